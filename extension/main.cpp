@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "extension/AlertextOptions.h"
 #include "extension/NotificationService.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDate.h"
@@ -24,7 +25,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: alertext [--data-root DIR] [--bundle DIR] [--cloud FILE] [--request-id ID] [--expire SECONDS] [PAYLOAD.json]\n"
+    "usage: alertext [--data-root DIR] [--bundle DIR] [--cloud FILE] [--request-id ID] [--expire SECONDS] [--] [PAYLOAD.json]\n"
     "\n"
     "Reads a push payload (JSON) from the file or from standard input, confirms\n"
     "it to the cloud, posts the pushes the signed-in user missed, and prints the\n"
@@ -32,7 +33,8 @@ const char* kUsage =
     "notification list the app shares (under ID, else the push's record id).\n"
     "The program ends when its flow has ended, or after SECONDS (default 30),\n"
     "the platform's time limit.\n"
-    "Exit status: 0 shown, 65 when the payload is not a JSON object.\n";
+    "Exit status: 0 shown, 64 for a command line it refuses, 65 when the payload\n"
+    "is not a JSON object.\n";
 
 std::string readAll(std::istream& in)
 {
@@ -60,31 +62,20 @@ UNNotificationRequest requestOf(const Value& payload, std::string identifier)
 
 int main(int argc, char** argv)
 {
-    std::string payloadPath;
-    std::string requestId;
-    double expireSeconds = 30;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--request-id" && i + 1 < argc) {
-            requestId = argv[++i];
-            continue;
-        }
-        if (arg == "--expire" && i + 1 < argc) {
-            expireSeconds = std::atof(argv[++i]);
-            continue;
-        }
-        if ((arg == "--data-root" || arg == "--bundle" || arg == "--cloud") && i + 1 < argc) {
-            ++i;
-            continue;
-        }
-        if (arg.rfind("--", 0) != 0)
-            payloadPath = arg;
+    auto options = AlertextOptions::parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "alertext: %s\n%s", options.error().c_str(), kUsage);
+        return 64;
     }
-    ProcessInfo::processInfo()->setArguments(argc, argv);
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const std::string& payloadPath = options->payloadPath;
+    const std::string& requestId = options->requestId;
+    double expireSeconds = options->expireSeconds;
+    // Only what was parsed: a value never becomes an option for a later reader.
+    ProcessInfo::processInfo()->setArguments(options->programArguments());
     NSRunLoop::adoptCurrentThreadAsMain();
 
     std::string text;

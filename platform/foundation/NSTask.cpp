@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -18,7 +19,10 @@ namespace {
 
 struct Running {
     pid_t pid { -1 };
-    std::atomic<bool> ended { false };
+    // Held by the time limit's kill and by the reap: until reaped the
+    // program is at least a zombie, so its pid is no one else's.
+    std::mutex lock;
+    bool reaped { false };
     std::atomic<bool> killed { false };
     std::atomic<bool> answered { false };
     std::function<void(const Result<int>&)> termination;
@@ -77,20 +81,31 @@ void NSTask::launch(const std::string& executable, const std::vector<std::string
     }
     running->pid = *pid;
     DispatchQueue::main()->after(timeLimit, [running] {
-        if (!running->ended.load()) {
+        std::lock_guard guard(running->lock);
+        if (!running->reaped) {
             running->killed = true;
             ::kill(running->pid, SIGKILL);
         }
     });
-    // waitpid blocks: a thread of its own, so no shared worker is held for
+    // Waiting blocks: a thread of its own, so no shared worker is held for
     // as long as the program runs.
     std::thread([running] {
+        // Waits for the end without reaping, so a kill racing the end
+        // reaches the zombie, never a process that took the pid since.
+        siginfo_t info {};
+        int waited;
+        do {
+            waited = ::waitid(P_PID, id_t(running->pid), &info, WEXITED | WNOWAIT);
+        } while (waited < 0 && errno == EINTR);
         int status = 0;
         pid_t got;
-        do {
-            got = ::waitpid(running->pid, &status, 0);
-        } while (got < 0 && errno == EINTR);
-        running->ended = true;
+        {
+            std::lock_guard guard(running->lock);
+            do {
+                got = ::waitpid(running->pid, &status, 0);
+            } while (got < 0 && errno == EINTR);
+            running->reaped = true;
+        }
         Result<int> result = std::unexpected(NSError(kErrorDomain, kEndedBySignal, "the program ended by a signal"));
         if (got < 0)
             result = makeError("NSPOSIXErrorDomain", errno, "cannot wait for the program");

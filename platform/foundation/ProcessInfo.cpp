@@ -95,6 +95,9 @@ std::optional<std::string> ProcessInfo::optionValue(const std::vector<std::strin
     std::optional<std::string> found;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // After "--" come files, whatever their names.
+        if (a == "--")
+            break;
         if (a == option && i + 1 < args.size())
             found = args[++i];
         else if (a.size() > option.size() + 1 && a.compare(0, option.size(), option) == 0 && a[option.size()] == '=')

@@ -300,6 +300,26 @@ void ScriptBridge::installHostFunctions(ScriptEngine& engine)
         return std::nullopt;
     });
 
+    engine.defineFunction("__jvHostFetch", [weak](const std::vector<std::string>& a) -> std::optional<std::string> {
+        auto bridge = weak.lock();
+        if (!bridge || a.size() < 2)
+            return std::nullopt;
+        std::string id = a[0];
+        std::uint64_t generation = bridge->m_generation.load();
+        scriptFetchStart(bridge->m_fetchPolicy, a[1], [weak, generation, id](const Value& outcome) {
+            auto b = weak.lock();
+            if (!b)
+                return;
+            b->m_queue->async([b, generation, id, json = outcome.toJSON()] {
+                b->runTask(generation, [b, id, json](ScriptEngine& e) {
+                    if (auto failure = e.callGlobal("__jvFetchDone", { id, json }))
+                        b->failed(*failure, false);
+                });
+            });
+        });
+        return std::nullopt;
+    });
+
     engine.defineFunction("__jvHostLog", [](const std::vector<std::string>& a) -> std::optional<std::string> {
         if (a.size() >= 2)
             ScriptRuntime::log(a[0], a[1]);

@@ -30,6 +30,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
+#include "platform/script/ScriptFetch.h"
 #include "platform/script/ScriptPerformanceLogger.h"
 #include "platform/script/ScriptRuntime.h"
 
@@ -101,6 +102,8 @@ public:
     }
 
     ScriptDevSettings& devSettings() { return m_devSettings; }
+    // What the scripts' fetch() may reach (ScriptFetch.h); nothing at first.
+    ScriptFetchPolicy& fetchPolicy() { return m_fetchPolicy; }
     ScriptPerformanceLogger& performanceLogger() { return m_performance; }
     std::shared_ptr<DispatchQueue> scriptQueue() const { return m_queue; }
     // Seconds one script call may run (ScriptEngine::kDefaultCallTimeLimit
@@ -138,6 +141,7 @@ private:
     std::shared_ptr<ScriptBridgeDelegate> m_delegate;
     std::shared_ptr<DispatchQueue> m_queue;
     ScriptDevSettings m_devSettings;
+    ScriptFetchPolicy m_fetchPolicy;
     ScriptPerformanceLogger m_performance;
 
     mutable std::mutex m_lock;

@@ -8,6 +8,7 @@ std::string_view scriptPreludeSource()
   var hostCall = global.__jvHostCall, hostRender = global.__jvHostRender;
   var hostSetTimer = global.__jvHostSetTimer, hostClearTimer = global.__jvHostClearTimer;
   var hostLog = global.__jvHostLog, hostConstants = global.__jvHostConstants;
+  var hostFetch = global.__jvHostFetch;
 
   // Callbacks handed to native methods, by id; native releases a call's
   // ids together once one of them ran or the call was dropped.
@@ -134,6 +135,33 @@ std::string_view scriptPreludeSource()
     if (!timer) return;
     if (!timer.repeats) delete timers[id];
     timer.fn.apply(null, timer.args);
+  };
+
+  // fetch(url): an HTTPS GET to a host the panel's native side allowed;
+  // resolves {status, ok, contentType, base64}, rejects an Error with code.
+  var nextFetchId = 1;
+  var fetches = {};
+  global.fetch = function (url) {
+    return new Promise(function (resolve, reject) {
+      var id = nextFetchId++;
+      fetches[id] = { resolve: resolve, reject: reject };
+      hostFetch(String(id), String(url));
+    });
+  };
+  global.__jvFetchDone = function (id, json) {
+    var pending = fetches[id];
+    if (!pending) return;
+    delete fetches[id];
+    var r = JSON.parse(json);
+    if (r.error) {
+      var e = new Error(r.error.message);
+      e.code = r.error.code;
+      e.domain = r.error.domain;
+      pending.reject(e);
+    } else {
+      pending.resolve({ status: r.status, ok: r.status >= 200 && r.status < 300, contentType: r.contentType,
+                        base64: r.base64 });
+    }
   };
 
   function format(args) {

@@ -141,10 +141,13 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
         view->engineLoadChanged(static_cast<int>(event));
 }
 
-gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer data)
 {
-    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
-        view->engineLoadFailed(errorFromGError(error));
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock()) {
+        bool cancelled = error && error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED;
+        if (!(cancelled && view->engineLoadWasSuperseded(text(failingUri))))
+            view->engineLoadFailed(errorFromGError(error));
+    }
     // Our screens report failures themselves; no engine error page.
     return TRUE;
 }
@@ -280,6 +283,10 @@ struct WKWebViewEngineState {
     // new one starts, what the engine tells (the old load's cancellation,
     // its refused certificate, its end) is the old load's, not ours.
     bool awaitingStart { false };
+    // The address a newer load cut short: its cancellation may come even
+    // after the newer load started, and its end follows that.
+    std::string superseded;
+    bool swallowNextFinish { false };
 };
 
 namespace {
@@ -577,6 +584,18 @@ void WKWebView::beginLoad()
     m_engine->failedThisLoad = false;
     m_engine->retryOnceFinished.clear();
     m_engine->awaitingStart = webkit_web_view_is_loading(m_engine->view);
+    m_engine->superseded = m_engine->awaitingStart ? text(webkit_web_view_get_uri(m_engine->view)) : std::string();
+    m_engine->swallowNextFinish = false;
+}
+
+bool WKWebView::engineLoadWasSuperseded(const std::string& failingUri)
+{
+    if (m_engine->superseded.empty() || failingUri != m_engine->superseded)
+        return false;
+    m_engine->superseded.clear();
+    // Once the new load has started, the old one's end is still to come.
+    m_engine->swallowNextFinish = !m_engine->awaitingStart;
+    return true;
 }
 
 void WKWebView::loadRequest(const NSURLRequest& request)
@@ -1119,6 +1138,8 @@ void WKWebView::engineLoadChanged(int event)
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    if (std::exchange(m_engine->swallowNextFinish, false))
         return;
     if (!m_engine->retryOnceFinished.empty()) {
         // Off the signal, so the finished load is wholly done with; the

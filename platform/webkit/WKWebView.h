@@ -230,6 +230,9 @@ public:
     void engineLoadChanged(int event);
     void engineLoadFailed(const NSError& error);
     void engineRetryOnceFinished(const std::string& uri);
+    // Whether a cancelled load at this address was cut short by a newer
+    // one (then its failure is not the newer load's).
+    bool engineLoadWasSuperseded(const std::string& failingUri);
     bool engineScriptDialog(void* dialog);
     void engineScriptMessage(const std::string& name, const Value& body);
     void engineBridgeMessage(const std::string& name, const Value& body);

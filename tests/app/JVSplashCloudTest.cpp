@@ -42,7 +42,7 @@ protected:
     {
         auto uri = CloudSplashCalls::storeMedia(*cloud, id + ".png", CloudSplashCalls::demoImage(30, 48));
         EXPECT_TRUE(uri);
-        double nowMs = Clock::current().wallNow() * 1000;
+        auto nowMs = static_cast<std::int64_t>(Clock::current().wallNow() * 1000);
         CloudSplashCalls::publish(*cloud, Value::dict({ { "id", id }, { "uri", *uri }, { "duration", 3 },
             { "jumpLink", "" }, { "width", 30 }, { "height", 48 }, { "startTime", nowMs - 1000 },
             { "endTime", nowMs + 3'600'000 }, { "contentType", contentType } }));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/extension/AlertextWorld.h"
 #include "tests/support/TestSupport.h"
 
@@ -75,4 +77,22 @@ TEST_F(AlertextProgram, APushForAnotherAccountIsShownAsItCameWithoutAReceipt)
     EXPECT_EQ(world->cloud->receivedCount("jarvo.m.push.msg.confirm"), 0u);
     EXPECT_EQ(world->cloud->pushes().unconfirmedOf(AlertextWorld::kUid).size(), 1u);
     EXPECT_EQ(recordIds(), (std::vector<std::string> { "request-1=" + arriving["pushRecordId"].stringValue() }));
+}
+
+TEST_F(AlertextProgram, APayloadAndRequestIdNamedLikeOptionsStayTheirValues)
+{
+    Value arriving = world->push("m1", "Door open");
+    // A planted description beside the payload, as the inbox could hold.
+    std::ofstream(folder.path() / "planted.json") << "{\"apiUrl\": \"https://127.0.0.1:1/api.json\"}";
+    auto file = folder.path() / "--cloud=planted.json";
+    std::ofstream(file) << arriving.toJSON();
+    auto run = world->runAlertextWith({ "--request-id", "--cloud=planted.json", "--", file.string() });
+    EXPECT_EQ(run.exitCode, 0) << world->errors();
+    EXPECT_EQ(world->cloud->receivedCount("jarvo.m.push.msg.confirm"), 1u) << world->errors();
+    EXPECT_EQ(recordIds(), (std::vector<std::string> { "--cloud=planted.json=" + arriving["pushRecordId"].stringValue() }));
+
+    // A second file is refused, never read as an option.
+    auto refused = world->runAlertextWith({ "--", file.string(), "--cloud=planted.json" });
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_NE(world->errors().find("one payload file at most"), std::string::npos) << world->errors();
 }

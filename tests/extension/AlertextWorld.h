@@ -132,9 +132,18 @@ public:
     {
         auto file = m_folder / ("payload-" + requestId + ".json");
         std::ofstream(file) << payload.toJSON();
-        std::string command = "'" + m_alertext + "' --bundle '" + (m_source / "app/bundle/PlugIns/alertext.appex").string()
-            + "' --data-root '" + ProcessInfo::processInfo()->dataRoot() + "' --cloud '" + (m_folder / "cloud.json").string()
-            + "' --request-id '" + requestId + "' '" + file.string() + "' 2>'" + (m_folder / "alertext.err").string() + "'";
+        return runAlertextWith({ "--request-id", requestId, file.string() });
+    }
+
+    // The program with the bundle, data root and cloud options, then `arguments`, run in the folder.
+    Run runAlertextWith(const std::vector<std::string>& arguments)
+    {
+        std::string command = "cd '" + m_folder.string() + "' && '" + m_alertext + "' --bundle '"
+            + (m_source / "app/bundle/PlugIns/alertext.appex").string() + "' --data-root '"
+            + ProcessInfo::processInfo()->dataRoot() + "' --cloud '" + (m_folder / "cloud.json").string() + "'";
+        for (const auto& argument : arguments)
+            command += " '" + argument + "'";
+        command += " 2>'" + (m_folder / "alertext.err").string() + "'";
         Run run;
         // The cloud answers on its own threads while this one waits.
         FILE* pipe = ::popen(command.c_str(), "r");

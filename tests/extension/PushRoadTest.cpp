@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/UNDesktopNotifications.h"
 #include "platform/uikit/app/RemotePushStandIn.h"
@@ -255,4 +258,52 @@ TEST_F(PushRoad, WithoutANotificationServerAPushBehindAnotherWindowIsOnlyListed)
     EXPECT_EQ(standIn->shownOnDesktopCount(), 0u);
     EXPECT_EQ(centre->deliveredNow().size(), 1u);
     EXPECT_NE(logged.find("desktop notifications: no notification server"), std::string::npos) << logged;
+}
+
+TEST_F(PushRoad, APushFileNamedLikeAnOptionIsOnlyAFile)
+{
+    Value pushed = world->push("m1", "Door open");
+    ASSERT_FALSE(pushed.isNil());
+    std::filesystem::path sent = standIn->inbox() / CloudPushSpool::fileNameOf(pushed["pushSerialNum"].stringValue());
+    std::filesystem::rename(sent, standIn->inbox() / "--cloud=planted.json");
+    ASSERT_TRUE(handled(1));
+    EXPECT_EQ(world->cloud->receivedCount("jarvo.m.push.msg.confirm"), 1u) << world->errors();
+    auto list = centre->deliveredNow();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].request.identifier, "--cloud=planted");
+}
+
+TEST_F(PushRoad, APushThatCannotBeDeletedIsHandledOnceAndItsErrorSaidOnce)
+{
+    Value pushed = world->push("m1", "Door open");
+    ASSERT_FALSE(pushed.isNil());
+    std::filesystem::path sent = standIn->inbox() / CloudPushSpool::fileNameOf(pushed["pushSerialNum"].stringValue());
+    // Read-only for anyone but the superuser, whom only the immutable mark stops.
+    std::filesystem::permissions(standIn->inbox(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    bool immutable = std::system(("chattr +i '" + sent.string() + "' 2>/dev/null").c_str()) == 0;
+    auto restore = [&] {
+        if (immutable)
+            (void)std::system(("chattr -i '" + sent.string() + "'").c_str());
+        std::filesystem::permissions(standIn->inbox(), std::filesystem::perms::owner_all);
+    };
+    std::error_code probe;
+    std::ofstream(standIn->inbox() / "probe");
+    if (std::filesystem::exists(standIn->inbox() / "probe", probe) && !immutable) {
+        std::filesystem::remove(standIn->inbox() / "probe", probe);
+        restore();
+        GTEST_SKIP() << "nothing here keeps a file from being deleted";
+    }
+    std::filesystem::remove(standIn->inbox() / "probe", probe);
+    ASSERT_TRUE(handled(1));
+    for (int look = 0; look < 4; ++look) {
+        world->clock->advance(0.5);
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !standIn->busy(); }, 30));
+    }
+    EXPECT_EQ(standIn->handledCount(), 1u);
+    EXPECT_EQ(world->cloud->receivedCount("jarvo.m.push.msg.confirm"), 1u) << world->errors();
+    EXPECT_EQ(centre->deliveredNow().size(), 1u);
+    ASSERT_EQ(standIn->problems().size(), 1u);
+    EXPECT_NE(standIn->problems()[0].find("cannot delete"), std::string::npos) << standIn->problems()[0];
+    restore();
 }

@@ -20,4 +20,11 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
 // is merely slow.
 void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait = 10.0);
 
+// Moves `clock` on by `seconds` in steps of `step`, each once no URL load
+// is under way, running the main queue after each: timers and polls on the
+// clock run as they would, the answers they asked for land before the next
+// step, and how far the clock goes depends on nothing but the arguments.
+// For "nothing more happens until past the time-out": move, then check once.
+void advanceInSteps(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep = 10.0);
+
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/ClockWaits.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <cstdlib>
@@ -68,6 +69,17 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
         if (URLLoadActivity::runningTaskCount() == 0)
             clock.advance(step);
     }
+}
+
+void advanceInSteps(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep)
+{
+    for (double moved = 0; moved < seconds; moved += step) {
+        NSRunLoop::runUntil([] { return URLLoadActivity::runningTaskCount() == 0; }, maxRealWaitPerStep);
+        clock.advance(std::min(step, seconds - moved));
+        NSRunLoop::runUntilIdle();
+    }
+    NSRunLoop::runUntil([] { return URLLoadActivity::runningTaskCount() == 0; }, maxRealWaitPerStep);
+    NSRunLoop::runUntilIdle();
 }
 
 void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait)

@@ -27,6 +27,16 @@ def plug(c):
     c.shade(rrect(53, 38, 58, 58, 2), rgba("#3D7BE0"))
 
 
+def robot(c):
+    # A round robot cleaner seen from above, its laser turret and bumper, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E6EEF7"))
+    c.shade(circle(48, 50, 36), rgba("#3A608C"))
+    c.shade(circle(48, 50, 30), rgba("#FFFFFF"))
+    c.shade(circle(48, 36, 9), rgba("#3A608C"))
+    c.shade(circle(48, 36, 4), rgba("#5FBF6A"))
+    c.shade(rrect(30, 60, 66, 64, 2), rgba("#3A608C"))
+
+
 def sun(c, colour):
     c.shade(circle(60, 60, 24), rgba(colour))
     for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0), (-0.7, -0.7), (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7)):
@@ -96,6 +106,9 @@ def main(folder):
     c = Canvas(96, 96)
     plug(c)
     c.save(f"{folder}/device_plug.png")
+    c = Canvas(96, 96)
+    robot(c)
+    c.save(f"{folder}/device_robot.png")
     for kind in ("sunny", "overcast", "rain", "cloudy", "clear"):
         for suffix, colour in (("", "#FFFFFF"), ("_orange", "#FF8A1F")):
             c = Canvas(120, 120)

@@ -110,8 +110,12 @@ std::optional<NodePlusFrame> NodePlusSession::open(const Bytes& sealed, int kind
     f.command = (*plain)[2];
     f.data.assign(plain->begin() + 4, plain->end() - 2);
     f.kind = kind;
-    if (m_lastIn && f.sequence <= *m_lastIn)
-        return std::nullopt;
+    // After the last one taken: 1 to 32767 steps ahead on the 16-bit circle (0 follows 65535).
+    if (m_lastIn) {
+        auto ahead = std::uint16_t(f.sequence - *m_lastIn);
+        if (ahead == 0 || ahead >= 0x8000)
+            return std::nullopt;
+    }
     m_lastIn = f.sequence;
     return f;
 }

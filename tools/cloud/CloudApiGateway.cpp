@@ -322,6 +322,7 @@ CloudReply CloudApiGateway::runBatch(Call& call)
 
         Value element = envelope(reply, call.now);
         element.set("a", record.apiName);
+        record.answer = element;
         elements.push_back(std::move(element));
         record.outcome = reply.success ? "success" : reply.errorCode;
         call.entryRecords.push_back(std::move(record));
@@ -354,6 +355,9 @@ CloudHttpReply CloudApiGateway::answer(Call& call, const CloudReply& reply)
 {
     call.record.outcome = reply.success ? "success" : reply.errorCode;
     Value inner = envelope(reply, call.now);
+    // A batch's entries are kept with their own records.
+    if (call.apiName != kBatchApi)
+        call.record.answer = inner;
     std::string body;
 
     auto shaping = m_faults.take(call.apiName.empty() ? call.request.path : call.apiName, call.request.localAddress,

@@ -62,6 +62,15 @@ struct Login {
 
 } // namespace
 
+std::string CloudBrokerOptions::defaultAccessPlugin()
+{
+#ifdef JV_BROKER_ACCESS_PLUGIN
+    if (std::filesystem::exists(JV_BROKER_ACCESS_PLUGIN))
+        return JV_BROKER_ACCESS_PLUGIN;
+#endif
+    return {};
+}
+
 CloudBrokerAccess::CloudBrokerAccess(CloudStore& store, CloudBrokerOptions options)
     : m_store(store)
     , m_options(std::move(options))
@@ -93,7 +102,7 @@ std::string CloudBrokerAccess::passwordHash(const std::string& password, int ite
 Status CloudBrokerAccess::prepare(const CloudCertificateAuthority& authority)
 {
     const auto& dir = m_options.dir;
-    for (const auto& text : { dir.string(), m_options.hostName, m_options.address })
+    for (const auto& text : { dir.string(), m_options.hostName, m_options.address, m_options.accessPlugin })
         if (text.find_first_of("\r\n") != std::string::npos)
             return makeError(kLocalCloudErrorDomain, 21, "a broker setting holds a line break");
     std::error_code error;
@@ -120,9 +129,15 @@ Status CloudBrokerAccess::prepare(const CloudCertificateAuthority& authority)
     config << "per_listener_settings false\n"
            << "persistence false\n"
            << "allow_anonymous false\n"
-           << "pid_file " << pidFile().string() << "\n"
-           << "password_file " << passwordFile().string() << "\n"
-           << "acl_file " << aclFile().string() << "\n"
+           << "pid_file " << pidFile().string() << "\n";
+    if (!m_options.accessPlugin.empty())
+        config << "plugin " << m_options.accessPlugin << "\n"
+               << "plugin_opt_password_file " << passwordFile().string() << "\n"
+               << "plugin_opt_acl_file " << aclFile().string() << "\n";
+    else
+        config << "password_file " << passwordFile().string() << "\n"
+               << "acl_file " << aclFile().string() << "\n";
+    config
            << "log_dest stderr\n"
            << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
            << "listener " << m_options.port << " " << m_options.address << "\n"
@@ -199,7 +214,10 @@ Status CloudBrokerAccess::writeAccessFiles(bool force)
 
         acl << "\nuser " << user << "\n";
         acl << "topic read smart/mb/" << account->uid << "\n";
-        if (isSafeName(account->partnerIdentity) && account->partnerIdentity != "smart")
+        // The app of another maker listens under the partner identity, an
+        // empty one too ("/mb/<uid>").
+        if ((account->partnerIdentity.empty() || isSafeName(account->partnerIdentity))
+            && account->partnerIdentity != "smart")
             acl << "topic read " << account->partnerIdentity << "/mb/" << account->uid << "\n";
         CloudHomeStore homes(m_store);
         auto deviceTopics = [&acl](const CloudDevice& device) {
@@ -266,10 +284,12 @@ Status CloudBrokerAccess::writeAccessFiles(bool force)
     std::string passwords;
     for (const auto& login : logins)
         passwords += login.user + ":" + passwordHash(login.password) + "\n";
-    JV_TRY_STATUS(writeOwnerOnly(passwordFile(), passwords));
+    // Rights before logins: a login is never admitted without its rights.
     JV_TRY_STATUS(writeOwnerOnly(aclFile(), acl.str()));
+    JV_TRY_STATUS(writeOwnerOnly(passwordFile(), passwords));
     m_fingerprint = fingerprint;
-    signalBroker();
+    if (m_options.accessPlugin.empty())
+        signalBroker();
     return {};
 }
 

@@ -15,11 +15,16 @@
 // own client (cloudLogin, CloudPublisher) reads every device's reports and
 // writes commands, home, group and user topics. When
 // sessions, homes, devices, memberships, shares or groups change,
-// refresh() rewrites both files and sends SIGHUP to the broker named by the
-// pid file, which reloads them: a new login works at once, a logged out
-// session can no longer connect, and its still open connection is no
-// longer sent anything. A broker that does not yet take SIGHUP (it writes
-// its pid file first) is not signalled: the signal would end it.
+// refresh() rewrites both files, the ACL before the passwords. The broker's
+// access plugin reads them at its next login or topic check, so a new login
+// and its rights hold before refresh() returns (a device's login before its
+// activation is answered), a logged out session can no longer connect, and
+// its still open connection is no longer sent anything; a subscription the
+// rights do not cover is refused (SUBACK 0x80). Without the plugin the
+// broker's own file reading is used and told by SIGHUP (named by the pid
+// file; not before the broker takes SIGHUP, which would end it): that
+// reload comes later, and a change written while one is under way can wait
+// for the next.
 //
 //   CloudBrokerOptions options { .dir = dataDir / "broker", .port = 8883 };
 //   LocalCloudOptions cloudOptions;
@@ -50,6 +55,11 @@ struct CloudBrokerOptions {
     std::string hostName { "mqtt.kalvor.test" };
     std::string address { "127.0.0.1" };
     std::uint16_t port { 8883 };
+    // The broker plugin that reads the password and ACL files itself, at
+    // every change (tools/brokeraccess); empty when this build has none,
+    // and the broker is then told of each change by SIGHUP.
+    std::string accessPlugin { defaultAccessPlugin() };
+    static std::string defaultAccessPlugin();
 };
 
 class CloudBrokerAccess {

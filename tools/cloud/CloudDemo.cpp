@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudDemo.h"
 
+#include <algorithm>
+
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
@@ -76,6 +78,20 @@ Value dataPoint(int id, const char* code, Value prop)
     return Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", prop } });
 }
 
+// A point with the name the pickers and rows show.
+Value namedPoint(int id, const char* code, const char* name, Value prop, const char* mode = "rw")
+{
+    Value point = dataPoint(id, code, std::move(prop));
+    point.set("name", name);
+    point.set("mode", mode);
+    return point;
+}
+
+Value valueProperty(std::int64_t min, std::int64_t max, std::int64_t scale, const char* unit)
+{
+    return property("value", Value::dict({ { "min", min }, { "max", max }, { "scale", scale }, { "step", 1 }, { "unit", unit } }));
+}
+
 // The plug speaks the standard "switch" code through its own "switch_1".
 Value plugStandardMapping()
 {
@@ -128,9 +144,14 @@ Status seedPairingCatalogue(LocalCloud& cloud)
 Status seedProducts(LocalCloud& cloud)
 {
     CloudHomeStore homes(cloud.store());
-    Value lamp = Value::array({ dataPoint(1, "switch_led", property("bool")),
-        dataPoint(2, "bright_value", property("value", Value::dict({ { "min", 10 }, { "max", 1000 }, { "scale", 0 }, { "step", 1 } }))) });
-    Value plug = Value::array({ dataPoint(1, "switch_1", property("bool")) });
+    Value lamp = Value::array({ namedPoint(1, "switch_led", "Switch", property("bool")),
+        namedPoint(2, "bright_value", "Brightness", valueProperty(10, 1000, 0, "")) });
+    // The plug meters its load: power in tenths of a watt, current in
+    // milliamperes, voltage in tenths of a volt.
+    Value plug = Value::array({ namedPoint(1, "switch_1", "Switch", property("bool")),
+        namedPoint(18, "cur_current", "Current", valueProperty(0, 30000, 0, "mA"), "ro"),
+        namedPoint(19, "cur_power", "Power", valueProperty(0, 50000, 1, "W"), "ro"),
+        namedPoint(20, "cur_voltage", "Voltage", valueProperty(0, 2500, 1, "V"), "ro") });
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Demo lamp" },
         { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" },
         { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) },
@@ -140,6 +161,19 @@ Status seedProducts(LocalCloud& cloud)
         { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "cz" },
         { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
         { "sSchema", plugStandardMapping() }, { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+    // The demo home's sensors: motion, and temperature with humidity.
+    Value motion = Value::array({ namedPoint(1, "pir", "Motion", property("enum", Value::dict({ { "range", Value::array({ "pir", "none" }) } })), "ro"),
+        namedPoint(4, "battery_percentage", "Battery", valueProperty(0, 100, 0, "%"), "ro") });
+    Value climate = Value::array({ namedPoint(1, "temp_current", "Temperature", valueProperty(-200, 600, 1, "℃"), "ro"),
+        namedPoint(2, "humidity_value", "Humidity", valueProperty(0, 100, 0, "%"), "ro") });
+    // The motion sensor's language pack names what its values mean.
+    Value motionTexts = Value::dict({ { "en", Value::dict({ { "dp_pir_pir", "Someone moves" }, { "dp_pir_none", "No one" } }) } });
+    for (const auto& [id, name, category, schema, i18n] : { std::tuple { "demo.pir", "Demo motion sensor", "pir", motion, motionTexts },
+             std::tuple { "demo.th", "Demo climate sensor", "wsdcg", climate, Value::dict() } })
+        JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", id }, { "name", name },
+            { "iconUrl", CloudPictures::url(cloud, category == std::string("pir") ? "device_lamp.png" : "reading_temp.png") },
+            { "category", category }, { "categoryCode", category }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
+            { "i18n", i18n } })));
     // Mesh lights found nearby are named from these: the simulated SIG
     // light of scripts/run and the proprietary mesh light.
     Value meshLamp = Value::array({ dataPoint(1, "switch_led", property("bool")) });
@@ -410,7 +444,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     plug.name = "Kitchen plug";
     plug.productId = "demo.plug";
     plug.localKey = newLocalKey();
-    plug.dps = Value::dict({ { "1", false } });
+    plug.dps = Value::dict({ { "1", false }, { "18", 0 }, { "19", 0 }, { "20", 2300 } });
     JV_TRY_STATUS(store.putDevice(plug));
     JV_TRY_STATUS(seedHolidayFlat(store, account.uid));
     seedDashboard(cloud, account.uid);
@@ -454,9 +488,17 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId).contains("uuid");
     });
+    // Cameras are camsim's (CloudCameraDemo).
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["skills"].contains("p2pType");
+    });
     // The Zigbee hub is the pairing simulator's (CloudZigbeeDemo).
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["zigbeeHub"].boolValue();
+    });
+    // The robot cleaner is robotsim's (CloudRobotDemo).
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["robot"].boolValue();
     });
     // SIG mesh gateways and nodes are played apart (CloudSigMeshDemo).
     std::erase_if(devices, [&](const CloudDevice& d) {
@@ -474,6 +516,10 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
         list.append(Value::dict({ { "devId", d.devId }, { "nodeId", node }, { "dps", d.dps } }));
         return true;
     });
+    // The sensors came last: the devices before them keep the addresses
+    // they always had (the ones the cloud's records name).
+    std::stable_partition(devices.begin(), devices.end(),
+        [](const CloudDevice& d) { return d.devId != kMotionSensor && d.devId != kClimateSensor; });
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const auto& device = devices[i];
         Value entry = Value::dict({
@@ -487,6 +533,14 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
         });
         if (auto subs = subDevices.find(device.devId); subs != subDevices.end())
             entry.set("subDevices", subs->second);
+        // What the demo products measure by themselves.
+        if (device.productId == "demo.plug")
+            entry.set("readings", Value::dict({ { "meter", Value::dict({ { "switch", "1" }, { "current", "18" }, { "power", "19" },
+                { "voltage", "20" } }) } }));
+        else if (device.productId == "demo.pir")
+            entry.set("readings", Value::dict({ { "motion", Value::dict({ { "point", "1" } }) } }));
+        else if (device.productId == "demo.th")
+            entry.set("readings", Value::dict({ { "climate", Value::dict({ { "temperature", "1" }, { "humidity", "2" } }) } }));
         // The two-key switches' "switch_all" switches both keys.
         if (device.productId == "demo.switch2")
             entry.set("allKeys", Value::dict({ { "7", Value::array({ "1", "2" }) } }));
@@ -707,6 +761,50 @@ Status CloudDemo::seedSwitches(LocalCloud& cloud)
     return {};
 }
 
+Status CloudDemo::seedSensors(LocalCloud& cloud)
+{
+    CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
+    auto account = store.accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
+    std::int64_t homeId = 0;
+    for (const auto& home : store.homes(account->uid))
+        if (home.name == "Demo home")
+            homeId = home.homeId;
+    if (homeId == 0)
+        return makeError("JVLocalCloudErrorDomain", 23, "the demo home is missing");
+    struct Sensor {
+        const char* devId;
+        const char* name;
+        const char* productId;
+        Value dps;
+    };
+    const Sensor sensors[] = {
+        { kMotionSensor, "Hall motion sensor", "demo.pir", Value::dict({ { "1", "none" }, { "4", 90 } }) },
+        { kClimateSensor, "Bedroom climate sensor", "demo.th", Value::dict({ { "1", 215 }, { "2", 45 } }) },
+    };
+    // After the lamp, the plug and the three switches.
+    std::size_t index = 5;
+    for (const Sensor& s : sensors) {
+        if (!store.device(s.devId)) {
+            CloudDevice device;
+            device.devId = s.devId;
+            device.homeId = homeId;
+            device.name = s.name;
+            device.productId = s.productId;
+            device.localKey = newLocalKey();
+            device.dps = s.dps;
+            JV_TRY_STATUS(store.putDevice(device));
+            Value extras = homes.deviceExtras(s.devId);
+            extras.set("ip", deviceAddress(index));
+            JV_TRY_STATUS(homes.putDeviceExtras(s.devId, extras));
+        }
+        ++index;
+    }
+    return {};
+}
+
 Status CloudDemo::arrangeHome(LocalCloud& cloud)
 {
     auto& store = cloud.store();
@@ -720,12 +818,17 @@ Status CloudDemo::arrangeHome(LocalCloud& cloud)
         std::string key = std::to_string(home.homeId);
         if (store.document("biz-order", key))
             return {};
-        // All devices lists the highest place first: the lamp and plug go last.
-        Value first = Value::array(), rest = Value::array();
+        // All devices lists the highest place first: the lamp and plug go
+        // last, the sensors first (they show below everything else).
+        Value first = Value::array(), rest = Value::array(), sensors = Value::array();
         for (const auto& device : store.devices(home.homeId)) {
             Value entry = Value::dict({ { "bizId", device.devId }, { "bizType", "6" } });
-            (device.devId == "demo-lamp-0001" || device.devId == "demo-plug-0001" ? first : rest).append(entry);
+            bool sensor = device.devId == kMotionSensor || device.devId == kClimateSensor;
+            (device.devId == "demo-lamp-0001" || device.devId == "demo-plug-0001" ? first : sensor ? sensors : rest).append(entry);
         }
+        for (const auto& entry : rest.arrayValue())
+            sensors.append(entry);
+        rest = sensors;
         for (const auto& group : homes.groupsOf(home.homeId))
             rest.append(Value::dict({ { "bizId", group["id"] }, { "bizType", "5" } }));
         auto mainDevices = first.arrayValue();

@@ -90,6 +90,11 @@ public:
     static constexpr const char* kHallSwitch = "demo-switch-0001";
     static constexpr const char* kStairsSwitch = "demo-switch-0002";
     static constexpr const char* kBedroomSwitch = "demo-switch-0003";
+    // The demo home's motion sensor (its "pir" point reports "pir" on a
+    // movement) and climate sensor (temperature and humidity); made once.
+    static Status seedSensors(LocalCloud& cloud);
+    static constexpr const char* kMotionSensor = "demo-pir-0001";
+    static constexpr const char* kClimateSensor = "demo-th-0001";
     // The demo home's order as its owner would arrange it: the lamp and the
     // plug before every device and group added since. Only while the home
     // has no order of its own; after every other seed.

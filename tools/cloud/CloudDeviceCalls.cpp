@@ -83,7 +83,7 @@ Value subDevicesOf(CloudCallContext& call, CloudHomeStore& homes, const CloudDev
     for (const auto& device : call.cloud.store().devices(gateway.homeId))
         if (homes.deviceExtras(device.devId)["parentId"].stringValue() == gateway.devId
             && homes.seesDevice(device, cloudUidOf(call)))
-            list.append(homes.deviceJSON(device));
+            list.append(homes.deviceJSONFor(device, cloudUidOf(call)));
     return list;
 }
 
@@ -95,7 +95,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         if (!device)
             return deviceNotExists();
-        Value json = homes.deviceJSON(*device);
+        Value json = homes.deviceJSONFor(*device, cloudUidOf(call));
         if (homes.isDeviceSharedTo(device->devId, cloudUidOf(call)) && homes.roleOf(device->homeId, cloudUidOf(call)) == Role::None)
             json.set("isShare", true);
         return CloudReply::ok(json);
@@ -183,7 +183,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         if (!device || homes.deviceExtras(device->devId)["parentId"].stringValue() != call.params["meshId"].stringValue())
             return deviceNotExists();
-        return CloudReply::ok(homes.deviceJSON(*device));
+        return CloudReply::ok(homes.deviceJSONFor(*device, cloudUidOf(call)));
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
@@ -270,7 +270,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             return CloudReply::error("NOT_EXISTS", "no such home");
         Value list = Value::array();
         for (const auto& device : homes.devicesSharedTo(cloudUidOf(call)))
-            list.append(homes.deviceJSON(device));
+            list.append(homes.deviceJSONFor(device, cloudUidOf(call)));
         return CloudReply::ok(list);
     });
 

@@ -5,6 +5,7 @@
 
 #include "tools/cloud/CloudOwnership.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/CloudNumberForms.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void CloudFeedbackCalls::add(const std::string& uid, const std::string& hdId, st
 void CloudFeedbackCalls::addReply(const std::string& uid, const std::string& hdId, std::int64_t hdType,
     const std::string& content, double ctime)
 {
-    add(uid, hdId, hdType, Value::dict({ { "type", 1 }, { "ctime", ctime }, { "content", content } }));
+    add(uid, hdId, hdType, Value::dict({ { "type", 1 }, { "ctime", CloudNumberForms::integerTime(ctime) }, { "content", content } }));
 }
 
 std::vector<Value> CloudFeedbackCalls::thread(const std::string& uid, const std::string& hdId,
@@ -128,7 +129,8 @@ std::shared_ptr<CloudFeedbackCalls> CloudFeedbackCalls::registerInto(LocalCloud&
             return CloudOwnership::refused();
         if (auto me = weak.lock())
             me->add(call.session->uid, hdId, hdType,
-                Value::dict({ { "type", 0 }, { "ctime", std::strtod(p["ctime"].stringValue().c_str(), nullptr) },
+                Value::dict({ { "type", 0 },
+                    { "ctime", CloudNumberForms::integerTime(std::strtod(p["ctime"].stringValue().c_str(), nullptr)) },
                     { "content", content }, { "contact", p["contact"].stringValue() } }));
         return CloudReply::ok(true);
     } });

@@ -137,7 +137,6 @@ CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, co
     group.set("homeId", homeId);
     group.set("devIds", *members);
     group.set("dps", Value::dict());
-    group.set("localKey", "groupkey" + std::to_string(homeId));
     group.set("pv", 2.2);
     auto id = homes.createGroup(group);
     if (!id)
@@ -311,7 +310,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                 commandMembers(call, homes, *group, *dps);
             // The group's own report, so its tile shows what it was set to.
             if (auto* publisher = call.cloud.publisher())
-                publisher->publishToGroup((*group)["id"].stringValue(), (*group)["homeId"].intValue(), 47,
+                publisher->publishToGroup((*group)["id"].stringValue(), 47,
                     Value::dict({ { standard ? "dpCodes" : "dps", *dps } }));
             return CloudReply::ok(true);
         });

@@ -478,7 +478,7 @@ void registerDetail(LocalCloud& cloud)
             return noHome();
         Value list = Value::array();
         for (const auto& device : homes.devicesSeenIn(homeOf(call), cloudUidOf(call)))
-            list.append(homes.deviceJSON(device));
+            list.append(homes.deviceJSONFor(device, cloudUidOf(call)));
         return CloudReply::ok(list);
     });
 
@@ -492,7 +492,7 @@ void registerDetail(LocalCloud& cloud)
             if (auto room = homes.room(roomId); room && (*room)["homeId"].intValue() == homeId)
                 for (const auto& devId : (*room)["devIds"].arrayValue())
                     if (auto device = call.cloud.store().device(devId.stringValue()))
-                        list.append(homes.deviceJSON(*device));
+                        list.append(homes.deviceJSONFor(*device, cloudUidOf(call)));
         return CloudReply::ok(list);
     });
 

@@ -8,6 +8,7 @@
 
 #include "tools/cloud/CloudDashboardSortCall.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -198,7 +199,7 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
             if (w.read || !device || device->homeId != homeId || !homes.seesDevice(*device, call.session->uid))
                 continue;
             list.push_back(Value::dict({ { "id", w.id }, { "devId", w.devId }, { "productId", device->productId },
-                { "dpId", w.dpId }, { "warnLevel", w.warnLevel }, { "latestWarnTime", w.latestWarnTime } }));
+                { "dpId", w.dpId }, { "warnLevel", w.warnLevel }, { "latestWarnTime", CloudNumberForms::integerTime(w.latestWarnTime) } }));
         }
         return CloudReply::ok(Value(std::move(list)));
     } });

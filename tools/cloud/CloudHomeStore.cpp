@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Hex.h"
+#include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudShareRelations.h"
 #include "tools/cloud/CloudStore.h"
 
@@ -84,6 +86,14 @@ Value CloudHomeStore::deviceJSON(const CloudDevice& device) const
     for (const auto& [key, value] : extras.dictionaryValue())
         if (key != "pv")
             json.set(key, value);
+    return json;
+}
+
+Value CloudHomeStore::deviceJSONFor(const CloudDevice& device, const std::string& uid) const
+{
+    Value json = deviceJSON(device);
+    if (json.contains("devKey") && roleOf(device.homeId, uid) < Role::Admin)
+        json.remove("devKey");
     return json;
 }
 
@@ -267,8 +277,24 @@ Result<std::string> CloudHomeStore::createGroup(Value group)
     JV_TRY_STATUS(m_store.putDocument(kCounter, kGroup, Value::dict({ { "next", next + 1 } })));
     std::string id = std::to_string(next);
     group.set("id", id);
+    // The key the group topic is sealed with: drawn per group, known only
+    // to whoever may see the group's record.
+    if (group["localKey"].stringValue().empty())
+        group.set("localKey", hexEncode(CloudCrypto::randomBytes(8)));
     JV_TRY_STATUS(m_store.putDocument(kGroup, id, group));
     return id;
+}
+
+Status CloudHomeStore::rekeyGuessableGroups()
+{
+    for (auto [id, group] : m_store.documents(kGroup)) {
+        std::string key = group["localKey"].stringValue();
+        if (!key.empty() && key != "groupkey" + std::to_string(group["homeId"].intValue()))
+            continue;
+        group.set("localKey", hexEncode(CloudCrypto::randomBytes(8)));
+        JV_TRY_STATUS(m_store.putDocument(kGroup, id, group));
+    }
+    return {};
 }
 
 std::optional<Value> CloudHomeStore::group(const std::string& groupId) const

@@ -51,6 +51,10 @@ public:
     // A device as the cloud answers it: its columns, its extras and a Wi-Fi
     // module carrying its online state and versions.
     Value deviceJSON(const CloudDevice& device) const;
+    // deviceJSON as `uid` may see it: a SIG node's device key ("devKey")
+    // only for who may reset and configure nodes (the home's owner and
+    // administrators).
+    Value deviceJSONFor(const CloudDevice& device, const std::string& uid) const;
     // Removes the device, its extras, its shares and its group memberships.
     Status removeDevice(const std::string& devId);
 
@@ -90,6 +94,9 @@ public:
     // Groups: {"id", "name", "productId", "homeId", "devIds", "type",
     // "localId", "meshId", "dps", "iconUrl", "standard", "categoryCode"}.
     Result<std::string> createGroup(Value group);
+    // Gives a group kept without a key, or with the key of an earlier run
+    // that anyone could compute ("groupkey<homeId>"), a drawn one.
+    Status rekeyGuessableGroups();
     std::optional<Value> group(const std::string& groupId) const;
     Status putGroup(const Value& group);
     Status removeGroup(const std::string& groupId);

@@ -356,7 +356,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
                 [&](const Value& id) { return id.intValue() == (*member)["id"].intValue(); });
             if (!relation && (boundOnly || !homes.seesDevice(device, uid)))
                 continue;
-            Value json = homes.deviceJSON(device);
+            Value json = homes.deviceJSONFor(device, cloudUidOf(call));
             auto room = roomOfDevice.find(device.devId);
             std::string type = productType(homes, device);
             Value list = groups[type].isArray() ? groups[type] : Value::array();

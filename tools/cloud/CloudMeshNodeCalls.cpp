@@ -132,6 +132,9 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes, bool sig)
         return nodeMeshNotFound();
     if (isSig(*mesh) != sig)
         return cloudParamError(sig ? "not a SIG mesh" : "not a proprietary mesh");
+    // Joining a node is pairing: for the home's administrators only.
+    if (homes.roleOf(homeId, cloudUidOf(call)) < Role::Admin)
+        return cloudManagersOnly();
     std::string uuid = call.params["uuid"].stringValue();
     std::string nodeText = call.params["nodeId"].stringValue();
     auto product = homes.product(call.params["productKey"].stringValue());
@@ -204,6 +207,9 @@ CloudReply allocate(CloudCallContext& call, CloudHomeStore& homes, bool sig, lon
         return nodeMeshNotFound();
     if (isSig(*mesh) != sig)
         return cloudParamError(sig ? "not a SIG mesh" : "not a proprietary mesh");
+    // A number handed out is spent until its hold ends: administrators only.
+    if (homes.roleOf((*mesh)["ownerId"].intValue(), cloudUidOf(call)) < Role::Admin)
+        return cloudManagersOnly();
     if (count < 1 || count > 64)
         return cloudParamError("\"num\" is 1 to 64");
     std::vector<long> numbers = freeNumbers(call, *mesh, count);
@@ -243,7 +249,7 @@ std::optional<Value> CloudMeshNodeCalls::nodesOf(CloudCallContext& call, CloudHo
     Value list = Value::array();
     for (const auto& device : nodesIn(call.cloud.store(), *mesh))
         if (homes.seesDevice(device, cloudUidOf(call)))
-            list.append(homes.deviceJSON(device));
+            list.append(homes.deviceJSONFor(device, cloudUidOf(call)));
     return list;
 }
 
@@ -310,32 +316,8 @@ void CloudMeshNodeCalls::registerInto(LocalCloud& cloud)
     registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.join", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         return join(call, homes, false);
     });
-    registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.join", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        return join(call, homes, true);
-    });
     registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.node.alloc", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         return allocate(call, homes, false, 1);
-    });
-    registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.node.alloc", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        return allocate(call, homes, true, 1);
-    });
-    registerHomeStoreApi(cloud, "jarvo.m.device.sig.mesh.node.alloc.batch", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        return allocate(call, homes, true, call.params["num"].intValue());
-    });
-    registerHomeStoreApi(cloud, "jarvo.m.sig.mesh.source.id.alloc", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        auto mesh = meshOf(call, homes, call.params["meshId"].stringValue());
-        if (!mesh)
-            return nodeMeshNotFound();
-        // One source address per account and mesh, from the top of the
-        // unicast range down, so phones never collide with nodes.
-        Value sources = (*mesh)["sources"].isDictionary() ? (*mesh)["sources"] : Value::dict();
-        if (!sources.contains(cloudUidOf(call))) {
-            sources.set(cloudUidOf(call), 0x7FFF - std::int64_t(sources.count()));
-            mesh->set("sources", sources);
-            if (auto status = call.cloud.store().putDocument(kNodeMeshKind, (*mesh)["meshId"].stringValue(), *mesh); !status)
-                return cloudStoreFailed(status.error());
-        }
-        return CloudReply::ok(sources[cloudUidOf(call)]);
     });
     registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.leave", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto mesh = meshOf(call, homes, call.params["meshId"].stringValue());

@@ -279,9 +279,13 @@ void CloudMultiControlCalls::registerInto(LocalCloud& cloud)
     mcRegister(cloud, "jarvo.m.linkage.multi.control.dev.info", { "1.0" },
         [](CloudCallContext& call, CloudHomeStore& homes, CloudLinkageStore& links) {
             std::string devId = call.params["devId"].stringValue();
-            if (!homes.visibleDevice(devId, call.session->uid))
+            auto device = homes.visibleDevice(devId, call.session->uid);
+            if (!device)
                 return mcNotExists();
             auto groups = links.groupsWithDevice(devId);
+            // A sharee hears of no group of the owner's home.
+            if (homes.roleOf(device->homeId, call.session->uid) == CloudHomeStore::Role::None)
+                groups.clear();
             if (groups.empty())
                 return CloudReply::ok(Value::dict({ { "enable", false }, { "multiControlId", "" } }));
             return CloudReply::ok(Value::dict({ { "enable", groups[0]["enabled"] },
@@ -362,6 +366,11 @@ void CloudMultiControlCalls::registerInto(LocalCloud& cloud)
             for (const Value& p : links.dataPointsOf(*device))
                 points.append(Value::dict({ { "dpId", p["id"].stringValue() }, { "code", p["code"] },
                     { "name", p["name"].isString() ? p["name"] : p["code"] } }));
+            // A device shared with the caller: its points only, not the
+            // owner's groups and rules around it.
+            if (homes.roleOf(device->homeId, call.session->uid) == CloudHomeStore::Role::None)
+                return CloudReply::ok(Value::dict({ { "datapoints", points }, { "mcGroups", Value::array() },
+                    { "parentRules", Value::array() } }));
             Value groups = Value::array();
             for (const Value& group : links.groupsWithDevice(devId))
                 groups.append(mcGroupAnswer(group));

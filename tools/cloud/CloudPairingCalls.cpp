@@ -1,4 +1,5 @@
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudNumberForms.h"
 
 #include <cmath>
 #include <mutex>
@@ -88,7 +89,7 @@ CloudReply createToken(CloudCallContext& call, CloudHomeStore& homes)
     if (auto status = call.cloud.store().putDocument(kTokenKind, token, record); !status)
         return cloudStoreFailed(status.error());
     return CloudReply::ok(Value::dict({ { "region", region }, { "token", token }, { "secret", record["secret"] },
-        { "expireTime", CloudPairingCalls::kTokenLifetime } }));
+        { "expireTime", CloudNumberForms::integerTime(CloudPairingCalls::kTokenLifetime) } }));
 }
 
 CloudReply listByToken(CloudCallContext& call, CloudHomeStore& homes)
@@ -268,7 +269,7 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
     auto record = token.empty() ? std::nullopt : store.document(kTokenKind, token);
     if (!record || !CloudCrypto::equalConstantTime((*record)["secret"].stringValue(), secret))
         return activationRefused("TOKEN_INVALID", "no such token");
-    if ((*record)["expires"].doubleValue() < now)
+    if (now >= (*record)["expires"].doubleValue())
         return activationRefused("TOKEN_EXPIRED", "the token has expired");
     std::string onlyFor = (*record)["uuid"].stringValue();
     if (!onlyFor.empty() && onlyFor != uuid)
@@ -337,7 +338,7 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
             return activationRefused("JARVO_COMMON_ERROR", status.error().message());
     }
     if (auto status = recordOutcome(store, token, uuid,
-            Value::dict({ { "status", 1 }, { "devId", devId }, { "activeTime", now } }));
+            Value::dict({ { "status", 1 }, { "devId", devId }, { "activeTime", CloudNumberForms::integerTime(now) } }));
         !status)
         return activationRefused("JARVO_COMMON_ERROR", status.error().message());
 

@@ -89,9 +89,10 @@ public:
     // (key mode 0). `devId` goes into the meta.
     void publishToHome(std::int64_t homeId, std::int64_t protocol, const std::string& type, const Value& body,
         const std::string& devId = {});
-    // A message for the apps of the group's home on the group's own topic
-    // "m/dg/<groupId>" (the group's reports, 47), sealed as publishToHome.
-    void publishToGroup(const std::string& groupId, std::int64_t homeId, std::int64_t protocol, const Value& body);
+    // A message on the group's own topic "m/dg/<groupId>" (the group's
+    // reports, 47), sealed under the group's local key (key mode 1), meta
+    // devId the group id; nothing for a group without a key.
+    void publishToGroup(const std::string& groupId, std::int64_t protocol, const Value& body);
     // A message on the account's user topics ("smart/mb/<uid>" and, with a
     // partner identity, "<partnerIdentity>/mb/<uid>"), sealed for each app
     // key among the account's sessions.

@@ -56,6 +56,8 @@ std::optional<CloudDevice> subDeviceOf(CloudStore& store, const CloudDevice& gat
 struct CloudPublisher::PendingCommand {
     std::string devId;
     Value dps;
+    // The commanded points reported with the commanded value so far.
+    Value confirmed { Value::Dictionary {} };
     std::mutex lock;
     std::condition_variable done;
     std::optional<std::expected<Value, CloudCommandError>> outcome;
@@ -243,23 +245,28 @@ void CloudPublisher::setReportListener(ReportListener listener)
     m_reportListener = std::move(listener);
 }
 
-// A report answers every waiting command to the device that it shares a
-// point with.
+// A command is answered once the device's reports (one or several) have
+// carried every commanded point with the commanded value; a report of
+// another value (a device that kept its old state) answers nothing, and
+// the command ends at its time-out.
 void CloudPublisher::answerCommands(const std::string& devId, const Value& dps)
 {
-    std::vector<std::shared_ptr<PendingCommand>> answered;
+    std::vector<std::pair<std::shared_ptr<PendingCommand>, Value>> answered;
     {
         std::lock_guard guard(m_lock);
         for (const auto& command : m_waiting) {
             if (command->devId != devId)
                 continue;
-            for (const auto& [id, value] : command->dps.dictionaryValue())
-                if (dps.contains(id)) {
-                    answered.push_back(command);
-                    break;
-                }
+            bool all = true;
+            for (const auto& [id, value] : command->dps.dictionaryValue()) {
+                if (dps.contains(id) && dps[id] == value)
+                    command->confirmed.set(id, value);
+                all = all && command->confirmed.contains(id);
+            }
+            if (all)
+                answered.emplace_back(command, command->confirmed);
         }
     }
-    for (const auto& command : answered)
-        finishCommand(*command, dps);
+    for (const auto& [command, points] : answered)
+        finishCommand(*command, points);
 }

@@ -73,14 +73,21 @@ void CloudPublisher::publishToHome(std::int64_t homeId, std::int64_t protocol, c
         publish("m/ug/" + channel, std::move(bytes));
 }
 
-void CloudPublisher::publishToGroup(const std::string& groupId, std::int64_t homeId, std::int64_t protocol,
-    const Value& body)
+void CloudPublisher::publishToGroup(const std::string& groupId, std::int64_t protocol, const Value& body)
 {
-    CloudHomeStore homes(m_store);
-    auto sealed = sealForApps(groupId, protocol, {}, body, {},
-        [&](const CloudSession& session) { return hasJoined(homes, homeId, session.uid); });
-    for (auto& [appKey, bytes] : sealed)
-        publish("m/dg/" + groupId, std::move(bytes));
+    // Sealed once, under the group's own key, as the app subscribes the
+    // topic; the broker lets only those who may see the group read it.
+    auto group = CloudHomeStore(m_store).group(groupId);
+    std::string key = group ? (*group)["localKey"].stringValue() : std::string();
+    if (key.empty())
+        return;
+    CloudPublisherEnvelope::Message message;
+    message.direction = CloudPublisherEnvelope::Direction::ToApp;
+    message.meta = Value::dict({ { "devId", groupId }, { "protocol", protocol }, { "pv", "2.2" },
+        { "t", std::int64_t(now()) } });
+    message.body = body;
+    if (auto bytes = CloudPublisherEnvelope::seal(message, groupId, CloudPublisherEnvelope::Key::localKey(key)))
+        publish("m/dg/" + groupId, std::move(*bytes));
 }
 
 void CloudPublisher::publishToAccount(const std::string& uid, std::int64_t protocol, const std::string& type,
@@ -90,9 +97,10 @@ void CloudPublisher::publishToAccount(const std::string& uid, std::int64_t proto
     if (!account)
         return;
     // The app listens on one of the two: its maker's prefix or the account's
-    // partner identity (docs/protocols.md, 13.1).
+    // partner identity, which may be empty ("/mb/<uid>", docs/protocols.md
+    // 13.1).
     std::vector<std::string> prefixes { kMakerUserTopicPrefix };
-    if (!account->partnerIdentity.empty() && account->partnerIdentity != kMakerUserTopicPrefix)
+    if (account->partnerIdentity != kMakerUserTopicPrefix)
         prefixes.push_back(account->partnerIdentity);
     auto sealed = sealForApps(uid, protocol, type, body, {},
         [&](const CloudSession& session) { return session.uid == uid; });

@@ -32,4 +32,7 @@ struct CloudReceivedCall {
     // "success", the error symbol answered, or the fault that answered
     // ("fault:drop", "fault:http", ...).
     std::string outcome;
+    // The answer's envelope before sealing ({"success", "t", "result"} or
+    // the error's); nil for requests that are no API call.
+    Value answer;
 };

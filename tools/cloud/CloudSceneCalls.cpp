@@ -7,7 +7,9 @@
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
+#include "tools/cloud/conditions/CloudRuleTexts.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/conditions/CloudConditionCalls.h"
@@ -61,7 +63,7 @@ std::int64_t homeOfCall(const CloudCallContext& call)
 // editor opens that panel for it.
 Value published(const Value& rule, LocalCloud& cloud)
 {
-    Value out = rule;
+    Value out = CloudRuleTexts::named(rule, cloud);
     if (out["actions"].isArray()) {
         Value actions = Value::array();
         for (Value action : out["actions"].arrayValue()) {
@@ -78,6 +80,7 @@ Value published(const Value& rule, LocalCloud& cloud)
     }
     out.set("homeId", Value());
     out.set("order", Value());
+    out.set("savedBy", Value());
     out.set("localLinkage", false);
     out.set("newLocalScene", false);
     out.set("boundForPanel", false);
@@ -173,6 +176,10 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         auto rule = CloudSceneRules::accept(expr, homeId, ruleId, call.cloud.store(), refusal);
         if (!rule)
             return refusal;
+        // Calls and SMS spend the owner's package: only the owner's rules may send them.
+        if (CloudSceneNotices::hasPaidNotice(*rule) && access.role != Role::Owner)
+            return CloudReply::error("SCENE_NOTICE_OWNER_ONLY", "only the home's owner sends calls and SMS from a rule");
+        rule->set("savedBy", cloudUidOf(call));
         if (auto status = call.cloud.store().putDocument(CloudSceneRules::kRuleKind, ruleId, *rule); !status)
             return cloudStoreFailed(status.error());
         if (auto engine = weak.lock())
@@ -202,7 +209,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
             return refusal;
         auto engine = weak.lock();
         if (!engine || engine->run(named->first, "manual", cloudUidOf(call)).empty())
-            return CloudReply::error("JARVO_COMMON_ERROR", "the cloud is stopping");
+            return CloudReply::error("JARVO_COMMON_ERROR", "the cloud is stopping or has too many runs waiting");
         return CloudReply::ok(true);
     });
 
@@ -263,7 +270,8 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         std::int64_t start = p["startTime"].intValue(), end = p["endTime"].intValue();
         std::int64_t size = std::clamp<std::int64_t>(p["size"].intValue() <= 0 ? 20 : p["size"].intValue(), 1, 100);
         std::vector<Value> logs;
-        for (auto& [id, log] : call.cloud.store().documents(CloudSceneEngine::kLogKind)) {
+        for (auto& [id, log] : call.cloud.store().documentsWithPrefix(CloudSceneEngine::kLogKind,
+                 CloudSceneEngine::logPrefix(access.homeId))) {
             std::int64_t at = log["execTime"].intValue();
             if (log["homeId"].intValue() == access.homeId && access.reaches(log["ruleId"].stringValue())
                 && (start <= 0 || at >= start) && (end <= 0 || at <= end))

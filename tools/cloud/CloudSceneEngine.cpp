@@ -16,6 +16,13 @@ Value outcome(std::int64_t status, const std::string& code = {}, const std::stri
     return Value::dict({ { "execStatus", status }, { "errorCode", code }, { "errorMsg", message } });
 }
 
+Value withOutcome(Value detail, const Value& result)
+{
+    for (const auto& [key, value] : result.dictionaryValue())
+        detail.set(key, value);
+    return detail;
+}
+
 bool isDeviceExecutor(const std::string& executor)
 {
     return executor == "dpIssue" || executor == "irIssue" || executor == "irIssueVii";
@@ -29,6 +36,11 @@ struct CloudSceneEngine::RunContext {
     std::string uid;
     int depth { 0 };
     Value log;
+    std::size_t next { 0 };
+    bool failed { false };
+    std::string firstCause;
+    // The delay's detail while the run waits it out.
+    Value waiting;
 };
 
 CloudSceneEngine::CloudSceneEngine(LocalCloud& cloud)
@@ -36,7 +48,29 @@ CloudSceneEngine::CloudSceneEngine(LocalCloud& cloud)
 {
 }
 
-CloudSceneEngine::~CloudSceneEngine() = default;
+CloudSceneEngine::~CloudSceneEngine()
+{
+    // Normally stopped with the cloud already; the cloud may be gone by
+    // now (a timer's last reference), so only the pool is ended here.
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard guard(m_lock);
+        m_stopping = true;
+        m_parked.clear();
+        workers.swap(m_workers);
+        m_work.notify_all();
+    }
+    for (auto& worker : workers)
+        if (worker.get_id() != std::this_thread::get_id())
+            worker.join();
+        else
+            worker.detach();
+}
+
+std::string CloudSceneEngine::logPrefix(std::int64_t homeId)
+{
+    return "event-" + std::to_string(homeId) + "-";
+}
 
 Value CloudSceneEngine::pointsOf(const std::string& devId) const
 {
@@ -62,6 +96,14 @@ void CloudSceneEngine::start()
             m_conditions.put(rule, m_cloud.now(), [this](const std::string& d) { return pointsOf(d); },
                 [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); });
         }
+        // A thread the system refuses leaves a smaller pool, not a dead cloud.
+        while (m_workers.size() < kWorkers) {
+            try {
+                m_workers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
     }
     armConditionTick();
     if (auto* publisher = m_cloud.publisher()) {
@@ -77,10 +119,52 @@ void CloudSceneEngine::stop()
 {
     if (auto* publisher = m_cloud.publisher())
         publisher->setReportListener({});
-    std::unique_lock guard(m_lock);
-    m_stopping = true;
-    m_changed.notify_all();
-    m_changed.wait(guard, [&] { return m_active == 0; });
+    std::vector<std::shared_ptr<RunContext>> parked;
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard guard(m_lock);
+        m_stopping = true;
+        for (auto& [id, context] : m_parked)
+            parked.push_back(context);
+        m_parked.clear();
+        workers.swap(m_workers);
+        m_work.notify_all();
+    }
+    for (auto& context : parked) {
+        Value detail = context->waiting;
+        detail = withOutcome(detail, outcome(Failed, "JARVO_COMMON_ERROR", "the cloud stopped"));
+        addDetail(*context, detail, true);
+        finish(*context);
+    }
+    // The workers finish what is queued: each run sees the stop at its next action.
+    for (auto& worker : workers)
+        worker.join();
+}
+
+bool CloudSceneEngine::enqueue(Job job)
+{
+    std::lock_guard guard(m_lock);
+    if (m_stopping || m_workers.empty())
+        return false;
+    m_queue.push_back(std::move(job));
+    m_work.notify_one();
+    return true;
+}
+
+void CloudSceneEngine::work()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock guard(m_lock);
+            m_work.wait(guard, [&] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty())
+                return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        job();
+    }
 }
 
 void CloudSceneEngine::ruleSaved(const Value& rule)
@@ -174,7 +258,19 @@ std::size_t CloudSceneEngine::activeRuns() const
 std::size_t CloudSceneEngine::waitingDelays() const
 {
     std::lock_guard guard(m_lock);
-    return m_delays;
+    return m_parked.size();
+}
+
+std::size_t CloudSceneEngine::workerCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_workers.size();
+}
+
+std::size_t CloudSceneEngine::refusedCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_refused;
 }
 
 void CloudSceneEngine::announce(LocalCloud& cloud, std::int64_t homeId, const std::string& type,
@@ -186,76 +282,188 @@ void CloudSceneEngine::announce(LocalCloud& cloud, std::int64_t homeId, const st
 
 void CloudSceneEngine::writeLog(const Value& log)
 {
-    (void)m_cloud.store().putDocument(kLogKind, log["eventId"].stringValue(), log);
+    std::string eventId = log["eventId"].stringValue();
+    {
+        // A log pruned while its run went on stays gone.
+        std::lock_guard guard(m_logLock);
+        auto kept = m_logs.find(log["homeId"].intValue());
+        if (kept == m_logs.end() || std::find(kept->second.rbegin(), kept->second.rend(), eventId) == kept->second.rend())
+            return;
+    }
+    (void)m_cloud.store().putDocument(kLogKind, eventId, log);
+}
+
+void CloudSceneEngine::keepLog(std::int64_t homeId, const std::string& eventId)
+{
+    std::vector<std::string> pruned;
+    {
+        std::lock_guard guard(m_logLock);
+        auto [kept, fresh] = m_logs.try_emplace(homeId);
+        if (fresh) {
+            std::vector<std::pair<std::int64_t, std::string>> stored;
+            for (const auto& [id, log] : m_cloud.store().documentsWithPrefix(kLogKind, logPrefix(homeId)))
+                stored.emplace_back(log["execTime"].intValue(), id);
+            std::sort(stored.begin(), stored.end());
+            for (auto& [at, id] : stored)
+                kept->second.push_back(id);
+        }
+        kept->second.push_back(eventId);
+        while (kept->second.size() > kLogsPerHome) {
+            pruned.push_back(kept->second.front());
+            kept->second.pop_front();
+        }
+    }
+    for (const auto& id : pruned)
+        (void)m_cloud.store().removeDocument(kLogKind, id);
 }
 
 std::string CloudSceneEngine::run(const Value& rule, const std::string& trigger, const std::string& uid, int depth)
 {
+    std::int64_t homeId = rule["homeId"].intValue();
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopping || m_workers.empty())
+            return {};
+        if (m_queue.size() >= kQueueLimit) {
+            ++m_refused;
+            return {};
+        }
+        ++m_active;
+    }
     auto context = std::make_shared<RunContext>();
     context->rule = rule;
     context->trigger = trigger;
     context->uid = uid;
     context->depth = depth;
-    std::string eventId = CloudSceneRules::newId("event-");
+    std::string eventId = CloudSceneRules::newId(logPrefix(homeId).c_str());
     context->log = Value::dict({ { "eventId", eventId }, { "ruleId", rule["id"] }, { "ruleName", rule["name"] },
-        { "homeId", rule["homeId"] }, { "uid", uid }, { "trigger", trigger },
+        { "homeId", homeId }, { "uid", uid }, { "trigger", trigger },
         { "sceneType", CloudSceneRules::isTapToRun(rule) ? 1 : 2 },
         { "execTime", std::int64_t(m_cloud.now() * 1000) }, { "execResult", std::int64_t(Running) },
         { "execResultMsg", "running" }, { "failureCode", 0 }, { "failureCause", "" }, { "details", Value::array() } });
-    {
-        std::lock_guard guard(m_lock);
-        if (m_stopping)
-            return {};
-        ++m_active;
-    }
+    keepLog(homeId, eventId);
     writeLog(context->log);
-    std::thread([self = shared_from_this(), context] {
-        self->execute(*context);
-        std::lock_guard guard(self->m_lock);
-        --self->m_active;
-        self->m_changed.notify_all();
-    }).detach();
+    // Counted above, so a stop between the two still waits for it: a
+    // queue that refuses now ends it at once.
+    if (!enqueue([this, context] { step(context); })) {
+        context->failed = true;
+        context->firstCause = "the cloud stopped";
+        finish(*context);
+    }
     return eventId;
 }
 
-void CloudSceneEngine::execute(RunContext& context)
+Value CloudSceneEngine::detailOf(const Value& action, double now)
 {
-    bool failed = false;
-    std::string firstCause;
-    for (const auto& action : context.rule["actions"].arrayValue()) {
+    return Value::dict({ { "actionId", action["id"] }, { "actionExecutor", action["actionExecutor"].stringValue() },
+        { "actionEntityId", action["entityId"].stringValue() }, { "actionEntityName", action["entityName"].stringValue() },
+        { "actionEntityUrl", "" }, { "executeTime", std::to_string(std::int64_t(now * 1000)) },
+        { "detail", Value::array() } });
+}
+
+void CloudSceneEngine::step(const std::shared_ptr<RunContext>& context)
+{
+    const auto& actions = context->rule["actions"].arrayValue();
+    while (context->next < actions.size()) {
         {
             std::lock_guard guard(m_lock);
             if (m_stopping) {
-                failed = true;
-                firstCause = firstCause.empty() ? "the cloud stopped" : firstCause;
+                context->failed = true;
+                if (context->firstCause.empty())
+                    context->firstCause = "the cloud stopped";
                 break;
             }
         }
-        bool actionFailed = false;
-        Value detail = runAction(context, action, actionFailed);
-        if (actionFailed && firstCause.empty())
-            firstCause = detail["errorMsg"].stringValue();
-        failed = failed || actionFailed;
-        Value details = context.log["details"];
-        details.append(detail);
-        context.log.set("details", details);
-        writeLog(context.log);
+        const Value& action = actions[context->next++];
+        if (action["actionExecutor"].stringValue() == "delay") {
+            Value detail = detailOf(action, m_cloud.now());
+            auto seconds = CloudSceneRules::delaySeconds(action["executorProperty"]);
+            if (!seconds) {
+                detail = withOutcome(detail, outcome(Failed, "SCENE_EXPR_INVALID", "a delay without its time"));
+                addDetail(*context, detail, true);
+                continue;
+            }
+            park(context, *seconds, detail);
+            return;
+        }
+        bool failed = false;
+        Value detail = runAction(*context, action, failed);
+        addDetail(*context, detail, failed);
     }
-    context.log.set("execResult", std::int64_t(failed ? SomeFailed : Succeeded));
-    context.log.set("execResultMsg", failed ? "some actions failed" : "done");
-    context.log.set("failureCause", firstCause);
-    context.log.set("failureCode", failed ? 1 : 0);
+    finish(*context);
+}
+
+void CloudSceneEngine::park(const std::shared_ptr<RunContext>& context, std::int64_t seconds, Value detail)
+{
+    std::uint64_t id = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_stopping) {
+            id = m_nextParkId++;
+            context->waiting = detail;
+            m_parked.emplace(id, context);
+        }
+    }
+    if (id == 0) {
+        detail = withOutcome(detail, outcome(Failed, "JARVO_COMMON_ERROR", "the cloud stopped"));
+        addDetail(*context, detail, true);
+        finish(*context);
+        return;
+    }
+    std::weak_ptr<CloudSceneEngine> weak = weak_from_this();
+    DispatchQueue::global()->after(double(seconds), [weak, id] {
+        if (auto self = weak.lock())
+            self->delayPassed(id);
+    });
+}
+
+void CloudSceneEngine::delayPassed(std::uint64_t parkId)
+{
+    std::lock_guard guard(m_lock);
+    auto it = m_parked.find(parkId);
+    // Gone: stop() ended the run.
+    if (it == m_parked.end())
+        return;
+    auto context = it->second;
+    m_parked.erase(it);
+    // A run already counted goes on past the queue's limit.
+    m_queue.push_back([this, context] {
+        Value detail = context->waiting;
+        detail = withOutcome(detail, outcome(Done));
+        addDetail(*context, detail, false);
+        step(context);
+    });
+    m_work.notify_one();
+}
+
+void CloudSceneEngine::addDetail(RunContext& context, const Value& detail, bool failed)
+{
+    if (failed && context.firstCause.empty())
+        context.firstCause = detail["errorMsg"].stringValue();
+    context.failed = context.failed || failed;
+    Value details = context.log["details"];
+    details.append(detail);
+    context.log.set("details", details);
     writeLog(context.log);
+}
+
+void CloudSceneEngine::finish(RunContext& context)
+{
+    context.log.set("execResult", std::int64_t(context.failed ? SomeFailed : Succeeded));
+    context.log.set("execResultMsg", context.failed ? "some actions failed" : "done");
+    context.log.set("failureCause", context.firstCause);
+    context.log.set("failureCode", context.failed ? 1 : 0);
+    writeLog(context.log);
+    std::lock_guard guard(m_lock);
+    --m_active;
 }
 
 Value CloudSceneEngine::runAction(RunContext& context, const Value& action, bool& failed)
 {
     std::string executor = action["actionExecutor"].stringValue();
     std::string entity = action["entityId"].stringValue();
-    Value detail = Value::dict({ { "actionId", action["id"] }, { "actionExecutor", executor },
-        { "actionEntityId", entity }, { "actionEntityName", action["entityName"].stringValue() },
-        { "actionEntityUrl", "" }, { "executeTime", std::to_string(std::int64_t(m_cloud.now() * 1000)) },
-        { "detail", Value::array() } });
+    Value detail = detailOf(action, m_cloud.now());
+    std::int64_t homeId = context.rule["homeId"].intValue();
     auto finish = [&](const Value& result) {
         for (const auto& [key, value] : result.dictionaryValue())
             detail.set(key, value);
@@ -266,17 +474,17 @@ Value CloudSceneEngine::runAction(RunContext& context, const Value& action, bool
     if (isDeviceExecutor(executor)) {
         if (auto device = store.device(entity))
             detail.set("actionEntityName", device->name);
-        return finish(commandDevice(entity, action["executorProperty"], context.depth));
+        return finish(commandDevice(entity, action["executorProperty"], context.depth, homeId));
     }
     if (executor == "deviceGroupDpIssue") {
         auto group = CloudHomeStore(store).group(entity);
-        if (!group)
+        if (!group || (*group)["homeId"].intValue() != homeId)
             return finish(outcome(Failed, "NOT_EXISTS", "no such group"));
         detail.set("actionEntityName", (*group)["name"]);
         Value subs = Value::array();
         bool anyFailed = false;
         for (const auto& devId : (*group)["devIds"].arrayValue()) {
-            Value result = commandDevice(devId.stringValue(), action["executorProperty"], context.depth);
+            Value result = commandDevice(devId.stringValue(), action["executorProperty"], context.depth, homeId);
             anyFailed = anyFailed || result["execStatus"].intValue() != Done;
             auto member = store.device(devId.stringValue());
             subs.append(Value::dict({ { "detailId", devId }, { "detailName", member ? member->name : devId.stringValue() },
@@ -287,7 +495,7 @@ Value CloudSceneEngine::runAction(RunContext& context, const Value& action, bool
     }
     if (executor == "ruleTrigger" || executor == "ruleEnable" || executor == "ruleDisable") {
         auto target = CloudSceneRules::rule(store, entity);
-        if (!target)
+        if (!target || (*target)["homeId"].intValue() != homeId)
             return finish(outcome(Failed, "NOT_EXISTS", "no such rule"));
         detail.set("actionEntityName", (*target)["name"]);
         if (context.depth + 1 > kMaxDepth)
@@ -307,22 +515,18 @@ Value CloudSceneEngine::runAction(RunContext& context, const Value& action, bool
         announce(m_cloud, switched["homeId"].intValue(), enable ? "enable" : "disable", entity);
         return finish(outcome(Done));
     }
-    if (executor == "delay") {
-        auto seconds = CloudSceneRules::delaySeconds(action["executorProperty"]);
-        if (!seconds)
-            return finish(outcome(Failed, "SCENE_EXPR_INVALID", "a delay without its time"));
-        return finish(waitSeconds(*seconds) ? outcome(Done) : outcome(Failed, "JARVO_COMMON_ERROR", "the cloud stopped"));
-    }
     if (executor == "appPushTrigger" || executor == "mobileVoiceSend" || executor == "smsSend")
         return finish(CloudSceneNotices::send(m_cloud, context.rule, executor));
     return finish(outcome(Skipped, "NOT_SENT", "an action of no known kind"));
 }
 
-Value CloudSceneEngine::commandDevice(const std::string& devId, const Value& dps, int depth)
+
+Value CloudSceneEngine::commandDevice(const std::string& devId, const Value& dps, int depth, std::int64_t homeId)
 {
     CloudStore& store = m_cloud.store();
     auto device = store.device(devId);
-    if (!device)
+    // A device paired into another home keeps its id: it is no longer this rule's.
+    if (!device || device->homeId != homeId)
         return outcome(Failed, "NOT_EXISTS", "no such device");
     if (!device->online)
         return outcome(Failed, "GW_OFFLINE", "the device is offline");
@@ -354,25 +558,6 @@ Value CloudSceneEngine::commandDevice(const std::string& devId, const Value& dps
     return outcome(Done);
 }
 
-bool CloudSceneEngine::waitSeconds(std::int64_t seconds)
-{
-    auto passed = std::make_shared<std::atomic<bool>>(false);
-    std::weak_ptr<CloudSceneEngine> weak = weak_from_this();
-    DispatchQueue::global()->after(double(seconds), [weak, passed] {
-        passed->store(true);
-        if (auto self = weak.lock()) {
-            std::lock_guard guard(self->m_lock);
-            self->m_changed.notify_all();
-        }
-    });
-    std::unique_lock guard(m_lock);
-    ++m_delays;
-    m_changed.notify_all();
-    m_changed.wait(guard, [&] { return passed->load() || m_stopping; });
-    --m_delays;
-    return passed->load();
-}
-
 void CloudSceneEngine::onReport(const std::string& devId, const Value& dps)
 {
     std::vector<std::string> fired;
@@ -392,25 +577,67 @@ void CloudSceneEngine::onReport(const std::string& devId, const Value& dps)
                  [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); }))
             if (std::find(fired.begin(), fired.end(), id) == fired.end())
                 fired.push_back(id);
+        if (fired.empty())
+            return;
+        // The reporter's thread (the broker client's) only queues the look.
+        if (m_queue.size() >= kQueueLimit) {
+            ++m_refused;
+            return;
+        }
     }
-    fireAll(fired, depth);
+    if (!enqueue([this, fired, depth, devId] { fireAll(fired, depth, devId); })) {
+        std::lock_guard guard(m_lock);
+        ++m_refused;
+    }
 }
 
-void CloudSceneEngine::fireAll(const std::vector<std::string>& fired, int depth)
+void CloudSceneEngine::fireAll(const std::vector<std::string>& fired, int depth, const std::string& fromDevice)
 {
+    std::optional<CloudDevice> reporter;
+    if (!fromDevice.empty())
+        reporter = m_cloud.store().device(fromDevice);
     for (const auto& id : fired) {
         auto rule = CloudSceneRules::rule(m_cloud.store(), id);
         if (!rule)
             continue;
+        // Only its own home's devices fire a rule.
+        if (!fromDevice.empty() && (!reporter || reporter->homeId != (*rule)["homeId"].intValue()))
+            continue;
         if (depth >= kMaxDepth) {
-            Value log = Value::dict({ { "eventId", CloudSceneRules::newId("event-") }, { "ruleId", id },
-                { "ruleName", (*rule)["name"] }, { "homeId", (*rule)["homeId"] }, { "uid", "" },
+            std::int64_t homeId = (*rule)["homeId"].intValue();
+            std::string eventId = CloudSceneRules::newId(logPrefix(homeId).c_str());
+            Value log = Value::dict({ { "eventId", eventId }, { "ruleId", id },
+                { "ruleName", (*rule)["name"] }, { "homeId", homeId }, { "uid", "" },
                 { "trigger", "automation" }, { "sceneType", 2 }, { "execTime", std::int64_t(m_cloud.now() * 1000) },
                 { "execResult", std::int64_t(SomeFailed) }, { "execResultMsg", "not run" }, { "failureCode", 1 },
                 { "failureCause", "the chain of rules is too deep" }, { "details", Value::array() } });
+            keepLog(homeId, eventId);
             writeLog(log);
             continue;
         }
         run(*rule, "automation", "", depth);
+    }
+}
+
+void CloudSceneEngine::deviceRemoved(const std::string& devId)
+{
+    CloudStore& store = m_cloud.store();
+    for (const auto& [id, rule] : store.documents(CloudSceneRules::kRuleKind)) {
+        auto kept = CloudSceneRules::withoutDevice(rule, devId);
+        if (!kept)
+            continue;
+        std::int64_t homeId = rule["homeId"].intValue();
+        // An automation whose every condition watched the device has nothing left to fire it.
+        if (!CloudSceneRules::isTapToRun(rule) && CloudSceneRules::isTapToRun(*kept)) {
+            if (store.removeDocument(CloudSceneRules::kRuleKind, id)) {
+                ruleRemoved(id);
+                announce(m_cloud, homeId, "update", id);
+            }
+            continue;
+        }
+        if (store.putDocument(CloudSceneRules::kRuleKind, id, *kept)) {
+            ruleSaved(*kept);
+            announce(m_cloud, homeId, "update", id);
+        }
     }
 }

@@ -15,13 +15,23 @@
 // a report that a run's command caused, counts one deeper than its cause;
 // an action past the limit is logged as cut, not run.
 //
-// Thread-safety: every method may be called from any thread. Each run has
-// a thread of its own (its commands block on the devices); stop() ends
-// waiting delays and commands and joins them.
+// A rule commands and is fired only by devices of its own home, checked at
+// every command and report: a device removed and paired into another home
+// keeps its id. A removed device leaves no reference in any rule
+// (deviceRemoved).
+//
+// Outside input cannot exhaust it: runs wait in a queue of at most
+// kQueueLimit for a pool of kWorkers threads made at start(); a delay is a
+// timer on the cloud's clock that holds no thread; a report only queues
+// the look at what it fires; each home keeps its kLogsPerHome newest logs.
+//
+// Thread-safety: every method may be called from any thread. stop() ends
+// waiting delays and queued runs (logged as stopped) and joins the pool.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +49,9 @@ class LocalCloud;
 class CloudSceneEngine : public std::enable_shared_from_this<CloudSceneEngine> {
 public:
     static constexpr int kMaxDepth = 4;
+    static constexpr std::size_t kWorkers = 4;
+    static constexpr std::size_t kQueueLimit = 256;
+    static constexpr std::size_t kLogsPerHome = 200;
     static constexpr const char* kLogKind = "scene-log";
 
     // Per-action outcomes in the log.
@@ -57,11 +70,16 @@ public:
     void ruleSaved(const Value& rule);
     void ruleRemoved(const std::string& ruleId);
 
-    // Starts a run in the background; the event id of its log entry, empty
-    // after stop().
+    // Queues a run; the event id of its log entry, empty after stop() or
+    // when kQueueLimit runs wait already.
     std::string run(const Value& rule, const std::string& trigger, const std::string& uid, int depth = 0);
     // A device's reported points (already stored); fires automations.
     void onReport(const std::string& devId, const Value& dps);
+    // The device left its home: its conditions and actions leave every
+    // rule; an automation left without a condition goes.
+    void deviceRemoved(const std::string& devId);
+    // The home's logs, newest last ("eventId" begins with logPrefix(homeId)).
+    static std::string logPrefix(std::int64_t homeId);
 
     // The other condition kinds (CloudSceneConditions): a tick on the
     // cloud's clock every second runs due timers and held points.
@@ -75,27 +93,40 @@ public:
     // One look at the timers and held points now.
     void conditionTickNow();
 
+    // Runs queued, running or in a delay.
     std::size_t activeRuns() const;
     std::size_t waitingDelays() const;
+    std::size_t workerCount() const;
+    // Report looks and runs refused because the queue was full.
+    std::size_t refusedCount() const;
 
     // Tells the home's apps that a rule changed (MQTT 401).
     static void announce(LocalCloud& cloud, std::int64_t homeId, const std::string& type, const std::string& ruleId);
 
 private:
     struct RunContext;
-    void execute(RunContext& context);
+    using Job = std::function<void()>;
+    bool enqueue(Job job);
+    void work();
+    void step(const std::shared_ptr<RunContext>& context);
+    void park(const std::shared_ptr<RunContext>& context, std::int64_t seconds, Value detail);
+    void delayPassed(std::uint64_t parkId);
+    void addDetail(RunContext& context, const Value& detail, bool failed);
+    void finish(RunContext& context);
+    static Value detailOf(const Value& action, double now);
     Value runAction(RunContext& context, const Value& action, bool& failed);
-    Value commandDevice(const std::string& devId, const Value& dps, int depth);
-    bool waitSeconds(std::int64_t seconds);
+    Value commandDevice(const std::string& devId, const Value& dps, int depth, std::int64_t homeId);
     void writeLog(const Value& log);
+    void keepLog(std::int64_t homeId, const std::string& eventId);
     Value pointsOf(const std::string& devId) const;
     Value weatherOf(std::int64_t cityId, const std::string& kind) const;
-    void fireAll(const std::vector<std::string>& ids, int depth);
+    // `fromDevice`: the reporting device, whose home must be the rule's.
+    void fireAll(const std::vector<std::string>& ids, int depth, const std::string& fromDevice = {});
     void armConditionTick();
 
     LocalCloud& m_cloud;
     mutable std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::condition_variable m_work;
     CloudSceneTriggers m_triggers;
     CloudSceneConditions m_conditions;
     CloudWeatherTable m_weather;
@@ -103,8 +134,15 @@ private:
     std::mutex m_tickLock;
     // devId -> depth of the run whose command it answers next.
     std::map<std::string, int> m_causes;
-    std::vector<std::thread> m_threads;
+    std::vector<std::thread> m_workers;
+    std::deque<Job> m_queue;
+    // Runs in a delay, by the id their timer carries.
+    std::map<std::uint64_t, std::shared_ptr<RunContext>> m_parked;
+    std::uint64_t m_nextParkId { 1 };
+    // homeId -> its logs' event ids, oldest first (loaded at a home's first log).
+    std::map<std::int64_t, std::deque<std::string>> m_logs;
+    std::mutex m_logLock;
     std::size_t m_active { 0 };
-    std::size_t m_delays { 0 };
+    std::size_t m_refused { 0 };
     bool m_stopping { false };
 };

@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/CloudNumberForms.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ std::string payerOfHome(const CloudStore& store, std::int64_t homeId)
     return home ? home->ownerUid : std::string();
 }
 
+bool hasPaidNotice(const Value& rule)
+{
+    const auto& actions = rule["actions"].arrayValue();
+    return std::any_of(actions.begin(), actions.end(), [](const Value& a) {
+        return a["actionExecutor"].stringValue() == "smsSend" || a["actionExecutor"].stringValue() == "mobileVoiceSend";
+    });
+}
+
 Value send(LocalCloud& cloud, const Value& rule, const std::string& executor)
 {
     CloudStore& store = cloud.store();
@@ -70,6 +79,10 @@ Value send(LocalCloud& cloud, const Value& rule, const std::string& executor)
     auto account = payer.empty() ? std::nullopt : store.account(payer);
     if (!account)
         return noticeOutcome(2, "NOT_EXISTS", "the home has no owner to notify");
+    // The owner's package pays only for the owner's own rules.
+    std::string savedBy = rule["savedBy"].stringValue();
+    if (!savedBy.empty() && savedBy != payer)
+        return noticeOutcome(2, "NOTICE_NOT_OWNERS_RULE", "only a rule the home's owner saved spends the owner's calls and SMS");
     std::string to = !account->mobile.empty() ? account->mobile : account->username;
     {
         std::lock_guard guard(spendLock());
@@ -83,7 +96,7 @@ Value send(LocalCloud& cloud, const Value& rule, const std::string& executor)
             return noticeOutcome(2, "JARVO_COMMON_ERROR", status.error().message());
         std::string id = CloudSceneRules::newId("notice-");
         Value sent = Value::dict({ { "id", id }, { "way", way }, { "uid", payer }, { "to", to }, { "ruleId", rule["id"] },
-            { "ruleName", ruleName }, { "text", text }, { "time", cloud.now() },
+            { "ruleName", ruleName }, { "text", text }, { "time", CloudNumberForms::integerTime(cloud.now()) },
             { "seq", std::int64_t(store.documents(kOutboxKind).size()) } });
         if (auto status = store.putDocument(kOutboxKind, id, sent); !status)
             return noticeOutcome(2, "JARVO_COMMON_ERROR", status.error().message());

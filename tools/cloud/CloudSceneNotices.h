@@ -10,7 +10,9 @@
 //   auto sent = CloudSceneNotices::outbox(cloud.store());
 //
 // A notice without quota left is not sent and is logged as failed
-// ("NOTICE_QUOTA_EXHAUSTED"); the quota never goes below 0.
+// ("NOTICE_QUOTA_EXHAUSTED"); the quota never goes below 0. Only a rule the
+// owner saved last ("savedBy") spends the owner's quota: an administrator's
+// is refused at save and, saved before, fails with "NOTICE_NOT_OWNERS_RULE".
 //
 // Thread-safety: every function may be called from any thread; a spend is
 // one read and write of the quota under one lock.
@@ -38,6 +40,8 @@ void setQuota(CloudStore& store, const std::string& uid, const std::string& way,
 
 // The account that pays for, and receives, a home's paid notices: its owner.
 std::string payerOfHome(const CloudStore& store, std::int64_t homeId);
+// Whether the rule has a paid notice (a call or an SMS) among its actions.
+bool hasPaidNotice(const Value& rule);
 
 // Sends one notice of the rule; the action's outcome for the run's log.
 Value send(LocalCloud& cloud, const Value& rule, const std::string& executor);

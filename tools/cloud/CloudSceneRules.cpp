@@ -54,12 +54,18 @@ std::optional<CloudReply> checkDataPointCondition(const Value& c, std::int64_t h
     if (!deviceInHome(store, c["entityId"].stringValue(), homeId))
         return refuse("SCENE_DEVICE_NOT_IN_HOME", "a condition watches a device outside the home");
     const Value& expr = c["expr"];
-    if (!expr.isArray() || expr.arrayValue().size() != 1 || !expr[0].isArray() || expr[0].arrayValue().size() != 3)
-        return refuse("SCENE_EXPR_INVALID", "a data-point condition holds one term of three elements");
+    // A raw point's condition (condType 2) is its variable alone: any report counts.
+    bool raw = c["condType"].intValue() == 2;
+    std::size_t terms = raw ? 1 : 3;
+    if (!expr.isArray() || expr.arrayValue().size() != 1 || !expr[0].isArray() || expr[0].arrayValue().size() != terms)
+        return refuse("SCENE_EXPR_INVALID", raw ? "a raw point's condition holds its variable alone"
+                                                : "a data-point condition holds one term of three elements");
     std::string operand = expr[0][0].stringValue();
     std::string dpId = c["entitySubIds"].stringValue();
     if (!isDecimal(dpId) || operand != "$dp" + dpId)
         return refuse("SCENE_EXPR_INVALID", "the term's variable must be \"$dp\" and the condition's data point");
+    if (raw)
+        return std::nullopt;
     if (!kOperators.contains(expr[0][1].stringValue()))
         return refuse("SCENE_EXPR_INVALID", "unknown operator");
     const Value& value = expr[0][2];
@@ -215,6 +221,34 @@ std::optional<Value> CloudSceneRules::rule(CloudStore& store, const std::string&
     if (ruleId.empty())
         return std::nullopt;
     return store.document(kRuleKind, ruleId);
+}
+
+std::optional<Value> CloudSceneRules::withoutDevice(const Value& rule, const std::string& devId)
+{
+    bool named = false;
+    auto keep = [&](const Value& list, auto names) {
+        Value kept = Value::array();
+        for (const auto& entry : list.arrayValue()) {
+            if (names(entry))
+                named = true;
+            else
+                kept.append(entry);
+        }
+        return kept;
+    };
+    Value conditions = keep(rule["conditions"], [&](const Value& c) { return c["entityId"].stringValue() == devId; });
+    Value actions = keep(rule["actions"], [&](const Value& a) {
+        std::string executor = a["actionExecutor"].stringValue();
+        return a["entityId"].stringValue() == devId
+            && (executor == "dpIssue" || executor == "irIssue" || executor == "irIssueVii");
+    });
+    if (!named)
+        return std::nullopt;
+    Value kept = rule;
+    if (rule.contains("conditions"))
+        kept.set("conditions", conditions);
+    kept.set("actions", actions);
+    return kept;
 }
 
 std::vector<Value> CloudSceneRules::rulesOf(CloudStore& store, std::int64_t homeId)

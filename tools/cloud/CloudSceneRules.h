@@ -47,6 +47,9 @@ public:
     static std::string newId(const char* prefix);
 
     static std::optional<Value> rule(CloudStore& store, const std::string& ruleId);
+    // The rule without the conditions and actions that name the device;
+    // nullopt when it names none.
+    static std::optional<Value> withoutDevice(const Value& rule, const std::string& devId);
     // A home's rules in their order.
     static std::vector<Value> rulesOf(CloudStore& store, std::int64_t homeId);
 };

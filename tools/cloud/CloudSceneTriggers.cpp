@@ -118,7 +118,8 @@ void CloudSceneTriggers::put(const Value& ruleValue, const PointsOf& pointsOf)
         if (!operand.starts_with("$dp"))
             continue;
         Condition c { condition["entityId"].stringValue(), operand.substr(3), term[1].stringValue(), term[2], false };
-        c.held = holds(c.op, pointsOf(c.devId)[c.dpId], c.value);
+        // A raw condition (the operand alone) never holds between reports.
+        c.held = !c.op.empty() && holds(c.op, pointsOf(c.devId)[c.dpId], c.value);
         rule->conditions.push_back(std::move(c));
     }
     if (rule->conditions.empty())
@@ -172,13 +173,24 @@ std::vector<std::string> CloudSceneTriggers::onReport(const std::string& devId, 
         for (auto& condition : rule->conditions) {
             if (condition.devId != devId || !reported.contains(condition.dpId))
                 continue;
+            // A raw point's condition is its report itself: every report counts.
+            if (condition.op.empty()) {
+                anyTurnedTrue = true;
+                continue;
+            }
             bool now = holds(condition.op, reported[condition.dpId], condition.value);
             anyTurnedTrue = anyTurnedTrue || (now && !condition.held);
             condition.held = now;
         }
         bool wasAll = rule->allHeld;
         rule->allHeld = allHold(*rule);
-        bool fires = rule->all ? (rule->allHeld && !wasAll) : anyTurnedTrue;
+        // With "all", a raw report fires only while every other condition holds.
+        bool rawReported = std::any_of(rule->conditions.begin(), rule->conditions.end(), [&](const Condition& c) {
+            return c.op.empty() && c.devId == devId && reported.contains(c.dpId);
+        });
+        bool othersHold = std::all_of(rule->conditions.begin(), rule->conditions.end(),
+            [](const Condition& c) { return c.op.empty() || c.held; });
+        bool fires = rule->all ? ((rule->allHeld && !wasAll) || (rawReported && othersHold)) : anyTurnedTrue;
         if (fires && rule->enabled && inPeriod(rule->preConditions, now))
             fired.emplace_back(rule->order, rule->id);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudNumberForms.h"
 
 CloudHttpReply CloudServiceEndpoints::dnsQuery(const CloudHttpRequest& request, const CloudStore& store)
 {
@@ -32,7 +33,7 @@ CloudHttpReply CloudServiceEndpoints::certsQuery(const CloudHttpRequest& request
     for (const auto& entry : store.pinEntries()) {
         Value::Array certs;
         for (const auto& cert : entry.certs)
-            certs.push_back(Value::dict({ { "sha256", cert.sha256 }, { "eTime", cert.eTime } }));
+            certs.push_back(Value::dict({ { "sha256", cert.sha256 }, { "eTime", CloudNumberForms::integerTime(cert.eTime) } }));
         entries.push_back(Value::dict({ { "domain", entry.domain }, { "certs", Value(std::move(certs)) } }));
     }
     return CloudHttpReply::json(Value(std::move(entries)).toJSON());

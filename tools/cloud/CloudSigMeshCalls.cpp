@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
@@ -37,28 +39,71 @@ CloudReply noSuchMesh() { return CloudReply::error("NOT_EXISTS", "no such SIG me
 Value addressBook(CloudStore& store, const std::string& meshId)
 {
     Value book = store.document(kAddressKind, meshId).value_or(Value::dict());
-    if (!book["next"].isNumber())
-        book.set("next", CloudSigMeshCalls::kFirstAddress);
-    if (!book["nodes"].isArray())
-        book.set("nodes", Value::array());
+    if (!book["held"].isDictionary())
+        book.set("held", Value::dict());
     if (!book["sources"].isDictionary())
         book.set("sources", Value::dict());
-    if (!book["joined"].isDictionary())
-        book.set("joined", Value::dict());
     return book;
 }
 
-// `count` fresh addresses; nullopt when the mesh has run out.
-std::optional<std::vector<std::int64_t>> take(Value& book, int count)
+// The mesh's nodes: address (4 hex digits) to the node's record.
+std::map<std::string, CloudDevice> nodesOf(CloudStore& store, CloudHomeStore& homes, const Value& mesh)
 {
-    std::int64_t next = book["next"].intValue();
-    if (next + std::int64_t(count - 1) * CloudSigMeshCalls::kBlock > CloudSigMeshCalls::kLastAddress)
-        return std::nullopt;
+    std::map<std::string, CloudDevice> nodes;
+    for (const auto& device : store.devices(mesh["ownerId"].intValue())) {
+        Value extras = homes.deviceExtras(device.devId);
+        if (extras["meshId"].stringValue() == mesh["meshId"].stringValue() && !extras["nodeId"].stringValue().empty()) {
+            std::string nodeId = extras["nodeId"].stringValue();
+            for (char& c : nodeId)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            nodes[nodeId] = device;
+        }
+    }
+    return nodes;
+}
+
+std::string hex4(std::int64_t address)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", unsigned(address));
+    return text;
+}
+
+// Addresses in use: a node's, a phone's, or one handed out for a pairing
+// that has not yet ended. A failed pairing's address comes back once its
+// hold ends; a removed node's at once.
+std::set<std::int64_t> takenIn(CloudStore& store, CloudHomeStore& homes, const Value& mesh, const Value& book, double now)
+{
+    std::set<std::int64_t> taken;
+    for (const auto& [nodeId, device] : nodesOf(store, homes, mesh))
+        taken.insert(std::stoll(nodeId, nullptr, 16) & ~std::int64_t(CloudSigMeshCalls::kBlock - 1));
+    for (const auto& [who, address] : book["sources"].dictionaryValue())
+        taken.insert(address.intValue());
+    for (const auto& [address, until] : book["held"].dictionaryValue())
+        if (until.doubleValue() > now)
+            taken.insert(std::stoll(address, nullptr, 16));
+    return taken;
+}
+
+// `count` free addresses, lowest first; nullopt when the mesh has too few.
+std::optional<std::vector<std::int64_t>> take(const std::set<std::int64_t>& taken, int count)
+{
     std::vector<std::int64_t> out;
-    for (int i = 0; i < count; ++i, next += CloudSigMeshCalls::kBlock)
-        out.push_back(next);
-    book.set("next", next);
+    for (std::int64_t a = CloudSigMeshCalls::kFirstAddress; a <= CloudSigMeshCalls::kLastAddress && int(out.size()) < count;
+         a += CloudSigMeshCalls::kBlock)
+        if (!taken.contains(a))
+            out.push_back(a);
+    if (int(out.size()) < count)
+        return std::nullopt;
     return out;
+}
+
+// Spending a mesh's addresses is pairing: only the home's administrators may.
+std::optional<CloudReply> refusedUnlessAdmin(CloudCallContext& call, CloudHomeStore& homes, const Value& mesh)
+{
+    if (homes.roleOf(mesh["ownerId"].intValue(), cloudUidOf(call)) < CloudHomeStore::Role::Admin)
+        return cloudManagersOnly();
+    return std::nullopt;
 }
 
 CloudReply allocateNodes(CloudCallContext& call, CloudHomeStore& homes, int count, bool batch)
@@ -66,17 +111,22 @@ CloudReply allocateNodes(CloudCallContext& call, CloudHomeStore& homes, int coun
     auto mesh = sigMeshOf(call, homes);
     if (!mesh)
         return noSuchMesh();
+    if (auto refusal = refusedUnlessAdmin(call, homes, *mesh))
+        return *refusal;
     std::string meshId = (*mesh)["meshId"].stringValue();
     std::lock_guard guard(allocationLock());
     CloudStore& store = call.cloud.store();
     Value book = addressBook(store, meshId);
-    auto taken = take(book, count);
+    auto taken = take(takenIn(store, homes, *mesh, book, call.now), count);
     if (!taken)
         return CloudReply::error("MESH_ADDRESS_EXHAUSTED", "the mesh has no free addresses");
-    Value nodes = book["nodes"];
+    Value held = Value::dict();
+    for (const auto& [address, until] : book["held"].dictionaryValue())
+        if (until.doubleValue() > call.now)
+            held.set(address, until);
     for (std::int64_t a : *taken)
-        nodes.append(a);
-    book.set("nodes", nodes);
+        held.set(hex4(a), call.now + CloudSigMeshCalls::kHoldSeconds);
+    book.set("held", held);
     if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
         return cloudStoreFailed(status.error());
     if (!batch)
@@ -101,6 +151,8 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes)
     auto mesh = sigMeshOf(call, homes);
     if (!mesh || (*mesh)["ownerId"].intValue() != homeId)
         return noSuchMesh();
+    if (auto refusal = refusedUnlessAdmin(call, homes, *mesh))
+        return *refusal;
     const Value& p = call.params;
     std::string uuid = p["uuid"].stringValue();
     std::string nodeId = p["nodeId"].stringValue();
@@ -113,25 +165,23 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes)
     if (!devKey.empty() && !isHex(devKey, 32))
         return cloudParamError("a device key is 32 hex digits");
     std::string meshId = (*mesh)["meshId"].stringValue();
-    std::int64_t address = std::stoll(nodeId, nullptr, 16);
 
     std::lock_guard guard(allocationLock());
     CloudStore& store = call.cloud.store();
     Value book = addressBook(store, meshId);
-    bool handedOut = false;
-    for (const Value& a : book["nodes"].arrayValue())
-        handedOut = handedOut || a.intValue() == address;
-    if (!handedOut)
-        return CloudReply::error("MESH_ADDRESS_INVALID", "the address was not handed out for a node of this mesh");
-    Value joined = book["joined"];
-    if (joined[nodeId].isString() && joined[nodeId].stringValue() != uuid)
+    auto nodes = nodesOf(store, homes, *mesh);
+    for (const auto& [address, device] : nodes)
+        if (homes.deviceExtras(device.devId)["uuid"].stringValue() == uuid) {
+            if (address != nodeId)
+                return CloudReply::error("MESH_NODE_JOINED", "the node is registered at another address");
+            return CloudReply::ok(Value::dict({ { "devId", device.devId } }));
+        }
+    if (nodes.contains(nodeId))
         return CloudReply::error("MESH_ADDRESS_TAKEN", "another node has this address");
-    for (const auto& [address, joinedUuid] : joined.dictionaryValue())
-        if (joinedUuid.stringValue() == uuid && address != nodeId)
-            return CloudReply::error("MESH_NODE_JOINED", "the node is registered at another address");
+    Value held = book["held"];
+    if (!held[nodeId].isNumber() || held[nodeId].doubleValue() <= call.now)
+        return CloudReply::error("MESH_ADDRESS_INVALID", "the address was not handed out for a node of this mesh");
     std::string devId = "sig" + meshId.substr(meshId.size() > 4 ? meshId.size() - 4 : 0) + nodeId;
-    if (auto existing = store.device(devId); existing && joined[nodeId].stringValue() == uuid)
-        return CloudReply::ok(Value::dict({ { "devId", devId } }));
     auto product = homes.product(productKey);
     CloudDevice device;
     device.devId = devId;
@@ -147,15 +197,27 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes)
     Value extras = Value::dict({ { "meshId", meshId }, { "parentId", meshId }, { "nodeId", nodeId }, { "deviceType", 12 },
         { "capability", 1 << 15 }, { "attribute", CloudSigMeshCalls::kReachableAttribute }, { "uuid", uuid },
         { "mac", p["mac"].stringValue() }, { "ver", p["ver"].stringValue() }, { "isFK", options["isFK"].boolValue() } });
+    for (const char* key : { "vendorId", "companyId" })
+        if (options[key].isString())
+            extras.set(key, options[key]);
     if (!devKey.empty())
         extras.set("devKey", devKey);
     if (auto status = homes.putDeviceExtras(devId, extras); !status)
         return cloudStoreFailed(status.error());
-    joined.set(nodeId, uuid);
-    book.set("joined", joined);
+    held.remove(nodeId);
+    book.set("held", held);
     if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
         return cloudStoreFailed(status.error());
     return CloudReply::ok(Value::dict({ { "devId", devId } }));
+}
+
+// Each install of the app sends under its own address: one account's phone
+// and tablet keep separate sequence counters, so one address for both would
+// get the lower counter's messages dropped by the nodes as replays.
+std::string sourceHolder(CloudCallContext& call)
+{
+    std::string install = call.common["deviceId"].stringValue();
+    return install.empty() ? cloudUidOf(call) : cloudUidOf(call) + "/" + install;
 }
 
 } // namespace
@@ -184,13 +246,13 @@ void CloudSigMeshCalls::registerInto(LocalCloud& cloud)
         CloudStore& store = call.cloud.store();
         Value book = addressBook(store, meshId);
         Value sources = book["sources"];
-        const std::string& uid = cloudUidOf(call);
-        if (sources[uid].isNumber())
-            return CloudReply::ok(sources[uid].intValue());
-        auto taken = take(book, 1);
+        const std::string holder = sourceHolder(call);
+        if (sources[holder].isNumber())
+            return CloudReply::ok(sources[holder].intValue());
+        auto taken = take(takenIn(store, homes, *mesh, book, call.now), 1);
         if (!taken)
             return CloudReply::error("MESH_ADDRESS_EXHAUSTED", "the mesh has no free addresses");
-        sources.set(uid, taken->front());
+        sources.set(holder, taken->front());
         book.set("sources", sources);
         if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
             return cloudStoreFailed(status.error());

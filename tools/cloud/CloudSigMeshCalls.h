@@ -4,13 +4,16 @@
 // app's own (source) address per member and mesh, and a provisioned node's
 // registration as a device of the home.
 //
-// Rules: only members who see the mesh get addresses; addresses of a mesh
-// are unique, handed out in blocks of 8 (a node's elements follow its
-// primary address), never one already given to a node or to a member; a
-// member keeps one source address per mesh; a node joins only at an
-// address handed out as a node address of that mesh, once: the same uuid
-// again answers its device, another uuid at a taken address is refused,
-// and a uuid registered at one address cannot join at another.
+// Rules: node addresses and joins are for the home's administrators; a
+// source address for any member who sees the mesh. Addresses of a mesh are
+// unique, handed out lowest first in blocks of 8 (a node's elements follow
+// its primary address), never one in use by a node, by an install or by a
+// pairing under way; a node address not joined within kHoldSeconds, and a
+// removed node's, come back into use. Each install of an account (the
+// call's "deviceId") keeps one source address per mesh. A node joins only
+// at an address handed out for that mesh, once: the same uuid again
+// answers its device, another uuid at a taken address is refused, and a
+// uuid registered at one address cannot join at another.
 //
 // Thread-safety: handlers run on server threads; one lock orders the
 // allocations.
@@ -23,6 +26,8 @@ public:
     static constexpr int kBlock = 8;
     static constexpr int kLastAddress = 0x7FF8;
     static constexpr int kMostPerBatch = 5;
+    // How long a node address waits for its node's join.
+    static constexpr double kHoldSeconds = 600;
     // A node's record attribute bit 12: reachable without a gateway (the
     // phone reaches it over the mesh); a joined node carries it as the
     // seeded ones do.

@@ -143,7 +143,8 @@ std::string CloudSpeechCalls::execute(LocalCloud& cloud, std::int64_t homeId, co
 
 void CloudSpeechCalls::registerInto(LocalCloud& cloud)
 {
-    cloud.registerApi("jarvo.ai.speech.appHelper.asr", CloudApiEntry { { "1.0" }, false, [](CloudCallContext& call) {
+    // A session: decoding is the cloud's dearest work, and the grammar is the home's names.
+    cloud.registerApi("jarvo.ai.speech.appHelper.asr", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         const Value& p = call.common;
         auto homeId = speechHomeIdOf(p["home_id"]);
         if (p["ai_type"].stringValue() != "asr" || !homeId)
@@ -157,13 +158,11 @@ void CloudSpeechCalls::registerInto(LocalCloud& cloud)
             return CloudReply::error("PARAM_ERROR", "audio_sign does not match the audio");
         if (!isSpeechWav(call.body))
             return CloudReply::ok(Value::dict({ { "asrText", stringFromBytes(call.body) } }));
-        // Only a signed-in member's home lends its names to the grammar.
+        // Only a member's home lends its names to the grammar.
         std::vector<std::string> names;
-        if (call.session) {
-            CloudHomeStore homes(call.cloud.store());
-            for (const auto& device : homes.devicesSeenIn(*homeId, call.session->uid))
-                names.push_back(device.name);
-        }
+        CloudHomeStore homes(call.cloud.store());
+        for (const auto& device : homes.devicesSeenIn(*homeId, call.session->uid))
+            names.push_back(device.name);
         auto heard = speechRecognizer().recognise(call.body, names);
         if (!heard)
             return CloudReply::error("PARAM_ERROR", heard.error());

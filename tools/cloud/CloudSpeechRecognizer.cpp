@@ -60,7 +60,8 @@ std::string CloudSpeechRecognizer::spokenForm(const std::string& name)
 std::vector<short> CloudSpeechRecognizer::samples16k(const Bytes& wav)
 {
     auto file = JVWavFile::parse(wav);
-    if (!file || file->channels.empty() || file->sampleRate <= 0 || file->frames() == 0)
+    if (!file || file->channels.empty() || !(file->sampleRate >= kMinRate && file->sampleRate <= kMaxRate)
+        || file->frames() == 0 || double(file->frames()) > file->sampleRate * kMaxSeconds)
         return {};
     std::size_t frames = file->frames();
     std::vector<float> mono(frames, 0.0f);

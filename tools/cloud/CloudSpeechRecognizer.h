@@ -45,7 +45,13 @@ public:
     // A name as the grammar spells it: lower case words of letters and
     // apostrophes; empty when nothing of it is left.
     static std::string spokenForm(const std::string& name);
-    // Mono samples at 16 kHz, 16-bit, from a WAV file; empty on bad input.
+    // What a WAV file may hold: a rate a microphone records at and an
+    // utterance's length, so a file's header cannot size the output.
+    static constexpr double kMinRate = 8000;
+    static constexpr double kMaxRate = 48000;
+    static constexpr double kMaxSeconds = 60;
+    // Mono samples at 16 kHz, 16-bit, from a WAV file; empty on bad input
+    // (a rate outside kMinRate..kMaxRate, more than kMaxSeconds).
     static std::vector<short> samples16k(const Bytes& wav);
 
 private:

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/foundation/Dispatch.h"
+#include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -107,8 +108,13 @@ void CloudSplashCalls::registerInto(LocalCloud& cloud)
 
 void CloudSplashCalls::publish(LocalCloud& cloud, const Value& advertisement)
 {
+    // Its period is answered in whole milliseconds, whatever it was given in.
+    Value kept = advertisement;
+    for (const char* key : { "startTime", "endTime" })
+        if (kept[key].isDouble())
+            kept.set(key, CloudNumberForms::integerTime(kept[key].doubleValue()));
     std::lock_guard guard(lock());
-    clouds()[&cloud].advertisements.push_back(advertisement);
+    clouds()[&cloud].advertisements.push_back(std::move(kept));
 }
 
 void CloudSplashCalls::setMarketingMuted(LocalCloud& cloud, const std::string& uid, bool muted)

@@ -483,6 +483,9 @@ Status CloudStore::updateHome(const CloudHome& home)
 
 Status CloudStore::removeHome(std::int64_t homeId)
 {
+    std::vector<std::string> removed;
+    for (const auto& device : devices(homeId))
+        removed.push_back(device.devId);
     {
         std::lock_guard guard(m_lock);
         Statement devices(m_db, "DELETE FROM devices WHERE home_id = ?");
@@ -491,6 +494,7 @@ Status CloudStore::removeHome(std::int64_t homeId)
         JV_TRY_STATUS(s.bind(homeId).run("remove home"));
     }
     accessChanged();
+    devicesRemoved(removed);
     return {};
 }
 
@@ -502,6 +506,7 @@ Status CloudStore::removeDevice(const std::string& devId)
         JV_TRY_STATUS(s.bind(devId).run("remove device"));
     }
     accessChanged();
+    devicesRemoved({ devId });
     return {};
 }
 
@@ -533,6 +538,28 @@ std::vector<std::pair<std::string, Value>> CloudStore::documents(const std::stri
     std::lock_guard guard(m_lock);
     Statement s(m_db, "SELECT id, body FROM documents WHERE kind = ? ORDER BY id");
     s.bind(kind);
+    std::vector<std::pair<std::string, Value>> out;
+    while (s.step() == SQLITE_ROW)
+        if (auto body = Value::fromJSON(s.text(1)))
+            out.emplace_back(s.text(0), *body);
+    return out;
+}
+
+std::vector<std::pair<std::string, Value>> CloudStore::documentsWithPrefix(const std::string& kind,
+    const std::string& prefix) const
+{
+    std::lock_guard guard(m_lock);
+    // The ids from the prefix up to the prefix with its last byte raised.
+    std::string end = prefix;
+    while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xff)
+        end.pop_back();
+    if (!end.empty())
+        end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+    Statement s(m_db, end.empty() ? "SELECT id, body FROM documents WHERE kind = ? AND id >= ? ORDER BY id"
+                                  : "SELECT id, body FROM documents WHERE kind = ? AND id >= ? AND id < ? ORDER BY id");
+    s.bind(kind).bind(prefix);
+    if (!end.empty())
+        s.bind(end);
     std::vector<std::pair<std::string, Value>> out;
     while (s.step() == SQLITE_ROW)
         if (auto body = Value::fromJSON(s.text(1)))
@@ -626,6 +653,24 @@ void CloudStore::setAccessObserver(std::function<void()> observer)
 {
     std::lock_guard guard(m_observerLock);
     m_accessObserver = std::move(observer);
+}
+
+void CloudStore::setDeviceRemovedObserver(std::function<void(const std::string& devId)> observer)
+{
+    std::lock_guard guard(m_observerLock);
+    m_deviceRemovedObserver = std::move(observer);
+}
+
+void CloudStore::devicesRemoved(const std::vector<std::string>& devIds) const
+{
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard guard(m_observerLock);
+        observer = m_deviceRemovedObserver;
+    }
+    if (observer)
+        for (const auto& devId : devIds)
+            observer(devId);
 }
 
 void CloudStore::accessChanged() const

@@ -82,6 +82,8 @@ public:
     std::optional<Value> document(const std::string& kind, const std::string& id) const;
     // Every document of a kind, by id.
     std::vector<std::pair<std::string, Value>> documents(const std::string& kind) const;
+    // Those whose id begins with `prefix`, read by the index alone.
+    std::vector<std::pair<std::string, Value>> documentsWithPrefix(const std::string& kind, const std::string& prefix) const;
     Status removeDocument(const std::string& kind, const std::string& id);
 
     Status putDnsRecord(const CloudDnsRecord& record);
@@ -101,15 +103,21 @@ public:
     // share or group document (who may reach which MQTT topics), on the
     // writer's thread, outside the store's lock.
     void setAccessObserver(std::function<void()> observer);
+    // Runs after a device left the store (a home's removal too), on the
+    // writer's thread, outside the store's lock: what still names the
+    // device by id goes, as the id may come back in another home.
+    void setDeviceRemovedObserver(std::function<void(const std::string& devId)> observer);
 
 private:
     explicit CloudStore(sqlite3* db);
     Status migrate();
     Status exec(const char* sql);
     void accessChanged() const;
+    void devicesRemoved(const std::vector<std::string>& devIds) const;
 
     sqlite3* m_db { nullptr };
     mutable std::mutex m_lock;
     mutable std::mutex m_observerLock;
     std::function<void()> m_accessObserver;
+    std::function<void(const std::string&)> m_deviceRemovedObserver;
 };

@@ -326,6 +326,16 @@ std::vector<Value> CloudTimerCalls::runnableTimers() const
     return out;
 }
 
+void CloudTimerCalls::deviceRemoved(const std::string& devId)
+{
+    {
+        std::lock_guard l(m_lock);
+        m_targets.erase("target/" + devId);
+        m_timezones.erase(devId);
+    }
+    m_linkage->removeTimersOf(devId, "device");
+}
+
 void CloudTimerCalls::noteRan(const Value& timer, double due)
 {
     std::lock_guard l(m_lock);

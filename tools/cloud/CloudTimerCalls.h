@@ -54,6 +54,9 @@ public:
     // runner reads them ("id", "bizId", "type", "value", "devIds" besides).
     std::vector<Value> runnableTimers() const;
     void noteRan(const Value& timer, double due);
+    // The device left the cloud: its timers and time zone go with it (its
+    // id may come back in another home).
+    void deviceRemoved(const std::string& devId);
 
     struct Target;
 

@@ -5,12 +5,17 @@
 #include <map>
 #include <mutex>
 
+#include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
 
+// A web token is the session's: it is taken back when that session ends
+// (sign-out, password change, another device's login), not only when its
+// time is up.
 struct IssuedToken {
     std::string uid;
+    std::string sid;
     double expires { 0 };
 };
 
@@ -80,7 +85,7 @@ void CloudWebContainerCalls::registerInto(LocalCloud& cloud)
         std::lock_guard guard(webLock());
         auto& tokens = webStates()[&call.cloud].tokens;
         std::erase_if(tokens, [&](const auto& entry) { return entry.second.expires <= call.now; });
-        tokens[token] = IssuedToken { call.session->uid, call.now + kTokenLifetime };
+        tokens[token] = IssuedToken { call.session->uid, call.session->sid, call.now + kTokenLifetime };
         return CloudReply::ok(Value::dict({ { "token", token }, { "expireTime", static_cast<std::int64_t>(kTokenLifetime) } }));
     } });
 }
@@ -100,5 +105,10 @@ std::optional<std::string> CloudWebContainerCalls::tokenOwner(const LocalCloud& 
     auto found = state->second.tokens.find(token);
     if (found == state->second.tokens.end() || found->second.expires <= cloud.now())
         return std::nullopt;
+    auto session = cloud.store().session(found->second.sid);
+    if (!session || session->revoked) {
+        state->second.tokens.erase(found);
+        return std::nullopt;
+    }
     return found->second.uid;
 }

@@ -41,6 +41,8 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudFaultPlan.h"
 #include "tools/cloud/CloudObjectStorage.h"
+#include "tools/cloud/CloudRobotCalls.h"
+#include "tools/cloud/CloudRobotStore.h"
 #include "tools/cloud/CloudProfileCalls.h"
 #include "tools/cloud/CloudReceivedLog.h"
 #include "tools/cloud/CloudReplayGuard.h"
@@ -50,6 +52,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
+#include "tools/cloud/CloudCameraCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -62,6 +65,8 @@
 #include "tools/cloud/CloudMeshGroupCalls.h"
 #include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudTestCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
@@ -84,6 +89,7 @@
 #include "tools/cloud/CloudWebContainerCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
 #include "tools/cloud/CloudShopCalls.h"
+#include "tools/cloud/CloudSealedPictures.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
@@ -163,6 +169,7 @@ std::string lower(std::string text)
 struct LocalCloud::Impl {
     explicit Impl(LocalCloud& owner, LocalCloudOptions options)
         : options(std::move(options))
+        , sealedPictures(owner)
         , gateway(owner, registry, faults, replays, log)
         , cloud(owner)
     {
@@ -178,6 +185,8 @@ struct LocalCloud::Impl {
     CloudReplayGuard replays;
     CloudReceivedLog log;
     CloudObjectStorage storage;
+    CloudSealedPictures sealedPictures;
+    std::unique_ptr<CloudRobotStore> robotStore;
     CloudVerificationCodes codes;
     CloudQRLogins qrLogins;
     std::map<std::string, std::string> endReasons;
@@ -217,6 +226,7 @@ struct LocalCloud::Impl {
     std::vector<std::string> identityNames() const
     {
         std::vector<std::string> names = options.hostNames;
+        names.push_back(CloudRobotStore::host());
         if (options.certificateCoversAddresses) {
             names.push_back(options.bindAddress);
             names.insert(names.end(), options.extraAddresses.begin(), options.extraAddresses.end());
@@ -354,6 +364,12 @@ struct LocalCloud::Impl {
         record.body = request.body;
 
         CloudHttpReply reply;
+        if (robotStore && robotStore->handles(request)) {
+            reply = robotStore->handle(request, now());
+            record.outcome = std::to_string(reply.status);
+            log.add(std::move(record));
+            return reply;
+        }
         if (faults.take(request.path, request.localAddress, { CloudFault::Kind::Hold }))
             faults.hold();
         if (auto fault = faults.take(request.path, request.localAddress,
@@ -377,6 +393,8 @@ struct LocalCloud::Impl {
             reply = storage.handlePut(request, *store, now());
         else if (request.path.starts_with("/storage/") && request.method == "GET")
             reply = storage.handleGet(request, *store);
+        else if (request.path.starts_with(CloudSealedPictures::kPrefix) && request.method == "GET")
+            reply = sealedPictures.handleGet(request);
         else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
             reply = CloudPictures::handleGet(request);
         else if (CloudSettingsCalls::handles(request))
@@ -387,6 +405,8 @@ struct LocalCloud::Impl {
             reply = CloudVoiceLinkCalls::handle(cloud, request);
         else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
             reply = CloudPairingCalls::handleDevicePost(cloud, request);
+        else if (options.testCalls && request.path.starts_with(CloudTestCalls::kPrefix))
+            reply = CloudTestCalls::handle(cloud, request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);
@@ -451,6 +471,8 @@ Status LocalCloud::start()
     std::signal(SIGPIPE, SIG_IGN);
 
     JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
+    m_impl->robotStore = std::make_unique<CloudRobotStore>(*m_impl->store);
+    JV_TRY_STATUS(CloudHomeStore(*m_impl->store).rekeyGuessableGroups());
     JV_TRY_STATUS(m_impl->makeOrLoadIdentity());
     if (const auto& brokerOptions = m_impl->options.broker) {
         m_impl->broker = std::make_unique<CloudBrokerAccess>(*m_impl->store, *brokerOptions);
@@ -486,6 +508,7 @@ Status LocalCloud::start()
     CloudFamilyCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
+    CloudCameraCalls::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
@@ -508,6 +531,7 @@ Status LocalCloud::start()
     m_impl->testFlight = CloudTestFlightCalls::registerInto(*this);
     m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
     m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
+    CloudRobotCalls::registerInto(*this);
     CloudPanelCalls::registerInto(*this);
     CloudWebContainerCalls::registerInto(*this);
     CloudSettingsCalls::registerInto(*this);
@@ -515,6 +539,14 @@ Status LocalCloud::start()
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     CloudSceneActionCalls::registerInto(*this);
     m_impl->scenes->start();
+    // A removed device's id may come back in another account's home.
+    m_impl->store->setDeviceRemovedObserver([scenes = std::weak_ptr(m_impl->scenes),
+                                                timers = std::weak_ptr(m_impl->timers)](const std::string& devId) {
+        if (auto engine = scenes.lock())
+            engine->deviceRemoved(devId);
+        if (auto kept = timers.lock())
+            kept->deviceRemoved(devId);
+    });
     CloudMultiControlCalls::registerInto(*this);
     CloudDpSyncCalls::registerInto(*this);
     m_impl->linkage = std::make_shared<CloudLinkageRunner>(*this);
@@ -563,6 +595,7 @@ void LocalCloud::stop()
     // Runs end once their commands have (above) and their delays do.
     if (m_impl->scenes)
         m_impl->scenes->stop();
+    m_impl->store->setDeviceRemovedObserver({});
     if (m_impl->linkage)
         m_impl->linkage->stop();
     for (auto& server : m_impl->servers)
@@ -609,6 +642,7 @@ HostAddressMap LocalCloud::hostAddressOverrides() const
     HostAddressMap map;
     for (const auto& name : m_impl->options.hostNames)
         map[name] = m_impl->options.bindAddress;
+    map[CloudRobotStore::host()] = m_impl->options.bindAddress;
     return map;
 }
 
@@ -753,6 +787,11 @@ CloudTimerCalls& LocalCloud::timers() const
     return *m_impl->timers;
 }
 
+CloudSealedPictures& LocalCloud::sealedPictures() const
+{
+    return m_impl->sealedPictures;
+}
+
 CloudMessageCalls& LocalCloud::messages() const
 {
     return *m_impl->messages;
@@ -840,6 +879,11 @@ std::string LocalCloud::storageUploadUrl(const std::string& cloudKey, const std:
     return url(m_impl->storage.signedTarget(cloudKey, contentType, expires));
 }
 
+CloudRobotStore& LocalCloud::robotStore() const
+{
+    return *m_impl->robotStore;
+}
+
 CloudMeTabCalls& LocalCloud::meTab() const
 {
     return *m_impl->meTab;
@@ -859,6 +903,12 @@ void LocalCloud::setClockSkew(double seconds)
 {
     std::lock_guard guard(m_impl->lock);
     m_impl->skew = seconds;
+}
+
+double LocalCloud::clockSkew() const
+{
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->skew;
 }
 
 void LocalCloud::registerApi(std::string name, CloudApiEntry entry)

@@ -48,12 +48,14 @@
 class CloudSocialCalls;
 class CloudTimerCalls;
 class CloudMessageCalls;
+class CloudSealedPictures;
 class CloudPushCalls;
 class CloudDndCalls;
 class CloudFeedbackCalls;
 class CloudTestFlightCalls;
 class CloudFirmwareCalls;
 class CloudMeTabCalls;
+class CloudRobotStore;
 class CloudHomeScreenCalls;
 class CloudSceneEngine;
 class CloudLinkageRunner;
@@ -87,6 +89,9 @@ struct LocalCloudOptions {
     // password and ACL files in step with the sessions, and login replies
     // name the broker (see CloudBrokerAccess).
     std::optional<CloudBrokerOptions> broker;
+    // Serve the test calls under /test/ (CloudTestCalls): the clock moved,
+    // the codes sent read back. Off: they are 404 like any unknown path.
+    bool testCalls { false };
 };
 
 class LocalCloud {
@@ -160,6 +165,8 @@ public:
     // feedback threads and firmware offers.
     CloudTimerCalls& timers() const;
     CloudMessageCalls& messages() const;
+    // Camera pictures kept sealed (alarm snapshots).
+    CloudSealedPictures& sealedPictures() const;
     // Push tokens, switches and the pushes sent and still unconfirmed.
     CloudPushCalls& pushes() const;
     // Do-not-disturb periods; an alarm of a device inside one of its
@@ -197,10 +204,13 @@ public:
     // The "me" tab's answers: red dots per account, who signed each upload.
     // Valid after start().
     CloudMeTabCalls& meTab() const;
+    // Robot cleaners' object store and credentials (CloudRobotStore).
+    CloudRobotStore& robotStore() const;
 
     // The cloud's time: the platform clock plus the skew.
     double now() const;
     void setClockSkew(double seconds);
+    double clockSkew() const;
 
     void registerApi(std::string name, CloudApiEntry entry);
     // Runs when the cloud is destroyed: call families that keep state per

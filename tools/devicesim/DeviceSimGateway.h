@@ -74,6 +74,7 @@ public:
     void stop();
     std::uint16_t tcpPort() const { return m_port; }
     const std::string& gwId() const { return m_profile.gwId; }
+    const DeviceSimProfile& profile() const { return m_profile; }
 
     void setFaults(Faults faults);
     std::vector<Request> requests() const;

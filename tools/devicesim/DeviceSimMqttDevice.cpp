@@ -122,19 +122,23 @@ void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
     ++device->m_connects;
     std::string topic = "smart/mb/out/" + device->m_profile.gwId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
-    // A device that leaves a will says it is there, or a will left by an
-    // earlier run would keep it offline.
-    if (device->m_options.lastWill && !device->m_profile.localKey.empty())
-        (void)device->publishOnline(true);
 }
 
 void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, const int* granted)
 {
     auto* device = static_cast<DeviceSimMqttDevice*>(self);
-    if (count > 0 && granted[0] <= 2)
-        device->m_ready = true;
-    else
+    if (count <= 0 || granted[0] > 2) {
+        // Refused (0x80): no command could reach it, so it does not say
+        // it is there.
         ++device->m_refusedSubscriptions;
+        return;
+    }
+    device->m_ready = true;
+    // A device that leaves a will says it is there, or a will left by an
+    // earlier run would keep it offline; only once its command topic is
+    // held, so a command sent on the word reaches it.
+    if (device->m_options.lastWill && !device->m_profile.localKey.empty())
+        (void)device->publishOnline(true);
 }
 
 void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)
@@ -176,11 +180,23 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     std::function<NodeReports(const Value&)> nodeHandler;
     std::function<std::optional<Value>(const Value&)> orderHandler;
     std::function<NodeReports(const Value&)> queryHandler;
+    std::function<std::optional<Value>(const Value&)> protocolHandler;
     {
         std::lock_guard lock(m_lock);
         nodeHandler = m_nodeCommandHandler;
         orderHandler = m_orderHandler;
         queryHandler = m_nodeQueryHandler;
+        if (auto found = m_protocolHandlers.find(command.protocol); found != m_protocolHandlers.end())
+            protocolHandler = found->second;
+    }
+    if (protocolHandler) {
+        {
+            std::lock_guard lock(m_lock);
+            m_commands.push_back(command);
+        }
+        if (auto answer = protocolHandler(command.body))
+            (void)publishToApp(command.protocol, *answer);
+        return;
     }
     if (queryHandler && command.protocol == kNodeQueryProtocol && command.body.contains("cid")) {
         {
@@ -246,8 +262,11 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
             // A gateway's own all-keys points; a sub-device has none.
             Value dps = command.body.contains("cid") ? command.body["dps"] : m_profile.expandedCommand(command.body["dps"]);
             for (const auto& [id, value] : dps.dictionaryValue()) {
-                target->set(id, value);
-                changed.set(id, value);
+                bool stuck = std::find(m_profile.stuckPoints.begin(), m_profile.stuckPoints.end(), id)
+                    != m_profile.stuckPoints.end();
+                if (!stuck)
+                    target->set(id, value);
+                changed.set(id, (*target)[id]);
             }
         }
     }
@@ -320,6 +339,13 @@ void DeviceSimMqttDevice::setNodeQueryHandler(std::function<NodeReports(const Va
 {
     std::lock_guard lock(m_lock);
     m_nodeQueryHandler = std::move(handler);
+}
+
+void DeviceSimMqttDevice::setProtocolHandler(std::int64_t protocol,
+    std::function<std::optional<Value>(const Value& body)> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_protocolHandlers[protocol] = std::move(handler);
 }
 
 void DeviceSimMqttDevice::setOrderHandler(std::function<std::optional<Value>(const Value& body)> handler)

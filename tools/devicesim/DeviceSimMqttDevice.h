@@ -154,6 +154,10 @@ public:
     // Status queries of nodes (protocol 31 {"cid": [node ids], "dpId"}) go
     // to the query handler, whose node points are reported the same way.
     void setNodeQueryHandler(std::function<NodeReports(const Value& body)> handler);
+    // Messages of one more protocol (a camera's P2P signalling, 302) go to
+    // the handler on the library's thread; its answer, if any, is published
+    // on the report topic with the same protocol.
+    void setProtocolHandler(std::int64_t protocol, std::function<std::optional<Value>(const Value& body)> handler);
 
 private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
@@ -178,6 +182,7 @@ private:
     std::function<NodeReports(const Value&)> m_nodeCommandHandler;
     std::function<std::optional<Value>(const Value&)> m_orderHandler;
     std::function<NodeReports(const Value&)> m_nodeQueryHandler;
+    std::map<std::int64_t, std::function<std::optional<Value>(const Value&)>> m_protocolHandlers;
     std::map<std::int64_t, std::string> m_firmwareVersions;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };

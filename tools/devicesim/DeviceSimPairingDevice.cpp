@@ -149,6 +149,12 @@ std::string DeviceSimPairingDevice::devId() const
     return m_devId;
 }
 
+std::size_t DeviceSimPairingDevice::commandsHeard() const
+{
+    std::lock_guard guard(m_lock);
+    return m_mqtt ? m_mqtt->commands().size() : 0;
+}
+
 std::string DeviceSimPairingDevice::joinedSsid() const
 {
     std::lock_guard guard(m_lock);

@@ -111,6 +111,8 @@ public:
     std::string failure() const;
     std::string devId() const;
     std::string joinedSsid() const;
+    // Commands (protocol 5) heard on its topic once online.
+    std::size_t commandsHeard() const;
     std::size_t datagramsHeard() const { return m_heard; }
     // How often a cellular device has asked the cloud so far.
     std::size_t attachAttempts() const { return m_attachAttempts; }

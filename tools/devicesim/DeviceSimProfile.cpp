@@ -26,12 +26,16 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         if (value["upgrade"].contains("at"))
             profile.upgrade.at = int(value["upgrade"]["at"].intValue());
     }
+    for (const auto& point : value["stuckPoints"].arrayValue())
+        profile.stuckPoints.push_back(point.stringValue());
     if (value.contains("signal"))
         profile.signal = value["signal"].isNumber() ? std::optional<int>(int(value["signal"].intValue())) : std::nullopt;
     if (value["dps"].isDictionary())
         profile.dps = value["dps"];
     if (value["allKeys"].isDictionary())
         profile.allKeys = value["allKeys"];
+    if (value["readings"].isDictionary())
+        profile.readings = value["readings"];
     profile.mqttUser = value["mqttUser"].stringValue();
     profile.mqttPassword = value["mqttPassword"].stringValue();
     for (const auto& sub : value["subDevices"].arrayValue()) {

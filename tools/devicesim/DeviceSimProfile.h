@@ -43,6 +43,9 @@ struct DeviceSimProfile {
     std::string mqttPassword;
     // {"devId", "nodeId", "dps"} in the JSON; each needs a node id.
     std::vector<SubDevice> subDevices;
+    // Points it cannot change (a stuck relay): a command still gets its
+    // report, of the value the point keeps. JSON: "stuckPoints": ["1"].
+    std::vector<std::string> stuckPoints;
     // The Wi-Fi signal (dBm) it answers a signal query (protocol 22) with;
     // "signal": null in the JSON makes it stay silent.
     std::optional<int> signal { -55 };
@@ -58,6 +61,11 @@ struct DeviceSimProfile {
     // A multi-key switch's all-keys points: point id -> the key ids it
     // switches along ("allKeys": {"7": ["1", "2"]} in the JSON).
     Value allKeys = Value::dict();
+    // What the device measures by itself (DeviceSimReadings): "readings":
+    // {"meter": {"switch", "power", "current", "voltage"}},
+    // {"motion": {"point"}} or {"climate": {"temperature", "humidity"}},
+    // each naming the point ids.
+    Value readings = Value::dict();
 
     // The points a command sets: the given ones, and the keys of each
     // all-keys point given a boolean (a key given its own value keeps it).

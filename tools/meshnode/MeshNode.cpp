@@ -1,5 +1,7 @@
 #include "tools/meshnode/MeshNode.h"
 
+#include "platform/foundation/Hex.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -81,6 +83,13 @@ std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
     r.password = v["password"].stringValue();
     if (v["authKey"].isString())
         r.authKey = v["authKey"].stringValue();
+    if (v["longTermKeyBases"].isString()) {
+        auto bases = hexDecode(v["longTermKeyBases"].stringValue());
+        if (!bases || bases->size() != 2)
+            return std::nullopt;
+        r.longTermKeyBases[0] = (*bases)[0];
+        r.longTermKeyBases[1] = (*bases)[1];
+    }
     if (v["version"].isString() && v["version"].stringValue().size() == 2)
         r.version = v["version"].stringValue();
     r.refuseAddress = v["refuseAddress"].boolValue();
@@ -267,6 +276,20 @@ void MeshWorld::handle(Node& node, const JVAirLinkMessage& m)
     }
 }
 
+namespace {
+
+// A network written with another long-term key would leave the node unable
+// to speak to the mesh: it refuses it.
+Block expectedLongTermKey(const NodeRecord& record)
+{
+    Block key {};
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = std::uint8_t(record.longTermKeyBases[i < 8 ? 0 : 1] + i);
+    return key;
+}
+
+} // namespace
+
 void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
 {
     if (value.size() == 17 && value[0] == 0x0C) {
@@ -299,7 +322,8 @@ void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
         node.newName = textOf(plain);
     else if (value[0] == 5)
         node.newPassword = textOf(plain);
-    else if (!node.newName.empty() && !node.newPassword.empty() && node.pendingNumber) {
+    else if (!node.newName.empty() && !node.newPassword.empty() && node.pendingNumber
+        && plain == expectedLongTermKey(node.record)) {
         node.record.mesh = node.newName;
         node.record.password = node.newPassword;
         node.record.node = node.pendingNumber;

@@ -48,6 +48,9 @@ struct NodeRecord {
     std::string mesh, password;
     std::string factoryPassword { "839170" };
     std::string authKey { "0123456789abcdef" };
+    // The long-term key a pairing must write: byte i is base + i, the first
+    // base for bytes 0-7, the second for 8-15.
+    std::uint8_t longTermKeyBases[2] { 0xC0, 0xD0 };
     std::string version { "12" };
     bool refuseAddress { false };
     // The first of its places; `places` holds them all.

@@ -680,8 +680,8 @@ Bytes SimNode::compositionPage0() const
 {
     Bytes b;
     putLe16(b, kCompany);   // CID
-    putLe16(b, 0x0001);     // PID
-    putLe16(b, 0x0001);     // VID
+    putLe16(b, m_record.pid);
+    putLe16(b, m_record.vid);
     putLe16(b, 0x000A);     // CRPL
     putLe16(b, 0x0003);     // features: relay, proxy
     for (const auto& models : m_models) {

@@ -70,6 +70,9 @@ struct SimNodeRecord {
     Bytes quickAppKey;
     std::uint8_t quickMethod { 0x01 };
     std::uint16_t version { 0x0102 };
+    // Composition page 0's product identifier and version (CID is the maker's).
+    std::uint16_t pid { 0x0001 };
+    std::uint16_t vid { 0x0001 };
     // A light: Light Lightness, CTL and HSL servers on the primary element.
     bool light { false };
     // Firmware services: "plain", "secure", "both" or none; the secure

@@ -11,6 +11,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/webimage/JVSealedImageLoader.h"
 
 JV_REGISTER_CLASS(JVPhoto);
 
@@ -146,11 +147,15 @@ void JVPhoto::loadPhotoToShow()
     } else if (!m_strUrl.empty()) {
         Sealed sealed;
         switch (sourceOfText(m_strUrl, &sealed)) {
-        case Source::Sealed:
-            // No picture coder for sealed pictures yet: the load ends empty.
+        case Source::Sealed: {
             showLoading();
-            loadDidFinish(nullptr);
+            auto weak = weakFromThis<JVPhoto>();
+            JVSealedImageLoader::load(sealed.address, sealed.key, [weak](UIImagePtr image, const std::optional<NSError>&) {
+                if (auto self = weak.lock())
+                    self->loadDidFinish(image);
+            });
             return;
+        }
         case Source::Plain:
             address = m_strUrl;
             break;

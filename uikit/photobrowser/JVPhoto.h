@@ -8,9 +8,9 @@
 // The address is a URL, or text: a plain address, or "<address>@<key>" for
 // a picture sealed in the camera's picture format. Only http(s) addresses
 // load; a sealed one only from an https address without user-info and with
-// a key of 16 to 64 letters and digits. Sealed pictures need the camera
-// kit's picture coder, which this app does not have yet: such a page ends
-// its load empty, as any load that brings no picture.
+// a key of 16 to 64 letters and digits, and is opened with the camera
+// picture coder (JVSealedImageLoader). A load that brings no picture (a
+// wrong key, a damaged blob) ends empty.
 //
 // Thread-safety: main thread only.
 

@@ -12,6 +12,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/webimage/JVSealedImageLoader.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVMessageAlarmDetailTableViewCell);
@@ -67,20 +68,31 @@ void jv_showMessagePicture(const std::shared_ptr<UIImageView>& view, const std::
 {
     auto picture = JVMessagePicture::of(attachPics);
     if (picture.sealed) {
-        // The camera kit opens sealed pictures; until it lands, say so.
-        auto sealed = std::make_shared<UILabel>();
-        sealed->setFont(UIFont::systemFontOfSize(12));
-        sealed->setTextColor(JV_HexColor(0x6B6F7A));
-        sealed->setTextAlignment(NSTextAlignment::Center);
-        sealed->setNumberOfLines(2);
-        sealed->setText(jv_localized("jv_message_picture_sealed"));
-        sealed->setAccessibilityIdentifier("message_picture_sealed");
+        // Opened with the camera picture coder; one that does not open says so.
         view->setBackgroundColor(JV_HexColor(0xEEEFF2));
-        view->addSubview(sealed);
-        sealed->mas_makeConstraints([&](ConstraintMaker& make) { make.edges().equalTo(view); });
+        std::weak_ptr<UIImageView> weak = view;
+        jv_setSealedImage(view, picture.sealedAddress, picture.sealedKey,
+            [weak](UIImagePtr image, const std::optional<NSError>&) {
+                if (auto v = weak.lock(); v && !image)
+                    jv_showSealedPictureLabel(v);
+            });
     } else if (!picture.url.empty()) {
         jv_setImageWithURL(view, picture.url);
     }
+}
+
+void jv_showSealedPictureLabel(const std::shared_ptr<UIImageView>& view)
+{
+    auto sealed = std::make_shared<UILabel>();
+    sealed->setFont(UIFont::systemFontOfSize(12));
+    sealed->setTextColor(JV_HexColor(0x6B6F7A));
+    sealed->setTextAlignment(NSTextAlignment::Center);
+    sealed->setNumberOfLines(2);
+    sealed->setText(jv_localized("jv_message_picture_sealed"));
+    sealed->setAccessibilityIdentifier("message_picture_sealed");
+    view->setBackgroundColor(JV_HexColor(0xEEEFF2));
+    view->addSubview(sealed);
+    sealed->mas_makeConstraints([&](ConstraintMaker& make) { make.edges().equalTo(view); });
 }
 
 JVMessageAlarmDetailTableViewCell::Style JVMessageAlarmDetailTableViewCell::styleOf(const JarvoSmartMessageListModel& message)

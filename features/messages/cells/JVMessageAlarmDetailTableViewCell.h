@@ -9,7 +9,7 @@
 // (the first of `attachAudios`, a JVMessageAudiosView, type 1) or a
 // picture (the last of `attachPics`; a one-attachment list opens it: a
 // video plays over the screen, a picture in the photo browser). A sealed
-// picture says it is sealed instead of staying empty.
+// picture is opened; one that does not open says it is sealed.
 //
 // In edit mode the selection button ("news_delete") shows and the card,
 // icon and line stand 40 further left; taps on the media or the link do
@@ -87,5 +87,7 @@ private:
 std::shared_ptr<UIButton> jv_messageSelectionButton();
 void jv_showMessageSelection(UIButton& button, bool checked);
 // Algorithm 3's picture in `view`: the last entry of `attachPics`, plain
-// through the web-image loader; a sealed one gets a "Sealed picture" label.
+// through the web-image loader, a sealed one opened with the camera picture
+// coder; a sealed one that does not open gets a "Sealed picture" label.
 void jv_showMessagePicture(const std::shared_ptr<UIImageView>& view, const std::string& attachPics);
+void jv_showSealedPictureLabel(const std::shared_ptr<UIImageView>& view);

@@ -49,11 +49,6 @@ void JVMessageCellActions::openAttachment(const JarvoSmartMessageListModel& mess
             player->showInView(top->view());
         return;
     }
-    // A sealed picture needs the camera kit, not built yet: said, not blank.
-    if (JVMessagePicture::of(attachment.url).sealed) {
-        JXProgressUtils::showError(jv_localized("jv_message_picture_sealed_tip"));
-        return;
-    }
     if (auto browser = JVPhotoBrowser::initWithstrURLs({ attachment.url }, 0))
         if (auto top = JV_TopViewController())
             top->presentViewController(browser, true);

@@ -18,13 +18,20 @@ JVMessagePicture JVMessagePicture::of(const std::string& attachPics)
     // The photo browser's own reading: a sealed picture only from a clean
     // https address and a plain key, a plain one only over http(s).
     for (const auto& e : entries)
-        if (JVPhoto::sourceOfText(e) == JVPhoto::Source::Plain)
+        if (JVPhoto::sourceOfText(e) != JVPhoto::Source::None)
             out.browsable.push_back(e);
     if (entries.empty())
         return out;
-    auto source = JVPhoto::sourceOfText(entries.back());
+    JVPhoto::Sealed sealed;
+    auto source = JVPhoto::sourceOfText(entries.back(), &sealed);
     out.sealed = source == JVPhoto::Source::Sealed;
+    if (out.sealed) {
+        out.sealedAddress = sealed.address;
+        out.sealedKey = sealed.key;
+    }
     if (source == JVPhoto::Source::Plain)
         out.url = entries.back();
+    if (source != JVPhoto::Source::None)
+        out.entry = entries.back();
     return out;
 }

@@ -9,6 +9,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
+#include "uikit/webimage/JVSealedImageLoader.h"
 
 JV_REGISTER_CLASS(JVMessageRowCell);
 
@@ -108,13 +109,9 @@ void JVMessageRowCell::pictureTapped()
     if (row.editing)
         return;
     auto picture = JVMessagePicture::of(row.pictures);
-    if (picture.sealed) {
-        JXProgressUtils::showError(jv_localized("jv_message_picture_sealed_tip"));
-        return;
-    }
     long index = 0;
     for (std::size_t i = 0; i < picture.browsable.size(); ++i)
-        if (picture.browsable[i] == picture.url)
+        if (picture.browsable[i] == picture.entry)
             index = long(i);
     JVPhotoBrowser::presentOnTop(picture.browsable, index, picture.browsable.size() > 1);
 }
@@ -132,11 +129,23 @@ void JVMessageRowCell::cellWillAppear()
     auto picture = JVMessagePicture::of(row.pictures);
     bool shown = picture.sealed || !picture.url.empty();
     m_picture->setHidden(!shown);
-    m_sealed->setHidden(!picture.sealed);
-    if (!picture.url.empty())
-        jv_setImageWithURL(m_picture, picture.url);
-    else
+    // The label stays for a sealed picture that does not open.
+    m_sealed->setHidden(true);
+    jv_cancelSealedImageLoad(m_picture);
+    if (picture.sealed) {
+        jv_cancelCurrentImageLoad(m_picture);
         m_picture->setImage(nullptr);
+        std::weak_ptr<UILabel> label = m_sealed;
+        jv_setSealedImage(m_picture, picture.sealedAddress, picture.sealedKey,
+            [label](UIImagePtr image, const std::optional<NSError>&) {
+                if (auto l = label.lock())
+                    l->setHidden(image != nullptr);
+            });
+    } else if (!picture.url.empty()) {
+        jv_setImageWithURL(m_picture, picture.url);
+    } else {
+        m_picture->setImage(nullptr);
+    }
     // The detail link steps aside for the picture.
     m_detail->mas_updateConstraints([&](ConstraintMaker& make) { make.right().equalTo(contentView()).offset(shown ? -60 : -16); });
 }

@@ -1,5 +1,6 @@
 #include "features/messages/media/JVMessageMediaViewController.h"
 
+#include "features/messages/media/JVMessageMediaAddress.h"
 #include "features/messages/media/JVMessageVideoPlayerView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
@@ -30,6 +31,9 @@ std::optional<JVMessageMediaViewController::Media> JVMessageMediaViewController:
     auto title = routeText(params, "msgTitle"), id = routeText(params, "msgId"), time = routeText(params, "msgTime"),
          url = routeText(params, "mediaUrl"), type = routeText(params, "type"), dev = routeText(params, "devId");
     if (!title || !id || !time || !url || !type || !dev)
+        return std::nullopt;
+    // A route or a push link must not hand the player any address it likes.
+    if (!JVMessageMediaAddress::isPlayable(*url))
         return std::nullopt;
     Media media;
     media.type = std::strtol(type->c_str(), nullptr, 10);

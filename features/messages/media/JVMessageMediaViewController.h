@@ -41,7 +41,8 @@ public:
         bool showDelete { false };
     };
     // nullopt unless "msgTitle", "msgId", "msgTime", "mediaUrl", "type" and
-    // "devId" are all non-empty texts.
+    // "devId" are all non-empty texts and the address is one the viewer
+    // plays (JVMessageMediaAddress: the cloud's hosts, the album's files).
     static std::optional<Media> mediaOfRoute(const Value& params);
     static std::shared_ptr<JVMessageMediaViewController> fromRoute(const Value& params);
 

@@ -87,6 +87,21 @@ void gotoSelectFeature(const std::string& devId, const std::string& groupId, con
     push(list);
 }
 
+void gotoSelectConditionPoints(const std::string& devId, const Value& watched)
+{
+    auto list = std::make_shared<JVSelectFeatureViewController>();
+    list->setEntityId(devId);
+    list->setDeviceId(devId);
+    list->setIsCondition(true);
+    // A point the rule already watches on this device is dimmed.
+    list->setAllowMultiDP(false);
+    std::vector<std::string> used;
+    for (const auto& [key, value] : watched.dictionaryValue())
+        used.push_back(key);
+    list->setSelectedDpIds(used);
+    push(list);
+}
+
 void gotoSelectDelay()
 {
     auto delay = std::make_shared<JVSelectDelayViewController>();

@@ -33,6 +33,9 @@ void gotoSelectDevice(std::uint64_t deviceType, const Value& extraInfo, const st
 // New device or group actions; `executorProperty`'s keys are the points
 // the scene already sets on it.
 void gotoSelectFeature(const std::string& devId, const std::string& groupId, const Value& executorProperty, bool allowMultiDP);
+// The device's points an automation may watch; `watched` holds the ids the
+// rule already watches on it (its keys).
+void gotoSelectConditionPoints(const std::string& devId, const Value& watched);
 void gotoSelectDelay();
 void gotoSelectActionSmart();
 void gotoSelectSceneVC();

@@ -1,4 +1,7 @@
 #include "features/scene/action/JVSceneActionPickers.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
 
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSelectAutoViewController.h"
@@ -38,6 +41,33 @@ void openKind(long kind)
     }
 }
 
+std::optional<EditRefusal> editRefusal(const JarvoSmartSceneActionModel& action)
+{
+    if (action.actionExecutor == "deviceGroupDpIssue") {
+        auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
+        bool members = group && !JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(Value(action.entityId).intValue()).empty();
+        return members ? std::nullopt : std::optional(EditRefusal::EmptyGroup);
+    }
+    if (action.actionExecutor != "dpIssue")
+        return std::nullopt;
+    auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
+    auto model = device ? device->deviceModel() : nullptr;
+    if (!model)
+        return EditRefusal::GoneDevice;
+    if (model->deviceType() == 5 && !model->isOnline())
+        return EditRefusal::OfflineZigbee;
+    return std::nullopt;
+}
+
+void showRefusal(EditRefusal refusal)
+{
+    // A device gone from the home has nothing to pick from: nothing happens.
+    if (refusal == EditRefusal::GoneDevice)
+        return;
+    JVAlertView::showSimpleAlertViewWithTitle(jv_localized(refusal == EditRefusal::OfflineZigbee ? "scene_zigbee_offline" : "scene_group_none"),
+        "", JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+}
+
 void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
 {
     if (!action)
@@ -56,6 +86,10 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
         return;
     }
     if (e == "dpIssue" || e == "deviceGroupDpIssue") {
+        if (auto refusal = editRefusal(*action)) {
+            showRefusal(*refusal);
+            return;
+        }
         auto list = std::make_shared<JVSelectFeatureViewController>();
         list->setEntityId(action->entityId);
         list->setDeviceId(action->entityId);

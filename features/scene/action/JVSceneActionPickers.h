@@ -23,6 +23,13 @@ namespace JVSceneActionPickers {
 // delay (the add-action list's buttons); anything else opens nothing.
 void openKind(long kind);
 void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position);
+// Why a device or group action's row cannot open its picker: its device
+// left the home (nothing happens), it is an offline Zigbee sub-device
+// (which also keeps it from being deleted), or its group has no devices.
+enum class EditRefusal { GoneDevice, OfflineZigbee, EmptyGroup };
+std::optional<EditRefusal> editRefusal(const JarvoSmartSceneActionModel& action);
+// The alert of a refusal ("scene_zigbee_offline", "scene_group_none").
+void showRefusal(EditRefusal refusal);
 
 // A panel's action for the edited rule: replaces the action at
 // `taskPosition` (absent or -1 appends) and goes back to the editor. An

@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSceneActionRows.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 
 #include <vector>
 
@@ -78,20 +79,46 @@ std::shared_ptr<UIView> JVSceneActionRows::add(const Row& row)
         control->addSubview(value);
         right -= 128;
     }
+    double left = 16;
+    if (!row.iconUrl.empty()) {
+        auto icon = std::make_shared<UIImageView>();
+        icon->setFrame(CGRect::make(16, (row.height - 40) / 2, 40, 40));
+        icon->setAlpha(row.alpha);
+        if (row.iconUrl.find("://") != std::string::npos)
+            jv_setImageWithURL(icon, row.iconUrl);
+        else
+            icon->setImage(UIImage::imageNamed(row.iconUrl));
+        control->addSubview(icon);
+        left = 68;
+    }
     auto title = std::make_shared<UILabel>();
     title->setText(row.title);
     title->setFont(UIFont::systemFontOfSize(16));
     title->setTextColor(JV_HexColor(0x22242C));
     title->setAlpha(row.alpha);
     bool twoLines = !row.subtitle.empty();
-    title->setFrame(CGRect::make(16, twoLines ? row.height / 2 - 22 : 0, right - 16, twoLines ? 22 : row.height));
+    double titleWidth = right - left;
+    if (!row.badge.empty()) {
+        auto badge = std::make_shared<UILabel>();
+        badge->setText(row.badge);
+        badge->setFont(UIFont::systemFontOfSize(11));
+        badge->setTextColor(JV_HexColor(0xFFFFFF));
+        badge->setBackgroundColor(JV_HexColor(0xA2A3AA));
+        badge->setTextAlignment(NSTextAlignment::Center);
+        badge->layer()->setCornerRadius(4);
+        badge->setClipsToBounds(true);
+        badge->setFrame(CGRect::make(right - 56, twoLines ? row.height / 2 - 19 : (row.height - 16) / 2, 56, 16));
+        control->addSubview(badge);
+        titleWidth -= 64;
+    }
+    title->setFrame(CGRect::make(left, twoLines ? row.height / 2 - 22 : 0, titleWidth, twoLines ? 22 : row.height));
     control->addSubview(title);
     if (twoLines) {
         auto sub = std::make_shared<UILabel>();
         sub->setText(row.subtitle);
         sub->setFont(UIFont::systemFontOfSize(14));
         sub->setTextColor(row.subtitleColor.empty() ? JV_HexColor(0x81828B) : jv_colorWithHexString(Value(row.subtitleColor)));
-        sub->setFrame(CGRect::make(16, row.height / 2 + 2, right - 16, 20));
+        sub->setFrame(CGRect::make(left, row.height / 2 + 2, right - left, 20));
         control->addSubview(sub);
     }
     if (row.tap) {

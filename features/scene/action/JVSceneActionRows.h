@@ -32,6 +32,10 @@ public:
         // "#RRGGBB": a round swatch before the arrow.
         std::string swatch;
         std::string subtitleColor;
+        // A picture before the title (a URL or a bundle image name).
+        std::string iconUrl;
+        // A small grey note after the title ("Offline").
+        std::string badge;
         std::function<void()> tap;
     };
 

@@ -9,6 +9,8 @@
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
 namespace {
 
@@ -23,6 +25,26 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
     std::function<void(const NSError&)> failure)
 {
     std::weak_ptr<int> alive = m_alive;
+    if (m_deviceType == 2) {
+        JarvoSmartSceneManager::sharedInstance()->getConditionDeviceListWithHomeId(m_homeId,
+            [this, alive, done](const std::vector<std::string>& ids) {
+                if (alive.expired())
+                    return;
+                std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
+                auto cache = JVHomeCacheService::sharedInstance();
+                for (const auto& id : ids)
+                    if (auto device = cache->getDeviceInfoWithDevId(id))
+                        devices.push_back(device);
+                buildConditionDevicePages(devices);
+                if (done)
+                    done();
+            },
+            [failure](const NSError& error) {
+                if (failure)
+                    failure(error);
+            });
+        return;
+    }
     if (m_deviceType == 3 || m_deviceType == 4) {
         auto built = [this, alive, done](const JVSceneActionService::Devices& devices) {
             if (alive.expired())
@@ -110,7 +132,7 @@ void JVSceneSelectDeviceDataSource::buildConditionDevicePages(const std::vector<
         if (!room)
             continue;
         std::vector<std::shared_ptr<JarvoSmartDeviceModel>> roomDevices;
-        if (auto object = m_deviceType == 4 ? JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId) : nullptr)
+        if (auto object = m_deviceType != 3 ? JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId) : nullptr)
             for (const auto& device : object->deviceList())
                 if (device && listed(ids, device->devId()))
                     roomDevices.push_back(device);
@@ -170,6 +192,16 @@ JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::jump(const JV
     step.groupId = row->groupId;
     if (m_deviceType == 3 || m_deviceType == 4) {
         step.kind = step.devId.empty() ? Jump::Nothing : m_deviceType == 3 ? Jump::Faces : Jump::LockMembers;
+        return step;
+    }
+    if (m_deviceType == 2) {
+        step.kind = step.devId.empty() ? Jump::Nothing : Jump::ConditionPoints;
+        auto session = JVSceneEditManager::sharedInstance()->currentSceneModel();
+        Value watched = Value::dict();
+        for (const auto& c : session ? session->conditions : std::vector<std::shared_ptr<JarvoSmartSceneConditionModel>> {})
+            if (c && c->entityId == step.devId && (c->entityType == 1 || c->entityType == 7 || c->entityType == 13))
+                watched.set(c->entitySubIds, true);
+        step.executorProperty = watched;
         return step;
     }
     if (m_deviceType == 0 && !row->uiid.empty()) {

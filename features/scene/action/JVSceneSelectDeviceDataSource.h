@@ -14,8 +14,9 @@
 // filtered by sceneExtraInfo "parentId"), 3 cameras for a face condition
 // (on the first page only; a tap opens the camera's face picker), 4 door
 // locks for a member condition (a tap opens the lock's member picker with
-// entitySubIds). Kind 2 (device-state conditions) belongs to the condition
-// pickers.
+// entitySubIds), 2 devices whose points an automation may watch (the
+// cloud's condition list; a tap opens the device's condition points, with
+// the points the rule already watches on it).
 //
 // Thread-safety: main thread only.
 
@@ -36,7 +37,7 @@ public:
 
     // What a tap on a row leads to.
     struct Jump {
-        enum Kind { Nothing, GroupEmpty, Offline, Panel, Functions, LockMembers, Faces } kind { Nothing };
+        enum Kind { Nothing, GroupEmpty, Offline, Panel, Functions, LockMembers, Faces, ConditionPoints } kind { Nothing };
         std::string devId;
         std::string groupId;
         std::string uiid;
@@ -56,8 +57,8 @@ public:
     void updateDeviceComplete(std::function<void()> done, std::function<void(const NSError&)> failure);
     // Builds the pages from loaded lists (what a successful load does).
     void buildPages(const JVSceneActionTargets& targets);
-    // Kinds 3 and 4: every device on the first page; each room's own on
-    // its page (kind 4), or nothing there (kind 3).
+    // Kinds 2, 3 and 4: every device on the first page; each room's own on
+    // its page (kinds 2 and 4), or nothing there (kind 3).
     void buildConditionDevicePages(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices);
     const std::string& entitySubIds() const { return m_subIds; }
 

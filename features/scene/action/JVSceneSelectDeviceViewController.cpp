@@ -1,4 +1,6 @@
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
+
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "modulekit/JVUsageEvent.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
@@ -31,7 +33,9 @@ void JVSceneSelectDeviceViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_action_device")));
+    // The device-state conditions' picker is not about operating a device.
+    setJv_topBarCenterItem(*this,
+        JVNavigationBarItem::centerItem(jv_localized(m_deviceType == 2 ? "jv_scene_when_device" : "scene_action_device")));
     m_source = std::make_shared<JVSceneSelectDeviceDataSource>();
     m_source->setDeviceType(m_deviceType);
     m_source->setSceneExtraInfo(m_extra);
@@ -107,6 +111,11 @@ void JVSceneSelectDeviceViewController::showPage()
         JVSceneActionRows::Row row;
         row.title = rows[i]->name;
         row.subtitle = rows[i]->type == 1 ? jv_localized("group_item_flag") : rows[i]->room;
+        row.iconUrl = !rows[i]->iconUrl.empty() ? rows[i]->iconUrl
+            : !rows[i]->localIcon.empty()       ? rows[i]->localIcon
+                                                : std::string(JVJXSceneDataMappingService::kEmptyDeviceIcon);
+        if (rows[i]->type == 0 && rows[i]->model && !rows[i]->model->isOnline())
+            row.badge = jv_localized("jv_smart_scene_device_offline");
         row.identifier = "setaction_devicelist_item";
         row.height = 72;
         row.tap = [weak, i] {
@@ -151,6 +160,9 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
             nav->pushViewController(picker, true);
         break;
     }
+    case Jump::ConditionPoints:
+        JVSceneActionNavigation::gotoSelectConditionPoints(step.devId, step.executorProperty);
+        break;
     case Jump::Nothing:
         break;
     }

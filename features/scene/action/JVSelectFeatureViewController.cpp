@@ -7,10 +7,13 @@
 #include "features/scene/action/JVSceneActionRows.h"
 #include "features/scene/action/JVSceneActionService.h"
 #include "features/scene/action/JVSceneSelectFeatureDialogService.h"
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -134,7 +137,9 @@ void JVSelectFeatureViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_smart_scene_choose_func")));
-    if (isEditingDp()) {
+    if (m_isCondition) {
+        // Nothing to confirm: a point's picker makes the condition.
+    } else if (isEditingDp()) {
         setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
     } else {
         m_next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
@@ -163,6 +168,19 @@ void JVSelectFeatureViewController::loadData()
             self->hideLoadingView();
         JXProgressUtils::showError(error);
     };
+    if (m_isCondition) {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(m_entityId);
+        auto model = device ? device->deviceModel() : nullptr;
+        JarvoSmartSceneManager::sharedInstance()->getCondicationDeviceDPListWithDevId(model ? model->devId() : std::string(),
+            [weak](const std::vector<JarvoSmartSceneDPModel>& points) {
+                if (auto self = weak.lock()) {
+                    self->getConditionDPListSuccess(points);
+                    self->hideLoadingView();
+                }
+            },
+            failure);
+        return;
+    }
     if (!m_groupId.empty())
         JVSceneActionService::shared()->getActionGroupDPListWithGroupId(m_groupId, success, failure);
     else
@@ -219,6 +237,10 @@ void JVSelectFeatureViewController::rebuild()
 
 void JVSelectFeatureViewController::tapRow(std::size_t row)
 {
+    if (m_isCondition) {
+        tapConditionRow(row);
+        return;
+    }
     if (row >= m_sorted.size() || (row < m_selectedRows.size() && m_selectedRows[row]))
         return;
     auto f = m_sorted[row];
@@ -283,4 +305,69 @@ void JVSelectFeatureViewController::next()
             session->addAction(action, m_position);
     }
     JVSceneActionNavigation::backToEditor();
+}
+
+void JVSelectFeatureViewController::getConditionDPListSuccess(const std::vector<JarvoSmartSceneDPModel>& points)
+{
+    std::vector<JarvoSmartSceneDPModel> free, used, grouped;
+    std::vector<std::string> groupNames;
+    for (const auto& dp : points) {
+        const Value& group = dp.mcGroups[0];
+        if (group["id"].intValue() > 0 && !group["groupName"].stringValue().empty()) {
+            grouped.push_back(dp);
+            groupNames.push_back(group["groupName"].stringValue());
+            continue;
+        }
+        std::string id = std::to_string(dp.dpId);
+        bool isUsed = std::find(m_selectedDpIds.begin(), m_selectedDpIds.end(), id) != m_selectedDpIds.end();
+        (isUsed ? used : free).push_back(dp);
+    }
+    m_points = free;
+    m_points.insert(m_points.end(), used.begin(), used.end());
+    m_points.insert(m_points.end(), grouped.begin(), grouped.end());
+    m_selectedRows.assign(m_points.size(), false);
+    m_multiControlNames.assign(m_points.size(), std::string());
+    std::size_t dimFrom = m_allowMultiDP ? free.size() + used.size() : free.size();
+    for (std::size_t i = dimFrom; i < m_points.size(); ++i)
+        m_selectedRows[i] = true;
+    for (std::size_t i = 0; i < grouped.size(); ++i)
+        m_multiControlNames[free.size() + used.size() + i] = groupNames[i];
+    m_loaded = true;
+    rebuildConditions();
+}
+
+void JVSelectFeatureViewController::rebuildConditions()
+{
+    m_rows->clear();
+    std::weak_ptr<JVSelectFeatureViewController> weak = weakFromThis<JVSelectFeatureViewController>();
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        bool dimmed = m_selectedRows[i];
+        JVSceneActionRows::Row row;
+        row.title = m_points[i].entityName;
+        row.rightText = m_multiControlNames[i];
+        row.identifier = "choose_function";
+        row.alpha = dimmed ? 0.2 : 1.0;
+        row.mark = dimmed ? JVSceneActionRows::Mark::None : JVSceneActionRows::Mark::Arrow;
+        if (!dimmed)
+            row.tap = [weak, i] {
+                if (auto self = weak.lock())
+                    self->tapConditionRow(i);
+            };
+        m_rows->add(row);
+    }
+}
+
+void JVSelectFeatureViewController::tapConditionRow(std::size_t row)
+{
+    if (row >= m_points.size() || m_selectedRows[row])
+        return;
+    JarvoSmartSceneDPModel dp = m_points[row];
+    dp.devId = m_entityId;
+    auto picker = std::make_shared<JVConditionSelectDPViewController>();
+    picker->setModel(dp);
+    picker->setGroupId(m_groupId);
+    picker->setSelectType(0);
+    picker->setRow(m_position);
+    if (auto nav = navigationController())
+        nav->pushViewController(picker, true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // JVSelectFeatureViewController: the functions of one device or group for
-// scene actions. A tap opens the function's value dialog; each saved value
+// scene actions, or (condition mode) the points of a device an automation
+// may watch, each opening its condition picker. A tap opens the function's value dialog; each saved value
 // is kept per row (and shown in it) until Next turns them, in the list's
 // order, into "dpIssue" or "deviceGroupDpIssue" actions of the edit
 // session. Opened for an existing action, the screen opens that action's
@@ -38,6 +39,10 @@ public:
     void setTaskListPosition(std::int64_t position) { m_position = position; }
     void setActionModel(std::shared_ptr<JarvoSmartSceneActionModel> action) { m_action = std::move(action); }
     bool isEditingDp() const { return m_action != nullptr; }
+    // Condition mode: the device's points an automation may watch; a tap
+    // opens the point's condition picker.
+    void setIsCondition(bool condition) { m_isCondition = condition; }
+    bool isCondition() const { return m_isCondition; }
 
     void viewDidLoad() override;
 
@@ -46,6 +51,10 @@ public:
     const std::vector<bool>& selectedRows() const { return m_selectedRows; }
     bool loaded() const { return m_loaded; }
     void getActionDpListSuccess(const std::vector<FeaturePtr>& functions);
+    // Condition mode's list: free points, then used ones, then those a
+    // multi-control group holds (dimmed, its name on the right).
+    void getConditionDPListSuccess(const std::vector<JarvoSmartSceneDPModel>& points);
+    const std::vector<JarvoSmartSceneDPModel>& conditionPoints() const { return m_points; }
     void tapRow(std::size_t row);
     void next();
 
@@ -63,6 +72,8 @@ public:
 private:
     void loadData();
     void rebuild();
+    void rebuildConditions();
+    void tapConditionRow(std::size_t row);
     void dialogReport(std::size_t row, bool chosen);
     void nextItemAction(JVNavigationBarItem& item);
 
@@ -71,6 +82,9 @@ private:
     std::vector<std::string> m_selectedDpIds;
     std::int64_t m_position { -1 };
     std::shared_ptr<JarvoSmartSceneActionModel> m_action;
+    bool m_isCondition { false };
+    std::vector<JarvoSmartSceneDPModel> m_points;
+    std::vector<std::string> m_multiControlNames;
 
     std::vector<FeaturePtr> m_sorted;
     std::vector<bool> m_selectedRows;

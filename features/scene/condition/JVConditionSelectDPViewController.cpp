@@ -1,55 +1,160 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/condition/JVConditionDPRules.h"
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVConditionSelectDpValueView.h"
+#include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
+#include "features/scene/condition/JVSelectTimeWindowView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVConditionSelectDPViewController);
 
-namespace {
-
-const char* operatorKey(const std::string& op)
-{
-    return op == "<" ? "scene_less_than" : op == ">" ? "scene_more_than" : "scene_equal_to";
-}
-
-} // namespace
+namespace Rules = JVConditionDPRules;
 
 void JVConditionSelectDPViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_model.entityName));
-    m_nextItem = JVNavigationBarItem::itemWithTitle(jv_localized("next"));
-    m_nextItem->setAccessibilityIdentifier("weather_next");
-    m_nextItem->setTargetAction(sharedFromThis<JVConditionSelectDPViewController>(),
-        &JVConditionSelectDPViewController::nextItemAction);
-    setJv_topBarRightItem(*this, m_nextItem);
-    if (auto ops = Value::fromJSON(m_model.operators); ops && ops->isArray())
-        for (const auto& op : ops->arrayValue())
-            if (op.stringValue() == "<" || op.stringValue() == "==" || op.stringValue() == ">")
-                m_operators.push_back(op.stringValue());
-    if (m_operators.empty())
-        m_operators.push_back("==");
-    const auto& p = m_model.dpModel.property;
-    m_number = std::clamp(0.0, p.min, std::max(p.min, p.max));
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     m_rows.emplace(view());
+    if (m_row == -1 && m_selectType == 0)
+        m_model.selectedRow = -1;
+    if (m_selectType == 1 && m_condition)
+        initConditionDevDPView();
+    else if (m_selectType == 2 && m_condition)
+        initConditionWeatherDPView();
+    else
+        initDPView();
+}
+
+void JVConditionSelectDPViewController::initConditionDevDPView()
+{
+    showLoadingView();
+    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+    auto device = JarvoSmartDevice::deviceWithDeviceId(m_condition->entityId);
+    auto record = device ? device->deviceModel() : nullptr;
+    JarvoSmartSceneManager::sharedInstance()->getCondicationDeviceDPListWithDevId(record ? record->devId() : m_condition->entityId,
+        [weak](const std::vector<JarvoSmartSceneDPModel>& points) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hideLoadingView();
+            const auto& c = *self->m_condition;
+            auto found = std::find_if(points.begin(), points.end(),
+                [&](const JarvoSmartSceneDPModel& dp) { return std::to_string(dp.dpId) == c.entitySubIds; });
+            // A point the device no longer offers leaves the screen empty.
+            if (found == points.end())
+                return;
+            JarvoSmartSceneDPModel dp = *found;
+            if (Rules::isRaw(dp)) {
+                // Nothing to preset.
+            } else if (c.entityType == 13) {
+                Rules::addDurationRows(dp);
+                dp.selectedRow = Rules::indexOfDurationRow(c, dp);
+                dp.entityId = c.entityId;
+                dp.expr = c.expr;
+            } else {
+                dp.modelWithEntityId(c.entityId, true, c.expr, Value());
+            }
+            dp.devId = c.entityId;
+            self->m_model = dp;
+            self->initDPView();
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->hideLoadingView();
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVConditionSelectDPViewController::initConditionWeatherDPView()
+{
+    showLoadingView();
+    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+    auto user = JarvoSmartUser::sharedInstance();
+    JVSceneConditionCatalogue::shared()->load(user && user->tempUnit() == 2,
+        JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(),
+        [weak](const JVSceneConditionCatalogue::Catalogue& catalogue) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hideLoadingView();
+            const auto& c = *self->m_condition;
+            for (const auto& kind : catalogue.envConditions)
+                if (kind.entitySubId == c.entitySubIds) {
+                    JarvoSmartSceneDPModel dp = kind;
+                    dp.modelWithEntityId(c.entityId, true, c.expr, Value());
+                    self->m_model = dp;
+                    self->initDPView();
+                    return;
+                }
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->hideLoadingView();
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVConditionSelectDPViewController::initDPView()
+{
+    if (Rules::isRaw(m_model))
+        m_model.valueRangeJson = Value::array({ Value::array({ Value("raw"), Value(m_model.entityName) }) });
+    Rules::addDurationRows(m_model);
+    m_operators = Rules::operatorsOf(m_model);
+    // The edited condition's operator, else the first.
+    std::string current = m_model.expr[0][1].stringValue();
+    auto at = std::find(m_operators.begin(), m_operators.end(), current);
+    m_model.selectedOperationRow = at == m_operators.end() ? 0 : std::int64_t(at - m_operators.begin());
+    initNavItem();
+    if (isWeather()) {
+        if (m_condition && m_condition->entityType == 3 && !m_condition->entityId.empty()) {
+            JarvoSmartCityModel city;
+            city.cityId = std::strtoll(m_condition->entityId.c_str(), nullptr, 10);
+            city.city = !m_condition->cityName.empty() ? m_condition->cityName : m_condition->entityName;
+            m_city = city;
+        } else {
+            loadHomeCity();
+        }
+    }
+    m_loaded = true;
     rebuild();
-    loadHomeCity();
+}
+
+void JVConditionSelectDPViewController::initNavItem()
+{
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_model.entityName));
+    bool hasRows = m_model.valueRangeJson.count() > 0;
+    if (hasRows && !isWeather()) {
+        setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
+        return;
+    }
+    m_nextItem = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+    m_nextItem->setAccessibilityIdentifier("autoset_next");
+    if (auto theme = JVTheme::theme())
+        m_nextItem->setNormalTintColor(theme->primary_button_bg_color());
+    m_nextItem->setTargetAction(sharedFromThis<JVConditionSelectDPViewController>(), &JVConditionSelectDPViewController::nextItemAction);
+    setJv_topBarRightItem(*this, m_nextItem);
 }
 
 void JVConditionSelectDPViewController::loadHomeCity()
@@ -76,121 +181,157 @@ void JVConditionSelectDPViewController::loadHomeCity()
         [request](const NSError&) { });
 }
 
-std::string JVConditionSelectDPViewController::valueText() const
-{
-    const Value& rows = m_model.valueRangeJson;
-    if (!rows.arrayValue().empty())
-        return m_choice < rows.arrayValue().size() ? rows[m_choice][1].stringValue() : std::string();
-    const auto& p = m_model.dpModel.property;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", int(std::max<std::int64_t>(0, p.scale)), m_number);
-    return text + p.unit;
-}
-
-Value JVConditionSelectDPViewController::value() const
-{
-    const Value& rows = m_model.valueRangeJson;
-    if (!rows.arrayValue().empty())
-        return m_choice < rows.arrayValue().size() ? rows[m_choice][0] : Value();
-    const auto& p = m_model.dpModel.property;
-    // Raw units: the shown value times 10 to the scale.
-    return Value(std::int64_t(std::llround(m_number * std::pow(10.0, double(p.scale)))));
-}
-
 void JVConditionSelectDPViewController::rebuild()
 {
     m_rows->clear();
+    addHeader();
+    if (m_model.valueRangeJson.count() > 0)
+        addList();
+    else
+        addValueSelector();
+}
+
+void JVConditionSelectDPViewController::addHeader()
+{
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     m_rows->header("", 16);
-    m_rows->arrowRow(jv_localized("jv_smart_city"), m_city ? m_city->city : jv_localized("scene_effective_period_err"),
-        "weather_city", [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto cities = std::make_shared<JVSelectCityViewController>();
-            cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
-                if (auto s = weak.lock())
-                    s->didSelectCity(city);
-            });
-            if (auto nav = self->navigationController())
-                nav->pushViewController(cities, true);
-        });
-    if (m_operators.size() > 1) {
-        m_rows->header("", 16);
-        for (std::size_t i = 0; i < m_operators.size(); ++i)
-            m_rows->tickRow(jv_localized(operatorKey(m_operators[i])), "", i == m_operator, "weather_op_" + std::to_string(i),
-                [weak, i] {
-                    if (auto self = weak.lock())
-                        self->chooseOperator(i);
+    if (isWeather())
+        m_rows->arrowRow(jv_localized("jv_smart_city"), m_city ? m_city->city : jv_localized("scene_effective_period_err"),
+            "weather_city", [weak] {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                auto cities = std::make_shared<JVSelectCityViewController>();
+                cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
+                    if (auto s = weak.lock())
+                        s->didSelectCity(city);
                 });
+                if (auto nav = self->navigationController())
+                    nav->pushViewController(cities, true);
+            }, 48);
+    if (m_operators.size() > 1) {
+        auto band = std::make_shared<UIView>();
+        band->setBackgroundColor(JV_HexColor(0xFFFFFF));
+        auto strip = std::make_shared<JVConditionSelectDpValueHeaderView>(CGRect::make(16, 25, JV_ScreenWidth() - 32, 50), m_operators,
+            std::size_t(std::max<std::int64_t>(0, m_model.selectedOperationRow)));
+        strip->setDidSelect([weak](std::size_t index) {
+            if (auto self = weak.lock())
+                self->m_model.selectedOperationRow = std::int64_t(index);
+        });
+        band->addSubview(strip);
+        m_rows->view(band, 100);
     }
-    m_rows->header(jv_localized("scene_value"), 48);
-    const Value& rows = m_model.valueRangeJson;
-    if (!rows.arrayValue().empty()) {
-        for (std::size_t i = 0; i < rows.arrayValue().size(); ++i)
-            m_rows->tickRow(rows[i][1].stringValue(), "", i == m_choice, "weather_value_" + std::to_string(i), [weak, i] {
-                if (auto self = weak.lock())
-                    self->chooseValue(i);
+}
+
+void JVConditionSelectDPViewController::addList()
+{
+    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+    const auto& rows = m_model.valueRangeJson.arrayValue();
+    std::int64_t heldRow = m_condition ? Rules::indexOfDurationRow(*m_condition, m_model) : -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto tap = [weak, i] {
+            if (auto self = weak.lock())
+                self->tapValueRow(i);
+        };
+        if (Rules::isDurationRow(rows[i])) {
+            std::string detail;
+            if (std::int64_t(i) == heldRow && m_condition->extraInfo["timeWindow"].isNumber())
+                detail = Rules::durationText(m_condition->extraInfo["timeWindow"].intValue());
+            m_rows->arrowRow(rows[i][1].stringValue(), detail, "autoset_devicedp", tap, 48);
+        } else {
+            m_rows->tickRow(rows[i][1].stringValue(), "", std::int64_t(i) == m_model.selectedRow, "autoset_devicedp", tap, 48);
+        }
+    }
+    if (m_model.dpModel.code == "humidity" || m_model.entitySubId == "humidity") {
+        auto note = std::make_shared<UILabel>();
+        note->setFont(UIFont::systemFontOfSize(12));
+        note->setTextColor(JV_HexColor(0x81828B));
+        note->setNumberOfLines(0);
+        note->setText(jv_localized("scene_humidity_tip"));
+        note->setAccessibilityIdentifier("explanation");
+        note->setFrame(CGRect::make(16, 8, JV_ScreenWidth() - 32, 40));
+        auto band = std::make_shared<UIView>();
+        band->setBackgroundColor(JV_HexColor(0xF8F8F8));
+        band->addSubview(note);
+        m_rows->view(band, 56);
+    }
+}
+
+void JVConditionSelectDPViewController::addValueSelector()
+{
+    if (Rules::isCountdown(m_model)) {
+        if (!m_countdown) {
+            const Value& start = m_condition ? m_condition->expr[0][2] : Value();
+            std::int64_t seconds = start.isNumber() ? start.intValue() : 0;
+            m_model.schemaSelectedValue = seconds;
+            m_countdown = std::make_shared<JVSelectTimeWindowView>(std::int64_t(m_model.dpModel.property.max), seconds,
+                CGRect::make(0, 0, JV_ScreenWidth(), 200), m_model.displayType() == JarvoSmartSceneDPModel::Countdown ? 0 : 1);
+            std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+            m_countdown->setDidSelectSeconds([weak](std::int64_t s) {
+                if (auto self = weak.lock()) {
+                    self->m_model.schemaSelectedValue = s;
+                    self->m_model.dpModel.property.selectedValue = s;
+                }
             });
+            m_countdown->setAccessibilityIdentifier("condition_countdown");
+        }
+        m_rows->view(m_countdown, 200);
+        if (!m_inputBuilt) {
+            m_inputBuilt = true;
+            m_countdown->setup();
+        }
+        auto band = std::make_shared<UIView>();
+        band->setBackgroundColor(JV_HexColor(0xFFFFFF));
+        m_rows->view(band, 40);
         return;
     }
-    // A number: the value between a minus and a plus button.
-    auto stepper = std::make_shared<UIView>();
-    stepper->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    double width = JV_ScreenWidth();
-    auto label = std::make_shared<UILabel>();
-    label->setFont(UIFont::systemFontOfSize(28));
-    label->setTextColor(JV_HexColor(0x22242C));
-    label->setTextAlignment(NSTextAlignment::Center);
-    label->setText(valueText());
-    label->setAccessibilityIdentifier("weather_value");
-    label->setFrame(CGRect::make(80, 20, width - 160, 40));
-    stepper->addSubview(label);
-    for (int direction : { -1, 1 }) {
-        auto button = std::make_shared<UIButton>();
-        button->setTitle(direction < 0 ? "-" : "+", UIControlStateNormal);
-        button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-        button->setAccessibilityIdentifier(direction < 0 ? "weather_value_minus" : "weather_value_plus");
-        button->setFrame(CGRect::make(direction < 0 ? 16 : width - 72, 16, 56, 48));
-        button->layer()->setCornerRadius(24);
-        button->setBackgroundColor(JV_HexColor(0xF0F0F0));
-        button->addTarget(
-            [weak, direction](UIControl&) {
-                if (auto self = weak.lock())
-                    self->step(direction);
-            },
-            UIControlEventTouchUpInside);
-        stepper->addSubview(button);
+    const auto& p = m_model.dpModel.property;
+    // A range of one value has nothing to choose.
+    if (p.min == p.max)
+        return;
+    if (!m_valueView) {
+        m_valueView = std::make_shared<JVConditionSelectDpValueView>(m_model, m_condition.get());
+        m_valueView->setup();
     }
-    m_rows->view(stepper, 80);
+    m_rows->view(m_valueView, 200);
+}
+
+void JVConditionSelectDPViewController::tapValueRow(std::size_t index)
+{
+    const auto& rows = m_model.valueRangeJson.arrayValue();
+    if (index >= rows.size())
+        return;
+    if (Rules::isDurationRow(rows[index])) {
+        openHeld(index);
+        return;
+    }
+    m_model.selectedRow = std::int64_t(index);
+    if (isWeather()) {
+        rebuild();
+        return;
+    }
+    finish();
+}
+
+void JVConditionSelectDPViewController::openHeld(std::size_t index)
+{
+    const auto& rows = m_model.valueRangeJson.arrayValue();
+    std::size_t plain = rows.size() / 2;
+    if (index < plain)
+        return;
+    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
+    held->setPoint(m_model.devId, m_model.entitySubId, m_model.entityName, rows[index][0], rows[index - plain][1].stringValue(),
+        Rules::maxSeconds(m_model));
+    held->setConditionModel(m_condition, m_row);
+    if (auto nav = navigationController())
+        nav->pushViewController(held, true);
 }
 
 void JVConditionSelectDPViewController::chooseOperator(std::size_t index)
 {
     if (index < m_operators.size())
-        m_operator = index;
+        m_model.selectedOperationRow = std::int64_t(index);
     rebuild();
-}
-
-void JVConditionSelectDPViewController::chooseValue(std::size_t index)
-{
-    if (index < m_model.valueRangeJson.arrayValue().size())
-        m_choice = index;
-    rebuild();
-}
-
-void JVConditionSelectDPViewController::setNumber(double value)
-{
-    const auto& p = m_model.dpModel.property;
-    m_number = std::clamp(value, p.min, std::max(p.min, p.max));
-    rebuild();
-}
-
-void JVConditionSelectDPViewController::step(int direction)
-{
-    const auto& p = m_model.dpModel.property;
-    double unit = (p.step > 0 ? p.step : 1) / std::pow(10.0, double(p.scale));
-    setNumber(m_number + direction * unit);
 }
 
 void JVConditionSelectDPViewController::didSelectCity(const JarvoSmartCityModel& city)
@@ -203,25 +344,60 @@ void JVConditionSelectDPViewController::didSelectCity(const JarvoSmartCityModel&
 
 std::shared_ptr<JarvoSmartSceneConditionModel> JVConditionSelectDPViewController::next()
 {
-    if (!m_city) {
-        JXProgressUtils::showError(jv_localized("scene_effective_period_err"));
+    m_refused = true;
+    if (m_model.dpModel.property.type == "value" && m_model.valueRangeJson.count() == 0 && !Rules::isCountdown(m_model)) {
+        // Nothing moved yet: the input's start is the choice.
+        if (m_model.selectedRow < 0) {
+            m_model.selectedRow = 0;
+            m_model.schemaSelectedValue = m_model.selectedValue();
+        }
+        if (m_model.selectedOperationRow < 0)
+            m_model.selectedOperationRow = 0;
+    }
+    auto built = Rules::build(m_model, m_operators, isWeather());
+    if (!built) {
+        JVAlertView::showSimpleAlertViewWithTitle(jv_localized("scene_please_choose_condition"), "", JVAlertViewStyle::Alert,
+            jv_localized("jv_alert_confirm"));
         return nullptr;
     }
-    auto c = std::make_shared<JarvoSmartSceneConditionModel>();
-    c->entityType = 3;
-    c->entityId = std::to_string(m_city->cityId);
-    c->entitySubIds = m_model.entitySubId;
-    c->entityName = m_model.entityName;
-    c->iconUrl = m_model.iconUrl;
-    c->cityName = m_city->city;
-    const std::string& op = m_operators[m_operator];
-    c->expr = Value::array({ Value::array({ Value("$" + m_model.entitySubId), Value(op), value() }) });
-    c->exprDisplay = m_model.entityName + ":" + (op == "==" ? "" : op) + valueText();
-    return c;
+    if (isWeather()) {
+        if (!m_city || m_city->cityId < 1) {
+            JXProgressUtils::showError(jv_localized("jv_smart_scene_nocity"));
+            return nullptr;
+        }
+        auto c = std::make_shared<JarvoSmartSceneConditionModel>();
+        c->entityType = 3;
+        c->entityId = std::to_string(m_city->cityId);
+        c->entityName = m_city->city;
+        c->cityName = m_city->city;
+        c->entitySubIds = m_model.entitySubId;
+        c->iconUrl = m_model.iconUrl;
+        c->expr = Value::array({ built->term });
+        c->exprDisplay = built->display;
+        c->extraInfo = Value::dict({ { "cityName", m_city->city } });
+        if (m_model.entitySubId == "temp")
+            c->extraInfo.set("tempUnit", m_model.dpModel.property.unit == "\u2103" ? "celsius" : "fahrenheit");
+        m_refused = false;
+        return c;
+    }
+    m_refused = false;
+    auto device = JarvoSmartDevice::deviceWithDeviceId(m_model.devId);
+    return Rules::deviceCondition(m_model, *built, device ? device->deviceModel().get() : nullptr);
+}
+
+void JVConditionSelectDPViewController::finish()
+{
+    auto c = next();
+    if (m_refused)
+        return;
+    if (c)
+        JVConditionHandBack::condition(*this, c, m_row);
+    else
+        // A device gone from the cache adds nothing; the editor comes back.
+        JVConditionHandBack::backToEditor(*this);
 }
 
 void JVConditionSelectDPViewController::nextItemAction(JVNavigationBarItem&)
 {
-    if (auto c = next())
-        JVConditionHandBack::condition(*this, c, m_row);
+    finish();
 }

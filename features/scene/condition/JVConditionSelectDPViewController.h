@@ -1,15 +1,25 @@
 #pragma once
-// JVConditionSelectDPViewController: a weather condition of the cloud's
-// catalogue: the comparison ("<", "==", ">", as the catalogue offers), the
-// value (a list for the weather's kinds, a number stepped within its
-// range otherwise) and the city, which starts at the home's city when the
-// home has a place. "next" makes the condition (entity type 3: the city's
-// id, the kind, [["$<kind>", op, value]]) and hands it to the editor at
-// its row; without a city it is refused.
+// JVConditionSelectDPViewController: the value side of a data-point or
+// weather condition, and the condition it makes. What it shows follows the
+// point: a list of its values (bool, enum, weather kinds with fixed
+// values; a raw point's one row), one "held for a while" row per value
+// when the catalogue allows holding, a humidity note; or, for a number, the
+// operator strip and the value input (slider, steps, unit; percent,
+// brightness and colour-temperature styles); or, for a countdown, the
+// seconds wheel. A device list makes its condition at the tap, a weather
+// list and a number at "next"; a held row opens the held screen. A weather
+// condition also needs its city (the home's at first, or one chosen).
 //
 //   auto picker = std::make_shared<JVConditionSelectDPViewController>();
-//   picker->setModel(catalogue.envConditions[0]);
+//   picker->setModel(point);                       // selectType 0: a new one
+//   // or: setSelectType(1 or 2), setConditionModel(c), setRow(index)
 //   nav->pushViewController(picker, true);
+//
+// selectType 1 reopens a device condition (entity type 1, 7 or 13) from the
+// device's condition points, 2 a weather condition from the catalogue;
+// the choice starts from the condition. Nothing chosen, a point type that
+// cannot be a condition, or weather without a city is refused with an
+// alert; the screen stays. A failed load shows the error.
 //
 // Thread-safety: main thread only.
 
@@ -25,36 +35,65 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVConditionSelectDpValueView;
+class JVSelectTimeWindowView;
+
 class JVConditionSelectDPViewController : public JXBaseViewController {
     JV_CLASS(JVConditionSelectDPViewController, JXBaseViewController)
 public:
     void setModel(JarvoSmartSceneDPModel model) { m_model = std::move(model); }
     void setRow(std::int64_t row) { m_row = row; }
+    void setSelectType(std::uint64_t type) { m_selectType = type; }
+    void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> c) { m_condition = std::move(c); }
+    void setGroupId(std::string id) { m_groupId = std::move(id); }
 
     void viewDidLoad() override;
 
+    const JarvoSmartSceneDPModel& model() const { return m_model; }
+    bool isWeather() const { return m_model.entityType == 3; }
+    // The point is known and its view is built.
+    bool loaded() const { return m_loaded; }
     const std::vector<std::string>& operators() const { return m_operators; }
+    const std::optional<JarvoSmartCityModel>& city() const { return m_city; }
+    const std::shared_ptr<JVConditionSelectDpValueView>& valueView() const { return m_valueView; }
+    const std::shared_ptr<JVSelectTimeWindowView>& countdownView() const { return m_countdown; }
+
+    // As the user's taps: a value row, an operator, a city.
+    void tapValueRow(std::size_t index);
     void chooseOperator(std::size_t index);
-    void chooseValue(std::size_t index);
-    void step(int direction);
-    void setNumber(double value);
     void didSelectCity(const JarvoSmartCityModel& city);
+    // Builds the condition; nullptr (after the alert) when refused.
     std::shared_ptr<JarvoSmartSceneConditionModel> next();
 
 private:
+    void initConditionDevDPView();
+    void initConditionWeatherDPView();
+    void initDPView();
+    void initNavItem();
     void rebuild();
+    void addHeader();
+    void addList();
+    void addValueSelector();
     void loadHomeCity();
+    void openHeld(std::size_t index);
+    void finish();
     void nextItemAction(JVNavigationBarItem& item);
-    std::string valueText() const;
-    Value value() const;
 
     JarvoSmartSceneDPModel m_model;
     std::int64_t m_row { -1 };
+    std::uint64_t m_selectType { 0 };
+    std::shared_ptr<JarvoSmartSceneConditionModel> m_condition;
+    std::string m_groupId;
     std::vector<std::string> m_operators;
-    std::size_t m_operator { 0 };
-    std::size_t m_choice { 0 };
-    double m_number { 0 };
     std::optional<JarvoSmartCityModel> m_city;
     std::optional<JVConditionRowList> m_rows;
+    std::shared_ptr<JVConditionSelectDpValueView> m_valueView;
+    std::shared_ptr<JVSelectTimeWindowView> m_countdown;
     JVNavigationBarItemPtr m_nextItem;
+    bool m_loaded { false };
+    // The value input keeps pointing at m_model; it is built once.
+    bool m_inputBuilt { false };
+    // The last next() refused (and said why).
+    bool m_refused { false };
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

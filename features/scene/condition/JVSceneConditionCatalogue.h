@@ -2,8 +2,8 @@
 // JVSceneConditionCatalogue: the cloud's condition catalogue of the current
 // home ("jarvo.m.linkage.condition.all" 3.0): the weather kinds and the
 // device kinds (faces, lock members) an automation can watch. The last
-// answer is kept for the weather list; a load ends in exactly one of its
-// blocks, on the main queue.
+// answer is kept for the weather list until sign-out or the editor
+// closes; a load ends in exactly one of its blocks, on the main queue.
 //
 //   JVSceneConditionCatalogue::shared()->load(fahrenheit, homeId, [](const auto& c) { ... }, onError);
 //
@@ -34,8 +34,12 @@ public:
         std::function<void(const NSError&)> failure);
     // The weather kinds of the last answer; nullopt before one.
     const std::optional<Catalogue>& last() const { return m_last; }
-    void clear() { m_last.reset(); }
+    // Forgets the last answer, and any answer still on its way; sign-out
+    // and closing the editor clear it.
+    void clear();
 
 private:
     std::optional<Catalogue> m_last;
+    std::uint64_t m_generation { 0 };
+    std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
 };

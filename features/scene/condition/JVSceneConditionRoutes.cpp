@@ -32,16 +32,6 @@ void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scen
 
 void openWeather(UINavigationController& nav) { nav.pushViewController(std::make_shared<JVSelectWhetherViewController>(), true); }
 
-void openHeld(UINavigationController& nav, const std::string& devId, const std::string& dpId, const std::string& dpName,
-    bool on, std::int64_t position)
-{
-    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
-    held->setPoint(devId, dpId, dpName, Value(on), jv_localized(on ? "jv_scene_switch_on" : "jv_scene_switch_off"),
-        kHeldMaxSeconds);
-    held->setConditionModel(nullptr, position);
-    nav.pushViewController(held, true);
-}
-
 void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing)
 {
     auto type = std::make_shared<JVGeofenceTypeSelectController>();

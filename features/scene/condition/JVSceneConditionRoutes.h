@@ -29,10 +29,5 @@ void openNewGeofence(UINavigationController& nav);
 // An existing geofence: straight to the arrive/leave choice.
 void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing);
 inline constexpr const char* kGeofencePrivacyKey = "kHasShowGeofencePrivacyToast";
-// A switch point held on or off for a while (up to kHeldMaxSeconds), to go
-// in at `position`.
-inline constexpr std::int64_t kHeldMaxSeconds = 3600;
-void openHeld(UINavigationController& nav, const std::string& devId, const std::string& dpId, const std::string& dpName,
-    bool on, std::int64_t position);
 
 } // namespace JVSceneConditionRoutes

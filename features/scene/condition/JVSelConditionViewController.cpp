@@ -6,7 +6,7 @@
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
-#include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/action/JVSceneActionNavigation.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -112,9 +112,5 @@ void JVSelConditionViewController::chooseTimer()
 
 void JVSelConditionViewController::chooseDevice()
 {
-    auto picker = std::make_shared<JVSceneFunctionPicker>();
-    picker->setForCondition(true);
-    picker->setPosition(-1);
-    if (auto nav = navigationController())
-        nav->pushViewController(picker, true);
+    JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
 }

@@ -88,7 +88,7 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVSelectDPTimeWindowViewControlle
     Value comparison = Value::array({ Value("$dp" + m_dpId), Value("=="), m_value });
     Value wrapper = Value::array({ comparison, Value("condCalculate"), Value("$calObj") });
     c->expr = Value::array({ Value::array({ wrapper, Value("=="), Value(true) }) });
-    c->exprDisplay = m_dpName + ":" + m_valueText + ": " + durationText(m_seconds);
+    c->exprDisplay = m_dpName + " : " + m_valueText + ", " + durationText(m_seconds);
     c->extraInfo = Value::dict({ { "timeWindow", m_seconds }, { "calType", "duration" } });
     return c;
 }

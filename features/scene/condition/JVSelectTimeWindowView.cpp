@@ -39,10 +39,24 @@ void JVSelectTimeWindowView::setup()
     m_picker->setIsCycleScroll(true);
     addSubview(m_picker);
     setNeedsLayout();
+    // A reload reports every wheel at its first row; the start value stays.
+    std::int64_t hour = m_hour, minute = m_minute, second = m_second;
     m_picker->reloadAllComponents();
+    m_hour = hour;
+    m_minute = minute;
+    m_second = second;
+    if (m_didSelect)
+        m_didSelect(totalSeconds());
+    showSelection();
+}
+
+void JVSelectTimeWindowView::showSelection()
+{
+    // Larger columns first: each one decides how many rows the next offers.
+    std::int64_t hour = m_hour, minute = m_minute, second = m_second;
     for (long c = 0; c < numberOfColumns(); ++c) {
         Column column = columnAt(c);
-        long row = long(column == Column::Hour ? m_hour : column == Column::Minute ? m_minute : m_second);
+        long row = long(column == Column::Hour ? hour : column == Column::Minute ? minute : second);
         m_picker->selectRow_inComponent_animated(row, c, false);
     }
 }

@@ -46,6 +46,7 @@ public:
 
 private:
     void setHour(std::int64_t hour);
+    void showSelection();
     void setMinute(std::int64_t minute);
 
     std::int64_t m_max;

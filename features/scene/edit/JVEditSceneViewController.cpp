@@ -1,4 +1,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "platform/uikit/controls/UIImageView.h"
 
 #include <unordered_map>
 
@@ -8,7 +11,8 @@
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/action/JVSceneActionPickers.h"
-#include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneSave.h"
@@ -51,6 +55,7 @@ std::string firstShowKey(const JVSceneEditRow& row)
 bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
 {
     return a.kind == b.kind && a.key == b.key && a.title == b.title && a.detail == b.detail && a.height == b.height
+        && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch
         && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
         && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
         && firstShowKey(a) == firstShowKey(b);
@@ -374,9 +379,24 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         control->addSubview(up);
         right = 80;
     }
+    double left = 16;
+    if (row.kind == Kind::DeviceAction && !row.iconUrl.empty()) {
+        auto icon = std::make_shared<UIImageView>();
+        icon->setFrame(CGRect::make(16, (row.height - 36) / 2, 36, 36));
+        icon->layer()->setCornerRadius(6);
+        icon->setClipsToBounds(true);
+        icon->setAlpha(row.alpha);
+        if (row.iconUrl.find("://") != std::string::npos)
+            jv_setImageWithURL(icon, row.iconUrl, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
+        else
+            icon->setImage(UIImage::imageNamed(row.iconUrl));
+        control->addSubview(icon);
+        left = 64;
+    }
     auto title = std::make_shared<UILabel>();
     bool twoLines = !row.detail.empty() && row.kind != Kind::HomePageSwitch && row.kind != Kind::Style;
-    title->setFrame(CGRect::make(16, twoLines ? 12 : 0, width - 16 - right - (twoLines ? 0 : 120), twoLines ? 24 : row.height));
+    title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines ? 0 : 120), twoLines ? 24 : row.height));
+    title->setAlpha(row.alpha);
     title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(17)
                                                                                   : UIFont::systemFontOfSize(16));
     title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
@@ -390,8 +410,10 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     control->addSubview(title);
     if (!row.detail.empty()) {
         auto detail = std::make_shared<UILabel>();
+        detail->setAlpha(row.alpha);
+        double swatchRoom = row.swatch.empty() ? 0 : 30;
         if (twoLines)
-            detail->setFrame(CGRect::make(16, 38, width - 16 - right, 20));
+            detail->setFrame(CGRect::make(left, 38, width - left - right - swatchRoom, 20));
         else
             detail->setFrame(CGRect::make(width - right - 120, 0, 120, row.height));
         detail->setFont(UIFont::systemFontOfSize(14));
@@ -411,6 +433,31 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         }
         detail->setText(text);
         control->addSubview(detail);
+        if (!row.swatch.empty() && twoLines) {
+            // The colour the action sets, after its text.
+            double textWidth = std::min(detail->sizeThatFits({ width, 20 }).width, width - left - right - swatchRoom);
+            auto swatch = std::make_shared<UIView>();
+            swatch->setFrame(CGRect::make(left + textWidth + 6, 38, 20, 20));
+            swatch->layer()->setCornerRadius(10);
+            swatch->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
+            swatch->setAlpha(row.alpha);
+            swatch->setAccessibilityIdentifier(row.identifier + "_swatch");
+            control->addSubview(swatch);
+        }
+    }
+    if (!row.badge.empty()) {
+        auto badge = std::make_shared<UILabel>();
+        badge->setText(row.badge);
+        badge->setFont(UIFont::systemFontOfSize(11));
+        badge->setTextColor(JV_HexColor(0xFFFFFF));
+        badge->setBackgroundColor(JV_HexColor(0xA2A3AA));
+        badge->setTextAlignment(NSTextAlignment::Center);
+        badge->layer()->setCornerRadius(4);
+        badge->setClipsToBounds(true);
+        double badgeWidth = std::max(48.0, badge->sizeThatFits({ width, 16 }).width + 10);
+        badge->setFrame(CGRect::make(width - right - badgeWidth, 14, badgeWidth, 16));
+        badge->setAccessibilityIdentifier(row.identifier + "_offline");
+        control->addSubview(badge);
     }
     if (row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead) {
         auto add = std::make_shared<UIButton>();
@@ -456,10 +503,7 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         addAction();
         break;
     case Kind::Condition:
-        if (row.condition && row.condition->entityType == 1)
-            openPicker(true, row.index);
-        else
-            openConditionPicker(row);
+        openConditionPicker(row);
         break;
     case Kind::DeviceAction:
     case Kind::DelayAction:
@@ -491,17 +535,6 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     }
 }
 
-void JVEditSceneViewController::openPicker(bool condition, std::int64_t position)
-{
-    auto nav = navigationController();
-    if (!nav)
-        return;
-    auto picker = std::make_shared<JVSceneFunctionPicker>();
-    picker->setForCondition(condition);
-    picker->setPosition(position);
-    nav->pushViewController(picker, true);
-}
-
 void JVEditSceneViewController::addCondition()
 {
     // The add-item chooser: tap-to-run, or a device's change.
@@ -514,8 +547,13 @@ void JVEditSceneViewController::addCondition()
             if (!self)
                 return;
             if (index == 1) {
+                // Tap-to-run stands alone: with other conditions, or actions a
+                // tap cannot run, it is refused and nothing is dropped.
+                if (auto refusal = JVSelConditionViewController::manualRefusal()) {
+                    JVProgressHUD::showSimpleMessage(*refusal, nullptr);
+                    return;
+                }
                 auto model = editorSession()->currentSceneModel();
-                // Tap-to-run stands alone: it replaces whatever conditions there were.
                 if (model && !model->conditions.empty())
                     editorSession()->removeConditions(model->conditions);
                 auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
@@ -525,7 +563,7 @@ void JVEditSceneViewController::addCondition()
                 auto model = editorSession()->currentSceneModel();
                 if (model && model->isManualScene() && !model->conditions.empty())
                     editorSession()->removeConditions(model->conditions);
-                self->openPicker(true, -1);
+                JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
             } else if (index >= 3 && index <= 5) {
                 JVSceneEditRow kind;
                 kind.key = index == 3 ? "condition_timer" : index == 4 ? "condition_weather" : "condition_geofence";
@@ -551,7 +589,15 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         JVSceneConditionRoutes::openValidTime(*nav, *model);
         return;
     }
-    if (!row.condition && row.key == "condition_weather")
+    if (row.condition && (row.condition->entityType == 1 || row.condition->entityType == 7 || row.condition->entityType == 13
+                             || row.condition->entityType == 3)) {
+        // A data point, held point or weather value reopens its value picker.
+        auto picker = std::make_shared<JVConditionSelectDPViewController>();
+        picker->setSelectType(row.condition->entityType == 3 ? 2 : 1);
+        picker->setConditionModel(row.condition);
+        picker->setRow(row.index);
+        nav->pushViewController(picker, true);
+    } else if (!row.condition && row.key == "condition_weather")
         JVSceneConditionRoutes::openWeather(*nav);
     else if (!row.condition && row.key == "condition_geofence")
         JVSceneConditionRoutes::openNewGeofence(*nav);
@@ -638,8 +684,16 @@ void JVEditSceneViewController::deleteRow(const std::string& identifier)
             if (row.identifier != identifier || !row.deletable)
                 continue;
             // One change of the rule; its report rebuilds the rows once.
+            // An offline Zigbee sub-device's action stays until it is back.
+            if (row.action && JVSceneActionPickers::editRefusal(*row.action) == JVSceneActionPickers::EditRefusal::OfflineZigbee) {
+                JVSceneActionPickers::showRefusal(JVSceneActionPickers::EditRefusal::OfflineZigbee);
+                return;
+            }
             if (row.condition)
                 editorSession()->removeCondition(row.condition);
+            else if (auto rest = row.action ? JVSceneEditRows::withoutPoint(*row.action, row.actionShowKey) : nullptr)
+                // One point's row of a device action: the action keeps its other points.
+                editorSession()->addAction(rest, row.index);
             else if (row.action)
                 editorSession()->removeAction(row.action);
             return;

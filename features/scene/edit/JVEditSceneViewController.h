@@ -93,7 +93,6 @@ private:
     void close(bool saved = false);
     std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
     void tapRow(const JVSceneEditRow& row);
-    void openPicker(bool condition, std::int64_t position);
     void openConditionPicker(const JVSceneEditRow& row);
     void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position);
 

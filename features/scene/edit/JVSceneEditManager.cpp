@@ -1,5 +1,7 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 
+#include "features/scene/condition/JVSceneConditionCatalogue.h"
+
 #include <algorithm>
 
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -80,7 +82,12 @@ std::optional<NSError> JVSceneEditManager::setEditingSceneModel(const std::share
     return std::nullopt;
 }
 
-void JVSceneEditManager::clearCurrentSceneModel() { m_model.reset(); }
+void JVSceneEditManager::clearCurrentSceneModel()
+{
+    m_model.reset();
+    // The next editor asks the cloud again: the home or the account may differ.
+    JVSceneConditionCatalogue::shared()->clear();
+}
 
 bool JVSceneEditManager::isAddingNewScene() const
 {

@@ -1,5 +1,8 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
+#include "features/scene/condition/JVSceneTimeText.h"
+#include "foundation/date/NSDateJVHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -10,6 +13,8 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 
 namespace {
 
@@ -41,13 +46,19 @@ std::string fixedNoticeName(const std::string& executor)
 
 std::string delayText(const Value& property)
 {
-    auto part = [&](const char* key, const char* unit) -> std::string {
-        std::int64_t n = property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
-        return n > 0 ? std::to_string(n) + jv_localized(unit) : std::string();
+    auto number = [&](const char* key) {
+        return property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
     };
-    std::string text = part("hours", "scene_time_unit_hour") + part("minutes", "scene_time_unit_minute")
-        + part("seconds", "scene_time_unit_second");
-    return text.empty() ? "0" + jv_localized("scene_time_unit_second") : text;
+    // The hours are folded into the minutes: 90 minutes is "1h30min".
+    std::int64_t minutes = number("minutes"), seconds = number("seconds");
+    std::string text;
+    if (minutes / 60 != 0)
+        text += std::to_string(minutes / 60) + jv_localized("scene_time_unit_hour");
+    if (minutes % 60 != 0)
+        text += std::to_string(minutes % 60) + jv_localized("scene_time_unit_minute");
+    if (seconds != 0)
+        text += std::to_string(seconds) + jv_localized("scene_time_unit_second");
+    return text;
 }
 
 } // namespace
@@ -76,17 +87,47 @@ std::string entryText(const std::string& key, const Value& entry)
 
 std::string actionTitle(const JarvoSmartSceneActionModel& action)
 {
+    auto roomSuffix = [](std::int64_t roomId, std::int64_t homeId) {
+        auto room = roomId > 0 ? JarvoSmartRoom::roomWithRoomId(roomId, homeId) : nullptr;
+        auto model = room ? room->roomModel() : nullptr;
+        return model && !model->name().empty() ? "[" + model->name() + "]" : std::string();
+    };
     if (action.actionExecutor == "deviceGroupDpIssue") {
         auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
         auto model = group ? group->groupModel() : nullptr;
-        return jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+        std::string name = jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+        return model ? name + roomSuffix(model->roomId(), model->homeId()) : name;
     }
     auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
     auto model = device ? device->deviceModel() : nullptr;
     if (model && !model->name().empty())
-        return model->name();
+        return model->name() + roomSuffix(model->roomId(), model->homeId());
     return action.entityName;
 }
+
+namespace {
+
+// The picture, presence and online note of a device or group action's rows.
+void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
+{
+    if (a.actionExecutor == "deviceGroupDpIssue") {
+        auto group = JarvoSmartGroup::groupWithGroupId(a.entityId);
+        auto model = group ? group->groupModel() : nullptr;
+        r.alpha = model ? 1.0 : 0.4;
+        r.iconUrl = model ? model->iconUrl() : std::string();
+        return;
+    }
+    auto device = JarvoSmartDevice::deviceWithDeviceId(a.entityId);
+    auto model = device ? device->deviceModel() : nullptr;
+    r.alpha = model ? 1.0 : 0.4;
+    r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+    // A proprietary mesh node is reachable through the cloud's gateway.
+    bool online = model && (model->deviceType() == 6 ? model->isCloudOnline() : model->isOnline());
+    if (!online)
+        r.badge = jv_localized(model && model->deviceType() == 6 ? "jv_mesh_ble_not_cnnct_gw" : "jv_smart_scene_device_offline");
+}
+
+} // namespace
 
 bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
 {
@@ -100,7 +141,8 @@ std::string validTimeText(const JarvoSmartSceneModel& model)
     const Value& expr = model.preConditions.front()->expr;
     std::string interval = expr["timeInterval"].stringValue();
     if (interval == "custom" && !expr["start"].stringValue().empty() && !expr["end"].stringValue().empty())
-        return expr["start"].stringValue() + " - " + expr["end"].stringValue();
+        // The period picker's own description: an end before the start is the next day's.
+        return JVSceneTimeText::periodDescription(expr["start"].stringValue(), expr["end"].stringValue(), JV_Is24HourClock());
     if (interval == "daytime")
         return jv_localized("scene_day");
     if (interval == "night")
@@ -131,12 +173,27 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
             r.title = jv_localized("scene_click_execute");
         } else {
             std::string name = c->entityName;
-            if (c->entityType == 1)
+            if (c->entityType == 1 || c->entityType == 7 || c->entityType == 13)
                 if (auto device = JarvoSmartDevice::deviceWithDeviceId(c->entityId))
                     if (auto m = device->deviceModel())
                         name = m->name();
-            r.title = name;
-            r.detail = c->exprDisplay;
+            if (c->entityType == 6) {
+                // "Timer:07:30" over its repeat days.
+                const Value& timer = c->expr[0];
+                r.title = jv_localized("timer") + ":" + JVSceneTimeText::clockText(timer["time"].stringValue(), JV_Is24HourClock());
+                r.detail = timer["loops"].isString() ? JVSceneTimeText::repeatTip(timer["loops"].stringValue()) : std::string();
+            } else if (c->entityType == 1) {
+                // The device, then what it does.
+                r.title = name;
+                r.detail = c->exprDisplay;
+            } else if (c->entityType == 9 || c->entityType == 11) {
+                r.title = c->exprDisplay;
+                r.detail = c->extraInfo["members"].stringValue();
+            } else {
+                // Weather, motion and held points: what happens, then where.
+                r.title = c->exprDisplay;
+                r.detail = name;
+            }
         }
         rows.push_back(r);
     }
@@ -182,6 +239,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                     r.title = title;
                     r.actionShowKey = key;
                     r.detail = entryText(key, entry);
+                    deviceLook(r, *a);
+                    if (key.find("COLOR_KEY") != std::string::npos && entry.isArray())
+                        r.swatch = entry[1].stringValue();
                     if (part > 0)
                         r.identifier += "_" + std::to_string(part);
                     ++part;
@@ -191,6 +251,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                 Row r = base(Kind::DeviceAction, "action_device");
                 r.title = title;
                 r.detail = a->actionDisplay;
+                deviceLook(r, *a);
                 rows.push_back(r);
             }
         } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {
@@ -280,3 +341,33 @@ std::optional<Move> actionMove(const std::vector<Row>& rows, std::size_t fromRow
 }
 
 } // namespace JVSceneEditRows
+
+std::shared_ptr<JarvoSmartSceneActionModel> JVSceneEditRows::withoutPoint(const JarvoSmartSceneActionModel& action,
+    const std::string& showKey)
+{
+    const Value& shows = action.actionDisplayNew;
+    if (showKey.empty() || !shows.isDictionary() || shows.count() < 2 || !shows.contains(showKey))
+        return nullptr;
+    auto rest = std::make_shared<JarvoSmartSceneActionModel>(action);
+    rest->actionDisplayNew.remove(showKey);
+    Value points = Value::dict();
+    for (const auto& [key, value] : action.executorProperty.dictionaryValue()) {
+        bool gone = action.executorProperty.contains(showKey) ? key == showKey : !rest->actionDisplayNew.contains(key);
+        if (!gone)
+            points.set(key, value);
+    }
+    if (points.isEmpty() || points.count() == action.executorProperty.count())
+        return nullptr;
+    rest->executorProperty = points;
+    // The percent and countdown notes of a dropped point go with it.
+    if (rest->extraProperty.isDictionary())
+        for (const auto& [note, byPoint] : action.extraProperty.dictionaryValue())
+            if (byPoint.isDictionary())
+                for (const auto& [key, unused] : byPoint.dictionaryValue())
+                    if (!points.contains(key)) {
+                        Value kept = rest->extraProperty[note];
+                        kept.remove(key);
+                        rest->extraProperty.set(note, kept);
+                    }
+    return rest;
+}

@@ -57,6 +57,12 @@ struct JVSceneEditRow {
     bool movable { false };
     // Accessibility identifier.
     std::string identifier;
+    // A device action's look: its picture, 0.4 when its device or group
+    // is gone, the offline note, and the colour its entry sets ("#RRGGBB").
+    std::string iconUrl;
+    double alpha { 1 };
+    std::string badge;
+    std::string swatch;
 };
 
 struct JVSceneEditSection {
@@ -73,7 +79,8 @@ bool isKnownExecutor(const std::string& executor);
 // The text of one actionDisplayNew entry: "name:value", "name" or "name:" for a colour.
 std::string entryText(const std::string& key, const Value& entry);
 
-// The device or group name of an action (with its room), else its stored name.
+// The device or group name of an action with its room ("Lamp[Kitchen]"),
+// else its stored name.
 std::string actionTitle(const JarvoSmartSceneActionModel& action);
 
 // A tap-to-run rule, or a panel's gateway scene, shows the home-page switch;
@@ -98,5 +105,11 @@ struct Move {
     std::size_t to;
 };
 std::optional<Move> actionMove(const std::vector<JVSceneEditRow>& rows, std::size_t fromRow, std::size_t toRow);
+
+// A device action without the point of one of its rows (`showKey`, the
+// row's actionDisplayNew key; a colour entry takes the points no other
+// entry shows); nullptr when nothing of the action would be left, or the
+// row stands for the whole action.
+std::shared_ptr<JarvoSmartSceneActionModel> withoutPoint(const JarvoSmartSceneActionModel& action, const std::string& showKey);
 
 } // namespace JVSceneEditRows

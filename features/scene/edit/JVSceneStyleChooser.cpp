@@ -30,10 +30,8 @@ void JVSceneStyleChooser::viewDidLoad()
     m_scroll->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
     view()->addSubview(m_scroll);
     auto source = JVSceneStyleDataSource::sharedInstance();
-    bool empty = m_covers ? source->covers().empty() : source->colors().empty() && source->icons().empty();
+    // What is held shows at once; the cloud is asked again at every opening.
     layout();
-    if (!empty)
-        return;
     std::weak_ptr<JVSceneStyleChooser> weak = weakFromThis<JVSceneStyleChooser>();
     auto loaded = [weak](const std::optional<NSError>& error) {
         if (error)

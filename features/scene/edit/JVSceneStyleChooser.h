@@ -8,8 +8,8 @@
 //   chooser->setCovers(false);
 //   nav->pushViewController(chooser, true);
 //
-// Choices load when the page opens if none are held; a failed load is
-// shown and the page stays with what it has.
+// The page shows the choices held and asks the cloud again at every
+// opening; a failed load is shown and the page stays with what it has.
 //
 // Thread-safety: main thread only.
 

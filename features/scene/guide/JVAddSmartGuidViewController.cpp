@@ -6,7 +6,6 @@
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSceneTimeText.h"
-#include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
 #include "features/scene/guide/JVAddSceneGuidHeadView.h"
@@ -236,13 +235,9 @@ void JVAddSmartGuidViewController::didSelcteConditionIn(const JVSceneItemTypeMod
         if (nav)
             JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
         return;
-    case 4: {
-        auto picker = std::make_shared<JVSceneFunctionPicker>();
-        picker->setForCondition(true);
-        picker->setPosition(-1);
-        JVSceneActionNavigation::push(picker);
+    case 4:
+        JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
         return;
-    }
     case 5:
         JVSceneActionNavigation::gotoSelectDevice(4, Value::dict(), item.dpModel.entitySubId);
         return;

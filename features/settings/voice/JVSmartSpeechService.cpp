@@ -49,12 +49,13 @@ bool JVSmartSpeechService::isRecording() const
 
 std::vector<float> JVSmartSpeechService::resample(const std::vector<float>& samples, double fromRate)
 {
-    if (samples.empty() || fromRate <= 0)
+    if (samples.empty() || !(fromRate >= kMinSourceRate && fromRate <= kMaxSourceRate))
         return {};
+    const auto most = std::size_t(kSampleRate * kMaxSeconds);
     if (fromRate == kSampleRate)
-        return samples;
+        return std::vector<float>(samples.begin(), samples.begin() + std::ptrdiff_t(std::min(samples.size(), most)));
     double step = fromRate / kSampleRate;
-    auto count = std::size_t(double(samples.size()) / step);
+    auto count = std::min(most, std::size_t(double(samples.size()) / step));
     std::vector<float> out;
     out.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -115,6 +116,9 @@ void JVSmartSpeechService::startListening()
             self->m_sourceRate = buffer.sampleRate > 0 ? buffer.sampleRate : self->m_sourceRate;
             float share = 1.0f / float(buffer.channels.size());
             std::size_t at = self->m_samples.size();
+            // A press held on keeps no more than the resampler would take.
+            if (double(at) > kMaxSourceRate * kMaxSeconds)
+                return;
             self->m_samples.resize(at + buffer.frames, 0.0f);
             for (const auto& channel : buffer.channels)
                 for (std::size_t i = 0; i < buffer.frames && i < channel.size(); ++i)

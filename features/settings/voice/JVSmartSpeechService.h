@@ -56,6 +56,11 @@ public:
     void setDelegate(const std::shared_ptr<JVSmartSpeechServiceDelegate>& delegate) { m_delegate = delegate; }
 
     // Mono samples brought to 16 kHz by linear interpolation.
+    // A source's rate must lie in kMinSourceRate..kMaxSourceRate; the
+    // result holds at most kMaxSeconds (a longer recording is cut).
+    static constexpr double kMinSourceRate = 8000;
+    static constexpr double kMaxSourceRate = 48000;
+    static constexpr double kMaxSeconds = 60;
     static std::vector<float> resample(const std::vector<float>& samples, double fromRate);
 
 private:

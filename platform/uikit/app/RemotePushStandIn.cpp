@@ -1,6 +1,7 @@
 #include "platform/uikit/app/RemotePushStandIn.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <openssl/rand.h>
@@ -188,7 +189,8 @@ void RemotePushStandIn::poll()
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && !name.starts_with(".") && name.ends_with(".json"))
+        if (entry.is_regular_file(ec) && !name.starts_with(".") && name.ends_with(".json")
+            && !m_undeletable.contains(entry.path()))
             files.push_back(entry.path());
     }
     if (files.empty())
@@ -208,13 +210,34 @@ void RemotePushStandIn::handle(const fs::path& file)
         return;
     }
     std::vector<std::string> args = m_options.extensionArguments;
-    args.insert(args.end(), { "--request-id", requestId, file.string() });
+    // The file's name is the push's: after "--" it is only ever a file.
+    args.insert(args.end(), { "--request-id=" + requestId, "--", file.string() });
     std::weak_ptr<RemotePushStandIn> weak = weak_from_this();
     NSTask::launch(m_options.extension, args, m_options.extensionTimeLimit,
         [weak, file, requestId, before](const Result<int>& status) {
             if (auto self = weak.lock())
                 self->finish(file, requestId, before, status && *status == 0);
         });
+}
+
+void RemotePushStandIn::discard(const fs::path& file)
+{
+    std::error_code removed;
+    std::error_code ignored;
+    if (fs::remove(file, removed) || !fs::exists(file, ignored))
+        return;
+    // Handled already: under a hidden name the inbox's look passes it by.
+    std::error_code moved;
+    fs::rename(file, file.parent_path() / ("." + file.filename().string() + ".undeletable"), moved);
+    std::string problem = "push inbox: cannot delete " + file.filename().string() + " (" + removed.message() + "); ";
+    if (moved) {
+        m_undeletable.insert(file);
+        problem += "nor move it aside (" + moved.message() + "); it is not handled again";
+    } else {
+        problem += "moved aside";
+    }
+    m_problems.push_back(problem);
+    std::fprintf(stderr, "RemotePushStandIn: %s\n", problem.c_str());
 }
 
 void RemotePushStandIn::finish(const fs::path& file, const std::string& requestId, const std::set<std::string>& before,
@@ -224,13 +247,12 @@ void RemotePushStandIn::finish(const fs::path& file, const std::string& requestI
     auto after = centre->deliveredNow();
     bool listed = std::any_of(after.begin(), after.end(),
         [&](const UNNotification& n) { return n.request.identifier == requestId; });
-    std::error_code ec;
     auto app = UIApplication::sharedApplication();
     bool inFront = app && app->applicationState() == UIApplicationState::Active;
     if (!extensionListed || !listed) {
         // The system shows the push as it came when its extension fails.
         auto payload = Value::fromJSON(readText(file));
-        fs::remove(file, ec);
+        discard(file);
         if (payload && payload->isDictionary()) {
             auto request = requestAsItCame(*payload, requestId);
             centre->addNotificationRequest(request, nullptr);
@@ -238,7 +260,7 @@ void RemotePushStandIn::finish(const fs::path& file, const std::string& requestI
                 showOnDesktop(request);
         }
     } else {
-        fs::remove(file, ec);
+        discard(file);
         for (const auto& n : after) {
             if (before.contains(stampOf(n)))
                 continue;

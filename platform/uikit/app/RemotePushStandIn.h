@@ -8,7 +8,7 @@
 //   file into the token's inbox, "<spool>/<inboxName(token hex)>/", and
 //   this takes them in name order, as the system does: it runs the
 //   notification extension (`extension` with `extensionArguments`, then
-//   "--request-id <file stem>" and the payload file), which adds what to
+//   "--request-id=<file stem>", "--" and the payload file), which adds what to
 //   show to the notification list; without an extension, or when the
 //   extension fails, the push is listed as it came. While the app is
 //   active, each notification that run added is then presented: the
@@ -18,7 +18,9 @@
 //   and a click on it brings the app to the front and hands it the push
 //   as a phone does for a tapped notification; without a session bus or
 //   server this is logged once and the push is only listed. The payload
-//   file is deleted once handled.
+//   file is deleted once handled; one that cannot be deleted is moved
+//   aside (a hidden name) or, failing that, remembered, so it is handled
+//   once and its error said once.
 //
 //   auto push = RemotePushStandIn::make({ .spool = dir, .tokenFile = file, .extension = path });
 //   push->attach(UIApplication::sharedApplication());   // registrar, then polling
@@ -84,6 +86,8 @@ public:
     std::size_t handledCount() const { return m_handled; }
     // Notifications the desktop showed (tests).
     std::size_t shownOnDesktopCount() const { return m_shownOnDesktop; }
+    // What went wrong with the inbox, each said once (also on stderr).
+    const std::vector<std::string>& problems() const { return m_problems; }
     // A click on the desktop's notification of request `identifier`.
     void openFromDesktop(const std::string& identifier);
 
@@ -95,6 +99,7 @@ private:
     std::shared_ptr<UNDesktopNotifications> desktopNotifications() const;
     void finish(const std::filesystem::path& file, const std::string& requestId, const std::set<std::string>& before,
         bool extensionListed);
+    void discard(const std::filesystem::path& file);
 
     Options m_options;
     std::optional<Bytes> m_token;
@@ -102,4 +107,6 @@ private:
     bool m_busy { false };
     std::size_t m_handled { 0 };
     std::size_t m_shownOnDesktop { 0 };
+    std::set<std::filesystem::path> m_undeletable;
+    std::vector<std::string> m_problems;
 };

@@ -67,6 +67,11 @@ Result<JVCloudEndpoint> JVCloudEndpoint::fromDescription(const Value& descriptio
     if (!JVDNSDomainModel::isIPv4Address(endpoint.m_address))
         return invalid("address is not an IPv4 address");
 
+    // More host names the cloud serves at the same address (its stores).
+    for (const auto& host : description["hostNames"].arrayValue())
+        if (host.isString() && !host.stringValue().empty() && host.stringValue().find_first_of("/:@ ") == std::string::npos)
+            endpoint.m_extraHosts.push_back(host.stringValue());
+
     if (const Value& mqttPort = description["mqttPort"]; !mqttPort.isNil()) {
         std::int64_t value = mqttPort.isInteger() ? mqttPort.intValue() : 0;
         if (value <= 0 || value > 65535)
@@ -104,6 +109,9 @@ std::optional<Result<JVCloudEndpoint>> JVCloudEndpoint::fromLaunch()
     auto args = ProcessInfo::processInfo()->arguments();
     // The last occurrence wins; argv[0] is the program.
     for (std::size_t i = 1; i < args.size(); ++i) {
+        // After "--" come files, whatever their names.
+        if (args[i] == "--")
+            break;
         if (args[i] == option && i + 1 < args.size())
             path = args[++i];
         else if (args[i].starts_with(option + "="))
@@ -134,6 +142,8 @@ void JVCloudEndpoint::apply() const
     auto sdk = JarvoSmartSDK::sharedInstance();
     auto overrides = sdk->hostAddressOverrides();
     overrides[m_host] = m_address;
+    for (const auto& host : m_extraHosts)
+        overrides[host] = m_address;
     sdk->setHostAddressOverrides(std::move(overrides));
     if (!m_caCertificatePem.empty()) {
         sdk->setAdditionalTrustedCertificatesPEM(m_caCertificatePem);

@@ -6,7 +6,8 @@
 // it listens on, its certificate authority's file and, when it runs a
 // broker, the broker's port. Applying it sets the API base URL, the address
 // of the API host for every URL session (TLS still checks the host name),
-// the MQTT port, trusts the authority besides the system's, and sends
+// the MQTT port, the address of every other host name it lists under
+// "hostNames" (its robot store), trusts the authority besides the system's, and sends
 // HTTP-DNS and the pin list refresh to the same cloud.
 //
 //   // kalvorsmart --cloud ~/.local/share/kalvorsmart/cloud/ready.json
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
@@ -56,6 +58,7 @@ private:
     std::string m_apiUrl;
     std::string m_host;
     std::string m_address;
+    std::vector<std::string> m_extraHosts;
     std::uint16_t m_port { 443 };
     std::uint16_t m_mqttPort { 0 };
     std::string m_caCertificatePem;

@@ -50,6 +50,12 @@ std::optional<JVBLEPlusSession::Sealed> JVBLEPlusSession::seal(std::uint8_t comm
     return Sealed { std::move(*sealed), sequence, kind };
 }
 
+bool JVBLEPlusSession::follows(std::uint16_t sequence, std::uint16_t last)
+{
+    auto ahead = std::uint16_t(sequence - last);
+    return ahead != 0 && ahead < 0x8000;
+}
+
 std::optional<JVBLEPlusFrameRecord> JVBLEPlusSession::open(const Bytes& sealed, int kind)
 {
     std::lock_guard guard(m_lock);
@@ -60,7 +66,7 @@ std::optional<JVBLEPlusFrameRecord> JVBLEPlusSession::open(const Bytes& sealed, 
     if (!record)
         return std::nullopt;
     // A frame that is not newer than the last one taken is a replay.
-    if (m_lastIn && record->sequence <= *m_lastIn)
+    if (m_lastIn && !follows(record->sequence, *m_lastIn))
         return std::nullopt;
     m_lastIn = record->sequence;
     return record;

@@ -6,7 +6,9 @@
 // code asks for and opens the device's frames, dropping one that is
 // tampered (padding or CRC), sealed under a kind whose key is not there,
 // or that does not come after the last one taken (a replay or a
-// reordering). Nothing of it is ever logged.
+// reordering). Sequences wrap: 0 follows 65535, and "after" is the half of
+// the circle ahead of the last one (follows()), so a connection outlives
+// 65,535 frames. Nothing of it is ever logged.
 //
 //   auto s = std::make_shared<JVBLEPlusSession>();
 //   s->setServerKeys(authKey, serverRandom);
@@ -49,6 +51,8 @@ public:
     std::string sessionKeyHex() const;
     // Forgets the counters (a new connection).
     void resetCounters();
+    // Whether `sequence` comes after `last`: 1 to 32767 steps ahead, modulo 65536.
+    static bool follows(std::uint16_t sequence, std::uint16_t last);
 
 private:
     std::optional<Bytes> keyOf(int kind) const;

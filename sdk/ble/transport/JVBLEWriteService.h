@@ -32,6 +32,9 @@ public:
     // Fails every request of `uuid` still waiting or running.
     void failRequestsOf(const std::string& uuid, const NSError& error);
     std::size_t pendingCount() const;
+    // Returns once the writer's queue has run what it held (tests settle
+    // on it instead of waiting a while).
+    void waitForQueue() const { m_queue->sync([] {}); }
 
 private:
     // Queue only.

@@ -20,19 +20,13 @@ std::atomic<std::uint64_t>& meshJoins()
     return joins;
 }
 
-// The mesh's central reports its power a moment after the manager first
-// makes it: a home shown before that still gets its scan, once it is on.
-void scanWhenPowered(std::shared_ptr<JarvoSmartBleMeshModel> mesh, std::uint64_t join, int attempts)
+// With the radio off, the manager's power-on report rescans the current
+// mesh: nothing polls for it.
+void scanWhenPowered(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh)
 {
-    if (join != meshJoins())
-        return;
     auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
-    if (agent && agent->isPoweredOn()) {
+    if (agent && agent->isPoweredOn())
         JVBLEMeshManager::sharedInstance()->startScanWithName(mesh->code(), mesh->password(), false, 0, 0);
-        return;
-    }
-    if (attempts > 0)
-        DispatchQueue::main()->after(1.0, [mesh, join, attempts] { scanWhenPowered(mesh, join, attempts - 1); });
 }
 
 } // namespace
@@ -57,7 +51,7 @@ void JVBLEMeshKit::joinHome(std::int64_t homeId)
             JVCurrentMesh::setMeshModel(mesh);
             JarvoSmartBleMesh::setCurrent(JarvoSmartBleMesh::bleMeshWithMeshId(mesh->meshId(), homeId));
             JVBLEMeshManager::start();
-            scanWhenPowered(mesh, join, 10);
+            scanWhenPowered(mesh);
         },
         [](const NSError&) {});
 }

@@ -53,6 +53,8 @@ void JVBLEMeshManager::setUp()
     m_activator->setDelegate(weak_from_this());
     m_activator->channel()->setDelegate(weak_from_this());
     m_meshService = std::make_shared<JVBlueMeshService>();
+    // Power changes come from the agent: a rescan on, the mesh offline off.
+    m_search->agent()->addDelegate(shared_from_this());
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
     auto& center = NSNotificationCenter::defaultCenter();
     center.addObserver(shared_from_this(), kNotificationMeshDeviceRawData, [weak](const NSNotification& n) {
@@ -68,7 +70,11 @@ void JVBLEMeshManager::setUp()
     center.addObserver(shared_from_this(), kNotificationLogout, [weak](const NSNotification&) {
         if (auto self = weak.lock()) {
             self->reset();
+            // The account's mesh (its name and password) and every key of
+            // the last pairing go with it.
             JarvoSmartBleMesh::setCurrent(nullptr);
+            JVCurrentMesh::setMeshModel(nullptr);
+            JVBLEMeshContext::sharedInstance()->reset();
         }
     });
 }
@@ -95,6 +101,7 @@ void JVBLEMeshManager::reset()
     m_meshAddresses.clear();
     m_search->resetAgent();
     m_activator->channel()->resetAgent();
+    m_search->agent()->addDelegate(shared_from_this());
     // A restart after the whole image is the upgrade's own road back.
     if (m_otaSuccess && !m_otaRestarting)
         endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
@@ -413,6 +420,18 @@ std::int64_t JVBLEMeshManager::getMeshAddressFromLocal()
     return picked;
 }
 
+namespace {
+
+// Observers learn which request failed and why: {"domain", "code", "message"}.
+void postPairRequestError(const NSError& error)
+{
+    JVSDKNotification::jvsdk_postNotificationName_object(kNotificationPairMeshRequestError,
+        JVNotificationPayload::make(Value::dict({ { "domain", error.domain() }, { "code", std::int64_t(error.code()) },
+            { "message", error.message() } })));
+}
+
+} // namespace
+
 bool JVBLEMeshManager::fetchNodeId(AddressCompletion completion)
 {
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
@@ -428,7 +447,7 @@ bool JVBLEMeshManager::fetchNodeId(AddressCompletion completion)
                 }
                 return completion(local, std::nullopt);
             }
-            JVSDKNotification::jvsdk_postNotificationName_object(kNotificationPairMeshRequestError, nullptr);
+            postPairRequestError(error);
             completion(-1, error);
         });
     return true;
@@ -454,7 +473,7 @@ bool JVBLEMeshManager::registerSubDevice(const std::shared_ptr<JVBleMeshDeviceMo
             completion(std::nullopt);
         },
         [completion](const NSError& error) {
-            JVSDKNotification::jvsdk_postNotificationName_object(kNotificationPairMeshRequestError, nullptr);
+            postPairRequestError(error);
             completion(error);
         });
     return true;

@@ -1,5 +1,7 @@
 #include "sdk/mesh/sig/JarvoSmartSIGMeshActivator.h"
 
+#include <cctype>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "sdk/base/log/JVSDKLog.h"
@@ -156,12 +158,34 @@ void JarvoSmartSIGMeshActivator::nodeProvisioningFailed(UnprovisionedMeshNode& n
     deviceFailed(error);
 }
 
+Value JarvoSmartSIGMeshActivator::registrationFacts(const CompositionStatusMessage& composition)
+{
+    // Two printable characters, second then first ("2.1" of 31 32); else "1.0".
+    std::string version = "1.0";
+    const Bytes& v = composition.productVersion;
+    if (v.size() == 2 && std::isprint(v[0]) && std::isprint(v[1]))
+        version = std::string { char(v[1]), '.', char(v[0]) };
+    bool lightness = false;
+    if (!composition.elements.empty())
+        for (const Bytes& model : composition.elements.front().allSigAndVendorModels())
+            lightness = lightness || model == Bytes { 0x13, 0x00 };
+    const Bytes& pid = composition.productIdentifier;
+    return Value::dict({ { "version", version }, { "companyId", hexEncode(composition.companyIdentifier) },
+        { "productIdentifier", hexEncode(pid) }, { "vendorId", lightness ? "01" : "02" },
+        { "isFK", !pid.empty() && pid[0] == 1 } });
+}
+
 void JarvoSmartSIGMeshActivator::nodeProvisionedConfigCompleted(ProvisionedMeshNode& node,
-    const CompositionStatusMessage&)
+    const CompositionStatusMessage& composition)
 {
     if (&node != m_configuring.get() || !m_current)
         return;
     auto device = *m_current;
+    Value facts = registrationFacts(composition);
+    if (!device.extendInfo.isDictionary())
+        device.extendInfo = Value::dict();
+    for (const auto& [key, value] : facts.dictionaryValue())
+        device.extendInfo.set(key, value);
     std::string deviceKey = hexEncode(m_deviceKey);
     std::string nodeId = hexEncode(node.destinationAddress());
     node.nodeShouldDisconnect();

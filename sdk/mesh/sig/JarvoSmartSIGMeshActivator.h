@@ -71,6 +71,11 @@ public:
     void registCustomCodeForFetchNodeIdWithCompletion(UnprovisionedMeshNode& node, NodeIdAnswer answer) override;
     void nodeProvisioningCompleted(UnprovisionedMeshNode& node, const Bytes& deviceKey) override;
     void nodeProvisioningFailed(UnprovisionedMeshNode& node, const NSError& error) override;
+    // What the cloud records of a configured node, from its composition:
+    // "version", "companyId" and "productIdentifier" (hex), "vendorId"
+    // ("01" when the primary element serves Light Lightness, else "02")
+    // and "isFK" (the product identifier's first byte is 1).
+    static Value registrationFacts(const CompositionStatusMessage& composition);
     void nodeProvisionedConfigCompleted(ProvisionedMeshNode& node, const CompositionStatusMessage& composition) override;
     void nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error) override;
 

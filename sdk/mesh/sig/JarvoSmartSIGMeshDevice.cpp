@@ -3,7 +3,11 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -58,9 +62,14 @@ void JarvoSmartSIGMeshDevice::remove(SuccessBlock success, FailureBlock failure)
     JarvoSmartSIGMeshManager::sharedInstance()->sendNodeReset(record, done, failed);
 }
 
-void JarvoSmartSIGMeshDevice::resetFactory(SuccessBlock, FailureBlock failure)
+void JarvoSmartSIGMeshDevice::resetFactory(SuccessBlock success, FailureBlock failure)
 {
-    JVOnceOnMain::fail(failure, JarvoSmartDevice::notAvailableYet("resetting a SIG mesh node"));
+    // A node reset leaves the node out of every network: it leaves the home too.
+    auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    auto record = deviceModel();
+    if (!record)
+        return failed(JarvoSmartDevice::notAvailableYet("a device the home cache no longer holds"));
+    JarvoSmartSIGMeshManager::sharedInstance()->sendNodeReset(record, done, failed);
 }
 
 void JVSIGMeshKit::start()
@@ -69,6 +78,16 @@ void JVSIGMeshKit::start()
     static std::once_flag once;
     std::call_once(once, [] {
         JVRegisterPreferredDevice(JarvoSmartSIGMeshDevice::kClassName, [](std::uint64_t kind) { return kind == 12; });
+        // The account's mesh keys are the account's: they go at sign-out.
+        static auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationLogout, [](const NSNotification&) {
+            JarvoSmartSIGMeshManager::sharedInstance()->logoutAction();
+        });
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationZigbeeAddDevice, [](const NSNotification& n) {
+            std::string gwId = JVNotificationPayload::valueOf(n)["gwId"].stringValue();
+            if (!gwId.empty())
+                JarvoSmartSIGMeshManager::sharedInstance()->subDeviceActive(gwId);
+        });
     });
 }
 

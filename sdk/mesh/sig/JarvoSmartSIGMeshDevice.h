@@ -5,8 +5,9 @@
 // succeeds once every message is sent, and fails when no proxy is logged
 // in, a point is not in the schema or its value does not fit its field. A
 // light mode equal to the cached one is not sent again. Whether the node
-// took it shows in its report and in the online patrol. Removal takes the
-// node out of the home in the cloud, then resets it over the mesh.
+// took it shows in its report and in the online patrol. Removal and a
+// factory reset both take the node out of the home in the cloud, then
+// send it Node Reset over the mesh.
 //
 //   JVSIGMeshKit::start();   // once: the class takes kind 12
 //   JarvoSmartDevice::deviceWithDeviceId(id)->publishDps({"20": true}, 0, ok, failed);

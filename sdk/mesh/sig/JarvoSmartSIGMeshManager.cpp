@@ -8,8 +8,12 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/log/JVSDKLog.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/sig/MeshKeyCache.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
 #include "sdk/mesh/sig/SIGMeshAppSequenceCounter.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -76,7 +80,11 @@ std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::create(std::
         agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
     if (!stateManager)
         stateManager = MeshStateManager::manager();
-    return std::make_shared<JarvoSmartSIGMeshManager>(std::move(agent), std::move(stateManager), std::move(scheduler));
+    auto manager = std::make_shared<JarvoSmartSIGMeshManager>(agent, std::move(stateManager), std::move(scheduler));
+    // The manager hears Bluetooth power through its agent.
+    if (agent)
+        agent->addDelegate(manager);
+    return manager;
 }
 
 JarvoSmartSIGMeshManager::JarvoSmartSIGMeshManager(std::shared_ptr<JVBLEAgent> agent,
@@ -89,10 +97,17 @@ JarvoSmartSIGMeshManager::JarvoSmartSIGMeshManager(std::shared_ptr<JVBLEAgent> a
 {
 }
 
+std::string JarvoSmartSIGMeshManager::sourceAddressKey(const std::string& meshId)
+{
+    // Kept per account: two accounts on one phone are two senders to the cloud.
+    return meshId + "/" + JarvoUser::sharedInstance()->uid();
+}
+
 void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer)
 {
     std::string meshId = mesh.meshId();
-    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(meshId);
+    std::string storeKey = sourceAddressKey(meshId);
+    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(storeKey);
     if (stored > 0 && stored < 0x8000) {
         answer(std::uint16_t(stored));
         return;
@@ -100,14 +115,14 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
     // Only the cloud's answer is kept: an invented address could be another member's.
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", Value::dict({ { "meshId", meshId } }), "1.0",
-        [request, meshId, answer](const Value& result) {
+        [request, storeKey, answer](const Value& result) {
             std::int64_t address = result.intValue();
             if (address <= 0 || address >= 0x8000) {
                 answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
                 return;
             }
             auto defaults = NSUserDefaults::standardUserDefaults();
-            defaults->setInteger(address, meshId);
+            defaults->setInteger(address, storeKey);
             defaults->synchronize();
             answer(std::uint16_t(address));
         },
@@ -246,10 +261,18 @@ void JarvoSmartSIGMeshManager::nodeDisconnected(ProvisionedMeshNode& node)
         proxyLost();
 }
 
+void JarvoSmartSIGMeshManager::markMeshOffline()
+{
+    if (m_mesh)
+        JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(m_mesh->homeId(), 12);
+}
+
 void JarvoSmartSIGMeshManager::proxyLost()
 {
     if (m_onlineManager)
         m_onlineManager->invalidateAllTimers();
+    // Without a proxy no node is reachable over Bluetooth: tiles must not say so.
+    markMeshOffline();
     if (m_scanType != 1 || !m_mesh)
         return;
     std::uint64_t generation = ++m_generation;
@@ -265,10 +288,20 @@ void JarvoSmartSIGMeshManager::proxyLost()
 void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
 {
     if (!poweredOn) {
+        ++m_generation;
         m_isConnecting = false;
         m_isLogin = false;
+        if (m_search)
+            m_search->stopSearch();
+        if (m_onlineManager)
+            m_onlineManager->invalidateAllTimers();
+        markMeshOffline();
+        m_sawPowerOff = true;
         return;
     }
+    // The first power-on report of a fresh central is no change to act on.
+    if (!std::exchange(m_sawPowerOff, false))
+        return;
     if (m_mesh)
         startScanWithScanType(m_scanType, m_mesh);
 }
@@ -392,10 +425,12 @@ void JarvoSmartSIGMeshManager::registerNode(const JarvoSmartSIGMeshDiscoverDevic
         return;
     }
     auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(m_mesh->meshId(), m_mesh->homeId());
-    std::string version = device.extendInfo["version"].stringValue();
-    bool isFK = device.extendInfo["isFK"].boolValue();
-    mesh->addSIGMeshSubDevice(device.mac, deviceKey, nodeId, device.productId, version, device.mac, isFK, "07d0",
-        "07d0", [answer, mesh](const std::string& devId, const std::string&) { answer(devId); },
+    const Value& facts = device.extendInfo;
+    std::string companyId = facts["companyId"].stringValue();
+    std::string vendorId = facts["vendorId"].stringValue();
+    mesh->addSIGMeshSubDevice(device.mac, deviceKey, nodeId, device.productId, facts["version"].stringValue(),
+        device.mac, facts["isFK"].boolValue(), companyId.empty() ? "07d0" : companyId,
+        vendorId.empty() ? "07d0" : vendorId, [answer, mesh](const std::string& devId, const std::string&) { answer(devId); },
         [answer, mesh](const NSError& error) { answer(std::unexpected(error)); });
 }
 
@@ -429,6 +464,14 @@ void JarvoSmartSIGMeshManager::activatorDidFinish()
         startScanWithScanType(1, m_mesh);
 }
 
+void JarvoSmartSIGMeshManager::subDeviceActive(const std::string& gatewayId)
+{
+    auto gateway = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(gatewayId);
+    if (!m_mesh || !gateway || gateway->deviceType() != 11)
+        return;
+    configForPrepare(*m_mesh);
+}
+
 void JarvoSmartSIGMeshManager::logoutAction()
 {
     if (m_activator)
@@ -444,6 +487,24 @@ void JarvoSmartSIGMeshManager::logoutAction()
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
     m_proxyNode.reset();
     m_search.reset();
+    m_proxyNodeId.clear();
+    m_otaTargetNodeId.clear();
     m_isLogin = false;
     m_isConnecting = false;
+    m_hasSourceAddress = false;
+    // The account's keys go; the SEQ counter stays (it is the phone's, and
+    // reusing a SEQ would get the next account's messages dropped), while its
+    // replay list, which names the account's networks, is emptied.
+    auto counter = m_stateManager->sequenceNumber();
+    MeshState state = m_stateManager->meshState();
+    state.netKey.clear();
+    state.appKeys.clear();
+    state.provisionedNodes.clear();
+    state.tempPairDeviceKey.clear();
+    state.sourceAddress.clear();
+    state.unicastAddr.clear();
+    m_stateManager->setMeshState(std::move(state));
+    MeshKeyCache::shared().clear();
+    if (counter)
+        (void)counter->clearReplayList();
 }

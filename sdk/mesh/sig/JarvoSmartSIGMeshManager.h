@@ -64,7 +64,8 @@ public:
     virtual void didFinishToActiveDevList() {}
 };
 
-class JarvoSmartSIGMeshManager : public JarvoSmartSIGMeshSearchDelegate,
+class JarvoSmartSIGMeshManager : public JVBLEAgentDelegate,
+                                 public JarvoSmartSIGMeshSearchDelegate,
                                  public ProvisionedMeshNodeDelegate,
                                  public ProvisionedMeshNodeResponseHandler,
                                  public JarvoSmartSIGMeshActivatorOwner,
@@ -94,6 +95,8 @@ public:
     // the user defaults under the mesh id, else the cloud's (then kept).
     void setSourceAddressProvider(SourceAddressProvider provider) { m_sourceAddress = std::move(provider); }
     static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer);
+    // The user defaults key of the signed-in account's address in a mesh.
+    static std::string sourceAddressKey(const std::string& meshId);
     void setOtaTargetNodeId(std::string nodeId) { m_otaTargetNodeId = std::move(nodeId); }
     const std::string& otaTargetNodeId() const { return m_otaTargetNodeId; }
 
@@ -107,7 +110,10 @@ public:
     const std::shared_ptr<JarvoSmartSIGMeshSearch>& sigSearch() const { return m_search; }
     // The delay before the next proxy scan after a loss.
     double nextBackoff() const { return m_backoff; }
+    // Power on looks for the proxy again; power off ends the login and marks
+    // the home's SIG nodes offline over Bluetooth at once.
     void onCentralPoweredOn(bool poweredOn);
+    void onCentralDidUpdateState(bool poweredOn) override { onCentralPoweredOn(poweredOn); }
 
     // Provisions, configures and registers the chosen unprovisioned
     // devices into `mesh` (JarvoSmartSIGMeshActivator), then looks for the
@@ -124,7 +130,13 @@ public:
     void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
     void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override;
     void activatorDidFinish() override;
+    // Sign-out: the proxy link ends and the account's mesh keys (network,
+    // application, device) leave the mesh state, so the next account
+    // signed in on this phone cannot reach them.
     void logoutAction();
+    // A node added through a SIG mesh gateway (kind 11) joins the search's
+    // known nodes at once, so it is recognised when it advertises.
+    void subDeviceActive(const std::string& gatewayId);
 
     // ---- Data points, groups, reset (JarvoSmartSIGMeshManagerDataPoints.cpp) ----
     using Devices = JVSIGMeshReportService::Devices;
@@ -202,6 +214,8 @@ private:
     void configForPrepare(const JarvoSmartBleMeshModel& mesh);
     void startProxySearch();
     void proxyLost();
+    // Every SIG node of the mesh's home reads offline over Bluetooth.
+    void markMeshOffline();
 
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;
@@ -220,6 +234,7 @@ private:
     bool m_isConnecting { false };
     bool m_hasSourceAddress { false };
     bool m_askingSourceAddress { false };
+    bool m_sawPowerOff { false };
     double m_backoff { kFirstBackoff };
     std::uint64_t m_generation { 0 };
 

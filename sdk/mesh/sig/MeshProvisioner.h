@@ -39,6 +39,7 @@ class MeshProvisioner : public std::enable_shared_from_this<MeshProvisioner> {
 public:
     static constexpr const char* kErrorDomain = "com.kalvorsmart.sigmesh.provisioning";
     enum Error : long {
+        ConnectTimeout = 601,
         InviteUnexpected = 602,
         InviteTimeout = 603,
         NoProvisioningData = 604,

@@ -6,12 +6,20 @@
 #include "sdk/mesh/sig/MeshAddressTypes.h"
 #include "sdk/mesh/sig/MeshBytes.h"
 #include "sdk/mesh/sig/MeshErrors.h"
+#include "sdk/mesh/sig/MeshKeyCache.h"
 #include "sdk/mesh/sig/NetworkLayer.h"
 #include "sdk/mesh/sig/UpperTransportLayer.h"
 
 #define SIGMESH_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
 
 namespace {
+
+// The replay list's name for the network a PDU came in on.
+Bytes replayNetworkOf(const MeshState& state)
+{
+    auto keys = MeshKeyCache::shared().networkKeys(state.netKey);
+    return keys ? keys->networkID : Bytes {};
+}
 
 NSError proxyError(MeshProxyConnection::Error code, const char* message)
 {
@@ -379,12 +387,13 @@ void MeshProxyConnection::receivedProxyConfiguration(const Bytes& pdu)
         return;
     std::uint16_t src = proxyAddress(fields->src);
     std::uint32_t iv = meshValue(state.ivIndex);
-    if (m_counter->isReplay(src, iv, fields->seq))
+    Bytes network = replayNetworkOf(state);
+    if (m_counter->isReplay(network, src, iv, fields->seq))
         return;
     auto status = SetFilterTypeMessage::parseFilterStatus(fields->transportPDU);
     if (!status)
         return;
-    (void)m_counter->recordReceived(src, iv, fields->seq);
+    (void)m_counter->recordReceived(network, src, iv, fields->seq);
     if (m_filterHandler)
         m_filterHandler(*status);
 }
@@ -405,9 +414,10 @@ void MeshProxyConnection::receivedNetworkPDU(const Bytes& pdu)
     std::uint32_t iv = meshValue(state.ivIndex);
     std::uint32_t seqAuth = segment->segmented ? MeshReassembler::seqAuthOf(fields->seq, segment->seqZero) : fields->seq;
     m_reassembler->setOwnAddress(proxyAddress(state.sourceAddress));
+    Bytes network = replayNetworkOf(state);
     bool continuing = segment->segmented && m_reassembler->isPending(src, segment->seqZero)
-        && !m_counter->isReplay(src, iv, fields->seq);
-    if (!continuing && m_counter->isReplay(src, iv, seqAuth)) {
+        && !m_counter->isReplay(network, src, iv, fields->seq);
+    if (!continuing && m_counter->isReplay(network, src, iv, seqAuth)) {
         m_reassembler->acknowledgeCompleted(*segment, src, dst);
         return;
     }
@@ -416,7 +426,7 @@ void MeshProxyConnection::receivedNetworkPDU(const Bytes& pdu)
         return;
     if (message->ctl) {
         // A replay list that cannot be stored must not let the message in.
-        if (m_counter->recordReceived(src, iv, message->lastSeq) && message->opcode == 0x00 && !message->segmented)
+        if (m_counter->recordReceived(network, src, iv, message->lastSeq) && message->opcode == 0x00 && !message->segmented)
             receivedAcknowledgement(src, message->upperTransportPDU);
         return;
     }
@@ -443,7 +453,7 @@ void MeshProxyConnection::deliverUpper(const MeshReassembler::Message& message, 
     auto split = AccessMessageParser::splitOpcode(*access);
     if (!split)
         return;
-    if (!m_counter->recordReceived(message.src, meshValue(state.ivIndex), message.lastSeq))
+    if (!m_counter->recordReceived(replayNetworkOf(state), message.src, meshValue(state.ivIndex), message.lastSeq))
         return;
     SIGMESH_LOG(1, "opcode: %s", hexEncode(split->first).c_str());
     auto status = AccessMessageParser::parseData(split->second, split->first, in.src);

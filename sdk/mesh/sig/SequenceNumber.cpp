@@ -5,9 +5,15 @@
 
 namespace {
 
-// Record: version 1, next SEQ (4), entry count (2), then per source: SRC
-// (2), IV index (4), SEQ (4); all big-endian.
-constexpr std::uint8_t kRecordVersion = 1;
+// Record: version 2, next SEQ (4), entry count (2), then per source:
+// network ID (8), SRC (2), IV index (4), SEQ (4); all big-endian. A version 1
+// record (no network ID, 10 bytes an entry) keeps its counter; its entries
+// name no network, so they are dropped.
+constexpr std::uint8_t kRecordVersion = 2;
+constexpr std::uint8_t kUnkeyedVersion = 1;
+constexpr std::size_t kNetworkIdSize = 8;
+constexpr std::size_t kEntrySize = kNetworkIdSize + 10;
+constexpr std::size_t kUnkeyedEntrySize = 10;
 
 } // namespace
 
@@ -35,16 +41,20 @@ Status SequenceNumber::open()
     auto damaged = [] {
         return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The stored mesh counter is damaged"));
     };
-    if (record.size() < 7 || record[0] != kRecordVersion)
+    if (record.size() < 7 || (record[0] != kRecordVersion && record[0] != kUnkeyedVersion))
         return damaged();
+    bool keyed = record[0] == kRecordVersion;
+    std::size_t entrySize = keyed ? kEntrySize : kUnkeyedEntrySize;
     std::uint32_t next = meshReadBE(record, 1, 4);
     std::size_t count = meshReadBE(record, 5, 2);
-    if (record.size() != 7 + count * 10 || next == 0 || count > kMaxReplaySources)
+    if (record.size() != 7 + count * entrySize || next == 0 || count > kMaxReplaySources)
         return damaged();
-    std::map<std::uint16_t, Entry> replay;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t at = 7 + i * 10;
-        replay[std::uint16_t(meshReadBE(record, at, 2))]
+    std::map<SourceKey, Entry> replay;
+    for (std::size_t i = 0; keyed && i < count; ++i) {
+        std::size_t at = 7 + i * entrySize;
+        Bytes networkId(record.begin() + long(at), record.begin() + long(at + kNetworkIdSize));
+        at += kNetworkIdSize;
+        replay[{ std::move(networkId), std::uint16_t(meshReadBE(record, at, 2)) }]
             = Entry { meshReadBE(record, at + 2, 4), meshReadBE(record, at + 6, 4) };
     }
     m_next = next;
@@ -75,10 +85,10 @@ std::uint32_t SequenceNumber::nextValue() const
     return m_next;
 }
 
-bool SequenceNumber::isReplay(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq) const
+bool SequenceNumber::isReplay(const Bytes& networkId, std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq) const
 {
     std::lock_guard lock(m_lock);
-    auto it = m_replay.find(src);
+    auto it = m_replay.find({ networkId, src });
     if (it == m_replay.end())
         return m_replay.size() >= kMaxReplaySources;
     if (ivIndex != it->second.ivIndex)
@@ -86,19 +96,34 @@ bool SequenceNumber::isReplay(std::uint16_t src, std::uint32_t ivIndex, std::uin
     return seq <= it->second.seq;
 }
 
-Status SequenceNumber::recordReceived(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq)
+Status SequenceNumber::recordReceived(const Bytes& networkId, std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq)
 {
+    if (networkId.size() != kNetworkIdSize)
+        return std::unexpected(MeshErrors::make(MeshErrors::InvalidArgument, "A replay entry needs the 8-byte network ID"));
     std::lock_guard lock(m_lock);
+    if (!m_open)
+        return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The mesh counter is not open"));
     auto replay = m_replay;
-    auto it = replay.find(src);
+    SourceKey key { networkId, src };
+    auto it = replay.find(key);
     if (it == replay.end() && replay.size() >= kMaxReplaySources)
         return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The replay list is full"));
     if (it != replay.end()
         && (ivIndex < it->second.ivIndex || (ivIndex == it->second.ivIndex && seq <= it->second.seq)))
         return {};
-    replay[src] = Entry { ivIndex, seq };
+    replay[key] = Entry { ivIndex, seq };
     JV_TRY_STATUS(saveLocked(m_next, replay));
     m_replay = std::move(replay);
+    return {};
+}
+
+Status SequenceNumber::clearReplayList()
+{
+    std::lock_guard lock(m_lock);
+    if (!m_open)
+        return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The mesh counter is not open"));
+    JV_TRY_STATUS(saveLocked(m_next, {}));
+    m_replay.clear();
     return {};
 }
 
@@ -108,23 +133,26 @@ Bytes SequenceNumber::convertToDataWithNumber(std::uint32_t value)
 }
 
 Bytes SequenceNumber::encodeRecord(std::uint32_t next,
-    const std::map<std::uint16_t, std::pair<std::uint32_t, std::uint32_t>>& replay)
+    const std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>>& replay)
 {
     Bytes record { kRecordVersion };
     meshAppend(record, meshBE(next, 4));
     meshAppend(record, meshBE(replay.size(), 2));
-    for (const auto& [src, entry] : replay) {
-        meshAppend(record, meshBE(src, 2));
+    for (const auto& [key, entry] : replay) {
+        Bytes networkId = key.first;
+        networkId.resize(kNetworkIdSize, 0);
+        meshAppend(record, networkId);
+        meshAppend(record, meshBE(key.second, 2));
         meshAppend(record, meshBE(entry.first, 4));
         meshAppend(record, meshBE(entry.second, 4));
     }
     return record;
 }
 
-Status SequenceNumber::saveLocked(std::uint32_t next, const std::map<std::uint16_t, Entry>& replay)
+Status SequenceNumber::saveLocked(std::uint32_t next, const std::map<SourceKey, Entry>& replay)
 {
-    std::map<std::uint16_t, std::pair<std::uint32_t, std::uint32_t>> plain;
-    for (const auto& [src, entry] : replay)
-        plain[src] = { entry.ivIndex, entry.seq };
+    std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>> plain;
+    for (const auto& [key, entry] : replay)
+        plain[key] = { entry.ivIndex, entry.seq };
     return m_store->save(encodeRecord(next, plain));
 }

@@ -8,14 +8,17 @@
 // handed out again. The Parts build no IV update, so a reservation that
 // would pass 0xFFFFFF is refused with an error instead of wrapping.
 //
-// The replay list keeps, per source, the IV index and the highest SEQ of
-// the last message taken from it (for a segmented message, its highest
-// segment); a message not newer than that is a replay and is dropped.
+// The replay list keeps, per network and source, the IV index and the
+// highest SEQ of the last message taken from it (for a segmented message,
+// its highest segment); a message not newer than that is a replay and is
+// dropped. The network is named by its 8-byte network ID: every home's mesh
+// numbers its nodes from 0x0100, so a source address alone would let one
+// mesh's traffic silence another's.
 //
 //   SequenceNumber counter(store);
 //   JV_TRY_STATUS(counter.open());
 //   JV_TRY(std::uint32_t first, counter.reserve(2));   // first, first + 1
-//   if (!counter.isReplay(src, iv, seqAuth)) { ...; counter.recordReceived(src, iv, lastSeq); }
+//   if (!counter.isReplay(netId, src, iv, seqAuth)) { ...; counter.recordReceived(netId, src, iv, lastSeq); }
 //
 // Thread-safety: any thread.
 
@@ -23,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/foundation/NSError.h"
 #include "sdk/mesh/sig/MeshSecurityStore.h"
@@ -30,8 +34,8 @@
 class SequenceNumber {
 public:
     static constexpr std::uint32_t kMaxSequence = 0xFFFFFF;
-    // Sources the replay list holds; messages from further sources are
-    // dropped, as the standard asks of a full list.
+    // Sources the replay list holds over all networks; messages from
+    // further sources are dropped, as the standard asks of a full list.
     static constexpr std::size_t kMaxReplaySources = 512;
 
     explicit SequenceNumber(std::shared_ptr<MeshSecurityStore> store);
@@ -45,17 +49,24 @@ public:
     // The next SEQ that reserve() would hand out.
     std::uint32_t nextValue() const;
 
-    // True when a message from `src` with this IV index and SEQ (SeqAuth's
-    // SEQ for a segmented one) is not newer than the last one taken, or
-    // when the list is full and src is new.
-    bool isReplay(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq) const;
+    // True when a message from `src` of the network `networkId` with this IV
+    // index and SEQ (SeqAuth's SEQ for a segmented one) is not newer than the
+    // last one taken from that source in that network, or when the list is
+    // full and the source is new.
+    bool isReplay(const Bytes& networkId, std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq) const;
     // Notes a message taken; stored before it returns.
-    Status recordReceived(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq);
+    Status recordReceived(const Bytes& networkId, std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq);
+
+    // Forgets every network's replay entries (the account that knew them
+    // signed out); the counter itself goes on, so no SEQ is ever reused.
+    Status clearReplayList();
 
     // The 3-byte wire form of any number (its low 24 bits).
     static Bytes convertToDataWithNumber(std::uint32_t value);
 
-    static Bytes encodeRecord(std::uint32_t next, const std::map<std::uint16_t, std::pair<std::uint32_t, std::uint32_t>>& replay);
+    // A replay entry's key: network ID (8 bytes) and source address.
+    using SourceKey = std::pair<Bytes, std::uint16_t>;
+    static Bytes encodeRecord(std::uint32_t next, const std::map<SourceKey, std::pair<std::uint32_t, std::uint32_t>>& replay);
 
 private:
     struct Entry {
@@ -63,11 +74,11 @@ private:
         std::uint32_t seq { 0 };
     };
 
-    Status saveLocked(std::uint32_t next, const std::map<std::uint16_t, Entry>& replay);
+    Status saveLocked(std::uint32_t next, const std::map<SourceKey, Entry>& replay);
 
     std::shared_ptr<MeshSecurityStore> m_store;
     mutable std::mutex m_lock;
     bool m_open { false };
     std::uint32_t m_next { 1 };
-    std::map<std::uint16_t, Entry> m_replay;
+    std::map<SourceKey, Entry> m_replay;
 };

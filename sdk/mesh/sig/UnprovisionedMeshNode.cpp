@@ -30,16 +30,46 @@ void UnprovisionedMeshNode::start()
     std::uint64_t attempt = ++m_attempt;
     UNPROVISIONED_LOG(1, "Unprovisioned node connecting %s", m_peripheral->UUIDString().c_str());
     std::weak_ptr<UnprovisionedMeshNode> weak = weak_from_this();
-    m_agent->connectPeripheral(m_peripheral, "2ADC", "1827", kConnectTimeout,
+    // The watchdog, not the agent, bounds the attempt; the agent's own
+    // time-out only lets its request go once the watchdog has moved on.
+    m_agent->connectPeripheral(m_peripheral, "2ADC", "1827", kConnectWatchdog + kDisconnectTimeout,
         [weak, attempt](const std::shared_ptr<JVBLEPeripheral>&, const std::optional<NSError>& error) {
             auto self = weak.lock();
-            if (!self || self->m_attempt != attempt)
+            if (!self || self->m_attempt != attempt || self->m_connecting != attempt)
                 return;
+            self->m_connecting = 0;
+            self->m_connectRetry = 0;
             if (error)
                 self->finished(attempt, std::unexpected(*error));
             else
                 self->connected(attempt);
         });
+    m_connecting = attempt;
+    m_scheduler(kConnectWatchdog, [weak, attempt] {
+        if (auto self = weak.lock(); self && self->m_attempt == attempt && self->m_connecting == attempt)
+            self->connectTimedOut(attempt);
+    });
+}
+
+void UnprovisionedMeshNode::connectTimedOut(std::uint64_t attempt)
+{
+    UNPROVISIONED_LOG(1, "Un pro node connect timeout");
+    m_connecting = 0;
+    if (++m_connectRetry >= kConnectSeries) {
+        m_connectRetry = 0;
+        UNPROVISIONED_LOG(2, "UnprovisionedMeshNode Connect timeout");
+        finished(attempt, std::unexpected(NSError(MeshProvisioner::kErrorDomain, MeshProvisioner::ConnectTimeout,
+            "Connect timeout")));
+        return;
+    }
+    ++m_attempt;
+    std::weak_ptr<UnprovisionedMeshNode> weak = weak_from_this();
+    m_agent->disconnectPeripheral(m_peripheral,
+        [weak](const std::shared_ptr<JVBLEPeripheral>&, const std::optional<NSError>&) {
+            if (auto self = weak.lock(); self && !self->m_done)
+                self->start();
+        },
+        kDisconnectTimeout);
 }
 
 void UnprovisionedMeshNode::connected(std::uint64_t attempt)
@@ -114,6 +144,7 @@ void UnprovisionedMeshNode::finished(std::uint64_t attempt, Result<Bytes> result
     UNPROVISIONED_LOG(2, "Provisioning failed: %s", result.error().description().c_str());
     if (m_pairRetry == 0) {
         m_pairRetry = 1;
+        m_connectRetry = 0;
         ++m_attempt;
         m_provisioner.reset();
         std::weak_ptr<UnprovisionedMeshNode> weak = weak_from_this();

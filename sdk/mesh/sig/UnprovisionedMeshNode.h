@@ -37,7 +37,10 @@ public:
 
 class UnprovisionedMeshNode : public std::enable_shared_from_this<UnprovisionedMeshNode> {
 public:
-    static constexpr double kConnectTimeout = 10.0;
+    // Each connection attempt is watched for this long on the platform
+    // clock; the third expiry in a row fails the attempt with 601.
+    static constexpr double kConnectWatchdog = 8.0;
+    static constexpr int kConnectSeries = 3;
     static constexpr double kStartDelay = 0.5;
     static constexpr double kDisconnectTimeout = 2.0;
 
@@ -58,6 +61,7 @@ public:
 
 private:
     void connected(std::uint64_t attempt);
+    void connectTimedOut(std::uint64_t attempt);
     void startProvisioning(std::uint64_t attempt);
     void finished(std::uint64_t attempt, Result<Bytes> result);
 
@@ -69,6 +73,9 @@ private:
     std::shared_ptr<MeshProvisioner> m_provisioner;
     std::uint64_t m_attempt { 0 };
     int m_pairRetry { 0 };
+    int m_connectRetry { 0 };
+    // The attempt whose connection is awaited; 0 when none is.
+    std::uint64_t m_connecting { 0 };
     std::uint16_t m_address { 0 };
     bool m_done { false };
 };

@@ -165,3 +165,41 @@ void JarvoSmartSceneManager::getSmartSceneBackgroundCoverWithSuccess(std::functi
 {
     service()->getBackgroundCoverList(std::move(success), std::move(failure));
 }
+
+void JarvoSmartSceneManager::getCondicationDeviceDPListWithDevId(const std::string& devId,
+    std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure)
+{
+    service()->getCondicationDPListWithParams(Value::dict({ { "devId", devId } }),
+        [success, failure](const Value& result) {
+            if (!result.isArray()) {
+                if (failure)
+                    failure(NSError("JVSceneErrorDomain", 1501, "the cloud did not answer the device's condition points"));
+                return;
+            }
+            auto list = JarvoSmartSceneDPModel::listFromJSON(result);
+            // The cloud's records name their device; a record without one is this device's.
+            for (auto& dp : list)
+                if (dp.devId.empty())
+                    dp.devId = dp.entityId.empty() ? std::string() : dp.entityId;
+            if (success)
+                success(list);
+        },
+        std::move(failure));
+}
+
+void JarvoSmartSceneManager::getConditionDeviceListWithHomeId(std::int64_t homeId,
+    std::function<void(const std::vector<std::string>&)> success, Failure failure)
+{
+    service()->getDeviceListWithHomeId(homeId, Value::dict({ { "sourceType", "condition" } }),
+        [success](const Value& result) {
+            std::vector<std::string> ids;
+            for (const auto& entry : result.arrayValue()) {
+                std::string id = entry.isString() ? entry.stringValue() : entry["devId"].stringValue();
+                if (!id.empty())
+                    ids.push_back(id);
+            }
+            if (success)
+                success(ids);
+        },
+        std::move(failure));
+}

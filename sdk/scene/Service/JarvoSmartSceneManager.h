@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -62,6 +63,14 @@ public:
     // "coverIconList", "coverPics"}; the covers alone as a list of URLs.
     void getSmartSceneCustomStyleListWithSuccess(std::function<void(const Value&)> success, Failure failure);
     void getSmartSceneBackgroundCoverWithSuccess(std::function<void(const Value&)> success, Failure failure);
+    // The data points of a device an automation may watch
+    // ("jarvo.m.linkage.condition.source" 3.0), and the home's devices that
+    // have one ("jarvo.m.linkage.dev.list" 2.0, "sourceType" "condition"),
+    // as ids in the cloud's order.
+    void getCondicationDeviceDPListWithDevId(const std::string& devId,
+        std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
+    void getConditionDeviceListWithHomeId(std::int64_t homeId, std::function<void(const std::vector<std::string>&)> success,
+        Failure failure);
     void cancelRequest();
 
     // Marks templates 1 without conditions, 2 with (recommended or collected).

@@ -18,6 +18,7 @@
 #include "features/messages/cells/JVMessageTextView.h"
 #include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/media/JVMessageMediaAddress.h"
 #include "features/messages/media/JVMessageMediaViewController.h"
 #include "features/messages/media/JVMessageVideoPlayerView.h"
 #include "modulekit/JVModule.h"
@@ -26,6 +27,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/media/AVPlayer.h"
+#include "sdk/base/env/JVEnvConfig.h"
 #include "tests/features/messages/MessageScreensFixture.h"
 #include "tests/platform/media/EncodedVideo.h"
 #include "tests/support/ReferenceImage.h"
@@ -302,7 +304,7 @@ TEST_F(MessageCells, AVideoOrAudioOpensTheMediaRouteWithItsSixParameters)
 TEST(JVMessageMediaRoute, TheViewerOpensOnlyWithAllSixParameters)
 {
     Value full = Value::dict({ { "devId", "dev-door" }, { "msgId", "d2" }, { "msgTitle", "Door camera" },
-        { "msgTime", "22:43" }, { "mediaUrl", "https://cam.test/clip.mp4" }, { "type", "0" } });
+        { "msgTime", "22:43" }, { "mediaUrl", JVMessageMediaAddress::albumDirectory() + "/clip.mp4" }, { "type", "0" } });
     auto media = JVMessageMediaViewController::mediaOfRoute(full);
     ASSERT_TRUE(media);
     EXPECT_EQ(media->type, 0);
@@ -321,14 +323,60 @@ TEST(JVMessageMediaRoute, TheViewerOpensOnlyWithAllSixParameters)
     EXPECT_FALSE(JVMessageMediaViewController::mediaOfRoute(remove)->showDelete);
 }
 
+TEST(JVMessageMediaRoute, TheViewerPlaysOnlyTheCloudsHostsAndTheAlbumsFiles)
+{
+    auto env = JVEnvConfig::sharedInstance();
+    std::string before = env->baseApiUrl();
+    env->setBaseApiUrl("https://api.kalvor.test:7443/api.json");
+    std::string album = JVMessageMediaAddress::albumDirectory();
+    std::filesystem::create_directories(album);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink("/etc", album + "/linked", ec);
+    struct Case {
+        std::string url;
+        bool plays;
+    } cases[] = {
+        { "https://api.kalvor.test:7443/pictures/door.png", true },
+        { "https://API.kalvor.test/clip.mp4", true },
+        { "https://cam.test/clip.mp4", false },
+        { "https://api.kalvor.test@evil.test/clip.mp4", false },
+        { "https://evil.test/?https://api.kalvor.test/", false },
+        { "http://api.kalvor.test/clip.mp4", false },
+        { "rtsp://api.kalvor.test/live", false },
+        { "file://" + album + "/2026_12_27_10_00_00_1.mp4", true },
+        { album + "/2026_12_27_10_00_00_1.png", true },
+        { "file://" + album + "/../Library/Preferences/secrets.plist", false },
+        { "file://" + album + "/linked/passwd", false },
+        { "file:///etc/passwd", false },
+        { "file://evil.test/share/clip.mp4", false },
+        { "file://" + album, false },
+        { "clip.mp4", false },
+        { "javascript:alert(1)", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVMessageMediaAddress::isPlayable(c.url), c.plays) << c.url;
+    Value params = Value::dict({ { "devId", "dev-door" }, { "msgId", "d2" }, { "msgTitle", "Door camera" },
+        { "msgTime", "22:43" }, { "mediaUrl", "file:///etc/passwd" }, { "type", "1" } });
+    EXPECT_FALSE(JVMessageMediaViewController::fromRoute(params));
+    std::filesystem::remove(album + "/linked", ec);
+    env->setBaseApiUrl(before);
+}
+
 TEST_F(MessageCells, TheMediaViewerPlaysTheVideoAndTheRecordingOfAMessage)
 {
     if (!AVPlayer::isAvailable())
         GTEST_SKIP() << "GStreamer's playbin is not installed";
-    auto clip = folder / "clip.avi";
+    // The viewer plays the album's own files.
+    std::filesystem::path album = JVMessageMediaAddress::albumDirectory();
+    std::filesystem::create_directories(album);
+    auto clip = album / "clip.avi";
     ASSERT_TRUE(media_test::encodeVideo(clip, "smpte", 10));
-    auto voice = folder / "voice.wav";
+    auto voice = album / "voice.wav";
     writeTone(voice, 0.3);
+    struct Remove {
+        std::filesystem::path folder;
+        ~Remove() { std::filesystem::remove_all(folder); }
+    } removeAfter { album };
     // The message centre's module answers the route until the camera module lands.
     auto module = std::make_shared<JVMessageCenterModuleImpl>();
     JVModule::routeService()->registRoute(JVMessageMediaViewController::kRoute, module);
@@ -367,8 +415,12 @@ TEST_F(MessageCells, TheMediaViewerPlaysTheVideoAndTheRecordingOfAMessage)
     nav->popViewControllerAnimated(false);
     settle();
 
+    // One outside the album opens nothing.
+    params.set("mediaUrl", "file://" + (folder / "voice.wav").string());
+    EXPECT_FALSE(JVModule::routeService()->openRoute(JVMessageMediaViewController::kRoute, params));
+
     // A recording that is not there says so.
-    params.set("mediaUrl", "file://" + (folder / "missing.wav").string());
+    params.set("mediaUrl", "file://" + (album / "missing.wav").string());
     ASSERT_TRUE(JVModule::routeService()->openRoute(JVMessageMediaViewController::kRoute, params));
     settle();
     auto missing = std::dynamic_pointer_cast<JVMessageMediaViewController>(nav->topViewController());

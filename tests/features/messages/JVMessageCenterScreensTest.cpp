@@ -31,6 +31,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudPictures.h"
+#include "tools/cloud/CloudSealedPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
@@ -259,70 +260,108 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     EXPECT_EQ(again->stateOf("jv_message_more_other_push"), std::nullopt);
 }
 
-TEST(JVMessagePicture, TheLastEntryIsShownSealedOnesSayItAndOnlyWebAddressesLoad)
+TEST(JVMessagePicture, TheLastEntryIsShownAndOnlyWebAddressesOrSealedPicturesLoad)
 {
     struct Case {
         const char* pictures;
         const char* url;
         bool sealed;
         std::size_t browsable;
+        const char* entry;
     } cases[] = {
-        { "", "", false, 0 },
-        { "https://p.test/a.jpg", "https://p.test/a.jpg", false, 1 },
-        { "https://p.test/a.jpg;https://p.test/b.jpg", "https://p.test/b.jpg", false, 2 },
-        { "https://p.test/a.jpg;https://p.test/b.jpg@0123456789abcdef", "", true, 1 },
-        { "https://user@p.test/b.jpg@0123456789abcdef", "", false, 0 },
-        { "file:///etc/passwd", "", false, 0 },
-        { "https://p.test/a.jpg;;", "https://p.test/a.jpg", false, 1 },
-        { "a@b@c", "", false, 0 },
+        { "", "", false, 0, "" },
+        { "https://p.test/a.jpg", "https://p.test/a.jpg", false, 1, "https://p.test/a.jpg" },
+        { "https://p.test/a.jpg;https://p.test/b.jpg", "https://p.test/b.jpg", false, 2, "https://p.test/b.jpg" },
+        { "https://p.test/a.jpg;https://p.test/b.jpg@0123456789abcdef", "", true, 2,
+            "https://p.test/b.jpg@0123456789abcdef" },
+        { "https://user@p.test/b.jpg@0123456789abcdef", "", false, 0, "" },
+        { "file:///etc/passwd", "", false, 0, "" },
+        { "https://p.test/a.jpg;;", "https://p.test/a.jpg", false, 1, "https://p.test/a.jpg" },
+        { "a@b@c", "", false, 0, "" },
     };
     for (const auto& c : cases) {
         auto picture = JVMessagePicture::of(c.pictures);
         EXPECT_EQ(picture.url, c.url) << c.pictures;
         EXPECT_EQ(picture.sealed, c.sealed) << c.pictures;
         EXPECT_EQ(picture.browsable.size(), c.browsable) << c.pictures;
+        EXPECT_EQ(picture.entry, c.entry) << c.pictures;
     }
+    auto sealed = JVMessagePicture::of("https://p.test/b.jpg@0123456789abcdef");
+    EXPECT_EQ(sealed.sealedAddress, "https://p.test/b.jpg");
+    EXPECT_EQ(sealed.sealedKey, "0123456789abcdef");
 }
 
-TEST_F(MessageCenterScreens, AnAlarmsPictureOpensInThePhotoBrowserAndASealedOneSaysSo)
+namespace {
+
+// Every image view of the tree with that identifier that shows a picture.
+std::vector<std::shared_ptr<UIImageView>> shownPictures(const std::shared_ptr<UIView>& root, const std::string& identifier)
+{
+    std::vector<std::shared_ptr<UIImageView>> out;
+    std::function<void(const std::shared_ptr<UIView>&)> look = [&](const std::shared_ptr<UIView>& view) {
+        auto image = std::dynamic_pointer_cast<UIImageView>(view);
+        if (image && image->accessibilityIdentifier() == identifier && image->image() && !image->isHidden())
+            out.push_back(image);
+        for (const auto& sub : view->subviews())
+            look(sub);
+    };
+    look(root);
+    return out;
+}
+
+} // namespace
+
+TEST_F(MessageCenterScreens, AnAlarmsPicturesPlainAndSealedOpenAndOneThatDoesNotOpenSaysSealed)
 {
     std::string plug = CloudPictures::url(*cloud, "device_plug.png");
+    // A camera's snapshot, sealed by the cloud under a key only the message text carries.
+    Bytes snapshot = UIImage::imageWithColor(UIColor::colorWithRed(0.1, 0.6, 0.2), { 8, 6 })
+                         ->pngData()
+                         .value();
+    std::string sealedText = cloud->sealedPictures().add(snapshot);
+    ASSERT_NE(sealedText.find("/pictures/sealed/"), std::string::npos);
+    // The same blob under a key that is not its own.
+    std::string wrongKey = sealedText.substr(0, sealedText.find('@') + 1) + "WrongWrongWrongWrong";
     cloud->messages().addMessage(kUid, Value::dict({ { "id", "a5" }, { "msgType", 1 }, { "msgSrcId", "dev-door" },
         { "msgTypeContent", "Door forced" }, { "msgContent", "Door: forced" }, { "time", 1'700'000'000 - 100 },
         { "hasNotRead", true }, { "attachPics", plug } }));
     cloud->messages().addMessage(kUid, Value::dict({ { "id", "a6" }, { "msgType", 1 }, { "msgSrcId", "dev-door" },
         { "msgTypeContent", "Door rung" }, { "msgContent", "Door: bell" }, { "time", 1'700'000'000 - 50 },
-        { "hasNotRead", true }, { "attachPics", "https://cam.test/p.jpg@00112233445566778899aabbccddeeff" } }));
-    // The pictures show on the alarms of the source.
+        { "hasNotRead", true }, { "attachPics", sealedText } }));
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "a7" }, { "msgType", 1 }, { "msgSrcId", "dev-door" },
+        { "msgTypeContent", "Door moved" }, { "msgContent", "Door: moved" }, { "time", 1'700'000'000 - 20 },
+        { "hasNotRead", true }, { "attachPics", wrongKey } }));
     JarvoSmartMessageListModel source;
     source.msgSrcId = "dev-door";
     source.msgTypeContent = "Door forced";
     show(JVMessageCenterViewController::alarmDetail(source));
-    ASSERT_TRUE(until([&] { return shows("Door: forced") && shows("Sealed picture"); }));
-    // The plain picture arrives from the cloud.
-    std::shared_ptr<UIImageView> loaded;
-    std::function<void(const std::shared_ptr<UIView>&)> look = [&](const std::shared_ptr<UIView>& view) {
-        auto image = std::dynamic_pointer_cast<UIImageView>(view);
-        if (image && image->accessibilityIdentifier() == "message_picture" && image->image() && !image->isHidden())
-            loaded = image;
-        for (const auto& sub : view->subviews())
-            look(sub);
-    };
-    ASSERT_TRUE(until([&] {
-        look(window);
-        return loaded != nullptr;
-    }));
-    ASSERT_TRUE(UITestDriver::tapView(*loaded));
+    ASSERT_TRUE(until([&] { return shows("Door: forced") && shows("Door: bell"); }));
+    // The plain picture and the opened sealed one both show; the wrong key's says it is sealed.
+    ASSERT_TRUE(until([&] { return shownPictures(window, "message_picture").size() == 2 && shows("Sealed picture"); }));
+    std::shared_ptr<UIImageView> opened;
+    for (const auto& view : shownPictures(window, "message_picture"))
+        if (view->image()->pixelWidth() == 8)
+            opened = view;
+    ASSERT_NE(opened, nullptr) << "the sealed snapshot opened";
+    std::uint32_t pixel = opened->image()->pixelAt(3, 3);
+    EXPECT_NEAR(int((pixel >> 8) & 0xFF), 153, 2) << std::hex << pixel;
+    EXPECT_EQ(cloud->sealedPictures().add(snapshot).find(sealedText.substr(sealedText.find('@'))), std::string::npos)
+        << "each sealed picture has its own key";
+
+    // A tap opens the sealed picture in the photo browser, opened there too.
+    ASSERT_TRUE(UITestDriver::tapView(*opened));
     settle();
     auto nav = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
     auto browser = std::dynamic_pointer_cast<JVPhotoBrowser>(nav ? nav->presentedViewController() : nullptr);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->count(), 1u);
+    ASSERT_TRUE(until([&] {
+        for (const auto& view : shownPictures(browser->view(), ""))
+            if (view->image()->pixelWidth() == 8)
+                return true;
+        return false;
+    })) << "the browser page shows the opened snapshot";
     browser->dismissViewControllerAnimated(false);
     settle();
-
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Sealed picture"));
-    EXPECT_TRUE(until([&] { return shows("This picture is sealed; this app cannot open sealed pictures yet"); }));
 }
 
 TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)

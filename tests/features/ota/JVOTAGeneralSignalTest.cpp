@@ -9,7 +9,6 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
-#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -91,7 +90,10 @@ TEST_F(OTAGeneralSignalTest, ASilentDeviceCountsAsNoSignalAfterTwoSeconds)
     clock->advance(1.5);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(got->calls, 0) << "still waiting at 1.5 s";
-    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return got->calls > 0; }));
+    // Past the two seconds on the clock, one look.
+    clock->advance(0.5);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(got->calls, 1);
     EXPECT_EQ(got->signal, std::optional<std::int64_t>(JVOTAGeneralRequest::kNoSignal));
     clock->advance(5.0);
     ASSERT_TRUE(sims[0]->publishSignal(-60));

@@ -59,8 +59,16 @@ TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategori
         ASSERT_TRUE(first);
         // Without a gateway the list keeps its first section's 50 points.
         EXPECT_EQ(first->frame().origin.y, *c.gwId ? 20 : 70);
-        if (*c.gwId && !c.help)
+        if (*c.gwId && !c.help) {
+            // The products' pictures come from the cloud: under load they
+            // can still be on their way when the list shows.
+            auto looks = [&] {
+                settle(0.1);
+                return bool(testsupport::matchesReference(snapshot(), kReferences, "gateway_categories"));
+            };
+            NSRunLoop::runUntil(looks, 10.0);
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "gateway_categories"));
+        }
         nav->popToRootViewControllerAnimated(false);
         settle();
     }

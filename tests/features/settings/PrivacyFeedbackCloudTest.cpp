@@ -43,7 +43,7 @@ protected:
         std::size_t before = cloud->receivedCount("jarvo.m.notice.new.get");
         JVModule::notifyService()->triggerNotify_withUserInfo(JVModuleLoginNotifyProtocol::kUserDidLoginSuccess, Value());
         ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.notice.new.get") > before; }));
-        NSRunLoop::runUntil([] { return false; }, 0.3);
+        ASSERT_TRUE(callsAnswered());
         settle();
     }
 
@@ -140,7 +140,7 @@ TEST_F(PrivacyScreens, TerminateLooksUpThePageAndTheSecondConfirmationStays)
     std::size_t before = cloud->receivedCount("jarvo.m.app.domain.query");
     ASSERT_TRUE(tapId("notice_terminate"));
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > before; }));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(callsAnswered());
     settle();
     EXPECT_TRUE(shows("Please note")) << "stays beneath whatever opens";
     EXPECT_FALSE(shows("Loading…"));

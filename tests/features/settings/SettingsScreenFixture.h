@@ -248,8 +248,7 @@ protected:
         bool ok = static_cast<bool>(byText ? UITestDriver::tapViewWithText(identifierOrText)
                                            : UITestDriver::tapViewWithAccessibilityIdentifier(identifierOrText));
         // The answer comes over real sockets; the clock holds still meanwhile.
-        ok = ok && arrived([&] { return cloud->receivedCount(api) > before; });
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        ok = ok && arrived([&] { return cloud->receivedCount(api) > before; }) && callsAnswered();
         settle();
         return ok;
     }

@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::array kTargets {
     Target { "value_json", valueJSON },
+    Target { "sweeper_lz4", sweeperLz4 },
+    Target { "sweeper_laser_hex", sweeperLaserHex },
+    Target { "sweeper_xml", sweeperXml },
+    Target { "sweeper_notice", sweeperNotice },
+    Target { "sweeper_config", sweeperConfig },
     Target { "value_plist", valuePlist },
     Target { "cloud_reply", cloudReply },
     Target { "mqtt_envelope", mqttEnvelope },
@@ -22,6 +27,7 @@ constexpr std::array kTargets {
     Target { "lan_report", lanReport },
     Target { "panel_archive", panelArchive },
     Target { "wav_file", wavFile },
+    Target { "speech_wav", speechWav },
     Target { "cloud_device_message", cloudDeviceMessage },
     Target { "ble_subpackage", bleSubpackage },
     Target { "ble_advertisement", bleAdvertisement },
@@ -59,6 +65,15 @@ constexpr std::array kTargets {
     Target { "apm_notification", apmNotification },
     Target { "apm_stored_row", apmStoredRow },
     Target { "stall_marker", stallMarker },
+    Target { "camera_link_packet", cameraLinkPacket },
+    Target { "camera_link_handshake", cameraLinkHandshake },
+    Target { "camera_link_control", cameraLinkControl },
+    Target { "camera_link_reassembly", cameraLinkReassembly },
+    Target { "camsim_wire", camsimWire },
+    Target { "camera_sealed_picture", cameraSealedPicture },
+    Target { "camera_config", cameraConfig },
+    Target { "camera_album_catalogue", cameraAlbumCatalogue },
+    Target { "camera_signal_302", cameraSignal302 },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
     Target { "diag_trace_error", diagTraceError },
@@ -74,6 +89,9 @@ constexpr std::array kTargets {
     Target { "photo_address", photoAddress },
     Target { "device_code", deviceCode },
     Target { "scanned_picture", scannedPicture },
+    Target { "h264_annexb", h264AnnexB },
+    Target { "h264_decode", h264Decode },
+    Target { "zoom_phase_plist", zoomPhasePlist },
 };
 
 } // namespace

@@ -48,6 +48,7 @@ int deviceReport(const std::uint8_t* data, std::size_t size);
 int lanReport(const std::uint8_t* data, std::size_t size);
 int panelArchive(const std::uint8_t* data, std::size_t size);
 int wavFile(const std::uint8_t* data, std::size_t size);
+int speechWav(const std::uint8_t* data, std::size_t size);
 int cloudDeviceMessage(const std::uint8_t* data, std::size_t size);
 int bleSubpackage(const std::uint8_t* data, std::size_t size);
 int bleAdvertisement(const std::uint8_t* data, std::size_t size);
@@ -77,6 +78,15 @@ int crashReport(const std::uint8_t* data, std::size_t size);
 int apmNotification(const std::uint8_t* data, std::size_t size);
 int apmStoredRow(const std::uint8_t* data, std::size_t size);
 int stallMarker(const std::uint8_t* data, std::size_t size);
+int cameraLinkPacket(const std::uint8_t* data, std::size_t size);
+int cameraLinkHandshake(const std::uint8_t* data, std::size_t size);
+int cameraLinkControl(const std::uint8_t* data, std::size_t size);
+int cameraLinkReassembly(const std::uint8_t* data, std::size_t size);
+int camsimWire(const std::uint8_t* data, std::size_t size);
+int cameraSealedPicture(const std::uint8_t* data, std::size_t size);
+int cameraConfig(const std::uint8_t* data, std::size_t size);
+int cameraAlbumCatalogue(const std::uint8_t* data, std::size_t size);
+int cameraSignal302(const std::uint8_t* data, std::size_t size);
 int settingsVersionAnswer(const std::uint8_t* data, std::size_t size);
 int settingsNotice(const std::uint8_t* data, std::size_t size);
 int settingsFeedbackKey(const std::uint8_t* data, std::size_t size);
@@ -100,6 +110,14 @@ int serviceItems(const std::uint8_t* data, std::size_t size);
 int photoAddress(const std::uint8_t* data, std::size_t size);
 int deviceCode(const std::uint8_t* data, std::size_t size);
 int scannedPicture(const std::uint8_t* data, std::size_t size);
+int h264AnnexB(const std::uint8_t* data, std::size_t size);
+int h264Decode(const std::uint8_t* data, std::size_t size);
+int zoomPhasePlist(const std::uint8_t* data, std::size_t size);
+int sweeperLz4(const std::uint8_t* data, std::size_t size);
+int sweeperLaserHex(const std::uint8_t* data, std::size_t size);
+int sweeperXml(const std::uint8_t* data, std::size_t size);
+int sweeperNotice(const std::uint8_t* data, std::size_t size);
+int sweeperConfig(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

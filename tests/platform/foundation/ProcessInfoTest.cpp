@@ -54,6 +54,9 @@ TEST(ProcessInfoTest, DataRootComesFromOptionThenEnvironmentThenDefaults)
         { "relative xdg is ignored", { "app" }, std::nullopt, "rel", "/home/tester/.local/share/kalvorsmart" },
         { "home", { "app" }, std::nullopt, std::nullopt, "/home/tester/.local/share/kalvorsmart" },
         { "option without value", { "app", "--data-root" }, "/env/root", std::nullopt, "/env/root" },
+        // After "--" come files, whatever their names.
+        { "a file named like the option", { "app", "--data-root", "/a", "--", "--data-root=/planted" }, std::nullopt,
+            std::nullopt, "/a" },
     };
     for (const auto& c : cases) {
         ScopedEnv root("JV_DATA_ROOT", c.jvDataRoot);

@@ -142,7 +142,9 @@ TEST_F(CaptureTest, ARunningSessionReadsOnTheClockAndStopsWhenStopped)
     // Not running: nothing is read.
     source->showPicture(scanned_codes::cameraPicture(300, 300, { Placed { qr("first"), 80, 80 } }));
     clock->advance(1);
-    NSRunLoop::runUntil([] { return false; }, 0.1);
+    NSRunLoop::runUntilIdle();
+    // A read starts from a picture taken on the clock: none was.
+    EXPECT_EQ(session->lastPicture(), nullptr);
     EXPECT_TRUE(texts.empty());
 
     ASSERT_TRUE(session->startRunning());
@@ -155,14 +157,16 @@ TEST_F(CaptureTest, ARunningSessionReadsOnTheClockAndStopsWhenStopped)
     EXPECT_EQ(preview->picture(), source->currentFrame());
 
     session->stopRunning();
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    // A delivery under way ends before the list is cleared.
+    queue->sync([] {});
     {
         std::lock_guard guard(lock);
         texts.clear();
     }
     source->showPicture(scanned_codes::cameraPicture(300, 300, { Placed { qr("second"), 80, 80 } }));
     clock->advance(2);
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NE(session->lastPicture(), source->currentFrame()) << "a stopped session takes no picture";
     EXPECT_FALSE(seen("second"));
 
     // Started again, it reads the new picture.

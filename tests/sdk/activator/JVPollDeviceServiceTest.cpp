@@ -70,9 +70,7 @@ TEST_F(PollDeviceService, ReportsEachDeviceOnceAndNoTimeOutAfterOne)
     second.hear(kHomeSsid, kHomePassword, rs);
     ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return updates.size() == 2; }, 0.1, 20));
     // Several more rounds, then past the time-out.
-    testsupport::waitMovingClock(*clock, [] { return false; }, 0.5, 1.0);
-    clock->advance(60);
-    NSRunLoop::runUntilIdle();
+    testsupport::advanceInSteps(*clock, 40, 0.5);
     ASSERT_EQ(updates.size(), 2u);
     EXPECT_EQ(updates[0].device->devId(), "jvpoll0001");
     EXPECT_EQ(updates[1].device->devId(), "jvpoll0002");

@@ -150,9 +150,8 @@ TEST_F(SubDevicePairing, NodesThatJoinTheGatewayAreReportedOnceEach)
     gateway->addWaiting("zsub0002", "2b");
     kit->activeSubDeviceWithGwId(kGateway, 30);
     ASSERT_TRUE(waitForAnswers(2));
-    testsupport::waitMovingClock(*clock, [] { return false; }, 1.0, 0.5);
-    clock->advance(60);
-    NSRunLoop::runUntilIdle();
+    // Past the run's time-out.
+    testsupport::advanceInSteps(*clock, 40, 1.0);
     ASSERT_EQ(delegate->devices.size(), 2u);
     std::set<std::string> ids;
     for (const auto& answer : delegate->devices) {

@@ -52,9 +52,7 @@ TEST_F(PairingKitRuns, MultiDeviceEzReportsEachDeviceOnce)
     kit->startEZMultiConfigWiFiWithSsid(kHomeSsid, kHomePassword, rs, 30);
     ASSERT_TRUE(waitForAnswers(2));
     // Until well past the time-out: no repeat, and no 1512 after devices came.
-    testsupport::waitMovingClock(*clock, [] { return false; }, 1.0, 1.0);
-    clock->advance(40);
-    NSRunLoop::runUntilIdle();
+    testsupport::advanceInSteps(*clock, 40, 1.0);
     ASSERT_EQ(delegate->devices.size(), 2u);
     std::set<std::string> ids;
     for (const auto& answer : delegate->devices) {
@@ -131,7 +129,8 @@ TEST_F(PairingKitRuns, ANoHotspotApRunFailsOnce)
     kit->setLinkOptions(links);
     kit->startConfigWiFi(JVActivatorModeAP, kHomeSsid, kHomePassword, token(), 100);
     ASSERT_TRUE(waitForAnswers(1, 20));
-    testsupport::waitMovingClock(*clock, [] { return false; }, 1.0, 0.5);
+    // Past the run's time-out: the failure came once.
+    testsupport::advanceInSteps(*clock, 110, 1.0);
     ASSERT_EQ(delegate->devices.size(), 1u);
     EXPECT_FALSE(delegate->devices[0].device);
     ASSERT_TRUE(delegate->devices[0].error);
@@ -201,9 +200,7 @@ TEST_F(PairingKitRuns, StopMeansSilence)
     startDevice(deviceOptions("ezstop001"));
     kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, token(), 20);
     kit->stopConfigWiFi();
-    testsupport::waitMovingClock(*clock, [] { return false; }, 1.0, 1.0);
-    clock->advance(200);
-    NSRunLoop::runUntilIdle();
+    testsupport::advanceInSteps(*clock, 30, 1.0);
     EXPECT_TRUE(delegate->devices.empty());
     EXPECT_TRUE(delegate->steps.empty());
     EXPECT_EQ(devices[0]->state(), DeviceSimPairingDevice::State::Waiting);
@@ -279,9 +276,7 @@ TEST_F(PairingKitRuns, WiredGatewaysOfTheProductTakeTheTokenFromTheLan)
     EXPECT_TRUE(delegate->steps.empty());
     // Past the time-out: the other product's gateway never took it, and a
     // run that brought a device ends without 1512.
-    testsupport::waitMovingClock(*clock, [] { return false; }, 1.0, 0.5);
-    clock->advance(60);
-    NSRunLoop::runUntilIdle();
+    testsupport::advanceInSteps(*clock, 30, 1.0);
     EXPECT_EQ(delegate->devices.size(), 1u);
     EXPECT_EQ(other->state(), DeviceSimPairingDevice::State::Waiting);
     EXPECT_FALSE(cloud->store().device("jvwired002"));

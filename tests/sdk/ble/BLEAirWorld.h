@@ -28,6 +28,7 @@
 #include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
+#include "tests/support/ChildProgram.h"
 #include "tools/bleair/AirSocket.h"
 
 namespace bleairtest {
@@ -43,72 +44,7 @@ inline Value record(const std::string& uuid, bool bound, const std::string& fami
         { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:02" }, { "bound", bound } });
 }
 
-class ChildProgram {
-public:
-    explicit ChildProgram(std::vector<std::string> args)
-    {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        ::close(out[1]);
-        m_out = out[0];
-    }
-    ~ChildProgram() { stop(); }
-    void stop()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-        if (m_out >= 0) {
-            ::close(m_out);
-            m_out = -1;
-        }
-    }
-    // The first line the program prints; waits for the line, not a time.
-    std::string firstLine()
-    {
-        std::string line;
-        char c;
-        pollfd p { m_out, POLLIN, 0 };
-        while (::poll(&p, 1, 20000) > 0 && ::read(m_out, &c, 1) == 1 && c != '\n')
-            line.push_back(c);
-        return line;
-    }
-
-    // A whole line the program printed by now, without waiting; empty when
-    // none is complete yet.
-    std::string readyLine()
-    {
-        char c;
-        pollfd p { m_out, POLLIN, 0 };
-        while (m_out >= 0 && ::poll(&p, 1, 0) > 0 && ::read(m_out, &c, 1) == 1) {
-            if (c == '\n') {
-                std::string line;
-                line.swap(m_partial);
-                return line;
-            }
-            m_partial.push_back(c);
-        }
-        return {};
-    }
-
-private:
-    pid_t m_pid { -1 };
-    int m_out { -1 };
-    std::string m_partial;
-};
+using ChildProgram = testsupport::ChildProgram;
 
 class AirWorld {
 public:

@@ -10,6 +10,7 @@
 #include "sdk/ble/codec/JVBLECrc.h"
 #include "sdk/ble/codec/JVBLEPlusFrame.h"
 #include "sdk/ble/transport/JVBLEPlusSession.h"
+#include "tools/bleair/NodePlus.h"
 
 namespace {
 
@@ -170,6 +171,28 @@ TEST(BLEPlusCodecTest, TamperedReplayedAndReorderedFramesAreDropped)
     EXPECT_TRUE(s->open(first, 5));
 }
 
+TEST(BLEPlusCodecTest, ADevicesSequenceWrapsWithoutTheConnectionGoingDeaf)
+{
+    std::string frameKey = JVBLEPlusKeys::frameKey(kPlusPassword, kPlusRandom);
+    auto frame = [&](std::uint16_t sequence) {
+        return plusDeviceFrame(sequence, JVBLEPlusCommand::ReportDps, plusHex("0101000101"), frameKey);
+    };
+    struct Step {
+        std::uint16_t sequence;
+        bool taken;
+    } steps[] = {
+        { 65534, true }, { 65535, true }, { 0, true }, { 1, true },
+        // Before the wrap again: a replay.
+        { 65535, false }, { 1, false },
+        { 2, true }, { 32769, true },
+        // Half the circle ahead of 32769 is behind it.
+        { 1, false }, { 0, true },
+    };
+    auto s = plusSession(true);
+    for (const auto& step : steps)
+        EXPECT_EQ(s->open(frame(step.sequence), 5).has_value(), step.taken) << step.sequence;
+}
+
 TEST(BLEPlusCodecTest, DeviceInformationIsReadByItsLength)
 {
     Bytes shortForm = plusHex("0100030201112233445566");
@@ -220,4 +243,32 @@ TEST(BLEPlusCodecTest, FrameDecoderRefusesWhatDoesNotCheck)
     Bytes prefixed = JVBLEPlusFrame::encode({ 1, 0, {} }, plusHex(kPlusServerRandom));
     EXPECT_FALSE(JVBLEPlusFrame::decode(prefixed));
     EXPECT_TRUE(JVBLEPlusFrame::decode(prefixed, plusHex(kPlusServerRandom)));
+}
+
+// The app and the simulated node, each written from the page alone, keep
+// hearing each other for longer than 16 bits of sequence count.
+TEST(BLEPlusCodecTest, TheAppAndTheNodeHearEachOtherAcrossTheSequenceWrap)
+{
+    bleair::NodePlusSession node(kPlusAuthKey, kPlusPassword);
+    auto app = std::make_shared<JVBLEPlusSession>();
+    app->setServerKeys(kPlusAuthKey, kPlusServerRandom);
+    JVBLEPlusDevInfo info;
+    info.sv = "1.0";
+    info.pv = "3.2";
+    info.randomHex = hexEncode(node.random());
+    app->applyDeviceInfo(info);
+    app->setPassword(kPlusPassword);
+    app->setBonded(true);
+    constexpr int kFrames = 65536 + 3;
+    int heardByApp = 0, heardByNode = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        auto report = node.seal(JVBLEPlusCommand::ReportDps, plusHex("0101000101"), 5);
+        ASSERT_TRUE(report);
+        heardByApp += app->open(*report, 5).has_value() ? 1 : 0;
+        auto command = app->seal(JVBLEPlusCommand::PublishDps, plusHex("0101000100"));
+        ASSERT_TRUE(command);
+        heardByNode += node.open(command->bytes, command->kind).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(heardByApp, kFrames);
+    EXPECT_EQ(heardByNode, kFrames);
 }

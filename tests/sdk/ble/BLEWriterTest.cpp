@@ -41,12 +41,21 @@ std::shared_ptr<JVBLERequest> writerRequest(const std::shared_ptr<WriterLog>& lo
     return r;
 }
 
-// Lets the writer's queue and the main queue settle without moving time.
-void writerSettle(const std::shared_ptr<WriterLog>& log, std::size_t writes)
+// Lets the writer's queue and the main queue settle without moving time:
+// until a run of both changes nothing the log shows.
+void writerSettle(const JVBLEWriteService& writer, const std::shared_ptr<WriterLog>& log, std::size_t writes)
 {
     NSRunLoop::runUntil([&] { return log->count() >= writes; }, 5.0);
-    NSRunLoop::runUntil([] { return false; }, 0.05);
-    NSRunLoop::runUntilIdle();
+    auto seen = [&] {
+        std::lock_guard guard(log->lock);
+        return std::pair { log->writes.size(), log->ends.size() };
+    };
+    for (auto before = seen();; before = seen()) {
+        writer.waitForQueue();
+        NSRunLoop::runUntilIdle();
+        if (seen() == before)
+            return;
+    }
 }
 
 } // namespace
@@ -63,7 +72,7 @@ TEST(BLEWriter, PausesTenMillisecondsAfterEveryThirdSubpackage)
     const std::pair<double, std::size_t> steps[] = { { 0, 3 }, { 0.009, 3 }, { 0.001, 6 }, { 0.010, 7 } };
     for (auto [advance, written] : steps) {
         clock->advance(advance);
-        writerSettle(log, written);
+        writerSettle(*writer, log, written);
         EXPECT_EQ(log->count(), written) << "after " << advance;
     }
     EXPECT_EQ(log->ends, std::vector<std::string> { "1 ok" });
@@ -80,24 +89,24 @@ TEST(BLEWriter, OneRequestAtATimeUntilAnsweredOrTimedOut)
     writer->addRequest(first);
     writer->addRequest(second);
     writer->addRequest(upgrade);
-    writerSettle(log, 1);
+    writerSettle(*writer, log, 1);
     EXPECT_EQ(log->count(), 1u) << "the second waits for the first's answer";
     first->succeed({ 0 });
-    writerSettle(log, 2);
+    writerSettle(*writer, log, 2);
     EXPECT_EQ(log->count(), 2u);
     clock->advance(4.9);
-    writerSettle(log, 2);
+    writerSettle(*writer, log, 2);
     EXPECT_EQ(log->count(), 2u);
     clock->advance(0.2);
-    writerSettle(log, 3);
+    writerSettle(*writer, log, 3);
     EXPECT_EQ(log->count(), 3u) << "the second timed out and the third went";
     // Upgrade packets have no time-out.
     clock->advance(60);
-    writerSettle(log, 3);
+    writerSettle(*writer, log, 3);
     EXPECT_EQ(log->ends, (std::vector<std::string> { "1 ok", "2 " + std::to_string(JVBLEWriteService::kTimeoutCode) }));
     second->succeed({ 0 });
     writer->failRequestsOf("u3", NSError("test", 9, "gone"));
-    writerSettle(log, 3);
+    writerSettle(*writer, log, 3);
     EXPECT_EQ(log->ends, (std::vector<std::string> { "1 ok", "2 408", "3 9" })) << "each ends once";
     EXPECT_EQ(writer->pendingCount(), 0u);
 }
@@ -113,7 +122,7 @@ TEST(BLEWriter, AFailedWriteEndsTheRequestAndTheNextGoes)
     };
     writer->addRequest(broken);
     writer->addRequest(writerRequest(log, 2, 5, false));
-    writerSettle(log, 1);
+    writerSettle(*writer, log, 1);
     EXPECT_EQ(log->ends, (std::vector<std::string> { "1 403", "2 ok" }));
     auto empty = writerRequest(log, 3, 0, false);
     writer->addRequest(empty);

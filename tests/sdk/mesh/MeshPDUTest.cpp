@@ -8,6 +8,7 @@
 
 #include "sdk/mesh/sig/AccessMessageParser.h"
 #include "sdk/mesh/sig/JVSIGMeshCommondModel.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshActivator.h"
 #include "sdk/mesh/sig/LowerTransportLayer.h"
 #include "sdk/mesh/sig/MeshBytes.h"
 #include "sdk/mesh/sig/MeshErrors.h"
@@ -578,3 +579,41 @@ TEST(MeshPDUTest, StatusMessagesParseTheirLayouts)
 }
 
 } // namespace
+
+namespace {
+
+// Composition Data Status page 0 (opcode 0x02) of one element.
+std::shared_ptr<CompositionStatusMessage> compositionOf(const char* pageHex)
+{
+    auto status = AccessMessageParser::parseData(hx(pageHex), hx("02"), hx("0100"));
+    return std::dynamic_pointer_cast<CompositionStatusMessage>(status);
+}
+
+} // namespace
+
+TEST(MeshPDUTest, RegistrationFactsComeFromTheComposition)
+{
+    struct Row {
+        const char* what;
+        const char* page; // page, CID, PID, VID, CRPL, features, element
+        const char* version;
+        const char* companyId;
+        const char* vendorId;
+        bool isFK;
+    } rows[] = {
+        { "plain node", "00" "d007" "0100" "0100" "0a00" "0300" "0000" "0201" "0000" "0010" "d0070400", "1.0", "07d0", "02",
+            false },
+        { "factory light with a version", "00" "d007" "0501" "3231" "0a00" "0300" "0000" "0200" "0000" "0013", "2.1",
+            "07d0", "01", true },
+        { "another maker", "00" "5900" "0002" "3132" "0a00" "0300" "0000" "0100" "0010", "1.2", "0059", "02", false },
+    };
+    for (const Row& row : rows) {
+        auto composition = compositionOf(row.page);
+        ASSERT_TRUE(composition) << row.what;
+        Value facts = JarvoSmartSIGMeshActivator::registrationFacts(*composition);
+        EXPECT_EQ(facts["version"].stringValue(), row.version) << row.what;
+        EXPECT_EQ(facts["companyId"].stringValue(), row.companyId) << row.what;
+        EXPECT_EQ(facts["vendorId"].stringValue(), row.vendorId) << row.what;
+        EXPECT_EQ(facts["isFK"].boolValue(), row.isFK) << row.what;
+    }
+}

@@ -229,6 +229,38 @@ TEST_F(MeshProxyConnectionTest, ReplayedMessagesAreDroppedAcrossARestart)
     EXPECT_EQ(statuses.size(), 2u) << "a newer message goes through";
 }
 
+TEST_F(MeshProxyConnectionTest, AnotherHomesNodeAtTheSameAddressIsNoReplay)
+{
+    const Bytes otherNetKey = hx("f7a2a44f8e8a8029064f173ddc1e2b00");
+    ScriptedNode home("0005", kNodeDevKey);
+    ScriptedNode second("0005", kNodeDevKey);
+    second.state.netKey = otherNetKey;
+    auto fromHome = ScriptedNode::notifications(home.message("8204", hx("01"), false).networkPDUs);
+    auto fromSecond = ScriptedNode::notifications(second.message("8204", hx("01"), false).networkPDUs);
+    deliver(fromHome);
+    ASSERT_EQ(statuses.size(), 1u);
+
+    // The phone moves to the second home: same node address, same SEQ, another network.
+    MeshState state = stateManager->meshState();
+    state.netKey = otherNetKey;
+    stateManager->setMeshState(state);
+    deliver(fromSecond);
+    EXPECT_EQ(statuses.size(), 2u) << "the second home's node is heard";
+    deliver(fromSecond);
+    EXPECT_EQ(statuses.size(), 2u) << "its own replay is still dropped";
+
+    // Back home after a restart: the first home's entry was kept apart.
+    state.netKey = kSampleNetKey;
+    stateManager->setMeshState(state);
+    link->close();
+    link = MeshProxyConnection::create(stateManager, linkCounter(store), bearer);
+    link->setStatusHandler([this](std::shared_ptr<StatusMessageProtocol> status) { statuses.push_back(status); });
+    deliver(fromHome);
+    EXPECT_EQ(statuses.size(), 2u) << "the first home's replay is still one";
+    deliver(ScriptedNode::notifications(home.message("8204", hx("00"), false).networkPDUs));
+    EXPECT_EQ(statuses.size(), 3u);
+}
+
 TEST_F(MeshProxyConnectionTest, FailedTransMICIsDroppedNotPassedOn)
 {
     ConfigResults results;

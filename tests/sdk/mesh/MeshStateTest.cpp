@@ -163,7 +163,8 @@ TEST(MeshStateTest, DamagedOrUnopenedCounterHandsOutNothing)
         Bytes record;
     } rows[] = {
         { "empty", Bytes {} },
-        { "another version", hx("0200000005" "0000") },
+        { "another version", hx("0300000005" "0000") },
+        { "a keyed entry cut short", hx("0200000005" "0001" "1122334455667788" "0005" "00000000") },
         { "count beyond the data", hx("0100000005" "0001" "0005") },
         { "SEQ 0", hx("0100000000" "0000") },
     };
@@ -206,6 +207,9 @@ TEST(MeshStateTest, TwoThreadsNeverShareASequenceNumber)
     EXPECT_EQ(openedCounter(store)->nextValue(), all.size() + 1);
 }
 
+const Bytes kHomeA = hx("3ecaff672f673370");
+const Bytes kHomeB = hx("0102030405060708");
+
 TEST(MeshStateTest, ReplayListSurvivesARestartInTheKeyValueStore)
 {
     testsupport::TempDir dir;
@@ -215,31 +219,55 @@ TEST(MeshStateTest, ReplayListSurvivesARestartInTheKeyValueStore)
         ASSERT_TRUE(store.has_value()) << store.error().description();
         auto counter = openedCounter(*store);
         ASSERT_TRUE(counter->reserve(5).has_value());
-        ASSERT_TRUE(counter->recordReceived(0x0005, 0, 100).has_value());
-        ASSERT_TRUE(counter->recordReceived(0x0006, 1, 7).has_value());
-        ASSERT_TRUE(counter->recordReceived(0x0005, 0, 90).has_value()) << "older: kept, not an error";
+        ASSERT_TRUE(counter->recordReceived(kHomeA, 0x0005, 0, 100).has_value());
+        ASSERT_TRUE(counter->recordReceived(kHomeA, 0x0006, 1, 7).has_value());
+        ASSERT_TRUE(counter->recordReceived(kHomeA, 0x0005, 0, 90).has_value()) << "older: kept, not an error";
+        ASSERT_TRUE(counter->recordReceived(kHomeB, 0x0005, 0, 3).has_value());
+        EXPECT_FALSE(counter->recordReceived(hx("0102"), 0x0005, 0, 4).has_value()) << "a network ID of 2 bytes";
     }
     auto store = MeshKVSecurityStore::open(dir.path().string(), storeKey);
     ASSERT_TRUE(store.has_value());
     auto counter = openedCounter(*store);
     EXPECT_EQ(counter->nextValue(), 6u);
     struct Row {
+        const Bytes& network;
         std::uint16_t src;
         std::uint32_t iv;
         std::uint32_t seq;
         bool replay;
     } rows[] = {
-        { 0x0005, 0, 100, true }, { 0x0005, 0, 99, true }, { 0x0005, 0, 101, false }, { 0x0005, 1, 1, false },
-        { 0x0006, 1, 7, true }, { 0x0006, 0, 5000, true }, { 0x0006, 1, 8, false }, { 0x0007, 0, 1, false },
+        { kHomeA, 0x0005, 0, 100, true }, { kHomeA, 0x0005, 0, 99, true }, { kHomeA, 0x0005, 0, 101, false },
+        { kHomeA, 0x0005, 1, 1, false }, { kHomeA, 0x0006, 1, 7, true }, { kHomeA, 0x0006, 0, 5000, true },
+        { kHomeA, 0x0006, 1, 8, false }, { kHomeA, 0x0007, 0, 1, false },
+        // Another home's node at the same address keeps its own place in the list.
+        { kHomeB, 0x0005, 0, 3, true }, { kHomeB, 0x0005, 0, 4, false }, { kHomeB, 0x0006, 0, 1, false },
     };
     for (const Row& row : rows)
-        EXPECT_EQ(counter->isReplay(row.src, row.iv, row.seq), row.replay) << row.src << "/" << row.iv << "/" << row.seq;
+        EXPECT_EQ(counter->isReplay(row.network, row.src, row.iv, row.seq), row.replay)
+            << hexEncode(row.network) << " " << row.src << "/" << row.iv << "/" << row.seq;
+
+    ASSERT_TRUE(counter->clearReplayList().has_value());
+    EXPECT_FALSE(counter->isReplay(kHomeA, 0x0005, 0, 100)) << "forgotten";
+    EXPECT_EQ(openedCounter(*store)->nextValue(), 6u) << "the counter outlives the list";
+    EXPECT_FALSE(openedCounter(*store)->isReplay(kHomeA, 0x0005, 0, 1)) << "forgotten on disk too";
 
     auto wrongKey = MeshKVSecurityStore::open(dir.path().string(), bytesFromString("fedcba9876543210"));
     if (wrongKey) {
         auto loaded = (*wrongKey)->load();
         EXPECT_TRUE(!loaded || !*loaded) << "the record is sealed with the store's key";
     }
+}
+
+TEST(MeshStateTest, ARecordWithoutNetworksKeepsItsCounterAndDropsItsList)
+{
+    // The older record: version 1, next SEQ 0x50, one entry (source 5, IV 0, SEQ 100).
+    auto store = std::make_shared<meshtest::MemorySecurityStore>();
+    store->record = hx("0100000050" "0001" "0005" "00000000" "00000064");
+    auto counter = openedCounter(store);
+    EXPECT_EQ(counter->nextValue(), 0x50u);
+    EXPECT_FALSE(counter->isReplay(kHomeA, 0x0005, 0, 100)) << "no network to hold it against";
+    ASSERT_TRUE(counter->recordReceived(kHomeA, 0x0005, 0, 100).has_value());
+    EXPECT_EQ(store->record, hx("0200000050" "0001" "3ecaff672f673370" "0005" "00000000" "00000064"));
 }
 
 } // namespace

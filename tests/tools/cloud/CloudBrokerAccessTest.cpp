@@ -25,6 +25,15 @@ unsigned mode(const std::filesystem::path& path)
 
 class CloudBrokerAccessTest : public CloudBrokerTestFixture { };
 
+// The broker reading the files itself, told of each change by SIGHUP.
+class CloudBrokerSignalTest : public CloudBrokerTestFixture {
+protected:
+    CloudBrokerSignalTest()
+        : CloudBrokerTestFixture(false)
+    {
+    }
+};
+
 } // namespace
 
 TEST_F(CloudBrokerAccessTest, FilesAreOwnerOnlyAndFollowTheSessions)
@@ -35,6 +44,11 @@ TEST_F(CloudBrokerAccessTest, FilesAreOwnerOnlyAndFollowTheSessions)
     std::string config = testsupport::readFile(access().configFile());
     EXPECT_NE(config.find("allow_anonymous false"), std::string::npos);
     EXPECT_NE(config.find("listener " + std::to_string(brokerOptions.port) + " 127.0.0.1"), std::string::npos);
+    // The plugin reads the files; the broker's own reading of them is off.
+    ASSERT_FALSE(brokerOptions.accessPlugin.empty()) << "this build has the broker's access plugin";
+    EXPECT_NE(config.find("plugin " + brokerOptions.accessPlugin + "\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("plugin_opt_acl_file " + access().aclFile().string() + "\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("\nacl_file "), std::string::npos) << config;
 
     // A device whose id would add lines of its own never reaches the files.
     auto homeId = cloud.store().homes(demo.uid)[0].homeId;
@@ -91,11 +105,12 @@ TEST_F(CloudBrokerAccessTest, MosquittoAcceptsAFreshLoginAndRefusesItAfterLogout
     ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
 
     // Its own device's reports reach it; another account's device's do not,
-    // though the app knows the topic and the key. The broker grants every
-    // subscription and checks the right to read on each message.
+    // though the app knows the topic and the key: the broker refuses that
+    // subscription (SUBACK 0x80, the channel's failure) and checks the right
+    // to read on each message too.
     auto lampDevice = *cloud.store().device("demo-lamp-0001");
     CloudDevice stranger = strangersDevice();
-    subscribe(*app->channel, "smart/mb/in/" + stranger.devId, deviceInfo(stranger));
+    expectRefused(*app->channel, "smart/mb/in/" + stranger.devId, deviceInfo(stranger));
     subscribe(*app->channel, "smart/mb/in/" + lampDevice.devId, deviceInfo(lampDevice));
     auto strangerSim = startDevice(stranger.devId, access().deviceLogin(stranger.devId));
     ASSERT_TRUE(eventually([&] { return strangerSim->isReady(); })) << broker->log();
@@ -159,10 +174,13 @@ TEST_F(CloudBrokerAccessTest, DevicesReachOnlyTheirOwnTopics)
 
     auto lamp = startDevice(lampDevice.devId, lampLogin);
     auto plug = startDevice(plugDevice.devId, access().deviceLogin(plugDevice.devId));
-    // The lamp's login listening for the plug's commands.
+    // The lamp's login listening for the plug's commands: the broker
+    // refuses the subscription in its SUBACK (0x80) rather than granting
+    // it and delivering nothing.
     auto impostor = startDevice(plugDevice.devId, lampLogin);
-    ASSERT_TRUE(eventually([&] { return lamp->isReady() && plug->isReady() && impostor->isReady(); }))
+    ASSERT_TRUE(eventually([&] { return lamp->isReady() && plug->isReady() && impostor->refusedSubscriptionCount() == 1; }))
         << broker->log();
+    EXPECT_FALSE(impostor->isReady());
 
     // The lamp cannot speak for the plug: of its two reports, in this order,
     // only its own arrives.
@@ -211,9 +229,12 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
     auto groupId = homes.createGroup(Value::dict({ { "name", "Theirs" }, { "homeId", theirs.homeId } }));
     ASSERT_TRUE(groupId);
 
+    // A subscription holds only what the rights cover when it is made: the
+    // app subscribes again when it learns of a home or a share (39, 0).
     auto lampDevice = *cloud.store().device("demo-lamp-0001");
-    for (const auto& device : { theirs, sharedOne, lampDevice })
-        subscribe(*app->channel, "smart/mb/in/" + device.devId, deviceInfo(device));
+    subscribe(*app->channel, "smart/mb/in/" + lampDevice.devId, deviceInfo(lampDevice));
+    for (const auto& device : { theirs, sharedOne })
+        expectRefused(*app->channel, "smart/mb/in/" + device.devId, deviceInfo(device));
     auto theirSim = startDevice(theirs.devId, access().deviceLogin(theirs.devId));
     auto sharedSim = startDevice(sharedOne.devId, access().deviceLogin(sharedOne.devId));
     auto lampSim = startDevice(lampDevice.devId, access().deviceLogin(lampDevice.devId));
@@ -224,11 +245,13 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
     auto changeAccess = [&](const std::function<Status()>& change) { this->changeAccess(*broker, change); };
 
     EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "not a member yet";
-    std::size_t reloads = access().reloadCount();
+    std::string aclBefore = testsupport::readFile(access().aclFile());
     ASSERT_TRUE(homes.putMember(theirs.homeId, demo.uid, CloudHomeStore::Role::Member, 1));
-    EXPECT_EQ(access().reloadCount(), reloads) << "an invitation not yet accepted grants nothing";
+    EXPECT_EQ(testsupport::readFile(access().aclFile()), aclBefore) << "an invitation not yet accepted grants nothing";
+    expectRefused(*app->channel, "smart/mb/in/" + theirs.devId, deviceInfo(theirs));
     EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "invited, not yet accepted";
     changeAccess([&] { return homes.putMember(theirs.homeId, demo.uid, CloudHomeStore::Role::Member, 2); });
+    subscribe(*app->channel, "smart/mb/in/" + theirs.devId, deviceInfo(theirs));
     EXPECT_EQ(firstHeardAfter(*theirSim), theirs.devId) << "a member hears the home's devices";
     std::string acl = testsupport::readFile(access().aclFile());
     EXPECT_NE(acl.find("topic read m/ug/" + std::to_string(theirs.homeId) + "\n"), std::string::npos) << acl;
@@ -236,8 +259,11 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
 
     EXPECT_EQ(firstHeardAfter(*sharedSim), lampDevice.devId) << "the other home is not the member's";
     changeAccess([&] { return homes.shareDevice(sharedOne.devId, demo.uid); });
+    subscribe(*app->channel, "smart/mb/in/" + sharedOne.devId, deviceInfo(sharedOne));
     EXPECT_EQ(firstHeardAfter(*sharedSim), sharedOne.devId) << "a shared device is heard";
 
+    // A subscription made while the right held hears nothing once it ends:
+    // the broker checks each message.
     changeAccess([&] { return homes.removeMember(theirs.homeId, demo.uid); });
     EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "a member that left hears no more";
     acl = testsupport::readFile(access().aclFile());
@@ -274,8 +300,8 @@ TEST_F(CloudBrokerAccessTest, ACustomMemberHearsOnlyTheDevicesOfItsGrantedRooms)
     ASSERT_TRUE(grant(Value::array({ rooms[0] })));
 
     auto lampDevice = *cloud.store().device("demo-lamp-0001");
-    for (const auto& device : { hallDevice, atticDevice, lampDevice })
-        subscribe(*app->channel, "smart/mb/in/" + device.devId, deviceInfo(device));
+    subscribe(*app->channel, "smart/mb/in/" + lampDevice.devId, deviceInfo(lampDevice));
+    expectRefused(*app->channel, "smart/mb/in/" + hallDevice.devId, deviceInfo(hallDevice));
     auto hallSim = startDevice(hallDevice.devId, access().deviceLogin(hallDevice.devId));
     auto atticSim = startDevice(atticDevice.devId, access().deviceLogin(atticDevice.devId));
     auto lampSim = startDevice(lampDevice.devId, access().deviceLogin(lampDevice.devId));
@@ -284,14 +310,17 @@ TEST_F(CloudBrokerAccessTest, ACustomMemberHearsOnlyTheDevicesOfItsGrantedRooms)
 
     constexpr auto kCustom = static_cast<CloudHomeStore::Role>(-1);
     changeAccess(*broker, [&] { return homes.putMember(hallDevice.homeId, demo.uid, kCustom, 2); });
+    subscribe(*app->channel, "smart/mb/in/" + hallDevice.devId, deviceInfo(hallDevice));
+    expectRefused(*app->channel, "smart/mb/in/" + atticDevice.devId, deviceInfo(atticDevice));
     EXPECT_EQ(firstHeardAfter(*app, *hallSim, *lampSim), hallDevice.devId) << "a device of a granted room";
     EXPECT_EQ(firstHeardAfter(*app, *atticSim, *lampSim), lampDevice.devId) << "a room not granted";
 
     changeAccess(*broker, [&] { return grant(Value::array({ rooms[0], rooms[1] })); });
+    subscribe(*app->channel, "smart/mb/in/" + atticDevice.devId, deviceInfo(atticDevice));
     EXPECT_EQ(firstHeardAfter(*app, *atticSim, *lampSim), atticDevice.devId) << "granted at once";
 }
 
-TEST_F(CloudBrokerAccessTest, ABrokerThatCannotYetReloadIsNotSignalled)
+TEST_F(CloudBrokerSignalTest, ABrokerThatCannotYetReloadIsNotSignalled)
 {
     // A process named mosquitto that, like mosquitto before it sets up its
     // handlers, would die of SIGHUP.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -68,10 +69,14 @@ struct BrokerFolder {
     testsupport::TempDir dir;
     CloudBrokerOptions brokerOptions;
 
-    BrokerFolder()
+    // Without the access plugin the broker reads the files itself, told by
+    // SIGHUP.
+    explicit BrokerFolder(bool accessPlugin = true)
     {
         brokerOptions.dir = dir / "broker";
         brokerOptions.port = DeviceSimBroker::freePort();
+        if (!accessPlugin)
+            brokerOptions.accessPlugin.clear();
     }
 
     LocalCloudOptions cloudOptions() const
@@ -84,8 +89,9 @@ struct BrokerFolder {
 
 class CloudBrokerTestFixture : protected BrokerFolder, public CloudTestFixture {
 protected:
-    CloudBrokerTestFixture()
-        : CloudTestFixture(cloudOptions())
+    explicit CloudBrokerTestFixture(bool accessPlugin = true)
+        : BrokerFolder(accessPlugin)
+        , CloudTestFixture(cloudOptions())
     {
     }
 
@@ -99,7 +105,11 @@ protected:
         JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, *cloud.securityImage(app.appKey));
     }
 
-    void TearDown() override { JarvoSmartCore::reset(); }
+    void TearDown() override
+    {
+        CloudTestFixture::TearDown();
+        JarvoSmartCore::reset();
+    }
 
     CloudBrokerAccess& access() { return *cloud.brokerAccess(); }
 
@@ -165,16 +175,18 @@ protected:
     }
 
     // A simulated device connecting with the given login (leaving the broker
-    // its last will when asked).
+    // its last will when asked); `shape` changes its profile first.
     std::unique_ptr<DeviceSimMqttDevice> startDevice(const std::string& devId,
         const std::pair<std::string, std::string>& login, std::vector<DeviceSimProfile::SubDevice> subDevices = {},
-        bool lastWill = false)
+        bool lastWill = false, const std::function<void(DeviceSimProfile&)>& shape = {})
     {
         DeviceSimProfile profile;
         profile.gwId = devId;
         profile.subDevices = std::move(subDevices);
         if (auto device = cloud.store().device(devId))
             profile.localKey = device->localKey;
+        if (shape)
+            shape(profile);
         DeviceSimMqttDevice::Options options;
         options.host = brokerOptions.address;
         options.port = brokerOptions.port;
@@ -218,6 +230,16 @@ protected:
         ASSERT_TRUE(eventually([&] { return subscribed; })) << topic;
     }
 
+    // A subscription the rights do not cover: the broker refuses it in its
+    // SUBACK (0x80), and the channel ends it in its failure.
+    void expectRefused(JarvoSmartMQTTChannel& channel, const std::string& topic, const Value& info = Value::dict())
+    {
+        std::optional<NSError> refused;
+        channel.subscribeToTopic(topic, info, [&] { ADD_FAILURE() << topic << " was granted"; },
+            [&](const NSError& error) { refused = error; });
+        ASSERT_TRUE(eventually([&] { return refused.has_value(); })) << topic;
+    }
+
     // The first message the app hears after `sim` reported and then
     // `witness` did: the witness's when the broker kept `sim`'s report from
     // the app.
@@ -248,9 +270,12 @@ protected:
         awaitReload(broker, reloads);
     }
 
-    // Waits for the broker to take in the files the cloud rewrote.
+    // Waits for the broker to take in the files the cloud rewrote: at once
+    // with the access plugin, which reads them at the next check itself.
     void awaitReload(DeviceSimBroker& broker, std::size_t before)
     {
+        if (!brokerOptions.accessPlugin.empty())
+            return;
         ASSERT_TRUE(eventually([&] { return brokerLogOccurrences(broker.log(), "Reloading config") > before; }))
             << broker.log();
     }

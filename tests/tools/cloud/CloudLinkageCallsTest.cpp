@@ -345,3 +345,22 @@ TEST_F(CloudLinkageCallsTest, TheRunnerPlansLinkedValuesOnlyForEnabledGroupsAndD
     EXPECT_EQ(runner.plannedFor(lt::kBedroom, Value::dict({ { "16", false } })), Value::dict({ { lt::kHall, Value::dict({ { "16", false } }) } }));
     EXPECT_EQ(runner.plannedFor(lt::kHall, Value::dict({ { "16", true } })), Value::dict({ { lt::kBedroom, Value::dict({ { "16", true } }) } }));
 }
+
+TEST_F(CloudLinkageCallsTest, ASharedDevicesGuestSeesItsPointsButNotTheOwnersGroupsOrRules)
+{
+    savedHallStairs();
+    Value rule = Value::dict({ { "id", "rule-1" }, { "homeId", homeId }, { "name", "Stairs light" }, { "enabled", true },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", lt::kStairs }, { "entitySubIds", "1" } }) }) },
+        { "actions", Value::array() } });
+    ASSERT_TRUE(cloud.store().putDocument(CloudSceneRules::kRuleKind, "rule-1", rule));
+    auto guest = signIn();
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).shareDevice(lt::kStairs, guest.uid));
+
+    Value answer = call("jarvo.m.linkage.device.multi.datapoint", "1.0", Value::dict({ { "devId", lt::kStairs } }), false);
+    ASSERT_TRUE(answer["success"].boolValue()) << answer.toJSON();
+    EXPECT_EQ(answer["result"]["datapoints"].count(), 4u);
+    EXPECT_EQ(answer["result"]["mcGroups"].count(), 0u) << answer.toJSON();
+    EXPECT_EQ(answer["result"]["parentRules"].count(), 0u) << answer.toJSON();
+    Value info = call("jarvo.m.linkage.multi.control.dev.info", "1.0", Value::dict({ { "devId", lt::kStairs } }), false);
+    EXPECT_EQ(info["result"], Value::dict({ { "enable", false }, { "multiControlId", "" } })) << info.toJSON();
+}

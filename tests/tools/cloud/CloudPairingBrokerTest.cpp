@@ -1,6 +1,10 @@
 // A factory-fresh device activated with a pairing token goes online on the
 // real broker with the login the activation gave it, and the cloud hears it.
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/devicesim/DeviceSimPairingDevice.h"
@@ -151,4 +155,85 @@ TEST_F(CloudPairingBrokerTest, NearbySearchIsOfferedInTheKeptLanguagesOnly)
     } cases[] = { { "de_DE", true }, { "en-GB", true }, { "en", true }, { "fr", false }, { "", false } };
     for (const auto& c : cases)
         EXPECT_EQ(ask(c.lang), Value(c.offered)) << (c.lang ? c.lang : "(no lang)");
+}
+
+// A device's login and its rights reach the broker together, before its
+// activation is answered, and so do the app's rights to command it:
+// devices activated one after another while other sessions come and go
+// (each a rewrite of the broker's files) are each heard online by the
+// cloud and each hear the first commands the cloud and the app send them
+// on that word.
+TEST_F(CloudPairingBrokerTest, NewDevicesHoldTheirRightsFromTheirFirstLogin)
+{
+    auto broker = startBroker();
+    ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+    Value user = login();
+    auto phone = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(phone->delegate->states.front(), 2) << broker->log();
+    std::int64_t homeId = cloud.store().homes(demo.uid).at(0).homeId;
+    std::string caFile = (dir / "pairing-ca.pem").string();
+    testsupport::writeFile(caFile, cloud.caCertificatePem());
+
+    std::atomic<bool> churning { true };
+    std::thread churn([&] {
+        while (churning) {
+            auto session = cloud.openSession(demo.uid, app.appKey);
+            if (session)
+                (void)cloud.endSession(session->sid);
+        }
+    });
+    struct StopChurn {
+        std::atomic<bool>& flag;
+        std::thread& thread;
+        ~StopChurn()
+        {
+            flag = false;
+            thread.join();
+        }
+    } stopChurn { churning, churn };
+
+    for (int i = 0; i < 12; ++i) {
+        char uuid[16];
+        std::snprintf(uuid, sizeof uuid, "race%04d", i);
+        SCOPED_TRACE(uuid);
+        auto token = client->call("jarvo.m.device.token.create", "1.0", Value::dict({ { "homeId", homeId } }));
+        ASSERT_TRUE(token.envelope["success"].boolValue()) << token.envelope.toJSON();
+        const Value& t = token.envelope["result"];
+        auto key = CloudPairingCalls::manufacture(cloud, uuid, "demo.lamp");
+        ASSERT_TRUE(key);
+        DeviceSimPairingDevice::Options options;
+        options.uuid = uuid;
+        options.productId = "demo.lamp";
+        options.factoryKey = *key;
+        options.world = { { "Home", "pw", "2.4" } };
+        options.cloudHost = cloud.apiHost();
+        options.cloudPort = cloud.port();
+        options.caFile = caFile;
+        options.ez = false;
+        options.brokerAddress = brokerOptions.address;
+        options.brokerPort = brokerOptions.port;
+        options.brokerCaFile = caFile;
+        DeviceSimPairingDevice device(options);
+        device.hear("Home", "pw", t["region"].stringValue() + t["token"].stringValue() + t["secret"].stringValue());
+        ASSERT_EQ(device.state(), DeviceSimPairingDevice::State::Online) << device.failure() << broker->log();
+        std::string devId = CloudPairingCalls::deviceIdFor(uuid);
+        ASSERT_TRUE(eventually([&] {
+            auto stored = cloud.store().device(devId);
+            return stored && stored->online;
+        })) << "the cloud heard it online";
+        CloudDevice stored = *cloud.store().device(devId);
+        ASSERT_TRUE(cloud.publisher()->publishToDevice(stored, 5,
+            Value::dict({ { "devId", devId }, { "dps", Value::dict({ { "1", true } }) } }), "2.2"));
+        ASSERT_TRUE(eventually([&] { return device.commandsHeard() == 1; })) << "the cloud's first command reached it";
+        JarvoSmartPublishMessageModel command;
+        command.setDevId(devId);
+        command.setLocalKey(stored.localKey);
+        command.setProtocol(5);
+        command.setPv(2.2);
+        command.setBody(Value::dict({ { "devId", devId }, { "dps", Value::dict({ { "1", false } }) } }));
+        phone->channel->publishMessageWithMessageModel(command, "smart/mb/out/" + devId, nullptr,
+            [](const NSError& error) { ADD_FAILURE() << error.description(); });
+        ASSERT_TRUE(eventually([&] { return device.commandsHeard() == 2; })) << "the app's first command reached it";
+        device.stop();
+    }
 }

@@ -3,11 +3,14 @@
 // and home, member, group and share changes reach the signed-in apps of the
 // accounts concerned, and no one else.
 
+#include <atomic>
 #include <future>
 #include <thread>
 
+#include "tests/tools/cloud/BrokerRawSubscriber.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudAlarms.h"
+#include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudPublisherEnvelope.h"
@@ -76,7 +79,7 @@ protected:
         std::unique_ptr<AppConnection> connection;
     };
 
-    SignedInApp signInOther(const std::string& name)
+    SignedInApp signInOther(const std::string& name, const std::string& partnerIdentity = "kalvor")
     {
         CloudAccount account;
         account.username = name;
@@ -84,7 +87,7 @@ protected:
         account.countryCode = CloudDemo::kCountryCode;
         // The demo's neighbours: one region, so shares between them go through.
         account.regionCode = demo.regionCode;
-        account.partnerIdentity = "kalvor";
+        account.partnerIdentity = partnerIdentity;
         SignedInApp other;
         other.account = *cloud.createAccount(account, "pw-" + name);
         std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
@@ -93,11 +96,15 @@ protected:
         awaitReload(*broker, reloads);
         other.connection = connectApp(other.user, mqttLogin(other.user).second);
         EXPECT_EQ(other.connection->delegate->states.front(), 2) << broker->log();
-        subscribe(*other.connection->channel, userTopic(other.account.uid), Value::dict());
+        subscribe(*other.connection->channel, userTopic(other.account.uid, partnerIdentity), Value::dict());
         return other;
     }
 
-    static std::string userTopic(const std::string& uid) { return "kalvor/mb/" + uid; }
+    // As another maker's app names it: the partner identity, however empty.
+    static std::string userTopic(const std::string& uid, const std::string& prefix = "kalvor")
+    {
+        return prefix + "/mb/" + uid;
+    }
 
     // The messages an app heard, from `from` on, as "topic protocol type body".
     static std::vector<std::string> heard(const AppConnection& app, std::size_t from = 0)
@@ -175,7 +182,11 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
         // Makes the lamp offline or silent; answers the time to move the clock.
         std::function<double()> arrange;
         std::string errorCode;
+        // The lamp hears the command and reports before the time-out.
+        bool answered { false };
     };
+    std::atomic<int> reports { 0 };
+    std::size_t hearer = publisher().addReportListener([&](const std::string&, const Value&) { ++reports; });
     std::unique_ptr<DeviceSimMqttDevice> lamp;
     std::shared_ptr<ManualClock> clock;
     const Case cases[] = {
@@ -206,6 +217,19 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
                 return publisher().options().commandTimeout;
             },
             "DEVICE_NO_RESPONSE" },
+        // Its report carries the commanded point, but the old value: the
+        // command failed, whatever the report's timing.
+        { "a stuck lamp reports the value it kept",
+            [&] {
+                lamp = startDevice(kLamp, access().deviceLogin(kLamp), {}, false, [](DeviceSimProfile& profile) {
+                    profile.dps = Value::dict({ { "1", true } });
+                    profile.stuckPoints = { "1" };
+                });
+                EXPECT_TRUE(eventually([&] { return lamp->isReady(); })) << broker->log();
+                clock = ManualClock::install();
+                return publisher().options().commandTimeout;
+            },
+            "DEVICE_NO_RESPONSE", true },
     };
     for (const auto& c : cases) {
         auto device = *cloud.store().device(kLamp);
@@ -216,6 +240,8 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
         if (wait > 0) {
             auto pending = publishInBackground(Value::dict({ { "1", false } }));
             ASSERT_TRUE(eventually([&] { return publisher().waitingCommandCount() == 1; })) << c.name;
+            if (c.answered)
+                ASSERT_TRUE(eventually([&] { return reports > 0; })) << c.name << ": the lamp's report came in";
             clock->advance(wait - 0.5);
             EXPECT_EQ(publisher().waitingCommandCount(), 1u) << c.name << ": still waiting before the time-out";
             clock->advance(0.5);
@@ -228,11 +254,13 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
         EXPECT_EQ(reply.envelope["errorCode"].stringValue(), c.errorCode) << c.name;
         EXPECT_EQ(publisher().waitingCommandCount(), 0u) << c.name;
         if (lamp) {
-            EXPECT_TRUE(lamp->commands().empty()) << c.name << ": nothing is sent to an offline device";
+            EXPECT_EQ(lamp->commands().size(), c.answered ? 1u : 0u) << c.name << ": nothing is sent to an offline device";
             lamp.reset();
         }
         clock.reset();
+        reports = 0;
     }
+    publisher().removeReportListener(hearer);
 }
 
 TEST_F(CloudPublisherTest, ChangesReachTheAppsOfTheirAccountsAndNoOneElse)
@@ -245,8 +273,8 @@ TEST_F(CloudPublisherTest, ChangesReachTheAppsOfTheirAccountsAndNoOneElse)
     subscribe(*ownerApp->channel, userTopic(demo.uid), Value::dict());
     SignedInApp friendApp = signInOther("friend@kalvor.test");
     SignedInApp stranger = signInOther("stranger@kalvor.test");
-    // The broker grants the subscription and then keeps the home's messages from it.
-    subscribe(*stranger.connection->channel, homeTopic, Value::dict());
+    // The broker refuses the subscription, and would keep the home's messages from it anyway.
+    expectRefused(*stranger.connection->channel, homeTopic);
 
     struct Case {
         const char* name;
@@ -427,7 +455,8 @@ TEST_F(CloudPublisherTest, RoomChangesAndAHandOverReachTheOtherMembersOnly)
 
 // A group's publish is reported on the group's own topic to the apps of its
 // home, so a group tile shows the state it was set to (and its next tap asks
-// for the other one); nobody else hears it.
+// for the other one); nobody else hears it. The report is sealed under the
+// group's own key (key mode 1), which the app subscribes the topic with.
 TEST_F(CloudPublisherTest, AGroupsPublishIsReportedOnItsOwnTopicToItsHomesApps)
 {
     Value owner = loginForMqtt();
@@ -442,8 +471,16 @@ TEST_F(CloudPublisherTest, AGroupsPublishIsReportedOnItsOwnTopicToItsHomesApps)
     std::string groupId = made.envelope["result"]["id"].stringValue();
     ASSERT_FALSE(groupId.empty());
     std::string groupTopic = "m/dg/" + groupId;
-    subscribe(*ownerApp->channel, groupTopic, Value::dict());
-    subscribe(*stranger.connection->channel, groupTopic, Value::dict());
+    std::string groupKey = made.envelope["result"]["localKey"].stringValue();
+    ASSERT_EQ(groupKey.size(), 16u) << made.envelope.toJSON();
+    EXPECT_NE(groupKey, "groupkey" + std::to_string(homeId)) << "nobody outside the home can compute it";
+    subscribe(*ownerApp->channel, groupTopic, Value::dict({ { "gwId", groupId }, { "localKey", groupKey }, { "pv", 2.2 } }));
+    expectRefused(*stranger.connection->channel, groupTopic);
+    std::string caFile = (dir / "raw-ca.pem").string();
+    testsupport::writeFile(caFile, cloud.caCertificatePem());
+    BrokerRawSubscriber raw(brokerOptions.address, brokerOptions.port, caFile, mqttLogin(owner).first,
+        mqttLogin(owner).second, groupTopic);
+    ASSERT_TRUE(eventually([&] { return raw.granted() == 1; })) << broker->log();
 
     for (bool on : { true, false }) {
         std::size_t before = ownerApp->delegate->messages.size();
@@ -465,4 +502,35 @@ TEST_F(CloudPublisherTest, AGroupsPublishIsReportedOnItsOwnTopicToItsHomesApps)
         EXPECT_EQ(onGroupTopic[0], groupTopic + " 47  {\"dps\":{\"1\":" + (on ? "true" : "false") + "}}");
         EXPECT_EQ(stranger.connection->delegate->messages.size(), strangerBefore) << "not the stranger's home";
     }
+
+    // On the wire: one envelope per publish, key mode 1, direction 2, that
+    // opens with the group's key under the group id and not with the app's.
+    ASSERT_TRUE(eventually([&] { return raw.payloads().size() == 2; }));
+    Bytes wire = raw.payloads()[0];
+    ASSERT_GT(wire.size(), 8u);
+    EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 8), (Bytes { 0x4A, 0x4D, 0x01, 0x01, 0x01, 0x02, 0x00, 0x00 }));
+    auto opened = CloudPublisherEnvelope::open(wire, groupId, CloudPublisherEnvelope::Key::localKey(groupKey));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->meta["protocol"].intValue(), 47);
+    EXPECT_EQ(opened->meta["devId"].stringValue(), groupId);
+    EXPECT_EQ(opened->body.toJSON(), "{\"dps\":{\"1\":true}}");
+    Bytes kApp = CloudCrypto::appKeyMaterial(app.appSecret, app.imageSecret, app.appKey, app.bundleId);
+    EXPECT_FALSE(CloudPublisherEnvelope::open(wire, groupId, CloudPublisherEnvelope::Key::appMaterial(kApp)));
+}
+
+// An account without a partner identity (a registration's) is told of its
+// changes on "/mb/<uid>", where another maker's app listens for it.
+TEST_F(CloudPublisherTest, AnAccountWithoutAPartnerIdentityHearsItsEmptyPrefixedUserTopic)
+{
+    SignedInApp plain = signInOther("plain@kalvor.test", "");
+    EXPECT_EQ(plain.user["partnerIdentity"].stringValue(), "");
+    CloudTestClient plainClient(cloud, app);
+    plainClient.setSession(plain.user["sid"].stringValue(), plain.user["ecode"].stringValue());
+    auto made = plainClient.call("jarvo.m.location.add", "2.0", Value::dict({ { "name", "Cabin" } }));
+    ASSERT_TRUE(made.envelope["success"].boolValue()) << made.envelope.toJSON();
+    std::string homeIdText = std::to_string(made.envelope["result"]["gid"].intValue());
+    ASSERT_TRUE(eventually([&] { return !plain.connection->delegate->messages.empty(); })) << broker->log();
+    EXPECT_EQ(heard(*plain.connection)[0], "/mb/" + plain.account.uid + " 39 add {\"id\":" + homeIdText + "}");
+    EXPECT_NE(testsupport::readFile(access().aclFile()).find("topic read /mb/" + plain.account.uid + "\n"),
+        std::string::npos);
 }

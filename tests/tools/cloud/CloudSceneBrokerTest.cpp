@@ -3,11 +3,14 @@
 // client, an automation fires on a device's own report, and every change of
 // a rule reaches the home's signed-in apps as MQTT 401.
 
+#include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
 #include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudTimerCalls.h"
 
 namespace st = scenetest;
 
@@ -144,4 +147,171 @@ TEST_F(CloudSceneBrokerTest, RuleChangesReachASecondAppAs401)
         heard.push_back(std::to_string(m.model.protocol()) + " " + m.model.type() + " " + m.model.message()["type"].stringValue()
             + " " + m.model.message()["ruleId"].stringValue());
     EXPECT_EQ(heard, (std::vector<std::string> { "401 update update " + id, "401 update disable " + id, "401 update update " + id }));
+}
+
+namespace {
+
+// The threads of this process now.
+std::size_t threadCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(CloudSceneBrokerTest, ALampPairedIntoAnotherAccountsHomeHearsNothingOfItsOldHome)
+{
+    login();
+    auto plug = startSim(st::kPlug);
+    ASSERT_TRUE(plug);
+    std::string byHand = saved(st::tapToRun("Lamp off", Value::array({ st::switchAction(st::kLamp, false) })));
+    std::string byPlug = saved(st::automation("Plug on, lamp off", Value::array({ st::switchCondition(st::kPlug, true) }),
+        Value::array({ st::switchAction(st::kLamp, false), st::switchAction(st::kPlug, false) })));
+    std::string byLamp = saved(st::automation("Lamp on, plug on", Value::array({ st::switchCondition(st::kLamp, true) }),
+        Value::array({ st::switchAction(st::kPlug, true) })));
+    Value dayTimer = cloud.timers().linkage().timersOf(st::kLamp, "device").at(0);
+
+    // The lamp is sold: reset in the old home, paired into a buyer's with its id.
+    ASSERT_TRUE(st::call(*client, "s.m.gw.reset", "1.0", Value::dict({ { "gwId", st::kLamp } }))["success"].boolValue());
+    CloudAccount buyer;
+    buyer.username = "buyer@kalvor.test";
+    auto account = cloud.createAccount(buyer, "pw-buyer");
+    ASSERT_TRUE(account);
+    CloudHome home;
+    home.ownerUid = account->uid;
+    home.name = "Buyer's flat";
+    auto buyersHome = cloud.store().createHome(home);
+    ASSERT_TRUE(buyersHome);
+    CloudDevice lampRecord;
+    lampRecord.devId = st::kLamp;
+    lampRecord.homeId = *buyersHome;
+    lampRecord.productId = "demo-lamp";
+    lampRecord.name = "Lamp";
+    lampRecord.localKey = "fedcba9876543210";
+    ASSERT_TRUE(cloud.store().putDevice(lampRecord));
+    auto lamp = startSim(st::kLamp);
+    ASSERT_TRUE(lamp);
+    ASSERT_TRUE(eventually([&] { return cloud.store().device(st::kLamp)->online; }));
+
+    // The old home's rules no longer name it; the one that only watched it is gone, and so are its timers.
+    auto rule = CloudSceneRules::rule(cloud.store(), byHand);
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE((*rule)["actions"].arrayValue().empty()) << rule->toJSON();
+    EXPECT_EQ(CloudSceneRules::rule(cloud.store(), byPlug)->toJSON().find(st::kLamp), std::string::npos);
+    EXPECT_FALSE(CloudSceneRules::rule(cloud.store(), byLamp));
+    EXPECT_TRUE(cloud.timers().linkage().timersOf(st::kLamp, "device").empty()) << dayTimer.toJSON();
+
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", byHand } }))["success"].boolValue());
+    ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return logsOf(byPlug).size() == 1; }));
+    std::size_t acked = lamp->acknowledgedCount();
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return lamp->acknowledgedCount() > acked; }));
+    ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0 && plug->commands().size() == 1; }));
+    EXPECT_TRUE(lamp->commands().empty()) << lamp->commands()[0].body.toJSON();
+    // Only the plug's own automation commanded it (switching it off).
+    EXPECT_EQ(plug->commands()[0].body["dps"], Value::dict({ { "1", false } }));
+}
+
+TEST_F(CloudSceneBrokerTest, ARuleStillNamingADeviceOfAnotherHomeNeitherCommandsItNorFiresOnIt)
+{
+    login();
+    auto plug = startSim(st::kPlug);
+    ASSERT_TRUE(plug);
+    std::string byHand = saved(st::tapToRun("Lamp off", Value::array({ st::switchAction(st::kLamp, false) })));
+    std::string byLamp = saved(st::automation("Lamp on, plug on", Value::array({ st::switchCondition(st::kLamp, true) }),
+        Value::array({ st::switchAction(st::kPlug, true) })));
+    // The lamp moves to another account's home without the rules hearing of it.
+    CloudDevice moved = strangersDevice();
+    CloudDevice lampRecord = *cloud.store().device(st::kLamp);
+    lampRecord.homeId = moved.homeId;
+    ASSERT_TRUE(cloud.store().putDevice(lampRecord));
+    auto lamp = startSim(st::kLamp);
+    ASSERT_TRUE(lamp);
+    ASSERT_TRUE(eventually([&] { return cloud.store().device(st::kLamp)->online; }));
+
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", byHand } }))["success"].boolValue());
+    ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0 && logsOf(byHand).size() == 1; }));
+    Value log = logsOf(byHand)[0];
+    EXPECT_EQ(log["execResult"].intValue(), CloudSceneEngine::SomeFailed);
+    EXPECT_EQ(log["details"][0]["errorCode"].stringValue(), "NOT_EXISTS") << log.toJSON();
+
+    std::size_t acked = lamp->acknowledgedCount();
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return lamp->acknowledgedCount() > acked; }));
+    ASSERT_TRUE(eventually([&] { return cloud.store().device(st::kLamp)->dps["1"].boolValue(); }));
+    ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0; }));
+    EXPECT_TRUE(logsOf(byLamp).empty());
+    EXPECT_TRUE(plug->commands().empty());
+    EXPECT_TRUE(lamp->commands().empty());
+}
+
+TEST_F(CloudSceneBrokerTest, AFloodOfReportsParksDelaysWithoutThreadsCapsTheLogsAndTheCloudKeepsAnswering)
+{
+    login();
+    auto plug = startSim(st::kPlug);
+    ASSERT_TRUE(plug);
+    // Every "on" starts a run that waits five hours.
+    std::string id = saved(st::automation("Plug on, later lamp off", Value::array({ st::switchCondition(st::kPlug, true) }),
+        Value::array({ st::delayAction(300, 0), st::switchAction(st::kLamp, false) })));
+    std::size_t before = threadCount();
+    constexpr std::size_t kReports = 2 * (CloudSceneEngine::kLogsPerHome + 50);
+    std::size_t acked = plug->acknowledgedCount();
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < kReports; ++i) {
+        ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", i % 2 == 0 } })));
+        if (i % 50 == 0)
+            most = std::max(most, threadCount());
+    }
+    ASSERT_TRUE(eventually([&] { return plug->acknowledgedCount() >= acked + kReports; }));
+    ASSERT_TRUE(eventually([&] { return cloud.scenes().waitingDelays() + cloud.scenes().refusedCount() == kReports / 2; }))
+        << cloud.scenes().waitingDelays() << " waiting, " << cloud.scenes().refusedCount() << " refused";
+    most = std::max(most, threadCount());
+    EXPECT_LE(most, before + CloudSceneEngine::kWorkers) << "a delay holds no thread";
+    EXPECT_GT(cloud.scenes().waitingDelays(), CloudSceneEngine::kLogsPerHome);
+    EXPECT_EQ(cloud.scenes().workerCount(), CloudSceneEngine::kWorkers);
+
+    // The cloud answers, and the home keeps its newest logs only.
+    Value page = st::call(*client, "jarvo.m.linkage.log.info.query", "1.0",
+        Value::dict({ { "startTime", 0 }, { "endTime", 0 }, { "size", 10 } }), homeId);
+    ASSERT_TRUE(page["success"].boolValue()) << page.toJSON();
+    EXPECT_EQ(page["result"]["totalCount"].intValue(), std::int64_t(CloudSceneEngine::kLogsPerHome));
+    EXPECT_EQ(logsOf(id).size(), CloudSceneEngine::kLogsPerHome);
+
+    // Stopping ends every waiting run, logged as stopped, and leaves no rule thread.
+    cloud.stop();
+    EXPECT_EQ(cloud.scenes().activeRuns(), 0u);
+    EXPECT_EQ(cloud.scenes().workerCount(), 0u);
+    for (const auto& log : logsOf(id))
+        EXPECT_EQ(log["failureCause"].stringValue(), "the cloud stopped") << log.toJSON();
+    EXPECT_TRUE(plug->commands().empty());
+}
+
+TEST_F(CloudSceneBrokerTest, RunsPastTheQueuesLimitAreRefusedAndStopEndsTheRest)
+{
+    login();
+    // The lamp reads online but nothing plays it: each command holds its worker.
+    CloudDevice lamp = *cloud.store().device(st::kLamp);
+    lamp.online = true;
+    ASSERT_TRUE(cloud.store().putDevice(lamp));
+    std::string id = saved(st::tapToRun("Lamp off", Value::array({ st::switchAction(st::kLamp, false) })));
+    Value rule = *CloudSceneRules::rule(cloud.store(), id);
+    constexpr std::size_t kAsked = CloudSceneEngine::kWorkers + CloudSceneEngine::kQueueLimit + 40;
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < kAsked; ++i)
+        refused += cloud.scenes().run(rule, "manual", demo.uid).empty() ? 1 : 0;
+    EXPECT_GE(refused, 40u);
+    EXPECT_EQ(cloud.scenes().refusedCount(), refused);
+    Value reply = st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }));
+    EXPECT_EQ(reply["errorMsg"].stringValue(), "the cloud is stopping or has too many runs waiting") << reply.toJSON();
+
+    cloud.stop();
+    EXPECT_EQ(cloud.scenes().activeRuns(), 0u);
+    std::size_t logged = logsOf(id).size();
+    EXPECT_EQ(logged, std::min(kAsked - refused, CloudSceneEngine::kLogsPerHome));
+    for (const auto& log : logsOf(id))
+        EXPECT_EQ(log["execResult"].intValue(), CloudSceneEngine::SomeFailed) << log.toJSON();
 }

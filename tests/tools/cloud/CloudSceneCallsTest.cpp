@@ -12,6 +12,7 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
 
 namespace st = scenetest;
@@ -315,16 +316,26 @@ TEST_F(CloudSceneCalls, AChainOfAutomationsIsCutAtTheFixedDepth)
     saved(st::automation("D", Value::array({ st::switchCondition(st::kPlug, false) }), Value::array({ st::switchAction(st::kLamp, true) })));
     std::string lampOn = saved(st::tapToRun("Lamp on", Value::array({ st::switchAction(st::kLamp, true) })));
     ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", lampOn } }))["success"].boolValue());
-    ASSERT_TRUE(runsSettled());
     std::size_t ran = 0, cut = 0;
-    for (auto& [id, log] : cloud.store().documents(CloudSceneEngine::kLogKind)) {
-        if (log["trigger"].stringValue() != "automation")
-            continue;
-        if (log["execResultMsg"].stringValue() == "not run")
-            ++cut;
-        else
-            ++ran;
-    }
+    auto count = [&] {
+        ran = cut = 0;
+        for (auto& [id, log] : cloud.store().documents(CloudSceneEngine::kLogKind)) {
+            if (log["trigger"].stringValue() != "automation")
+                continue;
+            if (log["execResultMsg"].stringValue() == "not run")
+                ++cut;
+            else
+                ++ran;
+        }
+    };
+    // Each link of the chain starts from the device's report of the last
+    // one, so no run may be under way between two links: wait for the cut.
+    ASSERT_TRUE(eventually([&] {
+        count();
+        return cut > 0;
+    }));
+    ASSERT_TRUE(runsSettled());
+    count();
     EXPECT_EQ(ran, std::size_t(CloudSceneEngine::kMaxDepth - 1));
     EXPECT_EQ(cut, 1u);
 }
@@ -349,4 +360,38 @@ TEST_F(CloudSceneCalls, ARuleRunsAndSwitchesOthersAndTheOrderIsSaved)
     Value unknown = st::call(*client, "jarvo.m.linkage.rule.sort", "1.0",
         Value::dict({ { "sortedRuleIds", Value::array({ "rule-none" }).toJSON() } }), homeId);
     EXPECT_EQ(unknown["errorCode"].stringValue(), "PARAM_ERROR");
+}
+
+TEST_F(CloudSceneCalls, OnlyTheOwnersRulesSpendTheOwnersCallsAndSms)
+{
+    namespace notices = CloudSceneNotices;
+    notices::setQuota(cloud.store(), demo.uid, notices::kSms, 3);
+    Value sms = Value::dict({ { "actionExecutor", "smsSend" }, { "entityId", "sms" } });
+    std::string admin = addMember("admin@kalvor.test", CloudHomeStore::Role::Admin);
+
+    useAccount(admin);
+    Value refused = st::save(*client, homeId, st::tapToRun("Text the owner", Value::array({ sms })));
+    EXPECT_EQ(refused["errorCode"].stringValue(), "SCENE_NOTICE_OWNER_ONLY") << refused.toJSON();
+    // A rule an administrator saved before, with the owner's package to spend.
+    std::string adminsRule = saved(st::tapToRun("Admin's lamp", Value::array({ st::switchAction(st::kLamp, false) })));
+    Value stored = *CloudSceneRules::rule(cloud.store(), adminsRule);
+    Value actions = stored["actions"];
+    actions.append(sms);
+    stored.set("actions", actions);
+    ASSERT_TRUE(cloud.store().putDocument(CloudSceneRules::kRuleKind, adminsRule, stored));
+
+    useAccount(demo.uid);
+    std::string ownersRule = saved(st::tapToRun("Text me", Value::array({ sms })));
+    useAccount(admin);
+    for (const auto& id : { ownersRule, adminsRule })
+        ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }))["success"].boolValue());
+    ASSERT_TRUE(runsSettled());
+    EXPECT_EQ(notices::quota(cloud.store(), demo.uid, notices::kSms)["remainingTimes"].intValue(), 2);
+    ASSERT_EQ(notices::outbox(cloud.store()).size(), 1u);
+    EXPECT_EQ(notices::outbox(cloud.store())[0]["ruleId"].stringValue(), ownersRule);
+    Value log = logsOf(adminsRule).at(0);
+    EXPECT_EQ(log["details"][1]["errorCode"].stringValue(), "NOTICE_NOT_OWNERS_RULE") << log.toJSON();
+    // Who saved a rule stays the cloud's.
+    Value listed = st::call(*client, "jarvo.m.linkage.rule.query", "5.0", Value::dict(), homeId);
+    EXPECT_EQ(listed.toJSON().find(demo.uid), std::string::npos) << listed.toJSON();
 }

@@ -430,7 +430,7 @@ TEST_F(CloudConditions, AFaceFiresOnlyForWhomTheCameraRecognised)
         "SCENE_DEVICE_NOT_IN_HOME");
 }
 
-TEST_F(CloudConditions, CamerasAndLocksAreListedAndOfferedByTheirPointsToMembersOnly)
+TEST_F(CloudConditions, WatchableDevicesCamerasAndLocksAreListedAndOfferedByTheirPointsToMembersOnly)
 {
     CloudHomeStore homes(cloud.store());
     auto product = [&](const char* id, const char* code, const char* dp) {
@@ -466,8 +466,29 @@ TEST_F(CloudConditions, CamerasAndLocksAreListedAndOfferedByTheirPointsToMembers
     EXPECT_EQ(dev[0]["entitySubId"].stringValue(), "12,13") << "every lock's points, ascending";
     EXPECT_EQ(dev[1]["entityType"].intValue(), 9);
 
+    // The devices whose points an automation may watch, and those points.
+    Value watchable = st::call(*client, "jarvo.m.linkage.dev.list", "2.0", Value::dict({ { "sourceType", "condition" } }), homeId);
+    std::vector<std::string> watchIds;
+    for (const auto& d : watchable["result"].arrayValue())
+        watchIds.push_back(d["devId"].stringValue());
+    EXPECT_NE(std::find(watchIds.begin(), watchIds.end(), st::kPlug), watchIds.end()) << watchable.toJSON();
+    EXPECT_EQ(std::find(watchIds.begin(), watchIds.end(), "cam-a"), watchIds.end()) << "a point of no comparable type is nothing to watch";
+    EXPECT_EQ(st::call(*client, "jarvo.m.linkage.dev.list", "2.0", Value::dict({ { "sourceType", "other" } }), homeId)["errorCode"]
+                  .stringValue(),
+        "PARAM_ERROR");
+    Value points = st::call(*client, "jarvo.m.linkage.condition.source", "3.0", Value::dict({ { "devId", st::kLamp } }));
+    ASSERT_FALSE(points["result"].isEmpty()) << points.toJSON();
+    EXPECT_EQ(points["result"][0]["entityName"].stringValue(), "Switch");
+    EXPECT_EQ(st::call(*client, "jarvo.m.linkage.condition.source", "3.0", Value::dict())["errorCode"].stringValue(), "PARAM_ERROR");
+
     useAccount(newAccount("stranger@kalvor.test"));
     EXPECT_EQ(st::call(*client, "jarvo.m.linkage.cond.dev.list", "1.0", Value::dict({ { "type", 11 } }), homeId)["errorCode"].stringValue(),
+        "NOT_EXISTS");
+    EXPECT_EQ(st::call(*client, "jarvo.m.linkage.dev.list", "2.0", Value::dict({ { "sourceType", "condition" } }), homeId)["errorCode"]
+                  .stringValue(),
+        "NOT_EXISTS");
+    EXPECT_EQ(st::call(*client, "jarvo.m.linkage.condition.source", "3.0", Value::dict({ { "devId", st::kLamp } }))["errorCode"]
+                  .stringValue(),
         "NOT_EXISTS");
     EXPECT_EQ(st::call(*client, "jarvo.m.linkage.face.dev.list", "1.0", Value::dict({ { "gid", homeId } }))["errorCode"].stringValue(),
         "NOT_EXISTS");
@@ -494,6 +515,19 @@ TEST_F(CloudConditions, FencesGetTheirIdsAndOnlyTheirHomesMembersReportThem)
     EXPECT_EQ(report(fenceId, "enter")["errorCode"].stringValue(), "NOT_EXISTS");
     ASSERT_TRUE(runsSettled());
     EXPECT_FALSE(points(st::kLamp)["1"].boolValue());
+
+    // A custom member reports it only once the rule is granted to it.
+    std::string custom = newAccount("custom@kalvor.test");
+    CloudHomeStore homes(cloud.store());
+    ASSERT_TRUE(homes.putMember(homeId, custom, CloudHomeStore::Role::Member));
+    Value member = *homes.memberRecord(homeId, custom);
+    member.set("role", -1);
+    ASSERT_TRUE(cloud.store().putDocument("member", std::to_string(homeId) + "/" + custom, member));
+    useAccount(custom);
+    EXPECT_EQ(report(fenceId, "exit")["errorCode"].stringValue(), "NOT_EXISTS");
+    ASSERT_TRUE(cloud.store().putDocument(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, custom),
+        Value::dict({ { "ruleIds", Value::array({ rule["id"] }) } })));
+    EXPECT_TRUE(report(fenceId, "exit")["success"].boolValue());
 
     useAccount(demo.uid);
     EXPECT_EQ(report(fenceId, "arrive")["errorCode"].stringValue(), "PARAM_ERROR");

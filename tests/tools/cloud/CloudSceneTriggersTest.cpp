@@ -177,3 +177,66 @@ TEST(CloudSceneTriggers, RemovedAndReplacedRulesLeaveTheIndex)
         devices.reader());
     EXPECT_EQ(triggers.ruleCount(), 0u);
 }
+
+// One automation per kind of device condition, fed the reports a plug's
+// meter, a mode point, a motion sensor and a raw point send.
+TEST(CloudSceneTriggers, EachDeviceConditionKindFiresOnItsReports)
+{
+    auto term = [](std::int64_t kind, const char* devId, const char* dp, Value expr) {
+        return Value::dict({ { "entityType", kind }, { "entityId", devId }, { "entitySubIds", dp }, { "expr", expr } });
+    };
+    struct Case {
+        const char* name;
+        Value condition;
+        Value start;
+        std::vector<Value> reports;
+        // Which reports fire, in order.
+        std::vector<bool> fires;
+    } cases[] = {
+        // Power in tenths of a watt above 100 W: the crossing fires, the
+        // next higher reading does not, falling below and rising again does.
+        { "value", term(1, "plug", "19", Value::array({ Value::array({ "$dp19", ">", 1000 }) })), Value::dict({ { "19", 0 } }),
+            { Value::dict({ { "19", 400 } }), Value::dict({ { "19", 1200 } }), Value::dict({ { "19", 1800 } }),
+                Value::dict({ { "19", 900 } }), Value::dict({ { "19", 2400 } }) },
+            { false, true, false, false, true } },
+        { "below", term(1, "plug", "19", Value::array({ Value::array({ "$dp19", "<", 500 }) })), Value::dict({ { "19", 1200 } }),
+            { Value::dict({ { "19", 600 } }), Value::dict({ { "19", 400 } }), Value::dict({ { "19", 0 } }) }, { false, true, false } },
+        { "enum", term(1, "fan", "3", Value::array({ Value::array({ "$dp3", "==", "sleep" }) })), Value::dict({ { "3", "auto" } }),
+            { Value::dict({ { "3", "sleep" } }), Value::dict({ { "3", "sleep" } }), Value::dict({ { "3", "auto" } }),
+                Value::dict({ { "3", "sleep" } }) },
+            { true, false, false, true } },
+        // A motion sensor reports "pir", then quiet again.
+        { "motion", term(7, "pir", "1", Value::array({ Value::array({ "$dp1", "==", "pir" }) })), Value::dict({ { "1", "none" } }),
+            { Value::dict({ { "1", "pir" } }), Value::dict({ { "1", "none" } }), Value::dict({ { "1", "pir" } }) }, { true, false, true } },
+        // A raw point's every report counts; another point's does not.
+        { "raw", term(1, "cam", "9", Value::array({ Value::array({ "$dp9" }) })), Value::dict(),
+            { Value::dict({ { "9", "AAEC" } }), Value::dict({ { "9", "AAEC" } }), Value::dict({ { "8", true } }) }, { true, true, false } },
+    };
+    for (const auto& c : cases) {
+        Devices devices;
+        std::string devId = c.condition["entityId"].stringValue();
+        devices.points[devId] = c.start;
+        CloudSceneTriggers triggers;
+        triggers.put(rule("r", 1, Value::array({ c.condition })), devices.reader());
+        ASSERT_EQ(c.reports.size(), c.fires.size()) << c.name;
+        for (std::size_t i = 0; i < c.reports.size(); ++i) {
+            auto fired = triggers.onReport(devId, c.reports[i], devices.reader(), kThursdayNoon);
+            EXPECT_EQ(!fired.empty(), c.fires[i]) << c.name << " report " << i << " " << c.reports[i].toJSON();
+        }
+    }
+}
+
+TEST(CloudSceneTriggers, ARawReportWithAllFiresOnlyWhileTheOthersHold)
+{
+    Devices devices;
+    devices.points["cam"] = Value::dict({ { "1", false } });
+    Value conditions = Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", "cam" }, { "entitySubIds", "9" },
+                                          { "expr", Value::array({ Value::array({ "$dp9" }) }) } }),
+        condition("cam", "1", "==", true) });
+    CloudSceneTriggers triggers;
+    triggers.put(rule("all", 2, conditions), devices.reader());
+    EXPECT_TRUE(triggers.onReport("cam", Value::dict({ { "9", "AA" } }), devices.reader(), kThursdayNoon).empty());
+    // The switch turning on alone fires nothing: the raw report is a moment.
+    EXPECT_TRUE(triggers.onReport("cam", Value::dict({ { "1", true } }), devices.reader(), kThursdayNoon).empty());
+    EXPECT_EQ(triggers.onReport("cam", Value::dict({ { "9", "AB" } }), devices.reader(), kThursdayNoon).size(), 1u);
+}

@@ -1,7 +1,8 @@
-// The local cloud's SIG mesh addresses and node registration: only the
-// home's members get addresses, addresses are unique in a mesh and never a
-// member's own, each member keeps one source address, and a node joins
-// once, at an address handed out for a node.
+// The local cloud's SIG mesh addresses and node registration: members get
+// source addresses, only administrators node addresses and joins;
+// addresses are unique in a mesh and never an install's own, each install
+// keeps one source address, a node joins once at an address handed out for
+// a node, and failed pairings' and removed nodes' addresses come back.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,8 @@ protected:
         auto request = client->make(api, version, std::move(params));
         if (withHome)
             request.common.set("gid", homeId);
+        if (!install.empty())
+            request.common.set("deviceId", install);
         return client->send(request).envelope;
     }
     // "ok" or the cloud's error code.
@@ -74,6 +77,8 @@ protected:
     std::size_t devicesOfHome() { return CloudHomeStore(cloud.store()).devicesSeenIn(homeId, uidOf(Owner)).size(); }
     std::string uidOf(Person who) { return sessions[who].uid; }
 
+    // The app install the calls come from ("deviceId"); none when empty.
+    std::string install;
     std::array<CloudSession, kPeople> sessions;
     std::int64_t homeId { 0 };
     std::string meshId;
@@ -90,6 +95,7 @@ TEST_F(CloudSigMeshCallsTest, AddressesAreForMembersUniqueAndNeverAMembersOwn)
     as(Member);
     std::int64_t memberAddress = source()["result"].intValue();
     EXPECT_EQ(source()["result"].intValue(), memberAddress) << "a member keeps one source address";
+    EXPECT_EQ(outcome(batch(2)), "PERMISSION_DENIED") << "a member spends no node addresses";
     as(Owner);
     std::int64_t ownerAddress = source()["result"].intValue();
     EXPECT_NE(ownerAddress, memberAddress);
@@ -159,6 +165,66 @@ TEST_F(CloudSigMeshCallsTest, ANodeJoinsOnceAtAnAddressHandedOutForANode)
     as(Outsider);
     EXPECT_EQ(outcome(join("sig-uuid-5", second)), "NOT_EXISTS");
     as(Member);
-    EXPECT_EQ(outcome(join("sig-uuid-5", second)), "ok") << "a member of the home adds a node";
+    EXPECT_EQ(outcome(join("sig-uuid-5", second)), "PERMISSION_DENIED") << "pairing is for administrators";
+    as(Owner);
+    EXPECT_EQ(outcome(join("sig-uuid-5", second)), "ok");
     EXPECT_EQ(devicesOfHome(), before + 2);
+}
+
+TEST_F(CloudSigMeshCallsTest, ANodesDeviceKeyGoesOnlyToWhoMayResetIt)
+{
+    Value joined = join("sig-uuid-1", batch(1)["result"][0].intValue());
+    ASSERT_EQ(outcome(joined), "ok") << joined.toJSON();
+    std::string devId = joined["result"]["devId"].stringValue();
+    auto keysSeen = [&](Person who) {
+        as(who);
+        Value one = reply("jarvo.m.device.sub.get", "1.1", Value::dict({ { "meshId", meshId }, { "devId", devId } }));
+        Value all = reply("jarvo.m.device.sub.list", "1.1", Value::dict({ { "meshId", meshId } }));
+        Value mine = reply("jarvo.m.my.group.device.list", "1.0", Value::dict(), true);
+        EXPECT_EQ(outcome(one), "ok") << one.toJSON();
+        EXPECT_EQ(all["result"].count(), 1u) << all.toJSON();
+        std::string text = one.toJSON() + all.toJSON() + mine.toJSON();
+        return text.find("00112233445566778899aabbccddeeff") != std::string::npos;
+    };
+    EXPECT_TRUE(keysSeen(Owner)) << "the owner resets and configures nodes";
+    EXPECT_FALSE(keysSeen(Member)) << "a member only controls them";
+    as(Member);
+    EXPECT_EQ(outcome(reply("jarvo.m.device.ble.mesh.leave", "1.0", Value::dict({ { "meshId", meshId }, { "devId", devId } }))),
+        "PERMISSION_DENIED");
+}
+
+TEST_F(CloudSigMeshCallsTest, EachInstallSendsUnderItsOwnAddressAndSpentAddressesComeBack)
+{
+    auto clock = ManualClock::install(1'800'000'000);
+    // One account on a phone and a tablet: two counters, so two addresses.
+    install = "phone-1";
+    std::int64_t phone = source()["result"].intValue();
+    install = "tablet-1";
+    std::int64_t tablet = source()["result"].intValue();
+    EXPECT_NE(phone, tablet);
+    EXPECT_EQ(source()["result"].intValue(), tablet) << "an install keeps its address";
+    as(Member);
+    EXPECT_NE(source()["result"].intValue(), tablet) << "another account on the same tablet";
+    as(Owner);
+
+    Value two = batch(2)["result"];
+    ASSERT_EQ(two.count(), 2u);
+    std::int64_t failed = two.arrayValue()[0].intValue();
+    std::int64_t paired = two.arrayValue()[1].intValue();
+    Value joined = join("sig-uuid-1", paired);
+    ASSERT_EQ(outcome(joined), "ok") << joined.toJSON();
+    EXPECT_NE(batch(1)["result"][0].intValue(), failed) << "a pairing under way holds its address";
+
+    // The failed pairing's address comes back once its hold ends.
+    clock->advance(CloudSigMeshCalls::kHoldSeconds + 1);
+    EXPECT_EQ(outcome(join("sig-uuid-2", failed)), "MESH_ADDRESS_INVALID") << "its hold is over";
+    EXPECT_EQ(batch(1)["result"][0].intValue(), failed) << "the lowest free address again";
+
+    // A removed node's address is free at once.
+    std::string devId = joined["result"]["devId"].stringValue();
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).removeDevice(devId).has_value());
+    Value next = batch(1)["result"];
+    EXPECT_EQ(next[0].intValue(), paired) << "the removed node's address";
+    for (std::int64_t a : { phone, tablet })
+        EXPECT_NE(next[0].intValue(), a);
 }

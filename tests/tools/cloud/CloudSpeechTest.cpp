@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/JVWavFile.h"
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tests/support/SpokenAudio.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
@@ -134,6 +136,49 @@ TEST(CloudSpeechRecognizerTest, AudioIsBroughtTo16kHzMono)
         ASSERT_FALSE(samples.empty());
         EXPECT_NEAR(samples[samples.size() / 2], 0.5 / c.channels * 32767, 2);
     }
+}
+
+TEST(CloudSpeechRecognizerTest, AHeaderCannotSizeTheOutput)
+{
+    testsupport::TempDir dir;
+    // Before the bound a file claiming 1 Hz asked for 16000 samples per frame.
+    struct Case {
+        double rate;
+        double seconds;
+        bool taken;
+    } cases[] = {
+        { 1, 64, false }, { 7999, 0.01, false }, { 8000, 0.01, true }, { 48000, 0.01, true }, { 48001, 0.01, false },
+        { 192000, 0.01, false }, { 8000, CloudSpeechRecognizer::kMaxSeconds, true },
+        { 8000, CloudSpeechRecognizer::kMaxSeconds + 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.seconds) + " s");
+        JVWavFile wav;
+        wav.sampleRate = c.rate;
+        wav.channels.push_back(std::vector<float>(std::size_t(c.rate * c.seconds), 0.25f));
+        auto file = dir / "claimed.wav";
+        ASSERT_TRUE(wav.write(file.string()));
+        auto samples = CloudSpeechRecognizer::samples16k(*NSFileManager::defaultManager()->contentsAtPath(file.string()));
+        if (c.taken)
+            EXPECT_NEAR(double(samples.size()), 16000 * c.seconds, 2.0);
+        else
+            EXPECT_TRUE(samples.empty()) << samples.size();
+    }
+}
+
+TEST(CloudSpeechCallsTest, RecognitionNeedsASession)
+{
+    LocalCloud cloud;
+    ASSERT_TRUE(cloud.start());
+    auto app = cloud.registerApp("kv4ppkey7x", "s3cr3t-app-secret", "com.kalvor.smart");
+    ASSERT_TRUE(app);
+    CloudTestClient client(cloud, *app);
+    CloudTestRequest request = client.make("jarvo.ai.speech.appHelper.asr", "1.0", Value::dict());
+    request.common.set("ai_type", "asr");
+    request.common.set("home_id", "1");
+    request.common.set("audio_sign", hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, Bytes {})));
+    Value reply = client.send(request).envelope;
+    EXPECT_EQ(reply["errorCode"], Value("USER_SESSION_LOSS")) << reply.toJSON();
 }
 
 namespace {

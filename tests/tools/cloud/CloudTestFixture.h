@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/tools/cloud/CloudTestClient.h"
+#include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -24,6 +25,16 @@ protected:
         ASSERT_TRUE(registered);
         app = *registered;
         client = std::make_unique<CloudTestClient>(cloud, app);
+    }
+
+    // Every answer the test's calls got writes its times as integers.
+    void TearDown() override { expectIntegerTimes(cloud); }
+
+    static void expectIntegerTimes(const LocalCloud& cloud)
+    {
+        for (const auto& call : cloud.received())
+            for (const auto& path : CloudNumberForms::floatTimes(call.answer))
+                ADD_FAILURE() << call.apiName << " " << call.version << " answered a time that is no integer: " << path;
     }
 
     // A signed-in account; the client then sends its sid and ecode.

@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include "platform/foundation/Dispatch.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestClient.h"
 #include "tools/cloud/CloudSecurityImage.h"
@@ -168,8 +170,8 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
 
     auto devices = Value::fromJSON(testsupport::readFile(devicesFile));
     ASSERT_TRUE(devices && devices->isArray());
-    // The lamp, the plug and the three wall switches.
-    ASSERT_EQ(devices->count(), 5u);
+    // The lamp, the plug, the three wall switches and the two sensors.
+    ASSERT_EQ(devices->count(), 7u);
     std::string passwords = testsupport::readFile(broker / "passwords");
     std::set<std::string> addresses;
     for (const Value& device : devices->arrayValue()) {
@@ -180,8 +182,65 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
         EXPECT_EQ(passwords.find(device["mqttPassword"].stringValue()), std::string::npos);
         addresses.insert(device["ip"].stringValue());
     }
-    EXPECT_EQ(addresses.size(), 5u) << "each device has its own address";
+    EXPECT_EQ(addresses.size(), 7u) << "each device has its own address";
+    // What the demo devices measure by themselves goes to the simulator.
+    std::map<std::string, Value> readings;
+    for (const Value& device : devices->arrayValue())
+        readings[device["gwId"].stringValue()] = device["readings"];
+    EXPECT_EQ(readings["demo-plug-0001"]["meter"]["power"].stringValue(), "19");
+    EXPECT_EQ(readings["demo-pir-0001"]["motion"]["point"].stringValue(), "1");
+    EXPECT_EQ(readings["demo-th-0001"]["climate"]["humidity"].stringValue(), "2");
+    EXPECT_TRUE(readings["demo-lamp-0001"].isNil()) << "a lamp measures nothing";
 
     EXPECT_EQ(WEXITSTATUS(program.terminate()), 0);
     EXPECT_FALSE(std::filesystem::exists(broker / "broker-key.pem")) << "the key goes with the cloud";
+}
+
+// With --test-calls a test that runs the program moves its clock over
+// HTTPS; without it the same call is an unknown path.
+TEST(KalvorCloudProgram, MovesItsClockOnlyWhenStartedWithTheTestCalls)
+{
+    for (bool testCalls : { true, false }) {
+        SCOPED_TRACE(testCalls ? "--test-calls" : "no test calls");
+        testsupport::TempDir dir;
+        std::vector<std::string> args { "--data-dir", (dir / "cloud").string() };
+        if (testCalls)
+            args.push_back("--test-calls");
+        RunningProgram program(args);
+        Value ready = program.readyLine();
+        ASSERT_TRUE(ready.isDictionary()) << "no ready line";
+
+        auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+        config.setAdditionalTrustedCertificatesPEM(testsupport::readFile(ready["caFile"].stringValue()));
+        config.setHostAddressOverrides(HostAddressMap { { "api.kalvor.test", "127.0.0.1" } });
+        auto session = NSURLSession::sessionWithConfiguration(config);
+        auto request = NSMutableURLRequest::requestWithURL(
+            "https://api.kalvor.test:" + std::to_string(ready["port"].intValue()) + "/test/clock");
+        request->setHTTPMethod("POST");
+        request->setValue("application/json", "Content-Type");
+        request->setHTTPBody(bytesFromString(R"({"advance": 600})"));
+        int status = 0;
+        Bytes body;
+        bool done = false;
+        double before = Clock::current().wallNow();
+        session
+            ->dataTaskWithRequest_completionHandler(request,
+                [&](const Bytes& data, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>&) {
+                    if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
+                        status = int(http->statusCode());
+                    body = data;
+                    done = true;
+                })
+            ->resume();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return done; }, 30));
+        if (!testCalls) {
+            EXPECT_EQ(status, 404);
+            continue;
+        }
+        ASSERT_EQ(status, 200);
+        Value answer = Value::fromJSON(std::string(body.begin(), body.end())).value_or(Value());
+        ASSERT_TRUE(answer["result"]["now"].isInteger()) << answer.toJSON();
+        EXPECT_GE(double(answer["result"]["now"].intValue()), before + 599);
+        EXPECT_EQ(answer["result"]["skew"].doubleValue(), 600);
+    }
 }

@@ -1,5 +1,6 @@
 #include "tools/cloud/conditions/CloudConditionCalls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -9,6 +10,7 @@
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/conditions/CloudConditionSource.h"
 #include "tools/cloud/conditions/CloudWeatherTable.h"
 
 namespace {
@@ -23,6 +25,21 @@ std::int64_t homeOf(const CloudCallContext& call)
 bool isMember(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
 {
     return homeId != 0 && homes.roleOf(homeId, cloudUidOf(call)) != Role::None;
+}
+
+// A member reaches every rule of its home; a custom member only those granted to it.
+bool reachesRule(CloudCallContext& call, CloudHomeStore& homes, const Value& rule)
+{
+    std::int64_t homeId = rule["homeId"].intValue();
+    if (!isMember(call, homes, homeId))
+        return false;
+    if (!homes.isCustomMember(homeId, cloudUidOf(call)))
+        return true;
+    auto rights = call.cloud.store().document(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, cloudUidOf(call)));
+    if (!rights)
+        return false;
+    const auto& granted = (*rights)["ruleIds"].arrayValue();
+    return std::any_of(granted.begin(), granted.end(), [&](const Value& id) { return id.stringValue() == rule["id"].stringValue(); });
 }
 
 CloudReply noHome() { return CloudReply::error("NOT_EXISTS", "no such home"); }
@@ -131,6 +148,30 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
         return CloudReply::ok(Value::dict({ { "envConds", env }, { "devConds", dev } }));
     });
 
+    // A device's points an automation may watch, and the home's devices that have one.
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.source", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::string devId = call.params["devId"].stringValue();
+        if (devId.empty())
+            return cloudParamError("devId is needed");
+        auto device = homes.visibleDevice(devId, cloudUidOf(call));
+        if (!device)
+            return CloudReply::error("NOT_EXISTS", "no such device");
+        return CloudReply::ok(CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId,
+            CloudConditionSource::languageOf(homes, *device)));
+    });
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.dev.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        if (!isMember(call, homes, homeId))
+            return noHome();
+        if (call.params["sourceType"].stringValue() != "condition")
+            return cloudParamError("\"sourceType\" must be \"condition\"");
+        Value list = Value::array();
+        for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call)))
+            if (!CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, device), device.devId).isEmpty())
+                list.append(Value::dict({ { "devId", device.devId }, { "name", device.name } }));
+        return CloudReply::ok(list);
+    });
+
     registerHomeStoreApi(cloud, "jarvo.m.linkage.face.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::int64_t homeId = homeOf(call);
         if (!isMember(call, homes, homeId))
@@ -184,13 +225,13 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
             std::string action = call.params["action"].stringValue();
             if (action != "enter" && action != "exit")
                 return cloudParamError("action is \"enter\" or \"exit\"");
-            // A fence is the reporter's only when every rule watching it
-            // lies in one of the reporter's homes.
+            // A fence is the reporter's only when the reporter reaches every
+            // rule watching it (a custom member: the rules granted to it).
             bool found = false;
             for (const auto& [id, rule] : call.cloud.store().documents(CloudSceneRules::kRuleKind))
                 for (const auto& c : rule["conditions"].arrayValue())
                     if (c["entityType"].intValue() == 10 && !fenceId.empty() && c["entityId"].stringValue() == fenceId) {
-                        if (!isMember(call, homes, rule["homeId"].intValue()))
+                        if (!reachesRule(call, homes, rule))
                             return CloudReply::error("NOT_EXISTS", "no such fence");
                         found = true;
                     }

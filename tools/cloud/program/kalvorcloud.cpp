@@ -20,6 +20,9 @@
 // the demo devices with their keys and logins into DIR/demo-devices.json,
 // for `devicesim --devices`, and the demo's Zigbee hub into
 // DIR/zigbee-gateways.json, for `pairingsim --gateways`.
+// With --test-calls it serves /test/clock (its clock moved) and /test/codes
+// (the verification codes it sent), for tests that run it as a program
+// (docs/protocols.md 6).
 // With --push-spool each push goes, as a payload file, into its token's
 // inbox under DIR (docs/protocols.md 25.5), where the app takes it in.
 // The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
@@ -51,8 +54,11 @@
 #include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudDemoAlarm.h"
+#include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudPushSpool.h"
+#include "tools/cloud/CloudRobotDemo.h"
+#include "tools/cloud/CloudRobotStore.h"
 #include "tools/cloud/CloudZigbeeDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
@@ -82,7 +88,7 @@ constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
     "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
     "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n"
-    "                   [--panel-bundles DIR] [--push-spool DIR]\n";
+    "                   [--panel-bundles DIR] [--push-spool DIR] [--test-calls]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
@@ -106,6 +112,8 @@ Arguments parse(int argc, char** argv)
         };
         if (flag == "--data-dir")
             args.dataDir = next();
+        else if (flag == "--test-calls")
+            args.options.testCalls = true;
         else if (flag == "--pin-certificates")
             args.pinCertificates = true;
         else if (flag == "--panel-bundles")
@@ -240,8 +248,16 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
             return 1;
         }
+    if (auto cameras = CloudCameraDemo::seed(cloud, {}); !cameras) {
+        std::cerr << "kalvorcloud: " << cameras.error().description() << "\n";
+        return 1;
+    }
     if (auto hub = CloudZigbeeDemo::seed(cloud); !hub) {
         std::cerr << "kalvorcloud: " << hub.error().description() << "\n";
+        return 1;
+    }
+    if (auto robot = CloudRobotDemo::seed(cloud); !robot) {
+        std::cerr << "kalvorcloud: " << robot.error().description() << "\n";
         return 1;
     }
     if (auto scenes = CloudDemo::publishScenes(cloud); !scenes) {
@@ -282,6 +298,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << switches.error().description() << "\n";
         return 1;
     }
+    if (auto sensors = CloudDemo::seedSensors(cloud); !sensors) {
+        std::cerr << "kalvorcloud: " << sensors.error().description() << "\n";
+        return 1;
+    }
     std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";
     if (!writeFile(caFile, cloud.caCertificatePem())) {
         std::cerr << "kalvorcloud: cannot write " << caFile << "\n";
@@ -294,8 +314,27 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // camsim's cameras and its rendezvous key (both owner-only).
+    std::filesystem::path cameraFile = std::filesystem::path(args.dataDir) / "camsim-cameras.json";
+    if (auto written = CloudCameraDemo::writeCameraFile(cloud, cameraFile); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+    std::string rendezvousKey = CloudCameraDemo::rendezvousKey(cloud.store()) + "\n";
+    if (!NSFileManager::writeAtomically((std::filesystem::path(args.dataDir) / "camsim-rendezvous-key").string(),
+            Bytes(rendezvousKey.begin(), rendezvousKey.end()))) {
+        std::cerr << "kalvorcloud: cannot write the rendezvous key\n";
+        return 1;
+    }
+
     std::filesystem::path pairingDevices = std::filesystem::path(args.dataDir) / "pairing-devices.json";
     if (auto written = CloudDemo::writePairingDeviceFile(cloud, pairingDevices); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+
+    std::filesystem::path robotDevices = std::filesystem::path(args.dataDir) / "robot-devices.json";
+    if (auto written = CloudRobotDemo::writeRobotFile(cloud, robotDevices); !written) {
         std::cerr << "kalvorcloud: " << written.error().description() << "\n";
         return 1;
     }
@@ -377,6 +416,8 @@ int main(int argc, char** argv)
         { "demoCountryCode", CloudDemo::kCountryCode },
     });
     ready.set("demoDevicesFile", demoDevices.string());
+    // The robot cleaners' store, served at the same address (docs/protocols.md 64).
+    ready.set("hostNames", Value::array({ CloudRobotStore::host() }));
     ready.set("bleNodesFile", bleNodes.string());
     ready.set("bleFreshNodesFile", bleFreshNodes.string());
     ready.set("pairingDevicesFile", pairingDevices.string());

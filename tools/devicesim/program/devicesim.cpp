@@ -38,6 +38,7 @@
 #include "tools/devicesim/DeviceSimGateway.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "tools/devicesim/DeviceSimProfile.h"
+#include "tools/devicesim/DeviceSimReadings.h"
 #include "tools/devicesim/DeviceSimSigMeshGateway.h"
 
 namespace {
@@ -356,22 +357,22 @@ int main(int argc, char** argv)
     if (args.broadcastInterval > 0)
         broadcastTimer = NSTimer::scheduledTimer(args.broadcastInterval, true, announce);
 
-    // Demo devices change on their own now and then: the first boolean
-    // point flips.
+    // Demo devices change only what real ones change by themselves: a
+    // plug's meter as its load changes, a sensor's readings. Their switches
+    // move only when commanded.
     std::shared_ptr<NSTimer> reportTimer;
+    std::vector<DeviceSimReadings> readings;
+    for (const auto& gateway : gateways)
+        readings.emplace_back(gateway->profile().readings);
     if (args.reportInterval > 0) {
         reportTimer = NSTimer::scheduledTimer(args.reportInterval, true, [&] {
             for (std::size_t i = 0; i < gateways.size(); ++i) {
-                Value dps = gateways[i]->dps();
-                for (const auto& [id, value] : dps.dictionaryValue()) {
-                    if (!value.isBool())
-                        continue;
-                    Value change = Value::dict({ { id, !value.boolValue() } });
-                    gateways[i]->report(change);
-                    if (i < mqttDevices.size())
-                        (void)mqttDevices[i]->publishReport(change);
-                    break;
-                }
+                Value change = readings[i].tick(gateways[i]->dps());
+                if (change.isEmpty())
+                    continue;
+                gateways[i]->report(change);
+                if (i < mqttDevices.size())
+                    (void)mqttDevices[i]->publishReport(change);
             }
         });
     }

@@ -7,7 +7,7 @@
 //   sigmeshsim --air PORT [--topology chain|all] [--records FILE.json] [--record '{"name":...}']
 //
 // A record (docs/protocols.md 44): {"name", "mac", "type", "productId",
-// "elements", "onOff", "light", "fault"} for an unprovisioned device, and with
+// "elements", "onOff", "light", "fault", "pid", "vid"} for an unprovisioned device, and with
 // "provisioned": true also {"netKey", "appKey", "devKey", "address",
 // "ivIndex", "identity": "node" | "network"}.
 
@@ -62,6 +62,10 @@ bool recordFrom(const Value& v, sim::SimNodeRecord& r)
         r.quickMethod = std::uint8_t(v["method"].intValue());
     if (v["version"].isNumber())
         r.version = std::uint16_t(v["version"].intValue());
+    if (v["pid"].isNumber())
+        r.pid = std::uint16_t(v["pid"].intValue());
+    if (v["vid"].isNumber())
+        r.vid = std::uint16_t(v["vid"].intValue());
     r.firmware = v["firmware"].stringValue();
     if (v["firmwarePacketSize"].isNumber())
         r.firmwarePacketSize = std::uint16_t(v["firmwarePacketSize"].intValue());

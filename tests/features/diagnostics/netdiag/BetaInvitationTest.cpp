@@ -119,7 +119,8 @@ TEST_F(BetaInvitationTest, TheCloudsBetaIsOfferedOnTheThirdCheckAndDeclined)
         std::optional<std::pair<bool, std::string>> got;
         beta->requestNeedShowTestFlightWithCallback([&](bool isFlight, const std::string& url) { got = { isFlight, url }; },
             [&](const NSError& e) { ADD_FAILURE() << e.description(); });
-        EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return got.has_value(); }));
+        // The cloud's answer, bounded; the clock has no part in it.
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return got.has_value(); }, 30));
         return got.value_or(std::pair<bool, std::string> { false, "?" });
     };
     EXPECT_EQ(answer(), std::make_pair(false, std::string()));
@@ -134,7 +135,7 @@ TEST_F(BetaInvitationTest, TheCloudsBetaIsOfferedOnTheThirdCheckAndDeclined)
         // The answer sets the cached flag again: the sign that the check is over.
         beta->setCacheCanShowTestFlight(false);
         beta->checkIfShowTestFlightDialog();
-        ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return beta->cacheCanShowTestFlight(); }));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return beta->cacheCanShowTestFlight(); }, 30));
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(UITestDriver::findViewWithText(title) != nullptr, check == 3) << "check " << check;
     }

@@ -8,7 +8,6 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "tests/features/home/actions/HomeActionsFixture.h"
-#include "tests/support/ClockWaits.h"
 
 namespace home_actions_test {
 namespace {
@@ -89,8 +88,7 @@ TEST_F(SelectUtilTest, AnAdministratorDismissesAnEmptyGroupInTheCloud)
     ASSERT_TRUE(textShown("group_dismiss_dialog_title"));
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
     // No cloud answers this app: the failure is shown and the group stays.
-    ASSERT_TRUE(testsupport::waitMovingClock(
-        *clock, [&] { return !JXProgressUtils::shownErrorText().empty(); }, 1, kEventuallySeconds));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !JXProgressUtils::shownErrorText().empty(); }, kEventuallySeconds));
     EXPECT_TRUE(cached(12));
 }
 
@@ -123,8 +121,7 @@ TEST_F(SelectUtilTest, TheEmptyGroupDialogKeepsItsGroupsKind)
     // The mesh group's own road: its dismissal in the cloud (none answers
     // here, so the failure shows and the group stays), and the mesh's nodes
     // told through the gateway, not logged in over Bluetooth, to forget 0x8001.
-    ASSERT_TRUE(testsupport::waitMovingClock(
-        *clock, [&] { return !JXProgressUtils::shownErrorText().empty(); }, 1, kEventuallySeconds));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !JXProgressUtils::shownErrorText().empty(); }, kEventuallySeconds));
     EXPECT_TRUE(cached(13));
     ASSERT_EQ(gateway->sent.size(), 1u);
     EXPECT_EQ(gateway->sent[0].second, "1102");

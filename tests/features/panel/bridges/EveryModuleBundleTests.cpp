@@ -176,10 +176,11 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
     }
 
     // Every module the app registers is called: all but the store-review
-    // app's, the photo picker (it has tests of its own) and this program's
+    // app's, the photo picker and the robot's laser map (they have tests of
+    // their own; the map needs a robot's world) and this program's
     // convention probe.
     const std::set<std::string> notPanelModules = { "JVRCTReviewManager", "JVRCTMultiImagePickerManager",
-        "JVRCTConventionProbeManager" };
+        "JVRCTLaserManager", "JVRCTConventionProbeManager" };
     run("panelProbe.run();");
     std::set<std::string> used;
     Value modulesUsed = probe("panelProbe.modulesUsed()");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
@@ -35,6 +36,7 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "tests/features/scene/SceneTabFixture.h"
@@ -373,8 +375,8 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->operators(), std::vector<std::string>({ "<", "==", ">" }));
     // No city yet: refused.
-    ASSERT_TRUE(tap("weather_next"));
-    EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city"));
+    ASSERT_TRUE(tap("autoset_next"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city first"));
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
     ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
@@ -385,13 +387,14 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
     settle();
     ASSERT_TRUE(tap("city_1001"));
-    ASSERT_TRUE(tap("weather_op_2"));
-    picker->setNumber(29);
+    ASSERT_TRUE(tap("condition_operator_2"));
+    ASSERT_TRUE(picker->valueView());
+    // As the slider reports a value.
+    picker->valueView()->handleUserSelectValue(Value(30.0));
     settle();
-    ASSERT_TRUE(tap("weather_value_plus"));
     EXPECT_TRUE(UITestDriver::findViewWithText("30°C"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "weather_value"));
-    ASSERT_TRUE(tap("weather_next"));
+    ASSERT_TRUE(tap("autoset_next"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
     ASSERT_EQ(session()->conditions.size(), 1u);
     auto c = session()->conditions[0];
@@ -399,6 +402,32 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     EXPECT_EQ(c->entityId, "1001");
     EXPECT_EQ(c->entitySubIds, "temp");
     EXPECT_EQ(c->expr.toJSON(), R"([["$temp",">",30]])");
+    // The city names the condition; the kind, operator and value its text.
+    EXPECT_EQ(c->entityName, "Shanghai");
+    EXPECT_EQ(c->exprDisplay, "Temperature : above 30°C");
+
+    // Reopened: the city, operator and value come back; "below" replaces it in place.
+    ASSERT_TRUE(tap("scene_condition_0"));
+    picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
+    settle();
+    ASSERT_TRUE(picker->city());
+    EXPECT_EQ(picker->city()->cityId, 1001);
+    EXPECT_EQ(picker->model().selectedOperationRow, 2);
+    EXPECT_EQ(picker->valueView()->labelText(), "30°C");
+    ASSERT_TRUE(tap("condition_operator_0"));
+    ASSERT_TRUE(tap("autoset_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(session()->conditions[0]->expr.toJSON(), R"([["$temp","<",30]])");
+    // And back above, as the rest of the test wants it.
+    ASSERT_TRUE(tap("scene_condition_0"));
+    picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
+    settle();
+    ASSERT_TRUE(tap("condition_operator_2"));
+    ASSERT_TRUE(tap("autoset_next"));
+    EXPECT_EQ(session()->conditions[0]->expr.toJSON(), R"([["$temp",">",30]])");
 
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
     ASSERT_NO_FATAL_FAILURE(saveEnabled("Hot day"));
@@ -525,8 +554,12 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("When a device changes"));
-    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kPlug));
-    ASSERT_TRUE(tap("scene_pick_dp_1_on_held"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(kPlug) != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText(kPlug));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("switch_led") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("switch_led"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("\"On\" Lasts for") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("\"On\" Lasts for"));
     auto held = top<JVSelectDPTimeWindowViewController>();
     ASSERT_TRUE(held) << UITestDriver::viewDump();
     // Hours, minutes, seconds: the minutes wheel turned to one.
@@ -543,6 +576,26 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     EXPECT_EQ(c->expr.toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
     EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
 
+    // Reopened: the held row shows its time and its wheel starts there; two
+    // minutes replace the condition in place.
+    ASSERT_TRUE(tap("scene_condition_0"));
+    auto picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
+    settle();
+    EXPECT_EQ(picker->model().selectedRow, 2) << "the held row of On";
+    EXPECT_TRUE(UITestDriver::findViewWithText("1min")) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("\"On\" Lasts for"));
+    held = top<JVSelectDPTimeWindowViewController>();
+    ASSERT_TRUE(held);
+    settle();
+    EXPECT_EQ(held->selectedSeconds(), 60);
+    held->wheel()->pickerView()->selectRow_inComponent_animated(2, 1, false);
+    settle();
+    ASSERT_TRUE(tap("held_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(session()->conditions[0]->extraInfo["timeWindow"].intValue(), 120);
+
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
     ASSERT_NO_FATAL_FAILURE(saveEnabled("Plug on a minute"));
 
@@ -554,7 +607,141 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
     settle(61);
     cloud->scenes().conditionTickNow();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "held a minute of two";
+    settle(60);
+    cloud->scenes().conditionTickNow();
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+// Each kind of point the plug offers, made by taps from the editor, reopened
+// and changed in place, stored by the cloud and fired by the plug's report.
+TEST_F(ConditionPickers, EachPointTypeMadeByTapsIsReopenedStoredAndFiredByTheDevicesReport)
+{
+    struct Case {
+        const char* point;
+        // What the value side does: a list row by its text, or an operator
+        // and a shown value; then the same again when the condition is reopened.
+        const char* row;
+        std::size_t op;
+        double shown;
+        const char* rowAfter;
+        std::size_t opAfter;
+        double shownAfter;
+        const char* firstExpr;
+        const char* storedExpr;
+        const char* storedText;
+        const char* dp;
+        Value before;
+        Value report;
+    } cases[] = {
+        { "switch_led", "On", 0, 0, "Off", 0, 0, R"([["$dp1","==",true]])", R"([["$dp1","==",false]])", "switch_led : Off", "1",
+            Value(true), Value(false) },
+        { "mode", "White", 0, 0, "Colour", 0, 0, R"([["$dp3","==","white"]])", R"([["$dp3","==","colour"]])", "mode : Colour", "3",
+            Value("white"), Value("colour") },
+        // Scale 1: 25.3 shown is 253 raw, not 252.
+        { "bright", nullptr, 0, 25.3, nullptr, 2, 50.5, R"([["$dp2","<",253]])", R"([["$dp2",">",505]])", "bright : above 50.5", "2",
+            Value(100), Value(600) },
+        // A raw point has one row, its name; every report fires.
+        { "blob", "", 0, 0, "", 0, 0, R"([["$dp6"]])", R"([["$dp6"]])", "blob", "6", Value("00"), Value("0102") },
+    };
+    openEditor();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        ASSERT_NO_FATAL_FAILURE(lampOffFirst());
+        ASSERT_NO_FATAL_FAILURE(reportThroughCloud(kPlug, c.dp, c.before));
+        ASSERT_TRUE(top<JVEditSceneViewController>());
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("When a device changes"));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(kPlug) != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText(kPlug));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(c.point) != nullptr; })) << UITestDriver::viewDump();
+        // Text and bitmap points are no conditions.
+        EXPECT_FALSE(UITestDriver::findViewWithText("label"));
+        EXPECT_FALSE(UITestDriver::findViewWithText("fault"));
+        ASSERT_TRUE(tapText(c.point));
+        auto choose = [&](const char* row, std::size_t op, double shown) {
+            auto picker = top<JVConditionSelectDPViewController>();
+            ASSERT_TRUE(picker && until([&] { return picker->loaded(); })) << UITestDriver::viewDump();
+            settle();
+            if (row && !*row) {
+                ASSERT_TRUE(tap("autoset_devicedp"));
+            } else if (row) {
+                ASSERT_TRUE(tapText(row));
+            } else {
+                ASSERT_TRUE(tap("condition_operator_" + std::to_string(op)));
+                ASSERT_TRUE(picker->valueView());
+                picker->valueView()->handleUserSelectValue(Value(shown));
+                settle();
+                ASSERT_TRUE(tap("autoset_next"));
+            }
+            ASSERT_TRUE(until([&] { return top<JVEditSceneViewController>() != nullptr; })) << UITestDriver::viewDump();
+        };
+        ASSERT_NO_FATAL_FAILURE(choose(c.row, c.op, c.shown));
+        ASSERT_EQ(session()->conditions.size(), 1u);
+        EXPECT_EQ(session()->conditions[0]->expr.toJSON(), c.firstExpr);
+        EXPECT_EQ(session()->conditions[0]->entityType, 1);
+        EXPECT_EQ(session()->conditions[0]->entitySubIds, c.dp);
+
+        // Reopened, the picker starts from the condition; the change replaces it in place.
+        ASSERT_TRUE(tap("scene_condition_0"));
+        auto reopened = top<JVConditionSelectDPViewController>();
+        ASSERT_TRUE(reopened && until([&] { return reopened->loaded(); }));
+        if (!c.row)
+            EXPECT_EQ(reopened->valueView()->labelText(), "25.3");
+        ASSERT_NO_FATAL_FAILURE(choose(c.rowAfter, c.opAfter, c.shownAfter));
+        ASSERT_EQ(session()->conditions.size(), 1u);
+        EXPECT_EQ(session()->conditions[0]->expr.toJSON(), c.storedExpr);
+        EXPECT_EQ(session()->conditions[0]->exprDisplay, c.storedText);
+
+        ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
+        std::string name = std::string("Watch ") + c.point;
+        ASSERT_NO_FATAL_FAILURE(saveEnabled(name));
+        auto stored = cloudRuleNamed(name);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ((*stored)["conditions"][0]["expr"].toJSON(), c.storedExpr);
+        // The list the cloud answers names the point and its value again.
+        ASSERT_TRUE(until([&] {
+            for (const auto& scene : store()->all())
+                if (scene && scene->name == name && !scene->conditions.empty())
+                    return scene->conditions[0]->exprDisplay == c.storedText;
+            return false;
+        })) << c.storedText;
+
+        EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+        ASSERT_NO_FATAL_FAILURE(reportThroughCloud(kPlug, c.dp, c.report));
+        EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+        // The next case starts from a new automation's editor.
+        ASSERT_NO_FATAL_FAILURE(openEditor());
+    }
+}
+
+// Another account must not see a stale catalogue: sign-out and a closed
+// editor forget it, and an answer still on its way then is not kept.
+TEST_F(ConditionPickers, TheCatalogueGoesAtSignOutAndWhenTheEditorCloses)
+{
+    auto catalogue = JVSceneConditionCatalogue::shared();
+    auto loaded = [&] {
+        bool done = false;
+        catalogue->load(false, homeId, [&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
+        EXPECT_TRUE(until([&] { return done; }));
+    };
+    loaded();
+    ASSERT_TRUE(catalogue->last());
+    NSNotificationCenter::defaultCenter().post(kNotificationLogout);
+    settle();
+    EXPECT_FALSE(catalogue->last());
+
+    loaded();
+    ASSERT_TRUE(catalogue->last());
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+    EXPECT_FALSE(catalogue->last());
+
+    bool answered = false;
+    catalogue->load(false, homeId, [&](const auto&) { answered = true; }, [&](const NSError&) { answered = true; });
+    catalogue->clear();
+    ASSERT_TRUE(until([&] { return answered; }));
+    EXPECT_FALSE(catalogue->last()) << "begun before the clear";
 }
 
 TEST_F(ConditionPickers, AHeldPointOfADeviceNoLongerCachedIsRefused)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/date/NSDateJVHelpers.h"
+
+#include "features/scene/condition/JVSceneTimeText.h"
+
 #include <optional>
 #include <set>
 
@@ -470,7 +474,9 @@ TEST(SceneEditRows, EntryTextsAndPeriods)
     auto pre = std::make_shared<JarvoSmartScenePreConditionModel>();
     model.preConditions = { pre };
     pre->expr = Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" }, { "end", "06:00" } });
-    EXPECT_EQ(JVSceneEditRows::validTimeText(model), "22:00 - 06:00");
+    // The period picker's description, the end on the next day.
+    EXPECT_EQ(JVSceneEditRows::validTimeText(model), JVSceneTimeText::periodDescription("22:00", "06:00", JV_Is24HourClock()));
+    EXPECT_NE(JVSceneEditRows::validTimeText(model).find(jv_localized("scene_next_day")), std::string::npos);
     pre->expr = Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" } });
     EXPECT_EQ(JVSceneEditRows::validTimeText(model), JVSceneEditRows::validTimeText(JarvoSmartSceneModel {}));
 }

@@ -13,7 +13,7 @@
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
-#include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -91,12 +91,26 @@ protected:
         ASSERT_TRUE(tap("alert_1"));
     }
 
-    // Picks "<point>: On/Off" of a device in the picker the editor opened.
+    // Picks "<point> : On/Off" of a device: the device picker the editor
+    // opened, the device's condition points, the point's value list.
     void pick(const std::string& devId, bool on)
     {
-        ASSERT_TRUE(tap("scene_pick_device_" + devId));
-        ASSERT_TRUE(tap(std::string("scene_pick_dp_1_") + (on ? "on" : "off")));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(devId) != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText(devId));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("switch_led") != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText("switch_led"));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(on ? "On" : "Off") != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText(on ? "On" : "Off"));
         settle();
+    }
+
+    // The lamp's switch turned on, as the function list makes it.
+    std::shared_ptr<JarvoSmartSceneActionModel> lampOnAction()
+    {
+        auto action = JVSceneActionBuilder::deviceDpAction(kLamp, device(kLamp)->deviceModel()->name(), Value::dict({ { "1", true } }),
+            Value::dict());
+        action->actionDisplayNew = Value::dict({ { "1", Value::array({ "switch_led", "On" }) } });
+        return action;
     }
 
     // Sets a device's switch through the add-action list's device picker,
@@ -190,6 +204,13 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("When a device changes"));
     pick(kLamp, true);
+    // Tap-to-run beside the device's condition is refused; nothing is dropped.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Tap to run cannot join other conditions")) << UITestDriver::viewDump();
+    ASSERT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions[0]->entityType, 1);
+    settle(3);
     ASSERT_TRUE(tap("scene_action_add_button"));
     pickAction(kPlug, true);
     name("Plug follows lamp");
@@ -291,8 +312,12 @@ std::vector<std::string> rowTexts(std::string_view id)
 TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
 {
     auto device = [](const std::string& n, const Value& shows) {
+        Value points = Value::dict();
+        for (const auto& [key, unused] : shows.dictionaryValue())
+            points.set(key, key == "1" ? Value(n == "a") : Value(400));
         return Value::dict({ { "id", "act-" + n }, { "actionExecutor", "dpIssue" }, { "entityId", "dev-" + n },
-            { "entityName", "Lamp " + n }, { "executorProperty", Value::dict({ { "1", true } }) }, { "actionDisplayNew", shows } });
+            { "entityName", "Lamp " + n }, { "executorProperty", points }, { "actionDisplayNew", shows },
+            { "extraProperty", Value::dict({ { "percent", Value::dict({ { "2", "40%" } }) } }) } });
     };
     auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-rows" }, { "name", "Rows" }, { "matchType", 1 },
         { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", "dev-s" }, { "entityName", "Sensor" },
@@ -307,6 +332,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     nav->pushViewController(page, false);
     settle();
     ASSERT_EQ(page->actionRows().size(), 4u);
+    // Lamps a and b are not in the home: their rows say so.
     auto delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
     auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name");
     ASSERT_TRUE(delayRow && nameRow);
@@ -324,9 +350,9 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(model->actions[0]->entityId, "dev-b");
     EXPECT_EQ(model->actions[1]->entityId, "dev-a");
     EXPECT_EQ(model->actions[2]->entityId, "delay");
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
-    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On" }));
-    EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
     // Rows the move did not touch keep their views and what they show.
@@ -362,18 +388,29 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(model->actions[0]->entityId, "dev-a");
     EXPECT_EQ(model->actions[1]->entityId, "dev-b");
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Power:On" }));
-    EXPECT_EQ(rowTexts("scene_action_0_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
-    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_0_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
 
-    // A delete rebuilds once and drops the deleted action's rows.
+    // Deleting one point's row of a two-point action rebuilds once and
+    // drops that point only: the lamp keeps its brightness.
     before = page->rebuildCount();
     ASSERT_TRUE(tap("scene_action_0_delete"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
-    ASSERT_EQ(model->actions.size(), 2u);
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(model->actions.size(), 3u);
+    EXPECT_EQ(model->actions[0]->entityId, "dev-a");
+    EXPECT_EQ(model->actions[0]->executorProperty, Value::dict({ { "2", 400 } }));
+    EXPECT_EQ(model->actions[0]->extraProperty["percent"], Value::dict({ { "2", "40%" } }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
+
+    // The last point of an action takes the action with it.
+    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_EQ(model->actions.size(), 2u);
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
     EXPECT_EQ(rowTexts("scene_action_1"), delayTexts);
 }
@@ -381,7 +418,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
 TEST_F(SceneEditorCloud, TheGateStaysClosedUntilTheCloudAnswersSoADoubleTapSavesOnce)
 {
     showTab();
-    auto action = JVSceneFunctionPicker::switchAction(*device(kLamp)->deviceModel(), "1", "switch_led", true);
+    auto action = lampOnAction();
     JVSceneRouteTarget target;
     target.screen = JVSceneRouteTarget::Screen::EditorNew;
     target.action = action;
@@ -435,7 +472,7 @@ TEST_F(SceneEditorCloud, AnOpenPanelHearsWhatTheSaveDid)
     showTab();
     JVSceneRouteTarget target;
     target.screen = JVSceneRouteTarget::Screen::EditorNew;
-    target.action = JVSceneFunctionPicker::switchAction(*device(kLamp)->deviceModel(), "1", "switch_led", true);
+    target.action = lampOnAction();
     ASSERT_TRUE(JVSceneScreens::open(target));
     settle();
     ASSERT_TRUE(editor());
@@ -504,8 +541,11 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     // The new rule drew its look from the loaded choices.
     EXPECT_NE(std::find(source->colors().begin(), source->colors().end(), model->displayColor), source->colors().end());
 
+    std::size_t asked = cloud->receivedCount("jarvo.m.linkage.res.cover.list");
     ASSERT_TRUE(tap("scene_style"));
     ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_2"));
+    // Held choices show at once, and the cloud is asked again at each opening.
+    EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 1; }));
     ASSERT_TRUE(until([] {
         return pictureShown("scene_style_icon_0") && pictureShown("scene_style_icon_1") && pictureShown("scene_style_icon_2");
     }));
@@ -517,6 +557,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     EXPECT_TRUE(page->isChanged());
 
     ASSERT_TRUE(tap("scene_style"));
+    EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 2; }));
     ASSERT_TRUE(tap("scene_style_cover"));
     ASSERT_TRUE(until([] {
         return pictureShown("scene_cover_0") && pictureShown("scene_cover_1") && pictureShown("scene_cover_2");
@@ -542,7 +583,10 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
                                { "expr", Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" }, { "end", "06:00" } }) } }) }) },
         { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", kLamp }, { "entityName", "Lamp" },
                             { "exprDisplay", "switch_led:On" } }),
-                            Value::dict({ { "entityType", 6 }, { "entityName", "Timer" }, { "exprDisplay", "07:30" } }) }) },
+                            Value::dict({ { "entityType", 6 }, { "entityName", "Timer" }, { "exprDisplay", "07:30" },
+                                { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0111110" } }) }) } }),
+                            Value::dict({ { "entityType", 3 }, { "entityId", "1001" }, { "entityName", "Shanghai" },
+                                { "entitySubIds", "temp" }, { "exprDisplay", "Temperature : above 30\u00B0C" } }) }) },
         { "actions", Value::array({
                          Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", kPlug },
                              { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "On" }) },
@@ -551,7 +595,10 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
                              { "executorProperty", Value::dict({ { "minutes", "5" }, { "seconds", "0" } }) } }),
                          Value::dict({ { "actionExecutor", "appPushTrigger" } }),
                          Value::dict({ { "actionExecutor", "ruleTrigger" }, { "entityName", "Good night" } }),
-                         Value::dict({ { "actionExecutor", "somethingNew" } }) }) } }));
+                         Value::dict({ { "actionExecutor", "somethingNew" } }),
+                         // A light since removed from the home, its colour kept.
+                         Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "gone-light" }, { "entityName", "Old light" },
+                             { "actionDisplayNew", Value::dict({ { "gone-light-colorCOLOR_KEY", Value::array({ "Colour", "#FF8800" }) } }) } }) }) } }));
     ASSERT_TRUE(rule);
     JVSceneRouteTarget target;
     target.screen = JVSceneRouteTarget::Screen::EditorExisting;
@@ -565,14 +612,30 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     for (const auto& row : page->actionRows())
         kinds.push_back(row.kind);
     EXPECT_EQ(kinds, (std::vector<Kind> { Kind::UnknownExecutor, Kind::DeviceAction, Kind::DeviceAction, Kind::DelayAction,
-                         Kind::NoticeAction, Kind::SceneAction, Kind::NotSupported }));
+                         Kind::NoticeAction, Kind::SceneAction, Kind::NotSupported, Kind::DeviceAction }));
+    // A device of the home: full strength, online, no swatch; the removed
+    // light: dimmed, offline, its colour beside its text.
+    const auto& plugRow = page->actionRows()[1];
+    EXPECT_EQ(plugRow.alpha, 1.0);
+    EXPECT_TRUE(plugRow.badge.empty());
+    const auto& gone = page->actionRows().back();
+    EXPECT_EQ(gone.title, "Old light");
+    EXPECT_EQ(gone.alpha, 0.4);
+    EXPECT_EQ(gone.badge, "Offline");
+    EXPECT_EQ(gone.swatch, "#FF8800");
     EXPECT_TRUE(UITestDriver::findViewWithText("Some actions are not supported by this app"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
+    // Each kind's two lines: the device then what it does; the timer's time
+    // then its days; the weather's value then its city.
+    EXPECT_EQ(rowTexts("scene_condition_0"), (std::vector<std::string> { "lamp-1", "switch_led:On" }));
+    EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:AM 07:30", "Weekdays" }));
+    EXPECT_EQ(rowTexts("scene_condition_2"), (std::vector<std::string> { "Temperature : above 30\u00B0C", "Shanghai" }));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText("22:00 - 06:00"));
+    // The end before the start lies on the next day.
+    EXPECT_TRUE(UITestDriver::findViewWithText("PM 10:00-AM 06:00 next day ")) << UITestDriver::viewDump();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_bottom"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
     settle();

@@ -132,9 +132,9 @@ protected:
     bool scannerClosed()
     {
         bool closed = until([&] { return !top<JVQRCodeViewController>(); });
-        // The code leaves the camera's view with the scanner.
+        // The code leaves the camera's view with the scanner; a read of it
+        // still under way belongs to the stopped session and is dropped.
         camera->showPicture(nullptr);
-        NSRunLoop::runUntil([] { return false; }, 0.1);
         settle();
         return closed;
     }

@@ -115,7 +115,7 @@ protected:
         std::size_t before = cloud->receivedCount("jarvo.m.app.third.party.info");
         EXPECT_TRUE(open("settingMoreService"));
         EXPECT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.third.party.info") > before; }));
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        EXPECT_TRUE(callsAnswered());
         settle();
         return top<JVSettingMoreServiceViewController>();
     }
@@ -227,7 +227,7 @@ TEST_F(Services, TheGuidanceSetUpOpensTheLinkingScreenWithItsHelpPage)
     std::size_t asked = cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo");
     ASSERT_TRUE(tap(jv_localized("jv_geofence_privacy_set")));
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo") > asked; }));
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(callsAnswered());
     settle();
     EXPECT_FALSE(showsId("alexa_guidance"));
     auto link = top<JVAlexaLinkViewController>();

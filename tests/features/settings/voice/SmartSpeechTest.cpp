@@ -141,7 +141,8 @@ TEST_F(SmartSpeech, ACancelledPressSendsNothingAndTheNextPressStartsAfresh)
     EXPECT_FALSE(speech->isRecording());
     // Ending a press that no longer records does nothing.
     speech->finishSpeaking();
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(JarvoApi::callsInFlight(), 0u) << "nothing was sent";
     EXPECT_EQ(cloud->receivedCount("jarvo.ai.speech.appHelper.asr"), 0u);
     EXPECT_TRUE(heard->steps.empty());
     EXPECT_FALSE(std::filesystem::exists(recording));
@@ -216,7 +217,7 @@ TEST_F(SmartSpeech, CommandRepliesTable)
     heard->steps.clear();
     speech->commitWithText("turn on the kitchen plug");
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("jarvo.ai.speech.appHelper.dm") >= 3; }, 20));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(callsAnswered());
     EXPECT_TRUE(heard->steps.empty());
 }
 
@@ -254,3 +255,24 @@ TEST_F(SmartSpeech, TheEngineIsEnabledForASignedInUserWithSomethingToListenWith)
     EXPECT_FALSE(engine.enabled("", ""));
 }
 
+
+TEST(SmartSpeechResampler, TakesMicrophoneRatesOnlyAndAnUtterancesLength)
+{
+    const double most = JVSmartSpeechService::kSampleRate * JVSmartSpeechService::kMaxSeconds;
+    struct Case {
+        double rate;
+        double seconds;
+        double expected;
+    } cases[] = {
+        // 1 Hz once asked for 16000 samples per sample.
+        { 1, 64, 0 }, { 0, 1, 0 }, { -8000, 1, 0 }, { 7999, 0.01, 0 }, { 192000, 0.01, 0 },
+        { 8000, 0.01, 160 }, { 16000, 0.01, 160 }, { 48000, 0.01, 160 },
+        { 16000, JVSmartSpeechService::kMaxSeconds + 2, most }, { 44100, JVSmartSpeechService::kMaxSeconds + 2, most },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.seconds) + " s");
+        std::vector<float> samples(std::size_t(std::max(c.rate, 1.0) * c.seconds), 0.5f);
+        auto out = JVSmartSpeechService::resample(samples, c.rate);
+        EXPECT_NEAR(double(out.size()), c.expected, 1.0);
+    }
+}

@@ -198,8 +198,8 @@ TEST_F(VoiceControlScreen, WithoutAScreenPageTheShortcutOpensNothingAndStillClos
     std::size_t asked = cloud->receivedCount("jarvo.m.app.domain.query");
     ASSERT_TRUE(tap("Add to home screen"));
     ASSERT_TRUE(tapId("speech_add_desktop"));
-    arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > asked; });
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > asked; }));
+    ASSERT_TRUE(callsAnswered());
     settle(1);
     EXPECT_FALSE(showsId("speech_cancel"));
     EXPECT_TRUE(opened.empty());

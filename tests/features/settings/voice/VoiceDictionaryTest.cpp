@@ -82,7 +82,7 @@ TEST_F(VoiceDictionary, WithoutASessionTheCallFailsOnceAndMissingBlocksAreFine)
     Answer answer;
     service.fetchGuideInfo([&](const Value& v) { ++calls, answer.result = v; }, [&](const NSError& e) { ++calls, answer.error = e; });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20));
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(callsAnswered());
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(answer.error);
 }

@@ -57,7 +57,8 @@ protected:
         // next test's cloud is new and would hand that address to a node.
         for (const auto& mesh : JVHomeCacheService::sharedInstance()->getAllMeshList())
             if (mesh)
-                NSUserDefaults::standardUserDefaults()->removeObjectForKey(mesh->meshId());
+                NSUserDefaults::standardUserDefaults()->removeObjectForKey(
+                    JarvoSmartSIGMeshManager::sourceAddressKey(mesh->meshId()));
         JVSearchActivatorEnvironment::reset();
         world.reset();
         DeviceCloudFixture::TearDown();
@@ -81,9 +82,12 @@ protected:
 
 TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRegistersItOnce)
 {
-    world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001"),
-                       sigSearchLight("siglamp02", "dc234d0000a2", "sigx0009") },
-        "all");
+    // The light's composition: product identifier 0x0105 (a first byte of
+    // 1: a factory node), version bytes "21" read as 2.1.
+    Value light01 = sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001");
+    light01.set("pid", 0x0105);
+    light01.set("vid", 0x3132);
+    world->addMesh({ light01, sigSearchLight("siglamp02", "dc234d0000a2", "sigx0009") }, "all");
     service->startSearchDevice();
     ASSERT_TRUE(world.get()->until([&] { return caller->found.size() >= 2; }));
     world->settle(1.0);
@@ -109,6 +113,12 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     ASSERT_FALSE(devId.empty());
     ASSERT_TRUE(world->until([&] { return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId) != nullptr; }));
     EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId)->deviceType(), 12u);
+    // What the cloud recorded came from the node's own composition.
+    Value extras = CloudHomeStore(cloud->store()).deviceExtras(devId);
+    EXPECT_EQ(extras["ver"].stringValue(), "2.1");
+    EXPECT_TRUE(extras["isFK"].boolValue());
+    EXPECT_EQ(extras["companyId"].stringValue(), "07d0");
+    EXPECT_EQ(extras["vendorId"].stringValue(), "02") << "no Light Lightness server on its primary element";
 
     service->finishAction();
     ASSERT_TRUE(world->until([&] { return caller->results.size() == 1; }));

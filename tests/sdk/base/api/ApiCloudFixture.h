@@ -22,6 +22,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/LocalCloud.h"
 
 class ApiCloudFixture : public ::testing::Test {
@@ -92,6 +93,10 @@ protected:
         JarvoUser::clearUserInfo();
         JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
         NSRunLoop::runUntilIdle();
+        // Every answer the test's calls got writes its times as integers.
+        for (const auto& call : cloud->received())
+            for (const auto& path : CloudNumberForms::floatTimes(call.answer))
+                ADD_FAILURE() << call.apiName << " " << call.version << " answered a time that is no integer: " << path;
         // Later tests go by name unless they resolve again.
         JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(cloud->apiHost(), true);
         cloud->stop();
@@ -99,6 +104,16 @@ protected:
         JarvoSmartSDK::sharedInstance()->reset();
         JVEnvConfig::sharedInstance()->reset();
         JarvoSmartCore::reset();
+    }
+
+    // Waits (bounded, in real time) until every call sent has been answered
+    // and its handler has run, then runs what the handlers queued: the
+    // event a test waits for after the cloud received a call.
+    static bool callsAnswered(double seconds = 30.0)
+    {
+        bool answered = NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, seconds);
+        NSRunLoop::runUntilIdle();
+        return answered;
     }
 
     // Signs in with a fresh account and session of the cloud.

@@ -91,6 +91,20 @@ TEST_F(JVCloudEndpointTest, TheLaunchOptionPointsTheSdkAtTheCloud)
         << "the local broker's certificate is trusted too";
 }
 
+TEST_F(JVCloudEndpointTest, TheOtherHostsOfTheReadyLineAreReachedAtItsAddress)
+{
+    Value ready = readyLine();
+    ready.set("hostNames", Value::array({ "kalvor-robot.store.kalvor.test", "evil.test/x", "a@b", "" }));
+    ProcessInfo::processInfo()->setArguments(std::vector<std::string> { "kalvorsmart", "--cloud", writeDescription(ready) });
+    auto endpoint = JVCloudEndpoint::fromLaunch();
+    ASSERT_TRUE(endpoint && *endpoint);
+    (*endpoint)->apply();
+    auto overrides = JarvoSmartSDK::sharedInstance()->hostAddressOverrides();
+    EXPECT_EQ(overrides["kalvor-robot.store.kalvor.test"], "127.0.0.1");
+    EXPECT_EQ(overrides.count("evil.test/x") + overrides.count("a@b") + overrides.count(""), 0u);
+    EXPECT_EQ(overrides[cloud.apiHost()], "127.0.0.1");
+}
+
 // What the run command sets up: the bundle's security image, the demo app's
 // credentials and the cloud's ready line.
 TEST_F(JVCloudEndpointTest, TheBundleImageAndDemoCredentialsAreAcceptedByTheCloud)

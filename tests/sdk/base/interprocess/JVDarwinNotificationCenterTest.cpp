@@ -43,8 +43,18 @@ TEST_F(DarwinCenterTest, APostReachesEveryObservingCentreThePosterIncluded)
     app->postNotificationName("kNotificationUserSynchronize");
     extension->postNotificationName("kOtherName");
     ASSERT_TRUE(pollUntil([&] { return appSeen == 1 && extensionSeen == 1; }));
-    // Seen once only, however often the folder is read again.
-    pollUntil([] { return false; }, 3);
+    // Seen once only, however often the folder is read again: a later
+    // post is heard by a read that also finds the earlier files. Each
+    // centre has a witness name of its own (observers of one name hear it
+    // from every centre that delivers it), so both reads are seen.
+    std::atomic<int> appWitnessed { 0 };
+    std::atomic<int> extensionWitnessed { 0 };
+    auto witness = std::make_shared<int>(0);
+    app->addObserver(witness, "kWitnessApp", [&](const NSNotification&) { appWitnessed++; });
+    extension->addObserver(witness, "kWitnessExtension", [&](const NSNotification&) { extensionWitnessed++; });
+    extension->postNotificationName("kWitnessApp");
+    extension->postNotificationName("kWitnessExtension");
+    ASSERT_TRUE(pollUntil([&] { return appWitnessed >= 1 && extensionWitnessed >= 1; }));
     EXPECT_EQ(appSeen, 1);
     EXPECT_EQ(extensionSeen, 1);
 }

@@ -7,7 +7,11 @@
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
@@ -124,6 +128,61 @@ TEST_F(BLEMeshAir, ThreeNodesPairedOneRefusingItsAddressEachRegisteredOnce)
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
         << "the last link went down with its session key";
+}
+
+TEST_F(BLEMeshAir, ANodeRefusesANetworkWrittenWithAnotherLongTermKey)
+{
+    // The node expects bases a0/b0; the app writes its setting's c0/d0.
+    Value strict = meshairtest::node("lamp-k", 0xAA000011);
+    strict.set("longTermKeyBases", "a0b0");
+    world->addNodes({ strict, meshairtest::node("lamp-l", 0xAA000012) });
+    pairAll(2);
+    ASSERT_EQ(events->registered.size(), 1u) << "only the node whose key matches joins";
+    ASSERT_EQ(events->failures.size(), 1u);
+    EXPECT_GE(events->failures[0].code(), 3090);
+    EXPECT_LE(events->failures[0].code(), 3099);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 1u) << "the refused node is not registered";
+    bool sawStep = false;
+    for (const auto& e : events_)
+        sawStep |= e["result"].stringValue() == "failure" && e["step"].stringValue() == "mesh_reset_network";
+    EXPECT_TRUE(sawStep) << "the failure is the network step's";
+}
+
+TEST_F(BLEMeshAir, ARefusedRegistrationIsPostedWithItsError)
+{
+    std::vector<Value> posted;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationPairMeshRequestError",
+        [&posted](const NSNotification& n) { posted.push_back(JVNotificationPayload::valueOf(n)); });
+    Value unknown = meshairtest::node("lamp-u", 0xAA000021);
+    unknown.set("productId", "nosuchp1");
+    world->addNodes({ unknown });
+    pairAll(1);
+    ASSERT_EQ(events->failures.size(), 1u);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(posted.size(), 1u) << "one post per refused request";
+    EXPECT_EQ(posted[0]["code"].intValue(), events->failures[0].code());
+    EXPECT_EQ(posted[0]["domain"].stringValue(), events->failures[0].domain());
+    EXPECT_FALSE(posted[0]["message"].stringValue().empty());
+    NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+}
+
+TEST_F(BLEMeshAir, SignOutEndsTheLinkAndForgetsTheAccountsMesh)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    ASSERT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+
+    NSNotificationCenter::defaultCenter().post(kNotificationLogout);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_FALSE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+    EXPECT_FALSE(JVCurrentMesh::meshModel()) << "the mesh's name and password are gone";
+    EXPECT_FALSE(JarvoSmartBleMesh::current());
+    EXPECT_TRUE(JVBLEMeshContext::sharedInstance()->authKey().empty());
 }
 
 TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
@@ -363,7 +422,9 @@ TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
     JVBLEMeshKit::joinHome(homeId);
     JVBLEMeshKit::joinHome(other);
     ASSERT_TRUE(bleairtest::until([&] { return JVCurrentMesh::meshId().empty(); }));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    // Every answer of the cloud in, the first home's too.
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 30));
+    NSRunLoop::runUntilIdle();
     EXPECT_TRUE(JVCurrentMesh::meshId().empty()) << "the first home's answer did not bring its mesh back";
     EXPECT_FALSE(JVCurrentMesh::rawRoad());
 }
@@ -379,15 +440,37 @@ TEST_F(BLEMeshAir, AHomeShownBeforeBluetoothIsOnLogsInOnceItIs)
     JarvoSmartBleMesh::setCurrent(nullptr);
     JVCurrentMesh::setMeshModel(nullptr);
     auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    std::vector<bool> states;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationUpdateBluetoothState",
+        [&states](const NSNotification& n) { states.push_back(JVNotificationPayload::valueOf(n).boolValue()); });
+
     CBRadioSettings::setPoweredOn(false);
     ASSERT_TRUE(bleairtest::until([&] { return !agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
 
     JVBLEMeshKit::joinHome(homeId);
     ASSERT_TRUE(bleairtest::until([&] { return JVCurrentMesh::meshId() == meshModel->meshId(); }));
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(manager->isLogin());
+    // Long after any poll would have given up: the power report alone starts the scan.
+    clock->advance(60);
     CBRadioSettings::setPoweredOn(true);
     ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20))
         << "the scan waited for the radio";
+    EXPECT_EQ(states, (std::vector<bool> { false, true })) << "each change is posted";
+
+    // Off again: the nodes read offline over Bluetooth and the state is posted.
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(bleairtest::until([&] { return !agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_EQ(states, (std::vector<bool> { false, true, false }));
+    for (const auto& devId : events->registered)
+        EXPECT_FALSE(record(devId)->isMeshBleOnline()) << devId;
+    CBRadioSettings::setPoweredOn(true);
+    NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+    JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
 }

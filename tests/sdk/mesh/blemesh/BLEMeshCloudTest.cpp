@@ -112,9 +112,11 @@ TEST_F(BLEMeshCloud, TheCloudsRefusals)
     EXPECT_EQ(stranger.error->stringCode(), "NOT_EXISTS");
     EXPECT_TRUE(allocate().error);
 
-    // An ordinary member may join but may not dismiss.
+    // An ordinary member may neither pair a node nor dismiss the mesh.
     signInAs(member, "member-uid");
-    EXPECT_FALSE(join(4, "uuid-6").error);
+    Joined byMember = join(4, "uuid-6");
+    ASSERT_TRUE(byMember.error);
+    EXPECT_EQ(byMember.error->stringCode(), "PERMISSION_DENIED");
     auto refused = waitFor<bool>([&](auto done, auto failed) { mesh->removeMesh([done] { done(true); }, failed); });
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->stringCode(), "PERMISSION_DENIED");

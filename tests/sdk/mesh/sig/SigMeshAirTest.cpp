@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
+#include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/MeshErrors.h"
@@ -194,6 +200,37 @@ INSTANTIATE_TEST_SUITE_P(Steps, SigMeshAirFaultTest,
         AirFault { "drop:confirmation", 608 }, AirFault { "corrupt:confirmation", 607 },
         AirFault { "drop:random", 610 }, AirFault { "corrupt:random", 609 }, AirFault { "drop:data", 612 },
         AirFault { "corrupt:data", 611 }));
+
+TEST(SigMeshAirTest, ADeviceThatNeverConnectsFailsWithConnectTimeoutAfterTwoSeriesOfThree)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp03") });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp03");
+    ASSERT_TRUE(info.peripheral);
+    ASSERT_TRUE(world.control("link " + meshCentral() + " siglamp03 delay=600000"));
+    // The radio takes the connection request and never answers it.
+    auto provisioning = std::make_shared<Provisioning>();
+    auto node = UnprovisionedMeshNode::create(info.peripheral, JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
+        world.stateManager, provisioning);
+    double started = world.clock->monotonicNow();
+    node->start();
+    // Six watchdog periods of 8 s (three, a restart, three more) come before the report.
+    double watched = 2 * UnprovisionedMeshNode::kConnectSeries
+        * UnprovisionedMeshNode::kConnectWatchdog;
+    while (provisioning->ends == 0 && world.clock->monotonicNow() - started < watched - 0.5)
+        world.until([&] { return provisioning->ends > 0; }, 0.02, 0.25);
+    EXPECT_EQ(provisioning->ends, 0) << "no report before the sixth watchdog period";
+    ASSERT_TRUE(world.until([&] { return provisioning->ends > 0; }, 30.0, 0.25));
+    double took = world.clock->monotonicNow() - started;
+    ASSERT_TRUE(provisioning->error);
+    EXPECT_EQ(provisioning->error->code(), MeshProvisioner::ConnectTimeout);
+    EXPECT_EQ(provisioning->error->message(), "Connect timeout");
+    EXPECT_EQ(node->pairRetryCount(), 1) << "one restart before the report";
+    EXPECT_GE(took, watched);
+    EXPECT_LT(took, watched + 6 * UnprovisionedMeshNode::kDisconnectTimeout + 2.0) << "bounded by the watchdog";
+    world.until([] { return false; }, 0.3, 0.25);
+    EXPECT_EQ(provisioning->ends, 1) << "one report";
+}
 
 TEST(SigMeshAirTest, NoAddressForTheNodeFailsItWithoutProvisioning)
 {
@@ -479,7 +516,11 @@ TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGe
             answer(std::uint16_t(0x7ff0));
     });
     manager->startScanWithScanType(1, airMeshRecord());
-    world.until([] { return false; }, 0.5);
+    // Half a second on the clock, then one look: the manager decides in this process.
+    for (int step = 0; step < 25; ++step) {
+        world.clock->advance(0.02);
+        NSRunLoop::runUntilIdle();
+    }
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(manager->sigSearch()->isSearching()) << "no scan, no login, nothing sent";
     EXPECT_FALSE(manager->isConnecting());
@@ -577,4 +618,206 @@ TEST(SigMeshAirTest, APublicationStatusForAnotherModelFailsTheConfiguration)
     world.settle(0.2);
     world.clock->advance(30);
     EXPECT_EQ(configuring->ends, 1) << "one end, no time-out after it";
+}
+
+namespace {
+
+// True when any file under `root` holds `needle`, raw or as lower-case hex.
+bool anyFileHolds(const std::filesystem::path& root, const Bytes& needle)
+{
+    std::string raw(needle.begin(), needle.end());
+    std::string hex = hexEncode(needle);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file())
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (content.find(raw) != std::string::npos || content.find(hex) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(SigMeshAirTest, PowerOffMarksBluetoothNodesOfflineAndPowerOnLogsInAgain)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    cacheAirLight("sig-lamp", 0, hexEncode(devKeyOf(0)));
+    auto cache = JVHomeCacheService::sharedInstance();
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    ASSERT_TRUE(cache->getDeviceInfoWithDevId("sig-lamp")->isMeshBleOnline());
+
+    // The radio goes off: no wait on the clock, the lamp reads offline over Bluetooth.
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(world.until([&] { return !manager->isLogin(); }, 5.0, 0.0));
+    ASSERT_TRUE(world.until([&] { return !cache->getDeviceInfoWithDevId("sig-lamp")->isMeshBleOnline(); }, 5.0, 0.0));
+    bool sent = false;
+    std::optional<NSError> error;
+    JarvoSmartDevice::deviceWithDeviceId("sig-lamp")->publishDps(Value::dict({ { "1", true } }), 0,
+        [&] { sent = true; }, [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(world.until([&] { return sent || error.has_value(); }, 5.0, 0.0));
+    EXPECT_FALSE(sent) << "a lamp out of reach takes no switch";
+
+    // On again: the manager looks for its proxy without being asked.
+    CBRadioSettings::setPoweredOn(true);
+    EXPECT_TRUE(world.until([&] { return manager->isLogin(); })) << "logged in again after power-on";
+    JarvoSmartSIGMeshManager::resetShared();
+    CBRadioSettings::reset();
+    devicekit::resetKit();
+}
+
+TEST(SigMeshAirTest, SignOutEndsTheProxyLinkAndLeavesNoKeyOfTheAccount)
+{
+    devicekit::resetKit();
+    devicekit::signInSession("mesh-first");
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    cacheAirLight("sig-lamp", 0, hexEncode(devKeyOf(0)));
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    auto proxy = manager->proxyNode();
+    ASSERT_FALSE(world.stateManager->meshState().netKey.empty());
+
+    devicekit::signOutSession();
+    EXPECT_TRUE(world.until([&] { return !proxy->isConnected(); }, 5.0)) << "the proxy link ended";
+    EXPECT_FALSE(manager->isLogin());
+    MeshState state = world.stateManager->meshState();
+    EXPECT_TRUE(state.netKey.empty());
+    EXPECT_TRUE(state.appKeys.empty());
+    EXPECT_TRUE(state.provisionedNodes.empty());
+    EXPECT_TRUE(state.tempPairDeviceKey.empty());
+    EXPECT_FALSE(state.deviceKeyForUnicast(addressBytes(0)).has_value());
+
+    // The next account on this phone: nothing of the first one's mesh to reach.
+    devicekit::signInSession("mesh-second");
+    world.settle(0.2);
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_TRUE(world.stateManager->meshState().netKey.empty());
+    auto root = std::filesystem::path(ProcessInfo::processInfo()->dataRoot());
+    for (const Bytes& key : { kNetKey, kAppKey, devKeyOf(0) })
+        EXPECT_FALSE(anyFileHolds(root, key)) << "a key of the first account under the data root";
+    devicekit::signOutSession();
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
+}
+
+TEST(SigMeshAirTest, AFactoryResetLeavesTheHomeAndResetsTheNode)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    int removals = 0;
+    manager->setNodeRemoval([&removals](const JarvoSmartBleMeshModel&, const JarvoSmartDeviceModel&, auto done) {
+        ++removals;
+        done(Status {});
+    });
+    cacheAirLight("sig-lamp", 0, hexEncode(devKeyOf(0)));
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+
+    bool reset = false;
+    std::optional<NSError> error;
+    auto node = JarvoSmartDevice::deviceWithDeviceId("sig-lamp")->batchedDevice();
+    ASSERT_TRUE(node && node->isMemberOfClass(JarvoSmartSIGMeshDevice::kClassName));
+    node->resetFactory([&] { reset = true; }, [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(world.until([&] { return reset || error; }));
+    ASSERT_FALSE(error) << error->description();
+    EXPECT_EQ(removals, 1) << "out of the home first";
+
+    // The node took Node Reset: it advertises as unprovisioned again.
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(found);
+    search->setIsActive(true);
+    search->startSearch();
+    EXPECT_TRUE(world.until([&] { return found->byName.count("sigmesh0") > 0; }, 20.0, 0.25));
+    search->stopSearch();
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
+}
+
+TEST(SigMeshAirTest, ANodeAddedThroughASigGatewayJoinsTheKnownNodes)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    std::size_t known = 1;
+    manager->setNodeSource([&known](const JarvoSmartBleMeshModel&) {
+        JarvoSmartSIGMeshManager::NodeKeys keys;
+        for (std::size_t i = 0; i < known; ++i)
+            keys.emplace_back(addressBytes(int(i)), devKeyOf(int(i)));
+        return keys;
+    });
+    auto cache = JVHomeCacheService::sharedInstance();
+    // Capability bits 15 and 0: a SIG mesh gateway (kind 11); bits 3 and 0: a Zigbee one.
+    for (auto [devId, capability] : { std::pair { "sig-gateway", (1 << 15) | 1 }, std::pair { "zigbee-gateway", (1 << 3) | 1 } }) {
+        Value json = devicekit::deviceJSON(devId);
+        json.set("homeId", 7);
+        json.set("capability", capability);
+        cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(json), 7);
+    }
+    cache->drain();
+    ASSERT_EQ(cache->getDeviceInfoWithDevId("sig-gateway")->deviceType(), 11u);
+    ASSERT_NE(cache->getDeviceInfoWithDevId("zigbee-gateway")->deviceType(), 11u);
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    ASSERT_EQ(world.stateManager->meshState().provisionedNodes.size(), 1u);
+
+    known = 2;
+    struct Row {
+        const char* gateway;
+        std::size_t nodes;
+    } rows[] = { { "zigbee-gateway", 1 }, { "no-such-gateway", 1 }, { "sig-gateway", 2 } };
+    for (const Row& row : rows) {
+        NSNotificationCenter::defaultCenter().post(kNotificationZigbeeAddDevice, JVNotificationPayload::make(
+            Value::dict({ { "gwId", row.gateway }, { "devId", "new-node" } })));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(world.stateManager->meshState().provisionedNodes.size(), row.nodes) << row.gateway;
+    }
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
+}
+
+// Two homes' meshes on the air, each with its node at 0x0100: after the
+// first home's node was heard, the second home's answers too.
+TEST(SigMeshAirTest, TwoHomesNodesAtTheSameAddressBothAnswer)
+{
+    MeshWorld world;
+    const Bytes otherNetKey = hx("f7a2a44f8e8a8029064f173ddc1e2b00");
+    Value second = provisioned(0);
+    second.set("name", "sigmeshB");
+    second.set("netKey", hexEncode(otherNetKey));
+    world.addMesh({ provisioned(0) });
+    world.addMesh({ second });
+    auto homeB = airMeshRecord();
+    homeB->setMeshId("sigmesh2");
+    homeB->setNetKey(hexEncode(otherNetKey));
+
+    // One manager moves from the first home's mesh to the second's, as the
+    // home screen does: nothing of the first is forgotten on the way.
+    auto manager = loggedOutManager(1);
+    std::shared_ptr<ProvisionedMeshNode> lastProxy;
+    for (const auto& record : { airMeshRecord(), homeB }) {
+        manager->startScanWithScanType(1, record);
+        ASSERT_TRUE(world.until([&] { return manager->isLogin() && manager->proxyNode() != lastProxy; }))
+            << record->meshId();
+        lastProxy = manager->proxyNode();
+        EXPECT_EQ(lastProxy->peripheral()->cbPeripheral()->identifier(), record == homeB ? "sigmeshB" : "sigmesh0");
+        auto listener = std::make_shared<Configuring>();
+        manager->proxyNode()->setReponseHandler(listener);
+        auto set = JVSIGMeshCommondModel::genericOnOffSet(hx("01"), false);
+        manager->proxyNode()->createSessionWithDestinationAddress(addressBytes(0), *set);
+        EXPECT_TRUE(world.until([&] { return listener->onOff.count("0100") > 0; })) << record->meshId() << " answers";
+    }
+    manager->logoutAction();
 }

@@ -1,0 +1,192 @@
+#include "features/scene/condition/JVConditionSelectDpValueView.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
+#include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
+#include "features/scene/condition/JVConditionDPRules.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+
+namespace {
+
+UIImagePtr sceneImage(const char* name)
+{
+    return UIImage::imageNamed(std::string("JVSmartSceneModule.bundle/images/") + name);
+}
+
+} // namespace
+
+JVConditionSelectDpValueHeaderView::JVConditionSelectDpValueHeaderView(const CGRect& frame, std::vector<std::string> operators,
+    std::size_t selected)
+    : m_operators(std::move(operators))
+    , m_selected(selected < m_operators.size() ? selected : 0)
+{
+    setFrame(frame);
+    setBackgroundColor(JV_HexColor(0xF7F7F7));
+    layer()->setCornerRadius(8);
+    setClipsToBounds(true);
+    double width = m_operators.empty() ? 0 : (frame.size.width - 8) / double(m_operators.size());
+    for (std::size_t i = 0; i < m_operators.size(); ++i) {
+        auto segment = std::make_shared<UIButton>();
+        segment->setFrame(CGRect::make(4 + width * double(i), 4, width, frame.size.height - 8));
+        segment->setTitle(JVConditionDPRules::operatorWord(m_operators[i]), UIControlStateNormal);
+        segment->titleLabel()->setFont(UIFont::boldSystemFontOfSize(14));
+        segment->layer()->setCornerRadius(8);
+        segment->setAccessibilityIdentifier("condition_operator_" + std::to_string(i));
+        segment->addTarget(
+            [this, i](UIControl&) { select(i); }, UIControlEventTouchUpInside);
+        addSubview(segment);
+        m_segments.push_back(segment);
+    }
+    restyle();
+}
+
+void JVConditionSelectDpValueHeaderView::select(std::size_t index)
+{
+    if (index >= m_operators.size())
+        return;
+    m_selected = index;
+    restyle();
+    if (m_didSelect)
+        m_didSelect(index);
+}
+
+void JVConditionSelectDpValueHeaderView::restyle()
+{
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        bool on = i == m_selected;
+        m_segments[i]->setBackgroundColor(on ? JV_HexColor(0xFFAB00) : UIColor::clearColor());
+        m_segments[i]->setTitleColor(on ? JV_HexColor(0xFFFFFF) : JV_HexColor(0x495054), UIControlStateNormal);
+    }
+}
+
+JVConditionSelectDpValueView::JVConditionSelectDpValueView(JarvoSmartSceneDPModel& dp, const JarvoSmartSceneConditionModel* condition)
+    : m_dp(dp)
+    , m_condition(condition)
+{
+    setBackgroundColor(JV_HexColor(0xFFFFFF));
+    setFrame(CGRect::make(0, 0, JV_ScreenWidth(), 200));
+}
+
+JVConditionSelectDpValueView::Style JVConditionSelectDpValueView::style() const
+{
+    auto device = m_dp.devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_dp.devId);
+    auto model = device ? device->deviceModel() : nullptr;
+    if (!model)
+        return Style::Plain;
+    auto list = Value::fromJSON(model->schemaExt());
+    if (!list || !list->isArray())
+        return Style::Plain;
+    for (const auto& entry : list->arrayValue()) {
+        if (entry["id"].intValue() != m_dp.dpId)
+            continue;
+        std::string input = entry["inputStyle"].stringValue();
+        if (input == "bright")
+            return Style::Brightness;
+        if (input == "temp")
+            return Style::Temperature;
+    }
+    return Style::Plain;
+}
+
+void JVConditionSelectDpValueView::setup()
+{
+    double width = JV_ScreenWidth();
+    Style kind = style();
+    auto range = JVConditionDPRules::rangeOf(m_dp);
+    auto start = JVConditionDPRules::startValue(m_dp, m_condition);
+    if (kind == Style::Plain) {
+        m_label = std::make_shared<UILabel>();
+        m_label->setFont(UIFont::systemFontOfSize(30));
+        m_label->setTextColor(JV_HexColor(0x495054));
+        m_label->setTextAlignment(NSTextAlignment::Center);
+        m_label->setFrame(CGRect::make(80, 30, width - 160, 40));
+        m_label->setAccessibilityIdentifier("condition_value");
+        addSubview(m_label);
+    }
+    auto model = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+    model->setDialogMin(range.min);
+    model->setDialogMax(range.max);
+    model->setDialogStep(range.step);
+    model->setScale(range.scale);
+    model->setUnit(range.unit);
+    model->setDialogStartValue(start ? *start : range.max);
+    if (kind == Style::Temperature) {
+        model->setModelType(4);
+        model->setLeftImage(sceneImage("jv_scene_component_temp_left"));
+        model->setRightImage(sceneImage("jv_scene_component_temp_right"));
+    } else if (kind == Style::Brightness) {
+        model->setLeftImage(sceneImage("jv_scene_component_bright_left"));
+        model->setRightImage(sceneImage("jv_scene_component_bright_right"));
+    }
+    m_slider = JVSmartActionDialogNumericSliderView::sliderViewWithModel(model);
+    double top = kind == Style::Plain ? 100 : 0;
+    m_slider->setFrame(CGRect::make(0, top, width, kind == Style::Plain ? 100 : 200));
+    m_slider->setAccessibilityIdentifier("condition_value_slider");
+    std::weak_ptr<JVConditionSelectDpValueView> weak = weakFromThis<JVConditionSelectDpValueView>();
+    m_slider->setCallback([weak](const Value& event) {
+        if (auto self = weak.lock())
+            self->handleUserSelectValue(event["value"]);
+    });
+    addSubview(m_slider);
+    // The slider's own step buttons are the input's.
+    if (auto minus = m_slider->subButton())
+        minus->setAccessibilityIdentifier("condition_value_minus");
+    if (auto plus = m_slider->addButton())
+        plus->setAccessibilityIdentifier("condition_value_plus");
+    if (start) {
+        // The start as if chosen, without telling the owner yet.
+        auto report = std::move(m_didSelect);
+        handleUserSelectValue(Value(m_dp.isPercentDisplayDP() ? *start : *start / std::pow(10.0, double(range.scale))));
+        m_didSelect = std::move(report);
+    }
+    // A new condition has no choice until the user makes one.
+    if (!m_condition)
+        m_dp.selectedRow = -1;
+}
+
+void JVConditionSelectDpValueView::handleUserSelectValue(const Value& shown)
+{
+    double v = shown.asString() ? std::atof(shown.asString()->c_str()) : shown.doubleValue();
+    std::int64_t raw = JVConditionDPRules::applyShown(m_dp, v);
+    m_hasValue = true;
+    // The thumb follows a value set from outside the slider too.
+    if (m_slider && m_slider->slider())
+        m_slider->slider()->setValue(float(v));
+    updateLabel();
+    if (m_didSelect)
+        m_didSelect(raw);
+}
+
+std::string JVConditionSelectDpValueView::labelText() const
+{
+    return m_hasValue ? JVConditionDPRules::valueText(m_dp) : std::string();
+}
+
+void JVConditionSelectDpValueView::updateLabel()
+{
+    if (m_label)
+        m_label->setText(labelText());
+}
+
+void JVConditionSelectDpValueView::stepDown()
+{
+    if (m_slider)
+        m_slider->subOneStep();
+}
+
+void JVConditionSelectDpValueView::stepUp()
+{
+    if (m_slider)
+        m_slider->addOneStep();
+}

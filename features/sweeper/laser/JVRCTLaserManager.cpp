@@ -1,0 +1,147 @@
+#include "features/sweeper/laser/JVRCTLaserManager.h"
+
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Hex.h"
+#include "platform/script/ScriptBridge.h"
+#include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/sweeper/JVSweeperBase64.h"
+#include "sdk/sweeper/JVSweeperLZ4.h"
+
+JV_REGISTER_SCRIPT_MODULE(JVRCTLaserManager)
+
+namespace {
+
+// The facade's delegate; holds the module weakly.
+class LaserNoticeListener : public JarvoSmartSweeperDelegate {
+public:
+    explicit LaserNoticeListener(std::weak_ptr<JVRCTLaserManager> module) : m_module(std::move(module)) { }
+    bool respondsTo_sweeper_didReciveDataWithDevId_message() const override { return true; }
+    void sweeper_didReciveDataWithDevId_message(JarvoSmartSweeper&, const std::string& devId, const Value& message) override
+    {
+        if (auto module = m_module.lock())
+            module->noticeReceived(devId, message);
+    }
+
+private:
+    std::weak_ptr<JVRCTLaserManager> m_module;
+};
+
+NSError laserError(const std::string& message = {}) { return JVRCTBridgeModule::error(message); }
+
+} // namespace
+
+JVRCTLaserManager::JVRCTLaserManager()
+    : JVRCTBridgeModule({ "updateCloudConfig", "getCloudFileUrl", "getSweeperCurrentPath",
+          "startConnectSweeperDataChannel", "stopConnectSweeperDataChannel", "setLaserMapState", "refreshStateView",
+          "addLaserMapRectWithType", "getLaserMapPoints", "laserDecompressLZ4" })
+    , m_sweeper(JarvoSmartSweeper::create())
+{
+    implement("updateCloudConfig", [this](const ScriptCall& call) {
+        listen();
+        std::string devId = call[0].stringValue();
+        auto success = call.callback(1), failure = call.callback(2);
+        if (devId.empty() || devId != panelDevId())
+            return (void)failure(laserError("device not of this panel"));
+        auto weak = std::weak_ptr<JVRCTLaserManager>(std::dynamic_pointer_cast<JVRCTLaserManager>(shared_from_this()));
+        m_sweeper->initCloudConfigWithDevId(devId, [weak, success, failure](std::optional<std::string> bucket,
+                                                       std::optional<NSError> error) {
+            if (error)
+                return (void)failure(*error);
+            if (auto self = weak.lock())
+                self->allowStoreFetches();
+            success({ bucket ? Value(*bucket) : Value::null() });
+        });
+    });
+    implement("getCloudFileUrl", [this](const ScriptCall& call) {
+        auto success = call.callback(2), failure = call.callback(3);
+        auto url = m_sweeper->getCloudFileUrlWithBucket(call[0].stringValue(), call[1].stringValue());
+        if (!url || url->empty())
+            return (void)failure(laserError());
+        success({ url->starts_with("http") ? *url : "https://" + *url });
+    });
+    implement("getSweeperCurrentPath", [this](const ScriptCall& call) {
+        listen();
+        std::string devId = call[0].stringValue();
+        auto success = call.callback(1), failure = call.callback(2);
+        if (devId.empty() || devId != panelDevId())
+            return (void)failure(laserError("device not of this panel"));
+        m_sweeper->getSweeperCurrentPathWithDevId(devId, [success, failure](std::optional<std::string> map,
+                                                             std::optional<std::string> route, std::optional<NSError> error) {
+            if (error)
+                return (void)failure(*error);
+            success({ Value::dict({ { "mapPath", map.value_or("") }, { "routePath", route.value_or("") } }) });
+        });
+    });
+    implement("startConnectSweeperDataChannel", [](const ScriptCall&) {});
+    implement("stopConnectSweeperDataChannel", [](const ScriptCall&) {});
+    implement("setLaserMapState", [](const ScriptCall& call) {
+        JVRCTSweeperMapStateManager::setSweeperMapState(std::uint64_t(std::max<std::int64_t>(0, call[0].intValue())));
+        if (auto done = call.callback(1))
+            done(Value::Array {});
+    });
+    implement("refreshStateView", [](const ScriptCall&) { JVRCTSweeperMapStateManager::refreshSweeperStateView(); });
+    implement("addLaserMapRectWithType", [](const ScriptCall& call) {
+        JVRCTSweeperMapStateManager::setSweeperMapRectType(std::uint64_t(std::max<std::int64_t>(0, call[0].intValue())));
+    });
+    implement("getLaserMapPoints", [](const ScriptCall& call) {
+        auto done = call.callback(0);
+        auto view = JVRCTSweeperMapStateManager::getContentView();
+        done({ view ? view->userInfo() : Value::dict({ { "type", 0 }, { "data", Value::array({}) } }) });
+    });
+    implement("laserDecompressLZ4", [](const ScriptCall& call) {
+        auto success = call.callback(2), failure = call.callback(3);
+        auto hex = decompressToHex(call[0].stringValue(), call[1].intValue());
+        if (!hex)
+            return (void)failure(laserError());
+        success({ *hex });
+    });
+}
+
+std::optional<std::string> JVRCTLaserManager::decompressToHex(const std::string& base64, std::int64_t length)
+{
+    if (length <= 0)
+        return std::nullopt;
+    auto bytes = jv_sweeperBase64Decode(base64);
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    auto out = jv_decompressLZ4WithLength(*bytes, std::uint64_t(length));
+    if (!out)
+        return std::nullopt;
+    return hexEncode(*out, false);
+}
+
+void JVRCTLaserManager::allowStoreFetches()
+{
+    auto script = bridge();
+    const auto& config = m_sweeper->configModel();
+    if (!script || !config)
+        return;
+    // The panel's script may fetch from its own robot's store, and only there.
+    std::string endpoint = config->endpoint.substr(0, config->endpoint.rfind(':'));
+    script->fetchPolicy().clear();
+    script->fetchPolicy().allow(config->bucket + "." + endpoint, JVApiEnvironment::current()->sessionConfiguration());
+}
+
+std::string JVRCTLaserManager::panelDevId() const
+{
+    auto context = panelContext();
+    return context ? context->devId() : std::string();
+}
+
+void JVRCTLaserManager::listen()
+{
+    if (m_listener)
+        return;
+    m_listener = std::make_shared<LaserNoticeListener>(std::dynamic_pointer_cast<JVRCTLaserManager>(shared_from_this()));
+    m_sweeper->setDelegate(m_listener);
+}
+
+void JVRCTLaserManager::noticeReceived(const std::string& devId, const Value& message)
+{
+    if (devId.empty() || devId != panelDevId() || !message.isDictionary())
+        return;
+    Value body = message;
+    body.set("gwId", devId);
+    sendEventBothRoads(kEvent, body);
+}

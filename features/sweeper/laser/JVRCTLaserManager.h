@@ -1,0 +1,45 @@
+#pragma once
+// JVRCTLaserManager: the native module laser-map panels call, reached by
+// scripts as NativeModules.JVRCTLaserManager. It passes the robot's 601
+// notices to the panel as "laserMqttEventData" (the notice with "gwId",
+// twice: as an app event of the panel, then on the module's own channel),
+// loads the robot's storage credentials and signs download addresses, names
+// the current map and route files, turns Base64 LZ4 blocks into hex text
+// for the script, and forwards map-editing commands to the map-state
+// registry.
+//
+// Only the panel's own device is served: credentials for another device
+// are refused with 1501, and notices of another device are dropped.
+//
+// Thread rule: methods on the main queue; the kit answers there too.
+
+#include <memory>
+#include <string>
+
+#include "features/panel/bridges/JVRCTBridgeModule.h"
+#include "sdk/sweeper/JarvoSmartSweeper.h"
+
+class JVRCTLaserManager : public JVRCTBridgeModule {
+    JV_CLASS(JVRCTLaserManager, JVRCTBridgeModule)
+public:
+    static constexpr const char* kEvent = "laserMqttEventData";
+
+    JVRCTLaserManager();
+    std::vector<std::string> supportedEvents() const override { return { kEvent }; }
+
+    // The notice of a 601 message (the facade's delegate).
+    void noticeReceived(const std::string& devId, const Value& message);
+    // laserDecompressLZ4's work: lower-case hex of the block's bytes, or
+    // nullopt for text that is no Base64, a damaged block or a length below 1.
+    static std::optional<std::string> decompressToHex(const std::string& base64, std::int64_t length);
+
+    std::shared_ptr<JarvoSmartSweeper> sweeper() const { return m_sweeper; }
+
+private:
+    std::string panelDevId() const;
+    void allowStoreFetches();
+    void listen();
+
+    std::shared_ptr<JarvoSmartSweeper> m_sweeper;
+    std::shared_ptr<JarvoSmartSweeperDelegate> m_listener;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// libavcodec and libavformat print every stream fault they meet to stderr;
+// a camera's broken units are reported through our own errors instead, so
+// only their fatal messages are kept.
+
+void quietFFmpegLog();

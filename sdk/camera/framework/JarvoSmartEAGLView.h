@@ -1,0 +1,115 @@
+#pragma once
+// JarvoSmartEAGLView: shows a camera's decoded frames. Producers (the
+// framework's threads) hand frames to displayPixelBuffer(), which only
+// queues them in a ring of ten; a display link at half the screen's rate
+// draws on the main thread: the oldest waiting frame, or the last one again
+// while no newer one has come, or black with none. Frames are converted
+// from NV12 to RGB with the BT.709 or BT.601 matrix the frame is tagged
+// with, fitted into the view (or filling it), zoomed and panned.
+//
+//   auto video = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 375, 211 });
+//   container->addSubview(video);
+//   video->setPaused(false);             // when frames start to arrive
+//   video->displayPixelBuffer(picture);  // from any thread
+//
+// Created paused. The app going to the background pauses it; coming back
+// allows drawing again but does not un-pause. After destroy() frames are
+// let go at once.
+//
+// Thread-safety: displayPixelBuffer() from any thread; jarvo_clear() from
+// any thread, its clearing and black redraw run on the main thread; the
+// rest on the main thread. Drawing never runs on a producer's thread: a
+// drawAction() called elsewhere is carried to the main thread and a frame
+// handed to jv_drawPixelBuffer() there is queued instead.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/media/PixelBuffer.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/view/UIView.h"
+#include "sdk/camera/framework/JVMatrix4.h"
+#include "sdk/camera/framework/JVPixelBufferQueue.h"
+
+class CADisplayLink;
+
+// A new black NV12 frame (Y 0, CbCr 128), video range; null when it cannot
+// be made.
+PixelBufferRef CreatePixelBuffer(int width, int height);
+
+class JarvoSmartEAGLView : public UIView {
+    JV_CLASS(JarvoSmartEAGLView, UIView)
+public:
+    static constexpr int kQueueCapacity = 10;
+
+    static std::shared_ptr<JarvoSmartEAGLView> viewWithFrame(const CGRect& frame);
+    explicit JarvoSmartEAGLView(const CGRect& frame); // use viewWithFrame()
+    ~JarvoSmartEAGLView() override;
+
+    void displayPixelBuffer(PixelBufferRef frame);
+    // One display-link tick.
+    void drawAction();
+    void jv_drawPixelBuffer(PixelBufferRef frame);
+
+    bool paused() const { return m_paused; }
+    void setPaused(bool paused);
+    float scaled() const { return m_scaled; }
+    void jarvo_setScaled(float scaled);
+    CGPoint offset() const { return m_offset; }
+    void jarvo_setOffset(CGPoint offset);
+    void jarvo_clear();
+    // The oldest queued frame as an image of its own size; null without one.
+    UIImagePtr screenshot();
+    bool scaleToFill() const { return m_scaleToFill.load(); }
+    void setScaleToFill(bool fill) { m_scaleToFill = fill; }
+    void destroy();
+
+    void layoutSubviews() override;
+    void willResignActive();
+    void didBecomeActive();
+    void didEnterBackground();
+
+    void setPreferredRotation(float rotation) { m_preferredRotation = rotation; }
+    void setLumaThreshold(float value) { m_lumaThreshold = value; }
+    void setChromaThreshold(float value) { m_chromaThreshold = value; }
+
+    // What the view shows now (the last presented picture), for tests and
+    // snapshots; null before the first draw.
+    UIImagePtr presentedImage() const { return layer()->contents(); }
+    int backingWidth() const { return m_backingWidth; }
+    int backingHeight() const { return m_backingHeight; }
+    jvMatrix4 modelViewMatrix() const;
+    int queuedFrameCount() const;
+    bool isEnterBackground() const { return m_isEnterBackground; }
+    CADisplayLink* displayLink() const { return m_displayLink.get(); }
+
+private:
+    void setUp();
+    void configRenderBuffer();
+    void adjustContentMatrix();
+    void clearOnMain();
+    void present(UIImagePtr image);
+
+    int m_backingWidth { 0 };
+    int m_backingHeight { 0 };
+    double m_contentScale { 1 };
+    std::vector<uint32_t> m_renderBuffer;
+    JVPixelBufferQueue* m_pixelBufferQueue { nullptr };
+    const float* m_preferredConversion { nullptr };
+    jvMatrix4 m_modelViewMatrix {};
+    std::shared_ptr<CADisplayLink> m_displayLink;
+    mutable std::mutex m_lock;
+    bool m_isEnterBackground { false };
+    std::atomic<bool> m_scaleToFill { false };
+    bool m_paused { true };
+    bool m_destroyed { false };
+    float m_preferredRotation { 0 };
+    float m_chromaThreshold { 1.0f };
+    float m_lumaThreshold { 1.0f };
+    float m_scaled { 1.0f };
+    CGPoint m_offset { 0, 0 };
+    PixelBufferRef m_blackFrame;
+};

@@ -1,0 +1,734 @@
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
+#include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/api/JarvoRequest.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "platform/foundation/NSFileManager.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraConfigReader.h"
+#include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
+#include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+
+namespace {
+
+constexpr const char* kModule = "OtherModule";
+
+std::mutex& fetcherLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+JarvoSmartCamera::ConfigFetcher& fetcherSlot()
+{
+    static JarvoSmartCamera::ConfigFetcher fetcher;
+    return fetcher;
+}
+
+void fetchFromCloud(const std::string& devId, const std::string& ctId,
+    std::function<void(const Result<Value>& result)> done)
+{
+    auto request = JarvoRequest::requestWithApiName("jarvo.m.ipc.config.get", "2.0");
+    request->setPostParams(Value::dict({ { "devId", devId } }));
+    request->addCommonParam(ctId, "ctId");
+    request->addCommonParam("ipc", "bizDM");
+    JarvoApi::create()->postWithRequest(
+        request, [done](const Value& result) { done(result); },
+        [done](const NSError& error) { done(std::unexpected(error)); });
+}
+
+std::optional<std::int64_t> p2pTypeOf(const JVHomeCacheService::DevicePtr& model)
+{
+    if (!model)
+        return std::nullopt;
+    Value skills = model->skills();
+    if (skills.isString())
+        skills = Value::fromJSON(skills.stringValue()).value_or(Value());
+    const Value& type = skills["p2pType"];
+    if (type.isNil())
+        return std::nullopt;
+    return type.intValue();
+}
+
+} // namespace
+
+void JarvoSmartCamera::setConfigFetcher(ConfigFetcher fetcher)
+{
+    std::lock_guard guard(fetcherLock());
+    fetcherSlot() = std::move(fetcher);
+}
+
+std::shared_ptr<JarvoSmartCamera> JarvoSmartCamera::initWithDeviceId(const std::string& devId)
+{
+    JarvoSmartCameraPpcsImpl::registerMaker();
+    return std::shared_ptr<JarvoSmartCamera>(new JarvoSmartCamera(devId));
+}
+
+JarvoSmartCamera::JarvoSmartCamera(std::string devId)
+    : m_devId(std::move(devId))
+    , m_queue(DispatchQueue::serial("camera." + m_devId))
+    , m_videoView(std::make_shared<UIView>())
+{
+    m_traceId = makeTraceId();
+}
+
+JarvoSmartCamera::~JarvoSmartCamera()
+{
+    m_pending.dropAll(JarvoSmartCameraPending::kStopped);
+    if (m_camera) {
+        m_camera->setDelegate({});
+        auto camera = std::move(m_camera);
+        // Let go of the link on the camera's queue: disconnecting may wait.
+        m_queue->async([camera] { camera->destory(); });
+    }
+    JVLOG(1, kModule, "camera dealloc: %s", m_devId.c_str());
+}
+
+std::string JarvoSmartCamera::makeTraceId() const
+{
+    return "ipc_p2p_ios_" + m_devId + "_" + std::to_string(std::int64_t(Clock::current().wallNow() * 1000));
+}
+
+template<class F> void JarvoSmartCamera::notify(F f)
+{
+    auto observers = m_observers;
+    for (const auto& weak : observers)
+        if (auto o = weak.lock())
+            f(*o);
+    std::erase_if(m_observers, [](const auto& w) { return w.expired(); });
+}
+
+void JarvoSmartCamera::addObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer)
+{
+    if (!observer)
+        return;
+    for (const auto& w : m_observers)
+        if (w.lock() == observer)
+            return;
+    m_observers.push_back(observer);
+}
+
+void JarvoSmartCamera::removeObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer)
+{
+    auto it = std::find_if(m_observers.begin(), m_observers.end(), [&](const auto& w) { return w.lock() == observer; });
+    if (it != m_observers.end())
+        m_observers.erase(it);
+}
+
+NSError JarvoSmartCamera::errorOfStep(JarvoSmartCameraErrorStep step, std::int64_t code)
+{
+    const char* key = "fail";
+    switch (step) {
+    case JarvoSmartCameraErrorStep::Connect:
+    case JarvoSmartCameraErrorStep::ConnectCheck: key = "ipc_errmsg_device_unavailable"; break;
+    case JarvoSmartCameraErrorStep::Preview: key = "ipc_errmsg_preview_failed"; break;
+    case JarvoSmartCameraErrorStep::Playback:
+    case JarvoSmartCameraErrorStep::ResumePlayback: key = "ipc_errmsg_record_play_failed"; break;
+    case JarvoSmartCameraErrorStep::PausePlayback: key = "ipc_errmsg_record_pause_failed"; break;
+    case JarvoSmartCameraErrorStep::Mute: key = "ipc_errmsg_speaker_failed"; break;
+    case JarvoSmartCameraErrorStep::Talk: key = "ipc_errmsg_mic_failed"; break;
+    case JarvoSmartCameraErrorStep::Record: key = "ipc_errmsg_record_failed"; break;
+    case JarvoSmartCameraErrorStep::SetDefinition: key = "ipc_errmsg_change_definition_failed"; break;
+    case JarvoSmartCameraErrorStep::RecordDays:
+    case JarvoSmartCameraErrorStep::TimeSlices: key = "ipc_errmsg_playback_list_failed"; break;
+    default: break;
+    }
+    return NSError::errorWithDomain(JarvoSmartCameraErrorDomain, long(code), jv_localized(key));
+}
+
+std::string JarvoSmartCamera::keyOfStep(JarvoSmartCameraErrorStep step)
+{
+    switch (step) {
+    case JarvoSmartCameraErrorStep::Connect:
+    case JarvoSmartCameraErrorStep::ConnectCheck: return "connect";
+    case JarvoSmartCameraErrorStep::Preview: return "preview";
+    case JarvoSmartCameraErrorStep::Playback: return "playback";
+    case JarvoSmartCameraErrorStep::PausePlayback: return "pause";
+    case JarvoSmartCameraErrorStep::ResumePlayback: return "resume";
+    case JarvoSmartCameraErrorStep::Mute: return "mute";
+    case JarvoSmartCameraErrorStep::Talk: return "talk";
+    case JarvoSmartCameraErrorStep::Snapshot: return "snapShot";
+    case JarvoSmartCameraErrorStep::Record: return "record";
+    case JarvoSmartCameraErrorStep::SetDefinition: return "HD";
+    case JarvoSmartCameraErrorStep::RecordDays: return "recordDay";
+    case JarvoSmartCameraErrorStep::TimeSlices: return "timeslice";
+    default: return "";
+    }
+}
+
+// --- Connection --------------------------------------------------------------
+
+void JarvoSmartCamera::connect(Success success, Failure failure)
+{
+    if (m_connected) {
+        if (success)
+            DispatchQueue::main()->async(success);
+        return;
+    }
+    if (m_connecting) {
+        m_pending.join("connect", std::move(success), std::move(failure));
+        return;
+    }
+    m_connecting = true;
+    m_pending.set("connect", std::move(success), std::move(failure));
+    std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
+    createCamera([weak](const std::optional<NSError>& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (error) {
+            self->m_connecting = false;
+            self->m_pending.fail("connect", *error);
+            return;
+        }
+        auto camera = self->m_camera;
+        self->m_queue->async([camera] { camera->connect(); });
+        auto renderer = camera->videoView();
+        if (renderer && self->m_videoView) {
+            renderer->setFrame(self->m_videoView->bounds());
+            self->m_videoView->addSubview(renderer);
+        }
+    });
+}
+
+void JarvoSmartCamera::createCamera(std::function<void(const std::optional<NSError>&)> completion)
+{
+    if (m_camera) {
+        m_camera->setDelegate({});
+        auto old = std::move(m_camera);
+        m_queue->async([old] { old->destory(); });
+        m_traceId = makeTraceId();
+    }
+    auto model = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(m_devId);
+    if (!model) {
+        completion(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, jv_localized("ipc_errmsg_device_unavailable")));
+        return;
+    }
+    auto p2pType = p2pTypeOf(model);
+    if (!JarvoSmartCameraFactory::servesP2PType(p2pType)) {
+        completion(JarvoSmartCameraPending::reasonError(JarvoSmartCameraPending::kUnsupported));
+        return;
+    }
+    std::string ctId = makeTraceId();
+    ConfigFetcher fetcher;
+    {
+        std::lock_guard guard(fetcherLock());
+        fetcher = fetcherSlot();
+    }
+    if (!fetcher)
+        fetcher = fetchFromCloud;
+    std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
+    fetcher(m_devId, ctId, [weak, ctId, p2pType, completion](const Result<Value>& result) {
+        DispatchQueue::main()->async([weak, ctId, p2pType, completion, result] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!result) {
+                JarvoSmartCameraService::sharedService().putLogWithEvent("JV_EVENT_CAMERA_FUNCTION_ERROR",
+                    Value::dict({ { "function", "getConfig" }, { "errCode", Value(std::int64_t(result.error().code())) },
+                        { "errMsg", result.error().message() } }));
+                JVLOG(3, kModule, "ipc_config_get_failed, devid: %s, error: %ld", self->m_devId.c_str(),
+                    result.error().code());
+                completion(result.error());
+                return;
+            }
+            if (!result->isDictionary()) {
+                completion(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, jv_localized("fail")));
+                return;
+            }
+            self->applyConfig(*result, ctId, p2pType, completion);
+        });
+    });
+}
+
+void JarvoSmartCamera::applyConfig(const Value& result, const std::string& ctId, std::optional<std::int64_t> p2pType,
+    std::function<void(const std::optional<NSError>&)> completion)
+{
+    auto read = JarvoSmartCameraConfigReader::read(result, m_devId, JarvoSmartCameraService::sharedService());
+    m_configInfoData = read.configInfoData;
+    if (read.videoNum)
+        m_videoNum = *read.videoNum;
+    if (!read.panoramicInfoDic.isNil())
+        m_panoramicInfoDic = read.panoramicInfoDic;
+    m_supportSound = read.supportSound;
+    m_supportTalk = read.supportTalk;
+    m_HD = read.HD;
+    JVLOG(1, kModule, "ipc_config: %s", m_configInfoData.toJSON().c_str());
+
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto model = cache->getDeviceInfoWithDevId(m_devId);
+    std::string localKey = model ? model->localKey() : "";
+    std::string parentId = model ? model->parentId() : "";
+    std::string nodeId = model ? model->nodeId() : "";
+    // A station's channel speaks under its parent's key.
+    if (!parentId.empty())
+        if (auto parent = cache->getDeviceInfoWithDevId(parentId))
+            localKey = parent->localKey();
+    std::string uid = JarvoUser::sharedInstance()->uid();
+    auto config = JarvoSmartCameraFactory::ipcConfigWithUid(uid, localKey, result);
+    config.traceId = ctId;
+    if (!parentId.empty() && !nodeId.empty())
+        config.subDic = Value::dict({ { "stationDid", parentId }, { "subdeviceNodeId", nodeId },
+            { "productId", model->productId() } });
+    std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
+    std::weak_ptr<JarvoSmartCameraDelegate> delegate = weak_from_this();
+    m_queue->async([weak, delegate, config, p2pType, completion] {
+        auto camera = JarvoSmartCameraFactory::cameraWithP2PType(p2pType, config, delegate);
+        DispatchQueue::main()->async([weak, camera, completion] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!camera) {
+                completion(JarvoSmartCameraPending::reasonError(JarvoSmartCameraPending::kUnsupported));
+                return;
+            }
+            self->m_camera = camera;
+            completion(std::nullopt);
+        });
+    });
+}
+
+void JarvoSmartCamera::disConnect()
+{
+    stopPreview();
+    stopPlayback();
+    m_connecting = m_connected = false;
+    m_pending.dropAll(JarvoSmartCameraPending::kStopped);
+    if (auto camera = m_camera)
+        m_queue->async([camera] { camera->disConnect(); });
+    JVLOG(1, kModule, "camera disconnect: %s", m_devId.c_str());
+}
+
+// --- Live view ---------------------------------------------------------------
+
+void JarvoSmartCamera::startPreview(Success success, Failure failure)
+{
+    startPreviewWithDefinition(m_HD ? 4 : 2, std::move(success), std::move(failure));
+}
+
+void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success success, Failure failure)
+{
+    if (!m_camera || !m_connected) {
+        m_pending.set("preview", std::move(success), std::move(failure));
+        m_pending.drop("preview", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    stopPlayback();
+    m_camera->setOutLineEnable(JarvoSmartCameraService::sharedService().stateOutLineOfMode(m_devId));
+    m_HD = definition > 3;
+    m_pending.set("preview", std::move(success), std::move(failure));
+    m_camera->startPreviewWithDefinition(definition);
+    m_startPreviewing = true;
+    m_playMode = PlayModePreview;
+    // The new play mode's mute state, with no caller waiting.
+    m_pending.set("mute", nullptr, nullptr);
+    m_camera->enableMute_forPlayMode(isMuted(), m_playMode);
+}
+
+void JarvoSmartCamera::stopPreview()
+{
+    m_pending.drop("preview", JarvoSmartCameraPending::kStopped);
+    if (m_recording)
+        stopRecord(nullptr, nullptr);
+    stopTalk();
+    if (m_camera && m_startPreviewing)
+        m_camera->stopPreview();
+    m_previewing = m_startPreviewing = false;
+    if (m_playMode == PlayModePreview)
+        m_playMode = PlayModeNone;
+}
+
+void JarvoSmartCamera::enableMute(bool mute, Success success, Failure failure)
+{
+    m_pending.set("mute", std::move(success), std::move(failure));
+    if (!m_camera) {
+        m_pending.drop("mute", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_camera->enableMute_forPlayMode(mute, m_playMode);
+}
+
+bool JarvoSmartCamera::isMuted() const
+{
+    return m_playMode == PlayModePreview ? m_muteForPreview : m_playMode == PlayModePlayback ? m_muteForPlayback : true;
+}
+
+void JarvoSmartCamera::enableHD(bool hd, Success success, Failure failure)
+{
+    m_pending.set("HD", std::move(success), std::move(failure));
+    if (!m_camera) {
+        m_pending.drop("HD", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_camera->enableHD(hd);
+}
+
+// --- Media -------------------------------------------------------------------
+
+void JarvoSmartCamera::startTalk(Success success, Failure failure)
+{
+    m_pending.set("talk", std::move(success), std::move(failure));
+    if (!m_camera || !m_connected) {
+        m_pending.drop("talk", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_talking = true;
+    m_camera->startTalk();
+}
+
+void JarvoSmartCamera::stopTalk()
+{
+    m_pending.drop("talk", JarvoSmartCameraPending::kStopped);
+    if (m_camera && m_talking)
+        m_camera->stopTalk();
+    m_talking = false;
+}
+
+void JarvoSmartCamera::snapShoot(std::function<void(const UIImagePtr&)> success, Failure failure)
+{
+    auto image = std::make_shared<UIImagePtr>();
+    m_pending.set("snapShot", [success, image] { if (success) success(*image); }, std::move(failure));
+    if (!m_camera || !m_connected) {
+        m_pending.drop("snapShot", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    // The image is taken at once; the event that answers comes on the main queue later.
+    *image = m_camera->snapShoot();
+}
+
+void JarvoSmartCamera::startRecordAtPath(const std::string& path, Success success, Failure failure)
+{
+    m_pending.set("record", std::move(success), std::move(failure));
+    if (!m_camera || !m_previewing) {
+        m_pending.drop("record", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_recording = true;
+    m_camera->startRecordWithFilePath(path);
+    // Recording into a path raises no event of its own.
+    m_pending.succeed("record");
+}
+
+void JarvoSmartCamera::stopRecord(Success success, Failure failure)
+{
+    m_pending.set("record", std::move(success), std::move(failure));
+    if (!m_camera || !m_recording) {
+        m_pending.drop("record", JarvoSmartCameraPending::kStopped);
+        return;
+    }
+    m_camera->stopRecord();
+}
+
+void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhotoItem&)> success, Failure failure)
+{
+    std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
+    snapShoot(
+        [weak, success, failure](const UIImagePtr& image) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto& album = JarvoCameraPhotoStorage::sharedStorage();
+            auto item = album.makePhotoItemForCamera(self->m_devId, false);
+            auto png = image ? image->pngData() : Result<Bytes>(std::unexpected(NSError::errorWithDomain(
+                                                       JarvoSmartCameraErrorDomain, -20002, jv_localized("fail"))));
+            auto thumb = image ? image->imageByResizingToSize({ image->size().width / 4, image->size().height / 4 })
+                                     ->jpegData(0.7)
+                               : png;
+            Status saved = !png ? Status(std::unexpected(png.error()))
+                : !thumb        ? Status(std::unexpected(thumb.error()))
+                                : NSFileManager::writeAtomically(album.absolutePath(item.filePath), *png);
+            if (saved)
+                saved = NSFileManager::writeAtomically(album.absolutePath(item.thumbnail), *thumb);
+            if (saved)
+                saved = album.saveItem(item);
+            if (!saved) {
+                if (failure)
+                    failure(saved.error());
+                return;
+            }
+            if (success)
+                success(item);
+        },
+        std::move(failure));
+}
+
+void JarvoSmartCamera::startRecordToAlbum(Success success, Failure failure)
+{
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto item = album.makePhotoItemForCamera(m_devId, true);
+    m_recordItem = item;
+    startRecordAtPath(album.absolutePath(item.filePath), std::move(success), std::move(failure));
+}
+
+void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
+    std::function<void(const std::vector<int>&)> success, Failure failure)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u%02u", year, month);
+    std::string monthText = text;
+    std::string key = "recordDay:" + monthText;
+    std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
+    m_pending.set(key, [weak, success, monthText] {
+        auto self = weak.lock();
+        if (self && success)
+            success(self->m_playbackDays[monthText]);
+    }, std::move(failure));
+    if (!m_camera || !m_connected) {
+        m_pending.drop(key, JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_camera->queryRecordDaysWithYear_month(year, month);
+}
+
+void JarvoSmartCamera::recordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day,
+    std::function<void(const Value& slices)> success, Failure failure)
+{
+    std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
+    m_pending.set("timeslice", [weak, success] {
+        auto self = weak.lock();
+        if (self && success)
+            success(self->m_timeSlices);
+    }, std::move(failure));
+    if (!m_camera || !m_connected) {
+        m_pending.drop("timeslice", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_camera->queryRecordTimeSliceWithYear_month_day(year, month, day);
+}
+
+void JarvoSmartCamera::startPlaybackWithPlayTime(std::int64_t play, std::int64_t start, std::int64_t stop,
+    Success success, Failure failure)
+{
+    if (!m_camera || !m_connected) {
+        m_pending.set("playback", std::move(success), std::move(failure));
+        m_pending.drop("playback", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    if (m_startPreviewing)
+        stopPreview();
+    m_pending.set("playback", std::move(success), std::move(failure));
+    m_startPlaybacking = true;
+    m_playMode = PlayModePlayback;
+    m_camera->startPlayback_startTime_stopTime(play, start, stop);
+}
+
+void JarvoSmartCamera::pausePlayback(Success success, Failure failure)
+{
+    m_pending.set("pause", std::move(success), std::move(failure));
+    if (!m_camera || !m_startPlaybacking) {
+        m_pending.drop("pause", JarvoSmartCameraPending::kStopped);
+        return;
+    }
+    m_camera->pausePlayback();
+}
+
+void JarvoSmartCamera::resumePlayback(Success success, Failure failure)
+{
+    m_pending.set("resume", std::move(success), std::move(failure));
+    if (!m_camera || !m_startPlaybacking) {
+        m_pending.drop("resume", JarvoSmartCameraPending::kStopped);
+        return;
+    }
+    m_camera->resumePlayback();
+}
+
+void JarvoSmartCamera::stopPlayback()
+{
+    for (const char* key : { "playback", "pause", "resume" })
+        m_pending.drop(key, JarvoSmartCameraPending::kStopped);
+    if (m_camera && m_startPlaybacking)
+        m_camera->stopPlayback();
+    m_playbacking = m_startPlaybacking = m_playbackPaused = false;
+    if (m_playMode == PlayModePlayback)
+        m_playMode = PlayModeNone;
+}
+
+// --- Events ------------------------------------------------------------------
+
+void JarvoSmartCamera::cameraDidConnected(JarvoSmartCameraType& sender)
+{
+    sender.enterPlayback();
+    m_connecting = false;
+    m_connected = true;
+    m_pending.succeed("connect");
+    JVLOG(1, kModule, "camera did connected: %s", m_devId.c_str());
+}
+
+void JarvoSmartCamera::cameraDisconnected(JarvoSmartCameraType&)
+{
+    m_connecting = m_connected = false;
+    m_previewing = m_startPreviewing = false;
+    m_playbacking = m_startPlaybacking = m_playbackPaused = m_timesliceFinished = false;
+    m_talking = m_recording = false;
+    m_pending.dropAll(JarvoSmartCameraPending::kDisconnected);
+    notify([&](JarvoSmartCameraObserver& o) { o.cameraDidDisconnected(*this); });
+    JVLOG(1, kModule, "camera did disconnected: %s", m_devId.c_str());
+}
+
+void JarvoSmartCamera::cameraDidBeginPreview(JarvoSmartCameraType&)
+{
+    m_previewing = true;
+    m_pending.succeed("preview");
+}
+
+void JarvoSmartCamera::cameraDidStopPreview(JarvoSmartCameraType&)
+{
+    m_previewing = m_startPreviewing = false;
+}
+
+void JarvoSmartCamera::cameraDidBeginPlayback(JarvoSmartCameraType&)
+{
+    m_playbacking = true;
+    m_playbackPaused = m_timesliceFinished = false;
+    m_pending.succeed("playback");
+}
+
+void JarvoSmartCamera::cameraDidPausePlayback(JarvoSmartCameraType&)
+{
+    m_playbackPaused = true;
+    m_pending.succeed("pause");
+}
+
+void JarvoSmartCamera::cameraDidResumePlayback(JarvoSmartCameraType&)
+{
+    m_playbackPaused = false;
+    m_pending.succeed("resume");
+}
+
+void JarvoSmartCamera::cameraDidStopPlayback(JarvoSmartCameraType&)
+{
+    m_playbacking = m_startPlaybacking = m_playbackPaused = m_timesliceFinished = false;
+}
+
+void JarvoSmartCamera::camera_playbackDidFinishedWithStatus(JarvoSmartCameraType&, std::int64_t status)
+{
+    m_playbacking = m_startPlaybacking = m_playbackPaused = false;
+    m_timesliceFinished = true;
+    notify([&](JarvoSmartCameraObserver& o) { o.camera_playbackDidFinishedWithStatus(*this, status); });
+}
+
+void JarvoSmartCamera::camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr& image)
+{
+    if (m_startPreviewing)
+        m_previewing = true;
+    notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveFirstFrame(*this, image); });
+}
+
+void JarvoSmartCamera::cameraDidBeginTalk(JarvoSmartCameraType&)
+{
+    m_pending.succeed("talk");
+}
+
+void JarvoSmartCamera::cameraDidStopTalk(JarvoSmartCameraType&)
+{
+    m_talking = false;
+}
+
+void JarvoSmartCamera::cameraSnapShootSuccess(JarvoSmartCameraType&)
+{
+    m_pending.succeed("snapShot");
+}
+
+void JarvoSmartCamera::cameraDidStartRecord(JarvoSmartCameraType&)
+{
+    m_pending.succeed("record");
+}
+
+void JarvoSmartCamera::cameraDidStopRecord(JarvoSmartCameraType&)
+{
+    m_recording = false;
+    if (auto item = std::exchange(m_recordItem, std::nullopt)) {
+        auto& album = JarvoCameraPhotoStorage::sharedStorage();
+        album.calcVideoDurationTimeForItem(*item);
+        if (auto saved = album.saveItem(*item); !saved) {
+            m_pending.fail("record", saved.error());
+            return;
+        }
+        m_lastAlbumRecording = item;
+    }
+    m_pending.succeed("record");
+}
+
+void JarvoSmartCamera::camera_didReceiveDefinitionState(JarvoSmartCameraType&, bool hd)
+{
+    m_HD = hd;
+    m_pending.succeed("HD");
+    notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveDefinitionState(*this, hd); });
+}
+
+void JarvoSmartCamera::camera_didReceiveRecordDayQueryData(JarvoSmartCameraType&, const std::string& month,
+    const std::vector<int>& days)
+{
+    std::string key = "recordDay:" + month;
+    if (!m_pending.has(key))
+        return;
+    m_playbackDays[month] = days;
+    m_pending.succeed(key);
+}
+
+void JarvoSmartCamera::camera_didReceiveTimeSliceQueryData(JarvoSmartCameraType&, const Value& slices)
+{
+    m_timeSlices = slices;
+    m_pending.succeed("timeslice");
+}
+
+void JarvoSmartCamera::camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool muted, unsigned playMode)
+{
+    if (playMode == PlayModePreview)
+        m_muteForPreview = muted;
+    else if (playMode == PlayModePlayback)
+        m_muteForPlayback = muted;
+    m_pending.succeed("mute");
+    notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveMuteState_playMode(*this, muted, playMode); });
+}
+
+void JarvoSmartCamera::camera_didOccurredErrorAtStep(JarvoSmartCameraType& sender, JarvoSmartCameraErrorStep step,
+    std::optional<std::int64_t> code)
+{
+    if (&sender != m_camera.get())
+        return;
+    std::int64_t value = code.value_or(std::int64_t(step));
+    JVLOG(2, kModule, "camera occurred error: %lld, step: %d, device: %s", (long long)value, int(step), m_devId.c_str());
+    std::string key = keyOfStep(step);
+    if (key.empty())
+        return;
+    switch (step) {
+    case JarvoSmartCameraErrorStep::Connect:
+    case JarvoSmartCameraErrorStep::ConnectCheck: m_connecting = m_connected = false; break;
+    case JarvoSmartCameraErrorStep::Preview: m_previewing = m_startPreviewing = false; break;
+    case JarvoSmartCameraErrorStep::Playback: m_playbacking = m_startPlaybacking = m_timesliceFinished = false; break;
+    case JarvoSmartCameraErrorStep::Talk: m_talking = false; break;
+    case JarvoSmartCameraErrorStep::Record:
+        m_recording = false;
+        m_recordItem.reset();
+        break;
+    default: break;
+    }
+    NSError error = errorOfStep(step, value);
+    // A failed day query does not say its month: every month waiting fails.
+    if (step == JarvoSmartCameraErrorStep::RecordDays) {
+        m_pending.failPrefix("recordDay:", error);
+        return;
+    }
+    m_pending.fail(key, error);
+}
+
+void JarvoSmartCamera::camera_resolutionDidChangeWidth_height(JarvoSmartCameraType& sender, std::int64_t width,
+    std::int64_t height)
+{
+    sender.getHD();
+    m_videoFrameSize = { double(width), double(height) };
+}
+
+void JarvoSmartCamera::camera_jv_didReceiveVideoFrame(JarvoSmartCameraType&, const SampleBufferRef& sample,
+    const JarvoSmartVideoFrameInfo& info)
+{
+    notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveVideoFrame(*this, sample, info); });
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The contract between a camera object and a P2P camera implementation:
+// the config an implementation is made with, the operations it serves
+// (JarvoSmartCameraType), the events it raises (JarvoSmartCameraDelegate,
+// all optional, on the main queue), and the makers the factory asks.
+//
+// Thread-safety: see each implementation.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+#include "platform/media/PixelBuffer.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIView.h"
+
+inline constexpr const char* JarvoSmartCameraErrorDomain = "JarvoSmartCameraErrorDomain";
+
+// The step of an operation that failed; the camera object maps each to a
+// pending request and a message.
+enum class JarvoSmartCameraErrorStep : std::int32_t {
+    Connect = 1,
+    ConnectCheck = 2,
+    Step3 = 3,
+    Preview = 4,
+    Playback = 5,
+    PausePlayback = 6,
+    ResumePlayback = 7,
+    Mute = 8,
+    Talk = 9,
+    Snapshot = 10,
+    Record = 11,
+    SetDefinition = 12,
+    GetDefinition = 13,
+    RecordDays = 14,
+    TimeSlices = 15,
+};
+
+struct JarvoSmartCameraConfig {
+    std::string devId;
+    // May hold several comma-separated identities; the first is used.
+    std::string p2pId;
+    std::string password;
+    Value p2pConfig;
+    std::int64_t p2pSpecifiedType { 0 };
+    std::string localKey;
+    std::string uid;
+    // A base station's channel: "subdeviceNodeId", "stationDid", "productId".
+    Value subDic;
+    std::string traceId;
+};
+
+struct JarvoSmartVideoFrameInfo {
+    std::int32_t width { 0 };
+    std::int32_t height { 0 };
+    std::int32_t reserved { 0 };
+    std::uint64_t timeSeconds { 0 };
+    std::uint64_t timeMs { 0 };
+    std::uint64_t frameNumber { 0 };
+};
+
+class JarvoSmartCameraType;
+
+class JarvoSmartCameraDelegate {
+public:
+    virtual ~JarvoSmartCameraDelegate() = default;
+    virtual void cameraDidConnected(JarvoSmartCameraType&) { }
+    virtual void cameraDisconnected(JarvoSmartCameraType&) { }
+    virtual void cameraDidConnectPlaybackChannel(JarvoSmartCameraType&) { }
+    virtual void cameraDidBeginPreview(JarvoSmartCameraType&) { }
+    virtual void cameraDidStopPreview(JarvoSmartCameraType&) { }
+    virtual void cameraDidBeginPlayback(JarvoSmartCameraType&) { }
+    virtual void cameraDidPausePlayback(JarvoSmartCameraType&) { }
+    virtual void cameraDidResumePlayback(JarvoSmartCameraType&) { }
+    virtual void cameraDidStopPlayback(JarvoSmartCameraType&) { }
+    virtual void camera_playbackDidFinishedWithStatus(JarvoSmartCameraType&, std::int64_t) { }
+    virtual void camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr&) { }
+    virtual void cameraDidBeginTalk(JarvoSmartCameraType&) { }
+    virtual void cameraDidStopTalk(JarvoSmartCameraType&) { }
+    virtual void cameraSnapShootSuccess(JarvoSmartCameraType&) { }
+    virtual void cameraDidStartRecord(JarvoSmartCameraType&) { }
+    virtual void cameraDidStopRecord(JarvoSmartCameraType&) { }
+    virtual void camera_didReceiveDefinitionState(JarvoSmartCameraType&, bool) { }
+    virtual void camera_didReceiveRecordDayQueryData(JarvoSmartCameraType&, const std::string& month,
+        const std::vector<int>&)
+    {
+        (void)month;
+    }
+    virtual void camera_didReceiveTimeSliceQueryData(JarvoSmartCameraType&, const Value&) { }
+    virtual void camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool, unsigned) { }
+    // `code`: the implementation's code, or none.
+    virtual void camera_didOccurredErrorAtStep(JarvoSmartCameraType&, JarvoSmartCameraErrorStep, std::optional<std::int64_t>) { }
+    virtual void camera_resolutionDidChangeWidth_height(JarvoSmartCameraType&, std::int64_t, std::int64_t) { }
+    virtual void camera_jv_didReceiveVideoFrame(JarvoSmartCameraType&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) { }
+    virtual void camera_jv_didRecieveAudioRecordDataWithPCM(JarvoSmartCameraType&, const std::uint8_t*, int, int) { }
+};
+
+class JarvoSmartCameraType {
+public:
+    virtual ~JarvoSmartCameraType() = default;
+    virtual void destory() = 0;
+    // Blocks until the link is up or failed.
+    virtual void connect() = 0;
+    virtual void enterPlayback() = 0;
+    virtual void disConnect() = 0;
+    virtual double getCurViewWidth() const = 0;
+    virtual double getCurViewHeight() const = 0;
+    virtual void startPreview() = 0;
+    virtual void startPreviewWithDefinition(unsigned definition) = 0;
+    virtual void stopPreview() = 0;
+    virtual std::shared_ptr<UIView> videoView() = 0;
+    virtual void enableMute_forPlayMode(bool mute, unsigned playMode) = 0;
+    virtual void startTalk() = 0;
+    virtual void stopTalk() = 0;
+    virtual void startRecord() = 0;
+    // Records into that file; no event.
+    virtual void startRecordWithFilePath(const std::string& path) = 0;
+    virtual void stopRecord() = 0;
+    virtual UIImagePtr snapShoot() = 0;
+    virtual void enableHD(bool hd) = 0;
+    virtual void getHD() = 0;
+    virtual void queryRecordDaysWithYear_month(unsigned year, unsigned month) = 0;
+    virtual void queryRecordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day) = 0;
+    virtual void startPlayback_startTime_stopTime(std::int64_t play, std::int64_t start, std::int64_t stop) = 0;
+    virtual void pausePlayback() = 0;
+    virtual void resumePlayback() = 0;
+    virtual void stopPlayback() = 0;
+    virtual std::shared_ptr<JarvoSmartCameraDelegate> delegate() const = 0;
+    virtual void setDelegate(std::weak_ptr<JarvoSmartCameraDelegate> delegate) = 0;
+    virtual bool autoRender() const = 0;
+    virtual void setAutoRender(bool autoRender) = 0;
+    virtual void setOutLineEnable(bool) { }
+    virtual void setDefinition(unsigned definition, std::function<void()> success,
+        std::function<void(const NSError&)> failure)
+    {
+        (void)definition, (void)success;
+        if (failure)
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, "set definition failed"));
+    }
+    virtual bool respondsToSetDefinition() const { return false; }
+};
+
+class JarvoSmartCameraMaker {
+public:
+    virtual ~JarvoSmartCameraMaker() = default;
+    virtual void resetSocket() = 0;
+    virtual bool handleP2PType(const std::optional<std::int64_t>& type) const = 0;
+    virtual std::shared_ptr<JarvoSmartCameraType> createCameraWithConfig(const JarvoSmartCameraConfig& config,
+        std::weak_ptr<JarvoSmartCameraDelegate> delegate) = 0;
+};

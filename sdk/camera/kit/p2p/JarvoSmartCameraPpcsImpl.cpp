@@ -1,0 +1,646 @@
+#include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "foundation/crypto/NSStringJVCrypto.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/camera/framework/JVCameraSDKManager.h"
+#include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
+#include "sdk/camera/kit/p2p/JVCameraSignalling.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+
+namespace {
+
+constexpr std::int64_t kSaveFailed = -20002;
+
+void initLogModuleOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        JVCameraSdk::initLogModuleWithApmLogSender(
+            [](const std::string& event, const std::string& json) {
+                if (event.empty() || json.empty())
+                    return;
+                JVCameraSDKManager::sharedInstance().putLogWithEvent(event, Value::fromJSON(json).value_or(Value()));
+            },
+            [](int level, const std::string& module, const std::string& file, const std::string& function, int line,
+                const std::string& message) {
+                if (module.empty() || file.empty() || function.empty() || message.empty())
+                    return;
+                JVLogger_notification(level, module, file.c_str(), function.c_str(), unsigned(line), message);
+            },
+            nullptr);
+    });
+}
+
+} // namespace
+
+bool JarvoSmartCameraPpcsImpl::Maker::handleP2PType(const std::optional<std::int64_t>& type) const
+{
+    // Read as unsigned: every value but 0 and 1 (type 1 is another maker's).
+    return type && std::uint64_t(*type) > 1;
+}
+
+std::shared_ptr<JarvoSmartCameraType> JarvoSmartCameraPpcsImpl::Maker::createCameraWithConfig(
+    const JarvoSmartCameraConfig& config, std::weak_ptr<JarvoSmartCameraDelegate> delegate)
+{
+    initLogModuleOnce();
+    auto impl = JarvoSmartCameraPpcsImpl::initWithConfig(config);
+    impl->setDelegate(std::move(delegate));
+    return impl;
+}
+
+void JarvoSmartCameraPpcsImpl::registerMaker()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { JarvoSmartCameraFactory::registerCameraMaker(std::make_shared<Maker>()); });
+}
+
+std::string JarvoSmartCameraPpcsImpl::credentialOf(const std::string& password, const std::string& localKey)
+{
+    return jv_md5String(password + kPasswordSeparator + localKey);
+}
+
+std::string JarvoSmartCameraPpcsImpl::serverStringOf(const Value& p2pConfig)
+{
+    std::string init = p2pConfig["initStr"].stringValue(), key = p2pConfig["p2pKey"].stringValue();
+    return init.empty() || key.empty() ? "" : init + ":" + key;
+}
+
+std::string JarvoSmartCameraPpcsImpl::tokenOf(const Value& p2pConfig)
+{
+    const Value& ices = p2pConfig["ices"];
+    return ices.isNil() ? "" : ices.toJSON(true);
+}
+
+std::shared_ptr<JarvoSmartCameraPpcsImpl> JarvoSmartCameraPpcsImpl::initWithConfig(const JarvoSmartCameraConfig& config)
+{
+    std::shared_ptr<JarvoSmartCameraPpcsImpl> impl(new JarvoSmartCameraPpcsImpl(config));
+    impl->setUp(config);
+    return impl;
+}
+
+JarvoSmartCameraPpcsImpl::JarvoSmartCameraPpcsImpl(const JarvoSmartCameraConfig& config)
+    : m_p2pType(config.p2pSpecifiedType)
+    , m_devId(config.devId)
+    , m_traceId(config.traceId)
+{
+}
+
+void JarvoSmartCameraPpcsImpl::setUp(const JarvoSmartCameraConfig& config)
+{
+    auto& manager = JVCameraSDKManager::sharedInstance();
+    std::string cameraId = config.p2pId.substr(0, config.p2pId.find(','));
+    if (m_p2pType == 2) {
+        m_serverString = serverStringOf(config.p2pConfig);
+        std::string server = m_serverString;
+        manager.increasePpcsCountWithInitializeBlock([server] {
+            JVCameraSdk::initP2pModuleV1WithServerString(server);
+            JVCameraSDKManager::sharedInstance().setServerString(server);
+        });
+    } else if (m_p2pType == 4) {
+        std::string uid = config.uid;
+        manager.increaseJarvoCountWithInitializeBlock([uid] {
+            JVCameraSdk::initP2pModuleV2WithLocalId(uid, &JVCameraSignalling::send);
+        });
+        cameraId = config.devId;
+    }
+    manager.increaseMediaCountWithInitializeBlock([] { JVCameraSdk::initJvmedia(); });
+
+    std::string productId;
+    if (auto model = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(config.devId))
+        productId = model->productId();
+    const Value& sub = config.subDic;
+    if (sub.isDictionary() && !sub["subdeviceNodeId"].stringValue().empty())
+        m_camera = JVCamera::initWithSubdeviceNodeId(sub["subdeviceNodeId"].stringValue(),
+            sub["stationDid"].stringValue(), sub["productId"].stringValue());
+    else
+        m_camera = JVCamera::initWithDID(cameraId, productId);
+    m_camera->setUsername("admin");
+    m_camera->setPassword(credentialOf(config.password, config.localKey));
+    m_camera->setP2pToken(tokenOf(config.p2pConfig));
+    m_camera->setDelegate(std::weak_ptr<JVCameraDelegate>(shared_from_this()));
+
+    // The device object carries the camera's protocol-302 messages to us.
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = shared_from_this();
+    std::string devId = config.devId;
+    DispatchQueue::main()->async([weak, devId] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_device = JarvoSmartDevice::deviceWithDeviceId(devId);
+        if (self->m_device)
+            self->m_device->addDelegate(self, JVCameraSignalling::kProtocol);
+    });
+}
+
+JarvoSmartCameraPpcsImpl::~JarvoSmartCameraPpcsImpl()
+{
+    if (m_camera) {
+        m_camera->setDelegate({});
+        m_camera->disconnect();
+    }
+    m_camera.reset();
+    auto view = m_videoPlayView;
+    auto device = m_device;
+    DispatchQueue::main()->async([view, device] {
+        if (view) {
+            view->removeFromSuperview();
+            view->destroy();
+        }
+        (void)device;
+    });
+    auto& manager = JVCameraSDKManager::sharedInstance();
+    if (m_p2pType == 2)
+        manager.decreasePpcsCountWithDeinitializeBlock([] { JVCameraSdk::deinitP2pModuleV1(); });
+    else if (m_p2pType == 4)
+        manager.decreaseJarvoCountWithDeinitializeBlock([] { JVCameraSdk::deinitP2pModuleV2(); });
+    manager.decreaseMediaCountWithDeinitializeBlock([] { JVCameraSdk::deinitJvmedia(); });
+}
+
+void JarvoSmartCameraPpcsImpl::onMain(std::function<void(JarvoSmartCameraDelegate&, JarvoSmartCameraType&)> event)
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    DispatchQueue::main()->async([weak, event = std::move(event)] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (auto delegate = self->delegate())
+            event(*delegate, *self);
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::dispatchError(JarvoSmartCameraErrorStep step, std::int64_t code)
+{
+    onMain([step, code](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+        d.camera_didOccurredErrorAtStep(s, step, code);
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::throwErrorEvent(const std::string& function, int code, const Value& extra)
+{
+    Value info = Value::dict({ { "function", function }, { "errCode", Value(std::int64_t(code)) } });
+    if (!extra.isNil())
+        info.set("ext", extra);
+    JVCameraSDKManager::sharedInstance().putLogWithEvent("error", info);
+}
+
+std::shared_ptr<JarvoSmartEAGLView> JarvoSmartCameraPpcsImpl::renderer() const
+{
+    std::lock_guard guard(m_lock);
+    return m_videoPlayView;
+}
+
+void JarvoSmartCameraPpcsImpl::destory()
+{
+    if (!m_camera)
+        return;
+    m_camera->disconnect();
+    m_camera->setDelegate({});
+}
+
+void JarvoSmartCameraPpcsImpl::connect()
+{
+    if (!m_camera)
+        return;
+    m_isConnecting = true;
+    m_camera->setMuteFlag(true);
+    auto& manager = JVCameraSDKManager::sharedInstance();
+    bool changed = m_p2pType == 2 && manager.isPpcsServerChanged(m_serverString);
+    int result = changed
+        ? m_camera->connectWithUserNameServerString(m_camera->username(), m_camera->password(), m_serverString, m_traceId)
+        : m_camera->connectWithUserName(m_camera->username(), m_camera->password(), m_camera->p2pToken(), m_traceId);
+    manager.putLogWithEvent("connectState", Value::dict({ { "jarvo.connectRetCode", Value(std::int64_t(result)) } }));
+    m_isConnecting = false;
+    if (result < 0) {
+        throwErrorEvent("connect", result);
+        dispatchError(JarvoSmartCameraErrorStep::Connect, result);
+        return;
+    }
+    onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidConnected(s); });
+}
+
+void JarvoSmartCameraPpcsImpl::enterPlayback()
+{
+    onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidConnectPlaybackChannel(s); });
+}
+
+void JarvoSmartCameraPpcsImpl::disConnect()
+{
+    if (m_camera)
+        m_camera->disconnect();
+}
+
+void JarvoSmartCameraPpcsImpl::startPreviewWithDefinition(unsigned definition)
+{
+    m_isGetFirstFrame = false;
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->startPreviewWithClarityMode(int(definition), [weak](int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("preview", code);
+            self->dispatchError(JarvoSmartCameraErrorStep::Preview, code);
+            return;
+        }
+        self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidBeginPreview(s); });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::stopPreview()
+{
+    if (m_camera->isTalking())
+        m_camera->stopAudioTalk();
+    if (!m_camera->isLiving()) {
+        onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopPreview(s); });
+        return;
+    }
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->stopPreview([weak] {
+        if (auto self = weak.lock())
+            self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopPreview(s); });
+    });
+    if (!m_camera->isPlaybacking())
+        if (auto view = renderer())
+            DispatchQueue::main()->async([view] { view->setPaused(true); });
+}
+
+std::shared_ptr<UIView> JarvoSmartCameraPpcsImpl::videoView()
+{
+    std::lock_guard guard(m_lock);
+    if (!m_videoPlayView) {
+        auto bounds = UIScreen::mainScreen()->bounds();
+        double w = std::min(bounds.size.width, bounds.size.height);
+        m_videoPlayView = JarvoSmartEAGLView::viewWithFrame({ 0, 0, w, w * 9 / 16 });
+    }
+    return m_videoPlayView;
+}
+
+void JarvoSmartCameraPpcsImpl::enableMute_forPlayMode(bool mute, unsigned playMode)
+{
+    m_muted = mute;
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->setMute(mute, [weak, mute, playMode](int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_muted = self->m_camera->mute();
+        if (code != 0) {
+            self->throwErrorEvent("mute", code, Value::dict({ { "isMuted", mute } }));
+            self->dispatchError(JarvoSmartCameraErrorStep::Mute, code);
+            return;
+        }
+        self->onMain([mute, playMode](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+            d.camera_didReceiveMuteState_playMode(s, mute, playMode);
+        });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::startTalk()
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->startAudioTalk([weak](int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("talk", code);
+            self->dispatchError(JarvoSmartCameraErrorStep::Talk, code);
+            return;
+        }
+        self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidBeginTalk(s); });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::stopTalk()
+{
+    m_camera->stopAudioTalk();
+    onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopTalk(s); });
+}
+
+void JarvoSmartCameraPpcsImpl::startRecord()
+{
+    std::string folder = JVCameraUtil::recordCacheDirectory();
+    std::string name = "jarvo_Record_" + std::to_string(std::int64_t(Clock::current().wallNow())) + ".mp4";
+    {
+        std::lock_guard guard(m_lock);
+        m_recordVideoPath = folder + "/" + name;
+    }
+    int started = m_camera->startRecordWithFolderPath(folder, name);
+    if (started != 0) {
+        throwErrorEvent("record", started);
+        dispatchError(JarvoSmartCameraErrorStep::Record, started);
+        return;
+    }
+    onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStartRecord(s); });
+}
+
+void JarvoSmartCameraPpcsImpl::startRecordWithFilePath(const std::string& path)
+{
+    std::filesystem::path p(path);
+    {
+        std::lock_guard guard(m_lock);
+        m_recordVideoPath = path;
+    }
+    m_camera->startRecordWithFolderPath(p.parent_path().string(), p.filename().string());
+}
+
+void JarvoSmartCameraPpcsImpl::stopRecord()
+{
+    int result = m_camera->stopRecord();
+    std::string path;
+    {
+        std::lock_guard guard(m_lock);
+        path = std::exchange(m_recordVideoPath, {});
+    }
+    if (result != 0) {
+        throwErrorEvent("record", result);
+        dispatchError(JarvoSmartCameraErrorStep::Record, kSaveFailed);
+        if (!path.empty())
+            JVCameraUtil::removeRecordCacheFile(path);
+        return;
+    }
+    // The whole file stays where it was written; the camera object takes it
+    // into the album and the cache file is then let go.
+    if (auto d = delegate())
+        d->cameraDidStopRecord(*this);
+}
+
+UIImagePtr JarvoSmartCameraPpcsImpl::snapShoot()
+{
+    auto view = renderer();
+    UIImagePtr image = view ? view->screenshot() : nullptr;
+    if (!image) {
+        dispatchError(JarvoSmartCameraErrorStep::Snapshot, kSaveFailed);
+        return nullptr;
+    }
+    onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraSnapShootSuccess(s); });
+    return image;
+}
+
+void JarvoSmartCameraPpcsImpl::enableHD(bool hd)
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->setVideoClarity(hd ? 4 : 2, [weak, hd](int, int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("setHD", code);
+            self->dispatchError(JarvoSmartCameraErrorStep::SetDefinition, code);
+            return;
+        }
+        self->onMain([hd](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.camera_didReceiveDefinitionState(s, hd); });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::getHD()
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->getVideoClarity([weak](int clarity, int, int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("getHD", code);
+            self->dispatchError(JarvoSmartCameraErrorStep::GetDefinition, code);
+            return;
+        }
+        bool hd = clarity != 1 && clarity != 2;
+        self->onMain([hd](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.camera_didReceiveDefinitionState(s, hd); });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::setDefinition(unsigned definition, std::function<void()> success,
+    std::function<void(const NSError&)> failure)
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->setVideoClarity(int(definition), [weak, success, failure](int, int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("setHD", code);
+            if (failure)
+                failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "set definition failed"));
+            return;
+        }
+        if (success)
+            success();
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::setOutLineEnable(bool on)
+{
+    m_camera->enableIVA(on);
+}
+
+void JarvoSmartCameraPpcsImpl::queryRecordDaysWithYear_month(unsigned year, unsigned month)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u%02u", year, month);
+    std::string monthText = text;
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->getSDRecordDaysWithMonth(monthText, [weak, monthText](std::uint32_t mask, int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("SDRecordDays", code, Value::dict({ { "data", monthText } }));
+            self->dispatchError(JarvoSmartCameraErrorStep::RecordDays, code);
+            return;
+        }
+        std::vector<int> days;
+        for (int n = 0; n < 32; ++n)
+            if (mask & (std::uint32_t(1) << n))
+                days.push_back(n);
+        self->onMain([monthText, days](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+            d.camera_didReceiveRecordDayQueryData(s, monthText, days);
+        });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u%02u%02u", year, month, day);
+    std::string dayText = text;
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->getSDRecordFragmentsWithDay(dayText,
+        [weak, dayText](const std::vector<JVCamera::RecordFragment>& fragments, int code) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (code != 0) {
+                self->throwErrorEvent("SDRecordFragment", code, Value::dict({ { "date", dayText } }));
+                self->dispatchError(JarvoSmartCameraErrorStep::TimeSlices, code);
+                return;
+            }
+            Value slices = Value::array({});
+            for (const auto& f : fragments)
+                slices.append(JVCameraUtil::timeSlice(f.startTime, f.endTime));
+            self->onMain([slices](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+                d.camera_didReceiveTimeSliceQueryData(s, slices);
+            });
+        });
+}
+
+void JarvoSmartCameraPpcsImpl::startPlayback_startTime_stopTime(std::int64_t play, std::int64_t start, std::int64_t stop)
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->startPlayBackWithStartTime(
+        start, stop, play,
+        [weak, play, start, stop](int code) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_isGetFirstFrame = false;
+            if (code != 0) {
+                self->throwErrorEvent("startPlayBack", code,
+                    Value::dict({ { "startTime", Value(start) }, { "stopTime", Value(stop) }, { "playTIme", Value(play) } }));
+                self->dispatchError(JarvoSmartCameraErrorStep::Playback, code);
+                return;
+            }
+            self->m_isPaused = false;
+            self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidBeginPlayback(s); });
+        },
+        [weak](int status) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_camera->setIsPlaybacking(false);
+            self->m_isPaused = false;
+            auto view = self->renderer();
+            bool live = self->m_camera->isLiving();
+            DispatchQueue::main()->async([view, live] {
+                if (!view)
+                    return;
+                if (!live)
+                    view->setPaused(true);
+                view->jarvo_clear();
+            });
+            self->onMain([status](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+                d.camera_playbackDidFinishedWithStatus(s, status);
+            });
+        });
+}
+
+void JarvoSmartCameraPpcsImpl::pausePlayback()
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->pausePlayBackWithResponse([weak](int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("pausePlayback", code);
+            self->dispatchError(JarvoSmartCameraErrorStep::PausePlayback, code);
+            return;
+        }
+        self->m_isPaused = true;
+        self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidPausePlayback(s); });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::resumePlayback()
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->resumePlayBackWithResponse([weak](int code) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (code != 0) {
+            self->throwErrorEvent("resumePlayback", code);
+            self->dispatchError(JarvoSmartCameraErrorStep::ResumePlayback, code);
+            return;
+        }
+        self->m_isPaused = false;
+        self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidResumePlayback(s); });
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::stopPlayback()
+{
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    m_camera->stopPlayBackWithResponse([weak] {
+        if (auto self = weak.lock())
+            self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidStopPlayback(s); });
+    });
+    if (!m_camera->isLiving())
+        if (auto view = renderer())
+            DispatchQueue::main()->async([view] { view->setPaused(true); });
+}
+
+void JarvoSmartCameraPpcsImpl::device_didVideoFrameRecvedWithSampleBuffer(JVCamera&, const SampleBufferRef& sample,
+    const tagJarvoVideoFrameInfo* info)
+{
+    if (info) {
+        m_viewWidth = info->width;
+        m_viewHeight = info->height;
+        std::string resolution = std::to_string(info->width) + "x" + std::to_string(info->height);
+        bool changed = false;
+        {
+            std::lock_guard guard(m_lock);
+            if (resolution != m_resolution) {
+                m_resolution = resolution;
+                changed = true;
+            }
+        }
+        if (changed) {
+            std::int64_t w = info->width, h = info->height;
+            onMain([w, h](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+                d.camera_resolutionDidChangeWidth_height(s, w, h);
+            });
+        }
+        if (sample) {
+            JarvoSmartVideoFrameInfo frameInfo { info->width, info->height, info->keyFrame, info->timeSeconds,
+                info->timeMs, info->frameNumber };
+            onMain([sample, frameInfo](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+                d.camera_jv_didReceiveVideoFrame(s, sample, frameInfo);
+            });
+        }
+    }
+    if (!sample || !m_autoRender)
+        return;
+    auto view = renderer();
+    if (view && sample->imageBuffer())
+        view->displayPixelBuffer(sample->imageBuffer());
+    std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    DispatchQueue::main()->async([weak] {
+        auto self = weak.lock();
+        if (!self || self->m_isGetFirstFrame.exchange(true))
+            return;
+        auto view = self->renderer();
+        if (view)
+            view->setPaused(false);
+        UIImagePtr first = view ? view->screenshot() : nullptr;
+        if (auto d = self->delegate())
+            d->camera_didReceiveFirstFrame(*self, first);
+    });
+}
+
+void JarvoSmartCameraPpcsImpl::device_didSessionStatusChangedWithStatus(JVCamera&, int status)
+{
+    if (status != 0)
+        onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDisconnected(s); });
+}
+
+void JarvoSmartCameraPpcsImpl::device_didAudioRecordDataReceiveWithPCM(JVCamera&, const std::uint8_t* pcm, int length,
+    int sampleRate)
+{
+    if (auto d = delegate())
+        d->camera_jv_didRecieveAudioRecordDataWithPCM(*this, pcm, length, sampleRate);
+}
+
+void JarvoSmartCameraPpcsImpl::device_didReceiveCustomMessage(JarvoSmartDevice&, const JarvoSmartMQTTMessageModel& message)
+{
+    if (message.protocol == JVCameraSignalling::kProtocol)
+        JVCameraSignalling::receive(message.data);
+}

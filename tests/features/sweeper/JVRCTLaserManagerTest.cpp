@@ -1,0 +1,88 @@
+#include "features/sweeper/laser/JVRCTLaserManager.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "platform/foundation/Base64.h"
+#include "tests/features/panel/bridges/BridgeModuleFixture.h"
+
+namespace {
+
+TEST(JVRCTLaserManagerLZ4, Base64BlocksBecomeHexText)
+{
+    // A literal-only block of the two bytes 01 ab, and of eight bytes.
+    std::string twoBytes = base64Encode(Bytes { 0x20, 0x01, 0xAB });
+    std::string eightBytes = base64Encode(Bytes { 0x80, 0, 1, 2, 3, 4, 5, 6, 7 });
+    struct Case {
+        std::string text;
+        std::int64_t length;
+        std::optional<std::string> hex;
+    };
+    const Case cases[] = {
+        { twoBytes, 2, "01ab" },
+        { twoBytes, 100, "01ab" },
+        { twoBytes, 1, std::nullopt },
+        { twoBytes, 0, std::nullopt },
+        { twoBytes, -5, std::nullopt },
+        { eightBytes.substr(0, 4) + "\n" + eightBytes.substr(4, 4) + "\r\n" + eightBytes.substr(8), 8, "0001020304050607" },
+        { "!!!!", 8, std::nullopt },
+        { base64Encode(Bytes { 0xF0, 0x01 }), 8, std::nullopt },
+        { "", 8, std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVRCTLaserManager::decompressToHex(c.text, c.length), c.hex) << c.text << " / " << c.length;
+}
+
+class LaserManagerModule : public BridgeModuleFixture {
+protected:
+    void SetUp() override
+    {
+        BridgeModuleFixture::SetUp();
+        JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
+    }
+    void TearDown() override
+    {
+        JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
+        BridgeModuleFixture::TearDown();
+    }
+};
+
+TEST_F(LaserManagerModule, AnswersWithoutAMapOrCredentials)
+{
+    open("lamp1");
+    run(R"JS(
+        var L = NativeModules.JVRCTLaserManager;
+        L.getLaserMapPoints(rec('points'));
+        L.setLaserMapState(2, rec('state'));
+        L.getCloudFileUrl('kalvor-robot', '/lamp1/layout/lay.bin', rec('url'), rec('urlError'));
+        L.updateCloudConfig('lamp2', rec('config'), rec('configError'));
+        L.laserDecompressLZ4(')JS" + base64Encode(Bytes { 0x20, 0x01, 0xAB }) + R"JS(', 2, rec('hex'), rec('hexError'));
+        L.startConnectSweeperDataChannel();
+    )JS");
+    Value log = takeLog();
+    EXPECT_EQ(log, Value::array({
+        row({ "points", Value::dict({ { "type", 0 }, { "data", Value::array({}) } }) }),
+        row({ "state" }),
+        row({ "urlError", err(1501, "") }),
+        row({ "configError", err(1501, "device not of this panel") }),
+        row({ "hex", "01ab" }),
+    })) << log.toJSON();
+    EXPECT_EQ(JVRCTSweeperMapStateManager::sharedManager().mapState(), 0u) << "no map: the state is not stored";
+}
+
+TEST_F(LaserManagerModule, OnlyThePanelDevicesNoticesReachThePanelOnBothRoads)
+{
+    open("lamp1");
+    run("listenApp(['laserMqttEventData']); listen('JVRCTLaserManager', ['laserMqttEventData']);");
+    auto module = this->module<JVRCTLaserManager>();
+    ASSERT_TRUE(module);
+    Value notice = Value::dict({ { "mapId", "7" }, { "mapType", 1 }, { "mapPath", "/lamp1/route/rou.bin" } });
+    module->noticeReceived("lamp2", notice);
+    module->noticeReceived("lamp1", Value::array({ 1, 2 }));
+    settle();
+    EXPECT_EQ(takeLog(), Value::array({})) << "another device's notice, or one that is no dictionary, is dropped";
+    module->noticeReceived("lamp1", notice);
+    settle();
+    Value body = notice;
+    body.set("gwId", "lamp1");
+    EXPECT_EQ(takeLog(), Value::array({ row({ "app:laserMqttEventData", body }), row({ "JVRCTLaserManager:laserMqttEventData", body }) }));
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The camera's data points through mosquitto: a write answered by the
+// device's report, a report of several points answering each its own
+// request, two writes of one point, time-outs on the manual clock, and the
+// calls that fail at once.
+
+#include <gtest/gtest.h>
+
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/tools/devicesim/Eventually.h"
+
+namespace {
+
+constexpr const char* kKey = "0123456789abcdef";
+
+Value cameraSchema()
+{
+    Value schema = Value::array({});
+    auto point = [&](int id, const char* code, Value property) {
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" },
+            { "property", property } }));
+    };
+    Value boolean = Value::dict({ { "type", "bool" } });
+    Value number = Value::dict({ { "type", "value" }, { "min", -1 }, { "max", 1000 }, { "scale", 0 } });
+    Value text = Value::dict({ { "type", "string" }, { "maxlen", 64 } });
+    point(101, "basic_indicator", boolean);
+    point(103, "ipc_flip", boolean);
+    point(132, "ptz_calibration", boolean);
+    point(111, "sd_format", boolean);
+    point(117, "sd_format_state", number);
+    point(109, "sd_storge", text);
+    point(110, "sd_status", number);
+    point(200, "supported_storage", number);
+    point(201, "current_storage", number);
+    return schema;
+}
+
+struct Answer {
+    std::optional<Value> value;
+    std::optional<long> code;
+    int calls { 0 };
+    JarvoSmartCameraDPManager::Success success()
+    {
+        return [this](const Value& v) { value = v, ++calls; };
+    }
+    JarvoSmartCameraDPManager::Failure failure()
+    {
+        return [this](const NSError& e) { code = e.code(), ++calls; };
+    }
+};
+
+class Reports : public JarvoSmartCameraDPObserver {
+public:
+    std::vector<std::string> seen;
+    void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override { seen.push_back(dps.toJSON()); }
+};
+
+class CameraDPManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+        devicekit::resetKit();
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        channel = devicekit::kitChannelTo(broker, cache);
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        resetRecord();
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" } }), 0);
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_camera_dp", "cam_dp"));
+        dp = JarvoSmartCameraDPManager::initWithDeviceId("cam_dp");
+        dp->addObserver(reports);
+    }
+    void TearDown() override
+    {
+        dp.reset();
+        NSRunLoop::runUntilIdle();
+        devices.clear();
+        channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+    }
+    // The camera on the broker; a second one with the same id stands in for
+    // a camera that comes back.
+    // The app's record of the camera as the cloud gave it.
+    void resetRecord()
+    {
+        Value json = devicekit::deviceJSON("cam_dp", 2.2, kKey);
+        json.set("schema", cameraSchema().toJSON());
+        json.set("dps", Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "109", "32000|1200|30800" },
+                            { "110", 1 }, { "111", false }, { "117", 0 }, { "200", 3 }, { "201", 2 } }));
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 1);
+        cache->drain();
+    }
+    // `formatState`: what the camera's format-state point keeps answering.
+    DeviceSimMqttDevice& startCamera(std::optional<int> formatState = std::nullopt)
+    {
+        DeviceSimProfile profile;
+        profile.gwId = "cam_dp";
+        profile.localKey = kKey;
+        profile.pv = 2.2;
+        profile.dps = Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "111", false } });
+        if (formatState) {
+            profile.dps.set("117", *formatState);
+            profile.stuckPoints = { "117" };
+        }
+        auto device = devicekit::simulatedDevice(broker, profile);
+        EXPECT_TRUE(device->start());
+        EXPECT_TRUE(eventually([&] { return device->isReady(); }));
+        devices.push_back(std::move(device));
+        return *devices.back();
+    }
+
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
+    std::vector<std::unique_ptr<DeviceSimMqttDevice>> devices;
+    std::shared_ptr<JarvoSmartCameraDPManager> dp;
+    std::shared_ptr<Reports> reports = std::make_shared<Reports>();
+};
+
+} // namespace
+
+TEST_F(CameraDPManagerTest, AWriteSucceedsWithTheDevicesReport)
+{
+    auto& camera = startCamera();
+    Answer write;
+    dp->setValue_forDP(Value(true), JarvoSmartCameraBasicIndicatorDPName, write.success(), write.failure());
+    ASSERT_TRUE(eventually([&] { return write.calls == 1; }));
+    ASSERT_TRUE(write.value) << write.code.value_or(0);
+    EXPECT_EQ(*write.value, Value(true));
+    ASSERT_FALSE(camera.commands().empty());
+    EXPECT_EQ(camera.commands().back().protocol, 5);
+    EXPECT_TRUE(eventually([&] { return dp->valueForDP("101") == Value(true); }));
+    EXPECT_FALSE(reports->seen.empty());
+    // By code, through the schema.
+    Answer byCode;
+    dp->setValue_forDPCode(Value(true), "ipc_flip", byCode.success(), byCode.failure());
+    ASSERT_TRUE(eventually([&] { return byCode.calls == 1; }));
+    EXPECT_EQ(byCode.value, Value(true));
+    EXPECT_EQ(JarvoSmartCameraDPManager::convertDPIDToDPCode("103", "cam_dp"), "ipc_flip");
+    EXPECT_TRUE(dp->isSupportDPCode("ipc_flip"));
+}
+
+TEST_F(CameraDPManagerTest, EachPointOfOneReportAnswersItsOwnRequest)
+{
+    // Written while the camera is away; it reports both points at once when back.
+    Answer indicator, flip;
+    dp->setValue_forDP(Value(true), "101", indicator.success(), indicator.failure());
+    dp->setValue_forDP(Value(true), "103", flip.success(), flip.failure());
+    auto& camera = startCamera();
+    ASSERT_TRUE(camera.publishReport(Value::dict({ { "101", true }, { "103", true } })));
+    ASSERT_TRUE(eventually([&] { return indicator.calls == 1 && flip.calls == 1; }));
+    EXPECT_EQ(indicator.value, Value(true));
+    EXPECT_EQ(flip.value, Value(true));
+}
+
+TEST_F(CameraDPManagerTest, RequestsTimeOutEachOnItsOwnClock)
+{
+    auto clock = ManualClock::install();
+    Answer first, second, calibration, slow;
+    dp->setValue_forDP(Value(true), "101", first.success(), first.failure());
+    dp->setValue_forDP(Value(true), "132", calibration.success(), calibration.failure());
+    dp->setValue_forDP(Value(true), "117", slow.success(), slow.failure());
+    clock->advance(5);
+    dp->setValue_forDP(Value(false), "101", second.success(), second.failure());
+    // The camera comes back and reports the point once: the first write has its answer.
+    auto& camera = startCamera();
+    ASSERT_TRUE(camera.publishReport(Value::dict({ { "101", true } })));
+    ASSERT_TRUE(eventually([&] { return first.calls == 1; }));
+    EXPECT_EQ(first.value, Value(true));
+    clock->advance(5.5);
+    EXPECT_EQ(second.calls, 0) << "10.5 s in, the second write is 5.5 s old";
+    clock->advance(5);
+    EXPECT_EQ(second.code, JarvoSmartCameraDPErrorTimeout) << "the second write keeps its own 10 s";
+    EXPECT_EQ(calibration.calls, 0);
+    clock->advance(20);
+    EXPECT_EQ(calibration.code, JarvoSmartCameraDPErrorTimeout) << "calibration waits 35 s";
+    EXPECT_EQ(slow.calls, 0);
+    clock->advance(85);
+    EXPECT_EQ(slow.code, JarvoSmartCameraDPErrorTimeout) << "117 has a long bound, not none";
+    EXPECT_EQ(dp->pendingCount(), 0u);
+    for (const Answer* a : { &first, &second, &calibration, &slow })
+        EXPECT_EQ(a->calls, 1);
+}
+
+TEST_F(CameraDPManagerTest, WhatCannotBeSentFailsAtOnce)
+{
+    struct Case {
+        const char* devId;
+        const char* code;
+        long expected;
+    } cases[] = { { "no-such-camera", nullptr, JarvoSmartCameraDPErrorNoDevice },
+        { "cam_dp", "no_such_code", JarvoSmartCameraDPErrorNoSuchCode } };
+    for (const auto& c : cases) {
+        auto manager = JarvoSmartCameraDPManager::initWithDeviceId(c.devId);
+        Answer answer;
+        if (c.code)
+            manager->setValue_forDPCode(Value(true), c.code, answer.success(), answer.failure());
+        else
+            manager->setValue_forDP(Value(true), "101", answer.success(), answer.failure());
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answer.calls, 1) << c.devId;
+        EXPECT_EQ(answer.code, c.expected) << c.devId;
+    }
+    Answer abandoned;
+    dp->setValue_forDP(Value(true), "101", abandoned.success(), abandoned.failure());
+    dp->removeAllRequest();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(abandoned.code, JarvoSmartCameraDPErrorAbandoned);
+}
+
+TEST_F(CameraDPManagerTest, TheSDCardsCapacityAndKindsAreReadFromItsPoints)
+{
+    auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
+    EXPECT_TRUE(sd->isSupport());
+    EXPECT_EQ(sd->status(), 1u);
+    EXPECT_EQ(sd->storageInfo().toJSON(), R"({"freeSpace":30800,"totalSpace":32000,"usedSpace":1200})");
+    EXPECT_TRUE(sd->existStorageDevice()) << "supported 3, current 2";
+    struct Case {
+        const char* text;
+        const char* json;
+    } cases[] = { { "32000|1200|30800", R"({"freeSpace":30800,"totalSpace":32000,"usedSpace":1200})" },
+        { "32000|1200", "{}" }, { "", "{}" }, { "1|2|3|4", "{}" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(JarvoSmartCameraStorage::capacityOf(Value(c.text)).toJSON(), c.json) << c.text;
+    auto station = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kStation);
+    EXPECT_FALSE(station->isSupport()) << "the camera has no station points";
+}
+
+TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
+{
+    struct Case {
+        int state;
+        bool ok;
+        long code; // of the failure
+        int progressAtLeast;
+    } cases[] = {
+        { 100, true, 0, 0 },
+        { 101, false, JarvoSmartCameraStorageErrorFormatFailed, 0 },
+        { 35, false, JarvoSmartCameraStorageErrorFormatTimeout, 100 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        devices.clear();
+        // Each case's camera counts its reports from 1 again, as a new one would.
+        JVAntiReplayService::sharedInstance()->reset();
+        resetRecord();
+        auto& camera = startCamera(c.state);
+        auto clock = ManualClock::install();
+        auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
+        std::optional<bool> ended;
+        long code = 0;
+        std::vector<int> progress;
+        sd->format([&] { ended = true; }, [&](const NSError& e) { ended = false, code = e.code(); },
+            [&](int percent) { progress.push_back(percent); });
+        // Each poll is one query the camera answers; the next comes 2 s later.
+        for (int poll = 1; poll <= 160 && !ended; ++poll) {
+            ASSERT_TRUE(eventually([&] { return ended.has_value() || progress.size() >= std::size_t(poll); }))
+                << "poll " << poll << " commands " << camera.commands().size() << " pending " << dp->pendingCount()
+                << " dps " << camera.dps().toJSON();
+            if (ended)
+                break;
+            clock->advance(JarvoSmartCameraStorage::kPollInterval);
+        }
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_EQ(*ended, c.ok);
+        if (!c.ok)
+            EXPECT_EQ(code, c.code);
+        EXPECT_GE(int(progress.size()), c.progressAtLeast) << "2 s apart for up to 300 s";
+        EXPECT_LE(int(progress.size()), 151);
+        for (int p : progress)
+            EXPECT_EQ(p, c.state);
+        EXPECT_FALSE(sd->isFormatting());
+        // The start, then one query the camera answered per poll.
+        EXPECT_GE(camera.commands().size(), progress.size() + 1);
+    }
+}

@@ -1,0 +1,298 @@
+// The camera kit's rules without a camera: the pending table as request
+// sequences, the configuration reader's tables, the factory's choice, what
+// signalling leaves in the log, and the record cache's bounds.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/helpers/JVFileUtils.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/camera/framework/JVCameraSDKManager.h"
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraConfigReader.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
+#include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
+#include "sdk/camera/kit/p2p/JVCameraSignalling.h"
+#include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
+
+namespace {
+
+// What each request of a sequence heard: "ok", a failure's code, or nothing yet.
+struct Answers {
+    std::map<std::string, std::vector<std::string>> heard;
+    JarvoSmartCameraPending::Success success(const std::string& who)
+    {
+        return [this, who] { heard[who].push_back("ok"); };
+    }
+    JarvoSmartCameraPending::Failure failure(const std::string& who)
+    {
+        return [this, who](const NSError& e) { heard[who].push_back(std::to_string(e.code())); };
+    }
+};
+
+} // namespace
+
+TEST(CameraPendingTable, EveryRequestEndsInExactlyOneAnswerOnTheMainQueue)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    using P = JarvoSmartCameraPending;
+    const std::string superseded = std::to_string(P::kSuperseded), stopped = std::to_string(P::kStopped),
+                      disconnected = std::to_string(P::kDisconnected);
+    struct Step {
+        char op; // s set, j join, + succeed, - fail, d drop (stopped), D drop all (disconnected)
+        const char* key;
+        const char* who;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::map<std::string, std::vector<std::string>> expected;
+    } cases[] = {
+        { "a newer request supersedes the older, which is told so",
+            { { 's', "mute", "a" }, { 's', "mute", "b" }, { '+', "mute", "" } },
+            { { "a", { superseded } }, { "b", { "ok" } } } },
+        { "a second connect shares the first one's answer",
+            { { 's', "connect", "a" }, { 'j', "connect", "b" }, { '-', "connect", "" } },
+            { { "a", { "7" } }, { "b", { "7" } } } },
+        { "a stop answers the stopped request", { { 's', "preview", "a" }, { 'd', "preview", "" }, { '+', "preview", "" } },
+            { { "a", { stopped } } } },
+        { "the link's end answers all", { { 's', "talk", "a" }, { 's', "HD", "b" }, { 'D', "", "" } },
+            { { "a", { disconnected } }, { "b", { disconnected } } } },
+        { "an answer for nobody does nothing", { { '+', "snapShot", "" }, { 's', "snapShot", "a" } }, {} },
+        { "kinds do not touch each other", { { 's', "talk", "a" }, { 's', "mute", "b" }, { '+', "mute", "" } },
+            { { "b", { "ok" } } } },
+    };
+    for (const auto& c : cases) {
+        P pending;
+        Answers answers;
+        for (const auto& s : c.steps) {
+            switch (s.op) {
+            case 's': pending.set(s.key, answers.success(s.who), answers.failure(s.who)); break;
+            case 'j': pending.join(s.key, answers.success(s.who), answers.failure(s.who)); break;
+            case '+': pending.succeed(s.key); break;
+            case '-': pending.fail(s.key, NSError::errorWithDomain("d", 7, "x")); break;
+            case 'd': pending.drop(s.key, P::kStopped); break;
+            case 'D': pending.dropAll(P::kDisconnected); break;
+            }
+        }
+        EXPECT_TRUE(answers.heard.empty()) << c.what << ": answers wait for the main queue";
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers.heard, c.expected) << c.what;
+    }
+}
+
+TEST(CameraPendingTable, OverlappingMonthQueriesFailTogetherButAnswerApart)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    JarvoSmartCameraPending pending;
+    Answers answers;
+    pending.set("recordDay:202612", answers.success("dec"), answers.failure("dec"));
+    pending.set("recordDay:202611", answers.success("nov"), answers.failure("nov"));
+    pending.succeed("recordDay:202611");
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(answers.heard["nov"], std::vector<std::string> { "ok" });
+    EXPECT_TRUE(answers.heard["dec"].empty()) << "December still waits for its own month";
+    pending.failPrefix("recordDay:", NSError::errorWithDomain("d", 14, "x"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(answers.heard["dec"], std::vector<std::string> { "14" });
+}
+
+TEST(CameraErrorSteps, EachStepFailsItsOwnRequestWithItsMessage)
+{
+    using S = JarvoSmartCameraErrorStep;
+    struct Case {
+        S step;
+        const char* key;
+    } cases[] = { { S::Connect, "connect" }, { S::ConnectCheck, "connect" }, { S::Step3, "" }, { S::Preview, "preview" },
+        { S::Playback, "playback" }, { S::PausePlayback, "pause" }, { S::ResumePlayback, "resume" }, { S::Mute, "mute" },
+        { S::Talk, "talk" }, { S::Snapshot, "snapShot" }, { S::Record, "record" }, { S::SetDefinition, "HD" },
+        { S::GetDefinition, "" }, { S::RecordDays, "recordDay" }, { S::TimeSlices, "timeslice" } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JarvoSmartCamera::keyOfStep(c.step), c.key) << int(c.step);
+        NSError e = JarvoSmartCamera::errorOfStep(c.step, -3);
+        EXPECT_EQ(e.domain(), JarvoSmartCameraErrorDomain);
+        EXPECT_EQ(e.code(), -3);
+        EXPECT_FALSE(e.message().empty());
+    }
+}
+
+class CameraConfigReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        JVSLKVOperator::createKVInstance();
+        JarvoSmartCameraService::sharedService().clearCaches();
+    }
+    void TearDown() override { JarvoSmartCameraService::sharedService().clearCaches(); }
+};
+
+TEST_F(CameraConfigReader, SecretsNeverStayAndChannelsAndFisheyeAreRead)
+{
+    Value result = Value::fromJSON(R"({"id": "cam1", "p2pId": "A,B", "password": "pw", "p2pConfig": {"p2pKey": "k"},
+        "p2pSpecifiedType": 2, "skill": "{\"video_num\": 3}",
+        "panoramicInfo": "[{\"clarity\": 4, \"param\": \"p4\"}, {\"clarity\": 2}, {\"param\": \"x\"}]"})")
+                       .value();
+    auto read = JarvoSmartCameraConfigReader::read(result, "cam1", JarvoSmartCameraService::sharedService());
+    for (const char* secret : { "password", "p2pConfig", "p2pId" })
+        EXPECT_TRUE(read.configInfoData[secret].isNil()) << secret;
+    EXPECT_EQ(read.configInfoData["id"].stringValue(), "cam1");
+    EXPECT_EQ(read.configInfoData.toJSON().find("pw"), std::string::npos);
+    EXPECT_EQ(read.videoNum, 3);
+    EXPECT_EQ(read.panoramicInfoDic.toJSON(), R"({"panoramicInfo":{"4":"p4"}})");
+
+    auto plain = JarvoSmartCameraConfigReader::read(Value::dict({ { "skill", "not json" } }), "cam1",
+        JarvoSmartCameraService::sharedService());
+    EXPECT_FALSE(plain.videoNum);
+    EXPECT_TRUE(plain.panoramicInfoDic.isNil());
+}
+
+TEST_F(CameraConfigReader, AudioAttributesMarkSoundAndTalkAndStoreTheMode)
+{
+    struct Case {
+        const char* attributes;
+        int rememberedMode;
+        bool sound, talk;
+        std::int64_t storedMode;
+        bool couldChange;
+    } cases[] = {
+        { "null", 0, false, false, 0, false },
+        { R"({"hardwareCapability": [1, 2], "callMode": []})", 0, false, false, 0, false },
+        { R"({"hardwareCapability": [], "callMode": [1]})", 0, false, false, 0, false },
+        { R"({"hardwareCapability": [1, 2], "callMode": [2, 1]})", 0, true, true, 2, true },
+        { R"({"hardwareCapability": [1], "callMode": [1]})", 0, true, false, 1, false },
+        { R"({"hardwareCapability": [2], "callMode": [1]})", 2, false, true, 2, false },
+        { R"({"hardwareCapability": [2], "callMode": [7]})", 0, false, true, 0, false },
+    };
+    auto& service = JarvoSmartCameraService::sharedService();
+    for (const auto& c : cases) {
+        service.clearCaches();
+        if (c.rememberedMode)
+            service.setAudioMode_forCamera(c.rememberedMode, "cam1");
+        Value result = Value::dict({ { "audioAttributes", Value::fromJSON(c.attributes).value_or(Value()) } });
+        auto read = JarvoSmartCameraConfigReader::read(result, "cam1", service);
+        EXPECT_EQ(read.supportSound, c.sound) << c.attributes;
+        EXPECT_EQ(read.supportTalk, c.talk) << c.attributes;
+        EXPECT_EQ(service.audioModeForCamera("cam1"), c.storedMode) << c.attributes;
+        EXPECT_EQ(service.couldChangeAudioMode("cam1"), c.couldChange) << c.attributes;
+    }
+}
+
+TEST_F(CameraConfigReader, TheRememberedDefinitionWinsThenTheConfigsThenHD)
+{
+    struct Case {
+        std::int64_t remembered;
+        const char* clarity; // JSON or "" for none
+        bool hd;
+    } cases[] = { { 2, "4", false }, { 4, "2", true }, { 0, "4", true }, { 0, "2", false }, { 0, "", true } };
+    auto& service = JarvoSmartCameraService::sharedService();
+    for (const auto& c : cases) {
+        service.clearCaches();
+        if (c.remembered)
+            service.setDefinition_forCamera(c.remembered, "cam1");
+        Value result = Value::dict({});
+        if (*c.clarity)
+            result.set("vedioClarity", Value::fromJSON(c.clarity).value());
+        EXPECT_EQ(JarvoSmartCameraConfigReader::read(result, "cam1", service).HD, c.hd) << c.remembered << c.clarity;
+    }
+}
+
+TEST_F(CameraConfigReader, PreferencesOutliveARelaunchAndAreKeyedByTheIdsDigest)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    EXPECT_EQ(service.definitionForCamera("never-seen"), 0);
+    EXPECT_FALSE(service.stateOutLineOfMode("never-seen"));
+    service.setDefinition_forCamera(4, "cam-relaunch");
+    service.setStateOutLineOfMode_forCamera(true, "cam-relaunch");
+    service.setDefinition_forCamera(4, "");
+    service.reload();
+    EXPECT_EQ(service.definitionForCamera("cam-relaunch"), 4);
+    EXPECT_TRUE(service.stateOutLineOfMode("cam-relaunch"));
+    Value stored = JVSLKVOperator::objectValueForKey_objectClass(JarvoSmartCameraService::kDefinitionKey, "NSDictionary");
+    EXPECT_EQ(stored[JVCameraUtil::md5WithString("cam-relaunch")].intValue(), 4);
+    EXPECT_TRUE(stored["cam-relaunch"].isNil());
+    service.clearCaches();
+    service.reload();
+    EXPECT_EQ(service.definitionForCamera("cam-relaunch"), 0);
+}
+
+TEST(CameraFactory, TypesAboveOneAreServedAndTheConfigIsReadExactly)
+{
+    JarvoSmartCameraPpcsImpl::Maker maker;
+    struct Case {
+        std::optional<std::int64_t> type;
+        bool served;
+    } cases[] = { { std::nullopt, false }, { 0, false }, { 1, false }, { 2, true }, { 3, true }, { 4, true }, { -1, true } };
+    for (const auto& c : cases)
+        EXPECT_EQ(maker.handleP2PType(c.type), c.served) << c.type.value_or(99);
+
+    Value data = Value::fromJSON(R"({"id": "cam1", "p2pId": "JVCS-1,JVCS-2", "password": "pw",
+        "p2pConfig": {"initStr": "127.0.0.1,16199", "p2pKey": "key"}})").value();
+    auto config = JarvoSmartCameraFactory::ipcConfigWithUid("u1", "lk", data);
+    EXPECT_EQ(config.devId, "cam1");
+    EXPECT_EQ(config.uid, "u1");
+    EXPECT_EQ(config.localKey, "lk");
+    EXPECT_EQ(config.p2pSpecifiedType, 0) << "absent type is 0";
+    EXPECT_EQ(JarvoSmartCameraPpcsImpl::serverStringOf(config.p2pConfig), "127.0.0.1,16199:key");
+    EXPECT_EQ(JarvoSmartCameraPpcsImpl::serverStringOf(Value::dict({ { "initStr", "x" } })), "");
+    EXPECT_EQ(JarvoSmartCameraPpcsImpl::tokenOf(Value::dict({})), "");
+    // The link's credential (the published vector of the handshake).
+    EXPECT_EQ(JarvoSmartCameraPpcsImpl::credentialOf("pw-std", "0123456789abcdef"), "da30a400047389d3f256cbcd1d17a76c");
+    EXPECT_EQ(JarvoSmartCameraFactory::jarvoSmartCameraVersion(), "3.13.3");
+}
+
+TEST(CameraSignalling, OnlyDictionariesArePublishedAndTextsNeverReachTheLog)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    std::vector<std::pair<std::string, Value>> published;
+    JVCameraSignalling::setPublisher([&](const std::string& devId, const Value& data, auto done) {
+        published.emplace_back(devId, data);
+        done(std::nullopt);
+    });
+    std::vector<std::string> logged;
+    auto owner = std::make_shared<int>(0);
+    auto observer = NSNotificationCenter::defaultCenter().addObserver(owner, kJVCameraAPMLogNotification,
+        [&](const NSNotification& n) { logged.push_back(n.userInfo.toJSON()); });
+    const std::string offer = R"({"from": "u1", "sid": "0a0b0c0d", "t": "offer"})";
+    for (const std::string& text : { offer, std::string(R"(["sid-in-array-0a0b0c0d"])"), std::string("not json 0a0b0c0d"),
+             std::string() })
+        JVCameraSignalling::send("cam_door", text);
+    NSNotificationCenter::defaultCenter().removeObserver(observer);
+    JVCameraSignalling::setPublisher(nullptr);
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].first, "cam_door");
+    EXPECT_EQ(published[0].second["sid"].stringValue(), "0a0b0c0d");
+    ASSERT_FALSE(logged.empty());
+    bool sawIllegal = false, sawOk = false;
+    for (const auto& line : logged) {
+        EXPECT_EQ(line.find("0a0b0c0d"), std::string::npos) << line;
+        sawIllegal = sawIllegal || line.find("p2p_3_0_mqtt_signal_illegal") != std::string::npos;
+        sawOk = sawOk || line.find("\"ok\"") != std::string::npos;
+    }
+    EXPECT_TRUE(sawIllegal);
+    EXPECT_TRUE(sawOk);
+    EXPECT_EQ(JVCameraSignalling::logSummary(offer, Value::fromJSON(offer).value()).toJSON(),
+        R"({"length":)" + std::to_string(offer.size()) + R"(,"t":"offer"})");
+    EXPECT_FALSE(JVCameraSignalling::receive(Value::array({ 1 })));
+}
+
+TEST(CameraRecordCache, TheCacheIsItsOwnFolderAndCleaningStaysInside)
+{
+    std::string folder = JVCameraUtil::recordCacheDirectory();
+    EXPECT_EQ(std::filesystem::path(folder).filename(), "recordCaches");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    std::string outside = JV_CacheDirectory() + "/keep-me.txt";
+    std::ofstream(outside) << "x";
+    std::ofstream(folder + "/a.mp4") << "x";
+    EXPECT_FALSE(JVCameraUtil::removeRecordCacheFile(outside));
+    EXPECT_FALSE(JVCameraUtil::removeRecordCacheFile(folder + "/../keep-me.txt"));
+    JVCameraUtil::removeAllRecordCacheFiles();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/a.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    std::filesystem::remove(outside);
+}

@@ -1,0 +1,420 @@
+// The camera object against camsim: the configuration road, connect,
+// preview to the first frame, talk, snapshot and a recording through the
+// object; a base station's channel; and the request rules as the camera
+// answers them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+
+namespace {
+
+constexpr const char* kRendezvousKey = "kit-rendezvous-key";
+constexpr const char* kStationKey = "0123456789abcdef";
+
+const char* kProfiles = R"([
+ {"devId": "kit_std", "name": "Porch", "kind": "standard", "p2pType": 2, "p2pId": "KIT-000001",
+  "password": "pw-kit", "localKey": "0123456789abcdef", "productId": "camsim_std", "width": 320, "height": 180, "fps": 10},
+ {"devId": "KIT-STATION", "name": "Yard", "kind": "station", "p2pType": 2, "p2pId": "KIT-STATION",
+  "password": "pw-station", "localKey": "0123456789abcdef", "productId": "camsim_station", "channels": 2,
+  "width": 320, "height": 180, "fps": 10}
+])";
+
+class Observer : public JarvoSmartCameraObserver {
+public:
+    int firstFrames { 0 }, frames { 0 }, disconnects { 0 };
+    void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) override { ++firstFrames; }
+    void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override
+    {
+        ++frames;
+    }
+    void cameraDidDisconnected(JarvoSmartCamera&) override { ++disconnects; }
+};
+
+// One answer of a request: nothing yet, success, or a failure's code.
+struct Outcome {
+    std::optional<bool> ok;
+    long code { 0 };
+    int calls { 0 };
+    JarvoSmartCamera::Success success()
+    {
+        return [this] { ok = true, ++calls; };
+    }
+    JarvoSmartCamera::Failure failure()
+    {
+        return [this](const NSError& e) { ok = false, code = e.code(), ++calls; };
+    }
+};
+
+class CameraObjectTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        auto keyFile = (s_dir->path() / "key").string();
+        testsupport::writeFile(keyFile, std::string(kRendezvousKey) + "\n");
+        s_camsim = new CamSimProcess(kProfiles, { "--rendezvous-key-file", keyFile });
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_camsim;
+        s_camsim = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_camsim->ok()) << s_camsim->ready().toJSON();
+        devicekit::resetKit();
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" } }), 0);
+        auto cache = JVHomeCacheService::sharedInstance();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ camera("kit_std", "0123456789abcdef", 2), camera("KIT-STATION", kStationKey, 2),
+                                    channel("kit_channel", "KIT-STATION", "1"), camera("kit_type1", "k", 1) },
+            1);
+        cache->drain();
+        JarvoSmartCamera::setConfigFetcher([this](const std::string& devId, const std::string& ctId, auto done) {
+            fetched.push_back(devId + "|" + ctId);
+            done(configOf(devId));
+        });
+    }
+    void TearDown() override
+    {
+        JarvoSmartCamera::setConfigFetcher(nullptr);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+    }
+
+    static std::shared_ptr<JarvoSmartDeviceModel> camera(const std::string& devId, const std::string& key, int type)
+    {
+        Value json = devicekit::deviceJSON(devId, 2.2, key);
+        json.set("skills", Value::dict({ { "p2pType", type } }));
+        return JarvoSmartDeviceModel::fromJSON(json);
+    }
+    static std::shared_ptr<JarvoSmartDeviceModel> channel(const std::string& devId, const std::string& parent,
+        const std::string& node)
+    {
+        // Its own key is not the one the link takes: the station's is.
+        Value json = devicekit::deviceJSON(devId, 2.2, "channel-own-key-x");
+        json.set("skills", Value::dict({ { "p2pType", 2 } }));
+        json.set("parentId", parent);
+        json.set("nodeId", node);
+        json.set("productId", "camsim_station");
+        return JarvoSmartDeviceModel::fromJSON(json);
+    }
+    // As the cloud answers "jarvo.m.ipc.config.get".
+    Result<Value> configOf(const std::string& devId)
+    {
+        if (failConfig)
+            return std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline"));
+        Value p2p = Value::dict({ { "initStr", "127.0.0.1," + std::to_string(s_camsim->rendezvousPort()) },
+            { "p2pKey", kRendezvousKey } });
+        bool station = devId != "kit_std";
+        return Value::dict({ { "id", devId }, { "p2pId", station ? "KIT-STATION" : "KIT-000001,KIT-SPARE" },
+            { "password", station ? "pw-station" : "pw-kit" }, { "p2pSpecifiedType", 2 }, { "p2pConfig", p2p },
+            { "vedioClarity", 2 },
+            { "audioAttributes", Value::dict({ { "hardwareCapability", Value::array({ 1, 2 }) },
+                                     { "callMode", Value::array({ 2 }) } }) } });
+    }
+    static bool until(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 60); }
+
+    static inline testsupport::TempDir* s_dir = new testsupport::TempDir();
+    static inline CamSimProcess* s_camsim = nullptr;
+    std::vector<std::string> fetched;
+    bool failConfig { false };
+};
+
+} // namespace
+
+TEST_F(CameraObjectTest, ConnectsPreviewsTalksSnapsAndRecordsThroughTheObject)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    Outcome first, second;
+    camera->connect(first.success(), first.failure());
+    camera->connect(second.success(), second.failure());
+    EXPECT_TRUE(camera->isConnecting());
+    ASSERT_TRUE(until([&] { return first.ok && second.ok; }));
+    EXPECT_TRUE(*first.ok);
+    EXPECT_TRUE(*second.ok) << "the second connect shares the first one's answer";
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_TRUE(fetched[0].starts_with("kit_std|ipc_p2p_ios_kit_std_"));
+    EXPECT_TRUE(camera->isConnected());
+    EXPECT_TRUE(camera->isSupportSound() && camera->isSupportTalk());
+    EXPECT_FALSE(camera->isHD()) << "the config's clarity 2";
+    EXPECT_TRUE(camera->configInfoData()["password"].isNil());
+
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return preview.ok && observer->firstFrames == 1 && observer->frames >= 3; }));
+    EXPECT_TRUE(*preview.ok);
+    EXPECT_TRUE(camera->isPreviewing());
+    EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePreview);
+    EXPECT_EQ(camera->videoFrameSize().first, 160) << "SD halves the 320-pixel stream";
+
+    Outcome talk;
+    camera->startTalk(talk.success(), talk.failure());
+    ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
+    EXPECT_TRUE(*talk.ok);
+    EXPECT_TRUE(camera->isTalking());
+    camera->stopTalk();
+    EXPECT_FALSE(camera->isTalking());
+
+    UIImagePtr shot;
+    std::optional<bool> snapped;
+    camera->snapShoot([&](const UIImagePtr& image) { shot = image, snapped = true; },
+        [&](const NSError&) { snapped = false; });
+    ASSERT_TRUE(until([&] { return snapped.has_value(); }));
+    ASSERT_TRUE(*snapped);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->pixelWidth(), 160);
+
+    testsupport::TempDir out;
+    std::string file = (out / "clip.mp4").string();
+    Outcome started, stopped;
+    camera->startRecordAtPath(file, started.success(), started.failure());
+    ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+    EXPECT_TRUE(*started.ok);
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 25; }));
+    camera->stopRecord(stopped.success(), stopped.failure());
+    ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
+    EXPECT_TRUE(*stopped.ok);
+    EXPECT_FALSE(camera->isRecording());
+    std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 '" + file +
+        "' > '" + (out / "probe.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    EXPECT_EQ(testsupport::readFile(out / "probe.txt"), "h264\n");
+
+    // A stop answers what it cuts short.
+    Outcome cut;
+    camera->startPreview(cut.success(), cut.failure());
+    camera->stopPreview();
+    ASSERT_TRUE(until([&] { return cut.ok.has_value(); }));
+    EXPECT_FALSE(*cut.ok);
+    EXPECT_EQ(cut.code, JarvoSmartCameraPending::kStopped);
+    EXPECT_EQ(cut.calls, 1);
+    camera->disConnect();
+}
+
+TEST_F(CameraObjectTest, TwoMuteRequestsBeforeTheAnswerAreEachAnsweredOnce)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    Outcome a, b;
+    camera->enableMute(false, a.success(), a.failure());
+    camera->enableMute(true, b.success(), b.failure());
+    ASSERT_TRUE(until([&] { return a.ok && b.ok; }));
+    EXPECT_FALSE(*a.ok);
+    EXPECT_EQ(a.code, JarvoSmartCameraPending::kSuperseded);
+    EXPECT_TRUE(*b.ok);
+    EXPECT_TRUE(camera->isMuted());
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_EQ(b.calls, 1);
+    camera->setPlayMode(JarvoSmartCamera::PlayModeNone);
+    EXPECT_TRUE(camera->isMuted()) << "no play mode is always muted";
+    camera->disConnect();
+}
+
+TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_channel");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    Outcome connected, preview;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok) << connected.code;
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    EXPECT_TRUE(*preview.ok);
+    camera->disConnect();
+}
+
+TEST_F(CameraObjectTest, FailuresAnswerAtOnceAndTheStateReturnsToIdle)
+{
+    struct Case {
+        const char* devId;
+        bool failConfig;
+        long code;
+    } cases[] = {
+        { "kit_type1", false, JarvoSmartCameraPending::kUnsupported },
+        { "kit_std", true, 1500 },
+        { "not-in-the-cache", false, -1 },
+    };
+    for (const auto& c : cases) {
+        failConfig = c.failConfig;
+        fetched.clear();
+        auto camera = JarvoSmartCamera::initWithDeviceId(c.devId);
+        Outcome connected;
+        camera->connect(connected.success(), connected.failure());
+        ASSERT_TRUE(until([&] { return connected.ok.has_value(); })) << c.devId;
+        EXPECT_FALSE(*connected.ok) << c.devId;
+        EXPECT_EQ(connected.code, c.code) << c.devId;
+        EXPECT_FALSE(camera->isConnecting()) << c.devId;
+        if (c.code == JarvoSmartCameraPending::kUnsupported)
+            EXPECT_TRUE(fetched.empty()) << "no maker: not even the configuration is read";
+        // Requests of a camera without a link answer too.
+        Outcome talk;
+        camera->startTalk(talk.success(), talk.failure());
+        ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
+        EXPECT_EQ(talk.code, JarvoSmartCameraPending::kDisconnected);
+    }
+}
+
+TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    Outcome connected;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    // The camera goes silent: a day query gives up with the camera's own
+    // code, then the link ends and the observers hear it.
+    s_camsim->control("kit_std", Value::dict({ { "disconnect", true } }));
+    Outcome days;
+    camera->playbackDaysInYear_month(2026, 12, [&](const std::vector<int>&) { days.ok = true; }, days.failure());
+    ASSERT_TRUE(until([&] { return observer->disconnects == 1 && days.ok.has_value(); }));
+    EXPECT_FALSE(*days.ok);
+    EXPECT_EQ(days.code, -2);
+    EXPECT_FALSE(camera->isConnected());
+    EXPECT_FALSE(camera->isPreviewing());
+    // What is asked of a lost link is answered at once.
+    Outcome talk;
+    camera->startTalk(talk.success(), talk.failure());
+    ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
+    EXPECT_EQ(talk.code, JarvoSmartCameraPending::kDisconnected);
+    s_camsim->control("kit_std", Value::dict({ { "reconnect", true } }));
+}
+
+TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    Outcome connected, preview;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+
+    std::optional<JarvoCameraPhotoItem> shot;
+    std::optional<long> shotError;
+    camera->snapShootToAlbum([&](const JarvoCameraPhotoItem& item) { shot = item; },
+        [&](const NSError& e) { shotError = e.code(); });
+    ASSERT_TRUE(until([&] { return shot || shotError; }));
+    ASSERT_TRUE(shot) << shotError.value_or(0);
+    std::string djpeg = "djpeg '" + album.absolutePath(shot->thumbnail) + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(djpeg.c_str()), 0) << "the thumbnail is a JPEG";
+    auto picture = UIImage::imageWithContentsOfFile(album.absolutePath(shot->filePath));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixelWidth(), 160);
+
+    Outcome started, stopped;
+    camera->startRecordToAlbum(started.success(), started.failure());
+    ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+    ASSERT_TRUE(*started.ok);
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 25; }));
+    camera->stopRecord(stopped.success(), stopped.failure());
+    ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
+    ASSERT_TRUE(*stopped.ok) << stopped.code;
+    ASSERT_TRUE(camera->lastAlbumRecording());
+    auto recording = *camera->lastAlbumRecording();
+    EXPECT_TRUE(recording.isVideo);
+    EXPECT_TRUE(recording.thumbnail.empty());
+    std::string out = (documents / "probe.txt").string();
+    std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
+        album.absolutePath(recording.filePath) + "' > '" + out + "' 2>&1";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    int probed = int(std::stod(testsupport::readFile(out)));
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%02d:%02d", probed / 60, probed % 60);
+    EXPECT_EQ(recording.durationTime, expected);
+    auto days = album.fetchAllResources("kit_std");
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].dataItems.size(), 2u);
+    camera->disConnect();
+    album.setDocumentsDirectory({});
+}
+
+TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    // camsim's card holds the 35 days up to today (UTC) but the multiples of 5.
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    gmtime_r(&now, &today);
+    unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
+    unsigned prevYear = month == 1 ? year - 1 : year, prevMonth = month == 1 ? 12 : month - 1;
+    std::optional<std::vector<int>> thisMonth, lastMonth;
+    camera->playbackDaysInYear_month(year, month, [&](const std::vector<int>& d) { thisMonth = d; }, nullptr);
+    camera->playbackDaysInYear_month(prevYear, prevMonth, [&](const std::vector<int>& d) { lastMonth = d; }, nullptr);
+    ASSERT_TRUE(until([&] { return thisMonth && lastMonth; }));
+    EXPECT_NE(*thisMonth, *lastMonth) << "each query gets its own month";
+    for (const auto* days : { &*thisMonth, &*lastMonth })
+        for (int d : *days)
+            EXPECT_NE(d % 5, 0) << d;
+    int day = today.tm_mday % 5 == 0 ? today.tm_mday - 1 : today.tm_mday;
+    ASSERT_NE(std::find(thisMonth->begin(), thisMonth->end(), day), thisMonth->end());
+
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithYear_month_day(year, month, unsigned(day), [&](const Value& s) { slices = s; }, nullptr);
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_EQ(slices->arrayValue().size(), 3u);
+    const Value& first = slices->arrayValue().front();
+    std::int64_t start = first["startTime"].intValue(), stop = first["endTime"].intValue();
+    EXPECT_EQ(stop - start, 600) << "08:00:00-08:10:00";
+    EXPECT_EQ(start % 86400, 8 * 3600);
+
+    Outcome playback, pause, resume;
+    camera->startPlaybackWithPlayTime(start + 10, start, stop, playback.success(), playback.failure());
+    ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePlayback);
+    camera->pausePlayback(pause.success(), pause.failure());
+    ASSERT_TRUE(until([&] { return pause.ok.has_value(); }));
+    EXPECT_TRUE(*pause.ok);
+    EXPECT_TRUE(camera->isPlaybackPuased());
+    camera->resumePlayback(resume.success(), resume.failure());
+    ASSERT_TRUE(until([&] { return resume.ok.has_value(); }));
+    EXPECT_TRUE(*resume.ok);
+    EXPECT_FALSE(camera->isPlaybackPuased());
+    // Nothing recorded at the play time: the camera refuses with its code.
+    Outcome empty;
+    camera->startPlaybackWithPlayTime(start - 3600, start - 3600, start - 1800, empty.success(), empty.failure());
+    ASSERT_TRUE(until([&] { return empty.ok.has_value(); }));
+    EXPECT_FALSE(*empty.ok);
+    EXPECT_EQ(empty.code, -7);
+    camera->stopPlayback();
+    EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
+    camera->disConnect();
+}

@@ -1,0 +1,107 @@
+#include "tests/sdk/sweeper/SweeperCloudFixture.h"
+
+#include "platform/foundation/NSURLSession.h"
+#include "sdk/base/api/JVApiEnvironment.h"
+
+namespace {
+
+class CloudRobotStoreUpload : public SweeperCloudFixture {
+protected:
+    struct Put {
+        int status { 0 };
+        std::string body;
+    };
+
+    // A robot's upload as docs/protocols.md 64.4 lays it out.
+    Put upload(const std::string& devId, const std::string& path, const std::string& body, const std::string& key,
+        double time, const std::string& fileType = {})
+    {
+        std::string t = std::to_string(static_cast<long long>(time));
+        Bytes content(body.begin(), body.end());
+        std::string hash = hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, content));
+        std::string toSign = "PUT\n" + path + "\n" + t + "\n" + hash;
+        std::string signature = hexEncode(MessageDigest::hmac(MessageDigest::Algorithm::SHA256,
+            Bytes(key.begin(), key.end()), Bytes(toSign.begin(), toSign.end())));
+        auto request = NSMutableURLRequest::requestWithURL(cloud->url(path, CloudRobotStore::host()));
+        request->setHTTPMethod("PUT");
+        request->setValue(devId, "X-Kalvor-Device");
+        request->setValue(t, "X-Kalvor-Time");
+        request->setValue(signature, "X-Kalvor-Signature");
+        if (!fileType.empty()) {
+            request->setValue(fileType, "X-Kalvor-File-Type");
+            request->setValue("{\"area\": 3}", "X-Kalvor-Extend");
+        }
+        auto put = std::make_shared<std::optional<Put>>();
+        auto session = NSURLSession::sessionWithConfiguration(JVApiEnvironment::current()->sessionConfiguration());
+        session->uploadTaskWithRequest_fromData_completionHandler(request, content,
+            [put](const Bytes& data, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>&) {
+                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                *put = Put { http ? http->statusCode() : 0, std::string(data.begin(), data.end()) };
+            })->resume();
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return put->has_value(); }, 20.0));
+        return put->value_or(Put {});
+    }
+};
+
+TEST_F(CloudRobotStoreUpload, ARobotStoresOnlyItsOwnSignedFiles)
+{
+    double now = clock->wallNow();
+    std::string own = std::string("/") + kRobot + "/layout/lay.bin";
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string key;
+        double time;
+        int status;
+        const char* code;
+    };
+    const Case cases[] = {
+        { "signed with its key", own, kKey, now, 200, "" },
+        { "another key", own, "0000000000000000", now, 403, "SignatureDoesNotMatch" },
+        { "a clock 400 s off", own, kKey, now - 400, 403, "RequestTimeTooSkewed" },
+        { "another device's folder", std::string("/") + kPlug + "/layout/lay.bin", kKey, now, 403, "AccessDenied" },
+    };
+    for (const auto& c : cases) {
+        auto put = upload(kRobot, c.path, std::string("map: ") + c.what, c.key, c.time);
+        EXPECT_EQ(put.status, c.status) << c.what << ": " << put.body;
+        if (c.status != 200)
+            EXPECT_NE(put.body.find(std::string("<Code>") + c.code + "</Code>"), std::string::npos) << c.what << ": " << put.body;
+    }
+    const std::string stored = "map: signed with its key";
+    EXPECT_EQ(cloud->store().object(std::string("robot") + own), Bytes(stored.begin(), stored.end()));
+    EXPECT_FALSE(cloud->store().object(std::string("robot/") + kPlug + "/layout/lay.bin"));
+}
+
+TEST_F(CloudRobotStoreUpload, AFileTypeMakesAHistoryRecordTheKitLists)
+{
+    auto put = upload(kRobot, std::string("/") + kRobot + "/record/1.bin", "run", kKey, clock->wallNow(), "pic");
+    ASSERT_EQ(put.status, 200) << put.body;
+    auto sweeper = JarvoSmartSweeper::create();
+    int answers = 0;
+    std::vector<JarvoSmartSweeperHistoryModel> records;
+    sweeper->getSweeperHistoryDataWithDevId(kRobot, 10, 0, 1, std::int64_t(clock->wallNow()) + 10,
+        [&](auto list, auto total, auto error) {
+            ++answers;
+            EXPECT_FALSE(error);
+            EXPECT_EQ(total, 1u);
+            records = list;
+        });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].extend, "{\"area\": 3}");
+    EXPECT_EQ(records[0].bucket, CloudRobotStore::kBucket);
+    auto call = cloud->receivedCalls("jarvo.m.dev.common.file.list").back();
+    EXPECT_EQ(call.params["startTime"].intValue(), 1);
+    EXPECT_TRUE(call.params.contains("endTime"));
+    // The multi-map records are another type: none.
+    answers = 0;
+    sweeper->getSweeperMultiHistoryDataWithDevId(kRobot, 10, 0, [&](auto list, auto) { ++answers; EXPECT_TRUE(list.empty()); },
+        [&](const NSError& e) { ++answers, ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    answers = 0;
+    sweeper->removeAllHistoryDataWithDevId(kRobot, [&](auto error) { ++answers; EXPECT_FALSE(error); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    EXPECT_TRUE(cloud->robotStore().files(kRobot, "pic").empty());
+}
+
+} // namespace

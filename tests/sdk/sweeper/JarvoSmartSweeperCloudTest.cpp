@@ -1,0 +1,162 @@
+#include "tests/sdk/sweeper/SweeperCloudFixture.h"
+
+namespace {
+
+class JarvoSmartSweeperCloud : public SweeperCloudFixture { };
+
+TEST_F(JarvoSmartSweeperCloud, CredentialsGoToTheRobotsHomeMembersOnly)
+{
+    auto sweeper = JarvoSmartSweeper::create();
+    EXPECT_EQ(loadConfig(*sweeper), std::optional<std::string>(CloudRobotStore::kBucket));
+    ASSERT_TRUE(sweeper->configModel());
+    EXPECT_EQ(sweeper->configModel()->commonFolder(), std::string("/") + kRobot);
+
+    signInAs(member, "member-uid");
+    auto asMember = JarvoSmartSweeper::create();
+    EXPECT_EQ(loadConfig(*asMember), std::optional<std::string>(CloudRobotStore::kBucket));
+
+    // The kit has no object for a device it does not know.
+    std::optional<NSError> error;
+    auto unknown = JarvoSmartSweeper::create();
+    EXPECT_FALSE(loadConfig(*unknown, "no-such-robot", &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), 1501);
+    EXPECT_EQ(error->message(), "Invalid devId");
+}
+
+TEST_F(JarvoSmartSweeperCloud, TheCloudRefusesADeviceOutsideTheAccountsHomes)
+{
+    // The kit still holds the robot (cached), but this account is no member of its home.
+    signInAs(signIn("stranger-uid"), "stranger-uid");
+    auto sweeper = JarvoSmartSweeper::create();
+    std::optional<NSError> error;
+    EXPECT_FALSE(loadConfig(*sweeper, kRobot, &error));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->description().find("PERMISSION_DENIED"), std::string::npos) << error->description();
+    EXPECT_FALSE(sweeper->configModel());
+    EXPECT_FALSE(sweeper->getCloudFileUrlWithBucket("", "/robot-1/layout/lay.bin"));
+}
+
+TEST_F(JarvoSmartSweeperCloud, DownloadsFromBothStoreKinds)
+{
+    for (const char* provider : { "oss", "s3" }) {
+        cloud->robotStore().setProvider(kRobot, provider);
+        auto sweeper = JarvoSmartSweeper::create();
+        ASSERT_TRUE(loadConfig(*sweeper)) << provider;
+        EXPECT_EQ(sweeper->configModel()->provider, provider);
+        std::string path = std::string("/") + kRobot + "/layout/lay.bin";
+        storeFile(path, std::string("map of ") + provider);
+        auto answer = download(*sweeper, path);
+        EXPECT_EQ(answer.calls, 1);
+        EXPECT_TRUE(answer.onMain);
+        ASSERT_FALSE(answer.error) << provider << ": " << answer.error->description();
+        EXPECT_EQ(std::string(answer.data.begin(), answer.data.end()), std::string("map of ") + provider);
+    }
+}
+
+TEST_F(JarvoSmartSweeperCloud, EveryRefusalIsAnErrorWithItsStatusAndNoData)
+{
+    struct Case {
+        const char* provider;
+        std::string path;
+        long code;
+        const char* storeCode;
+        std::size_t configLoads; // the first load, and one more after a 403
+    };
+    const Case cases[] = {
+        { "oss", std::string("/") + kRobot + "/layout/missing.bin", 404, "", 1 },
+        { "s3", std::string("/") + kRobot + "/layout/missing.bin", 404, "", 1 },
+        { "oss", std::string("/") + kPlug + "/layout/lay.bin", 403, "AccessDenied", 2 },
+        { "s3", std::string("/") + kStrangerRobot + "/layout/lay.bin", 403, "AccessDenied", 2 },
+    };
+    for (const auto& c : cases) {
+        storeFile(std::string("/") + kPlug + "/layout/lay.bin", "not yours");
+        storeFile(std::string("/") + kStrangerRobot + "/layout/lay.bin", "not yours");
+        cloud->robotStore().setProvider(kRobot, c.provider);
+        auto sweeper = JarvoSmartSweeper::create();
+        std::size_t before = configCalls();
+        ASSERT_TRUE(loadConfig(*sweeper));
+        auto answer = download(*sweeper, c.path);
+        EXPECT_EQ(answer.calls, 1);
+        ASSERT_TRUE(answer.error) << c.path;
+        EXPECT_EQ(answer.error->code(), c.code) << c.provider << " " << c.path;
+        EXPECT_EQ(answer.error->stringCode(), c.storeCode);
+        EXPECT_TRUE(answer.data.empty()) << "a refusal is never map data";
+        EXPECT_EQ(configCalls() - before, c.configLoads) << c.provider << " " << c.path;
+    }
+}
+
+TEST_F(JarvoSmartSweeperCloud, ExpiredCredentialsAreFetchedAgainOnce)
+{
+    auto sweeper = JarvoSmartSweeper::create();
+    ASSERT_TRUE(loadConfig(*sweeper));
+    std::string path = std::string("/") + kRobot + "/route/rou.bin";
+    storeFile(path, "route");
+    clock->advance(CloudRobotStore::kCredentialLifetime + 5);
+    std::size_t before = configCalls();
+    auto answer = download(*sweeper, path);
+    ASSERT_FALSE(answer.error) << answer.error->description();
+    EXPECT_EQ(std::string(answer.data.begin(), answer.data.end()), "route");
+    EXPECT_EQ(configCalls() - before, 1u);
+    EXPECT_EQ(cloud->receivedCount(path), 1u) << "fetched before the store could refuse them";
+    EXPECT_GT(sweeper->configModel()->expiresAt(), clock->wallNow());
+}
+
+TEST_F(JarvoSmartSweeperCloud, ARefusedSignatureFetchesCredentialsOnceMore)
+{
+    for (const char* provider : { "oss", "s3" }) {
+        cloud->robotStore().setProvider(kRobot, provider);
+        auto sweeper = JarvoSmartSweeper::create();
+        ASSERT_TRUE(loadConfig(*sweeper));
+        std::string path = std::string("/") + kRobot + "/layout/lay.bin";
+        storeFile(path, "fresh");
+        // The store forgets the credentials (as when they are revoked).
+        ASSERT_TRUE(cloud->store().removeDocument("robot.credential", sweeper->configModel()->ak));
+        std::size_t before = configCalls();
+        std::size_t gets = cloud->receivedCount(path);
+        auto answer = download(*sweeper, path);
+        ASSERT_FALSE(answer.error) << provider << ": " << answer.error->description();
+        EXPECT_EQ(std::string(answer.data.begin(), answer.data.end()), "fresh");
+        EXPECT_EQ(configCalls() - before, 1u) << provider;
+        EXPECT_EQ(cloud->receivedCount(path) - gets, 2u) << provider << ": refused, then fetched";
+    }
+}
+
+TEST_F(JarvoSmartSweeperCloud, PathsThatWouldSteerTheAddressAreNeverFetched)
+{
+    auto sweeper = JarvoSmartSweeper::create();
+    ASSERT_TRUE(loadConfig(*sweeper));
+    for (const char* path : { "@evil.test/robot-1/x", "robot-1/layout/lay.bin", "/robot-1/../robot-9/lay.bin", "" }) {
+        EXPECT_FALSE(sweeper->getCloudFileUrlWithBucket("", path)) << path;
+        auto answer = download(*sweeper, path);
+        EXPECT_EQ(answer.calls, 1);
+        ASSERT_TRUE(answer.error) << path;
+        EXPECT_EQ(answer.error->code(), 1501);
+        EXPECT_EQ(answer.error->message(), "URL not be a nil");
+    }
+    // A path with characters of a URL's syntax stays one object's path.
+    auto url = sweeper->getCloudFileUrlWithBucket("", "/robot-1/a?b#c");
+    ASSERT_TRUE(url);
+    EXPECT_TRUE(url->starts_with(std::string(CloudRobotStore::kBucket) + ".store.kalvor.test:")) << *url;
+    EXPECT_NE(url->find("/robot-1/a%3Fb%23c?"), std::string::npos) << *url;
+}
+
+TEST_F(JarvoSmartSweeperCloud, CurrentPathsComeFromTheCommonFolder)
+{
+    auto sweeper = JarvoSmartSweeper::create();
+    std::optional<Value> paths;
+    int calls = 0;
+    // No credentials yet: the facade loads them first.
+    sweeper->getSweeperCurrentPathWithDevId(kRobot, [&](const Value& p) { ++calls, paths = p; },
+        [&](const NSError&) { ++calls; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
+    ASSERT_TRUE(paths);
+    EXPECT_EQ((*paths)["mapPath"].stringValue(), "/robot-1/layout/lay.bin");
+    EXPECT_EQ((*paths)["routePath"].stringValue(), "/robot-1/route/rou.bin");
+    // Loaded: answered within the call.
+    int again = 0;
+    sweeper->getSweeperCurrentPathWithDevId(kRobot, [&](const Value&) { ++again; }, [&](const NSError&) { ++again; });
+    EXPECT_EQ(again, 1);
+}
+
+} // namespace

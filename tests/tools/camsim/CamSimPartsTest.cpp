@@ -1,0 +1,166 @@
+// camsim's parts on their own: profiles, the SD card's days and spans, the
+// time-code band, and its side of the link's keys against the published
+// vectors.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "tools/camsim/CamSimProfile.h"
+#include "tools/camsim/CamSimScene.h"
+#include "tools/camsim/CamSimSdCard.h"
+#include "tools/camsim/CamSimWire.h"
+#include "tools/camsim/CamSimAudio.h"
+
+namespace {
+Bytes hex(const std::string& text)
+{
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        out.push_back(std::uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+} // namespace
+
+TEST(CamSimPartsTest, ProfilesAreCheckedWithAClearReason)
+{
+    struct Case {
+        const char* json;
+        const char* message; // empty: valid
+    };
+    const Case cases[] = {
+        { R"({"devId":"a","p2pId":"P","kind":"ptz","transports":["tcp"]})", "" },
+        { R"({"devId":"a","p2pType":4})", "" },
+        { R"({"p2pId":"P"})", "needs a devId" },
+        { R"({"devId":"a"})", "needs a p2pId" },
+        { R"({"devId":"a","p2pId":"P","kind":"drone"})", "unknown kind \"drone\"" },
+        { R"({"devId":"a","p2pId":"P","transports":["quic"]})", "has no transport" },
+        { R"({"devId":"a","p2pId":"P","width":641})", "impossible picture size" },
+        { R"({"devId":"a","p2pId":"P","udpPort":70000})", "impossible udpPort" },
+        { R"([1])", "not a JSON object" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto list = CamSimProfile::listFromJSON(std::string("[") + c.json + "]");
+        if (!*c.message) {
+            ASSERT_TRUE(list.has_value()) << list.error().message();
+            continue;
+        }
+        ASSERT_FALSE(list.has_value());
+        EXPECT_NE(list.error().message().find(c.message), std::string::npos) << list.error().message();
+    }
+    EXPECT_FALSE(CamSimProfile::listFromJSON("{}").has_value());
+}
+
+TEST(CamSimPartsTest, AStationAnswersForItsChannelsOnly)
+{
+    auto p = CamSimProfile::fromValue(*Value::fromJSON(R"({"devId":"st","p2pId":"P1","channels":3})"));
+    ASSERT_TRUE(p.has_value());
+    struct Case {
+        const char* id;
+        bool answers;
+        int channel;
+    };
+    for (const auto& c : { Case { "P1", true, 0 }, Case { "P1#1", true, 1 }, Case { "P1#3", true, 3 },
+             Case { "P1#4", false, 0 }, Case { "P1#0", false, 0 }, Case { "P1#01", false, 0 }, Case { "st", false, 0 },
+             Case { "P1#", false, 0 } }) {
+        SCOPED_TRACE(c.id);
+        int channel = -1;
+        EXPECT_EQ(p->answersTo(c.id, channel), c.answers);
+        if (c.answers)
+            EXPECT_EQ(channel, c.channel);
+    }
+    EXPECT_EQ(p->credential().size(), 32u);
+}
+
+TEST(CamSimPartsTest, TheSdCardHoldsThirtyFiveDaysBarTheFifths)
+{
+    std::tm tm {};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 27;
+    tm.tm_hour = 15;
+    std::int64_t today = std::int64_t(timegm(&tm));
+    CamSimSdCard card(today);
+    // 35 days back from 27 Dec reach 23 Nov.
+    std::uint32_t december = card.daysOfMonth("202612");
+    std::uint32_t november = card.daysOfMonth("202611");
+    for (int d = 1; d <= 27; ++d)
+        EXPECT_EQ((december >> d) & 1, d % 5 ? 1u : 0u) << "December " << d;
+    EXPECT_EQ(december >> 28, 0u);
+    EXPECT_EQ(november, (1u << 23) | (1u << 24) | (1u << 26) | (1u << 27) | (1u << 28) | (1u << 29));
+    EXPECT_EQ(card.daysOfMonth("2026-1"), 0u);
+    EXPECT_EQ(card.daysOfMonth("202613"), 0u);
+    auto spans = card.spansOfDay("20261227");
+    ASSERT_EQ(spans.size(), 3u);
+    std::int64_t midnight = today - today % 86400;
+    EXPECT_EQ(spans[0].start, midnight + 8 * 3600);
+    EXPECT_EQ(spans[2].end, midnight + 18 * 3600 + 1200);
+    EXPECT_TRUE(card.spansOfDay("20261225").empty());
+    EXPECT_TRUE(card.spansOfDay("2026122x").empty());
+    EXPECT_TRUE(card.isRecorded(midnight + 8 * 3600 + 599));
+    EXPECT_FALSE(card.isRecorded(midnight + 8 * 3600 + 600));
+}
+
+TEST(CamSimPartsTest, TheBandCarriesTimeAndPoseWithItsSum)
+{
+    CamSimSceneState state { 0x0102030405060708, -2, 300, 3, 9 };
+    auto bytes = CamSimScene::bandBytes(state);
+    ASSERT_EQ(bytes.size(), 16u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.begin() + 14), (Bytes { 0xff, 0xfe, 0x01, 0x2c, 3, 9 }));
+    unsigned sum = 36 + 0xff + 0xfe + 0x01 + 0x2c + 3 + 9;
+    EXPECT_EQ(bytes[14] << 8 | bytes[15], int(sum));
+
+    CamSimScene scene(64, 48, "t");
+    scene.draw(state);
+    // Row 1's first cell is bit 63 of the time (0), cell 63 is bit 0 (0 of ...08).
+    int band = 48 / 12 / 2 * 2, y = 48 - band + band / 4;
+    EXPECT_LT(scene.plane(0)[y * 64 + 0], 40);
+    EXPECT_GT(scene.plane(0)[y * 64 + 60], 200) << "bit 3 of 0x08";
+}
+
+TEST(CamSimPartsTest, ItsKeysMatchThePublishedVectors)
+{
+    Bytes clientPublic = hex("07a37cbc142093c8b755dc1b10e86cb426374ad16aa853ed0bdfc0b2b86d1c7c");
+    Bytes cameraPublic = hex("64b101b1d0be5a8704bd078f9895001fc03e8e9f9522f188dd128d9846d48466");
+    auto secret = camsim::sharedSecret(hex("4142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f60"), clientPublic);
+    ASSERT_TRUE(secret.has_value());
+    auto keys = camsim::sessionKeys(0x01020304, "JVCS-000001", clientPublic, hex("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf"),
+        cameraPublic, hex("b0b1b2b3b4b5b6b7b8b9babbbcbdbebf"), *secret, "da30a400047389d3f256cbcd1d17a76c");
+    EXPECT_EQ(keys.transcript, hex("6fe6356fc998a220569bc9a5185a8775ce3bb7b6c696f3c3a643ad6a773551c9"));
+    EXPECT_EQ(keys.toCamera, hex("5f0d312587581548c2063598a40df4907cfc3ccd148e4107324ccd5a3f242eb4"));
+    EXPECT_EQ(camsim::proofOf(keys, "camera"), hex("54cc7d2c21f20dbac46ea7b47d8449ad4e6e24386497850e417e25ce341bf326"));
+    // It opens the client's sealed request of the vectors, once.
+    camsim::WireSession session(keys);
+    auto packet = camsim::parseWire(hex("4a4c01100102030400000001000102030405060708090a0b0c0d0e0f435cc9fac8a21c3375ca779c"
+                                        "074fd780b6bc93687ce82a282676f5d1d4f9d1335c03ce3467bc61cff0c140bbd8439a720fd1b35c"
+                                        "1a95bdd34194b2b60c4680a5a86abdbc9e5dd5c6503e3113f1cbb07e"));
+    ASSERT_TRUE(packet.has_value());
+    auto plain = session.open(*packet);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(std::string(plain->begin() + 3, plain->end()), R"({"clarity":4,"op":"preview.start"})");
+    EXPECT_FALSE(session.open(*packet).has_value()) << "replayed";
+}
+
+TEST(CamSimPartsTest, TheSpeakerHearsClicksAndRefusesJunk)
+{
+    CamSimAudio audio;
+    CamSimAudio listener;
+    // The microphone's tone starts each second: after a second of quiet the
+    // listener hears its start as one click (Opus's first packet ramps up).
+    std::vector<std::uint64_t> heard;
+    const std::uint64_t start = 1'700'000'000'000 - 500;
+    for (std::uint64_t t = start; t < start + 1000; t += 20) {
+        auto packet = audio.microphonePacket(t);
+        ASSERT_FALSE(packet.empty());
+        auto clicks = listener.hear(t, packet.data(), packet.size());
+        ASSERT_TRUE(clicks.has_value());
+        heard.insert(heard.end(), clicks->begin(), clicks->end());
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(double(heard.front()), 1'700'000'000'000.0, 10.0);
+    std::uint8_t junk[3] = { 0xff, 0xff, 0xff };
+    EXPECT_FALSE(listener.hear(0, junk, 0).has_value());
+    EXPECT_FALSE(listener.hear(0, junk, 2000).has_value());
+}

@@ -1,0 +1,113 @@
+// The Camera home: camsim's cameras in a home of their own, left out of
+// devicesim's list, handed to camsim with their P2P records, and the camera
+// configuration call answering members of that home only.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/NSFileManager.h"
+#include "tests/support/TestSupport.h"
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
+
+namespace {
+
+class CloudCameraDemoTest : public CloudTestFixture {
+protected:
+    void SetUp() override
+    {
+        CloudTestFixture::SetUp();
+        ASSERT_TRUE(CloudDemo::seed(cloud));
+        ASSERT_TRUE(CloudDemo::seedMembers(cloud));
+        ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
+    }
+
+    Value cameraFile()
+    {
+        auto path = files.path() / "camsim-cameras.json";
+        EXPECT_TRUE(CloudCameraDemo::writeCameraFile(cloud, path));
+        auto bytes = NSFileManager::defaultManager()->contentsAtPath(path.string());
+        return bytes ? Value::fromJSON(std::string(bytes->begin(), bytes->end())).value_or(Value()) : Value();
+    }
+
+    Value configAs(const std::string& email, const std::string& devId)
+    {
+        auto account = cloud.store().accountByName(CloudDemo::kCountryCode, email);
+        EXPECT_TRUE(account);
+        auto session = cloud.openSession(account->uid, app.appKey);
+        client->setSession(session->sid, session->ecode);
+        return client->call("jarvo.m.ipc.config.get", "2.0", Value::dict({ { "devId", devId } })).envelope;
+    }
+
+    testsupport::TempDir files;
+};
+
+} // namespace
+
+TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
+{
+    Value first = cameraFile();
+    ASSERT_EQ(first.count(), 7u);
+    ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
+    EXPECT_EQ(cameraFile(), first) << "a store that holds them keeps them";
+    std::set<std::string> kinds;
+    std::set<std::int64_t> types;
+    for (const auto& camera : first.arrayValue()) {
+        kinds.insert(camera["kind"].stringValue());
+        types.insert(camera["p2pType"].intValue());
+        EXPECT_EQ(camera["password"].stringValue().size(), 16u);
+        auto device = cloud.store().device(camera["devId"].stringValue());
+        ASSERT_TRUE(device);
+        EXPECT_EQ(camera["localKey"].stringValue(), device->localKey);
+    }
+    EXPECT_EQ(kinds, (std::set<std::string> { "standard", "ptz", "battery", "doorbell", "fisheye", "station", "classic" }));
+    EXPECT_EQ(types, (std::set<std::int64_t> { 1, 2, 3, 4 }));
+    Value simulated = CloudDemo::deviceList(cloud);
+    for (const auto& device : simulated.arrayValue())
+        EXPECT_EQ(device["gwId"].stringValue().rfind("camsim-", 0), std::string::npos) << "devicesim plays no camera";
+    EXPECT_EQ(first[0]["udpPort"].intValue(), 17200);
+    EXPECT_EQ(first[1]["tcpPort"].intValue(), 17203);
+}
+
+TEST_F(CloudCameraDemoTest, TheConfigurationNamesEachTypesRendezvous)
+{
+    Value file = cameraFile();
+    std::map<std::string, Value> byId;
+    for (const auto& camera : file.arrayValue())
+        byId[camera["devId"].stringValue()] = camera;
+
+    Value porch = configAs(CloudDemo::kEmail, "camsim-porch-01");
+    ASSERT_TRUE(porch["success"].boolValue()) << porch.toJSON();
+    EXPECT_EQ(porch["result"]["p2pSpecifiedType"].intValue(), 2);
+    EXPECT_EQ(porch["result"]["p2pId"], byId["camsim-porch-01"]["p2pId"]);
+    EXPECT_EQ(porch["result"]["password"], byId["camsim-porch-01"]["password"]);
+    EXPECT_EQ(porch["result"]["p2pConfig"]["initStr"].stringValue(), "127.0.0.1,17199");
+    EXPECT_EQ(porch["result"]["p2pConfig"]["p2pKey"].stringValue(), CloudCameraDemo::rendezvousKey(cloud.store()));
+
+    Value garden = configAs(CloudDemo::kEmail, "camsim-garden-01");
+    EXPECT_EQ(garden["result"]["p2pSpecifiedType"].intValue(), 3);
+    EXPECT_EQ(garden["result"]["p2pConfig"]["ices"][1]["urls"],
+        Value::array({ "udp:127.0.0.1:17202", "tcp:127.0.0.1:17203" }));
+
+    Value door = configAs(CloudDemo::kEmail, "camsim-door-01");
+    EXPECT_EQ(door["result"]["p2pSpecifiedType"].intValue(), 4);
+    EXPECT_EQ(door["result"]["p2pConfig"]["ices"].count(), 1u) << "type 4 learns its candidates over MQTT";
+}
+
+TEST_F(CloudCameraDemoTest, OnlyMembersOfTheCameraHomeGetTheConfiguration)
+{
+    // Another account has no part in the Camera home, even with the camera shared.
+    std::string passwordText = cameraFile()[0]["password"].stringValue();
+    CloudSession stranger = signIn();
+    auto shared = CloudHomeStore(cloud.store()).shareDevice("camsim-porch-01", stranger.uid);
+    ASSERT_TRUE(shared) << shared.error().description();
+    Value refused = client->call("jarvo.m.ipc.config.get", "2.0", Value::dict({ { "devId", "camsim-porch-01" } })).envelope;
+    EXPECT_FALSE(refused["success"].boolValue());
+    EXPECT_EQ(refused["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
+    EXPECT_EQ(refused.toJSON().find(passwordText), std::string::npos);
+
+    Value notACamera = configAs(CloudDemo::kEmail, "demo-lamp-0001");
+    EXPECT_EQ(notACamera["errorCode"].stringValue(), "NOT_A_CAMERA");
+    Value missing = configAs(CloudDemo::kEmail, "");
+    EXPECT_EQ(missing["errorCode"].stringValue(), "PARAM_ERROR");
+}

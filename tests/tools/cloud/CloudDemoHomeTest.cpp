@@ -1,0 +1,56 @@
+// The demo home as scripts/run seeds it: the sensors join it once, with
+// their own addresses (after everyone else's, which stay as the cloud
+// records them), and its order shows them below every other device and group.
+
+#include <set>
+
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+class CloudDemoHome : public CloudTestFixture { };
+
+} // namespace
+
+TEST_F(CloudDemoHome, TheSensorsJoinOnceAndShowBelowEverythingElse)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_TRUE(CloudDemo::seedSwitches(cloud));
+    ASSERT_TRUE(CloudDemo::seedSensors(cloud));
+    ASSERT_TRUE(CloudDemo::seedSensors(cloud)) << "a second start seeds nothing new";
+    auto motion = cloud.store().device(CloudDemo::kMotionSensor);
+    auto climate = cloud.store().device(CloudDemo::kClimateSensor);
+    ASSERT_TRUE(motion && climate);
+    EXPECT_EQ(motion->name, "Hall motion sensor");
+    EXPECT_EQ(motion->dps["1"], Value("none"));
+    EXPECT_EQ(climate->dps["1"].intValue(), 215);
+
+    ASSERT_TRUE(CloudDemo::arrangeHome(cloud));
+    auto order = cloud.store().document("biz-order", std::to_string(motion->homeId));
+    ASSERT_TRUE(order);
+    std::vector<std::string> ids;
+    for (const auto& entry : (*order)["list"].arrayValue())
+        ids.push_back(entry["bizId"].stringValue());
+    // The highest place is listed first: the lamp and plug last, the sensors first.
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 2),
+        (std::vector<std::string> { CloudDemo::kMotionSensor, CloudDemo::kClimateSensor }));
+    EXPECT_EQ(ids.back(), "demo-lamp-0001");
+    EXPECT_EQ(ids[ids.size() - 2], "demo-plug-0001");
+
+    // The simulator plays each device at the address the cloud's record
+    // names; the sensors, added last, move no one else's.
+    Value devices = CloudDemo::deviceList(cloud);
+    CloudHomeStore homes(cloud.store());
+    std::set<std::string> addresses;
+    for (const auto& d : devices.arrayValue()) {
+        addresses.insert(d["ip"].stringValue());
+        std::string recorded = homes.deviceExtras(d["gwId"].stringValue())["ip"].stringValue();
+        if (!recorded.empty())
+            EXPECT_EQ(d["ip"].stringValue(), recorded) << d["gwId"].stringValue();
+    }
+    EXPECT_EQ(addresses.size(), devices.count()) << "each demo device has its own address";
+}

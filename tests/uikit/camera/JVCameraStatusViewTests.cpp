@@ -1,0 +1,174 @@
+// The video area's status overlay (six states, taps outside its button
+// pass through), its loading indicator, and the progress box's window,
+// ring and spin.
+
+#include <vector>
+
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/uikit/camera/CameraKitFixture.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
+#include "uikit/camera/status/JVCameraNewStatusView.h"
+
+using namespace camera_kit_test;
+
+namespace {
+
+struct Taps : JVCameraNewStatusViewDelegate {
+    std::vector<std::uint64_t> statuses;
+    void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override { statuses.push_back(status); }
+};
+
+struct StatusTest : CameraKitTest {
+    void SetUp() override
+    {
+        CameraKitTest::SetUp();
+        savedBundle = NSBundle::mainBundle();
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+        video = std::make_shared<UIView>(CGRect::make(0, 64, 375, 211));
+        video->setBackgroundColor(UIColor::blackColor());
+        window->addSubview(video);
+        overlay = std::make_shared<JVCameraNewStatusView>(video->bounds());
+        taps = std::make_shared<Taps>();
+        overlay->setDelegate(taps);
+        video->addSubview(overlay);
+    }
+    void TearDown() override
+    {
+        video->removeFromSuperview();
+        NSBundle::setMainBundle(savedBundle);
+        CameraKitTest::TearDown();
+    }
+    struct Shown {
+        bool overlay, text, error, button, loading;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const
+    {
+        return { !overlay->isHidden(), !overlay->textLabel()->isHidden(), !overlay->errorLabel()->isHidden(), !overlay->button()->isHidden(),
+            overlay->loadingView()->isShowing() && overlay->loadingView()->superview().get() == overlay.get() };
+    }
+    std::shared_ptr<NSBundle> savedBundle;
+    std::shared_ptr<UIView> video;
+    std::shared_ptr<JVCameraNewStatusView> overlay;
+    std::shared_ptr<Taps> taps;
+};
+
+} // namespace
+
+TEST_F(StatusTest, EachStatusShowsItsOwnPartsOnly)
+{
+    struct Case {
+        std::uint64_t status;
+        Shown shown;
+        const char* buttonTitle;
+    };
+    const Case cases[] = {
+        { 1, { true, false, false, false, true }, nullptr },
+        { 2, { true, true, false, true, false }, "Turn the camera on" },
+        { 3, { true, false, false, true, false }, "Wake the camera" },
+        { 4, { true, false, true, false, false }, nullptr },
+        { 5, { true, true, false, true, false }, "Try again" },
+        { 9, { true, false, false, false, false }, nullptr },
+        { 0, { false, false, false, false, false }, nullptr },
+    };
+    // Every state after every other: nothing of the one before stays.
+    for (const auto& before : cases)
+        for (const auto& c : cases) {
+            overlay->setStatus_text(before.status, "Connecting");
+            overlay->setStatus_text(c.status, "Device offline");
+            EXPECT_EQ(shown(), c.shown) << before.status << " → " << c.status;
+            if (c.buttonTitle)
+                EXPECT_EQ(overlay->button()->attributedTitleForState(UIControlStateNormal)->string(), c.buttonTitle);
+        }
+    overlay->setStatus_text(3, "ignored");
+    overlay->layoutIfNeeded();
+    EXPECT_EQ(UITestDriver::findViewWithText("ignored"), nullptr) << "the dormant state shows no text";
+    overlay->setStatus_text(5, "Connection failed");
+    EXPECT_EQ(overlay->button()->accessibilityIdentifier(), "jarvo_ipc_retry");
+}
+
+TEST_F(StatusTest, LoadingWithoutTextShowsTheAnimationAlone)
+{
+    overlay->setStatus_text(1, std::nullopt);
+    EXPECT_TRUE(overlay->loadingView()->isShowing());
+    EXPECT_TRUE(overlay->loadingView()->text().empty());
+    EXPECT_TRUE(overlay->loadingView()->loadingView()->hasAnimation()) << "the kit bundle's cameraLoading animation";
+    EXPECT_TRUE(overlay->loadingView()->loadingView()->isAnimationPlaying());
+    overlay->setStatus_text(4, "No recordings on this day");
+    EXPECT_FALSE(overlay->loadingView()->isShowing());
+    EXPECT_FALSE(overlay->loadingView()->loadingView()->isAnimationPlaying());
+}
+
+TEST_F(StatusTest, TapsOutsideTheButtonReachTheVideoAndTheButtonReportsTheStatusAtThatMoment)
+{
+    int videoTaps = 0;
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addTarget([&videoTaps](UIGestureRecognizer&) { ++videoTaps; });
+    video->addGestureRecognizer(tap);
+    overlay->setStatus_text(5, "Connection failed");
+    overlay->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20, 80 }));
+    clock->advance(0.5);
+    EXPECT_EQ(videoTaps, 1);
+    EXPECT_TRUE(taps->statuses.empty());
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Try again"));
+    overlay->setStatus(2);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Try again"));
+    EXPECT_EQ(taps->statuses, (std::vector<std::uint64_t> { 5, 2 })) << "the stored value changes what a tap reports, not the screen";
+}
+
+TEST_F(StatusTest, TheOverlayPictured)
+{
+    video->removeFromSuperview();
+    for (auto [status, text, name] : { std::tuple { 5ull, "Connection failed", "status_failed" }, std::tuple { 1ull, "Connecting", "status_loading" } }) {
+        auto drawn = std::make_shared<JVCameraNewStatusView>(CGRect::make(0, 0, 320, 180));
+        drawn->setStatus_text(status, std::string(text));
+        auto dark = picture(drawn, UIColor::blackColor(), CGRect::make(0, 0, 320, 180));
+        EXPECT_TRUE(testsupport::matchesReference(dark, kReferences, std::string(name) + "_dark"));
+        auto light = picture(drawn, JV_HexColor(0x8E96A8), CGRect::make(0, 0, 320, 180));
+        EXPECT_TRUE(testsupport::matchesReference(light, kReferences, std::string(name) + "_light"));
+    }
+}
+
+TEST_F(StatusTest, TheProgressBoxHasOneWindowARingThatGrowsAnimatedAndASpinAtZero)
+{
+    auto box = JVCameraLoadingView::make();
+    auto boxWindow = box->window();
+    ASSERT_TRUE(boxWindow);
+    EXPECT_EQ(boxWindow->windowLevel(), UIWindowLevelAlert);
+    auto windows = UIWindow::windows().size();
+    box->show();
+    EXPECT_EQ(box->window(), boxWindow);
+    EXPECT_EQ(UIWindow::windows().size(), windows) << "no second window";
+    EXPECT_EQ(box->tipsLabel()->text(), "Keep the device powered");
+
+    box->setProgress(30);
+    EXPECT_TRUE(box->ringAnimates()) << "up from 0 animates";
+    box->setProgress(80);
+    EXPECT_TRUE(box->ringAnimates());
+    box->setProgress(40);
+    EXPECT_FALSE(box->ringAnimates()) << "back down: at once";
+    EXPECT_DOUBLE_EQ(box->ringProgress(), 0.4);
+    EXPECT_EQ(box->progressLabel()->text(), "40%");
+    box->setProgress(99.6);
+    EXPECT_EQ(box->progressLabel()->text(), "100%");
+    EXPECT_TRUE(box->loadingIcon()->isHidden());
+    box->setProgress(0);
+    EXPECT_FALSE(box->loadingIcon()->isHidden());
+    EXPECT_TRUE(box->progressView()->isHidden());
+    EXPECT_NE(box->loadingIcon()->layer()->animationForKey("rotationAnimation"), nullptr);
+
+    clock->advance(0.4);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), kReferences, "progress_box_spinning"));
+    box->setProgress(64);
+    clock->advance(0.4);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), kReferences, "progress_box_ring"));
+
+    box->hide();
+    clock->advance(0.4);
+    EXPECT_EQ(box->window(), nullptr);
+    EXPECT_TRUE(boxWindow->isHidden());
+    EXPECT_EQ(box->superview(), nullptr);
+}

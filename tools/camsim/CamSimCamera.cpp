@@ -1,0 +1,533 @@
+#include "tools/camsim/CamSimCamera.h"
+
+#include "sdk/base/core/JVCoreCrypto.h"
+
+using namespace camsim;
+namespace {
+constexpr std::int32_t kWrongPassword = -3;
+constexpr std::int32_t kBusy = -4;
+constexpr std::int32_t kSleeping = -5;
+constexpr std::int32_t kNotFound = -6;
+constexpr std::int32_t kRefused = -7;
+constexpr std::size_t kMaxSessions = 4;
+constexpr std::size_t kFragment = 1200;
+constexpr std::int64_t kClientSilenceMs = 10000;
+} // namespace
+
+struct CamSimCamera::Session {
+    std::uint32_t id { 0 };
+    CamSimEndpoint endpoint;
+    int channel { 0 };
+    bool up { false };
+    Bytes clientPublic;
+    Bytes challenge; // sent again for a repeated Hello
+    Bytes accept;    // sent again for a repeated Proof
+    std::unique_ptr<WireSession> wire;
+    std::int64_t lastHeardMs { 0 };
+    std::int64_t lastKeepAliveMs { 0 };
+    std::map<std::uint16_t, Bytes> answers; // control id -> the sealed answer
+    bool live { false };
+    int clarity { 4 };
+    bool audio { true };
+    bool talking { false };
+    bool iva { false };
+    struct Playback {
+        bool on { false };
+        bool paused { false };
+        std::int64_t playMs { 0 };
+        std::int64_t stopMs { 0 };
+    } playback;
+    std::unique_ptr<CamSimScene> scene;
+    std::unique_ptr<CamSimVideoEncoder> encoder;
+    std::uint32_t frameNumber { 0 };
+    std::int64_t nextFrameMs { 0 };
+    std::int64_t nextAudioMs { 0 };
+    std::uint16_t nextEventId { 0x8000 };
+};
+
+CamSimCamera::CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs, Sender sender, Reporter reporter)
+    : m_profile(std::move(profile)), m_index(index), m_sender(std::move(sender)), m_reporter(std::move(reporter)),
+      m_sdCard(nowMs / 1000)
+{
+    m_random.seed(std::uint32_t(12345 + index));
+}
+
+CamSimCamera::~CamSimCamera() = default;
+
+void CamSimCamera::setAddresses(std::uint16_t udpPort, std::uint16_t tcpPort)
+{
+    m_udpPort = udpPort;
+    m_tcpPort = tcpPort;
+}
+
+Value CamSimCamera::candidates() const
+{
+    Value list = Value::array();
+    if (m_profile.udp)
+        list.append("udp:127.0.0.1:" + std::to_string(m_udpPort));
+    if (m_profile.tcp)
+        list.append("tcp:127.0.0.1:" + std::to_string(m_tcpPort));
+    return list;
+}
+
+void CamSimCamera::send(const CamSimEndpoint& to, Bytes bytes, std::int64_t nowMs)
+{
+    if (m_offline)
+        return;
+    // A TCP link loses nothing; its delay still applies.
+    if (to.tcpFd < 0 && m_loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss)
+        return;
+    if (m_delayMs > 0) {
+        m_delayed.push_back({ nowMs + std::int64_t(m_delayMs), to, std::move(bytes) });
+        return;
+    }
+    m_sender(to, bytes);
+}
+
+void CamSimCamera::refuse(const CamSimEndpoint& to, std::uint32_t session, std::int32_t code,
+    const std::string& reason, std::int64_t nowMs)
+{
+    Bytes packet = wireHeader(kRefuse, session, 0);
+    putU32(packet, std::uint32_t(code));
+    packet.insert(packet.end(), reason.begin(), reason.end());
+    send(to, std::move(packet), nowMs);
+}
+
+void CamSimCamera::receive(const CamSimEndpoint& from, std::span<const std::uint8_t> bytes, std::int64_t nowMs)
+{
+    if (m_offline) {
+        // Silent on the link; the control socket still hears what came.
+        if (!bytes.empty() && bytes.size() > 3 && bytes[3] == kHello)
+            m_reporter(Value::dict({ { "report", "unanswered" }, { "type", "hello" } }));
+        return;
+    }
+    if (from.tcpFd < 0 && m_loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss)
+        return;
+    auto packet = parseWire(bytes);
+    if (!packet)
+        return;
+    if (packet->type == kHello) {
+        handleHello(from, *packet, nowMs);
+        return;
+    }
+    auto it = m_sessions.find(packet->session);
+    if (it == m_sessions.end() || it->second->endpoint != from)
+        return;
+    Session& session = *it->second;
+    if (packet->type == kProof)
+        handleProof(session, *packet, nowMs);
+    else if (session.up)
+        handleSealed(session, *packet, nowMs);
+}
+
+void CamSimCamera::handleHello(const CamSimEndpoint& from, const WirePacket& packet, std::int64_t nowMs)
+{
+    const Bytes& b = packet.body;
+    if (b.empty() || b.size() != 1 + std::size_t(b[0]) + 48 || b[0] == 0)
+        return;
+    std::string cameraId(b.begin() + 1, b.begin() + 1 + b[0]);
+    Bytes clientPublic(b.begin() + 1 + b[0], b.begin() + 1 + b[0] + 32);
+    Bytes clientNonce(b.begin() + 1 + b[0] + 32, b.end());
+    int channel = 0;
+    if (!m_profile.answersTo(cameraId, channel)) {
+        refuse(from, packet.session, kNotFound, "no camera " + cameraId + " here", nowMs);
+        return;
+    }
+    if (auto it = m_sessions.find(packet.session); it != m_sessions.end()) {
+        if (it->second->clientPublic == clientPublic && it->second->endpoint == from && !it->second->up)
+            send(from, it->second->challenge, nowMs);
+        return;
+    }
+    if (m_asleep) {
+        refuse(from, packet.session, kSleeping, "the camera sleeps", nowMs);
+        return;
+    }
+    std::size_t open = 0;
+    for (const auto& [id, s] : m_sessions)
+        open += s->up ? 1 : 0;
+    if (m_busy || open >= kMaxSessions) {
+        refuse(from, packet.session, kBusy, "the camera serves as many viewers as it can", nowMs);
+        return;
+    }
+    auto [cameraPrivate, cameraPublic] = newKeyPair();
+    auto secret = sharedSecret(cameraPrivate, clientPublic);
+    if (!secret)
+        return;
+    Bytes cameraNonce = JVCoreCrypto::randomBytes(16);
+    CamSimProfile believed = m_profile;
+    if (!m_wrongPassword.empty())
+        believed.password = m_wrongPassword;
+    WireKeys keys = sessionKeys(packet.session, cameraId, clientPublic, clientNonce, cameraPublic, cameraNonce,
+        *secret, believed.credential());
+    auto session = std::make_unique<Session>();
+    session->id = packet.session;
+    session->endpoint = from;
+    session->channel = channel;
+    session->clientPublic = clientPublic;
+    session->lastHeardMs = nowMs;
+    Bytes challenge = wireHeader(kChallenge, packet.session, 0);
+    challenge.insert(challenge.end(), cameraPublic.begin(), cameraPublic.end());
+    challenge.insert(challenge.end(), cameraNonce.begin(), cameraNonce.end());
+    Bytes proof = proofOf(keys, "camera");
+    challenge.insert(challenge.end(), proof.begin(), proof.end());
+    session->challenge = challenge;
+    session->wire = std::make_unique<WireSession>(std::move(keys));
+    m_sessions[packet.session] = std::move(session);
+    send(from, challenge, nowMs);
+}
+
+void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::int64_t nowMs)
+{
+    if (session.up) {
+        send(session.endpoint, session.accept, nowMs);
+        return;
+    }
+    Bytes expected = proofOf(session.wire->keys(), "client");
+    if (!JVCoreCrypto::constantTimeEquals(expected, packet.body)) {
+        CamSimEndpoint to = session.endpoint;
+        std::uint32_t id = session.id;
+        m_sessions.erase(id);
+        refuse(to, id, kWrongPassword, "the proof does not check", nowMs);
+        m_reporter(Value::dict({ { "report", "refused" }, { "code", kWrongPassword } }));
+        return;
+    }
+    session.up = true;
+    session.lastHeardMs = nowMs;
+    Value info = Value::dict({ { "channel", session.channel }, { "width", m_profile.width },
+        { "height", m_profile.height }, { "fps", m_profile.fps } });
+    std::string json = info.toJSON();
+    session.accept = session.wire->seal(kAccept, session.id, Bytes(json.begin(), json.end()));
+    send(session.endpoint, session.accept, nowMs);
+    m_reporter(Value::dict({ { "report", "session" }, { "state", "up" }, { "channel", session.channel } }));
+}
+
+void CamSimCamera::sendControl(Session& session, std::uint16_t id, std::uint8_t kind, const Value& message,
+    std::int64_t nowMs)
+{
+    Bytes body;
+    putU16(body, id);
+    body.push_back(kind);
+    std::string json = message.toJSON();
+    body.insert(body.end(), json.begin(), json.end());
+    Bytes sealed = session.wire->seal(kControl, session.id, body);
+    if (kind == 1) {
+        if (session.answers.size() >= 64)
+            session.answers.erase(session.answers.begin());
+        session.answers[id] = sealed;
+    }
+    send(session.endpoint, std::move(sealed), nowMs);
+}
+
+void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std::int64_t nowMs)
+{
+    auto plain = session.wire->open(packet);
+    if (!plain)
+        return;
+    session.lastHeardMs = nowMs;
+    switch (packet.type) {
+    case kControl: {
+        if (plain->size() < 3 || (*plain)[2] != 0)
+            return;
+        std::uint16_t id = readU16(plain->data());
+        if (auto cached = session.answers.find(id); cached != session.answers.end()) {
+            send(session.endpoint, cached->second, nowMs);
+            return;
+        }
+        auto request = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(plain->data() + 3),
+            plain->size() - 3));
+        Value answer = request && request->isDictionary()
+            ? runRequest(session, *request, nowMs)
+            : Value::dict({ { "code", -9 }, { "message", "the request is not a JSON object" } });
+        sendControl(session, id, 1, answer, nowMs);
+        return;
+    }
+    case kTalk: {
+        if (plain->size() < 9 || !session.talking)
+            return;
+        std::uint64_t timeMs = readU64(plain->data());
+        if (auto clicks = m_audio.hear(timeMs, plain->data() + 8, plain->size() - 8))
+            for (auto ms : *clicks)
+                m_reporter(Value::dict({ { "report", "talk-click" }, { "ms", std::int64_t(ms) } }));
+        return;
+    }
+    case kBye:
+        drop(session.id, "bye");
+        return;
+    default:
+        return;
+    }
+}
+
+Value CamSimCamera::runRequest(Session& session, const Value& request, std::int64_t nowMs)
+{
+    const std::string op = request["op"].stringValue();
+    auto ok = [] { return Value::dict({ { "code", 0 } }); };
+    auto fail = [](int code, const std::string& message) {
+        return Value::dict({ { "code", code }, { "message", message } });
+    };
+    m_reporter(Value::dict({ { "report", "request" }, { "op", op } }));
+    if (op == "preview.start") {
+        int clarity = request.contains("clarity") ? int(request["clarity"].intValue()) : 4;
+        if (clarity != 2 && clarity != 4)
+            return fail(kRefused, "clarity " + std::to_string(clarity) + " is neither 2 nor 4");
+        if (session.clarity != clarity)
+            session.encoder.reset();
+        session.clarity = clarity;
+        session.playback = {};
+        session.live = true;
+        if (request.contains("audio"))
+            session.audio = request["audio"].boolValue();
+        session.nextFrameMs = nowMs;
+        if (session.encoder)
+            session.encoder->requestKeyFrame();
+        return ok();
+    }
+    if (op == "preview.stop") {
+        session.live = false;
+        return ok();
+    }
+    if (op == "video.idr") {
+        if (session.encoder)
+            session.encoder->requestKeyFrame();
+        return ok();
+    }
+    if (op == "clarity.set") {
+        int clarity = int(request["clarity"].intValue());
+        if (clarity != 2 && clarity != 4)
+            return fail(kRefused, "clarity " + std::to_string(clarity) + " is neither 2 nor 4");
+        if (session.clarity != clarity)
+            session.encoder.reset();
+        session.clarity = clarity;
+        return ok();
+    }
+    if (op == "clarity.get")
+        return Value::dict({ { "code", 0 }, { "clarity", session.clarity } });
+    if (op == "audio") {
+        session.audio = request["on"].boolValue();
+        m_reporter(Value::dict({ { "report", "audio" }, { "on", session.audio } }));
+        return ok();
+    }
+    if (op == "talk.start" || op == "talk.stop") {
+        session.talking = op == "talk.start";
+        m_reporter(Value::dict({ { "report", "talk" }, { "on", session.talking } }));
+        return ok();
+    }
+    if (op == "iva") {
+        session.iva = request["on"].boolValue();
+        return ok();
+    }
+    if (op == "sd.days") {
+        std::string month = request["month"].stringValue();
+        if (month.size() != 6)
+            return fail(kRefused, "month \"" + month + "\" is not yyyyMM");
+        return Value::dict({ { "code", 0 }, { "mask", std::int64_t(m_sdCard.daysOfMonth(month)) } });
+    }
+    if (op == "sd.fragments") {
+        std::string day = request["day"].stringValue();
+        if (day.size() != 8)
+            return fail(kRefused, "day \"" + day + "\" is not yyyyMMdd");
+        Value list = Value::array();
+        for (const auto& span : m_sdCard.spansOfDay(day))
+            list.append(Value::dict({ { "startTime", span.start }, { "endTime", span.end } }));
+        return Value::dict({ { "code", 0 }, { "fragments", list } });
+    }
+    if (op == "playback.start") {
+        std::int64_t start = request["start"].intValue(), stop = request["stop"].intValue();
+        std::int64_t play = request["play"].intValue();
+        if (stop <= start || play < start || play >= stop)
+            return fail(kRefused, "play time outside its span");
+        if (!m_sdCard.isRecorded(play))
+            return fail(kRefused, "nothing recorded at " + std::to_string(play));
+        session.live = false;
+        session.playback = { true, false, play * 1000, stop * 1000 };
+        if (request.contains("audio"))
+            session.audio = request["audio"].boolValue();
+        session.nextFrameMs = nowMs;
+        if (session.encoder)
+            session.encoder->requestKeyFrame();
+        return ok();
+    }
+    if (op == "playback.pause" || op == "playback.resume") {
+        if (!session.playback.on)
+            return fail(kRefused, "no playback");
+        session.playback.paused = op == "playback.pause";
+        if (!session.playback.paused && session.encoder)
+            session.encoder->requestKeyFrame();
+        return ok();
+    }
+    if (op == "playback.stop") {
+        session.playback = {};
+        return ok();
+    }
+    return fail(kRefused, "unknown request \"" + op + "\"");
+}
+
+void CamSimCamera::sendUnit(Session& session, const CamSimVideoEncoder::Unit& unit, std::uint64_t timeMs,
+    bool playback, std::int64_t nowMs)
+{
+    std::size_t count = (unit.bytes.size() + kFragment - 1) / kFragment;
+    std::uint32_t frame = ++session.frameNumber;
+    for (std::size_t i = 0; i < count; ++i) {
+        Bytes body;
+        putU32(body, frame);
+        putU64(body, timeMs);
+        body.push_back(std::uint8_t((unit.keyFrame ? 1 : 0) | (playback ? 2 : 0)));
+        putU16(body, std::uint16_t(i));
+        putU16(body, std::uint16_t(count));
+        std::size_t from = i * kFragment, to = std::min(unit.bytes.size(), from + kFragment);
+        body.insert(body.end(), unit.bytes.begin() + std::ptrdiff_t(from), unit.bytes.begin() + std::ptrdiff_t(to));
+        send(session.endpoint, session.wire->seal(kVideo, session.id, body), nowMs);
+        // A key frame is what a lossy link waits for: its fragments travel twice.
+        if (unit.keyFrame && session.endpoint.tcpFd < 0)
+            send(session.endpoint, session.wire->seal(kVideo, session.id, body), nowMs);
+    }
+    m_reporter(Value::dict({ { "report", "frame" }, { "key", unit.keyFrame }, { "fragments", std::int64_t(count) },
+        { "ms", std::int64_t(timeMs) } }));
+}
+
+void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
+{
+    bool playing = session.playback.on && !session.playback.paused;
+    if (!session.live && !playing)
+        return;
+    if (nowMs < session.nextFrameMs)
+        return;
+    std::int64_t step = 1000 / m_profile.fps;
+    session.nextFrameMs = std::max(session.nextFrameMs + step, nowMs - step);
+    int width = session.clarity == 4 ? m_profile.width : m_profile.width / 2;
+    int height = session.clarity == 4 ? m_profile.height : m_profile.height / 2;
+    if (!session.encoder) {
+        std::string name = m_profile.name + (session.channel ? " " + std::to_string(session.channel) : "");
+        session.scene = std::make_unique<CamSimScene>(width, height, name);
+        session.encoder = std::make_unique<CamSimVideoEncoder>(width, height, m_profile.fps, width * height / 300);
+    }
+    CamSimSceneState state = m_pose;
+    state.cameraIndex = std::uint8_t(m_index + session.channel);
+    if (playing) {
+        state.timeMs = std::uint64_t(session.playback.playMs);
+        session.playback.playMs += step;
+    } else {
+        state.timeMs = m_holdMs ? *m_holdMs : std::uint64_t(nowMs);
+    }
+    session.scene->draw(state);
+    auto unit = session.encoder->encode(*session.scene);
+    if (!unit.bytes.empty())
+        sendUnit(session, unit, state.timeMs, playing, nowMs);
+    if (playing && session.playback.playMs >= session.playback.stopMs) {
+        session.playback = {};
+        sendControl(session, session.nextEventId++, 2,
+            Value::dict({ { "event", "playback.finish" }, { "status", 0 } }), nowMs);
+        if (session.nextEventId == 0)
+            session.nextEventId = 0x8000;
+    }
+}
+
+void CamSimCamera::tick(std::int64_t nowMs)
+{
+    while (!m_delayed.empty() && m_delayed.front().dueMs <= nowMs) {
+        m_sender(m_delayed.front().to, m_delayed.front().bytes);
+        m_delayed.pop_front();
+    }
+    if (m_offline)
+        return;
+    std::vector<std::uint32_t> silent;
+    for (auto& [id, s] : m_sessions) {
+        Session& session = *s;
+        if (nowMs - session.lastHeardMs > kClientSilenceMs) {
+            silent.push_back(id);
+            continue;
+        }
+        if (!session.up)
+            continue;
+        if (nowMs - session.lastKeepAliveMs >= 1000) {
+            session.lastKeepAliveMs = nowMs;
+            send(session.endpoint, session.wire->seal(kKeepAlive, session.id, {}), nowMs);
+        }
+        streamVideo(session, nowMs);
+        bool sounding = session.audio && (session.live || (session.playback.on && !session.playback.paused));
+        if (sounding && nowMs >= session.nextAudioMs) {
+            session.nextAudioMs = std::max(session.nextAudioMs + 20, nowMs - 20);
+            std::uint64_t timeMs = session.playback.on ? std::uint64_t(session.playback.playMs)
+                : m_holdMs ? *m_holdMs : std::uint64_t(nowMs);
+            Bytes body;
+            putU64(body, timeMs);
+            auto opus = m_audio.microphonePacket(timeMs);
+            body.insert(body.end(), opus.begin(), opus.end());
+            send(session.endpoint, session.wire->seal(kAudio, session.id, body), nowMs);
+        }
+    }
+    for (auto id : silent)
+        drop(id, "silence");
+}
+
+void CamSimCamera::drop(std::uint32_t session, const char* why)
+{
+    if (m_sessions.erase(session))
+        m_reporter(Value::dict({ { "report", "session" }, { "state", "closed" }, { "why", why } }));
+}
+
+void CamSimCamera::endpointClosed(const CamSimEndpoint& endpoint)
+{
+    std::vector<std::uint32_t> gone;
+    for (auto& [id, s] : m_sessions)
+        if (s->endpoint == endpoint)
+            gone.push_back(id);
+    for (auto id : gone)
+        drop(id, "closed");
+}
+
+Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
+{
+    if (command.contains("loss"))
+        m_loss = std::clamp(command["loss"].doubleValue(), 0.0, 1.0);
+    if (command.contains("delay"))
+        m_delayMs = std::clamp(command["delay"].doubleValue() * 1000, 0.0, 10000.0);
+    if (command.contains("busy"))
+        m_busy = command["busy"].boolValue();
+    if (command.contains("sleep"))
+        m_asleep = command["sleep"].boolValue();
+    if (command.contains("wrongPassword"))
+        m_wrongPassword = command["wrongPassword"].boolValue() ? m_profile.password + "-changed" : "";
+    if (command.contains("hold")) {
+        if (command["hold"].isNumber())
+            m_holdMs = std::uint64_t(command["hold"].intValue());
+        else
+            m_holdMs.reset();
+    }
+    if (command.contains("pan"))
+        m_pose.pan = std::int16_t(std::clamp<std::int64_t>(command["pan"].intValue(), -180, 180));
+    if (command.contains("tilt"))
+        m_pose.tilt = std::int16_t(std::clamp<std::int64_t>(command["tilt"].intValue(), -90, 90));
+    if (command.contains("zoom"))
+        m_pose.zoom = std::uint8_t(std::clamp<std::int64_t>(command["zoom"].intValue(), 1, 8));
+    if (command.contains("disconnect") && command["disconnect"].boolValue()) {
+        m_offline = true;
+        m_sessions.clear();
+        m_delayed.clear();
+    }
+    if (command.contains("reconnect") && command["reconnect"].boolValue())
+        m_offline = false;
+    if (command.contains("event")) {
+        for (auto& [id, s] : m_sessions)
+            if (s->up)
+                sendControl(*s, s->nextEventId++, 2, Value::dict({ { "event", command["event"].stringValue() } }),
+                    nowMs);
+    }
+    std::size_t up = 0;
+    for (const auto& [id, s] : m_sessions)
+        up += s->up ? 1 : 0;
+    return Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
+        { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline } });
+}
+
+std::optional<Value> CamSimCamera::signal(const Value& body)
+{
+    if (body["t"].stringValue() != "offer")
+        return std::nullopt;
+    Value answer = Value::dict({ { "t", "answer" }, { "sid", body["sid"].stringValue() } });
+    if (m_asleep)
+        answer.set("code", kSleeping);
+    else
+        answer.set("candidates", candidates());
+    return answer;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// CamSimCamera: one simulated camera's link side. It answers handshakes,
+// runs each session's control requests, streams live or recorded video and
+// microphone audio while a session wants them, hears talk-back, and plays
+// the faults the control socket sets (loss, delay, a cut link, busy, a
+// wrong password, sleep, a picture held at one time).
+//
+// Thread-safety: everything runs on camsim's loop thread, except signal()
+// (the MQTT library's thread), which reads only atomics and the profile.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+
+#include <netinet/in.h>
+
+#include "platform/foundation/Value.h"
+#include "tools/camsim/CamSimAudio.h"
+#include "tools/camsim/CamSimProfile.h"
+#include "tools/camsim/CamSimScene.h"
+#include "tools/camsim/CamSimSdCard.h"
+#include "tools/camsim/CamSimVideoEncoder.h"
+#include "tools/camsim/CamSimWire.h"
+
+struct CamSimEndpoint {
+    int tcpFd { -1 }; // -1: UDP from `address`
+    std::uint32_t host { 0 };
+    std::uint16_t port { 0 };
+    auto operator<=>(const CamSimEndpoint&) const = default;
+};
+
+class CamSimCamera {
+public:
+    using Sender = std::function<void(const CamSimEndpoint&, const Bytes&)>;
+    using Reporter = std::function<void(Value)>;
+
+    CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs, Sender sender, Reporter reporter);
+    ~CamSimCamera();
+
+    const CamSimProfile& profile() const { return m_profile; }
+    // Where it listens (set by the server once bound).
+    void setAddresses(std::uint16_t udpPort, std::uint16_t tcpPort);
+    std::uint16_t udpPort() const { return m_udpPort; }
+    std::uint16_t tcpPort() const { return m_tcpPort; }
+    // "udp:127.0.0.1:N" and "tcp:127.0.0.1:M", as the profile allows.
+    Value candidates() const;
+
+    void receive(const CamSimEndpoint& from, std::span<const std::uint8_t> bytes, std::int64_t nowMs);
+    void endpointClosed(const CamSimEndpoint& endpoint);
+    void tick(std::int64_t nowMs);
+
+    // A command of the control socket for this camera; the answer.
+    Value control(const Value& command, std::int64_t nowMs);
+    // A P2P signalling message (protocol 302); the answer to publish.
+    std::optional<Value> signal(const Value& body);
+
+private:
+    struct Session;
+    void send(const CamSimEndpoint& to, Bytes bytes, std::int64_t nowMs);
+    void refuse(const CamSimEndpoint& to, std::uint32_t session, std::int32_t code, const std::string& reason,
+        std::int64_t nowMs);
+    void handleHello(const CamSimEndpoint& from, const camsim::WirePacket& packet, std::int64_t nowMs);
+    void handleProof(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
+    void handleSealed(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
+    Value runRequest(Session& session, const Value& request, std::int64_t nowMs);
+    void sendControl(Session& session, std::uint16_t id, std::uint8_t kind, const Value& message, std::int64_t nowMs);
+    void streamVideo(Session& session, std::int64_t nowMs);
+    void sendUnit(Session& session, const CamSimVideoEncoder::Unit& unit, std::uint64_t timeMs, bool playback,
+        std::int64_t nowMs);
+    void drop(std::uint32_t session, const char* why);
+
+    CamSimProfile m_profile;
+    int m_index;
+    Sender m_sender;
+    Reporter m_reporter;
+    CamSimSdCard m_sdCard;
+    std::uint16_t m_udpPort { 0 };
+    std::uint16_t m_tcpPort { 0 };
+    std::map<std::uint32_t, std::unique_ptr<Session>> m_sessions;
+
+    // Faults.
+    double m_loss { 0 };
+    double m_delayMs { 0 };
+    std::atomic<bool> m_busy { false };
+    std::atomic<bool> m_asleep { false };
+    bool m_offline { false };
+    std::string m_wrongPassword; // non-empty: the camera believes this one
+    std::optional<std::uint64_t> m_holdMs;
+    CamSimSceneState m_pose; // pan, tilt and zoom the scene is filmed at
+    std::mt19937 m_random { 12345 };
+    struct Delayed {
+        std::int64_t dueMs;
+        CamSimEndpoint to;
+        Bytes bytes;
+    };
+    std::deque<Delayed> m_delayed;
+    CamSimAudio m_audio;
+};

@@ -1,0 +1,123 @@
+#include "tools/camsim/CamSimScene.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <ctime>
+
+CamSimScene::CamSimScene(int width, int height, std::string name)
+    : m_width(width), m_height(height), m_name(std::move(name))
+{
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    m_planes[0].resize(std::size_t(width) * height);
+    m_planes[1].resize(std::size_t(width / 2) * (height / 2));
+    m_planes[2].resize(std::size_t(width / 2) * (height / 2));
+}
+
+CamSimScene::~CamSimScene() { cairo_surface_destroy(m_surface); }
+
+std::vector<std::uint8_t> CamSimScene::bandBytes(const CamSimSceneState& s)
+{
+    std::vector<std::uint8_t> b;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        b.push_back(std::uint8_t(s.timeMs >> shift));
+    b.push_back(std::uint8_t(std::uint16_t(s.pan) >> 8));
+    b.push_back(std::uint8_t(s.pan));
+    b.push_back(std::uint8_t(std::uint16_t(s.tilt) >> 8));
+    b.push_back(std::uint8_t(s.tilt));
+    b.push_back(s.zoom);
+    b.push_back(s.cameraIndex);
+    std::uint16_t sum = 0;
+    for (auto byte : b)
+        sum = std::uint16_t(sum + byte);
+    b.push_back(std::uint8_t(sum >> 8));
+    b.push_back(std::uint8_t(sum));
+    return b;
+}
+
+void CamSimScene::draw(const CamSimSceneState& state)
+{
+    cairo_t* cr = cairo_create(m_surface);
+    double w = m_width, h = m_height;
+    double band = std::floor(h / 12.0 / 2.0) * 2.0;
+    // The view pans across a wide world: hills whose x moves with pan.
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.35, 0.55, 0.85);
+    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.75, 0.85, 0.95);
+    cairo_pattern_add_color_stop_rgb(sky, 0.61, 0.30, 0.55, 0.25);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.20, 0.40, 0.15);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    double shift = std::fmod(state.pan * w / 360.0, w);
+    cairo_set_source_rgb(cr, 0.85, 0.35, 0.20);
+    for (int i = -1; i < 3; ++i) {
+        cairo_arc(cr, i * w / 2 - shift, h * (0.62 + state.tilt / 900.0), h * 0.12 * state.zoom, M_PI, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    // Clock of the frame's time, UTC.
+    std::time_t seconds = std::time_t(state.timeMs / 1000);
+    std::tm tm {};
+    gmtime_r(&seconds, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
+        tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(state.timeMs % 1000));
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h / 14);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, w * 0.03, h * 0.12);
+    cairo_show_text(cr, m_name.c_str());
+    cairo_move_to(cr, w * 0.03, h * 0.24);
+    cairo_show_text(cr, text);
+    // Time-code band.
+    auto bytes = bandBytes(state);
+    for (int row = 0; row < 2; ++row) {
+        double y = h - band + row * band / 2;
+        for (int bit = 0; bit < 64; ++bit) {
+            int value = (bytes[std::size_t(row * 8 + bit / 8)] >> (7 - bit % 8)) & 1;
+            cairo_set_source_rgb(cr, value, value, value);
+            double x0 = std::round(bit * w / 64), x1 = std::round((bit + 1) * w / 64);
+            cairo_rectangle(cr, x0, y, x1 - x0, band / 2);
+            cairo_fill(cr);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(m_surface);
+    toI420();
+}
+
+void CamSimScene::toI420()
+{
+    const std::uint8_t* data = cairo_image_surface_get_data(m_surface);
+    int stride = cairo_image_surface_get_stride(m_surface);
+    // BT.709, video range.
+    auto rgbAt = [&](int x, int y, double& r, double& g, double& b) {
+        std::uint32_t px = *reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride + x * 4);
+        r = (px >> 16 & 0xff) / 255.0;
+        g = (px >> 8 & 0xff) / 255.0;
+        b = (px & 0xff) / 255.0;
+    };
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            double r, g, b;
+            rgbAt(x, y, r, g, b);
+            double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            m_planes[0][std::size_t(y) * m_width + x] = std::uint8_t(std::lround(16 + 219 * luma));
+        }
+    }
+    for (int y = 0; y < m_height / 2; ++y) {
+        for (int x = 0; x < m_width / 2; ++x) {
+            double cb = 0, cr = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    double r, g, b;
+                    rgbAt(2 * x + dx, 2 * y + dy, r, g, b);
+                    double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+                    cb += (b - luma) / 1.8556;
+                    cr += (r - luma) / 1.5748;
+                }
+            std::size_t at = std::size_t(y) * (m_width / 2) + x;
+            m_planes[1][at] = std::uint8_t(std::lround(128 + 224 * cb / 4));
+            m_planes[2][at] = std::uint8_t(std::lround(128 + 224 * cr / 4));
+        }
+    }
+}

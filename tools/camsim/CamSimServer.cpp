@@ -1,0 +1,376 @@
+#include "tools/camsim/CamSimServer.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace camsim;
+namespace {
+constexpr const char* kServerDomain = "CamSimErrorDomain";
+
+int bindSocket(int type, const std::string& host, std::uint16_t port, std::uint16_t& bound)
+{
+    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || (type == SOCK_STREAM && ::listen(fd, 16) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    if (type == SOCK_DGRAM) {
+        int size = 1 << 20;
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    bound = ntohs(address.sin_port);
+    return fd;
+}
+} // namespace
+
+CamSimServer::CamSimServer(std::vector<CamSimProfile> cameras, Options options)
+    : m_options(std::move(options))
+{
+    int index = 0;
+    for (auto& profile : cameras) {
+        int at = index;
+        m_cameras.push_back(std::make_unique<CamSimCamera>(std::move(profile), index, nowMs(),
+            [this, at](const CamSimEndpoint& to, const Bytes& bytes) { sendTo(to, m_udpFds[std::size_t(at)], bytes); },
+            [this, at](Value r) { report(m_cameras[std::size_t(at)]->profile().devId, std::move(r)); }));
+        index += std::max(1, m_cameras.back()->profile().channels);
+    }
+}
+
+CamSimServer::~CamSimServer()
+{
+    for (auto& device : m_mqtt)
+        device->stop();
+    for (auto& [fd, c] : m_connections)
+        ::close(fd);
+    for (int fd : m_udpFds)
+        ::close(fd);
+    for (int fd : m_tcpListeners)
+        ::close(fd);
+    for (int fd : { m_controlListener, m_rendezvousFd, m_wake[0], m_wake[1] })
+        if (fd >= 0)
+            ::close(fd);
+}
+
+std::int64_t CamSimServer::nowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+Result<Value> CamSimServer::start()
+{
+    if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        return makeError(kServerDomain, 10, "no wake pipe");
+    std::uint16_t port = 0;
+    m_controlListener = bindSocket(SOCK_STREAM, m_options.bindHost, m_options.controlPort, port);
+    if (m_controlListener < 0)
+        return makeError(kServerDomain, 11, "cannot listen for control on port " + std::to_string(m_options.controlPort));
+    Value ready = Value::dict({ { "ready", true }, { "control", port } });
+    m_rendezvousFd = bindSocket(SOCK_DGRAM, m_options.bindHost, m_options.rendezvousPort, port);
+    if (m_rendezvousFd < 0)
+        return makeError(kServerDomain, 12, "cannot bind the rendezvous port " + std::to_string(m_options.rendezvousPort));
+    ready.set("rendezvous", port);
+    Value cameras = Value::array();
+    for (auto& camera : m_cameras) {
+        std::uint16_t udp = 0, tcp = 0;
+        int udpFd = bindSocket(SOCK_DGRAM, m_options.bindHost, camera->profile().udpPort, udp);
+        int tcpFd = bindSocket(SOCK_STREAM, m_options.bindHost, camera->profile().tcpPort, tcp);
+        if (udpFd < 0 || tcpFd < 0)
+            return makeError(kServerDomain, 13, "cannot bind the sockets of camera " + camera->profile().devId);
+        m_udpFds.push_back(udpFd);
+        m_tcpListeners.push_back(tcpFd);
+        camera->setAddresses(udp, tcp);
+        cameras.append(Value::dict({ { "devId", camera->profile().devId }, { "udp", udp }, { "tcp", tcp } }));
+    }
+    ready.set("cameras", cameras);
+    if (m_options.useMqtt) {
+        for (auto& camera : m_cameras) {
+            DeviceSimProfile device;
+            device.gwId = camera->profile().devId;
+            device.localKey = camera->profile().localKey;
+            device.productKey = camera->profile().productId;
+            DeviceSimMqttDevice::Options options = m_options.mqtt;
+            if (!camera->profile().mqttUser.empty()) {
+                options.userName = camera->profile().mqttUser;
+                options.password = camera->profile().mqttPassword;
+            }
+            options.lastWill = true;
+            auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
+            CamSimCamera* raw = camera.get();
+            mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
+            if (auto started = mqtt->start(); !started)
+                return std::unexpected(started.error());
+            m_mqtt.push_back(std::move(mqtt));
+        }
+    }
+    return ready;
+}
+
+void CamSimServer::stop()
+{
+    m_stop = true;
+    if (m_wake[1] >= 0) {
+        char byte = 1;
+        (void)!::write(m_wake[1], &byte, 1);
+    }
+}
+
+void CamSimServer::run()
+{
+    while (!m_stop) {
+        pollOnce(5);
+        std::int64_t now = nowMs();
+        for (auto& camera : m_cameras)
+            camera->tick(now);
+    }
+}
+
+void CamSimServer::pollOnce(int timeoutMs)
+{
+    std::vector<pollfd> fds;
+    std::vector<std::pair<int, int>> roles; // (kind, camera): 0 wake, 1 control listener, 2 rendezvous, 3 udp, 4 tcp listener, 5 connection
+    auto add = [&](int fd, int kind, int camera) {
+        fds.push_back({ fd, POLLIN, 0 });
+        roles.push_back({ kind, camera });
+    };
+    add(m_wake[0], 0, -1);
+    add(m_controlListener, 1, -1);
+    add(m_rendezvousFd, 2, -1);
+    for (std::size_t i = 0; i < m_cameras.size(); ++i) {
+        add(m_udpFds[i], 3, int(i));
+        add(m_tcpListeners[i], 4, int(i));
+    }
+    for (auto& [fd, c] : m_connections)
+        add(fd, 5, c.camera);
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+        return;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (!fds[i].revents)
+            continue;
+        auto [kind, camera] = roles[i];
+        switch (kind) {
+        case 0: {
+            char buffer[16];
+            while (::read(m_wake[0], buffer, sizeof buffer) > 0) { }
+            break;
+        }
+        case 1: accept(fds[i].fd, -1); break;
+        case 2: readRendezvous(); break;
+        case 3: readUdp(fds[i].fd, camera); break;
+        case 4: accept(fds[i].fd, camera); break;
+        case 5:
+            if (m_connections.count(fds[i].fd))
+                readConnection(fds[i].fd);
+            break;
+        }
+    }
+}
+
+void CamSimServer::readUdp(int fd, int camera)
+{
+    std::uint8_t buffer[2048];
+    for (;;) {
+        sockaddr_in from {};
+        socklen_t length = sizeof from;
+        ssize_t count = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+        if (count <= 0)
+            return;
+        CamSimEndpoint endpoint { -1, from.sin_addr.s_addr, ntohs(from.sin_port) };
+        if (!m_cameras[std::size_t(camera)]->profile().udp)
+            continue; // a camera that only speaks TCP hears nothing here
+        m_cameras[std::size_t(camera)]->receive(endpoint, std::span(buffer, std::size_t(count)), nowMs());
+    }
+}
+
+void CamSimServer::readRendezvous()
+{
+    std::uint8_t buffer[2048];
+    for (;;) {
+        sockaddr_in from {};
+        socklen_t length = sizeof from;
+        ssize_t count = ::recvfrom(m_rendezvousFd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+        if (count <= 0)
+            return;
+        auto packet = parseWire(std::span(buffer, std::size_t(count)));
+        if (!packet || packet->type != kLookup)
+            continue;
+        auto request = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(packet->body.data()),
+            packet->body.size()));
+        Value answer = Value::dict({ { "code", -6 } });
+        if (request && request->isDictionary()
+            && (m_options.rendezvousKey.empty() || (*request)["key"].stringValue() == m_options.rendezvousKey)) {
+            std::string id = (*request)["id"].stringValue();
+            for (auto& camera : m_cameras) {
+                int channel = 0;
+                if (camera->profile().p2pType != 4 && camera->profile().answersTo(id, channel)) {
+                    answer = Value::dict({ { "code", 0 }, { "candidates", camera->candidates() } });
+                    break;
+                }
+            }
+        } else if (request && request->isDictionary()) {
+            answer = Value::dict({ { "code", -7 } });
+        }
+        Bytes reply = wireHeader(kLookupAnswer, packet->session, 0);
+        std::string json = answer.toJSON();
+        reply.insert(reply.end(), json.begin(), json.end());
+        ::sendto(m_rendezvousFd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+    }
+}
+
+void CamSimServer::accept(int listenFd, int camera)
+{
+    int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (camera >= 0 && !m_cameras[std::size_t(camera)]->profile().tcp) {
+        ::close(fd); // a camera that only speaks UDP
+        return;
+    }
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_connections[fd] = Connection { fd, camera, {} };
+}
+
+void CamSimServer::closeConnection(int fd)
+{
+    auto it = m_connections.find(fd);
+    if (it == m_connections.end())
+        return;
+    if (it->second.camera >= 0)
+        m_cameras[std::size_t(it->second.camera)]->endpointClosed(CamSimEndpoint { fd, 0, 0 });
+    ::close(fd);
+    m_connections.erase(it);
+}
+
+void CamSimServer::readConnection(int fd)
+{
+    std::uint8_t buffer[8192];
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
+        closeConnection(fd);
+        return;
+    }
+    if (count < 0)
+        return;
+    Connection& c = m_connections[fd];
+    c.buffer.insert(c.buffer.end(), buffer, buffer + count);
+    if (c.camera < 0) {
+        for (;;) {
+            auto end = std::find(c.buffer.begin(), c.buffer.end(), std::uint8_t('\n'));
+            if (end == c.buffer.end()) {
+                if (c.buffer.size() > 65536)
+                    closeConnection(fd);
+                return;
+            }
+            std::string line(c.buffer.begin(), end);
+            c.buffer.erase(c.buffer.begin(), end + 1);
+            handleControlLine(fd, line);
+            if (!m_connections.count(fd))
+                return;
+        }
+    }
+    std::size_t offset = 0;
+    while (c.buffer.size() - offset >= 2) {
+        std::size_t length = readU16(c.buffer.data() + offset);
+        if (length < 12 || length > 1400) {
+            closeConnection(fd);
+            return;
+        }
+        if (c.buffer.size() - offset < 2 + length)
+            break;
+        int camera = c.camera;
+        Bytes packet(c.buffer.begin() + std::ptrdiff_t(offset + 2), c.buffer.begin() + std::ptrdiff_t(offset + 2 + length));
+        offset += 2 + length;
+        m_cameras[std::size_t(camera)]->receive(CamSimEndpoint { fd, 0, 0 }, packet, nowMs());
+        if (!m_connections.count(fd))
+            return;
+    }
+    Connection& still = m_connections[fd];
+    still.buffer.erase(still.buffer.begin(), still.buffer.begin() + std::ptrdiff_t(offset));
+}
+
+void CamSimServer::writeAll(int fd, const Bytes& bytes)
+{
+    std::size_t done = 0;
+    int spins = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN && ++spins < 200) {
+            pollfd p { fd, POLLOUT, 0 };
+            ::poll(&p, 1, 5);
+            continue;
+        }
+        return; // a peer that does not read loses the rest; its end comes by read
+    }
+}
+
+void CamSimServer::sendTo(const CamSimEndpoint& to, int udpFd, const Bytes& bytes)
+{
+    if (to.tcpFd >= 0) {
+        if (!m_connections.count(to.tcpFd))
+            return;
+        Bytes framed;
+        putU16(framed, std::uint16_t(bytes.size()));
+        framed.insert(framed.end(), bytes.begin(), bytes.end());
+        writeAll(to.tcpFd, framed);
+        return;
+    }
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = to.host;
+    address.sin_port = htons(to.port);
+    ::sendto(udpFd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+}
+
+void CamSimServer::report(const std::string& camera, Value r)
+{
+    r.set("camera", camera);
+    std::string line = r.toJSON() + "\n";
+    Bytes bytes(line.begin(), line.end());
+    for (auto& [fd, c] : m_connections)
+        if (c.camera < 0)
+            writeAll(fd, bytes);
+}
+
+void CamSimServer::handleControlLine(int fd, const std::string& line)
+{
+    auto command = Value::fromJSON(line);
+    Value answer;
+    if (!command || !command->isDictionary()) {
+        answer = Value::dict({ { "error", "not a JSON object: " + (command ? std::string("wrong kind") : command.error().message()) } });
+    } else {
+        std::string id = (*command)["camera"].stringValue();
+        auto it = std::find_if(m_cameras.begin(), m_cameras.end(),
+            [&](const auto& c) { return c->profile().devId == id; });
+        if (it == m_cameras.end())
+            answer = Value::dict({ { "error", "no camera \"" + id + "\"" } });
+        else
+            answer = (*it)->control(*command, nowMs());
+        if ((*command).contains("tag"))
+            answer.set("tag", (*command)["tag"]);
+    }
+    std::string text = answer.toJSON() + "\n";
+    writeAll(fd, Bytes(text.begin(), text.end()));
+}

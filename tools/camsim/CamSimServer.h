@@ -1,0 +1,69 @@
+#pragma once
+// CamSimServer: camsim's one loop thread. It owns every socket: each
+// camera's UDP socket and TCP listener (with the link's u16be framing), the
+// rendezvous socket that answers lookups by camera id (type 2), and the
+// control socket, where JSON lines set faults and read reports
+// (docs/protocols.md 63.10). Cameras of type 4 also join the broker as MQTT
+// devices and answer offers of protocol 302.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/camsim/CamSimCamera.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+
+class CamSimServer {
+public:
+    struct Options {
+        std::string bindHost { "127.0.0.1" };
+        std::uint16_t controlPort { 0 };
+        std::uint16_t rendezvousPort { 0 };
+        // Lookups must carry this text as "key" (empty: any).
+        std::string rendezvousKey;
+        bool useMqtt { false };
+        DeviceSimMqttDevice::Options mqtt;
+    };
+
+    CamSimServer(std::vector<CamSimProfile> cameras, Options options);
+    ~CamSimServer();
+
+    // Binds everything; the line camsim prints, or an error.
+    Result<Value> start();
+    // Runs until stop() (from any thread or a signal handler).
+    void run();
+    void stop();
+
+private:
+    struct Connection {
+        int fd { -1 };
+        int camera { -1 }; // -1: a control connection
+        Bytes buffer;
+    };
+    void pollOnce(int timeoutMs);
+    void readUdp(int fd, int camera);
+    void readRendezvous();
+    void accept(int listenFd, int camera);
+    void readConnection(int fd);
+    void closeConnection(int fd);
+    void handleControlLine(int fd, const std::string& line);
+    void report(const std::string& camera, Value report);
+    void writeAll(int fd, const Bytes& bytes);
+    void sendTo(const CamSimEndpoint& to, int udpFd, const Bytes& bytes);
+    std::int64_t nowMs() const;
+
+    Options m_options;
+    std::vector<std::unique_ptr<CamSimCamera>> m_cameras;
+    std::vector<int> m_udpFds;
+    std::vector<int> m_tcpListeners;
+    std::vector<std::unique_ptr<DeviceSimMqttDevice>> m_mqtt;
+    int m_controlListener { -1 };
+    int m_rendezvousFd { -1 };
+    int m_wake[2] { -1, -1 };
+    std::map<int, Connection> m_connections;
+    std::atomic<bool> m_stop { false };
+};

@@ -1,0 +1,42 @@
+#include "tools/cloud/CloudCameraCalls.h"
+
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+void CloudCameraCalls::registerInto(LocalCloud& cloud)
+{
+    registerHomeStoreApi(cloud, "jarvo.m.ipc.config.get", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::string devId = call.params["devId"].stringValue();
+        if (devId.empty())
+            return cloudParamError("\"devId\" names the camera");
+        auto device = call.cloud.store().device(devId);
+        if (!device || homes.roleOf(device->homeId, cloudUidOf(call)) < CloudHomeStore::Role::Member)
+            return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
+        auto record = call.cloud.store().document(CloudCameraDemo::kCameraRecords, devId);
+        if (!record)
+            return CloudReply::error("NOT_A_CAMERA", "the device has no camera configuration");
+        std::int64_t type = (*record)["p2pType"].intValue();
+        Value p2pConfig = Value::dict();
+        Value stun = Value::dict({ { "urls", "stun:127.0.0.1:3478" } });
+        if (type == 2) {
+            auto server = call.cloud.store().document(CloudCameraDemo::kRendezvous, "server");
+            if (server) {
+                p2pConfig.set("initStr", (*server)["host"].stringValue() + "," + (*server)["port"].stringValue());
+                p2pConfig.set("p2pKey", (*server)["key"]);
+            }
+        } else if (type == 3) {
+            std::string host = "127.0.0.1";
+            p2pConfig.set("ices", Value::array({ stun,
+                Value::dict({ { "urls", Value::array({ "udp:" + host + ":" + (*record)["udpPort"].stringValue(),
+                                            "tcp:" + host + ":" + (*record)["tcpPort"].stringValue() }) } }) }));
+        } else if (type == 4) {
+            // No direct candidates: the offer and answer travel over MQTT (302).
+            p2pConfig.set("ices", Value::array({ stun }));
+        }
+        return CloudReply::ok(Value::dict({ { "id", devId }, { "p2pId", (*record)["p2pId"] },
+            { "password", (*record)["password"] }, { "p2pSpecifiedType", type }, { "p2pConfig", p2pConfig } }));
+    });
+}

@@ -1,0 +1,120 @@
+#include "tools/cloud/CloudCameraDemo.h"
+
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/NSFileManager.h"
+#include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+struct DemoCamera {
+    const char* devId;
+    const char* name;
+    const char* kind;
+    int p2pType;
+    int channels;
+};
+
+const DemoCamera kCameras[] = {
+    { "camsim-porch-01", "Front porch camera", "standard", 2, 1 },
+    { "camsim-garden-01", "Garden PTZ camera", "ptz", 3, 1 },
+    { "camsim-door-01", "Front door bell", "doorbell", 4, 1 },
+    { "camsim-garage-01", "Garage battery camera", "battery", 2, 1 },
+    { "camsim-hall-01", "Hall fisheye camera", "fisheye", 4, 1 },
+    { "camsim-yard-01", "Yard base station", "station", 2, 2 },
+    { "camsim-shed-01", "Shed classic camera", "classic", 1, 1 },
+};
+
+std::string randomHex(std::size_t bytes) { return hexEncode(CloudCrypto::randomBytes(bytes)); }
+
+} // namespace
+
+std::string CloudCameraDemo::rendezvousKey(const CloudStore& store)
+{
+    auto record = store.document(kRendezvous, "server");
+    return record ? (*record)["key"].stringValue() : std::string();
+}
+
+Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
+{
+    CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
+    auto account = store.accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+    if (!account)
+        return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
+    std::int64_t homeId = 0;
+    for (const auto& home : homes.homesOf(account->uid))
+        if (home.ownerUid == account->uid && home.name == kHome)
+            homeId = home.homeId;
+    if (homeId == 0) {
+        CloudHome home;
+        home.ownerUid = account->uid;
+        home.name = kHome;
+        JV_TRY(homeId, store.createHome(home));
+    }
+    if (!store.document(kRendezvous, "server"))
+        JV_TRY_STATUS(store.putDocument(kRendezvous, "server",
+            Value::dict({ { "host", "127.0.0.1" }, { "port", ports.rendezvousPort }, { "key", randomHex(12) } })));
+    int index = 0;
+    for (const auto& camera : kCameras) {
+        std::string productId = std::string("camsim.") + camera.kind;
+        if (!homes.product(productId))
+            JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
+                { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
+                { "schemaInfo", Value::dict({ { "schema", "[]" } }) } })));
+        if (!store.device(camera.devId)) {
+            CloudDevice device;
+            device.devId = camera.devId;
+            device.homeId = homeId;
+            device.name = camera.name;
+            device.productId = productId;
+            device.localKey = randomHex(8);
+            device.dps = Value::dict();
+            JV_TRY_STATUS(store.putDevice(device));
+            Value extras = homes.deviceExtras(camera.devId);
+            extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
+            JV_TRY_STATUS(homes.putDeviceExtras(camera.devId, extras));
+        }
+        if (!store.document(kCameraRecords, camera.devId)) {
+            char p2pId[32];
+            std::snprintf(p2pId, sizeof p2pId, "KVCS-%06d-%s", 100 + index, randomHex(2).c_str());
+            JV_TRY_STATUS(store.putDocument(kCameraRecords, camera.devId,
+                Value::dict({ { "p2pId", p2pId }, { "password", randomHex(8) }, { "p2pType", camera.p2pType },
+                    { "kind", camera.kind }, { "channels", camera.channels },
+                    { "udpPort", ports.firstCameraPort + 2 * index }, { "tcpPort", ports.firstCameraPort + 2 * index + 1 } })));
+        }
+        ++index;
+    }
+    return {};
+}
+
+Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem::path& path)
+{
+    Value list = Value::array();
+    CloudStore& store = cloud.store();
+    for (const auto& camera : kCameras) {
+        auto device = store.device(camera.devId);
+        auto record = store.document(kCameraRecords, camera.devId);
+        if (!device || !record)
+            continue;
+        Value entry = Value::dict({ { "devId", camera.devId }, { "name", device->name }, { "kind", camera.kind },
+            { "p2pType", camera.p2pType }, { "p2pId", (*record)["p2pId"] }, { "password", (*record)["password"] },
+            { "localKey", device->localKey }, { "productId", device->productId }, { "channels", camera.channels },
+            { "udpPort", (*record)["udpPort"] }, { "tcpPort", (*record)["tcpPort"] } });
+        if (auto* broker = cloud.brokerAccess()) {
+            auto [user, password] = broker->deviceLogin(camera.devId);
+            entry.set("mqttUser", user);
+            entry.set("mqttPassword", password);
+        }
+        list.append(entry);
+    }
+    std::string text = list.toJSON();
+    // Owner-only: the file holds the cameras' passwords, keys and logins.
+    if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
+        return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
+    return {};
+}

@@ -1,0 +1,281 @@
+#include "tools/devicesim/DeviceSimRobot.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/NSURLSession.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+
+namespace {
+
+Bytes robotText(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+std::string hostOfUrl(const std::string& url)
+{
+    std::string rest = url.substr(url.find("://") == std::string::npos ? 0 : url.find("://") + 3);
+    rest = rest.substr(0, rest.find('/'));
+    return rest.substr(0, rest.rfind(':'));
+}
+
+JVCoreMQModel::Envelope robotEnvelope(const DeviceSimProfile& profile, std::int64_t protocol, Value body)
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", profile.gwId }, { "protocol", protocol }, { "pv", pv },
+        { "t", std::int64_t(Clock::current().wallNow()) } });
+    envelope.body = std::move(body);
+    return envelope;
+}
+
+} // namespace
+
+DeviceSimRobot::DeviceSimRobot(DeviceSimMqttDevice& mqtt, Options options)
+    : m_mqtt(mqtt)
+    , m_options(std::move(options))
+    , m_floor(m_options.seed)
+{
+}
+
+DeviceSimRobot::~DeviceSimRobot()
+{
+    *m_alive = false;
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+std::string DeviceSimRobot::layoutPath() const { return "/" + m_mqtt.profile().gwId + "/layout/lay.bin"; }
+
+std::string DeviceSimRobot::routePath() const { return "/" + m_mqtt.profile().gwId + "/route/rou.bin"; }
+
+void DeviceSimRobot::start()
+{
+    m_timer = NSTimer::scheduledTimer(1.0, true, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock())
+            tick();
+    });
+    report(Value::dict({ { "5", m_status }, { "8", m_battery }, { "6", 0 }, { "7", 0 }, { "11", 0 } }));
+}
+
+void DeviceSimRobot::commanded(const Value& changed)
+{
+    DispatchQueue::main()->async([this, changed, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock())
+            apply(changed);
+    });
+}
+
+void DeviceSimRobot::report(Value dps)
+{
+    if (!dps.isEmpty())
+        (void)m_mqtt.publishReport(dps);
+}
+
+void DeviceSimRobot::setStatus(const std::string& status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    report(Value::dict({ { "5", status } }));
+}
+
+void DeviceSimRobot::apply(const Value& changed)
+{
+    if (changed["1"].boolValue() && (m_status == "standby" || m_status == "charging" || m_status == "paused")) {
+        if (m_status != "paused") {
+            m_floor.startRun();
+            m_runId = std::to_string(static_cast<long long>(Clock::current().wallNow() + m_options.clockOffset));
+            m_cleanSeconds = 0;
+            m_reportedArea = -1;
+            m_stuckDone = false;
+            report(Value::dict({ { "6", 0 }, { "7", 0 }, { "11", 0 } }));
+        }
+        setStatus("cleaning");
+    } else if (changed.contains("2") && changed["2"].boolValue() && m_status == "cleaning") {
+        setStatus("paused");
+    } else if (changed.contains("2") && !changed["2"].boolValue() && m_status == "paused") {
+        setStatus("cleaning");
+    } else if (changed["3"].boolValue() && m_status != "charging" && m_status != "standby") {
+        if (m_status != "docking")
+            finishRun();
+        setStatus("docking");
+        report(Value::dict({ { "1", false }, { "3", false } }));
+    }
+}
+
+void DeviceSimRobot::tick()
+{
+    hearVoiceOrders();
+    playVoice();
+    double scale = std::max(0.1, m_options.timeScale);
+    int steps = std::max(1, int(std::lround(kStepsPerSecond * scale)));
+    if (m_status == "cleaning") {
+        for (int i = 0; i < steps; ++i)
+            if (!m_floor.step())
+                break;
+        m_cleanSeconds += scale;
+        // One percent a minute; five a second with a failing battery.
+        m_drain += m_options.faults.contains("low-battery") ? 5 : scale / 60;
+        m_battery = std::max(0, m_battery - int(m_drain));
+        m_drain -= int(m_drain);
+        Value dps = Value::dict({ { "8", m_battery }, { "7", int(m_cleanSeconds / 60) } });
+        int area = int(m_floor.cleanedArea());
+        if (area != m_reportedArea) {
+            m_reportedArea = area;
+            dps.set("6", area);
+        }
+        report(dps);
+        sendPose();
+        bool half = m_floor.cleanedArea() > 0 && m_floor.roomCoverage().front() >= 50;
+        if (m_options.faults.contains("stuck") && half && !m_stuckDone) {
+            m_stuckDone = true;
+            m_status = "fault";
+            report(Value::dict({ { "5", "fault" }, { "11", 1 } }));
+            return;
+        }
+        if (++m_sinceUpload >= kUploadEvery) {
+            m_sinceUpload = 0;
+            uploadAndAnnounce();
+        }
+        if (m_floor.finished() || (m_options.faults.contains("low-battery") && m_battery <= 20)) {
+            finishRun();
+            setStatus("docking");
+            report(Value::dict({ { "1", false } }));
+        }
+    } else if (m_status == "docking") {
+        for (int i = 0; i < steps; ++i)
+            if (!m_floor.stepHome()) {
+                setStatus("charging");
+                break;
+            }
+        sendPose();
+    } else if (m_status == "charging") {
+        m_battery = std::min(100, m_battery + int(std::ceil(2 * scale)));
+        report(Value::dict({ { "8", m_battery } }));
+        if (m_battery >= 100)
+            setStatus("standby");
+    }
+}
+
+void DeviceSimRobot::sendPose()
+{
+    auto p = m_floor.robot();
+    int heading = m_floor.heading();
+    Bytes frame = { 0x01, std::uint8_t(p.x), std::uint8_t(p.x >> 8), std::uint8_t(p.y), std::uint8_t(p.y >> 8),
+        std::uint8_t(heading), std::uint8_t(heading >> 8), std::uint8_t(m_battery) };
+    (void)m_mqtt.publishDataChannel(frame);
+}
+
+void DeviceSimRobot::uploadAndAnnounce()
+{
+    std::string runId = m_runId;
+    auto announce = [this, runId, alive = std::weak_ptr<bool>(m_alive)](std::int64_t mapType, std::string path) {
+        return [this, runId, mapType, path, alive](bool stored) {
+            if (!alive.lock() || !stored)
+                return;
+            ++m_announced;
+            (void)m_mqtt.publishEnvelope("smart/mb/in/" + m_mqtt.profile().gwId,
+                robotEnvelope(m_mqtt.profile(), kMapProtocol,
+                    Value::dict({ { "mapId", runId }, { "mapType", mapType }, { "mapPath", path } })),
+                m_mqtt.profile().localKey);
+        };
+    };
+    upload(layoutPath(), m_floor.layoutFile(), {}, {}, announce(0, layoutPath()));
+    upload(routePath(), m_floor.routeFile(), {}, {}, announce(1, routePath()));
+}
+
+void DeviceSimRobot::finishRun()
+{
+    ++m_runs;
+    uploadAndAnnounce();
+    Value rooms = Value::array({});
+    auto coverage = m_floor.roomCoverage();
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        rooms.append(Value::dict({ { "name", m_floor.rooms()[i].name }, { "coverage", coverage[i] } }));
+    Value extend = Value::dict({ { "area", int(m_floor.cleanedArea()) }, { "minutes", int(m_cleanSeconds / 60) },
+        { "rooms", rooms } });
+    std::string path = "/" + m_mqtt.profile().gwId + "/record/" + m_runId + ".bin";
+    upload(path, m_floor.layoutFile(), "pic", extend.toJSON(), [](bool) {});
+}
+
+void DeviceSimRobot::upload(const std::string& path, Bytes body, const std::string& fileType,
+    const std::string& extend, std::function<void(bool)> done)
+{
+    std::string time = std::to_string(static_cast<long long>(Clock::current().wallNow() + m_options.clockOffset));
+    std::string key = m_mqtt.profile().localKey;
+    if (m_options.faults.contains("upload-refused"))
+        key = "not-the-device-key";
+    std::string bodyHash = hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, body));
+    std::string signature = hexEncode(MessageDigest::hmac(MessageDigest::Algorithm::SHA256, robotText(key),
+        robotText("PUT\n" + path + "\n" + time + "\n" + bodyHash)));
+    auto request = NSMutableURLRequest::requestWithURL(m_options.storeUrl + path);
+    request->setHTTPMethod("PUT");
+    request->setValue(m_mqtt.profile().gwId, "X-Kalvor-Device");
+    request->setValue(time, "X-Kalvor-Time");
+    request->setValue(signature, "X-Kalvor-Signature");
+    request->setValue("application/octet-stream", "Content-Type");
+    if (!fileType.empty()) {
+        request->setValue(fileType, "X-Kalvor-File-Type");
+        request->setValue(extend, "X-Kalvor-Extend");
+    }
+    auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+    config.setAdditionalTrustedCertificatesPEM(m_options.caPem);
+    config.setHostAddressOverrides({ { hostOfUrl(m_options.storeUrl), m_options.storeAddress } });
+    auto session = NSURLSession::sessionWithConfiguration(config);
+    session
+        ->uploadTaskWithRequest_fromData_completionHandler(request, std::move(body),
+            [this, done, alive = std::weak_ptr<bool>(m_alive)](const Bytes&, const std::shared_ptr<NSURLResponse>& response,
+                const std::optional<NSError>& error) {
+                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                bool stored = !error && http && http->statusCode() == 200;
+                DispatchQueue::main()->async([this, done, stored, alive] {
+                    if (!alive.lock())
+                        return;
+                    if (stored)
+                        ++m_uploads;
+                    done(stored);
+                });
+            })
+        ->resume();
+}
+
+void DeviceSimRobot::hearVoiceOrders()
+{
+    auto commands = m_mqtt.commands();
+    for (; m_seenCommands < commands.size(); ++m_seenCommands) {
+        const auto& command = commands[m_seenCommands];
+        if (command.protocol != kVoiceOrderProtocol || !command.body.isDictionary())
+            continue;
+        m_voiceId = command.body["id"].stringValue();
+        m_voiceRate = 0;
+    }
+}
+
+void DeviceSimRobot::playVoice()
+{
+    if (m_voiceRate < 0)
+        return;
+    const auto& profile = m_mqtt.profile();
+    auto send = [&](Value data) {
+        (void)m_mqtt.publishEnvelope("smart/mb/in/" + profile.gwId,
+            robotEnvelope(profile, kVoiceStateProtocol, Value::dict({ { "type", "voice" }, { "data", data } })),
+            profile.localKey);
+    };
+    if (m_options.faults.contains("voice-fail") && m_voiceRate >= 50) {
+        send(Value::dict({ { "status", -1 } }));
+        m_voiceRate = -1;
+        return;
+    }
+    if (m_voiceRate >= 100) {
+        send(Value::dict({ { "status", 2 } }));
+        m_voiceRate = -1;
+        return;
+    }
+    send(Value::dict({ { "status", 1 }, { "rate", m_voiceRate } }));
+    m_voiceRate += 25;
+}

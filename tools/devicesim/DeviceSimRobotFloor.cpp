@@ -1,0 +1,294 @@
+#include "tools/devicesim/DeviceSimRobotFloor.h"
+
+#include <algorithm>
+#include <deque>
+#include <random>
+
+#include <lz4.h>
+
+namespace {
+
+void putU16(Bytes& out, unsigned value)
+{
+    out.push_back(std::uint8_t(value));
+    out.push_back(std::uint8_t(value >> 8));
+}
+
+void putU32(Bytes& out, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(std::uint8_t(value >> shift));
+}
+
+Bytes lz4Block(const Bytes& raw)
+{
+    Bytes block(std::size_t(LZ4_compressBound(int(raw.size()))));
+    int written = LZ4_compress_default(reinterpret_cast<const char*>(raw.data()), reinterpret_cast<char*>(block.data()),
+        int(raw.size()), int(block.size()));
+    block.resize(std::size_t(std::max(written, 0)));
+    return block;
+}
+
+} // namespace
+
+DeviceSimRobotFloor::DeviceSimRobotFloor(std::uint32_t seed, int width, int height)
+    : m_width(std::max(width, 24))
+    , m_height(std::max(height, 16))
+    , m_truth(std::size_t(m_width * m_height), Floor)
+    , m_known(std::size_t(m_width * m_height), 0)
+    , m_cleaned(std::size_t(m_width * m_height), 0)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto wall = [&](int x, int y) { m_truth[std::size_t(y * m_width + x)] = Wall; };
+    for (int x = 0; x < m_width; ++x) {
+        wall(x, 0);
+        wall(x, m_height - 1);
+    }
+    for (int y = 0; y < m_height; ++y) {
+        wall(0, y);
+        wall(m_width - 1, y);
+    }
+    int splitX = pick(m_width / 3, m_width / 3 + 4);
+    int splitY = pick(m_height / 3, m_height / 2);
+    int doorY = pick(3, m_height - 6);
+    int doorX = pick(splitX + 3, m_width - 6);
+    int livingDoor = pick(splitY + 3, m_height - 5);
+    for (int y = 0; y < m_height; ++y)
+        if (y < doorY || y > doorY + 2)
+            if (y < livingDoor || y > livingDoor + 2)
+                wall(splitX, y);
+    for (int x = splitX; x < m_width; ++x)
+        if (x < doorX || x > doorX + 2)
+            wall(x, splitY);
+    // A sofa and a table in the living room.
+    for (int i = 0; i < 2; ++i) {
+        int fx = pick(splitX + 3, m_width - 6), fy = pick(splitY + 3, m_height - 5);
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 3; ++dx)
+                wall(fx + dx, fy + dy);
+    }
+    m_rooms = { { "Hallway", 1, 1, splitX - 1, m_height - 2 }, { "Kitchen", splitX + 1, 1, m_width - 2, splitY - 1 },
+        { "Living room", splitX + 1, splitY + 1, m_width - 2, m_height - 2 } };
+    m_charger = { 2, m_height / 2 };
+    m_robot = m_charger;
+    planRuns();
+    see();
+}
+
+bool DeviceSimRobotFloor::isWall(int x, int y) const
+{
+    return x < 0 || y < 0 || x >= m_width || y >= m_height || m_truth[std::size_t(y * m_width + x)] == Wall;
+}
+
+int DeviceSimRobotFloor::roomOf(int x, int y) const
+{
+    for (std::size_t i = 0; i < m_rooms.size(); ++i) {
+        const Room& r = m_rooms[i];
+        if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+void DeviceSimRobotFloor::planRuns()
+{
+    // Rows three cells apart: the robot cleans the cells around it.
+    for (const Room& room : m_rooms) {
+        bool leftToRight = true;
+        for (int y = room.y0 + 1; y <= room.y1; y += 3) {
+            int a = leftToRight ? room.x0 + 1 : room.x1 - 1;
+            int b = leftToRight ? room.x1 - 1 : room.x0 + 1;
+            m_target.push_back({ a, y });
+            m_target.push_back({ b, y });
+            leftToRight = !leftToRight;
+        }
+    }
+}
+
+void DeviceSimRobotFloor::startRun()
+{
+    std::fill(m_cleaned.begin(), m_cleaned.end(), 0);
+    m_route.clear();
+    m_leg.clear();
+    m_plan = 0;
+    m_robot = m_charger;
+    m_route.push_back(m_robot);
+    see();
+}
+
+std::vector<DeviceSimRobotFloor::Point> DeviceSimRobotFloor::pathTo(Point from, Point to) const
+{
+    // Breadth-first over free cells; the target's nearest free cell when it is a wall.
+    if (isWall(to.x, to.y))
+        return {};
+    std::vector<int> previous(m_truth.size(), -1);
+    std::deque<int> queue { from.y * m_width + from.x };
+    previous[std::size_t(queue.front())] = queue.front();
+    int goal = to.y * m_width + to.x;
+    while (!queue.empty()) {
+        int at = queue.front();
+        queue.pop_front();
+        if (at == goal)
+            break;
+        int x = at % m_width, y = at / m_width;
+        const int steps[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
+        for (const auto& s : steps) {
+            int nx = x + s[0], ny = y + s[1];
+            if (isWall(nx, ny))
+                continue;
+            int next = ny * m_width + nx;
+            if (previous[std::size_t(next)] != -1)
+                continue;
+            previous[std::size_t(next)] = at;
+            queue.push_back(next);
+        }
+    }
+    if (previous[std::size_t(goal)] == -1)
+        return {};
+    std::vector<Point> path;
+    for (int at = goal; at != previous[std::size_t(at)]; at = previous[std::size_t(at)])
+        path.push_back({ at % m_width, at / m_width });
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void DeviceSimRobotFloor::moveTo(Point next)
+{
+    if (next.x > m_robot.x)
+        m_heading = 0;
+    else if (next.x < m_robot.x)
+        m_heading = 180;
+    else if (next.y > m_robot.y)
+        m_heading = 90;
+    else if (next.y < m_robot.y)
+        m_heading = 270;
+    m_robot = next;
+    m_route.push_back(next);
+    see();
+}
+
+void DeviceSimRobotFloor::see()
+{
+    for (int dy = -kSight; dy <= kSight; ++dy)
+        for (int dx = -kSight; dx <= kSight; ++dx) {
+            int x = m_robot.x + dx, y = m_robot.y + dy;
+            if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+                continue;
+            m_known[std::size_t(y * m_width + x)] = 1;
+        }
+}
+
+bool DeviceSimRobotFloor::step()
+{
+    while (m_leg.empty()) {
+        if (m_plan >= m_target.size())
+            return false;
+        m_leg = pathTo(m_robot, m_target[m_plan++]);
+        std::reverse(m_leg.begin(), m_leg.end());
+    }
+    Point next = m_leg.back();
+    m_leg.pop_back();
+    moveTo(next);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (!isWall(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0)
+                m_cleaned[std::size_t((next.y + dy) * m_width + next.x + dx)] = 1;
+    return true;
+}
+
+bool DeviceSimRobotFloor::stepHome()
+{
+    if (m_robot == m_charger)
+        return false;
+    auto path = pathTo(m_robot, m_charger);
+    if (path.empty())
+        return false;
+    moveTo(path.front());
+    m_leg.clear();
+    return true;
+}
+
+double DeviceSimRobotFloor::cleanedArea() const
+{
+    double cell = kCellMillimetres / 1000.0;
+    return double(std::count(m_cleaned.begin(), m_cleaned.end(), 1)) * cell * cell;
+}
+
+std::vector<int> DeviceSimRobotFloor::roomCoverage() const
+{
+    std::vector<int> out;
+    for (std::size_t i = 0; i < m_rooms.size(); ++i) {
+        int free = 0, clean = 0;
+        const Room& r = m_rooms[i];
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                if (!isWall(x, y)) {
+                    ++free;
+                    clean += m_cleaned[std::size_t(y * m_width + x)];
+                }
+        out.push_back(free ? clean * 100 / free : 0);
+    }
+    return out;
+}
+
+std::string DeviceSimRobotFloor::currentRoom() const
+{
+    int room = roomOf(m_robot.x, m_robot.y);
+    return room ? m_rooms[std::size_t(room - 1)].name : std::string();
+}
+
+Bytes DeviceSimRobotFloor::knownCells() const
+{
+    Bytes cells(m_truth.size(), 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!m_known[i])
+            continue;
+        int x = int(i) % m_width, y = int(i) / m_width;
+        std::uint8_t state = m_truth[i] == Wall ? Wall : m_cleaned[i] ? Cleaned : Floor;
+        cells[i] = std::uint8_t(roomOf(x, y) << 4 | state);
+    }
+    return cells;
+}
+
+Bytes DeviceSimRobotFloor::layoutFile() const
+{
+    Bytes raw = knownCells();
+    Bytes block = lz4Block(raw);
+    std::vector<int> coverage = roomCoverage();
+    Bytes out = { 'K', 'V', 'L', 'M', 1, std::uint8_t(m_rooms.size()) };
+    putU16(out, unsigned(m_width));
+    putU16(out, unsigned(m_height));
+    putU16(out, kCellMillimetres);
+    putU16(out, unsigned(m_charger.x));
+    putU16(out, unsigned(m_charger.y));
+    putU16(out, unsigned(m_robot.x));
+    putU16(out, unsigned(m_robot.y));
+    for (std::size_t i = 0; i < m_rooms.size(); ++i) {
+        const std::string& name = m_rooms[i].name;
+        out.push_back(std::uint8_t(i + 1));
+        out.push_back(std::uint8_t(coverage[i]));
+        out.push_back(std::uint8_t(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+    }
+    putU32(out, std::uint32_t(raw.size()));
+    putU32(out, std::uint32_t(block.size()));
+    out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+
+Bytes DeviceSimRobotFloor::routeFile() const
+{
+    Bytes raw;
+    for (const Point& p : m_route) {
+        putU16(raw, unsigned(p.x));
+        putU16(raw, unsigned(p.y));
+    }
+    Bytes block = lz4Block(raw);
+    Bytes out = { 'K', 'V', 'R', 'T', 1, 0, 0, 0 };
+    putU32(out, std::uint32_t(m_route.size()));
+    putU32(out, std::uint32_t(raw.size()));
+    putU32(out, std::uint32_t(block.size()));
+    out.insert(out.end(), block.begin(), block.end());
+    return out;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// DeviceSimRobotFloor: the floor a simulated robot cleaner explores and
+// cleans, and the map and route files it uploads (docs/protocols.md, 64.6).
+//
+// The plan is made from a seed: a grid of cells (kCellMillimetres on a
+// side) with outer walls and three rooms ("Hallway", "Kitchen", "Living
+// room") joined by doorways. The robot knows only what it has seen: cells
+// within kSight of where it has been. It cleans room by room, sweeping
+// each in rows, and leaves a route of the cells it drove through.
+//
+//   DeviceSimRobotFloor floor(7);
+//   while (floor.step()) { ... }               // one cell per step
+//   Bytes lay = floor.layoutFile(), rou = floor.routeFile();
+//
+// Thread-safety: one thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Bytes.h"
+
+class DeviceSimRobotFloor {
+public:
+    static constexpr int kCellMillimetres = 100;
+    static constexpr int kSight = 3;
+    // Cell states (low nibble of a map byte; the room number is the high one).
+    enum Cell : std::uint8_t { Unknown = 0, Wall = 1, Floor = 2, Cleaned = 3 };
+
+    struct Room {
+        std::string name;
+        int x0, y0, x1, y1; // inclusive cell bounds
+    };
+    struct Point {
+        int x { 0 };
+        int y { 0 };
+        bool operator==(const Point&) const = default;
+    };
+
+    explicit DeviceSimRobotFloor(std::uint32_t seed, int width = 48, int height = 32);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::vector<Room>& rooms() const { return m_rooms; }
+    Point robot() const { return m_robot; }
+    Point charger() const { return m_charger; }
+    const std::vector<Point>& route() const { return m_route; }
+    // The heading of the last move, in degrees (0 east, 90 south).
+    int heading() const { return m_heading; }
+
+    // Starts a new run from the charger: nothing cleaned, the route empty
+    // (what was seen stays known).
+    void startRun();
+    // One cell further along the run; false once every room is clean.
+    bool step();
+    // One cell back toward the charger; false once there.
+    bool stepHome();
+    bool finished() const { return m_plan >= m_target.size(); }
+
+    // Square metres cleaned in this run, and per room (0 to 100).
+    double cleanedArea() const;
+    std::vector<int> roomCoverage() const;
+    // The room being cleaned now; empty when none.
+    std::string currentRoom() const;
+    // What the robot has seen, one byte per cell, row by row from the top.
+    Bytes knownCells() const;
+
+    // lay.bin and rou.bin: a header and one raw LZ4 block.
+    Bytes layoutFile() const;
+    Bytes routeFile() const;
+
+private:
+    bool isWall(int x, int y) const;
+    int roomOf(int x, int y) const;
+    void see();
+    void planRuns();
+    std::vector<Point> pathTo(Point from, Point to) const;
+    void moveTo(Point next);
+
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_truth;
+    std::vector<std::uint8_t> m_known;
+    std::vector<std::uint8_t> m_cleaned;
+    std::vector<Room> m_rooms;
+    Point m_charger;
+    Point m_robot;
+    std::vector<Point> m_target;
+    std::size_t m_plan { 0 };
+    std::vector<Point> m_leg;
+    std::vector<Point> m_route;
+    int m_heading { 0 };
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Buttons that show a white spinner while their operation runs.
+//
+// JVCameraLoadingButton (playback controls): its pictures step aside while
+// it spins and come back when it stops; a state that only borrowed the
+// normal picture saves nothing.
+// JVCameraFuncLoadingButton (live-view functions): spinning clears the
+// normal picture and disables the button; the owner sets the picture again.
+
+#include <map>
+#include <memory>
+
+#include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "uikit/controls/JVButton.h"
+
+class JVCameraLoadingButton : public UIButton {
+    JV_CLASS(JVCameraLoadingButton, UIButton)
+public:
+    using UIButton::UIButton;
+    void startLoading();
+    void stopLoading();
+    std::shared_ptr<UIActivityIndicatorView> indicatorView();
+
+private:
+    std::map<unsigned, UIImagePtr> m_savedImages;
+    std::shared_ptr<UIActivityIndicatorView> m_indicator;
+};
+
+class JVCameraFuncLoadingButton : public JVButton {
+    JV_CLASS(JVCameraFuncLoadingButton, JVButton)
+public:
+    explicit JVCameraFuncLoadingButton(const CGRect& frame = {});
+    void startLoading();
+    void stopLoading() { stopLoadingWithEnabled(true); }
+    void stopLoadingWithEnabled(bool enabled);
+    UIActivityIndicatorViewStyle activityIndicatorViewStyle() const { return m_style; }
+    void setActivityIndicatorViewStyle(UIActivityIndicatorViewStyle style);
+    std::shared_ptr<UIActivityIndicatorView> indecator() const { return m_indicator; }
+    void layoutSubviews() override;
+
+private:
+    UIActivityIndicatorViewStyle m_style { UIActivityIndicatorViewStyle::White };
+    std::shared_ptr<UIActivityIndicatorView> m_indicator;
+};
+
+// A button with its picture above its title, the pair centred: the
+// picture's bottom 8 above the middle, the title 16 below the picture.
+class JVTopImageButton : public UIButton {
+    JV_CLASS(JVTopImageButton, UIButton)
+public:
+    using UIButton::UIButton;
+    void layoutSubviews() override;
+};
