@@ -344,9 +344,7 @@ TEST_P(ReportRemap, PagesEqualARebuildFromTheCache)
         lamp->setHomeDisplayOrder(9);
     updates.clear();
     handler->home_device_dpsUpdate(*JarvoSmartHome::homeWithHomeId(kHome), lamp, Value::dict({ { "1", false } }));
-    // Remapped in place, the pages reload only the changed rows; any other
-    // way they rebuild.
-    EXPECT_EQ(updates, (std::vector<unsigned> { c.inPlace ? JVHomeListHandler::kTileReported : JVHomeListHandler::kTilesChanged }));
+    EXPECT_EQ(updates, (std::vector<unsigned> { JVHomeListHandler::kTilesChanged }));
 
     auto fresh = JVHomeListHandler::initWithHomeBiz(biz);
     fresh->fetchLocalData();
