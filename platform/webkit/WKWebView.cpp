@@ -1139,7 +1139,9 @@ void WKWebView::engineLoadChanged(int event)
     }
     if (event != WEBKIT_LOAD_FINISHED)
         return;
-    if (std::exchange(m_engine->swallowNextFinish, false))
+    // The cut-short load's end, told while the newer one still loads; the
+    // newer one's own end comes with the engine no longer loading.
+    if (std::exchange(m_engine->swallowNextFinish, false) && webkit_web_view_is_loading(m_engine->view))
         return;
     if (!m_engine->retryOnceFinished.empty()) {
         // Off the signal, so the finished load is wholly done with; the
