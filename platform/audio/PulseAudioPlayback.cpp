@@ -49,12 +49,12 @@ double PulseAudioPlayback::queuedSeconds() const
 
 void PulseAudioPlayback::run()
 {
-    pa_sample_spec spec {};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<uint32_t>(m_sampleRate);
-    spec.channels = static_cast<uint8_t>(m_channels);
+    pa_sample_spec format {};
+    format.format = PA_SAMPLE_S16LE;
+    format.rate = static_cast<uint32_t>(m_sampleRate);
+    format.channels = static_cast<uint8_t>(m_channels);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "kalvorsmart", PA_STREAM_PLAYBACK, nullptr, "camera sound", &spec, nullptr, nullptr, &error);
+    pa_simple* stream = pa_simple_new(nullptr, "kalvorsmart", PA_STREAM_PLAYBACK, nullptr, "camera sound", &format, nullptr, nullptr, &error);
     if (!stream) {
         std::lock_guard guard(m_lock);
         m_failed = true;

@@ -18,10 +18,10 @@ Value DeviceSimReadings::tick(const Value& dps)
 {
     ++m_ticks;
     Value change = Value::dict();
-    for (const auto& [kind, spec] : m_spec.dictionaryValue()) {
-        Value part = kind == "meter" ? meterTick(spec, dps)
-            : kind == "motion"       ? motionTick(spec, dps)
-            : kind == "climate"      ? climateTick(spec, dps)
+    for (const auto& [kind, settings] : m_profile.dictionaryValue()) {
+        Value part = kind == "meter" ? meterTick(settings, dps)
+            : kind == "motion"       ? motionTick(settings, dps)
+            : kind == "climate"      ? climateTick(settings, dps)
                                      : Value::dict();
         for (const auto& [id, value] : part.dictionaryValue())
             change.set(id, value);

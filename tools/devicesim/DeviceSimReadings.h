@@ -23,7 +23,7 @@ public:
     // A motion sensor sees someone every this many ticks.
     static constexpr std::uint64_t kMotionEvery = 3;
 
-    explicit DeviceSimReadings(Value spec) : m_spec(std::move(spec)) { }
+    explicit DeviceSimReadings(Value profile) : m_profile(std::move(profile)) { }
 
     // The points that change on this tick, given the points held now.
     Value tick(const Value& dps);
@@ -33,7 +33,7 @@ private:
     Value motionTick(const Value& motion, const Value& dps);
     Value climateTick(const Value& climate, const Value& dps);
 
-    Value m_spec;
+    Value m_profile;
     std::uint64_t m_ticks { 0 };
     // Ticks since the meter's switch went on.
     std::uint64_t m_onTicks { 0 };
