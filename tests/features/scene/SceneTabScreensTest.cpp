@@ -22,6 +22,67 @@ namespace {
 
 class SceneTabScreens : public SceneTabFixture {
 protected:
+    std::shared_ptr<UIViewController> presented(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    {
+        return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController();
+    }
+
+    // The ordering page a route presents, its rules loaded.
+    std::shared_ptr<JVSceneSortViewController> openSort(const std::shared_ptr<JVSceneIndexViewController>& tab, const char* route)
+    {
+        if (!JVModule::routeService()->openRoute(route, Value()))
+            return nullptr;
+        settle();
+        auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented(tab));
+        auto sort = sortNav ? std::dynamic_pointer_cast<JVSceneSortViewController>(sortNav->topViewController()) : nullptr;
+        if (!sort || !until([&] { return !sort->order().empty() || sort->tableView()->isHidden(); }))
+            return nullptr;
+        settle();
+        return sort;
+    }
+
+    static std::vector<std::string> rowNames(JVSceneSortViewController& sort)
+    {
+        std::vector<std::string> names;
+        for (const auto& id : sort.order())
+            for (const auto& rule : store()->all())
+                if (rule->sceneId == id)
+                    names.push_back(rule->name);
+        return names;
+    }
+
+    // A finger on the handle of the row showing `from`, moved a little at a
+    // time onto the row showing `to`, and lifted.
+    bool dragRow(const std::string& from, const std::string& to)
+    {
+        auto label = UITestDriver::findViewWithText(from);
+        auto target = UITestDriver::findViewWithText(to);
+        UIView* cell = label ? label->superviewPointer() : nullptr;
+        while (cell && !dynamic_cast<UITableViewCell*>(cell))
+            cell = cell->superviewPointer();
+        if (!cell || !target)
+            return false;
+        std::shared_ptr<UIView> handle;
+        for (const auto& sub : cell->subviews())
+            if (sub->accessibilityIdentifier() == "reorder_control" && !sub->isHidden())
+                handle = sub;
+        if (!handle)
+            return false;
+        auto centre = [&](const UIView& v) { return v.convertPoint_toView(v.bounds().center(), window.get()); };
+        CGPoint start = centre(*handle), end { start.x, centre(*target).y };
+        auto touch = UITestDriver::touchDown(start);
+        if (!touch)
+            return false;
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(0.03);
+            UITestDriver::touchMove(*touch, { start.x, start.y + (end.y - start.y) * i / 10.0 });
+            NSRunLoop::runUntilIdle();
+        }
+        UITestDriver::touchUp(*touch);
+        settle();
+        return true;
+    }
+
     std::shared_ptr<JVSceneIndexViewController> showTab()
     {
         auto page = std::make_shared<JVSceneIndexViewController>();
@@ -79,30 +140,58 @@ TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "menu"));
 }
 
-TEST_F(SceneTabScreens, OrderingSavesOnceAndClosesWithTheNewOrder)
+TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
 {
     scene("A");
     scene("B");
+    scene("C");
+    automation("Follow the plug");
     auto tab = showTab();
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JVSH_SCENE_EDIT, Value()));
-    settle();
-    auto presented = [&] { return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController(); };
-    auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented());
-    ASSERT_TRUE(sortNav);
-    auto sort = std::dynamic_pointer_cast<JVSceneSortViewController>(sortNav->topViewController());
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
     ASSERT_TRUE(sort);
-    sort->move(1, 0);
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "A", "B", "C" })) << "tap-to-run scenes only";
+    EXPECT_TRUE(sort->showsDone());
+    // C's handle carried onto A, then A's below B.
+    ASSERT_TRUE(dragRow("C", "A"));
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "A", "B" }));
+    ASSERT_TRUE(dragRow("A", "B"));
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "B", "A" }));
+    // Past the end: nothing.
     sort->move(5, 0);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ordering"));
     std::size_t before = cloud->receivedCount("jarvo.m.linkage.rule.sort");
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_sort_save"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
     // A second save while the first is under way sends nothing.
     sort->save();
-    ASSERT_TRUE(until([&] { return !presented(); }));
+    ASSERT_TRUE(until([&] { return !presented(tab); }));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.sort"), before + 1);
     auto own = JVSceneLists::sections(store()->pages().scenes, true).own;
-    ASSERT_EQ(own.size(), 2u);
-    EXPECT_EQ(own[0]->name, "B");
+    ASSERT_EQ(own.size(), 3u);
+    EXPECT_EQ(own[0]->name, "C");
+    EXPECT_EQ(own[2]->name, "A");
+}
+
+TEST_F(SceneTabScreens, OrderingDeletesAtOnceAndShowsTheEmptyViewWhenNoneIsLeft)
+{
+    auto only = scene("Only");
+    ASSERT_TRUE(only);
+    automation("Follow the plug");
+    auto tab = showTab();
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
+    ASSERT_TRUE(sort);
+    ASSERT_EQ(rowNames(*sort), (std::vector<std::string> { "Only" }));
+    std::size_t removes = cloud->receivedCount("jarvo.m.linkage.rule.remove");
+    sort->deleteScene(0);
+    settle();
+    // The confirmation's Delete sends it.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return sort->order().empty(); }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.remove"), removes + 1);
+    EXPECT_FALSE(sort->showsDone());
+    EXPECT_TRUE(UITestDriver::findViewWithText("No tap-to-run scenes yet"));
+    EXPECT_FALSE(cloud->store().document("scene-rule", only->sceneId)) << "deleted before any done";
+    EXPECT_EQ(cloud->store().documents("scene-rule").size(), 1u) << "the automation stays";
 }
 
 TEST_F(SceneTabScreens, TheDeviceRelatedPageListsTheRulesThatUseTheDevice)
