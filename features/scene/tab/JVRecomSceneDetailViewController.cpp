@@ -1,7 +1,11 @@
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 
+#include <algorithm>
+
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneActionView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -16,6 +20,8 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVRecomSceneDetailViewController);
+
+JVRecomSceneDetailViewController::~JVRecomSceneDetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
 namespace {
 
@@ -60,6 +66,13 @@ void JVRecomSceneDetailViewController::viewDidLoad()
         if (a)
             addRow(JVSceneActionView::displayName(*a) + (a->actionDisplay.empty() ? "" : ": " + a->actionDisplay));
     std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
+    // Saved or deleted in the editor: this page has done its part.
+    auto owner = sharedFromThis<JVRecomSceneDetailViewController>();
+    for (const char* name : { kNotificationSmartSceneSaved, kNotificationSmartSceneRecomDeleted })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->goback();
+        });
     auto add = wideButton(jv_localized("jv_scene_recommend_add"), "recom_add", y + 16);
     add->addTarget(
         [weak](UIControl&) {
@@ -91,24 +104,34 @@ void JVRecomSceneDetailViewController::finished()
 
 void JVRecomSceneDetailViewController::addTemplate()
 {
-    auto scene = m_model ? JarvoSmartScene::sceneWithSceneModel(m_model) : nullptr;
-    if (m_busy || !scene || !JVSmartSceneModuleImpl::adminCheck())
+    if (m_busy || !m_model || !JVSmartSceneModuleImpl::adminCheck())
         return;
-    m_busy = true;
-    JVProgressHUD::showHUDAddedTo(view());
-    std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
-    scene->saveRecommendSceneWithHomeId(JVSceneListStore::shared()->homeId(),
-        [weak, scene](const std::shared_ptr<JarvoSmartSceneModel>&) {
-            if (auto self = weak.lock())
-                self->finished();
-        },
-        [weak, scene](const NSError& error) {
-            if (auto self = weak.lock()) {
-                self->m_busy = false;
-                JVProgressHUD::hideHUDFor(self->view());
-            }
-            JXProgressUtils::showError(error);
-        });
+    // The user sees and saves the template in the editor: a record handed
+    // in by a route is never saved as it came. The tab's own copy of the
+    // template is edited when it has one.
+    std::shared_ptr<JarvoSmartSceneModel> record;
+    for (const auto& scene : JVSceneListStore::shared()->all())
+        if (scene && scene->sceneId == m_model->sceneId && (scene->recommendType != 0 || scene->collectionType != 0))
+            record = scene;
+    if (!record) {
+        record = std::make_shared<JarvoSmartSceneModel>(*m_model);
+        if (record->recommendType == 0 && record->collectionType == 0)
+            record->recommendType = record->isManualScene() ? 1 : 2;
+    }
+    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(record);
+}
+
+void JVRecomSceneDetailViewController::goback()
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    // Back to the page below this one, whatever was pushed above it.
+    auto stack = nav->viewControllers();
+    auto self = sharedFromThis<UIViewController>();
+    auto it = std::find(stack.begin(), stack.end(), self);
+    if (it != stack.end() && it != stack.begin())
+        nav->popToViewController(*(it - 1), false);
 }
 
 void JVRecomSceneDetailViewController::notInterested()

@@ -1,5 +1,7 @@
 #include "features/scene/tab/JVSceneIndexViewController.h"
 
+#include "features/scene/edit/JVSceneSaver.h"
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
@@ -113,6 +115,7 @@ void JVSceneIndexViewController::viewDidLoad()
     auto owner = sharedFromThis<JVSceneIndexViewController>();
     center.addObserver(owner, JVSmartHouseHomeBiz::kHomeIdDidChanged, reload, nullptr, DispatchQueue::main());
     center.addObserver(owner, kNotificationSmartSceneListUpdate, reload, nullptr, DispatchQueue::main());
+    center.addObserver(owner, kNotificationSmartSceneRecomDeleted, reload, nullptr, DispatchQueue::main());
     center.addObserver(owner, "JVSmartSceneCreateSmartSuccess", reload, nullptr, DispatchQueue::main());
     selectPage(0);
     // The last list of the home shows at once; the cloud's follows.

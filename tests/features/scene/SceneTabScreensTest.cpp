@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
@@ -291,8 +292,28 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
         if (c.index == 1) {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "recommended_detail"));
         }
+        std::size_t handled = cloud->receivedCount("jarvo.m.linkage.recom.rule.handle");
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.button));
-        ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+        if (c.index == 1) {
+            // Add opens the editor with the template; nothing is saved before its Save.
+            auto editorUp = [&] {
+                auto shown = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
+                return shown && std::dynamic_pointer_cast<JVEditSceneViewController>(shown->topViewController()) != nullptr;
+            };
+            ASSERT_TRUE(until(editorUp)) << UITestDriver::viewDump();
+            settle();
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled);
+            auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel();
+            ASSERT_TRUE(editing);
+            EXPECT_EQ(editing->actions.size(), recommended[c.index]->actions.size());
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_save"));
+            // The save closes the editor and the template's page with it.
+            ASSERT_TRUE(until([&] { return nav->topViewController() != page && !editorUp(); })) << UITestDriver::viewDump();
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled + 1);
+            settle(1);
+        } else {
+            ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+        }
     }
     ASSERT_EQ(load().successes, 1);
     auto scenes = JVSceneLists::sections(store()->pages().scenes, true);
