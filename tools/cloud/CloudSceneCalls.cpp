@@ -125,7 +125,7 @@ std::vector<Value> templatesOf(CloudStore& store, std::int64_t homeId)
             { "homeId", homeId }, { "matchType", 1 }, { "preConditions", Value::array() },
             { "conditions", Value::array() }, { "actions", actions },
             { "recomDescription", id == 1 ? "Switches every device off" : "Switches every device on" },
-            { "recomCoefficient", 1.0 } }));
+            { "recomCoefficient", id == 1 ? 92.0 : 75.0 } }));
     }
     return templates;
 }

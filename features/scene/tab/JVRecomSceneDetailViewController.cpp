@@ -7,6 +7,9 @@
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneActionView.h"
+#include "features/scene/tab/JVSceneRecomDescView.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -23,20 +26,6 @@ JV_REGISTER_CLASS(JVRecomSceneDetailViewController);
 
 JVRecomSceneDetailViewController::~JVRecomSceneDetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
-namespace {
-
-std::shared_ptr<UIButton> wideButton(const std::string& title, const std::string& id, double y)
-{
-    auto button = std::make_shared<UIButton>();
-    button->setFrame(CGRect::make(16, y, JV_ScreenWidth() - 32, 48));
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-    button->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    button->setAccessibilityIdentifier(id);
-    return button;
-}
-
-} // namespace
 
 void JVRecomSceneDetailViewController::viewDidLoad()
 {
@@ -44,18 +33,33 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
     if (!m_model)
         return;
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_model->name));
-    double y = JV_NaviBarHeight() + 16;
+    std::string colour = m_model->displayColor.empty() ? JVSceneRecomDescView::kDefaultColor : m_model->displayColor;
+    view()->setBackgroundColor(jv_colorWithHexString(Value(colour)));
+    std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
+    m_head = JVSceneRecomDescView::make(*m_model, [weak] {
+        if (auto self = weak.lock())
+            self->addTemplate();
+    });
+    view()->addSubview(m_head);
     double width = JV_ScreenWidth();
+    // What it watches and what it does, on a white card under the head.
+    std::size_t count = m_model->conditions.size() + m_model->actions.size();
+    auto card = std::make_shared<UIView>();
+    card->setFrame(CGRect::make(0, m_head->frame().size.height + 20, width, double(count) * 76 + 36));
+    card->setBackgroundColor(UIColor::whiteColor());
+    card->layer()->setCornerRadius(16);
+    view()->addSubview(card);
+    double y = 18;
     auto addRow = [&](const std::string& text) {
         auto label = std::make_shared<UILabel>();
-        label->setFrame(CGRect::make(16, y, width - 32, 40));
+        label->setFrame(CGRect::make(16, y, width - 32, 76));
         label->setText(text);
+        label->setNumberOfLines(2);
         label->setFont(UIFont::systemFontOfSize(15));
-        label->setTextColor(JV_HexColor(0x495054));
-        view()->addSubview(label);
+        label->setTextColor(JV_HexColor(0x22242C));
+        card->addSubview(label);
         m_rowTexts.push_back(text);
-        y += 44;
+        y += 76;
     };
     for (const auto& c : m_model->conditions)
         if (c)
@@ -65,7 +69,6 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     for (const auto& a : m_model->actions)
         if (a)
             addRow(JVSceneActionView::displayName(*a) + (a->actionDisplay.empty() ? "" : ": " + a->actionDisplay));
-    std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
     // Saved or deleted in the editor: this page has done its part.
     auto owner = sharedFromThis<JVRecomSceneDetailViewController>();
     for (const char* name : { kNotificationSmartSceneSaved, kNotificationSmartSceneRecomDeleted })
@@ -73,23 +76,25 @@ void JVRecomSceneDetailViewController::viewDidLoad()
             if (auto self = weak.lock())
                 self->goback();
         });
-    auto add = wideButton(jv_localized("jv_scene_recommend_add"), "recom_add", y + 16);
-    add->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->addTemplate();
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(add);
-    if (m_model->recommendType != 0) {
-        auto skip = wideButton(jv_localized("jv_scene_recommend_not_interested"), "recom_not_interested", y + 72);
+    // Only those who may change the home's rules set a recommendation aside.
+    if (m_model->recommendType != 0 && JVSmartSceneModuleImpl::adminCheck()) {
+        double barHeight = JV_ScreenSafeBottom() + 50;
+        auto bar = std::make_shared<UIView>();
+        bar->setFrame(CGRect::make(0, JV_ScreenHeight() - barHeight, width, barHeight));
+        bar->setBackgroundColor(JV_HexColor(0xF8F8F8));
+        auto skip = std::make_shared<UIButton>();
+        skip->setFrame(CGRect::make(0, 0, width, 50));
+        skip->setTitle(jv_localized("jv_scene_recommend_not_interested"), UIControlStateNormal);
+        skip->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+        skip->setAccessibilityIdentifier("recom_not_interested");
         skip->addTarget(
             [weak](UIControl&) {
                 if (auto self = weak.lock())
                     self->notInterested();
             },
             UIControlEventTouchUpInside);
-        view()->addSubview(skip);
+        bar->addSubview(skip);
+        view()->addSubview(bar);
     }
 }
 

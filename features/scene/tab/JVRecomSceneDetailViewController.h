@@ -16,6 +16,7 @@
 
 struct JarvoSmartSceneModel;
 class UIButton;
+class JVSceneRecomDescView;
 
 class JVRecomSceneDetailViewController : public JXBaseViewController {
     JV_CLASS(JVRecomSceneDetailViewController, JXBaseViewController)
@@ -32,11 +33,13 @@ public:
     bool busy() const { return m_busy; }
     // The rows as shown: conditions, then actions.
     std::vector<std::string> rowTexts() const { return m_rowTexts; }
+    const std::shared_ptr<JVSceneRecomDescView>& headView() const { return m_head; }
 
 private:
     void finished();
 
     std::shared_ptr<JarvoSmartSceneModel> m_model;
+    std::shared_ptr<JVSceneRecomDescView> m_head;
     std::vector<std::string> m_rowTexts;
     bool m_busy { false };
 };
