@@ -12,6 +12,7 @@
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
@@ -279,6 +280,20 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("smart_known"));
     settle();
     EXPECT_FALSE(log->detailView()->isShowing());
+
+    // A run made meanwhile shows after a pull down, which then closes.
+    ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_EQ(log->days()[0].logs.size(), 2u);
+    ASSERT_TRUE(log->refreshHeader());
+    log->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(until([&] { return !log->days().empty() && log->days()[0].logs.size() == 3; }));
+    settle(1);
+    EXPECT_FALSE(log->refreshHeader()->isRefreshing());
+    EXPECT_FALSE(log->ended()) << "a refresh starts the pages again";
 }
 
 TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
