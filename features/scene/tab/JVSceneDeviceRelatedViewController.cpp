@@ -3,6 +3,7 @@
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
+#include "features/scene/tab/JVSceneCardControls.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIControl.h"
@@ -89,31 +90,18 @@ void JVSceneDeviceRelatedViewController::rebuild()
         card->addSubview(name);
         if (JVSceneLists::belongsToScenePage(*rule)) {
             // The card runs the scene; this opens it.
-            auto edit = std::make_shared<UIButton>();
-            edit->setFrame(CGRect::make(width - 32 - 48, 18, 36, 28));
-            edit->setTitle("\xC2\xB7\xC2\xB7\xC2\xB7", UIControlStateNormal);
-            edit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-            edit->setAccessibilityIdentifier("related_edit_" + std::to_string(row));
-            edit->addTarget(
-                [weak, row](UIControl&) {
+            auto edit = JVSceneCardControls::editButton(CGRect::make(width - 32 - 48, 18, 36, 28),
+                "related_edit_" + std::to_string(row), [weak, row] {
                     if (auto self = weak.lock())
                         self->editRule(row);
-                },
-                UIControlEventTouchUpInside);
+                });
             card->addSubview(edit);
         } else {
-            auto toggle = std::make_shared<UIButton>();
-            toggle->setFrame(CGRect::make(width - 32 - 60, 17, 48, 29));
-            toggle->setSelected(rule->enabled);
-            toggle->setTitle(jv_localized("jv_scene_switch_off"), UIControlStateNormal);
-            toggle->setTitle(jv_localized("jv_scene_switch_on"), UIControlStateSelected);
-            toggle->setAccessibilityIdentifier("related_switch_" + std::to_string(row));
-            toggle->addTarget(
-                [weak, row](UIControl&) {
+            auto toggle = JVSceneCardControls::automationSwitch(CGRect::make(width - 32 - 60, 17, 48, 29), rule->enabled,
+                "related_switch_" + std::to_string(row), [weak, row] {
                     if (auto self = weak.lock())
                         self->switchRule(row);
-                },
-                UIControlEventTouchUpInside);
+                });
             card->addSubview(toggle);
         }
         card->addTarget(

@@ -1,6 +1,7 @@
 #include "features/scene/tab/JVSceneIndexViewController.h"
 
 #include "features/scene/edit/JVSceneSaver.h"
+#include "features/scene/tab/JVSceneCardControls.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
@@ -202,34 +203,21 @@ std::shared_ptr<UIControl> JVSceneIndexViewController::makeCard(const std::share
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     if (!isTemplate) {
         // The way into the editor; the card itself runs or switches.
-        auto edit = std::make_shared<UIButton>();
-        edit->setFrame(CGRect::make(size.width - 40, 4, 36, 28));
-        edit->setTitle("\xC2\xB7\xC2\xB7\xC2\xB7", UIControlStateNormal);
-        edit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        edit->setAccessibilityIdentifier((automation ? "auto_edit_" : "scene_edit_") + std::to_string(row));
-        edit->addTarget(
-            [weak, row](UIControl&) {
+        auto edit = JVSceneCardControls::editButton(CGRect::make(size.width - 40, 4, 36, 28),
+            (automation ? "auto_edit_" : "scene_edit_") + std::to_string(row), [weak, row] {
                 if (auto self = weak.lock())
                     self->editRule(row);
-            },
-            UIControlEventTouchUpInside);
+            });
         card->addSubview(edit);
     }
     if (isTemplate) {
         // A template is opened, not run or switched (the caller adds the tap).
     } else if (automation) {
-        auto toggle = std::make_shared<UIButton>();
-        toggle->setFrame(CGRect::make(size.width - 58, size.height - 46, 48, 29));
-        toggle->setSelected(scene->enabled);
-        toggle->setTitle(jv_localized("jv_scene_switch_off"), UIControlStateNormal);
-        toggle->setTitle(jv_localized("jv_scene_switch_on"), UIControlStateSelected);
-        toggle->setAccessibilityIdentifier("auto_switch_" + std::to_string(row));
-        toggle->addTarget(
-            [weak, row](UIControl&) {
+        auto toggle = JVSceneCardControls::automationSwitch(CGRect::make(size.width - 58, size.height - 46, 48, 29),
+            scene->enabled, "auto_switch_" + std::to_string(row), [weak, row] {
                 if (auto self = weak.lock())
                     self->tapAutomationSwitch(row);
-            },
-            UIControlEventTouchUpInside);
+            });
         card->addSubview(toggle);
     } else {
         card->addTarget(
