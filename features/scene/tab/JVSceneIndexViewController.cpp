@@ -2,6 +2,7 @@
 
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/tab/JVSceneCardControls.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
@@ -101,6 +102,12 @@ void JVSceneIndexViewController::viewDidLoad()
     m_empty->setNumberOfLines(0);
     m_empty->setFrame(CGRect::make(16, 50, width - 32, 60));
     m_scroll->addSubview(m_empty);
+    // Pulled down, the lists load again from the cloud.
+    m_refresh = JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
+        if (auto self = weak.lock())
+            self->loadData();
+    });
+    setJv_refreshHeader(*m_scroll, m_refresh);
 
     auto store = JVSceneListStore::shared();
     store->setOnChange([weak](const std::string&) {
@@ -149,10 +156,17 @@ void JVSceneIndexViewController::loadData()
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     JVSceneListStore::shared()->load(
         [weak](const JVSceneListStore::Result&) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                if (self->m_refresh && self->m_refresh->isRefreshing())
+                    self->m_refresh->endRefreshing();
                 self->rebuild();
+            }
         },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
+        [weak](const NSError& error) {
+            if (auto self = weak.lock(); self && self->m_refresh && self->m_refresh->isRefreshing())
+                self->m_refresh->endRefreshingWithError();
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVSceneIndexViewController::selectPage(std::int64_t index)

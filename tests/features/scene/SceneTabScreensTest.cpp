@@ -109,6 +109,25 @@ TEST_F(SceneTabScreens, EmptyPagesShowTheirTips)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "automations_empty"));
 }
 
+TEST_F(SceneTabScreens, APullDownLoadsTheListsAgainAndCloses)
+{
+    scene("Before");
+    auto page = showTab();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Made elsewhere"));
+    // Saved in the cloud by another way, with no notice to this tab.
+    Value rule = Value::dict({ { "name", "Made elsewhere" }, { "homeId", homeId }, { "enabled", true }, { "order", 9 },
+        { "conditions", Value::array() }, { "preConditions", Value::array() },
+        { "actions", Value::array({ switchAction(kLamp, true) }) }, { "id", "rule-elsewhere" } });
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", "rule-elsewhere", rule));
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
+    ASSERT_TRUE(page->refreshHeader());
+    page->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Made elsewhere") != nullptr; }));
+    settle(1);
+    EXPECT_GT(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries);
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+}
+
 TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
 {
     scene("Lights on");
