@@ -191,6 +191,27 @@ protected:
         auto d = device(devId);
         return d && d->deviceModel() && d->deviceModel()->dps()["1"].boolValue();
     }
+    // A rule whose two actions the gateway keeps on under the cloud's ids
+    // ("1a" and "1b", LAN-linked), both members reported off first.
+    std::shared_ptr<JarvoSmartSceneModel> keptByTheGateway(const std::string& name)
+    {
+        auto a = entry("1a", true), b = entry("1b", true);
+        EXPECT_TRUE(save({ a, b }, {}));
+        EXPECT_EQ(a->sId, "1");
+        linkOverLan();
+        if (HasFatalFailure())
+            return nullptr;
+        for (const char* node : { "1a", "1b" })
+            EXPECT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
+        EXPECT_TRUE(until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); }));
+        Value local = Value::dict({ { "gwId", kHub }, { "sid", a->sId }, { "gid", a->gId } });
+        auto action = [&](const char* devId) {
+            Value act = switchAction(devId, true);
+            act.set("extraProperty", local);
+            return act;
+        };
+        return created(Value::dict({ { "name", name }, { "actions", Value::array({ action("zsub-1a"), action("zsub-1b") }) } }));
+    }
     std::size_t cloudRunsOf(const std::string& ruleId)
     {
         std::size_t n = 0;
@@ -456,25 +477,9 @@ TEST(SceneGatewayLocalTables, LoadedGatewayIdsAndWhereTheyAreWrittenBack)
 
 TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudStandsInWhenTheLinkIsGone)
 {
-    // The gateway keeps "1a" and "1b" on, under the cloud's ids.
-    auto a = entry("1a", true), b = entry("1b", true);
-    ASSERT_TRUE(save({ a, b }, {}));
-    ASSERT_EQ(a->sId, "1");
-    linkOverLan();
+    auto rule = keptByTheGateway("Kept by the gateway");
     if (HasFatalFailure())
         return;
-    for (const char* node : { "1a", "1b" })
-        ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
-    ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); }));
-
-    Value local = Value::dict({ { "gwId", kHub }, { "sid", a->sId }, { "gid", a->gId } });
-    auto action = [&](const char* devId) {
-        Value act = switchAction(devId, true);
-        act.set("extraProperty", local);
-        return act;
-    };
-    auto rule = created(Value::dict({ { "name", "Kept by the gateway" },
-        { "actions", Value::array({ action("zsub-1a"), action("zsub-1b") }) } }));
     ASSERT_TRUE(rule);
     auto scene = JarvoSmartScene::sceneWithSceneModel(rule);
     auto localFailures = std::make_shared<int>(0);
@@ -505,22 +510,9 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
 
 TEST_F(SceneGatewayLocal, TheRunCardsRowsTurnDoneFromTheMembersOwnReports)
 {
-    auto a = entry("1a", true), b = entry("1b", true);
-    ASSERT_TRUE(save({ a, b }, {}));
-    linkOverLan();
+    auto rule = keptByTheGateway("Both on");
     if (HasFatalFailure())
         return;
-    // Both members start off, as the gateway reports them.
-    for (const char* node : { "1a", "1b" })
-        ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
-    ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); }));
-    Value local = Value::dict({ { "gwId", kHub }, { "sid", a->sId }, { "gid", a->gId } });
-    auto action = [&](const char* devId) {
-        Value act = switchAction(devId, true);
-        act.set("extraProperty", local);
-        return act;
-    };
-    auto rule = created(Value::dict({ { "name", "Both on" }, { "actions", Value::array({ action("zsub-1a"), action("zsub-1b") }) } }));
     ASSERT_TRUE(rule);
 
     JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
