@@ -12,6 +12,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
+#include "tests/sdk/camera/kit/CloudFrameRecorder.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraStorage.h"
@@ -20,29 +21,6 @@
 
 namespace {
 
-class Frames : public JarvoSmartCloudManagerDelegate {
-public:
-    void cloudManager_didReceivedFrame_videoFrameInfo(JarvoSmartCloudManager&, const SampleBufferRef& frame,
-        const JarvoSmartVideoFrameInfo& info) override
-    {
-        std::optional<TimeCode> code;
-        if (frame && frame->imageBuffer())
-            code = readTimeCode(*frame->imageBuffer());
-        std::lock_guard guard(lock);
-        seen.push_back({ info.timeMs, code ? code->timeMs : 0 });
-    }
-    struct Frame {
-        std::uint64_t infoMs;
-        std::uint64_t bandMs;
-    };
-    std::vector<Frame> all()
-    {
-        std::lock_guard guard(lock);
-        return seen;
-    }
-    std::mutex lock;
-    std::vector<Frame> seen;
-};
 
 struct Played {
     std::vector<int> responses;
@@ -151,7 +129,7 @@ TEST_F(CameraCloudManagerTest, TheStateOfEachPlanAndItsDays)
 TEST_F(CameraCloudManagerTest, ASeededEventPlaysWithItsTimeCode)
 {
     auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
-    auto frames = std::make_shared<Frames>();
+    auto frames = std::make_shared<CloudFrameRecorder>();
     manager->setDelegate(frames);
     ASSERT_EQ(load(*manager), 2);
     const auto& day = manager->cloudDays()->back();
@@ -185,7 +163,7 @@ TEST_F(CameraCloudManagerTest, ASeededEventPlaysWithItsTimeCode)
 TEST_F(CameraCloudManagerTest, NothingPlaysWithoutALiveAuthorityAndTheSecret)
 {
     auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
-    auto frames = std::make_shared<Frames>();
+    auto frames = std::make_shared<CloudFrameRecorder>();
     manager->setDelegate(frames);
     ASSERT_EQ(load(*manager), 2);
     const auto& day = manager->cloudDays()->back();
