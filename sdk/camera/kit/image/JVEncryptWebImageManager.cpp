@@ -111,16 +111,8 @@ void JVEncryptWebImageManager::startDownload(const std::shared_ptr<Core>& core, 
             if (status == 304 || status >= 400 || status == 0)
                 return downloaded(weak, key, nullptr,
                     NSError::errorWithDomain("NSURLErrorDomain", status, "HTTP status " + std::to_string(status)));
-            UIImagePtr image;
             Bytes keep;
-            if (auto aesKey = JVImageAESCoder::encryptKeyForImagePath(key)) {
-                auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(body, *aesKey);
-                image = opened ? *opened : nullptr;
-            } else {
-                image = UIImage::imageWithData(body);
-                if (isJpegOrPng(body))
-                    keep = body;
-            }
+            UIImagePtr image = decode(JVImageAESCoder::encryptKeyForImagePath(key), body, keep);
             if (!image)
                 return downloaded(weak, key, nullptr,
                     NSError::errorWithDomain(JVEncryptWebImageErrorDomain, -1, "Web image decode fail."));
@@ -147,6 +139,19 @@ void JVEncryptWebImageManager::downloaded(const std::weak_ptr<Core>& weak, const
             if (w.completion)
                 w.completion(image, w.url, kNetwork, 1, error);
     });
+}
+
+UIImagePtr JVEncryptWebImageManager::decode(const std::optional<std::string>& key, const Bytes& body, Bytes& keep)
+{
+    keep.clear();
+    if (key) {
+        auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(body, *key);
+        return opened ? *opened : nullptr;
+    }
+    UIImagePtr image = UIImage::imageWithData(body);
+    if (image && isJpegOrPng(body))
+        keep = body;
+    return image;
 }
 
 void JVEncryptWebImageManager::cancel(std::uint64_t ticket)
