@@ -314,6 +314,15 @@ void JVCamera::stopPreview(std::function<void()> response)
 void JVCamera::setMute(bool mute, Response response)
 {
     std::weak_ptr<JVCamera> weak = weak_from_this();
+    if (isCloudPlaying()) {
+        // Cloud objects carry no sound; the flag is all there is to set.
+        m_queue->async([weak, mute, response] {
+            if (auto self = weak.lock())
+                self->m_mute = mute;
+            response(0);
+        });
+        return;
+    }
     request(Value::dict({ { "op", "audio" }, { "on", !mute } }), [weak, mute, response](int code, const Value&) {
         if (auto self = weak.lock(); self && code == 0) {
             self->m_mute = mute;
@@ -531,14 +540,18 @@ int JVCamera::startRecordWithFolderPath(const std::string& folder, const std::st
     m_queue->async([weak, path, wait] {
         int code = 0;
         auto self = weak.lock();
-        if (!self || !self->m_client || !self->m_client->isUp())
+        bool live = self && self->m_client && self->m_client->isUp();
+        // A cloud play records too: its objects bring a key frame every two seconds.
+        bool cloud = self && self->isCloudPlaying();
+        if (!live && !cloud)
             code = JVLinkCode::kNotConnected;
         else if (self->m_writer)
             code = JVLinkCode::kFailed;
         else {
             self->m_writer = std::make_unique<MP4Writer>(path, MP4Writer::Options { .audioSampleRate = kAudioRate });
             self->m_recording = true;
-            self->m_client->request(Value::dict({ { "op", "video.idr" } }), [](int, const Value&) { });
+            if (live)
+                self->m_client->request(Value::dict({ { "op", "video.idr" } }), [](int, const Value&) { });
         }
         std::lock_guard lock(wait->lock);
         wait->code = code;

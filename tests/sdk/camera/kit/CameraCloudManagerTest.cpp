@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/foundation/NSTimeZone.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -190,4 +191,59 @@ TEST_F(CameraCloudManagerTest, NothingPlaysWithoutALiveAuthorityAndTheSecret)
     EXPECT_EQ(again->responses, std::vector<int> { 0 });
     EXPECT_EQ(again->finishes, std::vector<int> { 0 });
     EXPECT_FALSE(frames->all().empty());
+}
+
+TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+    auto frames = std::make_shared<CloudFrameRecorder>();
+    manager->setDelegate(frames);
+    ASSERT_EQ(load(*manager), 2);
+    const auto& day = manager->cloudDays()->back();
+    ASSERT_EQ(timeLine(*manager, day).size(), 2u);
+    ASSERT_TRUE(manager->videoView());
+    EXPECT_FALSE(manager->snapShoot()) << "no picture before a frame";
+    EXPECT_TRUE(album.fetchAllResources("camsim-porch-01").empty()) << "and nothing saved";
+
+    std::int64_t start = day.startTime + 6 * 3600;
+    std::vector<int> responses;
+    manager->playCloudVideoWithStartTime(start, start + 10, false, [&](int code) { responses.push_back(code); }, nullptr);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !responses.empty(); }, 30));
+    ASSERT_EQ(responses[0], 0);
+    auto advance = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            clock->advance(0.1);
+            NSRunLoop::runUntil([] { return false; }, 0.01);
+        }
+    };
+    advance(0.5);
+    bool muted = false;
+    manager->enableMute(true, [&] { muted = true; }, [](const NSError& e) { ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return muted; }, 30));
+    EXPECT_TRUE(manager->isMuted());
+
+    manager->startRecord();
+    advance(6);
+    EXPECT_EQ(manager->stopRecord(), 0);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return manager->snapShoot() != nullptr; }, 10)) << "a picture once frames came";
+    auto days = album.fetchAllResources("camsim-porch-01");
+    ASSERT_EQ(days.size(), 1u);
+    int videos = 0, pictures = 0;
+    for (const auto& item : days[0].dataItems) {
+        (item.isVideo ? videos : pictures)++;
+        if (!item.isVideo)
+            continue;
+        std::string out = (documents / "probe.txt").string();
+        std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + album.absolutePath(item.filePath)
+            + "' > '" + out + "' 2>&1";
+        ASSERT_EQ(std::system(probe.c_str()), 0);
+        EXPECT_GE(std::stod(testsupport::readFile(out)), 3.0) << "from the next key frame on";
+    }
+    EXPECT_EQ(videos, 1);
+    EXPECT_GE(pictures, 1);
+    manager->stopPlayCloudVideo();
+    album.setDocumentsDirectory({});
 }
