@@ -54,6 +54,7 @@
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudCameraCalls.h"
 #include "tools/cloud/CloudCameraMessages.h"
+#include "tools/cloud/CloudCameraPhotoCalls.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCameraStorageCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
@@ -518,6 +519,7 @@ Status LocalCloud::start()
     CloudCameraCalls::registerInto(*this);
     CloudCameraStorageCalls::registerInto(*this);
     CloudCameraMessages::registerInto(*this);
+    CloudCameraPhotoCalls::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/camsim/CamSimClip.h"
 #include "tools/camsim/CamSimUploads.h"
@@ -380,4 +382,50 @@ TEST(CloudCameraUploadSign, MatchesAnIndependentSignature)
         "fc7b9312118c1ece07cbadd243a55327cac4884d7641b8c48b7109c29dd8b6bb");
     EXPECT_NE(CamSimUploads::signature("camsim-porch-01", "1797796801", body, "0123456789abcdef"),
         "fc7b9312118c1ece07cbadd243a55327cac4884d7641b8c48b7109c29dd8b6bb");
+}
+
+TEST_F(CloudCameraStorageTest, APictureForTheCameraIsStoredSealedUnderItsSlotsKey)
+{
+    Value slot = ok("jarvo.m.photo.file.path", "1.0",
+        Value::dict({ { "devId", "camsim-porch-01" }, { "fileName", "3F2504E0-4F89-11D3-9A0C-0305E82C3301" },
+            { "size", 4 }, { "contentType", "image" } }));
+    std::string key = slot["headers"]["localKey"].stringValue();
+    std::string cloudKey = slot["headers"]["cloudKey"].stringValue();
+    ASSERT_EQ(key.size(), 16u) << slot.toJSON();
+    Value add = Value::dict({ { "devId", "camsim-porch-01" }, { "cloudKey", cloudKey }, { "localKey", key }, { "size", 80 } });
+    EXPECT_EQ(call("jarvo.m.photo.file.add", "1.0", add)["errorCode"].stringValue(), "FILE_NOT_UPLOADED");
+
+    Bytes plain = bytesFromString("PNG!picture bytes of the panel");
+    Bytes iv = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+    Bytes blob = CamSimUploads::sealPicture(plain, key, iv);
+    auto put = client->raw("PUT", slot["url"].stringValue(), stringFromBytes(blob),
+        { { "Content-Type", slot["headers"]["Content-Type"].stringValue() } });
+    ASSERT_EQ(put.status, 200) << put.body;
+
+    Value wrongKey = add;
+    wrongKey.set("localKey", "AAAAAAAAAAAAAAAA");
+    wrongKey.set("size", std::int64_t(blob.size()));
+    EXPECT_EQ(call("jarvo.m.photo.file.add", "1.0", wrongKey)["errorCode"].stringValue(), "PERMISSION_DENIED");
+    add.set("size", std::int64_t(blob.size()));
+    Value fileId = ok("jarvo.m.photo.file.add", "1.0", add);
+    EXPECT_EQ(fileId.stringValue(), "1");
+    EXPECT_EQ(call("jarvo.m.photo.file.add", "1.0", add)["errorCode"].stringValue(), "PERMISSION_DENIED")
+        << "a slot records one file";
+
+    // What the camera reads back opens with openssl under the file's key.
+    auto stored = cloud.storedObject(cloudKey);
+    ASSERT_TRUE(stored);
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "cipher", std::string(stored->begin() + 64, stored->end()));
+    std::string command = "openssl enc -d -aes-128-cbc -K " + hexEncode(bytesFromString(key)) + " -iv "
+        + hexEncode(Bytes(stored->begin() + 4, stored->begin() + 20)) + " -in '" + (dir / "cipher").string() + "' -out '"
+        + (dir / "plain").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(testsupport::readFile(dir / "plain"), stringFromBytes(plain));
+
+    signIn();
+    EXPECT_EQ(call("jarvo.m.photo.file.path", "1.0",
+                  Value::dict({ { "devId", "camsim-porch-01" }, { "fileName", "3F2504E0-4F89-11D3-9A0C-0305E82C3302" },
+                      { "size", 4 }, { "contentType", "image" } }))["errorCode"].stringValue(),
+        "DEVICE_NOT_EXIST");
 }
