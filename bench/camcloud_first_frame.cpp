@@ -13,6 +13,8 @@
 #include "bench/BenchTiming.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
@@ -41,6 +43,13 @@ struct Rig {
         auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
         auto session = cloud.openSession(account->uid, "benchappkey");
         JarvoUser::resetWithUserInfo(cloud.loginResult(*account, *session), 6);
+        // The camera as the home list gives it: its uuid names its plan.
+        Value camera = devicekit::deviceJSON("camsim-porch-01");
+        camera.set("uuid", "camsim-porch-01");
+        auto cache = JVHomeCacheService::sharedInstance();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(camera) }, 1);
+        cache->drain();
         manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
         manager->setDelegate(frames);
         bool loaded = false;

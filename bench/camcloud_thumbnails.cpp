@@ -22,10 +22,10 @@ constexpr const char* kKey = "ThumbnailKeyThumbnailKeyThumbKey";
 Bytes sealedThumbnail(std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    std::vector<std::uint32_t> pixels(160 * 120);
+    std::vector<std::uint32_t> pixels(240 * 170);
     for (auto& p : pixels)
-        p = 0xFF000000u | (random() & 0x3F3F3Fu) | 0x404040u;
-    auto jpeg = UIImage::imageWithPixels(160, 120, pixels)->jpegData(0.85);
+        p = 0xFF000000u | (random() & 0xFFFFFFu);
+    auto jpeg = UIImage::imageWithPixels(240, 170, pixels)->jpegData(0.6);
     return *JVImageAESCoder::encryptData_encryptKey(*jpeg, kKey);
 }
 

@@ -78,14 +78,14 @@ int cameraSealedAddress(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
-// A download opened under a key never keeps its bytes; a plain one keeps
-// them only when it decoded.
+// A download keeps its bytes for the disk only when it opened (sealed) or
+// decoded (plain), and then exactly as they came.
 int cameraImageDownload(const std::uint8_t* data, std::size_t size)
 {
     Bytes body(data, data + size);
     Bytes keep;
     auto keyed = JVEncryptWebImageManager::decode(std::string("0123456789abcdef"), body, keep);
-    JV_FUZZ_CHECK(keep.empty());
+    JV_FUZZ_CHECK(keep.empty() || (keyed && keep == body));
     if (keyed)
         JV_FUZZ_CHECK(size > JVImageAESCoder::kHeaderSize);
     auto plain = JVEncryptWebImageManager::decode(std::nullopt, body, keep);

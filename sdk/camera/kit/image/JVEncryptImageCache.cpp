@@ -1,6 +1,8 @@
 #include "sdk/camera/kit/image/JVEncryptImageCache.h"
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
@@ -8,6 +10,30 @@
 #include "platform/foundation/SandboxPaths.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
+
+namespace {
+
+std::atomic<std::uint64_t> g_entrySerial { 0 };
+
+} // namespace
+
+// A cache entry needs no durability, only never to be seen half-written:
+// a private temporary name, then a rename; no sync to disk.
+void JVEncryptImageCache::writeEntry(const std::string& path, const Bytes& bytes) const
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    std::string temporary = path + ".part" + std::to_string(g_entrySerial.fetch_add(1));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out)
+            return (void)std::filesystem::remove(temporary, error);
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error)
+        std::filesystem::remove(temporary, error);
+}
 
 JVEncryptImageCache& JVEncryptImageCache::sharedCache()
 {
@@ -88,7 +114,10 @@ void JVEncryptImageCache::setImage(const UIImagePtr& image, const Bytes& bytes, 
     }
     if (types & kDisk) {
         Bytes stored;
-        if (auto aesKey = JVImageAESCoder::encryptKeyForImagePath(key)) {
+        if (auto aesKey = JVImageAESCoder::encryptKeyForImagePath(key); aesKey && !bytes.empty()) {
+            // Bytes given with a key are the sealed download itself.
+            stored = bytes;
+        } else if (aesKey) {
             // Keyed pictures never reach the disk in the clear.
             if (!image)
                 return;
@@ -103,9 +132,7 @@ void JVEncryptImageCache::setImage(const UIImagePtr& image, const Bytes& bytes, 
         }
         if (stored.empty())
             return;
-        std::error_code error;
-        std::filesystem::create_directories(m_folder, error);
-        (void)NSFileManager::writeAtomically(pathForKey(key), stored);
+        writeEntry(pathForKey(key), stored);
     }
 }
 

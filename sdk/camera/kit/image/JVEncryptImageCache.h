@@ -5,7 +5,7 @@
 // (12 hours); the disk tier keeps one file per picture in
 // Caches/jv_encrypt_images/images, named by a hash of the cache key. A
 // picture whose address has a key registered in JVImageAESCoder is written
-// to disk sealed again under that key (a fresh IV), never in the clear; it
+// to disk sealed under that key (as downloaded), never in the clear; it
 // is read back with the key registered at that time, so another key makes
 // a miss.
 //
@@ -34,8 +34,9 @@ public:
     JVEncryptImageCache(std::string folder, std::size_t memoryBytes);
 
     UIImagePtr imageForKey(const std::string& key, int types);
-    // `bytes`: the downloaded bytes to keep on disk as they came (an unkeyed
-    // JPEG or PNG); empty: the disk tier gets an encoding of the image.
+    // `bytes`: the downloaded bytes to keep on disk as they came (the sealed
+    // download of a keyed picture, an unkeyed JPEG or PNG); empty: the disk
+    // tier gets an encoding of the image, sealed again when keyed.
     void setImage(const UIImagePtr& image, const Bytes& bytes, const std::string& key, int types);
     void clearAllCache();
 
@@ -54,6 +55,7 @@ private:
         std::list<std::string>::iterator use;
     };
     void trimLocked();
+    void writeEntry(const std::string& path, const Bytes& bytes) const;
 
     std::string m_folder;
     std::size_t m_limit;

@@ -146,6 +146,9 @@ UIImagePtr JVEncryptWebImageManager::decode(const std::optional<std::string>& ke
     keep.clear();
     if (key) {
         auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(body, *key);
+        // The download is sealed under the key already: the disk keeps it as it came.
+        if (opened && *opened)
+            keep = body;
         return opened ? *opened : nullptr;
     }
     UIImagePtr image = UIImage::imageWithData(body);

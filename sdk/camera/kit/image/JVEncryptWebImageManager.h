@@ -55,7 +55,8 @@ public:
     void cancel(std::uint64_t ticket);
     // A download's picture: opened under `key` when one is registered,
     // else decoded; `keep` gets the bytes worth keeping on disk as they came
-    // (an unkeyed JPEG or PNG). Nothing for bytes that do not open or decode.
+    // (a sealed download that opened, an unkeyed JPEG or PNG). Nothing for
+    // bytes that do not open or decode.
     static UIImagePtr decode(const std::optional<std::string>& key, const Bytes& body, Bytes& keep);
     // Downloads started so far.
     std::size_t downloadCount() const { return m_core->downloads; }
