@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudCameraPhotoCalls.h"
 
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudCameraAccess.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudObjectStorage.h"
@@ -9,15 +10,6 @@
 
 namespace {
 
-std::optional<CloudReply> photoRefusal(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId)
-{
-    if (devId.empty())
-        return cloudParamError("\"devId\" names the camera");
-    auto device = call.cloud.store().device(devId);
-    if (!device || homes.roleOf(device->homeId, cloudUidOf(call)) < CloudHomeStore::Role::Member)
-        return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
-    return std::nullopt;
-}
 
 std::string photoKeyText()
 {
@@ -40,7 +32,7 @@ void CloudCameraPhotoCalls::registerInto(LocalCloud& cloud)
 {
     registerHomeStoreApi(cloud, "jarvo.m.photo.file.path", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = photoRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
         std::string fileName = call.params["fileName"].stringValue();
         if (!photoFileName(fileName))
@@ -59,7 +51,7 @@ void CloudCameraPhotoCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.photo.file.add", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = photoRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
         std::string cloudKey = call.params["cloudKey"].stringValue();
         auto slot = cloudKey.empty() ? std::nullopt : call.cloud.store().document(kSlots, cloudKey);

@@ -110,21 +110,33 @@ std::optional<Value> CloudCameraStorage::plan(const LocalCloud& cloud, const std
     return cloud.store().document(kPlans, devId);
 }
 
+// Every seeded period that has ended and every uploaded clip of the camera,
+// each handed to `seeded` or `uploaded`.
+template <typename Seeded, typename Uploaded>
+static void walkHistory(const LocalCloud& cloud, const std::string& devId, Seeded seeded, Uploaded uploaded)
+{
+    auto record = CloudCameraStorage::plan(cloud, devId);
+    if (!record)
+        return;
+    double now = cloud.now();
+    for (std::int64_t day : storageSeededDays(*record, now))
+        for (const auto& piece : kSeededDay)
+            if (day + piece.offset + piece.length <= now)
+                seeded(day + piece.offset, piece);
+    for (const auto& [id, clip] : cloud.store().documentsWithPrefix(CloudCameraStorage::kClips, devId + "/"))
+        uploaded(id, clip);
+}
+
 std::vector<CloudCameraStorage::Piece> CloudCameraStorage::pieces(const LocalCloud& cloud, const std::string& devId)
 {
     std::vector<Piece> out;
-    auto record = plan(cloud, devId);
-    if (!record)
-        return out;
-    double now = cloud.now();
-    for (std::int64_t day : storageSeededDays(*record, now))
-        for (const auto& seeded : kSeededDay) {
-            std::int64_t start = day + seeded.offset;
-            if (start + seeded.length <= now)
-                out.push_back({ start, start + seeded.length, storagePrefixOf(devId, start), false });
-        }
-    for (const auto& [id, clip] : cloud.store().documentsWithPrefix(kClips, devId + "/"))
-        out.push_back({ clip["start"].intValue(), clip["end"].intValue(), id, true });
+    walkHistory(cloud, devId,
+        [&](std::int64_t start, const SeededPiece& piece) {
+            out.push_back({ start, start + piece.length, storagePrefixOf(devId, start), false });
+        },
+        [&](const std::string& id, const Value& clip) {
+            out.push_back({ clip["start"].intValue(), clip["end"].intValue(), id, true });
+        });
     std::sort(out.begin(), out.end(), [](const Piece& a, const Piece& b) { return a.start < b.start; });
     return out;
 }
@@ -132,18 +144,13 @@ std::vector<CloudCameraStorage::Piece> CloudCameraStorage::pieces(const LocalClo
 std::vector<CloudCameraStorage::Event> CloudCameraStorage::events(const LocalCloud& cloud, const std::string& devId)
 {
     std::vector<Event> out;
-    auto record = plan(cloud, devId);
-    if (!record)
-        return out;
-    double now = cloud.now();
-    for (std::int64_t day : storageSeededDays(*record, now))
-        for (const auto& seeded : kSeededDay) {
-            std::int64_t start = day + seeded.offset;
-            if (start + seeded.length <= now)
-                out.push_back({ start + seeded.eventAt, start + seeded.eventAt + seeded.eventLength, seeded.type });
-        }
-    for (const auto& [id, clip] : cloud.store().documentsWithPrefix(kClips, devId + "/"))
-        out.push_back({ clip["start"].intValue(), clip["end"].intValue(), clip["type"].stringValue() });
+    walkHistory(cloud, devId,
+        [&](std::int64_t start, const SeededPiece& piece) {
+            out.push_back({ start + piece.eventAt, start + piece.eventAt + piece.eventLength, piece.type });
+        },
+        [&](const std::string&, const Value& clip) {
+            out.push_back({ clip["start"].intValue(), clip["end"].intValue(), clip["type"].stringValue() });
+        });
     std::sort(out.begin(), out.end(), [](const Event& a, const Event& b) { return a.start < b.start; });
     return out;
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudCameraAccess.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
@@ -12,15 +13,6 @@
 namespace {
 
 // The camera named by "devId" when the caller is a member of its home.
-std::optional<CloudReply> storageRefusal(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId)
-{
-    if (devId.empty())
-        return cloudParamError("\"devId\" names the camera");
-    auto device = call.cloud.store().device(devId);
-    if (!device || homes.roleOf(device->homeId, cloudUidOf(call)) < CloudHomeStore::Role::Member)
-        return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
-    return std::nullopt;
-}
 
 // "+08:00", "-05:30" or "+0800" as seconds east of GMT.
 std::optional<int> storageOffsetOf(const std::string& text)
@@ -71,6 +63,15 @@ std::optional<std::int64_t> storageInteger(const Value& value)
     return std::nullopt;
 }
 
+// "timeGT" and "timeLT", both given.
+std::optional<std::pair<std::int64_t, std::int64_t>> storageRange(const Value& params)
+{
+    auto from = storageInteger(params["timeGT"]), to = storageInteger(params["timeLT"]);
+    if (!from || !to)
+        return std::nullopt;
+    return std::pair { *from, *to };
+}
+
 // A list given as a list or as its JSON text.
 Value storageListOf(const Value& value)
 {
@@ -93,7 +94,7 @@ void CloudCameraStorageCalls::registerInto(LocalCloud& cloud)
         for (const auto& [devId, plan] : call.cloud.store().documents(CloudCameraStorage::kPlans)) {
             if (plan["uuid"].stringValue() != instance)
                 continue;
-            if (auto refused = storageRefusal(call, homes, devId))
+            if (auto refused = cloudCameraRefusal(call, homes, devId))
                 return *refused;
             return CloudReply::ok(Value::dict({ { "servedStatus", plan["status"] }, { "instanceId", instance } }));
         }
@@ -102,7 +103,7 @@ void CloudCameraStorageCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.ipc.storage.info.day.count", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = storageRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
         auto offset = storageOffsetOf(call.params["timeZone"].stringValue());
         if (!offset)
@@ -123,7 +124,7 @@ void CloudCameraStorageCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.ipc.storage.secret.get", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = storageRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
         auto plan = CloudCameraStorage::plan(call.cloud, devId);
         if (!plan)
@@ -133,21 +134,22 @@ void CloudCameraStorageCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.ipc.storage.timeline.get", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = storageRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
-        auto from = storageInteger(call.params["timeGT"]), to = storageInteger(call.params["timeLT"]);
-        if (!from || !to)
+        auto range = storageRange(call.params);
+        if (!range)
             return cloudParamError("\"timeGT\" and \"timeLT\" are seconds since 1970");
+        auto [from, to] = *range;
         Value list = Value::array();
         for (const auto& piece : CloudCameraStorage::pieces(call.cloud, devId))
-            if (piece.start < *to && piece.end > *from)
+            if (piece.start < to && piece.end > from)
                 list.append(Value::dict({ { "startTime", piece.start }, { "endTime", piece.end }, { "prefix", piece.prefix } }));
         return CloudReply::ok(list);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.ipc.storage.prefixs.get", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = storageRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
         Value prefixes = storageListOf(call.params["prefixs"]);
         if (!prefixes.isArray())
@@ -163,17 +165,18 @@ void CloudCameraStorageCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.ipc.storage.event.timerange.query", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = storageRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
-        auto from = storageInteger(call.params["timeGT"]), to = storageInteger(call.params["timeLT"]);
-        if (!from || !to)
+        auto range = storageRange(call.params);
+        if (!range)
             return cloudParamError("\"timeGT\" and \"timeLT\" are seconds since 1970");
+        auto [from, to] = *range;
         std::int64_t offset = std::max<std::int64_t>(0, storageInteger(call.params["offset"]).value_or(0));
         std::int64_t limit = storageInteger(call.params["limit"]).value_or(-1);
         Value datas = Value::array();
         std::int64_t total = 0;
         for (const auto& event : CloudCameraStorage::events(call.cloud, devId)) {
-            if (event.start < *from || event.start > *to)
+            if (event.start < from || event.start > to)
                 continue;
             if (total++ < offset || (limit >= 0 && std::int64_t(datas.count()) >= limit))
                 continue;
@@ -187,7 +190,7 @@ void CloudCameraStorageCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.ipc.storage.read.authority.get", { "1.0", "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
-        if (auto refused = storageRefusal(call, homes, devId))
+        if (auto refused = cloudCameraRefusal(call, homes, devId))
             return *refused;
         if (!CloudCameraStorage::plan(call.cloud, devId))
             return CloudReply::error("SERVED_NOT_EXISTED", "the camera has no cloud storage");

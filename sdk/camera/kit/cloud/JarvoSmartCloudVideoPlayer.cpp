@@ -42,6 +42,15 @@ bool saveVideoToAlbum(const std::string& devId, const std::string& path)
     return bool(album.saveItem(item));
 }
 
+// The framework calls its blocks unconditionally; a missing one is skipped.
+JVCamera::Response orNothing(JarvoSmartCloudVideoPlayer::Block block)
+{
+    return [block = std::move(block)](int code) {
+        if (block)
+            block(code);
+    };
+}
+
 } // namespace
 
 std::shared_ptr<JarvoSmartCloudVideoPlayer> JarvoSmartCloudVideoPlayer::initWithDeviceId(const std::string& devId)
@@ -135,14 +144,7 @@ void JarvoSmartCloudVideoPlayer::playCloudDataWithStartTime(std::int64_t start, 
         return;
     }
     c->playCloudDataWithStartTime(start, end, isEvent, authParams, encryptKey,
-        [onResponse](int code) {
-            if (onResponse)
-                onResponse(code);
-        },
-        [onFinish](int code) {
-            if (onFinish)
-                onFinish(code);
-        });
+        orNothing(std::move(onResponse)), orNothing(std::move(onFinish)));
 }
 
 int JarvoSmartCloudVideoPlayer::pausePlayCloudVideo()
@@ -170,14 +172,7 @@ int JarvoSmartCloudVideoPlayer::playVideoMessageWithUrl(const std::string& url, 
     if (!c)
         return -1;
     c->playVideoMessageWithUrl(url, startTime, encryptKey,
-        [onResponse](int code) {
-            if (onResponse)
-                onResponse(code);
-        },
-        [onFinish](int code) {
-            if (onFinish)
-                onFinish(code);
-        });
+        orNothing(std::move(onResponse)), orNothing(std::move(onFinish)));
     return 0;
 }
 
@@ -192,14 +187,7 @@ int JarvoSmartCloudVideoPlayer::playAudioMessageWithUrl(const std::string& url, 
     if (!c)
         return -1;
     c->playAudioMessageWithUrl(url, startTime, encryptKey,
-        [onResponse](int code) {
-            if (onResponse)
-                onResponse(code);
-        },
-        [onFinish](int code) {
-            if (onFinish)
-                onFinish(code);
-        });
+        orNothing(std::move(onResponse)), orNothing(std::move(onFinish)));
     return 0;
 }
 
