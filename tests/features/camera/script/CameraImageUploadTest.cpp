@@ -193,6 +193,7 @@ TEST_F(CameraImageUploadTest, ACancelledOrStalledBatchEndsOnce)
         return !cloud->store().documents(CloudCameraPhotoCalls::kSlots).empty() && JarvoApi::callsInFlight() == 0;
     }, 30));
     NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30)) << "the cloud holds the PUT";
     clock->advance(JVDeviceImageEncryptUploader::kStageTimeoutSeconds - 1);
     EXPECT_EQ(stalled.completions, 0) << "still within its time";
     clock->advance(2);

@@ -4,108 +4,21 @@
 // null after its two events; a cancel ends the batch once; a cloud error
 // names the cloud's code.
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "features/camera/script/upload/JVRCTImageEncryptUploadManager.h"
-#include "features/panel/script/JVRCTBridge.h"
-#include "features/panel/script/JVRCTPanelContext.h"
-#include "platform/script/ScriptEngine.h"
-#include "platform/script/ScriptRootView.h"
-#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
-#include "tests/sdk/base/api/ApiCloudFixture.h"
-#include "tests/support/TestSupport.h"
-#include "tools/cloud/CloudCameraDemo.h"
-#include "tools/cloud/CloudDemo.h"
-#include "tools/cloud/CloudStore.h"
+#include "tests/features/camera/script/CameraPanelBridgeFixture.h"
 
 namespace {
 
-const char* kPanelScript = R"JS(
-  var log = [];
-  function rec(tag) { return function (body) { log.push([tag, body]); }; }
-  new NativeEventEmitter(NativeModules.JVRCTImageEncryptUploadManager).addListener('batchUploadProgress', rec('module'));
-  DeviceEventEmitter.addListener('batchUploadProgress', rec('app'));
-  AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { root.render(h('View', null)); }; });
-)JS";
-
-class ImageUploadModuleTest : public ApiCloudFixture {
+class ImageUploadModuleTest : public CameraPanelBridgeFixture {
 protected:
-    void SetUp() override
-    {
-        NSRunLoop::adoptCurrentThreadAsMain();
-        ApiCloudFixture::SetUp();
-        ASSERT_TRUE(CloudDemo::seed(*cloud));
-        ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { 17199, 17200 }));
-        auto account = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
-        auto session = cloud->openSession(account->uid, kAppKey);
-        JarvoUser::resetWithUserInfo(cloud->loginResult(*account, *session), 6);
-        JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(dir.path().string());
-        album = JarvoCameraPhotoStorage::sharedStorage().photoDirectoryPath();
-        std::string path = (dir.path() / "panel.js").string();
-        std::ofstream(path) << kPanelScript;
-        bridge = JVRCTBridge::make(path);
-        bridge->waitForIdle();
-        root = ScriptRootView::make(bridge, "JVRCTApp", Value::dict());
-        bridge->setRootView(root);
-        context = std::make_shared<JVRCTPanelContext>();
-        context->setDevId("camsim-porch-01");
-        context->setRootView(root);
-        bridge->setJv_panelContext(context);
-        settle();
-    }
-    void TearDown() override
-    {
-        root.reset();
-        bridge->invalidate();
-        NSRunLoop::runUntilIdle();
-        JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
-        ApiCloudFixture::TearDown();
-    }
-    void settle()
-    {
-        for (int round = 0; round < 20; ++round) {
-            bridge->waitForIdle();
-            if (NSRunLoop::runUntilIdle() == 0 && round > 1)
-                return;
-        }
-    }
-    void run(const std::string& code)
-    {
-        bridge->performWithEngine([code](ScriptEngine& e) { e.evaluate(code, "step.js"); });
-        settle();
-    }
-    Value probe(const std::string& expression)
-    {
-        std::string out;
-        settle();
-        bridge->performWithEngine([&](ScriptEngine& e) { e.evaluate("JSON.stringify(" + expression + ")", "probe.js", &out); });
-        settle();
-        auto value = Value::fromJSON(out);
-        return value ? *value : Value();
-    }
+    void SetUp() override { openPanel("JVRCTImageEncryptUploadManager", "batchUploadProgress"); }
+
     // Waits until the script logged `count` events or more.
     Value events(std::size_t count)
     {
-        Value log;
-        NSRunLoop::runUntil([&] {
-            log = probe("log");
-            return log.count() >= count;
-        }, 30);
-        return log;
+        until("log.length >= " + std::to_string(count));
+        return probe("log");
     }
-    std::string picture(const std::string& name, const std::string& bytes)
-    {
-        testsupport::writeFile(std::filesystem::path(album) / name, bytes);
-        return album + "/" + name;
-    }
-
-    testsupport::TempDir dir;
-    std::string album;
-    std::shared_ptr<JVRCTBridge> bridge;
-    std::shared_ptr<ScriptRootView> root;
-    std::shared_ptr<JVRCTPanelContext> context;
 };
 
 } // namespace
