@@ -1,5 +1,7 @@
 #include "features/camera/script/album/JVRCTEncryptImageDownloadManager.h"
 
+#include <atomic>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSURLRequest.h"
@@ -20,15 +22,15 @@ NSError downloadError(long code, std::string message)
 struct Answer {
     ScriptCallback success;
     ScriptCallback failure;
-    bool done { false };
+    std::atomic<bool> done { false };
     void ok()
     {
-        if (!std::exchange(done, true))
+        if (!done.exchange(true))
             success({ Value::dict({ { "success", true } }) });
     }
     void fail(const NSError& error)
     {
-        if (!std::exchange(done, true))
+        if (!done.exchange(true))
             failure(error);
     }
 };
@@ -66,6 +68,9 @@ void save(std::shared_ptr<Answer> answer, const std::string& url, const std::str
                         else
                             failed = encoded.error();
                     }
+                    // A call that already answered (its time ran out) saves nothing.
+                    if (answer->done.load())
+                        return;
                     if (!failed) {
                         auto path = PHPhotoLibrary::picturesDirectory() / ("jv_" + NSUUID().UUIDString() + ".png");
                         if (auto written = NSFileManager::writeAtomically(path.string(), png); !written)
@@ -90,7 +95,9 @@ bool JVRCTEncryptImageDownloadManager::isWebAddress(const std::string& text)
 JVRCTEncryptImageDownloadManager::JVRCTEncryptImageDownloadManager()
 {
     exportMethod("saveToAlbum", [](const ScriptCall& call) {
-        auto answer = std::make_shared<Answer>(Answer { call.callback(2), call.callback(3) });
+        auto answer = std::make_shared<Answer>();
+        answer->success = call.callback(2);
+        answer->failure = call.callback(3);
         std::string url = call[0].stringValue(), key = call[1].stringValue();
         // Only the cloud's pictures: a file address would copy the phone's own files out.
         if (!isWebAddress(url))

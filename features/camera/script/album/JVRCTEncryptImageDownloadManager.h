@@ -10,7 +10,7 @@
 // Every call answers once, in one of its two callbacks: a refused
 // address, a refused or withheld permission (the library's alert is the
 // app's, the panel still hears why), a download that fails or takes more
-// than 30 s of the platform clock, a wrong key. Each call keeps its own
+// than 12 s of the platform clock, a wrong key. Each call keeps its own
 // callbacks.
 //
 // Thread rule: methods on the main queue; the picture opens off it.
@@ -26,7 +26,7 @@ public:
     static constexpr long kNoPermission = 2;
     static constexpr long kTimedOut = 3;
     static constexpr long kNoPicture = 4;
-    static constexpr double kTimeoutSeconds = 30;
+    static constexpr double kTimeoutSeconds = 12;
 
     JVRCTEncryptImageDownloadManager();
 

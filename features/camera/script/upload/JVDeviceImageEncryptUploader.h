@@ -13,7 +13,8 @@
 //
 // Only files inside the allowed folders (the album, the picker's folder)
 // are read; any other path fails with 1002 and is never opened. Every
-// wait is bounded: a stage without an answer in 60 s of the platform clock
+// wait is bounded: a stage without an answer in 12 s of the platform clock
+// (below the SDK session's idle limit, so the failure names itself)
 // fails with 1003. Pictures go one at a time, in order, without blocking
 // any thread.
 //
@@ -38,7 +39,7 @@ public:
     static constexpr long kBadInput = 1001;
     static constexpr long kNotAllowed = 1002;
     static constexpr long kTimedOut = 1003;
-    static constexpr double kStageTimeoutSeconds = 60;
+    static constexpr double kStageTimeoutSeconds = 12;
 
     using Progress = std::function<void(const std::string& batchId, unsigned uploaded, unsigned failed,
         const std::string& path, const std::optional<std::string>& fileId, const std::optional<NSError>& error)>;

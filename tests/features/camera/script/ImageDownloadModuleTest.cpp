@@ -103,7 +103,7 @@ TEST_F(ImageDownloadModuleTest, ADownloadThatNeverEndsAnswersAtItsTimeLimit)
     until("answers.length > 0");
     Value answers = probe("answers");
     ASSERT_EQ(answers.count(), 1u);
-    EXPECT_EQ(answers[0], Value::array({ "fail", JVRCTEncryptImageDownloadManager::kTimedOut }));
+    EXPECT_EQ(answers[0].toJSON(), Value::array({ "fail", JVRCTEncryptImageDownloadManager::kTimedOut }).toJSON());
     cloud->releaseHeld();
     NSRunLoop::runUntil([] { return false; }, 0.3);
     EXPECT_EQ(probe("answers.length").intValue(), 1) << "the late download answers nothing more";
