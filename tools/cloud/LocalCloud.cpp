@@ -53,6 +53,10 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudCameraCalls.h"
+#include "tools/cloud/CloudCameraMessages.h"
+#include "tools/cloud/CloudCameraPhotoCalls.h"
+#include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudCameraStorageCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -397,6 +401,10 @@ struct LocalCloud::Impl {
             reply = sealedPictures.handleGet(request);
         else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
             reply = CloudPictures::handleGet(request);
+        else if (CloudCameraStorage::handles(request))
+            reply = CloudCameraStorage::handleGet(cloud, request);
+        else if (CloudCameraMessages::handles(request))
+            reply = CloudCameraMessages::handle(cloud, request);
         else if (CloudSettingsCalls::handles(request))
             reply = CloudSettingsCalls::handle(cloud, request);
         else if (CloudValueAddedCalls::handles(request))
@@ -509,6 +517,9 @@ Status LocalCloud::start()
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
     CloudCameraCalls::registerInto(*this);
+    CloudCameraStorageCalls::registerInto(*this);
+    CloudCameraMessages::registerInto(*this);
+    CloudCameraPhotoCalls::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);

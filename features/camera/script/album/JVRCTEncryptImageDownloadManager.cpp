@@ -1,0 +1,118 @@
+#include "features/camera/script/album/JVRCTEncryptImageDownloadManager.h"
+
+#include <atomic>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSURLRequest.h"
+#include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/NSUUID.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/camera/coder/JVImageAESCoder.h"
+
+namespace {
+
+NSError downloadError(long code, std::string message)
+{
+    return NSError::errorWithDomain(JVRCTEncryptImageDownloadErrorDomain, code, std::move(message));
+}
+
+// One call's two callbacks, answered once.
+struct Answer {
+    ScriptCallback success;
+    ScriptCallback failure;
+    std::atomic<bool> done { false };
+    void ok()
+    {
+        if (!done.exchange(true))
+            success({ Value::dict({ { "success", true } }) });
+    }
+    void fail(const NSError& error)
+    {
+        if (!done.exchange(true))
+            failure(error);
+    }
+};
+
+void save(std::shared_ptr<Answer> answer, const std::string& url, const std::string& key)
+{
+    auto environment = JVApiEnvironment::current();
+    if (!environment)
+        return answer->fail(downloadError(JVRCTEncryptImageDownloadManager::kNoPicture, "no network session"));
+    // Bounded on the platform clock, whatever the download does.
+    DispatchQueue::main()->after(JVRCTEncryptImageDownloadManager::kTimeoutSeconds, [answer] {
+        answer->fail(downloadError(JVRCTEncryptImageDownloadManager::kTimedOut, "the picture did not come in time"));
+    });
+    auto request = std::make_shared<NSMutableURLRequest>(url);
+    request->setTimeoutInterval(JVRCTEncryptImageDownloadManager::kTimeoutSeconds + 5);
+    auto session = NSURLSession::sessionWithConfiguration(environment->sessionConfiguration());
+    session
+        ->dataTaskWithRequest_completionHandler(request,
+            [answer, key, session](const Bytes& body, const std::shared_ptr<NSURLResponse>& response,
+                const std::optional<NSError>& error) {
+                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                int status = http ? http->statusCode() : 0;
+                DispatchQueue::global()->async([answer, key, body, error, status] {
+                    std::optional<NSError> failed = error;
+                    Bytes png;
+                    if (!failed && (status < 200 || status > 299))
+                        failed = downloadError(JVRCTEncryptImageDownloadManager::kNoPicture, "status " + std::to_string(status));
+                    if (!failed) {
+                        auto image = JVImageAESCoder::decryptImageWithData_encryptKey(body, key);
+                        auto encoded = !image ? Result<Bytes>(std::unexpected(image.error()))
+                            : *image          ? (*image)->pngData()
+                                              : Result<Bytes>(std::unexpected(downloadError(JVRCTEncryptImageDownloadManager::kNoPicture, "no picture")));
+                        if (encoded)
+                            png = std::move(*encoded);
+                        else
+                            failed = encoded.error();
+                    }
+                    // A call that already answered (its time ran out) saves nothing.
+                    if (answer->done.load())
+                        return;
+                    if (!failed) {
+                        auto path = PHPhotoLibrary::picturesDirectory() / ("jv_" + NSUUID().UUIDString() + ".png");
+                        if (auto written = NSFileManager::writeAtomically(path.string(), png); !written)
+                            failed = written.error();
+                    }
+                    DispatchQueue::main()->async([answer, failed] { failed ? answer->fail(*failed) : answer->ok(); });
+                });
+            })
+        ->resume();
+}
+
+} // namespace
+
+bool JVRCTEncryptImageDownloadManager::isWebAddress(const std::string& text)
+{
+    for (std::string_view scheme : { "https://", "http://" })
+        if (text.size() > scheme.size() && std::string_view(text).substr(0, scheme.size()) == scheme)
+            return true;
+    return false;
+}
+
+JVRCTEncryptImageDownloadManager::JVRCTEncryptImageDownloadManager()
+{
+    exportMethod("saveToAlbum", [](const ScriptCall& call) {
+        auto answer = std::make_shared<Answer>();
+        answer->success = call.callback(2);
+        answer->failure = call.callback(3);
+        std::string url = call[0].stringValue(), key = call[1].stringValue();
+        // Only the cloud's pictures: a file address would copy the phone's own files out.
+        if (!isWebAddress(url))
+            return answer->fail(downloadError(kNotAnAddress, "not an http(s) address"));
+        auto go = [answer, url, key](PHAuthorizationStatus status) {
+            if (status == PHAuthorizationStatus::Authorized)
+                save(answer, url, key);
+            else
+                answer->fail(downloadError(kNoPermission, "no access to the photo library"));
+        };
+        if (PHPhotoLibrary::authorizationStatus() == PHAuthorizationStatus::NotDetermined)
+            PHPhotoLibrary::requestAuthorization(go);
+        else
+            go(PHPhotoLibrary::authorizationStatus());
+    });
+}
+
+JV_REGISTER_SCRIPT_MODULE(JVRCTEncryptImageDownloadManager)

@@ -1,0 +1,271 @@
+#include "features/camera/script/upload/JVDeviceImageEncryptUploader.h"
+
+#include <filesystem>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSURLRequest.h"
+#include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/NSUUID.h"
+#include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/camera/coder/JVImageAESCoder.h"
+
+namespace {
+
+NSError uploadError(long code, std::string message)
+{
+    return NSError::errorWithDomain(JVDeviceImageEncryptUploadErrorDomain, code, std::move(message));
+}
+
+// A slot answer: a dictionary, or the JSON text of one.
+Value dictionaryOf(const Value& result)
+{
+    if (result.isDictionary())
+        return result;
+    if (result.isString())
+        if (auto parsed = Value::fromJSON(result.stringValue()); parsed && parsed->isDictionary())
+            return *parsed;
+    return Value::dict();
+}
+
+} // namespace
+
+std::shared_ptr<JVDeviceImageEncryptUploader> JVDeviceImageEncryptUploader::make(std::vector<std::string> allowedFolders)
+{
+    return std::shared_ptr<JVDeviceImageEncryptUploader>(new JVDeviceImageEncryptUploader(std::move(allowedFolders)));
+}
+
+JVDeviceImageEncryptUploader::JVDeviceImageEncryptUploader(std::vector<std::string> allowedFolders)
+    : m_allowed(std::move(allowedFolders))
+{
+}
+
+std::string JVDeviceImageEncryptUploader::keyOfText(const std::string& text)
+{
+    std::string key = text.substr(0, 16);
+    key.resize(16, '\0');
+    return key;
+}
+
+bool JVDeviceImageEncryptUploader::isInside(const std::string& path, const std::vector<std::string>& folders)
+{
+    std::error_code error;
+    auto file = std::filesystem::weakly_canonical(path, error);
+    if (error || path.empty())
+        return false;
+    for (const auto& folder : folders) {
+        if (folder.empty())
+            continue;
+        auto root = std::filesystem::weakly_canonical(folder, error);
+        if (error)
+            continue;
+        auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+        if (rootEnd == root.end() && fileAt != file.end())
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> JVDeviceImageEncryptUploader::batchUploadImages(const std::vector<std::string>& paths,
+    const std::string& devId, Progress progress, Complete complete)
+{
+    if (paths.empty() || devId.empty()) {
+        NSError error = uploadError(kBadInput, "no pictures or no device");
+        if (progress)
+            progress("", 0, 0, "", std::nullopt, error);
+        if (complete)
+            complete("", 0, 0, false, Value(), {});
+        return std::nullopt;
+    }
+    std::string batchId = NSUUID().UUIDString();
+    m_batches[batchId] = Batch { paths, devId, 0, {}, {}, std::move(progress), std::move(complete), true };
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    DispatchQueue::main()->async([weak, batchId] {
+        if (auto self = weak.lock())
+            self->runNext(batchId);
+    });
+    return batchId;
+}
+
+void JVDeviceImageEncryptUploader::runNext(const std::string& batchId)
+{
+    auto it = m_batches.find(batchId);
+    if (it == m_batches.end() || !it->second.open)
+        return;
+    Batch& batch = it->second;
+    if (batch.next >= batch.paths.size()) {
+        completeBatch(batchId, false);
+        return;
+    }
+    auto task = std::make_shared<Task>();
+    task->batchId = batchId;
+    task->path = batch.paths[batch.next++];
+    // Only the album's and the picker's files leave the phone.
+    if (!isInside(task->path, m_allowed))
+        return finishTask(task, std::nullopt, uploadError(kNotAllowed, "not a picture the panel may send"));
+    auto raw = NSFileManager::defaultManager()->contentsAtPath(task->path);
+    if (!raw)
+        return finishTask(task, std::nullopt,
+            NSError::errorWithDomain(NSFileManager::kErrorDomain, NSFileManager::kFileNoSuchFileError, "cannot read the picture"));
+    task->raw = std::move(*raw);
+    slot(task);
+}
+
+std::uint64_t JVDeviceImageEncryptUploader::arm(const std::shared_ptr<Task>& task)
+{
+    std::uint64_t stage = ++task->stage;
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    DispatchQueue::main()->after(kStageTimeoutSeconds, [weak, task, stage] {
+        auto self = weak.lock();
+        if (self && self->current(task, stage))
+            self->finishTask(task, std::nullopt, uploadError(kTimedOut, "no answer in time"));
+    });
+    return stage;
+}
+
+bool JVDeviceImageEncryptUploader::current(const std::shared_ptr<Task>& task, std::uint64_t stage) const
+{
+    auto it = m_batches.find(task->batchId);
+    return !task->answered && task->stage == stage && it != m_batches.end() && it->second.open;
+}
+
+void JVDeviceImageEncryptUploader::slot(std::shared_ptr<Task> task)
+{
+    const std::string& devId = m_batches[task->batchId].devId;
+    std::uint64_t stage = arm(task);
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.photo.file.path",
+        Value::dict({ { "devId", devId }, { "fileName", NSUUID().UUIDString() }, { "size", std::int64_t(task->raw.size()) },
+            { "contentType", "image" } }),
+        "1.0",
+        [weak, task, stage, request](const Value& result) {
+            auto self = weak.lock();
+            if (!self || !self->current(task, stage))
+                return;
+            Value answer = dictionaryOf(result);
+            task->url = answer["url"].stringValue();
+            task->localKey = answer["headers"]["localKey"].stringValue();
+            task->cloudKey = answer["headers"]["cloudKey"].stringValue();
+            task->contentType = answer["headers"]["Content-Type"].stringValue();
+            if (task->url.empty() || task->localKey.empty())
+                return self->finishTask(task, std::nullopt, uploadError(kBadInput, "the upload slot names no address or key"));
+            auto sealed = JVImageAESCoder::encryptData_encryptKey(task->raw, keyOfText(task->localKey));
+            if (!sealed)
+                return self->finishTask(task, std::nullopt, sealed.error());
+            task->sealed = std::move(*sealed);
+            self->put(task);
+        },
+        [weak, task, stage, request](const NSError& error) {
+            if (auto self = weak.lock(); self && self->current(task, stage))
+                self->finishTask(task, std::nullopt, error);
+        });
+}
+
+void JVDeviceImageEncryptUploader::put(std::shared_ptr<Task> task)
+{
+    std::uint64_t stage = arm(task);
+    auto environment = JVApiEnvironment::current();
+    if (!environment)
+        return finishTask(task, std::nullopt, uploadError(kBadInput, "no network session"));
+    auto request = std::make_shared<NSMutableURLRequest>(task->url);
+    request->setHTTPMethod("PUT");
+    // Storage gets the file and its type; the key and the object name stay here.
+    request->setValue(task->contentType.empty() ? "application/octet-stream" : task->contentType, "Content-Type");
+    // The stage's own limit comes first and names the failure.
+    request->setTimeoutInterval(kStageTimeoutSeconds + 5);
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    auto session = NSURLSession::sessionWithConfiguration(environment->sessionConfiguration());
+    session
+        ->uploadTaskWithRequest_fromData_completionHandler(request, task->sealed,
+            [weak, task, stage, session](const Bytes&, const std::shared_ptr<NSURLResponse>& response,
+                const std::optional<NSError>& error) {
+                DispatchQueue::main()->async([weak, task, stage, response, error] {
+                    auto self = weak.lock();
+                    if (!self || !self->current(task, stage))
+                        return;
+                    if (error)
+                        return self->finishTask(task, std::nullopt, *error);
+                    auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                    int status = http ? http->statusCode() : 0;
+                    if (status < 200 || status > 299)
+                        return self->finishTask(task, std::nullopt, uploadError(status, "storage answered " + std::to_string(status)));
+                    self->record(task);
+                });
+            })
+        ->resume();
+}
+
+void JVDeviceImageEncryptUploader::record(std::shared_ptr<Task> task)
+{
+    const std::string& devId = m_batches[task->batchId].devId;
+    std::uint64_t stage = arm(task);
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.photo.file.add",
+        Value::dict({ { "devId", devId }, { "cloudKey", task->cloudKey }, { "localKey", task->localKey },
+            { "size", std::int64_t(task->sealed.size()) } }),
+        "1.0",
+        [weak, task, stage, request](const Value& result) {
+            auto self = weak.lock();
+            if (!self || !self->current(task, stage))
+                return;
+            std::optional<std::string> fileId;
+            if (result.isString() && !result.stringValue().empty())
+                fileId = result.stringValue();
+            else if (result.isInteger())
+                fileId = std::to_string(result.intValue());
+            self->finishTask(task, fileId, fileId ? std::nullopt : std::optional<NSError>(uploadError(kBadInput, "the cloud gave no file id")));
+        },
+        [weak, task, stage, request](const NSError& error) {
+            if (auto self = weak.lock(); self && self->current(task, stage))
+                self->finishTask(task, std::nullopt, error);
+        });
+}
+
+void JVDeviceImageEncryptUploader::finishTask(const std::shared_ptr<Task>& task, std::optional<std::string> fileId,
+    std::optional<NSError> error)
+{
+    task->answered = true;
+    auto it = m_batches.find(task->batchId);
+    if (it == m_batches.end() || !it->second.open)
+        return;
+    Batch& batch = it->second;
+    if (error)
+        batch.failed.push_back({ task->path, *error });
+    else if (fileId)
+        batch.uploaded[task->path] = *fileId;
+    if (batch.progress)
+        batch.progress(task->batchId, unsigned(batch.uploaded.size()), unsigned(batch.failed.size()), task->path, fileId, error);
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    std::string batchId = task->batchId;
+    DispatchQueue::main()->async([weak, batchId] {
+        if (auto self = weak.lock())
+            self->runNext(batchId);
+    });
+}
+
+void JVDeviceImageEncryptUploader::completeBatch(const std::string& batchId, bool canceled)
+{
+    auto it = m_batches.find(batchId);
+    if (it == m_batches.end() || !it->second.open)
+        return;
+    Batch& batch = it->second;
+    batch.open = false;
+    Value uploaded = Value::array();
+    for (const auto& [path, fileId] : batch.uploaded)
+        uploaded.append(Value::dict({ { "imagePath", path }, { "fileId", fileId } }));
+    bool short_ = batch.uploaded.size() + batch.failed.size() != batch.paths.size();
+    Complete complete = std::move(batch.complete);
+    unsigned up = unsigned(batch.uploaded.size()), down = unsigned(batch.failed.size());
+    auto failed = batch.failed;
+    batch.progress = nullptr;
+    if (complete)
+        complete(batchId, up, down, canceled || short_, uploaded, failed);
+}
+
+void JVDeviceImageEncryptUploader::cancelBatchTask(const std::string& batchId)
+{
+    completeBatch(batchId, true);
+}

@@ -1,0 +1,221 @@
+// Pictures a panel sends to a camera, against the local cloud: each album
+// file is stored sealed under its slot's key (read back from storage and
+// opened with openssl as the camera would), progress after each and one
+// completion; files outside the album never leave; refused input, cancel,
+// and a storage that never answers each end the batch once.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "features/camera/script/upload/JVDeviceImageEncryptUploader.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/NSFileManager.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraPhotoCalls.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+struct Reports {
+    struct Step {
+        unsigned uploaded, failed;
+        std::string path;
+        std::optional<std::string> fileId;
+        std::optional<NSError> error;
+    };
+    std::vector<Step> steps;
+    int completions { 0 };
+    unsigned uploaded { 0 }, failed { 0 };
+    bool canceled { false };
+    Value uploadedImages;
+    std::vector<std::pair<std::string, NSError>> failedImages;
+
+    JVDeviceImageEncryptUploader::Progress progress()
+    {
+        return [this](const std::string&, unsigned up, unsigned down, const std::string& path,
+                   const std::optional<std::string>& fileId, const std::optional<NSError>& error) {
+            steps.push_back({ up, down, path, fileId, error });
+        };
+    }
+    JVDeviceImageEncryptUploader::Complete complete()
+    {
+        return [this](const std::string&, unsigned up, unsigned down, bool cancel, const Value& images,
+                   const std::vector<std::pair<std::string, NSError>>& failures) {
+            ++completions, uploaded = up, failed = down, canceled = cancel, uploadedImages = images, failedImages = failures;
+        };
+    }
+};
+
+class CameraImageUploadTest : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        ApiCloudFixture::SetUp();
+        ASSERT_TRUE(CloudDemo::seed(*cloud));
+        ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { 17199, 17200 }));
+        auto account = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+        ASSERT_TRUE(account);
+        auto session = cloud->openSession(account->uid, kAppKey);
+        JarvoUser::resetWithUserInfo(cloud->loginResult(*account, *session), 6);
+        std::filesystem::create_directories(album());
+        uploader = JVDeviceImageEncryptUploader::make({ album().string() });
+    }
+
+    std::filesystem::path album() const { return dir.path() / "album"; }
+    std::string picture(const std::string& name, const std::string& bytes)
+    {
+        testsupport::writeFile(album() / name, bytes);
+        return (album() / name).string();
+    }
+    bool settle(Reports& reports) { return NSRunLoop::runUntil([&] { return reports.completions > 0; }, 30); }
+
+    // The stored file of `fileId`, opened by openssl under its key.
+    std::string openedByOpenssl(const std::string& fileId)
+    {
+        auto file = cloud->store().document(CloudCameraPhotoCalls::kFiles, fileId);
+        EXPECT_TRUE(file);
+        if (!file)
+            return {};
+        auto stored = cloud->storedObject((*file)["cloudKey"].stringValue());
+        EXPECT_TRUE(stored && stored->size() > 64);
+        if (!stored || stored->size() <= 64)
+            return {};
+        testsupport::writeFile(dir.path() / "cipher", std::string(stored->begin() + 64, stored->end()));
+        std::string command = "openssl enc -d -aes-128-cbc -K " + hexEncode(bytesFromString((*file)["localKey"].stringValue()))
+            + " -iv " + hexEncode(Bytes(stored->begin() + 4, stored->begin() + 20)) + " -in '" + (dir.path() / "cipher").string()
+            + "' -out '" + (dir.path() / "plain").string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return testsupport::readFile(dir.path() / "plain");
+    }
+
+    testsupport::TempDir dir;
+    std::shared_ptr<JVDeviceImageEncryptUploader> uploader;
+};
+
+} // namespace
+
+TEST_F(CameraImageUploadTest, AlbumPicturesAreStoredSealedUnderTheirSlotsKeys)
+{
+    std::vector<std::string> bytes = { "first picture", "second picture, a little longer", "third" };
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        paths.push_back(picture("p" + std::to_string(i) + ".jpg", bytes[i]));
+    Reports reports;
+    auto batch = uploader->batchUploadImages(paths, "camsim-porch-01", reports.progress(), reports.complete());
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->size(), 36u);
+    ASSERT_TRUE(settle(reports));
+    ASSERT_EQ(reports.steps.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reports.steps[i].uploaded, i + 1);
+        EXPECT_FALSE(reports.steps[i].error) << reports.steps[i].error->description();
+        ASSERT_TRUE(reports.steps[i].fileId);
+        EXPECT_EQ(openedByOpenssl(*reports.steps[i].fileId), bytes[i]) << "the camera opens what the panel sent";
+    }
+    EXPECT_EQ(reports.completions, 1);
+    EXPECT_EQ(reports.uploaded, 3u);
+    EXPECT_FALSE(reports.canceled);
+    EXPECT_EQ(reports.uploadedImages.count(), 3u);
+    EXPECT_TRUE(reports.failedImages.empty());
+}
+
+TEST_F(CameraImageUploadTest, OnlyAlbumFilesLeaveAndEachFailureIsReported)
+{
+    testsupport::writeFile(dir.path() / "secret.txt", "not for the camera");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string domain;
+        long code;
+    } cases[] = {
+        { "a file outside the album", (dir.path() / "secret.txt").string(), JVDeviceImageEncryptUploadErrorDomain,
+            JVDeviceImageEncryptUploader::kNotAllowed },
+        { "a way out by ..", (album() / ".." / "secret.txt").string(), JVDeviceImageEncryptUploadErrorDomain,
+            JVDeviceImageEncryptUploader::kNotAllowed },
+        { "a missing album file", (album() / "gone.jpg").string(), NSFileManager::kErrorDomain, NSFileManager::kFileNoSuchFileError },
+    };
+    std::vector<std::string> paths { picture("ok.jpg", "fine") };
+    for (const auto& c : cases)
+        paths.push_back(c.path);
+    Reports reports;
+    ASSERT_TRUE(uploader->batchUploadImages(paths, "camsim-porch-01", reports.progress(), reports.complete()));
+    ASSERT_TRUE(settle(reports));
+    EXPECT_EQ(reports.uploaded, 1u);
+    ASSERT_EQ(reports.failedImages.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(reports.failedImages[i].first, cases[i].path);
+        EXPECT_EQ(reports.failedImages[i].second.domain(), cases[i].domain);
+        EXPECT_EQ(reports.failedImages[i].second.code(), cases[i].code);
+    }
+    EXPECT_FALSE(reports.canceled);
+    EXPECT_EQ(cloud->store().documents(CloudCameraPhotoCalls::kFiles).size(), 1u) << "nothing else was stored";
+
+    Reports refused;
+    EXPECT_FALSE(uploader->batchUploadImages({}, "camsim-porch-01", refused.progress(), refused.complete()));
+    EXPECT_FALSE(uploader->batchUploadImages(paths, "", refused.progress(), refused.complete()));
+    EXPECT_EQ(refused.completions, 2);
+    ASSERT_EQ(refused.steps.size(), 2u);
+    EXPECT_EQ(refused.steps[0].error->code(), JVDeviceImageEncryptUploader::kBadInput);
+
+    Reports stranger;
+    ASSERT_TRUE(uploader->batchUploadImages({ picture("x.jpg", "x") }, "camsim-hall-99", stranger.progress(), stranger.complete()));
+    ASSERT_TRUE(settle(stranger));
+    ASSERT_EQ(stranger.failedImages.size(), 1u);
+    EXPECT_EQ(stranger.failedImages[0].second.stringCode(), "DEVICE_NOT_EXIST");
+}
+
+TEST_F(CameraImageUploadTest, ACancelledOrStalledBatchEndsOnce)
+{
+    Reports cancelled;
+    auto batch = uploader->batchUploadImages({ picture("a.jpg", "a"), picture("b.jpg", "b") }, "camsim-porch-01",
+        cancelled.progress(), cancelled.complete());
+    ASSERT_TRUE(batch);
+    uploader->cancelBatchTask(*batch);
+    EXPECT_EQ(cancelled.completions, 1);
+    EXPECT_TRUE(cancelled.canceled);
+    callsAnswered();
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(cancelled.completions, 1) << "no second completion";
+
+    // Storage holds the PUT: the stage's time limit ends it.
+    cloud->injectFault(CloudFault::make("/storage/", CloudFault::Kind::Hold));
+    Reports stalled;
+    ASSERT_TRUE(uploader->batchUploadImages({ picture("c.jpg", "c") }, "camsim-porch-01", stalled.progress(), stalled.complete()));
+    // The slot is issued and answered; the PUT goes out and is held.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        return !cloud->store().documents(CloudCameraPhotoCalls::kSlots).empty() && JarvoApi::callsInFlight() == 0;
+    }, 30));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30)) << "the cloud holds the PUT";
+    clock->advance(JVDeviceImageEncryptUploader::kStageTimeoutSeconds - 1);
+    EXPECT_EQ(stalled.completions, 0) << "still within its time";
+    clock->advance(2);
+    ASSERT_TRUE(settle(stalled));
+    ASSERT_EQ(stalled.failedImages.size(), 1u);
+    EXPECT_EQ(stalled.failedImages[0].second.code(), JVDeviceImageEncryptUploader::kTimedOut);
+    cloud->releaseHeld();
+}
+
+TEST(CameraImageUploadKey, TheSlotsKeyTextMakesSixteenBytes)
+{
+    struct Case {
+        std::string text;
+        std::string key;
+    } cases[] = {
+        { "abcdefghijkl", std::string("abcdefghijkl\0\0\0\0", 16) },
+        { "0123456789abcdef", "0123456789abcdef" },
+        { "0123456789abcdef0123456789abcdef", "0123456789abcdef" },
+        { "", std::string(16, '\0') },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JVDeviceImageEncryptUploader::keyOfText(c.text), c.key);
+    }
+}

@@ -1,0 +1,111 @@
+// Saving a sealed picture of the cloud to the photo library as a panel
+// script asks: opened under the panel's key into a PNG of the library;
+// file addresses, refused permission, a wrong key, a missing picture and
+// a download that never ends each answer the failure callback once, and
+// leave the library as it was.
+
+#include "features/camera/script/album/JVRCTEncryptImageDownloadManager.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "tests/features/camera/script/CameraPanelBridgeFixture.h"
+#include "tools/cloud/CloudSealedPictures.h"
+
+namespace {
+
+class ImageDownloadModuleTest : public CameraPanelBridgeFixture {
+protected:
+    void SetUp() override
+    {
+        openPanel("JVRCTEncryptImageDownloadManager", "");
+        PHPhotoLibrary::setPicturesDirectory(dir.path() / "Pictures");
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        auto png = UIImage::imageWithPixels(12, 12, std::vector<std::uint32_t>(144, 0xFF3366CCu))->pngData();
+        std::string text = cloud->sealedPictures().addWithKey(*png, "PanelKeyPanelKeyPanelKey12345678");
+        address = text.substr(0, text.rfind('@'));
+    }
+    void TearDown() override
+    {
+        cloud->releaseHeld();
+        PHPhotoLibrary::setPicturesDirectory({});
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+        CameraPanelBridgeFixture::TearDown();
+    }
+    // Calls saveToAlbum; the answers it got: [["ok", r] | ["fail", e], ...].
+    Value save(const std::string& url, const std::string& key)
+    {
+        run("answers = []; NativeModules.JVRCTEncryptImageDownloadManager.saveToAlbum('" + url + "', '" + key
+            + "', function (r) { answers.push(['ok', r]); }, function (e) { answers.push(['fail', e.code]); });");
+        until("answers.length > 0");
+        return probe("answers");
+    }
+
+    std::string address;
+};
+
+} // namespace
+
+TEST_F(ImageDownloadModuleTest, APictureOpensIntoTheLibraryAndEveryFailureAnswersOnce)
+{
+    Value saved = save(address, "PanelKeyPanelKeyPanelKey12345678");
+    ASSERT_EQ(saved, Value::array({ Value::array({ "ok", Value::dict({ { "success", true } }) }) }));
+    auto files = PHPhotoLibrary::pictureFiles();
+    ASSERT_EQ(files.size(), 1u);
+    auto image = UIImage::imageWithContentsOfFile(files[0]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(5, 5), 0xFF3366CCu) << "the picture in the clear";
+
+    testsupport::writeFile(dir.path() / "private.png", "the phone's own file");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string url;
+        std::string key;
+        long code;
+    } cases[] = {
+        { "a file address", [] {}, "file://" + (dir.path() / "private.png").string(), "PanelKeyPanelKeyPanelKey12345678",
+            JVRCTEncryptImageDownloadManager::kNotAnAddress },
+        { "a wrong key", [] {}, address, "NotTheKeyNotTheKeyNotTheKey12345", 0 },
+        { "no such picture", [] {}, cloud->url("/pictures/sealed/nosuchpicturenosuchpicture"), "PanelKeyPanelKeyPanelKey12345678",
+            JVRCTEncryptImageDownloadManager::kNoPicture },
+        { "permission denied", [] { PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied); }, address,
+            "PanelKeyPanelKeyPanelKey12345678", JVRCTEncryptImageDownloadManager::kNoPermission },
+        { "the prompt refused",
+            [] {
+                PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+                PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Denied);
+            },
+            address, "PanelKeyPanelKeyPanelKey12345678", JVRCTEncryptImageDownloadManager::kNoPermission },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        c.arrange();
+        Value answers = save(c.url, c.key);
+        ASSERT_EQ(answers.count(), 1u) << answers.toJSON();
+        EXPECT_EQ(answers[0][0].stringValue(), "fail");
+        if (c.code != 0)
+            EXPECT_EQ(answers[0][1].intValue(), c.code);
+        EXPECT_EQ(PHPhotoLibrary::pictureFiles().size(), 1u) << "nothing more in the library";
+    }
+}
+
+TEST_F(ImageDownloadModuleTest, ADownloadThatNeverEndsAnswersAtItsTimeLimit)
+{
+    cloud->injectFault(CloudFault::make(address.substr(address.find('/', 8)), CloudFault::Kind::Hold));
+    run("answers = []; NativeModules.JVRCTEncryptImageDownloadManager.saveToAlbum('" + address
+        + "', 'PanelKeyPanelKeyPanelKey12345678', function (r) { answers.push(['ok', r]); }, function (e) { answers.push(['fail', e.code]); });");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30)) << "the cloud holds the download";
+    clock->advance(JVRCTEncryptImageDownloadManager::kTimeoutSeconds - 1);
+    settle();
+    EXPECT_EQ(probe("answers.length").intValue(), 0) << "still within its time: " << probe("answers").toJSON();
+    clock->advance(2);
+    until("answers.length > 0");
+    Value answers = probe("answers");
+    ASSERT_EQ(answers.count(), 1u);
+    EXPECT_EQ(answers[0].toJSON(), Value::array({ "fail", JVRCTEncryptImageDownloadManager::kTimedOut }).toJSON());
+    cloud->releaseHeld();
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(probe("answers.length").intValue(), 1) << "the late download answers nothing more";
+    EXPECT_TRUE(PHPhotoLibrary::pictureFiles().empty());
+}

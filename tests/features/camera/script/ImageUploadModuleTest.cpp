@@ -1,0 +1,101 @@
+// The upload module as a panel script drives it, against the local cloud:
+// the batch id at once, a progress event per picture and one final event,
+// each on the app channel and the module's own; refused input answers
+// null after its two events; a cancel ends the batch once; a cloud error
+// names the cloud's code.
+
+#include "features/camera/script/upload/JVRCTImageEncryptUploadManager.h"
+#include "tests/features/camera/script/CameraPanelBridgeFixture.h"
+
+namespace {
+
+class ImageUploadModuleTest : public CameraPanelBridgeFixture {
+protected:
+    void SetUp() override { openPanel("JVRCTImageEncryptUploadManager", "batchUploadProgress"); }
+
+    // Waits until the script logged `count` events or more.
+    Value events(std::size_t count)
+    {
+        until("log.length >= " + std::to_string(count));
+        return probe("log");
+    }
+};
+
+} // namespace
+
+TEST_F(ImageUploadModuleTest, ABatchReportsEachPictureAndEndsOnceOnBothChannels)
+{
+    std::string a = picture("a.jpg", "picture a"), b = picture("b.jpg", "picture b");
+    run("NativeModules.JVRCTImageEncryptUploadManager.batchUploadToDevice('camsim-porch-01', ['" + a + "', '" + b
+        + "'], function (id) { batchId = id; });");
+    Value id = probe("batchId");
+    ASSERT_TRUE(id.isString()) << id.toJSON();
+    Value log = events(6);
+    ASSERT_EQ(log.count(), 6u) << log.toJSON();
+    // Each event twice, the app's first.
+    for (std::size_t i = 0; i < 6; i += 2) {
+        EXPECT_EQ(log[i][0].stringValue(), "app");
+        EXPECT_EQ(log[i + 1][0].stringValue(), "module");
+        EXPECT_EQ(log[i][1], log[i + 1][1]);
+        EXPECT_EQ(log[i][1]["batchTaskId"], id);
+    }
+    EXPECT_EQ(log[0][1]["uploaded"].intValue(), 1);
+    EXPECT_EQ(log[0][1]["currentImage"].stringValue(), a);
+    EXPECT_TRUE(log[0][1]["encryptFileId"].isString());
+    EXPECT_FALSE(log[0][1].contains("error"));
+    EXPECT_EQ(log[2][1]["uploaded"].intValue(), 2);
+    Value final = log[4][1];
+    EXPECT_TRUE(final["complete"].boolValue());
+    EXPECT_FALSE(final["canceled"].boolValue());
+    EXPECT_EQ(final["uploadedImages"].count(), 2u);
+    EXPECT_EQ(final["failedImages"], Value::array());
+}
+
+TEST_F(ImageUploadModuleTest, RefusedInputCancelAndCloudErrorsEachEndTheBatchOnce)
+{
+    struct Case {
+        const char* what;
+        std::string call;
+        std::size_t events;
+        Value answer;
+        std::string firstError;
+    } cases[] = {
+        { "no pictures", "batchUploadToDevice('camsim-porch-01', [], function (id) { answer = id; })", 4, Value::null(), "1001" },
+        { "no device", "batchUploadToDevice('', ['" + picture("c.jpg", "c") + "'], function (id) { answer = id; })", 4,
+            Value::null(), "1001" },
+        { "a camera of nobody's home", "batchUploadToDevice('camsim-nowhere', ['" + picture("d.jpg", "d") + "'], function (id) { answer = 'id'; })",
+            4, Value("id"), "DEVICE_NOT_EXIST" },
+        { "a file outside the album", "batchUploadToDevice('camsim-porch-01', ['/etc/hostname'], function (id) { answer = 'id'; })",
+            4, Value("id"), "1002" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("log = []; answer = undefined; NativeModules.JVRCTImageEncryptUploadManager." + c.call + ";");
+        Value log = events(c.events);
+        ASSERT_EQ(log.count(), c.events) << log.toJSON();
+        EXPECT_EQ(probe("answer"), c.answer);
+        EXPECT_EQ(log[0][1]["error"]["code"].stringValue(), c.firstError);
+        EXPECT_TRUE(log[2][1]["complete"].boolValue());
+        EXPECT_FALSE(log[2][1]["canceled"].boolValue());
+    }
+
+    run("log = []; NativeModules.JVRCTImageEncryptUploadManager.batchUploadToDevice('camsim-porch-01', ['" + picture("e.jpg", "e")
+        + "', '" + picture("f.jpg", "f") + "'], function (id) { NativeModules.JVRCTImageEncryptUploadManager.cancelBatchUpload(id); });");
+    Value cancelled = events(2);
+    callsAnswered();
+    settle();
+    cancelled = probe("log");
+    ASSERT_EQ(cancelled.count(), 2u) << "one final event, on both channels: " << cancelled.toJSON();
+    EXPECT_TRUE(cancelled[0][1]["canceled"].boolValue());
+    run("log = []; NativeModules.JVRCTImageEncryptUploadManager.cancelBatchUpload('no-such-batch');");
+    EXPECT_EQ(probe("log").count(), 0u) << "nothing for a batch that is not open";
+}
+
+TEST(ImageUploadModuleErrors, CloudErrorsKeepTheirCodeOthersTheirNumber)
+{
+    NSError cloud("JarvoApiErrorDomain", 1501, "no such camera", "DEVICE_NOT_EXIST");
+    EXPECT_EQ(JVRCTImageEncryptUploadManager::errorObject(cloud),
+        Value::dict({ { "code", "DEVICE_NOT_EXIST" }, { "message", "no such camera" } }));
+    NSError storage(JVDeviceImageEncryptUploadErrorDomain, 403, "storage answered 403");
+    EXPECT_EQ(JVRCTImageEncryptUploadManager::errorObject(storage)["code"].stringValue(), "403");
+}
