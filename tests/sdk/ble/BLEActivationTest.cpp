@@ -500,6 +500,9 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         { "klvplusold01", "plus", 2, 0, 0, false },
         { "klvbasenew01", "base", 3, 0, 0, false },
         { "klvbasenew02", "base", 3, 0, 0, true },
+        // A base device seals under the key of its random and its password.
+        { "klvbasenew03", "base", 3, 1, 1, false },
+        { "klvbasenew04", "base", 3, 1, 2, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
@@ -681,6 +684,61 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         activator->stopDiscover();
         world->stopNodes(nodes);
     }
+}
+
+TEST_F(BLEActivationTest, ABleWifiRunEndsItsOwnLinkAndNeverGuessesTheRoadOfALostDevice)
+{
+    auto activator = JarvoSmartBLEWifiActivator::sharedInstance();
+    auto status = JVBLEStatusService::sharedInstance();
+    auto central = JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIGEL_BLE);
+    // A device that takes the credentials but never shows up in the cloud:
+    // the kit is back on its link 3 s after the hand-over, long before the
+    // poll's time-out ends the run.
+    const char* uuid = "klvwifi00011";
+    Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", "secure-wifi" },
+        { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:1b" }, { "devId", "" } });
+    ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+    Value node = r;
+    node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+    node.set("wifiPassword", "kalvor-wifi");
+    world->addNodes({ node });
+    advertised(uuid);
+    auto log = std::make_shared<BleWifiDelegateLog>();
+    activator->setBleWifiDelegate(log);
+    auto started = std::make_shared<int>(0);
+    activator->startConfigBLEWifiDeviceWithUUID(uuid, homeId, kActProduct, "Home", "kalvor-wifi", 8,
+        [started] { ++*started; }, [](const NSError&) {});
+    bool linkedAgain = false;
+    ASSERT_TRUE(waitMovingClock([&] {
+        auto p = central->peripheralWithUUID(uuid);
+        linkedAgain = linkedAgain || (*started > 0 && status->getUnstableDeviceWithKey(uuid) && p && p->isConnected());
+        return log->calls > 0;
+    }, 60));
+    ASSERT_TRUE(log->lastError);
+    EXPECT_EQ(log->lastError->code(), 1512);
+    EXPECT_TRUE(linkedAgain) << "the kit went back on the link after the hand-over";
+    settle();
+    auto p = central->peripheralWithUUID(uuid);
+    EXPECT_TRUE(waitMovingClock([&] { return !p || !p->isConnected(); })) << "the run's end ends its link";
+    EXPECT_EQ(status->getWriteNotifyService(uuid), nullptr);
+    EXPECT_EQ(status->getReconnectDeviceWithKey(uuid), nullptr);
+    clock->advance(10);
+    settle();
+    EXPECT_TRUE(!p || !p->isConnected()) << "nothing reconnects it later";
+    EXPECT_EQ(status->getWriteNotifyService(uuid), nullptr);
+
+    // A device the scan no longer holds: its road is unknown, so the run
+    // refuses at once, before any token or link.
+    auto refused = std::make_shared<std::optional<NSError>>();
+    auto lostLog = std::make_shared<BleWifiDelegateLog>();
+    activator->setBleWifiDelegate(lostLog);
+    activator->startConfigBLEWifiDeviceWithUUID("klvwifi0gone", homeId, kActProduct, "Home", "kalvor-wifi", 8,
+        [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
+    ASSERT_TRUE(waitMovingClock([&] { return refused->has_value(); }));
+    settle();
+    EXPECT_EQ((*refused)->code(), JVBLEActiveError::NoSuchDevice);
+    EXPECT_EQ(*started, 1);
+    EXPECT_EQ(lostLog->calls, 0);
 }
 
 TEST_F(BLEActivationTest, APlusDeviceCutOffComesBackPairedUnderItsLoginKey)
