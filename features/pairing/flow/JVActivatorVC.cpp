@@ -1,7 +1,9 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 
+#include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 
 #include <algorithm>
@@ -28,7 +30,6 @@
 
 JV_REGISTER_CLASS(JVLinkModeFactory);
 JV_REGISTER_CLASS(JVActivatorVC);
-JV_REGISTER_CLASS(JVActivatorFeedbackVC);
 
 void JVLinkModeFactory::setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category,
     JVLinkModeConfig config)
@@ -57,6 +58,19 @@ void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int oth
     nav->pushViewController(failure, true);
 }
 
+void JVLinkModeFactory::showDeviceFailure(std::uint64_t type)
+{
+    auto page = this->page();
+    auto nav = page ? page->navigationController() : nullptr;
+    if (!nav)
+        return;
+    auto failure = std::make_shared<JVActivatorFeedbackVC>();
+    failure->setLinkMode(linkMode());
+    failure->customViewWithErrorCode(type);
+    failure->setFlowPage(page);
+    nav->pushViewController(failure, true);
+}
+
 void JVLinkModeFactory::gotoH5(const std::string& url)
 {
     auto page = this->page();
@@ -68,24 +82,9 @@ void JVLinkModeFactory::gotoH5(const std::string& url)
     nav->pushViewController(guide, true);
 }
 
-std::string JVLinkModeFactory::helpPageKey(int kind)
-{
-    switch (kind) {
-    case 4: return "faq";
-    case 5: return "Router_help";
-    case 6: return "Network_failure";
-    default: return "";
-    }
-}
+std::string JVLinkModeFactory::helpPageKey(int kind) { return JVActivatorJumpH5Tool::keyOfKind(kind); }
 
-void JVLinkModeFactory::openHelpPage(int kind)
-{
-    std::string key = helpPageKey(kind);
-    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
-    if (key.empty() || !domains)
-        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-    domains->gotoWebViewWithKey(key, std::nullopt, nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
-}
+void JVLinkModeFactory::openHelpPage(int kind) { JVActivatorJumpH5Tool::gotoH5(kind); }
 
 namespace {
 
@@ -413,160 +412,4 @@ void JVActivatorVC::leave()
     if (m_flow)
         m_flow->stop();
     jv_naviDefaultBackItemAction(*this);
-}
-
-std::string JVActivatorFeedbackVC::messageForError(const std::optional<NSError>& error)
-{
-    if (error && !error->message().empty())
-        return error->message();
-    return jv_localized("jv_activator_failed_generic");
-}
-
-void JVActivatorFeedbackVC::viewDidLoad()
-{
-    JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::whiteColor());
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_failed_title")));
-    m_title = std::make_shared<UILabel>();
-    m_title->setText(jv_localized("jv_activator_failed_title"));
-    m_title->setFont(UIFont::boldSystemFontOfSize(20));
-    m_title->setTextAlignment(NSTextAlignment::Center);
-    m_message = std::make_shared<UILabel>();
-    m_message->setText(messageForError(m_error));
-    m_message->setAccessibilityIdentifier("activator_failure_message");
-    m_message->setFont(UIFont::systemFontOfSize(14));
-    m_message->setTextColor(JV_HexColor(0x5F6066));
-    m_message->setNumberOfLines(0);
-    m_message->setTextAlignment(NSTextAlignment::Center);
-    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
-    auto button = [&](const std::string& title, const std::string& id, int mode) {
-        auto b = UIButton::buttonWithType(UIButtonType::Custom);
-        b->setTitle(title, UIControlStateNormal);
-        b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        b->setBackgroundColor(JV_HexColor(0x1E6FFF));
-        b->layer()->setCornerRadius(22);
-        b->setAccessibilityIdentifier(id);
-        b->addTarget([weak, mode](UIControl&) {
-            if (auto self = weak.lock())
-                self->retry(mode);
-        }, UIControlEventTouchUpInside);
-        view()->addSubview(b);
-        return b;
-    };
-    view()->addSubview(m_title);
-    view()->addSubview(m_message);
-    m_retry = button(jv_localized("jv_activator_retry"), "activator_failure_retry", m_linkMode);
-    if (m_otherMode == JVLinkModeAP)
-        m_other = button(jv_localized("jv_activator_try_ap"), "activator_failure_other", m_otherMode);
-    m_report = UIButton::buttonWithType(UIButtonType::Custom);
-    m_report->setTitle(jv_localized("jv_report_pairing_issue"), UIControlStateNormal);
-    m_report->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_report->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-    m_report->setAccessibilityIdentifier("activator_failure_report");
-    m_report->addTarget([weak](UIControl&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!self->m_feedback) {
-            self->m_feedback = JVAFeedbackAlertView::make(self->view()->bounds().size.width - 40, self->m_linkMode);
-            std::weak_ptr<JVActivatorFeedbackVC> inner = self->weakFromThis<JVActivatorFeedbackVC>();
-            self->m_feedback->setOnSubmit([inner](const JVAFeedbackAlertView::Answers& answers) {
-                if (auto page = inner.lock())
-                    page->submitFeedback(answers);
-            });
-        }
-        self->m_feedback->showFeedbackView();
-    }, UIControlEventTouchUpInside);
-    view()->addSubview(m_report);
-    m_guide = UIButton::buttonWithType(UIButtonType::Custom);
-    m_guide->setTitle(jv_localized("jv_activator_reset_guide"), UIControlStateNormal);
-    m_guide->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_guide->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-    m_guide->setAccessibilityIdentifier("activator_failure_guide");
-    m_guide->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->openGuide();
-    }, UIControlEventTouchUpInside);
-    view()->addSubview(m_guide);
-}
-
-void JVActivatorFeedbackVC::openGuide()
-{
-    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
-    if (!domains)
-        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
-    domains->getDomainWithBizCode(kGuideBizCode, std::string(kGuideKey),
-        [weak](const std::shared_ptr<JVDomainQueryModel>& entry) {
-            auto self = weak.lock();
-            auto nav = self ? self->navigationController() : nullptr;
-            std::string url = entry ? entry->urlStringWithParams(Value::dict()) : std::string();
-            if (!nav || url.empty())
-                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-            auto flowPage = self->m_flowPage.lock();
-            nav->pushViewController(
-                JVIndicatorLightViewController::make(url, flowPage ? flowPage->category() : JVDeviceCategoryModel {}), true);
-        },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
-}
-
-Value JVActivatorFeedbackVC::feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now)
-{
-    Value codes = Value::array({});
-    for (int code : answers.codes)
-        codes.append(code);
-    char occur[32];
-    std::snprintf(occur, sizeof occur, "%.0f", now);
-    return Value::dict({ { "jsonInput", Value::dict({ { "hdId", "OTHER_HDID" }, { "hdType", 11 },
-        { "fbCategoryIds", Value::array({ 2, 104 }) }, { "content", answers.content },
-        { "netwrokMode", linkMode == JVLinkModeAP ? 1 : 0 }, { "questionCodes", codes }, { "occurTime", std::string(occur) } }) } });
-}
-
-void JVActivatorFeedbackVC::submitFeedback(const JVAFeedbackAlertView::Answers& answers)
-{
-    // Held by its own blocks until the one answer.
-    auto request = std::make_shared<JarvoSmartRequest>();
-    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
-    request->requestWithApiName("jarvo.council.feedback.add", feedbackPostData(m_linkMode, answers, Clock::current().wallNow()),
-        "1.0",
-        [weak, request](const Value&) {
-            auto self = weak.lock();
-            if (!self || !self->m_feedback)
-                return;
-            self->m_feedback->dismissFromSuperview();
-            self->m_feedback->updateUIToOriginStatus();
-            JVProgressHUD::showSuccessMessage(jv_localized("jv_activator_feedback_commitSuccess"), self->view(), nullptr);
-        },
-        [request](const NSError& error) { JXProgressUtils::showError(error); });
-}
-
-void JVActivatorFeedbackVC::viewWillDisappear(bool animated)
-{
-    JXBaseViewController::viewWillDisappear(animated);
-    if (m_feedback)
-        m_feedback->dismissFromSuperview();
-}
-
-void JVActivatorFeedbackVC::viewDidLayoutSubviews()
-{
-    JXBaseViewController::viewDidLayoutSubviews();
-    double w = view()->bounds().size.width;
-    double top = JV_NaviBarHeight();
-    m_title->setFrame(CGRect::make(24, top + 60, w - 48, 30));
-    m_message->setFrame(CGRect::make(24, top + 100, w - 48, 80));
-    m_retry->setFrame(CGRect::make(24, top + 220, w - 48, 44));
-    if (m_other)
-        m_other->setFrame(CGRect::make(24, top + 280, w - 48, 44));
-    m_report->setFrame(CGRect::make(24, top + (m_other ? 340 : 280), w - 48, 36));
-    m_guide->setFrame(CGRect::make(24, top + (m_other ? 380 : 320), w - 48, 36));
-}
-
-void JVActivatorFeedbackVC::retry(int mode)
-{
-    auto flowPage = m_flowPage.lock();
-    auto nav = navigationController();
-    if (!flowPage || !nav)
-        return;
-    nav->popToViewController(flowPage, true);
-    flowPage->setLinkMode(mode);
 }

@@ -10,6 +10,7 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "tests/features/pairing/PairingRecordingPanels.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
@@ -147,6 +148,51 @@ TEST_F(PairingFlowScreensTest, CountdownEndOpensTheFailurePageOnceWithTheOtherMo
     EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
     EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
     EXPECT_EQ(wifiFlow()->wifiView()->password(), "not-the-password") << "the typed password goes on to the new mode";
+}
+
+TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecondFailure)
+{
+    startDevice(deviceOptions("wrongpw2"));
+    openProduct("lighting", "Wi-Fi bulb");
+    auto title = [] {
+        auto label = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_title"));
+        return label ? label->text() : std::string();
+    };
+    struct Visit {
+        const char* tip;
+        bool steers;
+        const char* stored;
+    } visits[] = {
+        // The first failure: check and try again, the retry emphasised.
+        { "jv_activator_failure_tips", false, "1" },
+        // From the second: switch to AP, the switch emphasised.
+        { "jv_activator_failure_switch_tips", true, "2" },
+    };
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.stored);
+        enterPassword("not-the-password");
+        ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+        ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, JVAActivatorSearchDeviceView::kCountdown + 20, 0.5));
+        settle();
+        EXPECT_EQ(title(), jv_localized("jv_smart_scene_feedback_no_respond") + "\n" + jv_localized(v.tip));
+        EXPECT_EQ(failurePage()->steersToOtherMode(), v.steers);
+        EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), v.stored);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(showsId("activator_failure_cause_" + std::to_string(i)));
+        auto cause = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_1"));
+        ASSERT_TRUE(cause);
+        EXPECT_EQ(cause->text(), "1. " + jv_localized("jv_activator_ez_failure1"));
+        EXPECT_TRUE(showsId("activator_failure_other")) << "the bulb also pairs by AP";
+        EXPECT_TRUE(showsId("activator_failure_help"));
+        if (!v.steers)
+            ASSERT_TRUE(tapId("activator_failure_retry"));
+    }
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ez_steered"));
+    // The close item goes back to the add-device root page.
+    failurePage()->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+    EXPECT_FALSE(kit->isRunning());
 }
 
 TEST_F(PairingFlowScreensTest, RunsThatCannotStartOrGetNoTokenTellTheirError)
