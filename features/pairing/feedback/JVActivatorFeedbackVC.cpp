@@ -227,6 +227,8 @@ void JVActivatorFeedbackVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
     auto nav = navigationController();
     if (!nav)
         return;
+    if (!m_closesToRoot)
+        return (void)nav->popViewControllerAnimated(true);
     for (const auto& c : nav->viewControllers())
         if (std::dynamic_pointer_cast<JVActivatorRootViewController>(c))
             return (void)nav->popToViewController(c, false);

@@ -51,6 +51,8 @@ public:
     bool showTwoBtn() const { return m_otherMode != 0 || m_type == 1; }
     void setError(std::optional<NSError> error) { m_error = std::move(error); }
     void setFlowPage(std::weak_ptr<JVActivatorVC> page) { m_flowPage = std::move(page); }
+    // Over a result list the close item goes back to it, not to the root.
+    void setClosesToRoot(bool toRoot) { m_closesToRoot = toRoot; }
     // Makes this the error page of a device's error type (1, 2, 4, 5, 6);
     // a type without a description keeps the default texts and no actions.
     void customViewWithErrorCode(std::uint64_t type);
@@ -96,6 +98,7 @@ private:
     std::string m_tryAgainTitle;
     std::string m_changeTypeTitle;
     bool m_steers { false };
+    bool m_closesToRoot { true };
     std::optional<NSError> m_error;
     std::weak_ptr<JVActivatorVC> m_flowPage;
     std::shared_ptr<UILabel> m_title;

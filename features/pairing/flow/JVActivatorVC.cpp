@@ -44,7 +44,7 @@ void JVLinkModeFactory::start()
     JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
 }
 
-void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode)
+void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode, bool overResult)
 {
     auto page = this->page();
     auto nav = page ? page->navigationController() : nullptr;
@@ -55,6 +55,7 @@ void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int oth
     failure->setOtherMode(otherMode);
     failure->setError(error);
     failure->setFlowPage(page);
+    failure->setClosesToRoot(!overResult);
     nav->pushViewController(failure, true);
 }
 
@@ -99,6 +100,20 @@ void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std:
         nav->popToRootViewControllerAnimated(true);
 }
 
+// "N devices could not be moved to their room", with one button that goes on.
+void showRoomFailures(int count, std::function<void()> then)
+{
+    std::string title = jv_localized("jv_config_dev_fialed_count");
+    if (auto at = title.find("%d"); at != std::string::npos)
+        title.replace(at, 2, std::to_string(count));
+    auto alert = JVAlertView::initSimpleAlertWithTitle(title, "", JVAlertViewStyle::Alert);
+    auto close = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel_tip"), UIColor::blackColor(),
+        UIFont::systemFontOfSize(16), [then] { then(); });
+    close->setAccessibilityIdentifier("activator_room_failures_close");
+    alert->addAlertActions({ close });
+    alert->show();
+}
+
 } // namespace
 
 void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& results,
@@ -124,15 +139,30 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             struct Pending {
                 std::size_t left;
                 bool failed { false };
+                int roomFailures { 0 };
             };
             auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
-            auto oneDone = [nav, results, pending](const std::optional<NSError>& error) {
+            auto allDone = [nav, results, pending] {
+                if (pending->roomFailures == 0)
+                    return endOfPairing(nav.lock(), results, pending->failed);
+                // The devices stay paired; the user hears how many could not move.
+                showRoomFailures(pending->roomFailures, [nav, results] { endOfPairing(nav.lock(), results, true); });
+            };
+            auto oneDone = [pending, allDone](const std::optional<NSError>& error) {
                 if (error && !pending->failed) {
                     pending->failed = true;
                     JXProgressUtils::showError(*error);
                 }
                 if (--pending->left == 0)
-                    endOfPairing(nav.lock(), results, pending->failed);
+                    allDone();
+            };
+            auto roomDone = [pending, allDone](const std::optional<NSError>& error) {
+                if (error) {
+                    pending->failed = true;
+                    ++pending->roomFailures;
+                }
+                if (--pending->left == 0)
+                    allDone();
             };
             if (pending->left == 0)
                 return endOfPairing(nav.lock(), results, false);
@@ -148,10 +178,10 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             for (const auto& [devId, roomId] : rooms) {
                 auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
                 if (!room) {
-                    oneDone(missing);
+                    roomDone(missing);
                     continue;
                 }
-                room->addDeviceWithDeviceId(devId, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
+                room->addDeviceWithDeviceId(devId, [roomDone] { roomDone(std::nullopt); }, [roomDone](const NSError& e) { roomDone(e); });
             }
         },
         [whenFailed](const NSError& error) {
@@ -189,7 +219,7 @@ std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultSt
     });
     view->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
         if (auto self = weak.lock())
-            self->showFailure(result.error, 0);
+            self->showFailure(result.error, 0, true);
     });
     return view;
 }

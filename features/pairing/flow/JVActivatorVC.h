@@ -57,7 +57,8 @@ public:
     void chooseRoom(std::function<void(std::int64_t roomId, const std::string& name)> chosen);
     // The failure page for this flow's mode; the other mode offered when
     // `otherMode` is not 0.
-    void showFailure(const std::optional<NSError>& error, int otherMode);
+    // `overResult`: opened from a result row, it closes back to the results.
+    void showFailure(const std::optional<NSError>& error, int otherMode, bool overResult = false);
     // The error page of a device's own error type (JVDeviceConfigError).
     void showDeviceFailure(std::uint64_t type);
     // A prepare step's help: the guide page at `url`, over the running flow

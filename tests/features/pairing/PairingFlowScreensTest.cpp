@@ -12,6 +12,7 @@
 #include "tests/features/pairing/PairingRecordingPanels.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -416,6 +417,36 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
     EXPECT_EQ((*homes.room(study))["devIds"][0].stringValue(), first);
     EXPECT_EQ((*homes.room(hall))["devIds"][0].stringValue(), second);
     EXPECT_EQ(cloud->store().device(second)->name, "Bulb") << "an untouched name stays";
+}
+
+TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOpenNoPanel)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t study = *homes.createRoom(homeId, "Study");
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+    settle();
+    startDevice(deviceOptions("roomfail"));
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword(kHomePassword);
+    std::string devId = CloudPairingCalls::deviceIdFor("roomfail");
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->successView() && wifiFlow()->successView()->dataArr().size() == 1; }, 60));
+    settle();
+    ASSERT_TRUE(tapId("activator_result_room_" + devId));
+    ASSERT_TRUE(tapId("activator_room_" + std::to_string(study)));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
+    ASSERT_TRUE(tapId("activator_result_done"));
+    std::string title = jv_localized("jv_config_dev_fialed_count");
+    title.replace(title.find("%d"), 2, "1");
+    ASSERT_TRUE(until([&] { return shows(title); }));
+    EXPECT_NE(nav->topViewController(), root) << "the alert comes first";
+    ASSERT_TRUE(tapId("activator_room_failures_close"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "no panel opens for a device left out of its room";
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "the device stays paired";
+    EXPECT_EQ((*homes.room(study))["devIds"].count(), 0u);
 }
 
 TEST_F(PairingFlowScreensTest, SwitcherMenuRestartsTheFlowInTheChosenMode)
