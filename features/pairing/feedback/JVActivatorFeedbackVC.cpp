@@ -351,5 +351,10 @@ void JVActivatorFeedbackVC::retry(int mode)
     if (!flowPage || !nav || mode == 0)
         return;
     nav->popToViewController(flowPage, true);
-    flowPage->setLinkMode(mode);
+    // The same mode again starts afresh (the password may be what failed);
+    // a switch of mode keeps what was typed.
+    if (mode == m_linkMode)
+        flowPage->restartLinkMode(mode);
+    else
+        flowPage->setLinkMode(mode);
 }

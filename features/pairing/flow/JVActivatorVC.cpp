@@ -352,6 +352,13 @@ void JVActivatorVC::setLinkMode(int mode)
     m_flow->start();
 }
 
+void JVActivatorVC::restartLinkMode(int mode)
+{
+    if (m_flow)
+        m_flow->config().password.clear();
+    setLinkMode(mode);
+}
+
 void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, const JVLinkModeConfig& config)
 {
     if (m_flow)

@@ -118,6 +118,8 @@ public:
     int initialLinkMode() const { return m_initialMode; }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
+    // The mode's flow again from its first step, without the typed password.
+    void restartLinkMode(int mode);
     int linkMode() const { return m_mode; }
     std::shared_ptr<JVLinkModeFactory> flow() const { return m_flow; }
     // Switches to the Bluetooth flow at `step` with the devices the

@@ -185,8 +185,13 @@ TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecon
         EXPECT_EQ(cause->text(), "1. " + jv_localized("jv_activator_ez_failure1"));
         EXPECT_TRUE(showsId("activator_failure_other")) << "the bulb also pairs by AP";
         EXPECT_TRUE(showsId("activator_failure_help"));
-        if (!v.steers)
-            ASSERT_TRUE(tapId("activator_failure_retry"));
+        if (v.steers)
+            continue;
+        ASSERT_TRUE(tapId("activator_failure_retry"));
+        settle();
+        ASSERT_EQ(nav->topViewController(), flowPage());
+        EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+        EXPECT_EQ(wifiFlow()->wifiView()->password(), "") << "the same mode again starts without the password that failed";
     }
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ez_steered"));
     // The close item goes back to the add-device root page.

@@ -6,7 +6,20 @@
 
 #include <algorithm>
 
+#include "features/diagnostics/analytics/JVAPM.h"
+#include "features/diagnostics/analytics/JVAPMLocalService.h"
+#include "features/diagnostics/analytics/JVAPMRemoteService.h"
+#include "features/diagnostics/analytics/JVAPMStore.h"
+#include "features/diagnostics/analytics/JarvoSmartAPM.h"
+#include "foundation/crypto/JVInstallKey.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/kit/JVBLELogEventService.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEReportService.h"
@@ -1047,4 +1060,163 @@ TEST_F(BLEActivationTest, ARefusedRePairingLeavesTheAccountsOwnDeviceInItsHome)
     settle();
     EXPECT_TRUE(cloud->store().device(mine.devId)) << "not this run's device to take away";
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), 0u);
+}
+
+namespace {
+
+// The analytics store as the sqlcipher command line reads it under the
+// installation's key: one line per row, "tag|attributes".
+std::vector<std::string> analyticsRows(const testsupport::TempDir& dir)
+{
+    JVAPMStore::resetShared();
+    auto key = JVInstallKey::keyNamed(JVAPMStore::kKeyName);
+    if (!key)
+        return {};
+    std::string sql = "PRAGMA key = \"x'" + hexEncode(*key) + "'\";\n"
+        "SELECT eventTag, attributes FROM logs_origin UNION ALL SELECT eventTag, attributes FROM logs_backup"
+        " UNION ALL SELECT eventTag, attributes FROM logs_request;\n";
+    testsupport::writeFile(dir.path() / "rows.sql", sql);
+    std::string command = "sqlcipher '" + documentsDirectory() + "/" + JVAPMStore::kFileName + "' < '"
+        + (dir.path() / "rows.sql").string() + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char chunk[512];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+            out.append(chunk, n);
+        ::pclose(pipe);
+    }
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        rows.push_back(out.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    return rows;
+}
+
+Value attributesOf(const std::string& row)
+{
+    auto bar = row.find('|');
+    return bar == std::string::npos ? Value() : Value::fromJSON(row.substr(bar + 1)).value_or(Value());
+}
+
+} // namespace
+
+TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncryptedAnalyticsStore)
+{
+    if (std::system("command -v sqlcipher >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the sqlcipher command line is not installed (package sqlcipher)";
+    testsupport::TempDir dir;
+    std::string previousRoot = ProcessInfo::processInfo()->dataRoot();
+    ProcessInfo::processInfo()->setDataRoot((dir / "root").string());
+    auto resetAnalytics = [] {
+        JVAPM::resetForTesting();
+        JVAPMLocalService::defaultService().discardUnfinishedModels();
+        JVAPMRemoteService::resetForTesting();
+        JVAPMStore::resetShared();
+    };
+    resetAnalytics();
+    // The cloud refuses uploads, so every row stays in the store to be read.
+    cloud->injectFault(CloudFault::serverError(JarvoSmartAPM::kApiName, "SYSTEM_ERROR").repeat(-1));
+    JarvoSmartAPM::startAPM();
+    JVAPM::waitUntilIdle();
+
+    // The kit tells a page how a paired device's link goes.
+    std::vector<std::string> states;
+    auto observer = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(observer, kNotificationBLEDeviceConnecting,
+        [&states](const NSNotification& n) { states.push_back(JVNotificationPayload::valueOf(n)["state"].stringValue()); });
+
+    struct Case {
+        const char* uuid;
+        const char* family;
+        const char* nodeKey;
+        const char* type;
+        const char* step;
+    } cases[] = {
+        { "klvbasapm001", "base", kFactoryKey, "ble_config_ble", "" },
+        { "klvsecapm001", "secure", kFactoryKey, "ble_config_ble_security", "" },
+        // The device refuses the pairing: the failure names its step.
+        { "klvbasapm002", "base", "ffffffffffffffff", "ble_config_ble", "ble_pair" },
+        { "klvplsapm002", "plus", "ffffffffffffffff", "ble_config_ble_plus", "ble_pair" },
+    };
+    std::vector<std::string> paired;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        addDevice(c.uuid, c.family, "3.2", c.nodeKey);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(c.uuid));
+        EXPECT_EQ(out.successes, std::string(c.step).empty() ? 1 : 0);
+        if (out.successes)
+            paired.push_back(c.uuid);
+    }
+    // A paired device whose link is cut comes back by itself, and says so.
+    for (const auto& uuid : paired) {
+        SCOPED_TRACE(uuid);
+        states.clear();
+        ASSERT_TRUE(world->control("cut " + AirWorld::centralAddress() + " " + uuid));
+        ASSERT_TRUE(waitMovingClock([&] {
+            return std::find(states.begin(), states.end(), "CONNECTED") != states.end();
+        })) << "states heard: " << states.size();
+        EXPECT_EQ(states.front(), "CONNECTING");
+    }
+    // A secure device whose local key the app no longer holds is refused on
+    // its way back: the link breaks and the page hears it.
+    {
+        auto record = JVBLEBaseMethod::getDeviceModelWithUUID("klvsecapm001");
+        ASSERT_TRUE(record);
+        record->setLocalKey("abc");
+        states.clear();
+        ASSERT_TRUE(world->control("cut " + AirWorld::centralAddress() + " klvsecapm001"));
+        ASSERT_TRUE(waitMovingClock([&] {
+            return std::find(states.begin(), states.end(), "CONNECT_BREAK") != states.end();
+        }));
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+    JVAPM::waitUntilIdle();
+    settle();
+    JVAPM::waitUntilIdle();
+
+    auto rows = analyticsRows(dir);
+    auto tagged = [&](const std::string& tag) {
+        std::vector<Value> out;
+        for (const auto& row : rows)
+            if (row.starts_with(tag + "|"))
+                out.push_back(attributesOf(row));
+        return out;
+    };
+    auto activations = tagged(kBLEActivationEvent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        auto it = std::find_if(activations.begin(), activations.end(), [&](const Value& a) {
+            return a["uuid"].stringValue() == c.uuid && a["step"].stringValue() == c.step;
+        });
+        ASSERT_NE(it, activations.end()) << testing::PrintToString(rows);
+        EXPECT_EQ((*it)["type"].stringValue(), c.type);
+        EXPECT_EQ((*it)["pid"].stringValue(), kActProduct);
+        EXPECT_EQ((*it)["result"].stringValue(), std::string(c.step).empty() ? "success" : "failure");
+        if (*c.step)
+            EXPECT_EQ((*it)["errorMsg"].stringValue(), "JARVO_BLE_PAIR_FAILURE");
+        EXPECT_GE((*it)["endTime"].intValue(), (*it)["beginTime"].intValue());
+    }
+    auto connections = tagged(kBLEConnectionEvent);
+    auto reconnected = [&](const std::string& uuid, const std::string& result) {
+        return std::any_of(connections.begin(), connections.end(),
+            [&](const Value& a) { return a["uuid"].stringValue() == uuid && a["result"].stringValue() == result; });
+    };
+    EXPECT_TRUE(reconnected("klvbasapm001", "success"));
+    EXPECT_TRUE(reconnected("klvsecapm001", "success"));
+    // Device entries: activated (1), paired again (2), gone (3).
+    auto entries = tagged(kBLEAPMEvent);
+    for (int type : { 1, 2, 3 })
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const Value& a) { return a["type"].intValue() == type; }))
+            << "entry type " << type;
+    // Nothing secret reaches analytics.
+    for (const auto& row : rows)
+        EXPECT_EQ(row.find(kFactoryKey), std::string::npos) << row;
+
+    resetAnalytics();
+    ProcessInfo::processInfo()->setDataRoot(previousRoot);
 }
