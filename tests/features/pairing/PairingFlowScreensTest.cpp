@@ -355,6 +355,14 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->stringCode(), "DEVICE_ALREADY_BIND");
     EXPECT_FALSE(showsId("activator_result_name_" + devId)) << "a refused device cannot be renamed";
+    EXPECT_TRUE(result.itemModes.empty()) << "a refused device is put in no room";
+    auto text = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_text_" + devId));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), result.error->message() + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback"))
+        << "the reason, that it could not be added, and where to tell us";
+    EXPECT_TRUE(showsId("activator_result_badge_error_" + devId));
+    EXPECT_TRUE(shows(jv_localized("group_device_add_fail")));
+    EXPECT_FALSE(shows(jv_localized("config_add_success")));
     EXPECT_EQ(failurePages(), 0u) << "the refusal is on its row, not a page of its own";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_refused"));
 
@@ -400,12 +408,25 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
         std::int64_t room;
     } choices[] = { { first, study }, { second, hall } };
     for (const auto& c : choices) {
-        ASSERT_TRUE(tapId("activator_result_room_" + c.devId));
-        ASSERT_TRUE(tapId("activator_room_" + std::to_string(c.room)));
+        ASSERT_TRUE(tapId("activator_result_room_" + c.devId + "_" + std::to_string(c.room)));
         EXPECT_EQ(wifiFlow()->successView()->roomFor(c.devId), c.room);
     }
-    EXPECT_TRUE(shows("Study"));
-    EXPECT_TRUE(shows("Hall"));
+    EXPECT_TRUE(showsId("activator_result_badge_success_" + first));
+    EXPECT_TRUE(shows(jv_localized("config_add_success")));
+    // One room per device: a second chip moves the choice, the chosen one
+    // tapped again leaves none, and the other device keeps its own.
+    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(first), hall);
+    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(first), 0);
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(second), hall);
+    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(study)));
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(first), study);
+    auto chip = std::dynamic_pointer_cast<UIButton>(
+        UITestDriver::findViewWithAccessibilityIdentifier("activator_result_room_" + first + "_" + std::to_string(study)));
+    ASSERT_TRUE(chip);
+    EXPECT_TRUE(chip->isSelected());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_rooms"));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + first));
     ASSERT_TRUE(field);
     field->setText("");
@@ -438,8 +459,7 @@ TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOp
     std::string devId = CloudPairingCalls::deviceIdFor("roomfail");
     ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->successView() && wifiFlow()->successView()->dataArr().size() == 1; }, 60));
     settle();
-    ASSERT_TRUE(tapId("activator_result_room_" + devId));
-    ASSERT_TRUE(tapId("activator_room_" + std::to_string(study)));
+    ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
     ASSERT_TRUE(tapId("activator_result_done"));
     std::string title = jv_localized("jv_config_dev_fialed_count");
@@ -634,6 +654,11 @@ TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
             wifiFlow()->successView()->setRoom(devId, 987654, "Gone");
         settle();
         ASSERT_TRUE(tapId("activator_result_done"));
+        if (c.unknownRoom) {
+            // The room that is gone is counted first.
+            ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
+            ASSERT_TRUE(tapId("activator_room_failures_close"));
+        }
         ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
         settle(2);
         EXPECT_EQ(PairingRecordingPanels::opened(), c.panel ? std::vector<std::string> { devId } : std::vector<std::string> {});
