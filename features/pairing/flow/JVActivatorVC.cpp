@@ -44,7 +44,7 @@ void JVLinkModeFactory::start()
     JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
 }
 
-void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode, bool overResult)
+void JVLinkModeFactory::pushFailurePage(const std::function<void(JVActivatorFeedbackVC&)>& setUp)
 {
     auto page = this->page();
     auto nav = page ? page->navigationController() : nullptr;
@@ -52,24 +52,23 @@ void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int oth
         return;
     auto failure = std::make_shared<JVActivatorFeedbackVC>();
     failure->setLinkMode(linkMode());
-    failure->setOtherMode(otherMode);
-    failure->setError(error);
     failure->setFlowPage(page);
-    failure->setClosesToRoot(!overResult);
+    setUp(*failure);
     nav->pushViewController(failure, true);
+}
+
+void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode, bool overResult)
+{
+    pushFailurePage([&](JVActivatorFeedbackVC& failure) {
+        failure.setOtherMode(otherMode);
+        failure.setError(error);
+        failure.setClosesToRoot(!overResult);
+    });
 }
 
 void JVLinkModeFactory::showDeviceFailure(std::uint64_t type)
 {
-    auto page = this->page();
-    auto nav = page ? page->navigationController() : nullptr;
-    if (!nav)
-        return;
-    auto failure = std::make_shared<JVActivatorFeedbackVC>();
-    failure->setLinkMode(linkMode());
-    failure->customViewWithErrorCode(type);
-    failure->setFlowPage(page);
-    nav->pushViewController(failure, true);
+    pushFailurePage([type](JVActivatorFeedbackVC& failure) { failure.customViewWithErrorCode(type); });
 }
 
 void JVLinkModeFactory::gotoH5(const std::string& url)

@@ -26,6 +26,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVActivatorVC;
+class JVActivatorFeedbackVC;
 
 class JVLinkModeFactory : public NSObject {
     JV_CLASS(JVLinkModeFactory, NSObject)
@@ -61,6 +62,8 @@ public:
     void showFailure(const std::optional<NSError>& error, int otherMode, bool overResult = false);
     // The error page of a device's own error type (JVDeviceConfigError).
     void showDeviceFailure(std::uint64_t type);
+    // Pushes a failure page for this flow, set up by `setUp` first.
+    void pushFailurePage(const std::function<void(JVActivatorFeedbackVC&)>& setUp);
     // A prepare step's help: the guide page at `url`, over the running flow
     // (its Wi-Fi answers only close it).
     void gotoH5(const std::string& url);
