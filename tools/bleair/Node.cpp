@@ -183,8 +183,8 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
     switch (f.command) {
     case kNodeDeviceInfo: {
         Bytes info { 1, 0, 2, 0, std::uint8_t(m_bound ? 1 : 0) };
-        for (int i = 0; i < 6; ++i)
-            info.push_back(std::uint8_t(0x11 * (i + 1)));
+        Bytes random = baseRandom();
+        info.insert(info.end(), random.begin(), random.end());
         // The auth key says nothing of the factory key, whose start pairs.
         if (!m_record.noAuthKey)
             for (std::size_t i = 0; i < 32; ++i)

@@ -75,6 +75,11 @@ private:
     void upgradeFrameAnswer(const std::string& central, std::uint8_t frameType, const Bytes& payload);
     void plusOlderVerdict(const std::string& central, bool ok);
     bool plusSealsFileInfo() const;
+    // The key that seals the newer upgrade's records on this link; empty
+    // when the node has none.
+    Bytes upgradeKeyOf(const Peer& peer) const;
+    // The base family's random in its device information.
+    static Bytes baseRandom() { return { 0x11, 0x22, 0x33, 0x44, 0x55, 0x66 }; }
     bool plusSealsPackets() const;
     // NodeWifiConfig.cpp: the plain BLE+Wi-Fi road's frames.
     void onWifiConfigWrite(const std::string& central, const Bytes& chunk);

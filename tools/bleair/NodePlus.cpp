@@ -45,10 +45,10 @@ NodePlusSession::NodePlusSession(const std::string& authKeyHex, const std::strin
 {
 }
 
-Bytes NodePlusSession::upgradeKey() const
+Bytes nodeUpgradeKey(const Bytes& random, const std::string& password)
 {
-    Bytes in = m_random;
-    in.insert(in.end(), m_password.begin(), m_password.end());
+    Bytes in = random;
+    in.insert(in.end(), password.begin(), password.end());
     auto crc8 = [](std::uint8_t a) {
         for (int k = 0; k < 8; ++k)
             a = (a & 0x80) ? std::uint8_t((a << 1) ^ 0x07) : std::uint8_t(a << 1);
@@ -63,6 +63,8 @@ Bytes NodePlusSession::upgradeKey() const
     }
     return key;
 }
+
+Bytes NodePlusSession::upgradeKey() const { return nodeUpgradeKey(m_random, m_password); }
 
 Bytes NodePlusSession::shownAuthKey() const
 {

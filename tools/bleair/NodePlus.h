@@ -25,6 +25,10 @@ struct NodePlusFrame {
 // AES-128-ECB with PKCS #7; nothing for a wrong key or padding.
 std::optional<Bytes> nodePlusEcb(bool encrypt, const Bytes& in, const Bytes& key);
 
+// The upgrade session key: the CRC-8 mix of a device's 6 random bytes and
+// its 6-character pairing password (docs/protocols.md 54.2).
+Bytes nodeUpgradeKey(const Bytes& random, const std::string& password);
+
 class NodePlusSession {
 public:
     // A new connection: a fresh random and counters.

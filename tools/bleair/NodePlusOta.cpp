@@ -44,6 +44,17 @@ std::optional<Bytes> plusOpenSealed(const Bytes& sealed, const Bytes& key)
 
 } // namespace
 
+Bytes Node::upgradeKeyOf(const Peer& peer) const
+{
+    if (peer.plus)
+        return peer.plus->upgradeKey();
+    // A base node: the random its device information tells and the
+    // pairing password (the factory key's start).
+    if (nodeBleType(m_record.family) == 2 && m_record.factoryKey.size() >= 6)
+        return nodeUpgradeKey(baseRandom(), m_record.factoryKey.substr(0, 6));
+    return {};
+}
+
 bool Node::plusSealsFileInfo() const
 {
     return m_record.otaEncryption == 1 && (m_record.otaEncryptId == 1 || m_record.otaEncryptId == 2);
@@ -95,7 +106,7 @@ bool Node::onNewerUpgradeCommand(const std::string& central, std::uint8_t comman
         std::uint8_t expected = plusSealsFileInfo() ? 0xD1 : (m_record.otaEncryption == 2 && m_record.otaEncryptId ? 0xD2 : 13);
         std::optional<Bytes> record = d;
         if (command == 0xD1)
-            record = peer.plus ? plusOpenSealed(d, peer.plus->upgradeKey()) : std::nullopt;
+            record = plusOpenSealed(d, upgradeKeyOf(peer));
         std::uint8_t state = 0;
         Bytes body;
         if (command != expected || !record || record->size() < 52)
@@ -169,7 +180,7 @@ void Node::onUpgradeFrame(const std::string& central, const Bytes& frame, std::u
     }
     std::optional<Bytes> p = frame;
     if (plusSealsPackets())
-        p = peer.plus ? plusOpenSealed(frame, peer.plus->upgradeKey()) : std::nullopt;
+        p = plusOpenSealed(frame, upgradeKeyOf(peer));
     // [packet u16][length u16][CRC-32 u32][data]
     bool ok = p && p->size() >= 8;
     std::uint16_t number = ok ? std::uint16_t((*p)[0] | ((*p)[1] << 8)) : 0;

@@ -73,6 +73,14 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
         { "network-failure", { "The device could not join",
                                  "<p>Check the Wi-Fi password and that the router lets new devices join.</p>"
                                  "<p>Move the device closer to the router, reset it and try again.</p>" } },
+        // The pairing kit's other help pages, by app link.
+        { "pairing-faq", { "Pairing FAQ",
+                             "<p>The device is not found: reset it until its light blinks quickly (EZ) or slowly (AP).</p>"
+                             "<p>The phone must be on the router's 2.4 GHz Wi-Fi, close to the device.</p>" } },
+        { "wifi-device", { "Devices on Wi-Fi", "<p>Wi-Fi devices join the router's 2.4 GHz network with the password you give.</p>" } },
+        { "pairing-judge", { "Which mode to pick", "<p>A quickly blinking light means EZ mode; a slowly blinking one means AP mode.</p>" } },
+        { "search-failure", { "No device found", "<p>Power the device, keep it close, reset it and search again.</p>" } },
+        { "pairing-method", { "How pairing works", "<p>The app hands the device your Wi-Fi and a token; the device joins and registers with the cloud.</p>" } },
         { "notice", { "Privacy notice", "<p>We updated our privacy policy. Please read and agree to keep using the app.</p>" } },
         { "help", { "Help centre",
                       "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>" } },
@@ -250,7 +258,10 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
     CloudDomainCalls::setAppLinks(cloud,
         Value::dict({ { "privacy", cloud.url("/pages/privacy", host) }, { "service_url", cloud.url("/pages/service", host) },
             { "sourcecomponent", cloud.url("/pages/licences", host) }, { "about", cloud.url("/pages/about", host) },
-            { "Router_help", cloud.url("/pages/router-help", host) }, { "Network_failure", cloud.url("/pages/network-failure", host) } }));
+            { "Router_help", cloud.url("/pages/router-help", host) }, { "Network_failure", cloud.url("/pages/network-failure", host) },
+            { "faq", cloud.url("/pages/pairing-faq", host) }, { "wifi_device_url", cloud.url("/pages/wifi-device", host) },
+            { "judge_url", cloud.url("/pages/pairing-judge", host) }, { "search_failure_url", cloud.url("/pages/search-failure", host) },
+            { "method_url", cloud.url("/pages/pairing-method", host) } }));
 }
 
 bool CloudSettingsCalls::handles(const CloudHttpRequest& request)

@@ -298,6 +298,27 @@ void JVNearbyDeviceRadarViewController::searchStop(bool clearCache)
         m_ripple->stop();
 }
 
+void JVNearbyDeviceRadarViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_allDevices.empty())
+        return leave();
+    std::weak_ptr<JVNearbyDeviceRadarViewController> weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("config_nearby_back_alert_title"), "",
+        jv_localized("config_nearby_back_alert_yes"), { jv_localized("config_nearby_back_alert_no") },
+        [weak](const JVAlertView::Ptr&, long index) {
+            if (auto self = weak.lock(); self && index == 0)
+                self->leave();
+        });
+}
+
+void JVNearbyDeviceRadarViewController::leave()
+{
+    setIsShow(false);
+    searchStop(true);
+    resetDevice();
+    jv_naviDefaultBackItemAction(*this);
+}
+
 void JVNearbyDeviceRadarViewController::resetDevice()
 {
     auto groups = JVNearbySearchLayout::handleSearchDeviceData(m_allDevices);

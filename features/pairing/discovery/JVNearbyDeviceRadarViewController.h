@@ -22,11 +22,14 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class NSTimer;
 
-class JVNearbyDeviceRadarViewController : public JXBaseViewController, public JVNearbyDeviceAddContextDelegate {
+class JVNearbyDeviceRadarViewController : public JXBaseViewController,
+                                          public JVNearbyDeviceAddContextDelegate,
+                                          public JVNavigationBarScreenProtocol {
     JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
 public:
     static constexpr double kTimeoutSeconds = 90;
@@ -41,6 +44,10 @@ public:
     virtual void searchStart();
     void searchStop(bool clearCache);
     void resetDevice();
+    // Back: with devices found it asks first; leaving stops every
+    // technology, clears the engine's cache and lets the found devices go.
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void leave();
     std::shared_ptr<JVRippleView> rippleView() const { return m_ripple; }
     virtual void gotoNext();
 

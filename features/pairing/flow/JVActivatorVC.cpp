@@ -1,7 +1,9 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 
+#include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 
 #include <algorithm>
@@ -28,7 +30,6 @@
 
 JV_REGISTER_CLASS(JVLinkModeFactory);
 JV_REGISTER_CLASS(JVActivatorVC);
-JV_REGISTER_CLASS(JVActivatorFeedbackVC);
 
 void JVLinkModeFactory::setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category,
     JVLinkModeConfig config)
@@ -43,7 +44,7 @@ void JVLinkModeFactory::start()
     JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
 }
 
-void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode)
+void JVLinkModeFactory::pushFailurePage(const std::function<void(JVActivatorFeedbackVC&)>& setUp)
 {
     auto page = this->page();
     auto nav = page ? page->navigationController() : nullptr;
@@ -51,10 +52,23 @@ void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int oth
         return;
     auto failure = std::make_shared<JVActivatorFeedbackVC>();
     failure->setLinkMode(linkMode());
-    failure->setOtherMode(otherMode);
-    failure->setError(error);
     failure->setFlowPage(page);
+    setUp(*failure);
     nav->pushViewController(failure, true);
+}
+
+void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode, bool overResult)
+{
+    pushFailurePage([&](JVActivatorFeedbackVC& failure) {
+        failure.setOtherMode(otherMode);
+        failure.setError(error);
+        failure.setClosesToRoot(!overResult);
+    });
+}
+
+void JVLinkModeFactory::showDeviceFailure(std::uint64_t type)
+{
+    pushFailurePage([type](JVActivatorFeedbackVC& failure) { failure.customViewWithErrorCode(type); });
 }
 
 void JVLinkModeFactory::gotoH5(const std::string& url)
@@ -68,24 +82,9 @@ void JVLinkModeFactory::gotoH5(const std::string& url)
     nav->pushViewController(guide, true);
 }
 
-std::string JVLinkModeFactory::helpPageKey(int kind)
-{
-    switch (kind) {
-    case 4: return "faq";
-    case 5: return "Router_help";
-    case 6: return "Network_failure";
-    default: return "";
-    }
-}
+std::string JVLinkModeFactory::helpPageKey(int kind) { return JVActivatorJumpH5Tool::keyOfKind(kind); }
 
-void JVLinkModeFactory::openHelpPage(int kind)
-{
-    std::string key = helpPageKey(kind);
-    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
-    if (key.empty() || !domains)
-        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-    domains->gotoWebViewWithKey(key, std::nullopt, nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
-}
+void JVLinkModeFactory::openHelpPage(int kind) { JVActivatorJumpH5Tool::gotoH5(kind); }
 
 namespace {
 
@@ -98,6 +97,20 @@ void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std:
         return JVActivatorRouter::openPanelAtRoot(nav, results.front().devId);
     if (nav)
         nav->popToRootViewControllerAnimated(true);
+}
+
+// "N devices could not be moved to their room", with one button that goes on.
+void showRoomFailures(int count, std::function<void()> then)
+{
+    std::string title = jv_localized("jv_config_dev_fialed_count");
+    if (auto at = title.find("%d"); at != std::string::npos)
+        title.replace(at, 2, std::to_string(count));
+    auto alert = JVAlertView::initSimpleAlertWithTitle(title, "", JVAlertViewStyle::Alert);
+    auto close = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel_tip"), UIColor::blackColor(),
+        UIFont::systemFontOfSize(16), [then] { then(); });
+    close->setAccessibilityIdentifier("activator_room_failures_close");
+    alert->addAlertActions({ close });
+    alert->show();
 }
 
 } // namespace
@@ -125,15 +138,30 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             struct Pending {
                 std::size_t left;
                 bool failed { false };
+                int roomFailures { 0 };
             };
             auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
-            auto oneDone = [nav, results, pending](const std::optional<NSError>& error) {
+            auto allDone = [nav, results, pending] {
+                if (pending->roomFailures == 0)
+                    return endOfPairing(nav.lock(), results, pending->failed);
+                // The devices stay paired; the user hears how many could not move.
+                showRoomFailures(pending->roomFailures, [nav, results] { endOfPairing(nav.lock(), results, true); });
+            };
+            auto oneDone = [pending, allDone](const std::optional<NSError>& error) {
                 if (error && !pending->failed) {
                     pending->failed = true;
                     JXProgressUtils::showError(*error);
                 }
                 if (--pending->left == 0)
-                    endOfPairing(nav.lock(), results, pending->failed);
+                    allDone();
+            };
+            auto roomDone = [pending, allDone](const std::optional<NSError>& error) {
+                if (error) {
+                    pending->failed = true;
+                    ++pending->roomFailures;
+                }
+                if (--pending->left == 0)
+                    allDone();
             };
             if (pending->left == 0)
                 return endOfPairing(nav.lock(), results, false);
@@ -149,10 +177,10 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
             for (const auto& [devId, roomId] : rooms) {
                 auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
                 if (!room) {
-                    oneDone(missing);
+                    roomDone(missing);
                     continue;
                 }
-                room->addDeviceWithDeviceId(devId, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
+                room->addDeviceWithDeviceId(devId, [roomDone] { roomDone(std::nullopt); }, [roomDone](const NSError& e) { roomDone(e); });
             }
         },
         [whenFailed](const NSError& error) {
@@ -190,7 +218,7 @@ std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultSt
     });
     view->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
         if (auto self = weak.lock())
-            self->showFailure(result.error, 0);
+            self->showFailure(result.error, 0, true);
     });
     return view;
 }
@@ -323,6 +351,13 @@ void JVActivatorVC::setLinkMode(int mode)
     m_flow->start();
 }
 
+void JVActivatorVC::restartLinkMode(int mode)
+{
+    if (m_flow)
+        m_flow->config().password.clear();
+    setLinkMode(mode);
+}
+
 void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, const JVLinkModeConfig& config)
 {
     if (m_flow)
@@ -413,160 +448,4 @@ void JVActivatorVC::leave()
     if (m_flow)
         m_flow->stop();
     jv_naviDefaultBackItemAction(*this);
-}
-
-std::string JVActivatorFeedbackVC::messageForError(const std::optional<NSError>& error)
-{
-    if (error && !error->message().empty())
-        return error->message();
-    return jv_localized("jv_activator_failed_generic");
-}
-
-void JVActivatorFeedbackVC::viewDidLoad()
-{
-    JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::whiteColor());
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_failed_title")));
-    m_title = std::make_shared<UILabel>();
-    m_title->setText(jv_localized("jv_activator_failed_title"));
-    m_title->setFont(UIFont::boldSystemFontOfSize(20));
-    m_title->setTextAlignment(NSTextAlignment::Center);
-    m_message = std::make_shared<UILabel>();
-    m_message->setText(messageForError(m_error));
-    m_message->setAccessibilityIdentifier("activator_failure_message");
-    m_message->setFont(UIFont::systemFontOfSize(14));
-    m_message->setTextColor(JV_HexColor(0x5F6066));
-    m_message->setNumberOfLines(0);
-    m_message->setTextAlignment(NSTextAlignment::Center);
-    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
-    auto button = [&](const std::string& title, const std::string& id, int mode) {
-        auto b = UIButton::buttonWithType(UIButtonType::Custom);
-        b->setTitle(title, UIControlStateNormal);
-        b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        b->setBackgroundColor(JV_HexColor(0x1E6FFF));
-        b->layer()->setCornerRadius(22);
-        b->setAccessibilityIdentifier(id);
-        b->addTarget([weak, mode](UIControl&) {
-            if (auto self = weak.lock())
-                self->retry(mode);
-        }, UIControlEventTouchUpInside);
-        view()->addSubview(b);
-        return b;
-    };
-    view()->addSubview(m_title);
-    view()->addSubview(m_message);
-    m_retry = button(jv_localized("jv_activator_retry"), "activator_failure_retry", m_linkMode);
-    if (m_otherMode == JVLinkModeAP)
-        m_other = button(jv_localized("jv_activator_try_ap"), "activator_failure_other", m_otherMode);
-    m_report = UIButton::buttonWithType(UIButtonType::Custom);
-    m_report->setTitle(jv_localized("jv_report_pairing_issue"), UIControlStateNormal);
-    m_report->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_report->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-    m_report->setAccessibilityIdentifier("activator_failure_report");
-    m_report->addTarget([weak](UIControl&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!self->m_feedback) {
-            self->m_feedback = JVAFeedbackAlertView::make(self->view()->bounds().size.width - 40, self->m_linkMode);
-            std::weak_ptr<JVActivatorFeedbackVC> inner = self->weakFromThis<JVActivatorFeedbackVC>();
-            self->m_feedback->setOnSubmit([inner](const JVAFeedbackAlertView::Answers& answers) {
-                if (auto page = inner.lock())
-                    page->submitFeedback(answers);
-            });
-        }
-        self->m_feedback->showFeedbackView();
-    }, UIControlEventTouchUpInside);
-    view()->addSubview(m_report);
-    m_guide = UIButton::buttonWithType(UIButtonType::Custom);
-    m_guide->setTitle(jv_localized("jv_activator_reset_guide"), UIControlStateNormal);
-    m_guide->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_guide->titleLabel()->setFont(UIFont::systemFontOfSize(14));
-    m_guide->setAccessibilityIdentifier("activator_failure_guide");
-    m_guide->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->openGuide();
-    }, UIControlEventTouchUpInside);
-    view()->addSubview(m_guide);
-}
-
-void JVActivatorFeedbackVC::openGuide()
-{
-    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
-    if (!domains)
-        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
-    domains->getDomainWithBizCode(kGuideBizCode, std::string(kGuideKey),
-        [weak](const std::shared_ptr<JVDomainQueryModel>& entry) {
-            auto self = weak.lock();
-            auto nav = self ? self->navigationController() : nullptr;
-            std::string url = entry ? entry->urlStringWithParams(Value::dict()) : std::string();
-            if (!nav || url.empty())
-                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
-            auto flowPage = self->m_flowPage.lock();
-            nav->pushViewController(
-                JVIndicatorLightViewController::make(url, flowPage ? flowPage->category() : JVDeviceCategoryModel {}), true);
-        },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
-}
-
-Value JVActivatorFeedbackVC::feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now)
-{
-    Value codes = Value::array({});
-    for (int code : answers.codes)
-        codes.append(code);
-    char occur[32];
-    std::snprintf(occur, sizeof occur, "%.0f", now);
-    return Value::dict({ { "jsonInput", Value::dict({ { "hdId", "OTHER_HDID" }, { "hdType", 11 },
-        { "fbCategoryIds", Value::array({ 2, 104 }) }, { "content", answers.content },
-        { "netwrokMode", linkMode == JVLinkModeAP ? 1 : 0 }, { "questionCodes", codes }, { "occurTime", std::string(occur) } }) } });
-}
-
-void JVActivatorFeedbackVC::submitFeedback(const JVAFeedbackAlertView::Answers& answers)
-{
-    // Held by its own blocks until the one answer.
-    auto request = std::make_shared<JarvoSmartRequest>();
-    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
-    request->requestWithApiName("jarvo.council.feedback.add", feedbackPostData(m_linkMode, answers, Clock::current().wallNow()),
-        "1.0",
-        [weak, request](const Value&) {
-            auto self = weak.lock();
-            if (!self || !self->m_feedback)
-                return;
-            self->m_feedback->dismissFromSuperview();
-            self->m_feedback->updateUIToOriginStatus();
-            JVProgressHUD::showSuccessMessage(jv_localized("jv_activator_feedback_commitSuccess"), self->view(), nullptr);
-        },
-        [request](const NSError& error) { JXProgressUtils::showError(error); });
-}
-
-void JVActivatorFeedbackVC::viewWillDisappear(bool animated)
-{
-    JXBaseViewController::viewWillDisappear(animated);
-    if (m_feedback)
-        m_feedback->dismissFromSuperview();
-}
-
-void JVActivatorFeedbackVC::viewDidLayoutSubviews()
-{
-    JXBaseViewController::viewDidLayoutSubviews();
-    double w = view()->bounds().size.width;
-    double top = JV_NaviBarHeight();
-    m_title->setFrame(CGRect::make(24, top + 60, w - 48, 30));
-    m_message->setFrame(CGRect::make(24, top + 100, w - 48, 80));
-    m_retry->setFrame(CGRect::make(24, top + 220, w - 48, 44));
-    if (m_other)
-        m_other->setFrame(CGRect::make(24, top + 280, w - 48, 44));
-    m_report->setFrame(CGRect::make(24, top + (m_other ? 340 : 280), w - 48, 36));
-    m_guide->setFrame(CGRect::make(24, top + (m_other ? 380 : 320), w - 48, 36));
-}
-
-void JVActivatorFeedbackVC::retry(int mode)
-{
-    auto flowPage = m_flowPage.lock();
-    auto nav = navigationController();
-    if (!flowPage || !nav)
-        return;
-    nav->popToViewController(flowPage, true);
-    flowPage->setLinkMode(mode);
 }

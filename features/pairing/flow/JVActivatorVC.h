@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "features/pairing/feedback/JVAFeedbackAlertView.h"
 #include "features/pairing/flow/JVALinkModeView.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
@@ -27,6 +26,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVActivatorVC;
+class JVActivatorFeedbackVC;
 
 class JVLinkModeFactory : public NSObject {
     JV_CLASS(JVLinkModeFactory, NSObject)
@@ -58,7 +58,12 @@ public:
     void chooseRoom(std::function<void(std::int64_t roomId, const std::string& name)> chosen);
     // The failure page for this flow's mode; the other mode offered when
     // `otherMode` is not 0.
-    void showFailure(const std::optional<NSError>& error, int otherMode);
+    // `overResult`: opened from a result row, it closes back to the results.
+    void showFailure(const std::optional<NSError>& error, int otherMode, bool overResult = false);
+    // The error page of a device's own error type (JVDeviceConfigError).
+    void showDeviceFailure(std::uint64_t type);
+    // Pushes a failure page for this flow, set up by `setUp` first.
+    void pushFailurePage(const std::function<void(JVActivatorFeedbackVC&)>& setUp);
     // A prepare step's help: the guide page at `url`, over the running flow
     // (its Wi-Fi answers only close it).
     void gotoH5(const std::string& url);
@@ -116,6 +121,8 @@ public:
     int initialLinkMode() const { return m_initialMode; }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
+    // The mode's flow again from its first step, without the typed password.
+    void restartLinkMode(int mode);
     int linkMode() const { return m_mode; }
     std::shared_ptr<JVLinkModeFactory> flow() const { return m_flow; }
     // Switches to the Bluetooth flow at `step` with the devices the
@@ -144,47 +151,4 @@ private:
     std::shared_ptr<UIView> m_stepView;
     std::shared_ptr<JVNewAddDeviceView> m_container;
     std::shared_ptr<JVALinkModeView> m_linkModeView;
-};
-
-// The failure page: what went wrong, "Try again" (back to the flow's
-// first step) and, when another mode is offered, a switch to it; the report
-// dialog; and the pairing guide (the region's "faq" entry "indicator"),
-// which explains how to reset the device and starts the flow it picks.
-class JVActivatorFeedbackVC : public JXBaseViewController {
-    JV_CLASS(JVActivatorFeedbackVC, JXBaseViewController)
-public:
-    static constexpr const char* kGuideBizCode = "faq";
-    static constexpr const char* kGuideKey = "indicator";
-    void setLinkMode(int mode) { m_linkMode = mode; }
-    int linkMode() const { return m_linkMode; }
-    void setOtherMode(int mode) { m_otherMode = mode; }
-    bool showTwoBtn() const { return m_otherMode != 0; }
-    void setError(std::optional<NSError> error) { m_error = std::move(error); }
-    void setFlowPage(std::weak_ptr<JVActivatorVC> page) { m_flowPage = std::move(page); }
-    // The text shown for an error: its own message, else the generic one.
-    static std::string messageForError(const std::optional<NSError>& error);
-
-    void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
-    void viewWillDisappear(bool animated) override;
-    std::shared_ptr<JVAFeedbackAlertView> feedbackView() const { return m_feedback; }
-    // The report's post data: {"jsonInput": {...}} with the dialog's answers.
-    static Value feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now);
-
-private:
-    void retry(int mode);
-    void submitFeedback(const JVAFeedbackAlertView::Answers& answers);
-    void openGuide();
-
-    int m_linkMode { JVLinkModeEZ };
-    int m_otherMode { 0 };
-    std::optional<NSError> m_error;
-    std::weak_ptr<JVActivatorVC> m_flowPage;
-    std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UILabel> m_message;
-    std::shared_ptr<UIButton> m_retry;
-    std::shared_ptr<UIButton> m_other;
-    std::shared_ptr<UIButton> m_report;
-    std::shared_ptr<UIButton> m_guide;
-    std::shared_ptr<JVAFeedbackAlertView> m_feedback;
 };

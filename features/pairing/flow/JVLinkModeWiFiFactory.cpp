@@ -1,5 +1,7 @@
 #include "features/pairing/flow/JVLinkModeWiFiFactory.h"
 
+#include "features/pairing/model/JVDeviceConfigError.h"
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
@@ -365,6 +367,12 @@ void JVLinkModeWiFiFactory::newResult(const std::shared_ptr<JarvoSmartDeviceMode
     }
     if (error && !JVActivatorIsRefusal(*error)) {
         m_nSearchView->setProgress(100);
+        // The device told why it could not join: its own page and actions.
+        if (auto type = JVDeviceConfigError::pageType(error->code()); type && !m_failed) {
+            m_failed = true;
+            stop();
+            return showDeviceFailure(*type);
+        }
         return failOnce(error);
     }
     if (!error && !m_savedPassword)

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "platform/uikit/app/WifiSettingsSheet.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -234,7 +236,41 @@ void JVAActivatorAddDeviceResultView::addResult(const JVAddDeviceResultModel& re
     for (auto& existing : m_results)
         if (!result.devId.empty() && existing.devId == result.devId)
             return;
-    m_results.push_back(result);
+    JVAddDeviceResultModel added = result;
+    if (added.error) {
+        added.itemModes.clear();
+        added.selectedIndex = -1;
+    } else if (added.itemModes.empty()) {
+        // The current home's rooms, as the chips offer them.
+        std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+        for (const auto& room : JVHomeCacheService::sharedInstance()->getRoomListWithHomeId(homeId))
+            added.itemModes.push_back({ room->name(), room->roomId() });
+    }
+    // Successes first, then the devices that were not added.
+    auto at = added.error ? m_results.end()
+                          : std::find_if(m_results.begin(), m_results.end(), [](const auto& r) { return r.error.has_value(); });
+    m_results.insert(at, std::move(added));
+    refresh();
+}
+
+std::string JVAActivatorAddDeviceResultView::resultText(const JVAddDeviceResultModel& result)
+{
+    if (result.isBoundElsewhere())
+        return result.error->message() + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback");
+    if (result.error)
+        return result.error->message().empty() ? jv_localized("jv_activator_failed_generic") : result.error->message();
+    return jv_localized("config_device_success");
+}
+
+void JVAActivatorAddDeviceResultView::selectRoom(const std::string& devId, std::int64_t index)
+{
+    for (auto& r : m_results) {
+        if (r.devId != devId || index < -1 || index >= std::int64_t(r.itemModes.size()))
+            continue;
+        // A second tap on the chosen room leaves the device in none.
+        r.selectedIndex = r.selectedIndex == index ? -1 : index;
+        m_rooms.erase(devId);
+    }
     refresh();
 }
 
@@ -258,7 +294,12 @@ void JVAActivatorAddDeviceResultView::setRoom(const std::string& devId, std::int
 std::int64_t JVAActivatorAddDeviceResultView::roomFor(const std::string& devId) const
 {
     auto it = m_rooms.find(devId);
-    return it == m_rooms.end() ? 0 : it->second.first;
+    if (it != m_rooms.end())
+        return it->second.first;
+    for (const auto& r : m_results)
+        if (r.devId == devId)
+            return r.selectedRoomId();
+    return 0;
 }
 
 void JVAActivatorAddDeviceResultView::startActivityIndicating()
@@ -286,43 +327,85 @@ void JVAActivatorAddDeviceResultView::refresh()
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
     bool anyAdded = std::any_of(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; });
     m_title->setText(jv_localized(anyAdded ? "jv_activator_result_title" : "jv_activator_failed_title"));
-    for (const auto& result : m_results) {
+    bool firstFailure = true;
+    for (std::size_t index = 0; index < m_results.size(); ++index) {
+        const auto& result = m_results[index];
+        // The list titles above the first success and the first failure.
+        if (index == 0 && !result.error) {
+            auto title = jv_pairingStepLabel(jv_localized("config_add_success"), 18, 0x22242C, true);
+            title->setTag(kListTitleTag);
+            addSubview(title);
+            m_rows.push_back(title);
+        }
+        if (result.error && firstFailure) {
+            firstFailure = false;
+            auto title = jv_pairingStepLabel(jv_localized("group_device_add_fail"), 13, 0x81828B);
+            title->setTag(kListTitleTag);
+            addSubview(title);
+            m_rows.push_back(title);
+        }
         auto row = std::make_shared<UIView>();
         row->setBackgroundColor(JV_HexColor(0xF7F8FA));
         row->layer()->setCornerRadius(8);
+        auto badge = std::make_shared<UILabel>();
+        badge->setText(result.error ? "!" : "\u2713");
+        badge->setTextAlignment(NSTextAlignment::Center);
+        badge->setFont(UIFont::boldSystemFontOfSize(13));
+        badge->setTextColor(UIColor::whiteColor());
+        badge->setBackgroundColor(JV_HexColor(result.error ? 0xFF4444 : 0x00C16E));
+        badge->layer()->setCornerRadius(9);
+        badge->setClipsToBounds(true);
+        badge->setTag(kBadgeTag);
+        badge->setAccessibilityIdentifier(std::string(result.error ? "activator_result_badge_error_" : "activator_result_badge_success_") + result.devId);
+        row->addSubview(badge);
         if (!result.error) {
             auto field = std::make_shared<UITextField>();
             field->setFont(UIFont::systemFontOfSize(16));
             field->setAccessibilityIdentifier("activator_result_name_" + result.devId);
             field->setText(result.name);
+            field->setTag(kNameTag);
             for (const auto& [id, text] : typed)
                 if (id == field->accessibilityIdentifier())
                     field->setText(text);
             row->addSubview(field);
             m_names.push_back(field);
-            auto room = UIButton::buttonWithType(UIButtonType::Custom);
+            auto text = jv_pairingStepLabel(resultText(result), 13, 0x81828B);
+            text->setTag(kTextTag);
+            text->setAccessibilityIdentifier("activator_result_text_" + result.devId);
+            row->addSubview(text);
             auto chosen = m_rooms.find(result.devId);
-            room->setTitle(chosen == m_rooms.end() ? jv_localized("jv_activator_result_room") : chosen->second.second,
-                UIControlStateNormal);
-            room->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-            room->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-            room->setTag(2);
-            room->setAccessibilityIdentifier("activator_result_room_" + result.devId);
-            room->addTarget([weak, devId = result.devId](UIControl&) {
-                if (auto self = weak.lock(); self && self->m_onChooseRoom && !self->m_busy)
-                    self->m_onChooseRoom(devId);
-            }, UIControlEventTouchUpInside);
-            row->addSubview(room);
+            for (std::size_t i = 0; i < result.itemModes.size(); ++i) {
+                const auto& room = result.itemModes[i];
+                bool selected = chosen != m_rooms.end() ? chosen->second.first == room.roomId : result.selectedIndex == std::int64_t(i);
+                auto chip = UIButton::buttonWithType(UIButtonType::Custom);
+                chip->setTitle(room.name, UIControlStateNormal);
+                chip->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+                chip->setTitleColor(selected ? UIColor::whiteColor() : JV_HexColor(0x81828B), UIControlStateNormal);
+                chip->setBackgroundColor(selected ? JV_HexColor(0x666666) : UIColor::whiteColor());
+                chip->setSelected(selected);
+                chip->layer()->setCornerRadius(15);
+                chip->layer()->setBorderWidth(1);
+                chip->layer()->setBorderColor(UIColor::blackColor()->colorWithAlphaComponent(0.1));
+                chip->setClipsToBounds(true);
+                chip->setTag(kChipTag);
+                chip->setAccessibilityIdentifier("activator_result_room_" + result.devId + "_" + std::to_string(room.roomId));
+                chip->addTarget([weak, devId = result.devId, i](UIControl&) {
+                    if (auto self = weak.lock(); self && !self->m_busy)
+                        self->selectRoom(devId, std::int64_t(i));
+                }, UIControlEventTouchUpInside);
+                row->addSubview(chip);
+            }
         } else {
             auto name = jv_pairingStepLabel(result.name.empty() ? jv_localized("jv_activator_result_device") : result.name, 16, 0x22242C);
-            name->setTag(1);
+            name->setTag(kNameTag);
             row->addSubview(name);
+            auto text = jv_pairingStepLabel(resultText(result), 13, 0xA2A3AA);
+            text->setTag(kTextTag);
+            text->setAccessibilityIdentifier("activator_result_text_" + result.devId);
+            row->addSubview(text);
+            // A clear button over the reason opens the failure page.
             auto state = UIButton::buttonWithType(UIButtonType::Custom);
-            // The reason is on the failure page this opens.
-            state->setTitle(jv_localized("jv_activator_result_failed"), UIControlStateNormal);
-            state->setTitleColor(JV_HexColor(0xFF4444), UIControlStateNormal);
-            state->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-            state->setTag(2);
+            state->setTag(kFeedbackTag);
             state->setAccessibilityIdentifier("activator_result_failure_" + result.devId);
             state->addTarget([weak, result](UIControl&) {
                 if (auto self = weak.lock(); self && self->m_onFeedback)
@@ -343,12 +426,57 @@ void JVAActivatorAddDeviceResultView::layoutSubviews()
     UIView::layoutSubviews();
     double w = bounds().size.width;
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    double y = 70;
+    double y = 66;
+    double rowWidth = w - 32;
     for (auto& row : m_rows) {
-        row->setFrame(CGRect::make(16, y, w - 32, 64));
-        for (auto& sub : row->subviews())
-            sub->setFrame(sub->tag() == 2 ? CGRect::make(w - 32 - 140, 0, 124, 64) : CGRect::make(16, 0, w - 32 - 170, 64));
-        y += 72;
+        if (row->tag() == kListTitleTag) {
+            row->setFrame(CGRect::make(20, y, w - 40, 24));
+            y += 28;
+            continue;
+        }
+        double textWidth = rowWidth - 16 - 40 - 12;
+        double height = 64;
+        // The room chips wrap inside the row under the name.
+        double x = 16, cy = 64, chipsBottom = 0;
+        CGRect textFrame = CGRect::make(16, 34, textWidth, 20);
+        for (auto& sub : row->subviews()) {
+            switch (sub->tag()) {
+            case kBadgeTag:
+                sub->setFrame(CGRect::make(rowWidth - 30, 8, 18, 18));
+                break;
+            case kNameTag:
+                sub->setFrame(CGRect::make(16, 6, textWidth, 28));
+                break;
+            case kTextTag: {
+                double h = std::max(20.0, std::dynamic_pointer_cast<UILabel>(sub)->sizeThatFits(CGSize { textWidth, 200 }).height);
+                textFrame = CGRect::make(16, 34, textWidth, h);
+                sub->setFrame(textFrame);
+                height = std::max(height, 34 + h + 10);
+                cy = std::max(cy, 34 + h + 8);
+                break;
+            }
+            case kFeedbackTag:
+                sub->setFrame(textFrame);
+                break;
+            case kChipTag: {
+                auto chip = std::dynamic_pointer_cast<UIButton>(sub);
+                double cw = std::min(chip->titleLabel()->sizeThatFits(CGSize { 1000, 30 }).width + 28, rowWidth - 32);
+                if (x > 16 && x + cw > rowWidth - 16) {
+                    x = 16;
+                    cy += 42;
+                }
+                sub->setFrame(CGRect::make(x, cy, cw, 30));
+                x += cw + 18;
+                chipsBottom = cy + 30 + 12;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        height = std::max(height, chipsBottom);
+        row->setFrame(CGRect::make(16, y, rowWidth, height));
+        y += height + 8;
     }
     m_done->setFrame(CGRect::make(24, std::max(y + 24, bounds().size.height - 100), w - 48, 44));
 }

@@ -131,6 +131,12 @@ public:
     // The room chosen for a device (0: none) and its name on the row.
     void setRoom(const std::string& devId, std::int64_t roomId, const std::string& roomName);
     std::int64_t roomFor(const std::string& devId) const;
+    // A tap on a device's room chip (a second tap on the chosen one: none).
+    void selectRoom(const std::string& devId, std::int64_t index);
+    // The line under a device's name: added, its error, or for a device
+    // another account holds the reason, "could not be added" and the
+    // feedback link.
+    static std::string resultText(const JVAddDeviceResultModel& result);
     void setOnChooseRoom(std::function<void(const std::string& devId)> choose) { m_onChooseRoom = std::move(choose); }
     void setOnDone(std::function<void()> done) { m_onDone = std::move(done); }
     void setOnFeedback(std::function<void(const JVAddDeviceResultModel&)> feedback) { m_onFeedback = std::move(feedback); }
@@ -140,6 +146,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    enum Tag : int { kNameTag = 1, kFeedbackTag = 2, kTextTag = 3, kBadgeTag = 4, kChipTag = 5, kListTitleTag = 6 };
     void build();
     std::vector<JVAddDeviceResultModel> m_results;
     std::vector<std::shared_ptr<UIView>> m_rows;

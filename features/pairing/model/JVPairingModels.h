@@ -146,10 +146,28 @@ struct JVLinkModeConfig {
     std::optional<NSError> error;
 };
 
+// One room a paired device may be put in.
+struct JVAddDeviceResultItemModel {
+    std::string name;
+    std::int64_t roomId { 0 };
+};
+
 struct JVAddDeviceResultModel {
     std::string iconUrl;
     std::string name;
     std::string devId;
+    // The gateway a sub-device sits under.
+    std::string parentId;
     std::optional<NSError> error;
     Value otherParam;
+    // The rooms offered (none for a device that was not added) and the
+    // chosen one's index, -1 for none.
+    std::vector<JVAddDeviceResultItemModel> itemModes;
+    std::int64_t selectedIndex { -1 };
+    std::int64_t selectedRoomId() const
+    {
+        return selectedIndex >= 0 && std::size_t(selectedIndex) < itemModes.size() ? itemModes[std::size_t(selectedIndex)].roomId : 0;
+    }
+    // The device was refused because another account holds it.
+    bool isBoundElsewhere() const { return error && error->stringCode() == "DEVICE_ALREADY_BIND"; }
 };

@@ -20,6 +20,7 @@ struct JVBLEActiveService::Run {
     Failure failure;
     std::atomic<bool> ended { false };
     std::atomic<bool> confirmed { false };
+    bool recorded { true };
     std::mutex lock;
     // The device this run activated in the cloud and that no home of the
     // account held before: the only one a roll-back may remove.

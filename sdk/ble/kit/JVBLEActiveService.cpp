@@ -1,5 +1,7 @@
 #include "sdk/ble/kit/JVBLEActiveService.h"
 
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
+
 #include "sdk/ble/kit/JVBLEActiveRun.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -104,12 +106,16 @@ std::shared_ptr<JVBLEActiveService> JVBLEActiveService::keyFetcher()
 }
 
 std::shared_ptr<JVBLEActiveService::Run> JVBLEActiveService::begin(const std::string& uuid,
-    const std::string& productKey, int family, Success success, Failure failure)
+    const std::string& productKey, int family, Success success, Failure failure, bool recorded)
 {
     auto run = std::make_shared<Run>();
     run->uuid = uuid;
     run->productKey = productKey;
     run->family = family;
+    run->recorded = recorded;
+    if (recorded)
+        m_logEvent->startRun(kBLEActivationEvent,
+            family == 2 ? "ble_config_ble" : family == 3 ? "ble_config_ble_plus" : "ble_config_ble_security", productKey, uuid);
     run->success = std::move(success);
     run->failure = std::move(failure);
     m_timeout = false;
@@ -156,10 +162,21 @@ void JVBLEActiveService::disconnect(int family, const std::string& uuid)
         JVBLESecurityService::sharedInstance()->disconnectDevice(uuid);
 }
 
+void JVBLEActiveService::recordFailure(const std::shared_ptr<Run>& run, long code)
+{
+    // The hand-over's refusals and a failed refresh are no activation step.
+    if (!run->recorded || code == JVBLEActiveError::WifiRefused || code == JVBLEActiveError::Refresh
+        || code == JVBLEActiveError::WifiEmpty)
+        return;
+    std::string message = JVBLEActiveError::message(code);
+    m_logEvent->fail(JVBLEActiveError::stepName(code), message.empty() ? std::to_string(code) : message);
+}
+
 void JVBLEActiveService::fail(const std::shared_ptr<Run>& run, long code, const std::optional<NSError>& passed)
 {
     if (!run->claim())
         return;
+    recordFailure(run, code);
     NSError error = passed ? *passed : jvsdk_BLEErrorWithErrorCode(code);
     Failure failure = run->failure;
     activeOnMain([failure, error] {
@@ -172,6 +189,8 @@ void JVBLEActiveService::alreadyBound(const std::shared_ptr<Run>& run, const Val
 {
     if (!run->claim())
         return;
+    // The caller hears success; the record tells the binding was there.
+    recordFailure(run, JVBLEActiveError::AlreadyBound);
     auto record = std::make_shared<JarvoSmartDeviceModel>();
     record->setName(answer["name"].stringValue());
     record->setDevId(answer["devId"].stringValue());
@@ -231,6 +250,7 @@ void JVBLEActiveService::earlyEnd(long code)
         }
         if (!run || !run->claim())
             return;
+        self->recordFailure(run, code);
         self->rollBack(run);
         if (run->failure)
             run->failure(jvsdk_BLEErrorWithErrorCode(code, JVBLEActiveError::message(code)));
@@ -424,6 +444,10 @@ void JVBLEActiveService::finish(const std::shared_ptr<Run>& run, const std::stri
     if (!run->claim())
         return;
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
+    if (run->recorded) {
+        m_logEvent->succeed();
+        JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 1, "", Value(), Value());
+    }
     auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
     auto record = device ? device->deviceModel() : nullptr;
     if (!record)

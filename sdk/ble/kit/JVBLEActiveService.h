@@ -30,6 +30,7 @@
 
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/ble/codec/JVBLEAdvModel.h"
+#include "sdk/ble/kit/JVBLELogEventService.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
 namespace JVBLEActiveError {
@@ -112,8 +113,12 @@ public:
 
 private:
     struct Run;
+    // `recorded`: the run keeps an activation event record (the BLE+Wi-Fi
+    // road's activator records its own).
     std::shared_ptr<Run> begin(const std::string& uuid, const std::string& productKey, int family, Success success,
-        Failure failure);
+        Failure failure, bool recorded = true);
+    // The run's failure event: the code's step name and message.
+    void recordFailure(const std::shared_ptr<Run>& run, long code);
     void armTimeout(const std::shared_ptr<Run>& run);
     void fail(const std::shared_ptr<Run>& run, long code, const std::optional<NSError>& passed = std::nullopt);
     void alreadyBound(const std::shared_ptr<Run>& run, const Value& answer);
@@ -131,4 +136,5 @@ private:
     std::shared_ptr<Run> m_run;
     std::optional<JVBLEAdvModel> m_reconnect;
     std::shared_ptr<int> m_observer;
+    std::shared_ptr<JVBLELogEventService> m_logEvent { std::make_shared<JVBLELogEventService>() };
 };

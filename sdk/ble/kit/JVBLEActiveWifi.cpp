@@ -37,7 +37,7 @@ void JVBLEActiveService::activeBLEWifiSecurity(const JVBLEAdvModel& adv, std::in
             failure(jvsdk_BLEErrorWithErrorCode(JVBLEActiveError::WifiEmpty));
         return;
     }
-    auto run = begin(adv.uuid, adv.productId, 5, std::move(success), std::move(failure));
+    auto run = begin(adv.uuid, adv.productId, 5, std::move(success), std::move(failure), false);
     run->homeId = homeId;
     armTimeout(run);
     std::weak_ptr<JVBLEActiveService> weak = weak_from_this();

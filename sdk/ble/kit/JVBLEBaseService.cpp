@@ -1,5 +1,7 @@
 #include "sdk/ble/kit/JVBLEBaseService.h"
 
+#include "sdk/ble/kit/JVBLELogEventService.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include <future>
 
 #include "platform/foundation/Dispatch.h"
@@ -214,20 +216,29 @@ void JVBLEBaseService::connectPaired(const std::shared_ptr<JVBLEPeripheral>& p, 
     }
     std::string devId = record->devId();
     jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTING" } }));
+    auto event = std::make_shared<JVBLELogEventService>();
+    event->startRun(kBLEConnectionEvent, "ble_connect_ble", adv.productId, adv.uuid);
+    // A link that does not come up is a break the pages and analytics hear.
+    auto broke = [event, devId] {
+        event->fail("ble_connect", "JARVO_BLE_CONNECT_FAILURE");
+        jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECT_BREAK" } }));
+    };
     std::weak_ptr<JVBLEBaseService> weak = weak_from_this();
     std::string uuid = adv.uuid;
     agent()->connectPeripheral(p, "", "", kConnectTimeout,
-        [weak, uuid, devId](const std::shared_ptr<JVBLEPeripheral>& p, const std::optional<NSError>& error) {
+        [weak, uuid, devId, event, broke](const std::shared_ptr<JVBLEPeripheral>& p, const std::optional<NSError>& error) {
             auto self = weak.lock();
             if (!self)
                 return;
             if (error) {
-                std::lock_guard guard(self->m_lock);
-                self->m_connecting.erase(uuid);
-                return;
+                {
+                    std::lock_guard guard(self->m_lock);
+                    self->m_connecting.erase(uuid);
+                }
+                return broke();
             }
             self->attachService(p, uuid, devId,
-                [weak, uuid, devId](std::shared_ptr<JVBLEWriteNotifyService> wns, const std::optional<NSError>& error) {
+                [weak, uuid, devId, event, broke](std::shared_ptr<JVBLEWriteNotifyService> wns, const std::optional<NSError>& error) {
                     auto self = weak.lock();
                     if (!self)
                         return;
@@ -236,7 +247,10 @@ void JVBLEBaseService::connectPaired(const std::shared_ptr<JVBLEPeripheral>& p, 
                         self->m_connecting.erase(uuid);
                     }
                     if (error)
-                        return;
+                        return broke();
+                    jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTED" } }));
+                    event->succeed();
+                    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
                     wns->setReportHandler([devId](const Value& dps) { baseReport(devId, dps); });
                     JVBLEStatusService::sharedInstance()->addActivedDevice(wns, uuid);
                     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
@@ -393,6 +407,7 @@ void JVBLEBaseService::onCentralDidDisconnecteFromPeripheral(const std::shared_p
         wns->disconnected();
         if (!wns->devId().empty()) {
             JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(wns->devId(), false);
+            JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(wns->devId(), 3, "", Value(), Value());
             jvBLEPost(kNotificationBLEActiveDeviceUpdate,
                 Value::dict({ { "uuid", uuid }, { "devId", wns->devId() }, { "online", false } }));
         }

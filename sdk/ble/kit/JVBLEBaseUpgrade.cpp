@@ -3,7 +3,12 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
+#include "platform/foundation/Hex.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
+#include "sdk/ble/codec/JVBLEDevInfoInterpreter.h"
+#include "sdk/ble/codec/JVBLEPlusFrame.h"
+#include "sdk/ble/codec/JVBLEUpdateOTARecords.h"
+#include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/codec/JVBLEOTAService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
@@ -73,6 +78,24 @@ void baseUpgradeNext(const std::shared_ptr<BaseUpgradeRun>& run)
     DispatchQueue::main()->after(pause, [run] { baseUpgradeNext(run); });
 }
 
+// A base device that asks for sealed records seals them under the upgrade
+// session key of this link: the random its device information tells now
+// and its pairing password (the local key's start). Off the main queue.
+std::string baseUpgradeSessionKey(const std::shared_ptr<BaseUpgradeRun>& run, const JVBLEUpdateOTAStart& start)
+{
+    if (!JVBLEUpdateOTARecords::sealsFileInfo(start) && !JVBLEUpdateOTARecords::sealsPackets(start))
+        return {};
+    auto record = JVBLEBaseMethod::getDeviceModelWithUUID(run->uuid);
+    std::string pwd = record && record->localKey().size() >= 6 ? record->localKey().substr(0, 6) : std::string();
+    if (pwd.empty())
+        return {};
+    auto answer = jvBLEAnswerWithin(JVBLEUpdateOTAService::kFrameWait, [&](auto ok, auto failed) {
+        run->wns->publishCommand(JVBLEBaseCommand::DeviceInfo, {}, std::move(ok), std::move(failed));
+    });
+    auto info = answer ? JVBLEDevInfoInterpreter::getBaseDevInfo(hexEncode(*answer), run->uuid) : std::nullopt;
+    return info ? JVBLEPlusKeys::sessionKey(info->randomHex, pwd) : std::string();
+}
+
 // The newer road (protocol 3 or later), off the main queue; going to the
 // background stops it before the next packet.
 void baseUpgradeNewer(const std::shared_ptr<BaseUpgradeRun>& run, const std::string& pid, const Bytes& image,
@@ -86,7 +109,8 @@ void baseUpgradeNewer(const std::shared_ptr<BaseUpgradeRun>& run, const std::str
                 status->addOtaStatusDevice(3, uuid);
         });
     DispatchQueue::global()->async([run, pid, image, start, observer] {
-        auto why = JVBLEUpdateOTAService::transfer(run->uuid, run->wns, pid, image, start, [uuid = run->uuid](int percent) {
+        std::string key = baseUpgradeSessionKey(run, start);
+        auto why = JVBLEUpdateOTAService::transfer(run->uuid, run->wns, pid, image, start, key, [uuid = run->uuid](int percent) {
             jvBLEUpgradeProgress(uuid, percent);
         });
         NSNotificationCenter::defaultCenter().removeObserver(observer.get());

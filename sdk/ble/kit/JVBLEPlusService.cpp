@@ -1,5 +1,7 @@
 #include "sdk/ble/kit/JVBLEPlusService.h"
 
+#include "sdk/ble/kit/JVBLELogEventService.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include <future>
 
 #include "platform/foundation/Dispatch.h"
@@ -183,8 +185,10 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
     std::string devId = model->devId();
     std::string localKey = model->localKey();
     jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTING" } }));
+    auto record = std::make_shared<JVBLELogEventService>();
+    record->startRun(kBLEConnectionEvent, "ble_connect_ble_plus", model->productId(), uuid);
     std::weak_ptr<JVBLEPlusService> weak = weak_from_this();
-    auto settle = [weak, uuid, devId](bool paired) {
+    auto settle = [weak, uuid, devId, record](bool paired) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -194,6 +198,12 @@ void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, c
         }
         jvBLEPost(kNotificationBLEDeviceConnecting,
             Value::dict({ { "devId", devId }, { "state", paired ? "CONNECTED" : "CONNECT_BREAK" } }));
+        if (paired) {
+            record->succeed();
+            JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
+        } else {
+            record->fail("ble_connect", "JARVO_BLE_CONNECT_FAILURE");
+        }
     };
     connectWith(p, uuid, productKey, "", "",
         [weak, uuid, devId, localKey, settle] {

@@ -150,7 +150,8 @@ void JVBLEPlusUpgrade::sendOTAPack(const std::string& uuid, const std::string& p
         if (!start || !start->isAllowUpdate)
             return plusUpgradeEnd(run, "the device did not start the upgrade");
         if (start->otaVersion >= 3) {
-            auto why = JVBLEUpdateOTAService::transfer(run->uuid, run->wns, pid, image, *start,
+            std::string key = run->wns->plusSession() ? run->wns->plusSession()->sessionKeyHex() : std::string();
+            auto why = JVBLEUpdateOTAService::transfer(run->uuid, run->wns, pid, image, *start, key,
                 [uuid = run->uuid](int percent) { jvBLEUpgradeProgress(uuid, percent); });
             return plusUpgradeEnd(run, why ? why->c_str() : nullptr);
         }

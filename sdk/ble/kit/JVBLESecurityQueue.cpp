@@ -3,6 +3,8 @@
 // and paired, a foreign binding dropped only when the cloud says the device
 // is free. Every road ends by taking the next entry.
 
+#include "sdk/ble/kit/JVBLELogEventService.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include <mutex>
 #include <set>
 
@@ -146,9 +148,11 @@ void JVBLESecurityService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& 
     std::string devId = model ? model->devId() : std::string();
     std::string localKey = model ? model->localKey() : std::string();
     jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTING" } }));
+    auto record = std::make_shared<JVBLELogEventService>();
+    record->startRun(kBLEConnectionEvent, "ble_connect_ble_security", model ? model->productId() : adv.productId, adv.uuid);
     std::weak_ptr<JVBLESecurityService> weak = weak_from_this();
     connectPeripheral(adv, p,
-        [weak, p, adv, devId, localKey] {
+        [weak, p, adv, devId, localKey, record] {
             auto self = weak.lock();
             if (!self)
                 return;
@@ -156,7 +160,7 @@ void JVBLESecurityService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& 
                 std::lock_guard guard(self->m_lock);
                 self->m_running = false;
             }
-            DispatchQueue::global()->async([weak, p, adv, devId, localKey] {
+            DispatchQueue::global()->async([weak, p, adv, devId, localKey, record] {
                 auto self = weak.lock();
                 if (!self)
                     return;
@@ -167,6 +171,8 @@ void JVBLESecurityService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& 
                 bool paired = !devId.empty() && !pwd.empty() && self->activeBLE(adv.uuid, devId, pwd, true);
                 if (paired) {
                     jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTED" } }));
+                    record->succeed();
+                    JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(devId, 2, "", Value(), Value());
                 } else {
                     jvBLEPost(kNotificationBLEDeviceConnecting,
                         Value::dict({ { "devId", devId }, { "state", "CONNECT_BREAK" } }));
@@ -176,10 +182,11 @@ void JVBLESecurityService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& 
                 self->handleNext();
             });
         },
-        [weak, adv, devId](const NSError&) {
+        [weak, adv, devId, record](const NSError&) {
             auto self = weak.lock();
             if (!self)
                 return;
+            record->fail("ble_connect", "JARVO_BLE_CONNECT_FAILURE");
             jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECT_BREAK" } }));
             JVBLEStatusService::sharedInstance()->removeDevice(adv.uuid);
             self->continueQueue();

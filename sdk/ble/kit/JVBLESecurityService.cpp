@@ -347,7 +347,9 @@ bool JVBLESecurityService::pair(const std::string& uuid, const std::string& pwd)
             },
             [wait](const NSError&) { wait->settle(false); });
     }
-    // Two commands, each ended by the writer's time-out.
+    // The pairing may take 15 s on the platform clock; the real-time bound
+    // only guards against a main queue that stalls.
+    DispatchQueue::main()->after(kPairWaitSeconds, [wait] { wait->settle(false); });
     return wait->wait(kPairWaitSeconds * 4);
 }
 

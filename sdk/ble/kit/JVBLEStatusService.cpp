@@ -1,5 +1,6 @@
 #include "sdk/ble/kit/JVBLEStatusService.h"
 
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -170,8 +171,10 @@ void JVBLEStatusService::removeDevice(const std::string& uuid)
     if (auto active = getActivedDeviceWithKey(uuid)) {
         JVBLEBaseService::sharedInstance()->disconnectDevice(uuid);
         removeActivedDeviceWithKey(uuid);
-        if (!active->devId().empty())
+        if (!active->devId().empty()) {
             JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(active->devId(), false);
+            JVSmartBLEAPMService::sharedInstance()->putBLEAPMInDevId(active->devId(), 3, "", Value(), Value());
+        }
         if (getOTAStatus(uuid) == 1)
             addOtaStatusDevice(3, uuid);
     }

@@ -36,7 +36,7 @@ const char* fileInfoRefusal(int state)
 
 std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uuid,
     const std::shared_ptr<JVBLEWriteNotifyService>& wns, const std::string& pid, const Bytes& image,
-    const JVBLEUpdateOTAStart& start, const std::function<void(int)>& progress)
+    const JVBLEUpdateOTAStart& start, const std::string& key, const std::function<void(int)>& progress)
 {
     using R = JVBLEUpdateOTARecords;
     std::size_t size = start.packetSize;
@@ -45,7 +45,6 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
         return "the device's packet size is not one the app sends";
     if (image.empty() || image.size() > 0xFFFF * size)
         return "the image is empty or too large";
-    std::string key = wns->plusSession() ? wns->plusSession()->sessionKeyHex() : std::string();
     if ((R::sealsFileInfo(start) || R::sealsPackets(start)) && key.empty())
         return "the device's session key is not there";
     Bytes info = R::fileInfo(image, pid);

@@ -30,8 +30,9 @@ public:
     static constexpr std::uint8_t kModuleType = 0;
 
     // Nothing on success, else why the transfer failed. `progress` hears
-    // whole percentages.
+    // whole percentages. `sessionKeyHex` seals the records a device asks
+    // sealed (the paired device's upgrade session key; may be empty).
     static std::optional<std::string> transfer(const std::string& uuid, const std::shared_ptr<JVBLEWriteNotifyService>& wns,
-        const std::string& pid, const Bytes& image, const JVBLEUpdateOTAStart& start,
+        const std::string& pid, const Bytes& image, const JVBLEUpdateOTAStart& start, const std::string& sessionKeyHex,
         const std::function<void(int percent)>& progress);
 };

@@ -45,6 +45,9 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
     };
     if (homeId == 0)
         return failed(jvsdk_BLEErrorWithErrorCode(1501, "a home is needed"));
+    // Only the advertisement says which road the device speaks.
+    if (!storedSecure(uuid))
+        return failed(noSuchDevice());
     stopDiscover();
     m_uuid = uuid;
     m_homeId = homeId;
@@ -72,7 +75,7 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
                 Value::dict({ { "step", "error" } }));
             self->report(nullptr, jvsdk_BLEErrorWithErrorCode(code), true);
         });
-    bool secure = storedSecure(uuid);
+    bool secure = *storedSecure(uuid);
     m_type = secure ? "wifi_config_ble_wifi_2" : "wifi_config_ble_wifi";
     m_identifier = jvsdk_md5String(JVSDKLogUtils::jvsdk_eventIdentifiter());
     m_freeDate = Clock::current().wallNow();
@@ -106,7 +109,10 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
                 self->report(nullptr, e, true);
                 failed(e);
             };
-            if (!storedSecure(uuid)) {
+            auto secure = storedSecure(uuid);
+            if (!secure)
+                return refused(noSuchDevice());
+            if (!*secure) {
                 // Not of the secure family: the plain road's frames.
                 self->m_type = "wifi_config_ble_wifi";
                 JVBLEWifiActivatorService::sharedInstance()->startConfigBLEWifiDeviceWithUUID(uuid, ssid, password, token,
@@ -135,13 +141,17 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
         });
 }
 
-bool JarvoSmartBLEWifiActivator::storedSecure(const std::string& uuid)
+std::optional<bool> JarvoSmartBLEWifiActivator::storedSecure(const std::string& uuid)
 {
     for (const auto& adv : JVBLEStatusService::sharedInstance()->getUnActivedListInfo())
         if (adv.uuid == uuid)
             return adv.bleType == 5 || adv.bleType == 6;
-    // A device the scan lost: the secure road, as before.
-    return true;
+    return std::nullopt;
+}
+
+NSError JarvoSmartBLEWifiActivator::noSuchDevice()
+{
+    return jvsdk_BLEErrorWithErrorCode(JVBLEActiveError::NoSuchDevice, "the device is no longer advertising");
 }
 
 Value JarvoSmartBLEWifiActivator::tokenAttribute() const
@@ -233,5 +243,20 @@ void JarvoSmartBLEWifiActivator::stopDiscover()
     NSNotificationCenter::defaultCenter().removeObserver(m_observer.get());
     if (m_active)
         m_active->cleanReconnectDevice(m_uuid);
+    releaseLink();
     m_ended = true;
+}
+
+void JarvoSmartBLEWifiActivator::releaseLink()
+{
+    if (m_uuid.empty())
+        return;
+    // The link the run opened (the hand-over's, or the reconnect after it)
+    // is an unpaired entry; a paired device's link is not the run's to end.
+    auto status = JVBLEStatusService::sharedInstance();
+    if (!status->getUnstableDeviceWithKey(m_uuid))
+        return;
+    JVBLESecurityService::sharedInstance()->disconnectDevice(m_uuid);
+    status->removeUnstableDeviceWithKey(m_uuid);
+    status->removeReconnectDeviceWithKey(m_uuid);
 }

@@ -17,6 +17,7 @@
 // Thread rule: main queue.
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -54,13 +55,18 @@ public:
     void startConfigBLEWifiDeviceWithUUID(const std::string& uuid, std::int64_t homeId, const std::string& productId,
         const std::string& ssid, const std::string& password, double timeout, std::function<void()> success,
         std::function<void(const NSError&)> failure);
+    // Ends the run's listening and the link it left open.
     void stopDiscover();
 
 private:
     void report(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error, bool ends);
     void startPoll(double timeout);
-    // Which road: the stored advertisement of the secure family (5, 6) or not.
-    static bool storedSecure(const std::string& uuid);
+    // Which road: the stored advertisement of the secure family (5, 6) or
+    // not; nothing for a device the scan no longer holds.
+    static std::optional<bool> storedSecure(const std::string& uuid);
+    static NSError noSuchDevice();
+    // Ends the run's own Bluetooth link and drops its registry entries.
+    void releaseLink();
     Value tokenAttribute() const;
     void track(const char* trackType, Value attributes, const Value& infos);
     void failureEvent();

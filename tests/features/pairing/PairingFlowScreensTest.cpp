@@ -10,7 +10,9 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "tests/features/pairing/PairingRecordingPanels.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -147,6 +149,56 @@ TEST_F(PairingFlowScreensTest, CountdownEndOpensTheFailurePageOnceWithTheOtherMo
     EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
     EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
     EXPECT_EQ(wifiFlow()->wifiView()->password(), "not-the-password") << "the typed password goes on to the new mode";
+}
+
+TEST_F(PairingFlowScreensTest, AnEzDeviceThatFailsTwiceIsSteeredToApFromTheSecondFailure)
+{
+    startDevice(deviceOptions("wrongpw2"));
+    openProduct("lighting", "Wi-Fi bulb");
+    auto title = [] {
+        auto label = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_title"));
+        return label ? label->text() : std::string();
+    };
+    struct Visit {
+        const char* tip;
+        bool steers;
+        const char* stored;
+    } visits[] = {
+        // The first failure: check and try again, the retry emphasised.
+        { "jv_activator_failure_tips", false, "1" },
+        // From the second: switch to AP, the switch emphasised.
+        { "jv_activator_failure_switch_tips", true, "2" },
+    };
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.stored);
+        enterPassword("not-the-password");
+        ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+        ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, JVAActivatorSearchDeviceView::kCountdown + 20, 0.5));
+        settle();
+        EXPECT_EQ(title(), jv_localized("jv_smart_scene_feedback_no_respond") + "\n" + jv_localized(v.tip));
+        EXPECT_EQ(failurePage()->steersToOtherMode(), v.steers);
+        EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), v.stored);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(showsId("activator_failure_cause_" + std::to_string(i)));
+        auto cause = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_cause_1"));
+        ASSERT_TRUE(cause);
+        EXPECT_EQ(cause->text(), "1. " + jv_localized("jv_activator_ez_failure1"));
+        EXPECT_TRUE(showsId("activator_failure_other")) << "the bulb also pairs by AP";
+        EXPECT_TRUE(showsId("activator_failure_help"));
+        if (v.steers)
+            continue;
+        ASSERT_TRUE(tapId("activator_failure_retry"));
+        settle();
+        ASSERT_EQ(nav->topViewController(), flowPage());
+        EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+        EXPECT_EQ(wifiFlow()->wifiView()->password(), "") << "the same mode again starts without the password that failed";
+    }
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ez_steered"));
+    // The close item goes back to the add-device root page.
+    failurePage()->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+    EXPECT_FALSE(kit->isRunning());
 }
 
 TEST_F(PairingFlowScreensTest, RunsThatCannotStartOrGetNoTokenTellTheirError)
@@ -303,6 +355,14 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->stringCode(), "DEVICE_ALREADY_BIND");
     EXPECT_FALSE(showsId("activator_result_name_" + devId)) << "a refused device cannot be renamed";
+    EXPECT_TRUE(result.itemModes.empty()) << "a refused device is put in no room";
+    auto text = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_text_" + devId));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), result.error->message() + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback"))
+        << "the reason, that it could not be added, and where to tell us";
+    EXPECT_TRUE(showsId("activator_result_badge_error_" + devId));
+    EXPECT_TRUE(shows(jv_localized("group_device_add_fail")));
+    EXPECT_FALSE(shows(jv_localized("config_add_success")));
     EXPECT_EQ(failurePages(), 0u) << "the refusal is on its row, not a page of its own";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_refused"));
 
@@ -348,12 +408,25 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
         std::int64_t room;
     } choices[] = { { first, study }, { second, hall } };
     for (const auto& c : choices) {
-        ASSERT_TRUE(tapId("activator_result_room_" + c.devId));
-        ASSERT_TRUE(tapId("activator_room_" + std::to_string(c.room)));
+        ASSERT_TRUE(tapId("activator_result_room_" + c.devId + "_" + std::to_string(c.room)));
         EXPECT_EQ(wifiFlow()->successView()->roomFor(c.devId), c.room);
     }
-    EXPECT_TRUE(shows("Study"));
-    EXPECT_TRUE(shows("Hall"));
+    EXPECT_TRUE(showsId("activator_result_badge_success_" + first));
+    EXPECT_TRUE(shows(jv_localized("config_add_success")));
+    // One room per device: a second chip moves the choice, the chosen one
+    // tapped again leaves none, and the other device keeps its own.
+    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(first), hall);
+    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(hall)));
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(first), 0);
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(second), hall);
+    ASSERT_TRUE(tapId("activator_result_room_" + first + "_" + std::to_string(study)));
+    EXPECT_EQ(wifiFlow()->successView()->roomFor(first), study);
+    auto chip = std::dynamic_pointer_cast<UIButton>(
+        UITestDriver::findViewWithAccessibilityIdentifier("activator_result_room_" + first + "_" + std::to_string(study)));
+    ASSERT_TRUE(chip);
+    EXPECT_TRUE(chip->isSelected());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_rooms"));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + first));
     ASSERT_TRUE(field);
     field->setText("");
@@ -370,6 +443,35 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
     EXPECT_EQ((*homes.room(study))["devIds"][0].stringValue(), first);
     EXPECT_EQ((*homes.room(hall))["devIds"][0].stringValue(), second);
     EXPECT_EQ(cloud->store().device(second)->name, "Bulb") << "an untouched name stays";
+}
+
+TEST_F(PairingFlowScreensTest, RoomMovesTheCloudRefusesAreCountedInOneAlertAndOpenNoPanel)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t study = *homes.createRoom(homeId, "Study");
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+    settle();
+    startDevice(deviceOptions("roomfail"));
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword(kHomePassword);
+    std::string devId = CloudPairingCalls::deviceIdFor("roomfail");
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->successView() && wifiFlow()->successView()->dataArr().size() == 1; }, 60));
+    settle();
+    ASSERT_TRUE(tapId("activator_result_room_" + devId + "_" + std::to_string(study)));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
+    ASSERT_TRUE(tapId("activator_result_done"));
+    std::string title = jv_localized("jv_config_dev_fialed_count");
+    title.replace(title.find("%d"), 2, "1");
+    ASSERT_TRUE(until([&] { return shows(title); }));
+    EXPECT_NE(nav->topViewController(), root) << "the alert comes first";
+    ASSERT_TRUE(tapId("activator_room_failures_close"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "no panel opens for a device left out of its room";
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "the device stays paired";
+    EXPECT_EQ((*homes.room(study))["devIds"].count(), 0u);
 }
 
 TEST_F(PairingFlowScreensTest, SwitcherMenuRestartsTheFlowInTheChosenMode)
@@ -552,6 +654,11 @@ TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
             wifiFlow()->successView()->setRoom(devId, 987654, "Gone");
         settle();
         ASSERT_TRUE(tapId("activator_result_done"));
+        if (c.unknownRoom) {
+            // The room that is gone is counted first.
+            ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
+            ASSERT_TRUE(tapId("activator_room_failures_close"));
+        }
         ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
         settle(2);
         EXPECT_EQ(PairingRecordingPanels::opened(), c.panel ? std::vector<std::string> { devId } : std::vector<std::string> {});

@@ -4,7 +4,10 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "features/pairing/model/JVDeviceConfigError.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -122,4 +125,43 @@ TEST(PairingModels, FailurePageTellsTheErrorOrTheGenericText)
     std::string generic = JVActivatorFeedbackVC::messageForError(std::nullopt);
     EXPECT_FALSE(generic.empty());
     EXPECT_EQ(JVActivatorFeedbackVC::messageForError(NSError("D", 7, "")), generic);
+}
+
+TEST(PairingModelsTest, DeviceConfigErrorsDescribeTheirPageAndActions)
+{
+    struct Case {
+        long code;
+        std::optional<std::uint64_t> type;
+        const char* title;
+        int help;
+    } cases[] = {
+        { 0, std::nullopt, nullptr, 0 },
+        { 3, std::nullopt, nullptr, 0 }, // the wrong password has its own road
+        { 1, 1, nullptr, 0 },
+        { 2, 2, "config_ble_wifi_not_found_router", JVDeviceConfigError::RouterHelp },
+        { 4, 4, "config_ble_wifi_connot_connect_router", JVDeviceConfigError::NetworkHelp },
+        { 5, 5, "config_ble_wifi_dhcp_dispatch_fail", JVDeviceConfigError::NetworkHelp },
+        { 6, 6, "config_ble_wifi_connot_connect_cloudy", JVDeviceConfigError::NetworkHelp },
+        { 250, 6, "config_ble_wifi_connot_connect_cloudy", JVDeviceConfigError::NetworkHelp },
+        { -1, 6, "config_ble_wifi_connot_connect_cloudy", JVDeviceConfigError::NetworkHelp },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto type = JVDeviceConfigError::pageType(c.code);
+        EXPECT_EQ(type, c.type);
+        if (!type)
+            continue;
+        int calls = 0;
+        JVDeviceConfigError::deviceConfigErrorType(*type, [&](const std::string& title, const std::string& sub, const std::vector<Value>& actions) {
+            ++calls;
+            EXPECT_EQ(title, jv_localized(c.title));
+            EXPECT_FALSE(sub.empty());
+            ASSERT_EQ(actions.size(), 2u);
+            EXPECT_EQ(actions[0]["action"].intValue(), c.help);
+            EXPECT_EQ(actions[1]["action"].intValue(), JVDeviceConfigError::Retry);
+            EXPECT_EQ(actions[1]["title"].stringValue(), jv_localized("retry"));
+        });
+        EXPECT_EQ(calls, c.title ? 1 : 0);
+    }
+    JVDeviceConfigError::deviceConfigErrorType(2, nullptr);
 }

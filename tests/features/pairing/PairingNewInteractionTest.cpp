@@ -244,7 +244,8 @@ TEST_F(PairingNewInteractionTest, TheHelpLinksOpenTheRouterPageAndTheModesGuide)
     EXPECT_EQ(step(), JVAViewTypePrepareLead);
     EXPECT_EQ(JVLinkModeFactory::helpPageKey(JVActivatorHelpNetworkFailure), "Network_failure");
     EXPECT_EQ(JVLinkModeFactory::helpPageKey(JVActivatorHelpFaq), "faq");
-    EXPECT_EQ(JVLinkModeFactory::helpPageKey(1), "");
+    EXPECT_EQ(JVLinkModeFactory::helpPageKey(1), "judge_url");
+    EXPECT_EQ(JVLinkModeFactory::helpPageKey(7), "");
 }
 
 TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDeviceErrorsTheFailurePageOnce)
@@ -277,10 +278,72 @@ TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDev
     flow->activator_didReceiveDevice_step_error(*activator, fakeDevice("wrongpw2"), 3, other);
     settle();
     EXPECT_EQ(failurePages(), 1u) << "the failure reaches the user once";
-    auto message = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_message"));
-    ASSERT_TRUE(message);
-    EXPECT_EQ(message->text(), other.message());
+    auto title = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), jv_localized("config_ble_wifi_dhcp_dispatch_fail")) << "the device's own reason";
     EXPECT_FALSE(flow->nSearchView()->isCounting());
+}
+
+TEST_F(PairingNewInteractionTest, EachDeviceErrorOpensItsOwnPageWhoseButtonsHelpOrStartAgain)
+{
+    HelpKeys::opened.clear();
+    JVModule::registService(HelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
+    struct Case {
+        long code;
+        std::uint64_t type;
+        const char* title;
+        // The first button's help page (none: the code has no description).
+        const char* help;
+    } cases[] = {
+        { 1, 1, "", "" },
+        { 2, 2, "config_ble_wifi_not_found_router", "Router_help" },
+        { 4, 4, "config_ble_wifi_connot_connect_router", "Network_failure" },
+        { 5, 5, "config_ble_wifi_dhcp_dispatch_fail", "Network_failure" },
+        { 6, 6, "config_ble_wifi_connot_connect_cloudy", "Network_failure" },
+        // Anything above 5, or a negative code read unsigned, is type 6.
+        { 9, 6, "config_ble_wifi_connot_connect_cloudy", "Network_failure" },
+        { -2, 6, "config_ble_wifi_connot_connect_cloudy", "Network_failure" },
+    };
+    startDevice(deviceOptions("cfgerr00"));
+    openFlow(newProduct({ 1, 2 }, false, false));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        enterPassword("not-the-password");
+        ASSERT_TRUE(tapId("activator_simple_next"));
+        ASSERT_EQ(step(), JVAViewTypeNewSearchDevice);
+        auto flow = wifiFlow();
+        auto device = fakeDevice("cfgerr" + std::to_string(c.code));
+        flow->activator_didReceiveDevice_step_error(*JarvoSmartActivator::sharedInstance(), device, 3,
+            NSError("JVDeviceConfigError", c.code, "the device could not join"));
+        settle();
+        ASSERT_EQ(failurePages(), 1u);
+        auto page = std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->type(), 1);
+        EXPECT_EQ(page->customTitle(), std::string(c.title).empty() ? "" : jv_localized(c.title));
+        EXPECT_FALSE(kit->isRunning());
+        bool described = std::string(c.help) != "";
+        EXPECT_EQ(showsId("activator_failure_help"), !described) << "a described error needs no FAQ";
+        HelpKeys::opened.clear();
+        ASSERT_TRUE(tapId("activator_failure_retry"));
+        settle();
+        EXPECT_EQ(HelpKeys::opened, described ? std::vector<std::string> { c.help } : std::vector<std::string> {});
+        // "Retry": the same mode from its Wi-Fi step.
+        ASSERT_TRUE(tapId("activator_failure_other"));
+        settle();
+        if (!described) {
+            EXPECT_EQ(failurePages(), 1u) << "no action without a description";
+            nav->popToViewController(flowPage(), false);
+            flowPage()->setLinkMode(JVLinkModeEZ);
+            settle();
+        }
+        ASSERT_EQ(nav->topViewController(), flowPage());
+        EXPECT_EQ(flowPage()->linkMode(), JVLinkModeEZ);
+        EXPECT_EQ(step(), JVAViewTypeNewWiFiPassword);
+        EXPECT_EQ(failurePages(), 0u);
+    }
+    EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVActivatorFeedbackVC::kEzCountKey).stringValue(), "")
+        << "an error page is not an EZ search failure";
 }
 
 TEST_F(PairingNewInteractionTest, TheCountdownEndsInTheFailurePageOnceAfterAHundredSeconds)

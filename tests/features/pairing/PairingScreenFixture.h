@@ -15,6 +15,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/JVActivatorModuleImpl.h"
+#include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVLinkModeWiFiFactory.h"
@@ -113,7 +114,8 @@ protected:
     // passwords must not.
     static void forgetCatalogueCaches()
     {
-        JVSLKVOperator::removeValueForKeys({ JVSavedWifiPasswords::kStoreKey, JVPairingCatalogService::levelOneCacheKey(),
+        JVSLKVOperator::removeValueForKeys({ JVSavedWifiPasswords::kStoreKey, JVActivatorFeedbackVC::kEzCountKey,
+            JVPairingCatalogService::levelOneCacheKey(),
             JVPairingCatalogService::levelTwoCacheKey("lighting"), JVPairingCatalogService::levelTwoCacheKey("electrical") });
     }
 

@@ -6,7 +6,20 @@
 
 #include <algorithm>
 
+#include "features/diagnostics/analytics/JVAPM.h"
+#include "features/diagnostics/analytics/JVAPMLocalService.h"
+#include "features/diagnostics/analytics/JVAPMRemoteService.h"
+#include "features/diagnostics/analytics/JVAPMStore.h"
+#include "features/diagnostics/analytics/JarvoSmartAPM.h"
+#include "foundation/crypto/JVInstallKey.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/kit/JVBLELogEventService.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
+#include "sdk/ble/kit/JVSmartBLEAPMService.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEReportService.h"
@@ -500,6 +513,9 @@ TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefus
         { "klvplusold01", "plus", 2, 0, 0, false },
         { "klvbasenew01", "base", 3, 0, 0, false },
         { "klvbasenew02", "base", 3, 0, 0, true },
+        // A base device seals under the key of its random and its password.
+        { "klvbasenew03", "base", 3, 1, 1, false },
+        { "klvbasenew04", "base", 3, 1, 2, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
@@ -681,6 +697,61 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         activator->stopDiscover();
         world->stopNodes(nodes);
     }
+}
+
+TEST_F(BLEActivationTest, ABleWifiRunEndsItsOwnLinkAndNeverGuessesTheRoadOfALostDevice)
+{
+    auto activator = JarvoSmartBLEWifiActivator::sharedInstance();
+    auto status = JVBLEStatusService::sharedInstance();
+    auto central = JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIGEL_BLE);
+    // A device that takes the credentials but never shows up in the cloud:
+    // the kit is back on its link 3 s after the hand-over, long before the
+    // poll's time-out ends the run.
+    const char* uuid = "klvwifi00011";
+    Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", "secure-wifi" },
+        { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:1b" }, { "devId", "" } });
+    ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+    Value node = r;
+    node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+    node.set("wifiPassword", "kalvor-wifi");
+    world->addNodes({ node });
+    advertised(uuid);
+    auto log = std::make_shared<BleWifiDelegateLog>();
+    activator->setBleWifiDelegate(log);
+    auto started = std::make_shared<int>(0);
+    activator->startConfigBLEWifiDeviceWithUUID(uuid, homeId, kActProduct, "Home", "kalvor-wifi", 8,
+        [started] { ++*started; }, [](const NSError&) {});
+    bool linkedAgain = false;
+    ASSERT_TRUE(waitMovingClock([&] {
+        auto p = central->peripheralWithUUID(uuid);
+        linkedAgain = linkedAgain || (*started > 0 && status->getUnstableDeviceWithKey(uuid) && p && p->isConnected());
+        return log->calls > 0;
+    }, 60));
+    ASSERT_TRUE(log->lastError);
+    EXPECT_EQ(log->lastError->code(), 1512);
+    EXPECT_TRUE(linkedAgain) << "the kit went back on the link after the hand-over";
+    settle();
+    auto p = central->peripheralWithUUID(uuid);
+    EXPECT_TRUE(waitMovingClock([&] { return !p || !p->isConnected(); })) << "the run's end ends its link";
+    EXPECT_EQ(status->getWriteNotifyService(uuid), nullptr);
+    EXPECT_EQ(status->getReconnectDeviceWithKey(uuid), nullptr);
+    clock->advance(10);
+    settle();
+    EXPECT_TRUE(!p || !p->isConnected()) << "nothing reconnects it later";
+    EXPECT_EQ(status->getWriteNotifyService(uuid), nullptr);
+
+    // A device the scan no longer holds: its road is unknown, so the run
+    // refuses at once, before any token or link.
+    auto refused = std::make_shared<std::optional<NSError>>();
+    auto lostLog = std::make_shared<BleWifiDelegateLog>();
+    activator->setBleWifiDelegate(lostLog);
+    activator->startConfigBLEWifiDeviceWithUUID("klvwifi0gone", homeId, kActProduct, "Home", "kalvor-wifi", 8,
+        [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
+    ASSERT_TRUE(waitMovingClock([&] { return refused->has_value(); }));
+    settle();
+    EXPECT_EQ((*refused)->code(), JVBLEActiveError::NoSuchDevice);
+    EXPECT_EQ(*started, 1);
+    EXPECT_EQ(lostLog->calls, 0);
 }
 
 TEST_F(BLEActivationTest, APlusDeviceCutOffComesBackPairedUnderItsLoginKey)
@@ -989,4 +1060,153 @@ TEST_F(BLEActivationTest, ARefusedRePairingLeavesTheAccountsOwnDeviceInItsHome)
     settle();
     EXPECT_TRUE(cloud->store().device(mine.devId)) << "not this run's device to take away";
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), 0u);
+}
+
+namespace {
+
+// The analytics store as the sqlcipher command line reads it under the
+// installation's key: one line per row, "tag|attributes".
+std::vector<std::string> analyticsRows(const testsupport::TempDir& dir)
+{
+    JVAPMStore::resetShared();
+    auto key = JVInstallKey::keyNamed(JVAPMStore::kKeyName);
+    if (!key)
+        return {};
+    std::string sql = "PRAGMA key = \"x'" + hexEncode(*key) + "'\";\n"
+        "SELECT eventTag, attributes FROM logs_origin UNION ALL SELECT eventTag, attributes FROM logs_backup"
+        " UNION ALL SELECT eventTag, attributes FROM logs_request;\n";
+    testsupport::writeFile(dir.path() / "rows.sql", sql);
+    std::string command = "sqlcipher '" + documentsDirectory() + "/" + JVAPMStore::kFileName + "' < '"
+        + (dir.path() / "rows.sql").string() + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char chunk[512];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+            out.append(chunk, n);
+        ::pclose(pipe);
+    }
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        rows.push_back(out.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    return rows;
+}
+
+Value attributesOf(const std::string& row)
+{
+    auto bar = row.find('|');
+    return bar == std::string::npos ? Value() : Value::fromJSON(row.substr(bar + 1)).value_or(Value());
+}
+
+} // namespace
+
+TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncryptedAnalyticsStore)
+{
+    if (std::system("command -v sqlcipher >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the sqlcipher command line is not installed (package sqlcipher)";
+    testsupport::TempDir dir;
+    std::string previousRoot = ProcessInfo::processInfo()->dataRoot();
+    ProcessInfo::processInfo()->setDataRoot((dir / "root").string());
+    auto resetAnalytics = [] {
+        JVAPM::resetForTesting();
+        JVAPMLocalService::defaultService().discardUnfinishedModels();
+        JVAPMRemoteService::resetForTesting();
+        JVAPMStore::resetShared();
+    };
+    resetAnalytics();
+    // The cloud refuses uploads, so every row stays in the store to be read.
+    cloud->injectFault(CloudFault::serverError(JarvoSmartAPM::kApiName, "SYSTEM_ERROR").repeat(-1));
+    JarvoSmartAPM::startAPM();
+    JVAPM::waitUntilIdle();
+
+    // The kit tells a page how a paired device's link goes.
+    std::vector<std::string> states;
+    auto observer = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(observer, kNotificationBLEDeviceConnecting,
+        [&states](const NSNotification& n) { states.push_back(JVNotificationPayload::valueOf(n)["state"].stringValue()); });
+
+    struct Case {
+        const char* uuid;
+        const char* family;
+        const char* nodeKey;
+        const char* type;
+        const char* step;
+    } cases[] = {
+        { "klvbasapm001", "base", kFactoryKey, "ble_config_ble", "" },
+        { "klvsecapm001", "secure", kFactoryKey, "ble_config_ble_security", "" },
+        // The device refuses the pairing: the failure names its step.
+        { "klvbasapm002", "base", "ffffffffffffffff", "ble_config_ble", "ble_pair" },
+        { "klvplsapm002", "plus", "ffffffffffffffff", "ble_config_ble_plus", "ble_pair" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        addDevice(c.uuid, c.family, "3.2", c.nodeKey);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(c.uuid));
+        EXPECT_EQ(out.successes, std::string(c.step).empty() ? 1 : 0);
+        if (!out.successes)
+            continue;
+        if (std::string(c.family) != "base")
+            continue;
+        // A paired device whose link ends comes back by itself, and says so.
+        ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        settle();
+        states.clear();
+        // Out of range and back: the link ends however it stood.
+        ASSERT_TRUE(world->control("link " + AirWorld::centralAddress() + " " + c.uuid + " range=0"));
+        settle();
+        ASSERT_TRUE(world->control("link " + AirWorld::centralAddress() + " " + c.uuid + " range=1"));
+        ASSERT_TRUE(waitMovingClock([&] { return std::find(states.begin(), states.end(), "CONNECTED") != states.end(); }))
+            << "states heard: " << states.size();
+        EXPECT_EQ(states.front(), "CONNECTING");
+        EXPECT_EQ(std::count(states.begin(), states.end(), "CONNECTED"), 1);
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+    JVAPM::waitUntilIdle();
+    settle();
+    JVAPM::waitUntilIdle();
+
+    auto rows = analyticsRows(dir);
+    auto tagged = [&](const std::string& tag) {
+        std::vector<Value> out;
+        for (const auto& row : rows)
+            if (row.starts_with(tag + "|"))
+                out.push_back(attributesOf(row));
+        return out;
+    };
+    auto activations = tagged(kBLEActivationEvent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        auto it = std::find_if(activations.begin(), activations.end(), [&](const Value& a) {
+            return a["uuid"].stringValue() == c.uuid && a["step"].stringValue() == c.step;
+        });
+        ASSERT_NE(it, activations.end()) << testing::PrintToString(rows);
+        EXPECT_EQ((*it)["type"].stringValue(), c.type);
+        EXPECT_EQ((*it)["pid"].stringValue(), kActProduct);
+        EXPECT_EQ((*it)["result"].stringValue(), std::string(c.step).empty() ? "success" : "failure");
+        if (*c.step)
+            EXPECT_EQ((*it)["errorMsg"].stringValue(), "JARVO_BLE_PAIR_FAILURE");
+        EXPECT_GE((*it)["endTime"].intValue(), (*it)["beginTime"].intValue());
+    }
+    auto connections = tagged(kBLEConnectionEvent);
+    auto reconnected = [&](const std::string& uuid, const std::string& result) {
+        return std::any_of(connections.begin(), connections.end(),
+            [&](const Value& a) { return a["uuid"].stringValue() == uuid && a["result"].stringValue() == result; });
+    };
+    EXPECT_TRUE(reconnected("klvbasapm001", "success"));
+    // Device entries: activated (1), paired again (2), gone (3).
+    auto entries = tagged(kBLEAPMEvent);
+    for (int type : { 1, 2, 3 })
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const Value& a) { return a["type"].intValue() == type; }))
+            << "entry type " << type;
+    // Nothing secret reaches analytics.
+    for (const auto& row : rows)
+        EXPECT_EQ(row.find(kFactoryKey), std::string::npos) << row;
+
+    resetAnalytics();
+    ProcessInfo::processInfo()->setDataRoot(previousRoot);
 }

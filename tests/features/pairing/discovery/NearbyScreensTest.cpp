@@ -163,6 +163,44 @@ TEST_F(NearbyScreens, AnEZBulbFromTheRadarToItsPanel)
     EXPECT_EQ(cloud->store().device(devId)->name, "Porch bulb");
 }
 
+TEST_F(NearbyScreens, BackFromTheRadarAsksThenStopsEverySearchAndLeavesNoDeviceBound)
+{
+    startDevice(deviceOptions("nearback"));
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    phone(true, false);
+    openRadar();
+    ASSERT_TRUE(tapId("search_start"));
+    ASSERT_TRUE(until([&] { return radar->activatorType() & JVASActivatorEZ; }, 30));
+    ASSERT_TRUE(until([&] { return radar->badgeCount() == 1; }, 60));
+    settle();
+    std::string devId = CloudPairingCalls::deviceIdFor("nearback");
+    auto engine = radar->addDevicesContext()->activatorService();
+    // With a device found, back asks; staying keeps the page.
+    radar->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5));
+    ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_no")));
+    settle();
+    EXPECT_EQ(nav->topViewController(), radar);
+    EXPECT_EQ(radar->badgeCount(), 1u);
+    radar->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_yes")); }, 5));
+    ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_yes")));
+    settle(3);
+    EXPECT_NE(nav->topViewController(), radar) << "the page is gone";
+    EXPECT_FALSE(radar->isShow());
+    EXPECT_FALSE(engine->isPolling()) << "nothing asks the cloud on";
+    EXPECT_FALSE(JarvoSmartAutoActivator::sharedInstance()->isRunning()) << "no technology searches on";
+    EXPECT_FALSE(kit->isRunning()) << "no EZ datagrams go out";
+    auto stored = cloud->store().device(devId);
+    EXPECT_TRUE(!stored || stored->homeId != homeId) << "the found device is not left in the home";
+    // Later time on the clock starts nothing again.
+    clock->advance(120);
+    settle();
+    EXPECT_FALSE(engine->isPolling());
+    EXPECT_FALSE(JarvoSmartAutoActivator::sharedInstance()->isRunning());
+    EXPECT_FALSE(kit->isRunning());
+}
+
 TEST_F(NearbyScreens, NothingFoundEndsInTheTimeOutAlertAfter90Seconds)
 {
     openRadar();

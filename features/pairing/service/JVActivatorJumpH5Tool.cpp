@@ -1,0 +1,29 @@
+#include "features/pairing/service/JVActivatorJumpH5Tool.h"
+
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "uikit/core/JXProgressUtils.h"
+
+std::string JVActivatorJumpH5Tool::keyOfKind(int kind)
+{
+    switch (kind) {
+    case WifiDevice: return "wifi_device_url";
+    case Judge: return "judge_url";
+    case SearchFailure: return "search_failure_url";
+    case Method: return "method_url";
+    case Faq: return "faq";
+    case RouterHelp: return "Router_help";
+    case NetworkFailure: return "Network_failure";
+    default: return "";
+    }
+}
+
+void JVActivatorJumpH5Tool::gotoH5(int kind)
+{
+    std::string key = keyOfKind(kind);
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (key.empty() || !domains)
+        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+    domains->gotoWebViewWithKey(key, std::nullopt, nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
+}
