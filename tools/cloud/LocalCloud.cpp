@@ -53,6 +53,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudCameraCalls.h"
+#include "tools/cloud/CloudCameraSettingCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -508,6 +509,7 @@ Status LocalCloud::start()
     CloudFamilyCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
+    CloudCameraSettingCalls::registerInto(*this);
     CloudCameraCalls::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
