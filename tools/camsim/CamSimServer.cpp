@@ -116,6 +116,14 @@ Result<Value> CamSimServer::start()
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
+            if (!camera->profile().wifi.isNil()) {
+                DeviceSimMqttDevice* device = mqtt.get();
+                auto wifi = std::make_unique<CamSimWifiSwitch>(camera->profile().devId, camera->profile().localKey,
+                    camera->profile().wifi, [device](bool online) { (void)device->publishOnline(online); });
+                CamSimWifiSwitch* sw = wifi.get();
+                mqtt->setProtocolHandler(801, [sw](const Value& body) { return sw->handle(body); });
+                m_wifi[camera->profile().devId] = { std::move(wifi), device };
+            }
             if (auto started = mqtt->start(); !started)
                 return std::unexpected(started.error());
             m_mqtt.push_back(std::move(mqtt));
@@ -354,6 +362,18 @@ void CamSimServer::report(const std::string& camera, Value r)
             writeAll(fd, bytes);
 }
 
+Value CamSimServer::replayWifiAnswer(const std::string& camera)
+{
+    auto it = m_wifi.find(camera);
+    if (it == m_wifi.end())
+        return Value::dict({ { "error", "camera \"" + camera + "\" has no Wi-Fi switch" } });
+    auto last = it->second.first->lastAnswer();
+    if (!last)
+        return Value::dict({ { "error", "nothing answered yet" } });
+    auto sent = it->second.second->publishProtocolMessage(801, *last);
+    return sent ? Value::dict({ { "replayed", (*last)["tId"] } }) : Value::dict({ { "error", sent.error().message() } });
+}
+
 void CamSimServer::handleControlLine(int fd, const std::string& line)
 {
     auto command = Value::fromJSON(line);
@@ -366,6 +386,8 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
             [&](const auto& c) { return c->profile().devId == id; });
         if (it == m_cameras.end())
             answer = Value::dict({ { "error", "no camera \"" + id + "\"" } });
+        else if ((*command)["wifiReplay"].boolValue())
+            answer = replayWifiAnswer(id);
         else
             answer = (*it)->control(*command, nowMs());
         if ((*command).contains("tag"))
