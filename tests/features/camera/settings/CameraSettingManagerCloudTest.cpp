@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tests/features/camera/settings/CameraSettingPageStandIns.h"
@@ -258,4 +259,32 @@ TEST_F(CameraSettingManagerCloudTest, SigningOutForgetsTheCachedConfigurations)
     EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(cachePath));
     EXPECT_EQ(manager->panelThemeForDevice(*model(kLamp)), JarvoSmartCameraSettingThemeLight)
         << "a signed-out camera has no entry: classic theme";
+}
+
+TEST_F(CameraSettingManagerCloudTest, ThePartnerListComesFromTheCloudAndNeedsTheAppKey)
+{
+    ASSERT_TRUE(cloud->store().putDocument("partnerService", "ECHO_SUPPORT",
+        Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "attributeSign", 5 }, { "iconMini", "ipc_echo_icon" },
+            { "url", "https://partner.example.test/echo" }, { "remark", "Echo" } })));
+    struct Got {
+        int calls { 0 };
+        Value result;
+        std::optional<NSError> error;
+    };
+    for (const std::string appKey : { std::string(kAppKey), std::string() }) {
+        auto got = std::make_shared<Got>();
+        JarvoSmartCameraThirdPartySection::fetch("1.0.0", appKey, [got](const Value& r) { got->calls++, got->result = r; },
+            [got](const NSError& e) { got->calls++, got->error = e; });
+        ASSERT_TRUE(callsAnswered());
+        EXPECT_EQ(got->calls, 1);
+        if (appKey.empty()) {
+            EXPECT_TRUE(got->error) << "no app key: refused";
+            continue;
+        }
+        ASSERT_FALSE(got->error) << got->error->description();
+        Value kept = JarvoSmartCameraThirdPartySection::retainedServices(got->result, 1u << 5, 0);
+        ASSERT_EQ(kept.arrayValue().size(), 1u);
+        EXPECT_EQ(kept[0]["iconMini"].stringValue(), "ipc_echo_icon_black");
+        EXPECT_EQ(kept[0]["remark"].stringValue(), "Echo");
+    }
 }

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
+#include "features/camera/settings/JarvoSmartCameraSettingDelegate.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
+#include "uikit/web/JXBaseWebViewController.h"
 
 namespace {
 
@@ -262,4 +265,92 @@ TEST(CameraSettingLocalizable, ValueTextsByTableAndFallback)
     EXPECT_EQ(L::textsForCameraFlipModeArray({ "flip_none", "flip_rotate_180" }),
         (L::Texts { "ipc_settings_status_off", "ipc_settings_flip_rotate" }));
     EXPECT_FALSE(L::textForChimeTune(std::nullopt));
+}
+
+namespace {
+
+class PartnerPageDelegate : public JarvoSmartCameraSettingDelegate {
+public:
+    bool respondsTo(JarvoSmartCameraSettingOperation op) const override { return op == JarvoSmartCameraSettingOperation::H5Panel; }
+    void gotoH5PanelWithUrl(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+} // namespace
+
+TEST(CameraSettingPartners, TheCamerasBitsPickTheServicesAndTheThemeNamesTheirIcons)
+{
+    Value result = *Value::fromJSON(R"([
+        {"attributeKey": "ECHO_SUPPORT", "attributeSign": 5, "iconMini": "x", "url": "https://p.example.test/echo"},
+        {"attributeKey": "GOOGLE_HOME_SUPPORT", "attributeSign": "6", "url": "https://p.example.test/gh"},
+        {"attributeKey": "IFTTT_SUPPORT", "attributeSign": 7},
+        {"attributeKey": "OTHER", "attributeSign": 5, "iconMini": "ipc_other"},
+        {"attributeKey": "FAR", "attributeSign": 99},
+        "not a service"])");
+    struct Case {
+        std::uint64_t bits;
+        std::uint64_t theme;
+        std::vector<std::string> icons;
+    };
+    for (const auto& c : std::vector<Case> { { 1u << 5, 1, { "ipc_echo_icon_white", "ipc_other_white" } },
+             { 1u << 5, 0, { "ipc_echo_icon_black", "ipc_other_black" } },
+             { (1u << 6) | (1u << 7), 1, { "ipc_google_home_icon_white", "ipc_ifttt_icon_white" } }, { 1u << 4, 1, {} } }) {
+        Value kept = JarvoSmartCameraThirdPartySection::retainedServices(result, c.bits, c.theme);
+        std::vector<std::string> icons;
+        for (const auto& s : kept.arrayValue())
+            icons.push_back(s["iconMini"].stringValue());
+        EXPECT_EQ(icons, c.icons) << c.bits << "/" << c.theme;
+        auto section = JarvoSmartCameraThirdPartySection::section(kept);
+        EXPECT_EQ(bool(section), !c.icons.empty());
+        if (section) {
+            ASSERT_EQ(section->rowModels.size(), 1u);
+            EXPECT_EQ(section->rowModels[0]->reuseIdentifier(), "thirdParty");
+            EXPECT_EQ(section->rowModels[0]->rowHeight(), 96);
+            EXPECT_EQ(section->rowModels[0]->extData()["datas"].arrayValue().size(), c.icons.size());
+        }
+    }
+    EXPECT_TRUE(JarvoSmartCameraThirdPartySection::retainedServices(Value("junk"), ~0ull, 1).arrayValue().empty());
+}
+
+TEST(CameraSettingPartners, TheSectionStandsSecondAndPagesOpenOnlyWhereTheDomainRulesAllow)
+{
+    Facts f = ownCamera(true);
+    f.thirdPartySection = JarvoSmartCameraThirdPartySection::section(
+        Value::array({ Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "attributeSign", 1 } }) }));
+    f.showOffline = true;
+    auto sections = JarvoSmartCameraSettingRows::build(f, nullptr);
+    ASSERT_GE(sections.size(), 2u);
+    EXPECT_EQ(JarvoSmartCameraSettingRows::keyOf(*sections[1]->rowModels[0]), "thirdParty");
+    f.moduleFramework = false;
+    EXPECT_EQ(describeSections(JarvoSmartCameraSettingRows::build(f, nullptr)).find("thirdParty"), std::string::npos);
+
+    struct Link {
+        const char* url;
+        const char* key;
+        const char* address;
+    };
+    for (const auto& l : std::vector<Link> { { "https://p.example.test/l", "key1", "https://p.example.test/l?clientId=key1&lang=en" },
+             { "https://p.example.test/l?a=1", "key1", "https://p.example.test/l?a=1&clientId=key1&lang=en" },
+             { "https://p.example.test/l", "a b&c", "https://p.example.test/l?clientId=a%20b%26c&lang=en" } })
+        EXPECT_EQ(JarvoSmartCameraThirdPartySection::partnerAddress(l.url, l.key, "en"), l.address);
+
+    PartnerPageDelegate delegate;
+    JXBaseWebViewController::setRemotePageTrust([](const std::string& url) { return url.starts_with("https://trusted.example.test/"); });
+    struct Tap {
+        Value service;
+        bool opens;
+    };
+    for (const auto& t : std::vector<Tap> {
+             { Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "url", "https://trusted.example.test/echo" } }), true },
+             { Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "url", "https://elsewhere.example.test/echo" } }), false },
+             { Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "url", "http://trusted.example.test/echo" } }), false },
+             { Value::dict({ { "attributeKey", "empty" }, { "url", "https://trusted.example.test/echo" } }), false },
+             { Value::dict({ { "attributeKey", "ECHO_SUPPORT" } }), false },
+         })
+        EXPECT_EQ(JarvoSmartCameraThirdPartySection::open(t.service, &delegate, "key1", "en"), t.opens) << t.service.toJSON();
+    EXPECT_EQ(delegate.opened, std::vector<std::string> { "https://trusted.example.test/echo?clientId=key1&lang=en" });
+    JXBaseWebViewController::setRemotePageTrust(nullptr);
+    EXPECT_FALSE(JarvoSmartCameraThirdPartySection::open(
+        Value::dict({ { "attributeKey", "ECHO_SUPPORT" }, { "url", "https://trusted.example.test/echo" } }), &delegate, "k", "en"))
+        << "no domain rules installed: nothing opens";
 }
