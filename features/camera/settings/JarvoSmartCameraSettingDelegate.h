@@ -6,7 +6,7 @@
 //
 //   auto d = JarvoSmartCameraSettingManager::sharedManager()->delegate();
 //   if (d && d->respondsTo(JarvoSmartCameraSettingOperation::ShareDevice))
-//       d->deviceGotoShareDevicePanel(*model);
+//       d->deviceGotoShareDevicePanel(model);
 //
 // Thread-safety: main thread only.
 
@@ -36,23 +36,24 @@ enum class JarvoSmartCameraSettingOperation {
 
 class JarvoSmartCameraSettingDelegate {
 public:
+    using SettingDevice = std::shared_ptr<JarvoSmartDeviceModel>;
     virtual ~JarvoSmartCameraSettingDelegate() = default;
 
     virtual bool respondsTo(JarvoSmartCameraSettingOperation) const { return false; }
 
-    virtual UIImagePtr screenshotForDevice(const JarvoSmartDeviceModel&) { return nullptr; }
-    virtual void deviceGotoValueAddedServicePanel(const JarvoSmartDeviceModel&) { }
-    virtual void deviceGotoValueAddedOrderServicePanel(const JarvoSmartDeviceModel&) { }
-    virtual void deviceGotoSmartScenePanel(const JarvoSmartDeviceModel&) { }
-    virtual void deviceGotoFeedbackPanel(const JarvoSmartDeviceModel&) { }
-    virtual void deviceGotoShareDevicePanel(const JarvoSmartDeviceModel&) { }
-    virtual void addDeviceToDesktop(const JarvoSmartDeviceModel&) { }
-    virtual void device_gotoDpAlarm(const JarvoSmartDeviceModel&, const Value& alarm) { (void)alarm; }
-    virtual bool couldDeviceChangeAudioTalkMode(const JarvoSmartDeviceModel&) { return false; }
+    virtual UIImagePtr screenshotForDevice(const SettingDevice&) { return nullptr; }
+    virtual void deviceGotoValueAddedServicePanel(const SettingDevice&) { }
+    virtual void deviceGotoValueAddedOrderServicePanel(const SettingDevice&) { }
+    virtual void deviceGotoSmartScenePanel(const SettingDevice&) { }
+    virtual void deviceGotoFeedbackPanel(const SettingDevice&) { }
+    virtual void deviceGotoShareDevicePanel(const SettingDevice&) { }
+    virtual void addDeviceToDesktop(const SettingDevice&) { }
+    virtual void device_gotoDpAlarm(const SettingDevice&, const Value& alarm) { (void)alarm; }
+    virtual bool couldDeviceChangeAudioTalkMode(const SettingDevice&) { return false; }
     virtual void gotoEchoPanel() { }
     virtual void gotoH5PanelWithUrl(const std::string& url) { (void)url; }
     // `manual`: the user asked for the check.
-    virtual void device_checkOTAManual(const JarvoSmartDeviceModel&, bool manual) { (void)manual; }
-    virtual void deviceGotoMultiPlayPanel(const JarvoSmartDeviceModel&) { }
-    virtual void deviceGotoCameraInfoPanel(const JarvoSmartDeviceModel&) { }
+    virtual void device_checkOTAManual(const SettingDevice&, bool manual) { (void)manual; }
+    virtual void deviceGotoMultiPlayPanel(const SettingDevice&) { }
+    virtual void deviceGotoCameraInfoPanel(const SettingDevice&) { }
 };

@@ -83,7 +83,7 @@ void JarvoSmartCameraSettingManager::updatePanelConfig(const Value& config)
 }
 
 JarvoSmartCameraSettingManager::PageResult JarvoSmartCameraSettingManager::makePage(const std::string& className,
-    const std::string& devId, const JarvoSmartDeviceModel* device)
+    const std::string& devId, const std::shared_ptr<JarvoSmartDeviceModel>& device)
 {
     auto page = ClassRegistry::shared().createAs<UIViewController>(className);
     auto settingPage = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(page);
@@ -92,7 +92,7 @@ JarvoSmartCameraSettingManager::PageResult JarvoSmartCameraSettingManager::makeP
     settingPage->setDevId(devId);
     auto d = delegate();
     if (device && d && d->respondsTo(JarvoSmartCameraSettingOperation::CouldChangeAudioTalkMode))
-        settingPage->setCouldChangeAudioMode(d->couldDeviceChangeAudioTalkMode(*device));
+        settingPage->setCouldChangeAudioMode(d->couldDeviceChangeAudioTalkMode(device));
     return page;
 }
 
@@ -105,7 +105,7 @@ JarvoSmartCameraSettingManager::PageResult JarvoSmartCameraSettingManager::setti
         return std::unexpected(NSError(kErrorDomain, kErrorNoSuchDevice, "no such device in the home"));
     Value entry = m_cache.configForDevice(devId);
     if (device->uiName() == kNewGenerationUiName || m_forceNewVersion) {
-        auto page = makePage(m_classes.setting, devId, device.get());
+        auto page = makePage(m_classes.setting, devId, device);
         if (!page)
             return page;
         panelConfig()->setTheme(JarvoSmartCameraSettingThemeDark);
@@ -121,14 +121,14 @@ JarvoSmartCameraSettingManager::PageResult JarvoSmartCameraSettingManager::setti
         return page;
     }
     if (entry.isDictionary() && isNewGeneration(entry)) {
-        auto page = makePage(m_classes.setting, devId, device.get());
+        auto page = makePage(m_classes.setting, devId, device);
         if (page)
             updatePanelConfig(entry);
         return page;
     }
     if (!entry.isDictionary())
         requestPanelConfigWithDeviceId(devId, nullptr);
-    auto page = makePage(m_classes.classicSetting, devId, device.get());
+    auto page = makePage(m_classes.classicSetting, devId, device);
     if (page)
         panelConfig()->setTheme(JarvoSmartCameraSettingThemeLight);
     return page;

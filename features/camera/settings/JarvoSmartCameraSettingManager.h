@@ -95,7 +95,8 @@ public:
 
 private:
     void observeSignOut();
-    PageResult makePage(const std::string& className, const std::string& devId, const JarvoSmartDeviceModel* device);
+    PageResult makePage(const std::string& className, const std::string& devId,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device);
 
     JarvoSmartCameraPanelConfigCache m_cache;
     PageClasses m_classes;

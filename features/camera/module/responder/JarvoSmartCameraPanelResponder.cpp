@@ -2,6 +2,7 @@
 
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/pairing/JVActivatorProtocol.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
 #include "features/panel/JVPanelMediator.h"
@@ -63,6 +64,26 @@ std::shared_ptr<JarvoSmartCameraPanelResponder> JarvoSmartCameraPanelResponder::
 void JarvoSmartCameraPanelResponder::install()
 {
     JVCameraPanelSDK::sharedInstance()->setDelegate(sharedResponder());
+    // The camera settings hand out their screens and leave through this responder.
+    auto settings = JarvoSmartCameraSettingManager::sharedManager();
+    settings->setDelegate(sharedResponder());
+    auto page = [](JarvoSmartCameraSettingManager::PageResult result) { return result ? *result : Screen(); };
+    auto& screens = sharedResponder()->settingScreens();
+    screens.settings = [page](const std::string& devId) {
+        return page(JarvoSmartCameraSettingManager::sharedManager()->settingViewControllerWithDeviceId(devId));
+    };
+    screens.alarmSettings = [page](const std::string& devId) {
+        return page(JarvoSmartCameraSettingManager::sharedManager()->alarmSettingViewControllerWithDeviceId(devId));
+    };
+    screens.stationSettings = [page](const std::string& devId) {
+        return page(JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(devId));
+    };
+    screens.panelTheme = [](const Device& device) {
+        return device ? long(JarvoSmartCameraSettingManager::sharedManager()->panelThemeForDevice(*device)) : 1L;
+    };
+    screens.requestPanelConfig = [](const std::string& devId) {
+        JarvoSmartCameraSettingManager::sharedManager()->requestPanelConfigWithDeviceId(devId, nullptr);
+    };
 }
 
 bool JarvoSmartCameraPanelResponder::push(const Screen& screen, const std::string& what)

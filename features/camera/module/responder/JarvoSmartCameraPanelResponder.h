@@ -23,13 +23,15 @@
 #include <string>
 
 #include "features/camera/panel/JarvoSmartCameraPanelDelegate.h"
+#include "features/camera/settings/JarvoSmartCameraSettingDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/graphics/UIImage.h"
 
 class UIViewController;
 
-class JarvoSmartCameraPanelResponder : public JarvoSmartCameraPanelDelegate {
+class JarvoSmartCameraPanelResponder : public JarvoSmartCameraPanelDelegate, public JarvoSmartCameraSettingDelegate {
 public:
+    using Device = JarvoSmartCameraPanelDelegate::Device;
     using Screen = std::shared_ptr<UIViewController>;
     // What the camera settings provide; each may be empty.
     struct SettingScreens {
@@ -69,7 +71,12 @@ public:
     void deviceGotoMultiPlayPanel(const Device& device) override;
     void deviceGotoPelmUnspportGuidePanel(const Device& device) override;
 
-    // What the camera settings screens ask.
+    // What the camera settings screens ask (JarvoSmartCameraSettingDelegate):
+    // everything but a camera-info page of its own.
+    bool respondsTo(JarvoSmartCameraSettingOperation op) const override
+    {
+        return op != JarvoSmartCameraSettingOperation::CameraInfo;
+    }
     UIImagePtr screenshotForDevice(const Device& device);
     void deviceGotoValueAddedServicePanel(const Device& device);
     void deviceGotoValueAddedOrderServicePanel(const Device& device);

@@ -22,9 +22,9 @@ public:
     {
         return op == JarvoSmartCameraSettingOperation::CouldChangeAudioTalkMode;
     }
-    bool couldDeviceChangeAudioTalkMode(const JarvoSmartDeviceModel& device) override
+    bool couldDeviceChangeAudioTalkMode(const SettingDevice& device) override
     {
-        asked.push_back(device.devId());
+        asked.push_back(device->devId());
         return true;
     }
     std::vector<std::string> asked;
