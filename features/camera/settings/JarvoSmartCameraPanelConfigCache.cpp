@@ -18,6 +18,36 @@ bool isPanelCacheKey(const std::string& key)
     return true;
 }
 
+Value storableValue(const Value& v, std::size_t depth)
+{
+    switch (v.kind()) {
+    case Value::Kind::Nil:
+    case Value::Kind::Null:
+    case Value::Kind::Object:
+        return Value();
+    case Value::Kind::Array: {
+        if (depth >= JarvoSmartCameraPanelConfigCache::kMaxNesting)
+            return Value();
+        Value out = Value::array();
+        for (const auto& item : v.arrayValue())
+            if (Value kept = storableValue(item, depth + 1); !kept.isNil())
+                out.append(kept);
+        return out;
+    }
+    case Value::Kind::Dictionary: {
+        if (depth >= JarvoSmartCameraPanelConfigCache::kMaxNesting)
+            return Value();
+        Value out = Value::Dictionary {};
+        for (const auto& [key, item] : v.dictionaryValue())
+            if (Value kept = storableValue(item, depth + 1); !kept.isNil())
+                out.set(key, kept);
+        return out;
+    }
+    default:
+        return v;
+    }
+}
+
 } // namespace
 
 std::string JarvoSmartCameraPanelConfigCache::defaultPath()
@@ -59,12 +89,22 @@ Value JarvoSmartCameraPanelConfigCache::configForDevice(const std::string& devId
     return m_entries[keyForDevice(devId)];
 }
 
+Value JarvoSmartCameraPanelConfigCache::storable(const Value& config)
+{
+    return storableValue(config, 0);
+}
+
 Status JarvoSmartCameraPanelConfigCache::setConfig(const Value& config, const std::string& devId)
 {
     if (devId.empty())
         return {};
-    m_entries.set(keyForDevice(devId), config.isDictionary() ? config : Value());
-    return write();
+    Value entries = m_entries;
+    entries.set(keyForDevice(devId), config.isDictionary() ? storable(config) : Value());
+    auto bytes = entries.toPlist(Value::PlistFormat::XML);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    m_entries = std::move(entries);
+    return write(*bytes);
 }
 
 void JarvoSmartCameraPanelConfigCache::clear()
@@ -75,12 +115,9 @@ void JarvoSmartCameraPanelConfigCache::clear()
         (void)files->removeItemAtPath(m_path);
 }
 
-Status JarvoSmartCameraPanelConfigCache::write() const
+Status JarvoSmartCameraPanelConfigCache::write(const Bytes& plist) const
 {
-    auto bytes = m_entries.toPlist(Value::PlistFormat::XML);
-    if (!bytes)
-        return std::unexpected(bytes.error());
     NSFileManager::AtomicWriteOptions options;
     options.afterPartialWrite = m_afterPartialWrite;
-    return NSFileManager::writeAtomically(m_path, *bytes, options);
+    return NSFileManager::writeAtomically(m_path, plist, options);
 }

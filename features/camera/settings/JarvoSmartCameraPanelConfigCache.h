@@ -36,9 +36,17 @@ public:
     const std::string& path() const { return m_path; }
     const Value& entries() const { return m_entries; }
     Value configForDevice(const std::string& devId) const;
-    // A dictionary replaces the device's entry; anything else removes it.
-    // An empty id changes nothing. Answers how the file write went; the
-    // entry stays in memory either way.
+    // What of a configuration a property list can hold: null markers and
+    // other values without a plist form are left out, and so is anything
+    // nested deeper than kMaxNesting.
+    static Value storable(const Value& config);
+    static constexpr std::size_t kMaxNesting = 32;
+
+    // A dictionary replaces the device's entry (as storable() keeps it);
+    // anything else removes it. An empty id changes nothing. When the
+    // entries cannot be written as a property list nothing changes, so one
+    // odd answer never stops later writes; a failed file write keeps the
+    // change in memory.
     Status setConfig(const Value& config, const std::string& devId);
     // Forgets every entry and removes the file.
     void clear();
@@ -47,7 +55,7 @@ public:
     void setAfterPartialWrite(std::function<void()> hook) { m_afterPartialWrite = std::move(hook); }
 
 private:
-    Status write() const;
+    Status write(const Bytes& plist) const;
 
     std::string m_path;
     Value m_entries { Value::Dictionary {} };

@@ -81,13 +81,15 @@ public:
     void setRandomSource(RandomSource source) { m_random = std::move(source); }
 
     void device_didReceiveCustomMessage(JarvoSmartDevice& device, const JarvoSmartMQTTMessageModel& message) override;
+    // One 801 answer of this camera ({"respType", "tId", "data"}), as the
+    // device object hands it on.
+    void handleAnswer(const Value& body);
 
     explicit JarvoSmartCameraSwitchWifiHelper(std::string devId);
 
 private:
     std::shared_ptr<JarvoSmartDevice> ensureDevice();
     void send(const std::string& reqType, Value data, const std::string& tId, SuccessBlock success, FailureBlock failure);
-    void handleAnswer(const Value& body);
 
     std::weak_ptr<JarvoSmartCameraSwitchWifiHelperDelegate> m_delegate;
     std::string m_originSsid;

@@ -114,3 +114,31 @@ TEST(CameraPanelConfigCache, FilesOfTheWrongShapeLoseOnlyWhatIsWrong)
     ASSERT_TRUE(cache.setConfig(Value::dict({ { "settingTheme", "0" } }), "cam-one"));
     EXPECT_EQ(JarvoSmartCameraPanelConfigCache(path).configForDevice("cam-one")["settingTheme"].stringValue(), "0");
 }
+
+TEST(CameraPanelConfigCache, AnAnswerAPlistCannotHoldNeverStopsLaterWrites)
+{
+    testsupport::TempDir dir;
+    std::string path = (dir / "ipc_panelConfig").string();
+    JarvoSmartCameraPanelConfigCache cache(path);
+    // JSON nulls have no property-list form: they are left out, the rest kept.
+    Value odd = *Value::fromJSON(R"({"settingTheme": "1", "gone": null, "list": [1, null, {"x": null, "y": 2}]})");
+    ASSERT_TRUE(cache.setConfig(odd, "cam-one"));
+    EXPECT_EQ(cache.configForDevice("cam-one").toJSON(), R"({"list":[1,{"y":2}],"settingTheme":"1"})");
+    // A key that is no UTF-8 text cannot be written: the old entry stays, and later writes still go out.
+    Value badKey = Value::dict({ { std::string("\xff\xfe"), 1 }, { "settingTheme", "0" } });
+    EXPECT_FALSE(cache.setConfig(badKey, "cam-one"));
+    EXPECT_EQ(cache.configForDevice("cam-one")["settingTheme"].stringValue(), "1");
+    ASSERT_TRUE(cache.setConfig(Value::dict({ { "settingTheme", "0" } }), "cam-two"));
+    JarvoSmartCameraPanelConfigCache reread(path);
+    EXPECT_EQ(reread.configForDevice("cam-one")["settingTheme"].stringValue(), "1");
+    EXPECT_EQ(reread.configForDevice("cam-two")["settingTheme"].stringValue(), "0");
+    // Nesting past the limit is cut, not refused.
+    Value deep = Value::dict({ { "settingTheme", "1" } });
+    Value* at = &deep;
+    Value chain = Value(1);
+    for (std::size_t i = 0; i < JarvoSmartCameraPanelConfigCache::kMaxNesting + 5; ++i)
+        chain = Value::dict({ { "n", chain } });
+    at->set("deep", chain);
+    ASSERT_TRUE(cache.setConfig(deep, "cam-three"));
+    EXPECT_EQ(cache.configForDevice("cam-three")["settingTheme"].stringValue(), "1");
+}
