@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
+#include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tests/features/camera/settings/CameraSettingPageStandIns.h"
@@ -287,4 +289,43 @@ TEST_F(CameraSettingManagerCloudTest, ThePartnerListComesFromTheCloudAndNeedsThe
         EXPECT_EQ(kept[0]["iconMini"].stringValue(), "ipc_echo_icon_black");
         EXPECT_EQ(kept[0]["remark"].stringValue(), "Echo");
     }
+}
+
+TEST_F(CameraSettingManagerCloudTest, TheOfflineReminderIsOfferedReadAndSwitchedThroughTheCloud)
+{
+    auto reminder = JarvoSmartCameraOfflineReminder::make(kLamp);
+    struct Got {
+        int calls { 0 };
+        bool shown { false }, enabled { false };
+        std::optional<std::string> text;
+        std::optional<NSError> error;
+    };
+    auto got = std::make_shared<Got>();
+    reminder->loadSupport([got](bool s, bool e) { got->calls++, got->shown = s, got->enabled = e; },
+        [got](const NSError& e) { got->calls++, got->error = e; });
+    ASSERT_TRUE(callsAnswered());
+    EXPECT_EQ(got->calls, 1);
+    EXPECT_TRUE(got->shown);
+    EXPECT_FALSE(got->enabled) << "off until switched";
+
+    ASSERT_TRUE(CloudDeviceDetailCalls::putClientText(cloud->store(), "offlineSwitchRemind", "You hear when the hall camera goes."));
+    for (bool on : { true, false }) {
+        got = std::make_shared<Got>();
+        reminder->setEnabled(on, [got](const std::optional<std::string>& t) { got->calls++, got->text = t; },
+            [got](const NSError& e) { got->calls++, got->error = e; });
+        ASSERT_TRUE(callsAnswered());
+        EXPECT_EQ(got->calls, 1);
+        ASSERT_FALSE(got->error) << got->error->description();
+        EXPECT_EQ(got->text, on ? std::optional<std::string>("You hear when the hall camera goes.") : std::nullopt);
+        EXPECT_EQ(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp), on);
+        EXPECT_EQ(reminder->isEnabled(), on);
+    }
+    // A camera the account does not see: one failure, nothing switched.
+    auto stranger = JarvoSmartCameraOfflineReminder::make("someone-elses-camera");
+    got = std::make_shared<Got>();
+    stranger->loadSupport([got](bool, bool) { got->calls++; }, [got](const NSError& e) { got->calls++, got->error = e; });
+    ASSERT_TRUE(callsAnswered());
+    EXPECT_EQ(got->calls, 1);
+    EXPECT_TRUE(got->error);
+    EXPECT_FALSE(stranger->isShown());
 }
