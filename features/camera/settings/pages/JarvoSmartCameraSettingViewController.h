@@ -1,0 +1,68 @@
+#pragma once
+// JarvoSmartCameraSettingViewController: the main settings screen of a
+// camera in the row-model generation. Its list is
+// JarvoSmartCameraSettingRows of what the page knows of the camera (its
+// record, data points, share and online state, the delegate's answers,
+// the offline reminder and the partner services); a tap opens a sub-page
+// by the class name the row carries, or leaves the settings through the
+// setting manager's delegate, or writes a data point.
+//
+//   auto page = JarvoSmartCameraSettingManager::sharedManager()->settingViewControllerWithDeviceId(devId);
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+
+#include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+#include "features/camera/settings/JarvoSmartCameraSettingDelegate.h"
+#include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
+
+class JarvoSmartCameraOfflineReminder;
+
+class JarvoSmartCameraSettingViewController : public JarvoSmartCameraBaseSettingViewController {
+    JV_CLASS(JarvoSmartCameraSettingViewController, JarvoSmartCameraBaseSettingViewController)
+public:
+    static constexpr const char* kRoomChangedNotification = "kNotificationDeviceRoomDidChanged";
+
+    void viewDidLoad() override;
+    void configCell(UITableViewCell& cell, const RowPtr& row) override;
+
+    // What the list is built from, read now.
+    JarvoSmartCameraSettingFacts facts();
+    void initDatas();
+    // The action of a row, by its key.
+    JarvoSmartCameraSettingRowModel::Action actionFor(const std::string& key);
+    void pushSettingPanel(JarvoSmartCameraSettingRowModel& row);
+    bool couldChangeAudioMode() const;
+    // The room's name of the camera, empty without a room.
+    std::string devicePosition();
+    static double headCellHeight(const std::string& name, const std::string& position);
+
+private:
+    void privateModeAction(JarvoSmartCameraSettingRowModel& row);
+    void offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row);
+    void roomChanged(const std::string& devId);
+    void loadCloudParts();
+    void forward(JarvoSmartCameraSettingOperation op);
+
+    bool m_showOffline { false };
+    bool m_offlineEnabled { false };
+    SectionPtr m_thirdPartySection;
+    std::shared_ptr<JarvoSmartCameraOfflineReminder> m_offline;
+};
+
+// The head row: the camera's picture, name and room.
+class JarvoSmartCameraHeadCell : public UITableViewCell {
+    JV_CLASS(JarvoSmartCameraHeadCell, UITableViewCell)
+public:
+    JarvoSmartCameraHeadCell();
+    std::shared_ptr<UILabel> nameLabel() const { return m_name; }
+    std::shared_ptr<UILabel> positionLabel() const { return m_position; }
+    std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<UILabel> m_name, m_position;
+    std::shared_ptr<UIImageView> m_icon;
+};
