@@ -59,7 +59,7 @@ struct SettingRowBuilder {
         if (facts.moduleFramework)
             rows.push_back(arrow("jv_scene_and_automation"));
         if (code("ipc_wifi_switch"))
-            rows.push_back(arrow("ipc_settings_device_wf_title"));
+            rows.push_back(arrow("ipc_settings_device_wf_title", std::nullopt, "JarvoSmartCameraSwitchWifiViewController"));
         return Section::make(std::nullopt, rows);
     }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiInput.h"
 
 namespace {
 
@@ -106,4 +107,46 @@ TEST(CameraWifiModels, AnswersDecodeWhatIsThereAndLeaveTheRestEmpty)
     EXPECT_EQ(connect.resCode, 2);
     EXPECT_EQ(connect.ssid, "B");
     EXPECT_EQ(JarvoSmartCameraWifiConnectResultModel::fromValue(Value("junk")).resCode, 0);
+}
+
+TEST(CameraWifiInput, LengthsAreCheckedOnEveryRoadAndSignalsReadAsTheyShould)
+{
+    using Input = JarvoSmartCameraSwitchWifiInput;
+    using Check = Input::Check;
+    struct Case {
+        std::string ssid, password;
+        bool confirmed;
+        Check want;
+    };
+    const std::vector<Case> cases {
+        { "", "password1", false, Check::NameMissing },
+        { "Office", "", false, Check::PasswordEmpty },
+        { "Office", "", true, Check::Ok },
+        { "Office", std::string(7, 'p'), false, Check::PasswordShort },
+        { "Office", std::string(8, 'p'), false, Check::Ok },
+        { "Office", std::string(58, 'p'), false, Check::Ok },
+        { "Office", std::string(59, 'p'), false, Check::PasswordLong },
+        { std::string(32, 'n'), "password1", false, Check::Ok },
+        { std::string(33, 'n'), "password1", false, Check::NameLong },
+        { std::string(33, 'n'), "", true, Check::NameLong },
+        // Four emoji are eight UTF-16 units; four two-byte letters are four.
+        { "Office", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", false, Check::Ok },
+        { "Office", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9pppp", false, Check::Ok },
+        { "Office", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9ppp", false, Check::PasswordShort },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Input::check(c.ssid, c.password, c.confirmed), c.want) << c.ssid.size() << "/" << c.password.size();
+
+    struct Signal {
+        std::int64_t value;
+        const char* text;
+        const char* lightIcon;
+    };
+    for (const auto& s : std::vector<Signal> { { 88, "88%", "ipc_wifi_singal_high" }, { 1, "1%", "ipc_wifi_singal_low" },
+             { 0, "0db", "ipc_wifi_singal_low" }, { -60, "-60db", "ipc_wifi_singal_high" }, { 39, "39%", "ipc_wifi_singal_low" },
+             { 40, "40%", "ipc_wifi_singal_middle" }, { 79, "79%", "ipc_wifi_singal_middle" }, { 80, "80%", "ipc_wifi_singal_high" } }) {
+        EXPECT_EQ(Input::signalText(s.value), s.text);
+        EXPECT_EQ(Input::signalIcon(s.value, 1), s.lightIcon);
+        EXPECT_EQ(Input::signalIcon(s.value, 0), std::string(s.lightIcon) + "_white");
+    }
 }

@@ -10,6 +10,13 @@
 
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiHelper.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -247,4 +254,84 @@ TEST_F(CameraWifiSwitchBroker, RequestsThatCannotBeMadeFailAtOnceAndSendNothing)
     auto result = connect("Garden", "");
     EXPECT_EQ(result.resCode, 1);
     EXPECT_EQ(answers->results.size(), 1u);
+}
+
+namespace {
+
+// The Wi-Fi page in a key window, as the main settings page pushes it.
+struct WifiPageWindow {
+    WifiPageWindow(const std::string& devId, std::shared_ptr<ManualClock> manual = nullptr)
+        : clock(std::move(manual))
+    {
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        UIScreen::mainScreen()->setScale(1);
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        page = std::make_shared<JarvoSmartCameraSwitchWifiViewController>();
+        page->setDevId(devId);
+        nav->pushViewController(page, false);
+        NSRunLoop::runUntilIdle();
+    }
+    ~WifiPageWindow()
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        // The alert's window goes once its closing animation has run.
+        if (clock)
+            clock->advance(2);
+        NSRunLoop::runUntilIdle();
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        page.reset();
+        window.reset();
+        nav.reset();
+        resources.reset();
+        UIScreen::mainScreen()->reset();
+    }
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : page->datas())
+            for (const auto& r : s->rowModels)
+                out.push_back(r->leftText().value_or("") + "=" + r->rightText().value_or(""));
+        return out;
+    }
+    std::shared_ptr<ManualClock> clock;
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JarvoSmartCameraSwitchWifiViewController> page;
+};
+
+} // namespace
+
+TEST_F(CameraWifiSwitchBroker, TheWifiPageShowsTheCamerasNetworkFromItsAnswer)
+{
+    WifiPageWindow screen("cam_wifi");
+    EXPECT_EQ(screen.rows(), (std::vector<std::string> { "Current network=", "Signal=" })) << "before the answer";
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().has_value(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(screen.rows(),
+        (std::vector<std::string> { "Current network=Home-2G", "Signal=88%", "Choose another network=" }));
+    EXPECT_EQ(screen.page->wifiHelper()->originSsid(), "Home-2G");
+    EXPECT_EQ(screen.page->wifiHelper()->cryptoMode(), "2");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Home-2G"));
+}
+
+TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMinute)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    clock->advance(59);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("The camera does not answer. Check that it is online and try again."));
+    clock->advance(1.5);
+    NSRunLoop::runUntilIdle();
+    clock->advance(0.5);
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera does not answer. Check that it is online and try again."));
+    EXPECT_FALSE(screen.page->isWifiConnected().has_value());
 }
