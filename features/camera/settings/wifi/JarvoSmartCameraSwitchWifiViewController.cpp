@@ -1,5 +1,6 @@
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiFlowPages.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiInput.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -72,6 +73,7 @@ void JarvoSmartCameraSwitchWifiViewController::rebuildRows()
     bool wired = m_isWifiConnected && !*m_isWifiConnected;
     std::string network = wired ? jv_localized("ipc_settings_switch_wf_wired") : (m_wifiInfo ? m_wifiInfo->ssid : "");
     std::string signal = !m_wifiInfo ? "" : wired ? "100%" : JarvoSmartCameraSwitchWifiInput::signalText(m_wifiInfo->signal);
+    std::weak_ptr<JarvoSmartCameraSwitchWifiViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiViewController>();
     std::vector<RowPtr> rows { Row::model(jv_localized("ipc_settings_switch_wf_current"), network),
         Row::model(jv_localized("wifi_signal_strength"), signal) };
     for (auto& r : rows)
@@ -79,6 +81,15 @@ void JarvoSmartCameraSwitchWifiViewController::rebuildRows()
     if (m_isWifiConnected && *m_isWifiConnected) {
         auto next = Row::arrowModel(jv_localized("ipc_settings_switch_wf"), std::nullopt);
         next->setRowHeight(54);
+        next->setAction(std::function<void()>([weak] {
+            auto self = weak.lock();
+            if (!self || !self->navigationController())
+                return;
+            auto list = std::make_shared<JarvoSmartCameraSwitchWifiListViewController>();
+            list->setDevId(self->devId());
+            list->setWifiHelper(self->m_helper);
+            self->navigationController()->pushViewController(list, true);
+        }));
         rows.push_back(next);
     }
     auto section = JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiFlowPages.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiHelper.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -334,4 +335,44 @@ TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMi
     clock->advance(0.5);
     EXPECT_TRUE(UITestDriver::findViewWithText("The camera does not answer. Check that it is online and try again."));
     EXPECT_FALSE(screen.page->isWifiConnected().has_value());
+}
+
+TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
+{
+    WifiPageWindow screen("cam_wifi");
+    auto top = [&] { return screen.nav->viewControllers().back(); };
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().value_or(false); }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Choose another network"));
+    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top()) != nullptr; }));
+    auto list = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top());
+    ASSERT_TRUE(arrives([&] { return !list->isLoading() && !list->wifiData().empty(); }));
+    NSRunLoop::runUntilIdle();
+    std::vector<std::string> names;
+    for (const auto& n : list->wifiData())
+        names.push_back(n.ssid);
+    EXPECT_EQ(names, (std::vector<std::string> { "Office", "Garden" })) << "the current network is left out";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Office"));
+    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(top()) != nullptr; }));
+    auto pwd = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(top());
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(pwd->ssidName(), "Office");
+    // Too short: refused on the page, nothing sent.
+    pwd->passwordField()->setText("short");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(top(), pwd);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    NSRunLoop::runUntilIdle();
+    pwd->passwordField()->setText("office-pass-2");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
+    // The camera leaves, joins Office and comes back: the flow returns to its first page.
+    ASSERT_TRUE(arrives([&] { return top() == screen.page; })) << top()->className() << " on top";
+    ASSERT_TRUE(arrives([&] {
+        for (const auto& s : screen.page->datas())
+            for (const auto& r : s->rowModels)
+                if (r->rightText() == "Office")
+                    return true;
+        return false;
+    })) << "the first page asks again and shows the new network";
 }
