@@ -214,12 +214,8 @@ void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSe
                 self->tableView()->reloadData();
         },
         [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
-            if (self->tableView())
-                self->tableView()->reloadData();
+            if (auto self = weak.lock())
+                self->showFailureAndReload(error);
         });
 }
 
@@ -245,13 +241,24 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
                 self->tableView()->reloadData();
         },
         [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
-            if (self->tableView())
-                self->tableView()->reloadData();
+            if (auto self = weak.lock())
+                self->showFailureAndReload(error);
         });
+}
+
+void JarvoSmartCameraSettingViewController::rebuild()
+{
+    initDatas();
+    if (tableView())
+        tableView()->reloadData();
+}
+
+void JarvoSmartCameraSettingViewController::showFailureAndReload(const NSError& error)
+{
+    // The row still holds its old state: reloading puts the switch back.
+    JXProgressUtils::showWarning(error.localizedDescription(), view(), nullptr);
+    if (tableView())
+        tableView()->reloadData();
 }
 
 void JarvoSmartCameraSettingViewController::loadCloudParts()
@@ -260,6 +267,10 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
     if (!f.online || f.shared)
         return;
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    auto warn = [weak](const NSError& error) {
+        if (auto self = weak.lock())
+            JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+    };
     m_offline = JarvoSmartCameraOfflineReminder::make(devId());
     m_offline->loadSupport(
         [weak](bool shown, bool enabled) {
@@ -268,14 +279,9 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
                 return;
             self->m_showOffline = shown;
             self->m_offlineEnabled = enabled;
-            self->initDatas();
-            if (self->tableView())
-                self->tableView()->reloadData();
+            self->rebuild();
         },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock())
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
-        });
+        warn);
     if (!f.moduleFramework)
         return;
     auto config = JVCustomConfig::sharedInstance();
@@ -296,23 +302,16 @@ void JarvoSmartCameraSettingViewController::loadCloudParts()
             if (!section)
                 return;
             self->m_thirdPartySection = section;
-            self->initDatas();
-            if (self->tableView())
-                self->tableView()->reloadData();
+            self->rebuild();
         },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock())
-                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
-        });
+        warn);
 }
 
 void JarvoSmartCameraSettingViewController::roomChanged(const std::string& changedId)
 {
     if (changedId != devId())
         return;
-    initDatas();
-    if (tableView())
-        tableView()->reloadData();
+    rebuild();
 }
 
 void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, const RowPtr& row)

@@ -31,6 +31,8 @@ public:
     // What the list is built from, read now.
     JarvoSmartCameraSettingFacts facts();
     void initDatas();
+    // Builds the list again and shows it.
+    void rebuild();
     // The action of a row, by its key.
     JarvoSmartCameraSettingRowModel::Action actionFor(const std::string& key);
     void pushSettingPanel(JarvoSmartCameraSettingRowModel& row);
@@ -44,6 +46,7 @@ private:
     void offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row);
     void roomChanged(const std::string& devId);
     void loadCloudParts();
+    void showFailureAndReload(const NSError& error);
     void forward(JarvoSmartCameraSettingOperation op);
 
     bool m_showOffline { false };

@@ -1,15 +1,10 @@
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiInput.h"
 
+#include "foundation/helpers/JVTextScan.h"
+
 std::size_t JarvoSmartCameraSwitchWifiInput::utf16Length(const std::string& text)
 {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        units += length == 4 ? 2 : 1;
-        i += length;
-    }
-    return units;
+    return jvtext::toUTF16(text).size();
 }
 
 JarvoSmartCameraSwitchWifiInput::Check JarvoSmartCameraSwitchWifiInput::check(const std::string& ssid,
