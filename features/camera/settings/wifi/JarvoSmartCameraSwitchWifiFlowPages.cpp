@@ -2,6 +2,8 @@
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
+#include "features/pairing/JVActivatorProtocol.h"
+#include "features/panel/JVPanelMediator.h"
 #include "foundation/blocks/UIControlBlocksKit.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -339,9 +341,14 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::attemptChanged(JarvoSma
     case State::TimedOut:
         wifiAlert("ipc_settings_switch_wf_connecting_timeout_title",
             twoTexts("ipc_settings_switch_wf_connecting_error_reason", "ipc_settings_switch_wf_connecting_timeout_content"),
-            {}, jv_localized("ipc_confirm_cancel"), [weak](long) {
-                if (auto self = weak.lock())
-                    self->popToDeviceSettingPage();
+            { jv_localized("ipc_settings_switch_wf_connecting_timeout_config") }, jv_localized("ipc_confirm_cancel"),
+            [weak](long index) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                if (index == 1 && self->goAddDevice())
+                    return;
+                self->popToDeviceSettingPage();
             });
         break;
     case State::Waiting:
@@ -370,6 +377,26 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::popToWifiInfoPage()
         if (auto info = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiViewController>(vc))
             info->setIfNeedShowSuccess(true);
     popToLowest<JarvoSmartCameraSwitchWifiViewController>();
+}
+
+bool JarvoSmartCameraSwitchWifiConnectionViewController::goAddDevice()
+{
+    // The camera may have lost its network for good: pairing it again is the way back.
+    auto pairing = JVPanelMediator::serviceOfProtocol<JVActivatorProtocol>();
+    if (!pairing || !pairing->goActivatorRootView("", 0)) {
+        JXProgressUtils::showWarning(jv_localized("jv_function_not_available"), view(), nullptr);
+        return false;
+    }
+    // Out of the stack below the add-device page: this page and the password page.
+    if (auto nav = navigationController()) {
+        std::vector<std::shared_ptr<UIViewController>> kept;
+        for (const auto& vc : nav->viewControllers())
+            if (!std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiConnectionViewController>(vc)
+                && !std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(vc))
+                kept.push_back(vc);
+        nav->setViewControllers(kept, false);
+    }
+    return true;
 }
 
 void JarvoSmartCameraSwitchWifiConnectionViewController::popToWifiList()

@@ -93,6 +93,9 @@ public:
     void popToWifiInfoPage();
     void popToWifiList();
     void popToDeviceSettingPage();
+    // The add-device page, through the pairing service; false when this
+    // build has none (then "not available" is shown).
+    bool goAddDevice();
 
 private:
     void attemptChanged(JarvoSmartCameraSwitchWifiConnectAttempt::State state);

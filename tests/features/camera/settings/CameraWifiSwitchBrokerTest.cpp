@@ -376,3 +376,26 @@ TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
         return false;
     })) << "the first page asks again and shows the new network";
 }
+
+TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvailable)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    auto helper = screen.page->wifiHelper();
+    auto connection = std::make_shared<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    connection->setDevId("cam_mute");
+    connection->start(helper, "Office");
+    screen.nav->pushViewController(connection, false);
+    NSRunLoop::runUntilIdle();
+    clock->advance(121);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(connection->attempt()->state(), JarvoSmartCameraSwitchWifiConnectAttempt::State::TimedOut);
+    // This program has no pairing service: the page says so and stays.
+    EXPECT_FALSE(connection->goAddDevice());
+    EXPECT_EQ(screen.nav->viewControllers().back(), connection);
+    // Giving up goes back to the page below the switch's first page.
+    connection->popToDeviceSettingPage();
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(screen.nav->viewControllers().size(), 1u);
+}
