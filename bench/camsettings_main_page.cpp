@@ -54,6 +54,18 @@ struct CameraSettingsRig {
                                     { "dps", dps }, { "schema", schema.toJSON() } })) },
             1);
         cache->drain();
+        // The record as the kit keeps it once the camera has reported them all.
+        if (auto model = cache->getDeviceInfoWithDevId(kBenchCamera)) {
+            model->setDps(dps);
+            std::vector<JarvoSmartSchemaModel> schemas;
+            for (const auto& point : schema.arrayValue()) {
+                JarvoSmartSchemaModel s;
+                s.dpId = point["id"].stringValue();
+                s.code = point["code"].stringValue();
+                schemas.push_back(s);
+            }
+            model->setSchemaArray(schemas);
+        }
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
         nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
