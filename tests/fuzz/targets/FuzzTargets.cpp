@@ -74,6 +74,8 @@ constexpr std::array kTargets {
     Target { "camera_config", cameraConfig },
     Target { "camera_album_catalogue", cameraAlbumCatalogue },
     Target { "camera_signal_302", cameraSignal302 },
+    Target { "camera_doorbell_message", cameraDoorbellMessage },
+    Target { "camera_route_params", cameraRouteParams },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
     Target { "diag_trace_error", diagTraceError },
