@@ -337,9 +337,16 @@ TEST_F(Doorbell, TheRingEndsByItselfAtItsTimeOut)
     auto call = ringingCall();
     ASSERT_NE(call, nullptr);
     // The ring came this second: 25 s from its time, less what passed.
+    auto before = JarvoSmartCameraCallViewController::waitingCounter();
     clock->advance(23);
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(call->isInCall());
+    // The waiting dots moved on twice a second, from where the last call
+    // screen of the process left them.
+    auto after = JarvoSmartCameraCallViewController::waitingCounter();
+    EXPECT_EQ(after - before, 46u);
+    static const char* dots[] = { ".", "..", "..." };
+    EXPECT_EQ(call->tipLabel()->text(), "Someone is at the door" + std::string(dots[(after - 1) % 3]));
     clock->advance(2.1);
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(call->isInCall());
