@@ -16,6 +16,7 @@
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/module/CameraModuleFixture.h"
 #include "tests/sdk/camera/CamSimProcess.h"
@@ -85,6 +86,8 @@ struct Doorbell : CameraModuleTest {
                 { "audioAttributes", Value::dict({ { "hardwareCapability", Value::array({ 1, 2 }) },
                                          { "callMode", Value::array({ 2 }) } }) } }));
         });
+        // Whatever an earlier test left the bell in.
+        s_camsim->control("bell_front", Value::dict({ { "busy", false }, { "hold", Value::null() } }));
         calls = s_camsim->reports("call").size();
     }
     void TearDown() override
@@ -109,22 +112,67 @@ struct Doorbell : CameraModuleTest {
         }
         return false;
     }
-    // The call events camsim got since the test began.
+    // The call events camsim got since the test began (the test's own
+    // markers left out).
     std::vector<std::string> callEvents()
     {
         std::vector<std::string> events;
         auto all = s_camsim->reports("call");
         for (std::size_t i = calls; i < all.size(); ++i) {
             EXPECT_EQ(all[i]["devId"].stringValue(), "bell_front");
-            events.push_back(all[i]["event"].stringValue());
+            if (!all[i]["event"].stringValue().starts_with("marker"))
+                events.push_back(all[i]["event"].stringValue());
         }
         return events;
+    }
+    // Returns once everything the bell sent before has reached the app:
+    // the bell's next snapshot point comes after it on the same topic.
+    bool bellToAppDrained()
+    {
+        std::string address = "https://127.0.0.1:9/marker-" + std::to_string(++markers) + ".jpg";
+        s_camsim->control("bell_front", Value::dict({ { "snapshot", address } }));
+        std::string hex = CamSimDoorbellHex(address);
+        return NSRunLoop::runUntil([&] {
+            auto device = JarvoSmartDevice::deviceWithDeviceId("bell_front");
+            auto model = device ? device->deviceModel() : nullptr;
+            return model && model->dps()["154"].stringValue() == hex;
+        }, 30);
+    }
+    // Returns once everything the app sent the bell before has reached
+    // camsim: a marker event of the test's own comes after it.
+    bool appToBellDrained()
+    {
+        std::string marker = "marker-" + std::to_string(++markers);
+        JarvoSmartDevice::deviceWithDeviceId("bell_front")->publishCustomMessageWithData(
+            Value::dict({ { "type", "ac_doorbell" }, { "data", Value::dict({ { "event", marker }, { "devId", "bell_front" } }) } }),
+            308, nullptr, nullptr);
+        return s_camsim->pump([&] {
+            for (const auto& r : s_camsim->reports("call"))
+                if (r["event"].stringValue() == marker)
+                    return true;
+            return false;
+        }, 30);
+    }
+    static std::string CamSimDoorbellHex(const std::string& text)
+    {
+        static const char* digits = "0123456789abcdef";
+        std::string out;
+        for (unsigned char c : text)
+            out += std::string { digits[c >> 4], digits[c & 15] };
+        return out;
     }
     bool waitForEvents(std::size_t count)
     {
         return s_camsim->pump([&] { return callEvents().size() >= count; }, 30);
     }
     std::int64_t now() const { return std::int64_t(NSDate::now().timeIntervalSince1970()); }
+    // A full-screen call is up (a closed one may linger until its camera
+    // has let go).
+    bool callShowing() const
+    {
+        auto call = module->acCallView();
+        return call && call->isInCall();
+    }
     std::shared_ptr<JarvoSmartCameraCallViewController> ringingCall()
     {
         std::shared_ptr<JarvoSmartCameraCallViewController> call;
@@ -152,6 +200,7 @@ struct Doorbell : CameraModuleTest {
     static inline CamSimProcess* s_camsim = nullptr;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::size_t calls { 0 };
+    int markers { 0 };
 };
 
 } // namespace
@@ -178,7 +227,7 @@ TEST_F(Doorbell, APlainRingShowsTheOverlayWithTheBellsSnapshotUntilItsTimeOut)
 
     // Another ring while it shows is not a second overlay.
     s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
-    NSRunLoop::runUntil([] { return false; }, 1);
+    ASSERT_TRUE(bellToAppDrained());
     EXPECT_EQ(module->callView(), overlay);
 
     clock->advance(14 - waited);
@@ -204,7 +253,7 @@ TEST_F(Doorbell, NoOverlayOverAPanelOrWhileTheAppIsNotActive)
     settle();
     call.reset();
     s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
-    NSRunLoop::runUntil([] { return false; }, 2);
+    ASSERT_TRUE(bellToAppDrained());
     EXPECT_EQ(module->callView(), nullptr);
     nav->popViewControllerAnimated(false);
     settle();
@@ -212,16 +261,16 @@ TEST_F(Doorbell, NoOverlayOverAPanelOrWhileTheAppIsNotActive)
     UIApplication::sharedApplication()->resignActive();
     s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
     s_camsim->control("bell_front", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }));
-    NSRunLoop::runUntil([] { return false; }, 2);
+    ASSERT_TRUE(bellToAppDrained());
     EXPECT_EQ(module->callView(), nullptr);
-    EXPECT_EQ(module->acCallView(), nullptr);
+    EXPECT_FALSE(callShowing());
     UIApplication::sharedApplication()->becomeActive();
 
     // A ring whose 25 s are over, or one without its time, shows nothing.
     s_camsim->control("bell_front", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() - 30 } }));
     s_camsim->control("bell_front", Value::dict({ { "ring", "ac_doorbell" }, { "time", Value::null() } }));
-    NSRunLoop::runUntil([] { return false; }, 2);
-    EXPECT_EQ(module->acCallView(), nullptr);
+    ASSERT_TRUE(bellToAppDrained());
+    EXPECT_FALSE(callShowing());
 }
 
 TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHangsUp)
@@ -245,6 +294,7 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_call_ringing"));
     s_camsim->control("bell_front", Value::dict({ { "hold", Value::null() } }));
+    ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty()) << "nothing is said while it rings";
 
     ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
@@ -286,7 +336,7 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     app->enterForeground();
     app->becomeActive();
     clock->advance(30);
-    NSRunLoop::runUntil([] { return false; }, 1);
+    ASSERT_TRUE(appToBellDrained());
     EXPECT_EQ(callEvents().size(), 6u) << "no heartbeat after the screen closed";
     call.reset();
     NSRunLoop::runUntilIdle();
@@ -311,8 +361,7 @@ TEST_F(Doorbell, HangingUpSendsOneStopAndRefusingSendsNothing)
     ASSERT_TRUE(UITestDriver::tapView(*second->refuseButton()));
     settle();
     EXPECT_FALSE(second->isInCall());
-    NSRunLoop::runUntil([] { return false; }, 1);
-    s_camsim->pump([] { return false; }, 1);
+    ASSERT_TRUE(appToBellDrained());
     EXPECT_EQ(callEvents().size(), 2u) << "a refused ring tells the bell nothing";
 }
 
@@ -329,6 +378,7 @@ TEST_F(Doorbell, ARingTakenElsewhereClosesWithANoticeWhenTheUserTriesToTakeIt)
     EXPECT_TRUE(call->isInCall());
     settle(2);
     EXPECT_FALSE(call->isInCall());
+    ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty()) << "another phone's call is not told anything";
 }
 
@@ -351,4 +401,24 @@ TEST_F(Doorbell, TheRingEndsByItselfAtItsTimeOut)
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(call->isInCall());
     EXPECT_EQ(call->presentingViewController(), nullptr);
+}
+
+TEST_F(Doorbell, AFailedConnectionLeavesOnlyRefuseAndRetryUntilTheRetryPreviews)
+{
+    s_camsim->control("bell_front", Value::dict({ { "busy", true } }));
+    std::shared_ptr<JarvoSmartCameraCallViewController> call;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }), [&] { return (call = module->acCallView()) != nullptr; }));
+    settle();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->retryButton()->isHidden(); }, 30)) << "the busy bell refuses the link";
+    EXPECT_FALSE(call->errorLabel()->isHidden());
+    EXPECT_FALSE(call->acceptButton()->isEnabled());
+    call->acceptAction();
+    EXPECT_FALSE(call->isAccepted()) << "no call before the preview runs";
+    s_camsim->control("bell_front", Value::dict({ { "busy", false } }));
+    ASSERT_TRUE(UITestDriver::tapView(*call->retryButton()));
+    EXPECT_TRUE(call->retryButton()->isHidden());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return call->acceptButton()->isEnabled(); }, 30));
+    EXPECT_TRUE(call->errorLabel()->isHidden());
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_TRUE(callEvents().empty());
 }
