@@ -101,16 +101,15 @@ struct Doorbell : CameraModuleTest {
         devicekit::resetKit();
     }
 
-    // camsim's MQTT device may still be joining the broker: a ring is sent
-    // again until the app hears it.
+    // camsim's MQTT device may still be joining the broker: the ring is
+    // sent again only while camsim says it could not send it, so the app
+    // never hears one ring twice.
     bool ring(Value command, const std::function<bool()>& heard)
     {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            s_camsim->control("bell_front", command);
-            if (NSRunLoop::runUntil(heard, 3))
-                return true;
-        }
-        return false;
+        bool sent = false;
+        for (int attempt = 0; attempt < 2000 && !sent; ++attempt)
+            sent = s_camsim->control("bell_front", command)["rang"].boolValue();
+        return sent && NSRunLoop::runUntil(heard, 30);
     }
     // The call events camsim got since the test began (the test's own
     // markers left out).
