@@ -17,7 +17,9 @@
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/camera/module/CameraModuleFixture.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -124,18 +126,19 @@ struct Doorbell : CameraModuleTest {
         }
         return events;
     }
-    // Returns once everything the bell sent before has reached the app:
-    // the bell's next snapshot point comes after it on the same topic.
+    // Returns once every ring the bell sent before has reached the module:
+    // a ring of a kind the module ignores comes after them the same way.
     bool bellToAppDrained()
     {
-        std::string address = "https://127.0.0.1:9/marker-" + std::to_string(++markers) + ".jpg";
-        s_camsim->control("bell_front", Value::dict({ { "snapshot", address } }));
-        std::string hex = CamSimDoorbellHex(address);
-        return NSRunLoop::runUntil([&] {
-            auto device = JarvoSmartDevice::deviceWithDeviceId("bell_front");
-            auto model = device ? device->deviceModel() : nullptr;
-            return model && model->dps()["154"].stringValue() == hex;
-        }, 30);
+        std::string marker = "marker-" + std::to_string(++markers);
+        bool seen = false;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMQTTMessageNotification,
+            [&](const NSNotification& n) { seen = seen || JVNotificationPayload::valueOf(n)["etype"].stringValue() == marker; });
+        bool sent = s_camsim->control("bell_front", Value::dict({ { "ring", marker } }))["rang"].boolValue();
+        bool done = sent && NSRunLoop::runUntil([&] { return seen; }, 30);
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        return done;
     }
     // Returns once everything the app sent the bell before has reached
     // camsim: a marker event of the test's own comes after it.
@@ -151,14 +154,6 @@ struct Doorbell : CameraModuleTest {
                     return true;
             return false;
         }, 30);
-    }
-    static std::string CamSimDoorbellHex(const std::string& text)
-    {
-        static const char* digits = "0123456789abcdef";
-        std::string out;
-        for (unsigned char c : text)
-            out += std::string { digits[c >> 4], digits[c & 15] };
-        return out;
     }
     bool waitForEvents(std::size_t count)
     {
