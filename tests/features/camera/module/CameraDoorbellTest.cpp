@@ -416,3 +416,18 @@ TEST_F(Doorbell, AFailedConnectionLeavesOnlyRefuseAndRetryUntilTheRetryPreviews)
     ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty());
 }
+
+TEST_F(Doorbell, TheAppTerminatingDuringACallTellsTheBellStop)
+{
+    auto ringing = ringingCall();
+    ASSERT_NE(ringing, nullptr);
+    // Still ringing: terminating says nothing.
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_TRUE(callEvents().empty());
+    ASSERT_TRUE(UITestDriver::tapView(*ringing->acceptButton()));
+    ASSERT_TRUE(waitForEvents(1));
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "stop" }));
+}
