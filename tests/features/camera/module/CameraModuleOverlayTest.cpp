@@ -126,3 +126,15 @@ TEST_F(CameraModuleOverlay, TheCameraKitsLogEventsReachTheAnalyticsUnderTheirIds
         EXPECT_EQ(analytics->events[0].second["devId"].stringValue(), "bell1");
     }
 }
+
+TEST_F(CameraModuleOverlay, ClearingTheAppsCachesForgetsTheCamerasPreferences)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    service.setAudioMode_forCamera(2, "bell1");
+    service.setDefinition_forCamera(4, "bell1");
+    NSNotificationCenter::defaultCenter().post("kNotificationUnrelated");
+    EXPECT_EQ(service.audioModeForCamera("bell1"), 2);
+    NSNotificationCenter::defaultCenter().post("kNotificationClearCache");
+    EXPECT_EQ(service.audioModeForCamera("bell1"), 0);
+    EXPECT_EQ(service.definitionForCamera("bell1"), 0);
+}
