@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/module/doorbell/JVCameraCallView.h"
+#include "foundation/runtime/JVSelectorTable.h"
 #include "features/camera/module/doorbell/JVDoorbellMessages.h"
 #include "features/camera/module/responder/JarvoSmartCameraPanelResponder.h"
 #include "features/panel/JVPanelMediator.h"
@@ -244,4 +245,25 @@ TEST(DoorbellMessages, RingsAndCallEventsReadAsTheBellSendsThem)
     };
     for (const auto& s : snapshots)
         EXPECT_EQ(JVCameraCallView::snapshotUrlOf(s.dps), s.url) << s.dps.toJSON();
+}
+
+TEST_F(CameraResponder, TheModuleMadeByNameAnswersTheSignInNotifiesWithTheRespondersAddresses)
+{
+    auto byName = ClassRegistry::shared().createAs<JVCameraPanelModuleImpl>("JVCameraPanelModuleImpl");
+    ASSERT_NE(byName, nullptr);
+    auto notifies = byName->registRespondsNotifies().value_or(std::vector<std::string> {});
+    EXPECT_EQ(notifies.size(), 4u);
+    for (const auto& name : notifies)
+        EXPECT_TRUE(JVSelectorTable::shared().respondsToSelector("JVCameraPanelModuleImpl", name)) << name;
+    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidLoginSuccess"));
+    EXPECT_EQ(responder->cloudServerDomain(), "https://store.kalvor.test:443");
+    EXPECT_EQ(responder->pelmGuideUrl(), "https://guide.kalvor.test/transfer");
+    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidForcedLogOut"));
+    EXPECT_EQ(responder->cloudServerDomain(), std::nullopt);
+    EXPECT_EQ(responder->pelmGuideUrl(), std::nullopt);
+    // The module's service is the camera service.
+    auto services = module->registModuleServices().value_or(std::vector<JVModuleServiceInfo> {});
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services[0].protocol(), "JVCameraProtocol");
+    EXPECT_EQ(services[0].implClass(), "JVCameraPanelProtocolImpl");
 }
