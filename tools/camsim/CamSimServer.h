@@ -16,6 +16,7 @@
 
 #include "tools/camsim/CamSimCamera.h"
 #include "tools/camsim/CamSimWifiSwitch.h"
+#include "tools/camsim/CamSimDoorbell.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
 class CamSimServer {
@@ -66,6 +67,8 @@ private:
     std::vector<std::unique_ptr<DeviceSimMqttDevice>> m_mqtt;
     // Cameras with a "wifi" profile: devId -> its switch and its MQTT device.
     std::map<std::string, std::pair<std::unique_ptr<CamSimWifiSwitch>, DeviceSimMqttDevice*>> m_wifi;
+    // The doorbells among the MQTT cameras, by device id.
+    std::map<std::string, std::unique_ptr<CamSimDoorbell>> m_doorbells;
     int m_controlListener { -1 };
     int m_rendezvousFd { -1 };
     int m_wake[2] { -1, -1 };

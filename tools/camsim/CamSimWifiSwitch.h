@@ -1,6 +1,6 @@
 #pragma once
 // CamSimWifiSwitch: a camera's side of the online Wi-Fi switch, protocol
-// 801 (docs/protocols.md 63.13), written from the protocol page alone.
+// 801 (docs/protocols.md 63.14), written from the protocol page alone.
 //
 // "wifiInfo" answers the network the camera is on, "wifiList" the networks
 // it sees (never their passwords), "wifiConnect" opens "pwd" with the key

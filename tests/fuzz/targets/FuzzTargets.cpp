@@ -77,6 +77,8 @@ constexpr std::array kTargets {
     Target { "camera_wifi_answer", cameraWifiAnswer },
     Target { "camera_panel_config_cache", cameraPanelConfigCache },
     Target { "camera_ui_config_answer", cameraUiConfigAnswer },
+    Target { "camera_doorbell_message", cameraDoorbellMessage },
+    Target { "camera_route_params", cameraRouteParams },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
     Target { "diag_trace_error", diagTraceError },
