@@ -19,6 +19,8 @@
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -149,6 +151,12 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
                 page->forward(op);
         });
     }
+    static const std::map<std::string, void (JarvoSmartCameraSettingViewController::*)()> kOperations {
+        { "ipc_restart_device", &JarvoSmartCameraSettingViewController::restartDevice },
+        { "jv_share_delete", &JarvoSmartCameraSettingViewController::removeShareAction },
+        { "cancel_connect", &JarvoSmartCameraSettingViewController::removeDeviceAction } };
+    if (auto operation = kOperations.find(key); operation != kOperations.end())
+        return Row::weakAction(self, operation->second);
     if (key == "ipc_basic_hibernate")
         return Row::weakAction(self, &JarvoSmartCameraSettingViewController::privateModeAction);
     if (key == "jv_activator_off_line_warn")
@@ -244,6 +252,94 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
             if (auto self = weak.lock())
                 self->showFailureAndReload(error);
         });
+}
+
+void JarvoSmartCameraSettingViewController::confirm(const std::string& title, const std::string& message,
+    std::function<void()> then)
+{
+    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(title, message,
+        nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
+        [then](const JVAlertView::Ptr&, long index) {
+            if (index == 1 && then)
+                then();
+        });
+}
+
+void JarvoSmartCameraSettingViewController::leaveToRoot()
+{
+    JXProgressUtils::hideHUDForView(view(), false);
+    if (auto nav = navigationController())
+        nav->popToRootViewControllerAnimated(true);
+}
+
+void JarvoSmartCameraSettingViewController::restartDevice()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    confirm(jv_localized("ipc_restart_device_comfirm"), "", [weak] {
+        if (auto self = weak.lock())
+            self->doRestartDevice();
+    });
+}
+
+void JarvoSmartCameraSettingViewController::doRestartDevice()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    JXProgressUtils::showMessag("", view());
+    dpManager()->setValue_forDP(true, "162",
+        [weak](const Value&) {
+            if (auto self = weak.lock())
+                self->leaveToRoot();
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), false);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JarvoSmartCameraSettingViewController::removeShareAction()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    confirm(jv_localized("device_confirm_removeshare"), "", [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!self->m_deviceShare)
+            self->m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
+        JXProgressUtils::showMessag("", self->view());
+        self->m_deviceShare->removeReceiveDeviceShareWithDevId(self->devId(),
+            [weak] {
+                if (auto page = weak.lock())
+                    page->leaveToRoot();
+            },
+            [weak](const NSError& error) {
+                if (auto page = weak.lock())
+                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
+            });
+    });
+}
+
+void JarvoSmartCameraSettingViewController::removeDeviceAction()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    confirm(jv_localized("cancel_connect"), jv_localized("device_confirm_remove"), [weak] {
+        auto self = weak.lock();
+        auto object = self ? self->device() : nullptr;
+        if (!object)
+            return;
+        JXProgressUtils::showMessag("", self->view());
+        object->remove(
+            [weak] {
+                if (auto page = weak.lock())
+                    page->leaveToRoot();
+            },
+            [weak](const NSError& error) {
+                if (auto page = weak.lock())
+                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
+            });
+    });
 }
 
 void JarvoSmartCameraSettingViewController::rebuild()

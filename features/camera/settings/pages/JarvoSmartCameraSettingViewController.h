@@ -11,6 +11,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
 
 class JarvoSmartCameraOfflineReminder;
+class JarvoSmartHomeDeviceShare;
 
 class JarvoSmartCameraSettingViewController : public JarvoSmartCameraBaseSettingViewController {
     JV_CLASS(JarvoSmartCameraSettingViewController, JarvoSmartCameraBaseSettingViewController)
@@ -41,7 +43,16 @@ public:
     std::string devicePosition();
     static double headCellHeight(const std::string& name, const std::string& position);
 
+    // The device operations, each after its confirmation.
+    void restartDevice();
+    void removeShareAction();
+    void removeDeviceAction();
+    void doRestartDevice();
+
 private:
+    void confirm(const std::string& title, const std::string& message, std::function<void()> then);
+    // Leaves the camera's screens after a removal or restart.
+    void leaveToRoot();
     void privateModeAction(JarvoSmartCameraSettingRowModel& row);
     void offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row);
     void roomChanged(const std::string& devId);
@@ -53,6 +64,7 @@ private:
     bool m_offlineEnabled { false };
     SectionPtr m_thirdPartySection;
     std::shared_ptr<JarvoSmartCameraOfflineReminder> m_offline;
+    std::shared_ptr<JarvoSmartHomeDeviceShare> m_deviceShare;
 };
 
 // The head row: the camera's picture, name and room.

@@ -19,6 +19,7 @@
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ protected:
     }
     void TearDown() override
     {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        if (clock)
+            clock->advance(1);
         if (nav)
             nav->popToRootViewControllerAnimated(false);
         NSRunLoop::runUntilIdle();
@@ -83,6 +87,7 @@ protected:
         clock->advance(0.01);
         NSRunLoop::runUntilIdle();
     }
+    bool until(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 30.0); }
     std::shared_ptr<JarvoSmartCameraSettingViewController> openSettings(const Value& config)
     {
         manager->setConfig_forDeivce(config, kLamp);
@@ -169,4 +174,34 @@ TEST_F(CameraSettingScreen, AHibernateWriteThatIsNeverReportedPutsTheSwitchBack)
     clock->advance(11);
     settle();
     EXPECT_FALSE(hibernate->switchOn) << "the row keeps its state when the write fails";
+}
+
+TEST_F(CameraSettingScreen, RemovingTheCameraAsksFirstThenLeavesItsScreens)
+{
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    auto row = [&](const char* key) -> std::shared_ptr<JarvoSmartCameraSettingRowModel> {
+        for (const auto& s : page->datas())
+            for (const auto& r : s->rowModels)
+                if (JarvoSmartCameraSettingRows::keyOf(*r) == key)
+                    return r;
+        return nullptr;
+    };
+    auto remove = row("cancel_connect");
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(row("jv_share_delete")) << "an own camera cannot be unshared";
+    // Cancel: nothing goes to the cloud.
+    remove->performAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
+    settle();
+    EXPECT_TRUE(callsAnswered());
+    EXPECT_EQ(cloud->store().device(kLamp).has_value(), true);
+    EXPECT_EQ(nav->viewControllers().back(), page);
+    // Confirm: the cloud removes the camera and the user lands on the root.
+    remove->performAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
+    ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_FALSE(cloud->store().device(kLamp).has_value()) << "the camera left the home";
 }
