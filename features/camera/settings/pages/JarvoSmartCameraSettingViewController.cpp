@@ -4,7 +4,9 @@
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/camera/settings/JarvoSmartCameraLocalizable.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/helpers/JVBundleInfo.h"
@@ -157,6 +159,29 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
         { "cancel_connect", &JarvoSmartCameraSettingViewController::removeDeviceAction } };
     if (auto operation = kOperations.find(key); operation != kOperations.end())
         return Row::weakAction(self, operation->second);
+    using L = JarvoSmartCameraLocalizable;
+    struct Picker {
+        const char* dp;
+        std::function<std::string(const std::string&)> text;
+        bool fixedNightVision;
+        bool confirmByReport;
+    };
+    static const std::map<std::string, Picker> kPickers {
+        { "ipc_basic_night_vision", { "108", L::textForNightVision, true, false } },
+        { "ipc_pir_switch", { "152", L::textForPirMode, false, false } },
+        { "ipc_settings_camera_mode", { "189", L::textForCameraWorkMode, false, false } },
+        { "ipc_settings_video_layout", { "196", L::textForVideoLayoutMode, false, true } } };
+    if (auto picker = kPickers.find(key); picker != kPickers.end()) {
+        std::weak_ptr<JarvoSmartCameraSettingViewController> weak = self;
+        Picker p = picker->second;
+        return std::function<void(Row&)>([weak, p](Row& row) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            auto values = p.fixedNightVision ? std::vector<std::string> { "0", "2", "1" } : page->rangeForEnumDp(p.dp);
+            page->openPicker(row, p.dp, values, p.text, p.confirmByReport);
+        });
+    }
     if (key == "ipc_basic_hibernate")
         return Row::weakAction(self, &JarvoSmartCameraSettingViewController::privateModeAction);
     if (key == "jv_activator_off_line_warn")
@@ -340,6 +365,72 @@ void JarvoSmartCameraSettingViewController::removeDeviceAction()
                     JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
             });
     });
+}
+
+std::vector<std::string> JarvoSmartCameraSettingViewController::rangeForEnumDp(const std::string& dp)
+{
+    auto object = device();
+    auto model = object ? object->deviceModel() : nullptr;
+    if (!model)
+        return {};
+    for (const auto& schema : model->schemaArray())
+        if (schema.dpId == dp)
+            return schema.property.range;
+    return {};
+}
+
+void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRowModel& row, const std::string& dp,
+    std::vector<std::string> values, std::function<std::string(const std::string&)> text, bool confirmByReport)
+{
+    std::vector<std::string> options;
+    for (const auto& v : values)
+        options.push_back(text(v));
+    std::string current = jv_string(dpManager()->valueForDP(dp)).value_or("");
+    std::optional<std::size_t> currentIndex;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] == current)
+            currentIndex = i;
+    auto picker = std::make_shared<JarvoSmartSelectorViewController>();
+    picker->setDevId(devId());
+    picker->setNavTitle(row.leftText().value_or(""));
+    picker->setOptionArray(options);
+    picker->setSelectedIndex(currentIndex);
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    std::weak_ptr<JarvoSmartCameraSettingRowModel> weakRow = row.shared_from_this();
+    picker->setCompletion([weak, weakRow, values, text, dp, currentIndex, confirmByReport](
+                              JarvoSmartSelectorViewController& selector, std::size_t index) {
+        auto self = weak.lock();
+        if (!self || index == currentIndex || index >= values.size())
+            return;
+        std::string value = values[index];
+        std::weak_ptr<JarvoSmartSelectorViewController> weakSelector = selector.weakFromThis<JarvoSmartSelectorViewController>();
+        JXProgressUtils::showMessag("", selector.view());
+        self->dpManager()->setValue_forDP(value, dp,
+            [weak, weakRow, weakSelector, value, text, confirmByReport](const Value& reported) {
+                auto s = weakSelector.lock();
+                if (s)
+                    JXProgressUtils::hideHUDForView(s->view(), false);
+                if (confirmByReport && jv_string(reported).value_or("") != value) {
+                    // The camera kept another layout: it was busy.
+                    JVAlertView::showSimpleAlertViewWithTitle(jv_localized("ipc_errmsg_op_failed"),
+                        jv_localized("ipc_errmsg_dev_busy"), JVAlertViewStyle::Alert, jv_localized("Confirm"));
+                    return;
+                }
+                if (auto r = weakRow.lock())
+                    r->setRightText(text(value));
+                auto page = weak.lock();
+                if (page && page->tableView())
+                    page->tableView()->reloadData();
+                if (s && s->navigationController())
+                    s->navigationController()->popViewControllerAnimated(true);
+            },
+            [weakSelector](const NSError& error) {
+                if (auto s = weakSelector.lock())
+                    JXProgressUtils::showWarning(error.localizedDescription(), s->view(), nullptr);
+            });
+    });
+    if (auto nav = navigationController())
+        nav->pushViewController(picker, true);
 }
 
 void JarvoSmartCameraSettingViewController::rebuild()

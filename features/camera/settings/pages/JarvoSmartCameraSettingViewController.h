@@ -49,6 +49,12 @@ public:
     void removeDeviceAction();
     void doRestartDevice();
 
+    // A picker of one enumerated point: the selector page, then the write.
+    void openPicker(JarvoSmartCameraSettingRowModel& row, const std::string& dp, std::vector<std::string> values,
+        std::function<std::string(const std::string&)> text, bool confirmByReport);
+    // The enumeration range of a point from the camera's schema.
+    std::vector<std::string> rangeForEnumDp(const std::string& dp);
+
 private:
     void confirm(const std::string& title, const std::string& message, std::function<void()> then);
     // Leaves the camera's screens after a removal or restart.

@@ -9,6 +9,7 @@
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -204,4 +205,32 @@ TEST_F(CameraSettingScreen, RemovingTheCameraAsksFirstThenLeavesItsScreens)
     ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_FALSE(cloud->store().device(kLamp).has_value()) << "the camera left the home";
+}
+
+TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverReportsLeavesTheRow)
+{
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    std::shared_ptr<JarvoSmartCameraSettingRowModel> night;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_basic_night_vision")
+                night = r;
+    ASSERT_TRUE(night);
+    night->performAction();
+    settle();
+    auto picker = std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->optionArray(), (std::vector<std::string> { "Auto", "On", "Off" }));
+    // The current value again: nothing is written, the page stays.
+    std::size_t pages = nav->viewControllers().size();
+    picker->choose(0);
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), pages);
+    // "On": the camera never reports it, the write times out on the clock.
+    picker->choose(1);
+    clock->advance(11);
+    settle();
+    EXPECT_EQ(nav->viewControllers().back(), picker) << "the picker stays open to try again";
+    EXPECT_EQ(night->rightText(), "Auto");
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiFlowPages.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiHelper.h"
@@ -398,4 +400,40 @@ TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvaila
     clock->advance(1);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(screen.nav->viewControllers().size(), 1u);
+}
+
+TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraReportsIt)
+{
+    auto model = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("cam_wifi");
+    model->setDps(Value::dict({ { "108", "0" } }));
+    model->setSchemaArray(JarvoSmartSchemaModel::arrayFromValue(*Value::fromJSON(
+        R"([{"id": 108, "code": "basic_nightvision", "mode": "rw", "type": "obj",
+            "property": {"type": "enum", "range": ["0", "1", "2"]}}])")));
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    UIScreen::mainScreen()->setSafeAreaInsets({});
+    testsupport::ScopedAppResources resources;
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    auto page = std::make_shared<JarvoSmartCameraSettingViewController>();
+    page->setDevId("cam_wifi");
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    std::shared_ptr<JarvoSmartCameraSettingRowModel> night;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_basic_night_vision")
+                night = r;
+    ASSERT_TRUE(night);
+    night->performAction();
+    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto picker = std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back());
+    picker->choose(1);
+    ASSERT_TRUE(arrives([&] { return night->rightText() == std::optional<std::string>("On"); })) << "camsim reported 108";
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the picker closes";
+    nav->popToRootViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    UIScreen::mainScreen()->reset();
 }
