@@ -13,6 +13,7 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -277,11 +278,19 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     EXPECT_TRUE(call->isEnlarged()) << "the preview fills the screen's height";
     // The bell's picture is held at one time, so the screen draws the same.
     s_camsim->control("bell_front", Value::dict({ { "hold", 1'766'880'000'000 } }));
-    // The view draws its frames on the display link, on the clock.
-    for (int frame = 0; frame < 40; ++frame) {
-        clock->advance(1 / 30.0);
-        NSRunLoop::runUntil([] { return false; }, 0.04);
+    // The view draws each frame camsim sends on its display link, on the
+    // clock: twenty frames, so the held picture has replaced any earlier one
+    // and the encoder has settled on it.
+    auto video = call->camera()->videoView();
+    ASSERT_TRUE(video && !video->subviews().empty());
+    auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front());
+    ASSERT_NE(renderer, nullptr);
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return renderer->queuedFrameCount() > 0; }, 30));
+        clock->advance(1 / 15.0);
+        NSRunLoop::runUntilIdle();
     }
+    ASSERT_NE(renderer->presentedImage(), nullptr);
     // The waiting dots count on across call screens: drawn at three.
     for (int tick = 0; tick < 3 && !call->tipLabel()->text().ends_with("..."); ++tick)
         clock->advance(0.5);
