@@ -76,6 +76,8 @@ Result<CamSimProfile> CamSimProfile::fromValue(const Value& v)
     }
     p.mqttUser = v["mqttUser"].stringValue();
     p.mqttPassword = v["mqttPassword"].stringValue();
+    if (v["wifi"].isDictionary())
+        p.wifi = v["wifi"];
     if (p.devId.empty() || p.devId.size() > 60)
         return makeError(kProfileDomain, 2, "a camera profile needs a devId of 1 to 60 characters");
     if (p.p2pType != 4 && (p.p2pId.empty() || p.p2pId.size() > 60))

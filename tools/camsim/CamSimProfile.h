@@ -38,6 +38,10 @@ struct CamSimProfile {
     std::uint16_t tcpPort { 0 };
     std::string mqttUser;
     std::string mqttPassword;
+    // The Wi-Fi side of protocol 801 (CamSimWifiSwitch): {"version",
+    // "current": ssid, "networks": [{"ssid", "signal", "freq", "has_key",
+    // "password"}]}; nil: the camera does not speak it.
+    Value wifi;
 
     // The credential both sides key the link's proofs from:
     // hex(MD5(password || "||" || localKey)).

@@ -118,6 +118,19 @@ Result<Value> CamSimServer::start()
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
+            if (!camera->profile().wifi.isNil()) {
+                DeviceSimMqttDevice* device = mqtt.get();
+                auto wifi = std::make_unique<CamSimWifiSwitch>(camera->profile().devId, camera->profile().localKey,
+                    camera->profile().wifi, [device](bool online) { (void)device->publishOnline(online); });
+                CamSimWifiSwitch* sw = wifi.get();
+                mqtt->setProtocolHandler(801, [sw](const Value& body) { return sw->handle(body); });
+                m_wifi[camera->profile().devId] = { std::move(wifi), device };
+            }
+            if (camera->profile().kind == "doorbell") {
+                auto doorbell = std::make_unique<CamSimDoorbell>(camera->profile().devId, *mqtt);
+                doorbell->attach();
+                m_doorbells[camera->profile().devId] = std::move(doorbell);
+            }
             if (auto started = mqtt->start(); !started)
                 return std::unexpected(started.error());
             m_mqtt.push_back(std::move(mqtt));
@@ -145,6 +158,9 @@ void CamSimServer::run()
         if (m_uploads)
             for (Value finished : m_uploads->takeFinished())
                 report(finished["camera"].stringValue(), std::move(finished));
+        for (auto& [devId, doorbell] : m_doorbells)
+            for (auto& r : doorbell->takeReports())
+                report(devId, std::move(r));
     }
 }
 
@@ -359,6 +375,18 @@ void CamSimServer::report(const std::string& camera, Value r)
             writeAll(fd, bytes);
 }
 
+Value CamSimServer::replayWifiAnswer(const std::string& camera)
+{
+    auto it = m_wifi.find(camera);
+    if (it == m_wifi.end())
+        return Value::dict({ { "error", "camera \"" + camera + "\" has no Wi-Fi switch" } });
+    auto last = it->second.first->lastAnswer();
+    if (!last)
+        return Value::dict({ { "error", "nothing answered yet" } });
+    auto sent = it->second.second->publishProtocolMessage(801, *last);
+    return sent ? Value::dict({ { "replayed", (*last)["tId"] } }) : Value::dict({ { "error", sent.error().message() } });
+}
+
 void CamSimServer::handleControlLine(int fd, const std::string& line)
 {
     auto command = Value::fromJSON(line);
@@ -371,13 +399,16 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
             [&](const auto& c) { return c->profile().devId == id; });
         if (it == m_cameras.end())
             answer = Value::dict({ { "error", "no camera \"" + id + "\"" } });
-        else
-        {
+        else if ((*command)["wifiReplay"].boolValue())
+            answer = replayWifiAnswer(id);
+        else {
             answer = (*it)->control(*command, nowMs());
             if (m_uploads && (*command)["event"].isString())
                 m_uploads->post((*it)->profile(), std::uint8_t(it - m_cameras.begin()), (*command)["event"].stringValue(),
                     std::uint64_t(nowMs()));
         }
+        if (auto bell = m_doorbells.find(id); bell != m_doorbells.end())
+            bell->second->control(*command, nowMs() / 1000, answer);
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }

@@ -16,6 +16,8 @@
 
 #include "tools/camsim/CamSimCamera.h"
 #include "tools/camsim/CamSimUploads.h"
+#include "tools/camsim/CamSimWifiSwitch.h"
+#include "tools/camsim/CamSimDoorbell.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
 class CamSimServer {
@@ -58,12 +60,18 @@ private:
     void writeAll(int fd, const Bytes& bytes);
     void sendTo(const CamSimEndpoint& to, int udpFd, const Bytes& bytes);
     std::int64_t nowMs() const;
+    // Sends the camera's last 801 answer again, as a late copy would come.
+    Value replayWifiAnswer(const std::string& camera);
 
     Options m_options;
     std::vector<std::unique_ptr<CamSimCamera>> m_cameras;
     std::vector<int> m_udpFds;
     std::vector<int> m_tcpListeners;
     std::vector<std::unique_ptr<DeviceSimMqttDevice>> m_mqtt;
+    // Cameras with a "wifi" profile: devId -> its switch and its MQTT device.
+    std::map<std::string, std::pair<std::unique_ptr<CamSimWifiSwitch>, DeviceSimMqttDevice*>> m_wifi;
+    // The doorbells among the MQTT cameras, by device id.
+    std::map<std::string, std::unique_ptr<CamSimDoorbell>> m_doorbells;
     int m_controlListener { -1 };
     int m_rendezvousFd { -1 };
     int m_wake[2] { -1, -1 };

@@ -53,6 +53,13 @@ void CloudDeviceDetailCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.client.conf.get", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
         std::string key = call.params["key"].stringValue();
+        if (key.empty() && !call.params.contains("key")) {
+            // Without a key (the camera settings ask so): every kept text by key.
+            Value texts = Value::dict({ { "offlineSwitchRemind", kDefaultOfflineText } });
+            for (const auto& [id, doc] : call.cloud.store().documents(kClientConf))
+                texts.set(id, doc["value"]);
+            return CloudReply::ok(texts);
+        }
         if (key.empty())
             return cloudParamError("\"key\" names the text");
         auto doc = call.cloud.store().document(kClientConf, key);

@@ -57,6 +57,7 @@
 #include "tools/cloud/CloudCameraPhotoCalls.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCameraStorageCalls.h"
+#include "tools/cloud/CloudCameraSettingCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -516,6 +517,7 @@ Status LocalCloud::start()
     CloudFamilyCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
+    CloudCameraSettingCalls::registerInto(*this);
     CloudCameraCalls::registerInto(*this);
     CloudCameraStorageCalls::registerInto(*this);
     CloudCameraMessages::registerInto(*this);

@@ -97,6 +97,9 @@ public:
     // Protocol 54 {"cids": "0100,0108"}: the nodes a mesh gateway reaches,
     // so the app takes it as their parent.
     Result<Bytes> publishReachedNodes(const std::vector<std::string>& nodeIds);
+    // Any protocol's message of the device's own on its report topic (a
+    // camera's later answer of protocol 801, say).
+    Result<Bytes> publishProtocolMessage(std::int64_t protocol, const Value& body) { return publishToApp(protocol, body); }
     // Protocol 1 {"online"}: what a device says as it leaves or comes back.
     Result<Bytes> publishOnline(bool online);
     // The connection cut under the client without a DISCONNECT, as a device

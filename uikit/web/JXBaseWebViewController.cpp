@@ -258,6 +258,11 @@ JXBaseWebViewController::RemotePageTrust& remotePageTrust()
 
 void JXBaseWebViewController::setRemotePageTrust(RemotePageTrust trust) { remotePageTrust() = std::move(trust); }
 
+bool JXBaseWebViewController::remotePageIsTrusted(const std::string& pageURL)
+{
+    return pageURL.starts_with("https://") && remotePageTrust() && remotePageTrust()(pageURL);
+}
+
 bool JXBaseWebViewController::isTrustedPage(const std::string& pageURL) const
 {
     if (WKBundleScheme::pathOfURL(pageURL))

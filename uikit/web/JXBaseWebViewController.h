@@ -80,6 +80,10 @@ public:
     // host the app opened); empty: none.
     using RemotePageTrust = std::function<bool(const std::string& pageURL)>;
     static void setRemotePageTrust(RemotePageTrust trust);
+    // Whether an https address is one the installed trust accepts (false
+    // with none installed): what other screens check before opening a page
+    // that came from the cloud.
+    static bool remotePageIsTrusted(const std::string& pageURL);
 
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
 

@@ -1,0 +1,205 @@
+#include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JarvoSmartCameraBaseSettingViewController);
+JV_REGISTER_CLASS(JarvoSmartCameraCenterTitleCellTableViewCell);
+
+std::shared_ptr<JarvoSmartDevice> JarvoSmartCameraBaseSettingViewController::device()
+{
+    if (!m_device)
+        m_device = JarvoSmartDevice::deviceWithDeviceId(m_devId);
+    return m_device;
+}
+
+std::shared_ptr<JarvoSmartCameraDPManager> JarvoSmartCameraBaseSettingViewController::dpManager()
+{
+    if (!m_dpManager)
+        m_dpManager = JarvoSmartCameraDPManager::initWithDeviceId(m_devId);
+    return m_dpManager;
+}
+
+JarvoSmartCameraBaseSettingViewController::RowPtr JarvoSmartCameraBaseSettingViewController::rowModelAt(
+    const NSIndexPath& indexPath) const
+{
+    if (indexPath.section() < 0 || std::size_t(indexPath.section()) >= m_datas.size())
+        return nullptr;
+    const auto& rows = m_datas[std::size_t(indexPath.section())]->rowModels;
+    if (indexPath.row() < 0 || std::size_t(indexPath.row()) >= rows.size())
+        return nullptr;
+    return rows[std::size_t(indexPath.row())];
+}
+
+void JarvoSmartCameraBaseSettingViewController::setPageTitle(const std::string& title)
+{
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    auto item = JVNavigationBarItem::centerItem(title);
+    setJv_topBarCenterItems(*this, { item });
+    (void)config;
+}
+
+void JarvoSmartCameraBaseSettingViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    view()->setBackgroundColor(config->themeColor());
+    double top = JV_NaviBarHeight();
+    m_tableView = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top },
+        UITableViewStyle::Grouped);
+    m_tableView->setBackgroundColor(config->themeColor());
+    m_tableView->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_tableView->registerClass<JVCameraSettingCell>(JarvoSmartCameraSettingRowModel::kBaseCell);
+    m_tableView->registerClass<JVCameraSettingCell>("badgeCell");
+    m_tableView->registerClass<JarvoSmartCameraCenterTitleCellTableViewCell>(JarvoSmartCameraCenterTitleRowModel::kOperationCell);
+    m_tableView->setDataSource(weakFromThis<JarvoSmartCameraBaseSettingViewController>());
+    m_tableView->setDelegate(weakFromThis<JarvoSmartCameraBaseSettingViewController>());
+    view()->addSubview(m_tableView);
+}
+
+long JarvoSmartCameraBaseSettingViewController::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_datas.size())
+        return 0;
+    return long(m_datas[std::size_t(section)]->rowModels.size());
+}
+
+std::shared_ptr<UITableViewCell> JarvoSmartCameraBaseSettingViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath)
+{
+    auto row = rowModelAt(indexPath);
+    if (!row)
+        return std::make_shared<UITableViewCell>();
+    auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(row->reuseIdentifier(), indexPath);
+    if (!cell)
+        cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(JarvoSmartCameraSettingRowModel::kBaseCell, indexPath);
+    if (cell)
+        configCell(*cell, row);
+    return cell;
+}
+
+void JarvoSmartCameraBaseSettingViewController::configCell(UITableViewCell& cell, const RowPtr& row)
+{
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    cell.setSelectionStyle(UITableViewCellSelectionStyle::None);
+    cell.setBackgroundColor(config->contentColor());
+    if (auto center = dynamic_cast<JarvoSmartCameraCenterTitleCellTableViewCell*>(&cell)) {
+        auto title = std::dynamic_pointer_cast<JarvoSmartCameraCenterTitleRowModel>(row);
+        center->centerTitleLabel()->setText(title ? title->centerTitle : std::string());
+        center->centerTitleLabel()->setTextColor(config->textColor());
+        return;
+    }
+    auto standard = dynamic_cast<JVCameraSettingCell*>(&cell);
+    if (!standard)
+        return;
+    bool arrow = row->accessoryType() == JarvoSmartCameraAccessoryType::Arrow;
+    standard->setTitle_subTitle_showArrow(row->leftText().value_or(""), row->rightText().value_or(""), arrow);
+    standard->setTitleColor(config->textColor());
+    standard->setSubTitleColor(config->subTextColor());
+    standard->setTitleFont(config->leftTextFont());
+    standard->setSubTitleFont(config->rightTextFont());
+    if (auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row);
+        toggle && row->accessoryType() == JarvoSmartCameraAccessoryType::Switch) {
+        std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
+        std::weak_ptr<JVCameraSettingCell> weakCell = std::dynamic_pointer_cast<JVCameraSettingCell>(cell.shared_from_this());
+        standard->setSwitchChanged(
+            [weakRow, weakCell](UISwitch&) {
+                auto r = weakRow.lock();
+                auto c = weakCell.lock();
+                if (r && c)
+                    r->switchValuedChanged(c->switchButton());
+            },
+            toggle->switchOn);
+    } else {
+        standard->setSwitchChanged(nullptr, false);
+    }
+    standard->setRedPoint(0);
+}
+
+std::optional<double> JarvoSmartCameraBaseSettingViewController::tableView_heightForRowAtIndexPath(UITableView&,
+    const NSIndexPath& indexPath)
+{
+    auto row = rowModelAt(indexPath);
+    return row ? row->rowHeight() : JarvoSmartCameraSettingRowModel::kDefaultRowHeight;
+}
+
+std::optional<double> JarvoSmartCameraBaseSettingViewController::tableView_heightForHeaderInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_datas.size())
+        return JarvoSmartCameraSettingSectionModel::kDefaultHeaderHeight;
+    return m_datas[std::size_t(section)]->headerHeight();
+}
+
+std::optional<double> JarvoSmartCameraBaseSettingViewController::tableView_heightForFooterInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_datas.size())
+        return JarvoSmartCameraSettingSectionModel::kDefaultFooterHeight;
+    return m_datas[std::size_t(section)]->footerHeight();
+}
+
+std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_viewForHeaderInSection(UITableView&, long section)
+{
+    auto view = std::make_shared<UIView>();
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    view->setBackgroundColor(config->themeColor());
+    if (section < 0 || std::size_t(section) >= m_datas.size())
+        return view;
+    auto& s = m_datas[std::size_t(section)];
+    double height = s->headerHeight();
+    auto label = std::make_shared<UILabel>();
+    label->setText(s->headerTitle().value_or(""));
+    label->setFont(config->sectionHeaderFont());
+    label->setTextColor(config->subTextColor());
+    label->setNumberOfLines(0);
+    label->setFrame(CGRect { 16, 0, JV_ScreenWidth() - 32, height });
+    view->addSubview(label);
+    if (s->headerRightTitle()) {
+        auto right = std::make_shared<UILabel>();
+        right->setText(*s->headerRightTitle());
+        right->setFont(UIFont::systemFontOfSize(12));
+        right->setTextColor(config->subTextColor());
+        right->setTextAlignment(NSTextAlignment::Right);
+        right->setFrame(CGRect { 15, 0, JV_ScreenWidth() - 31, height });
+        view->addSubview(right);
+    }
+    return view;
+}
+
+std::shared_ptr<UIView> JarvoSmartCameraBaseSettingViewController::tableView_viewForFooterInSection(UITableView&, long)
+{
+    auto view = std::make_shared<UIView>();
+    view->setBackgroundColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->themeColor());
+    return view;
+}
+
+void JarvoSmartCameraBaseSettingViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto row = rowModelAt(indexPath);
+    if (!row || row->accessoryType() != JarvoSmartCameraAccessoryType::Selection)
+        tableView.deselectRowAtIndexPath_animated(indexPath, true);
+    if (row && row->autoPerformAction())
+        row->performActionWitObject(nullptr);
+}
+
+JarvoSmartCameraCenterTitleCellTableViewCell::JarvoSmartCameraCenterTitleCellTableViewCell()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    m_label = std::make_shared<UILabel>();
+    m_label->setFont(UIFont::boldSystemFontOfSize(16));
+    m_label->setTextAlignment(NSTextAlignment::Center);
+    contentView()->addSubview(m_label);
+}
+
+void JarvoSmartCameraCenterTitleCellTableViewCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    m_label->setFrame(contentView()->bounds());
+}

@@ -1,0 +1,547 @@
+#include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+
+#include <algorithm>
+
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/camera/settings/JarvoSmartCameraLocalizable.h"
+#include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
+#include "features/panel/JVPanelMediator.h"
+#include "foundation/helpers/JVBundleInfo.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
+#include "foundation/helpers/NSStringJVMeasure.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JV_REGISTER_CLASS(JarvoSmartCameraSettingViewController);
+JV_REGISTER_CLASS(JarvoSmartCameraHeadCell);
+
+namespace {
+
+std::shared_ptr<JarvoSmartCameraSettingDelegate> settingsDelegate()
+{
+    return JarvoSmartCameraSettingManager::sharedManager()->delegate();
+}
+
+bool settingsDelegateAnswers(JarvoSmartCameraSettingOperation op)
+{
+    auto d = settingsDelegate();
+    return d && d->respondsTo(op);
+}
+
+} // namespace
+
+void JarvoSmartCameraSettingViewController::viewDidLoad()
+{
+    JarvoSmartCameraBaseSettingViewController::viewDidLoad();
+    setPageTitle(jv_localized("setup"));
+    registerCell<JarvoSmartCameraHeadCell>(JarvoSmartCameraSettingRows::kHeadCell);
+    initDatas();
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    NSNotificationCenter::defaultCenter().addObserver(weakFromThis<JarvoSmartCameraSettingViewController>().lock(),
+        kRoomChangedNotification, [weak](const NSNotification& n) {
+            if (auto self = weak.lock())
+                self->roomChanged(n.userInfo["devId"].stringValue());
+        });
+    loadCloudParts();
+}
+
+JarvoSmartCameraSettingFacts JarvoSmartCameraSettingViewController::facts()
+{
+    JarvoSmartCameraSettingFacts f;
+    auto object = device();
+    auto model = object ? object->deviceModel() : nullptr;
+    if (!model)
+        return f;
+    f.online = model->isOnline();
+    f.shared = model->isShare();
+    f.moduleFramework = JVPanelMediator::sharedInstance().isJVModule();
+    f.dps = model->dps().isDictionary() ? model->dps() : Value(Value::Dictionary {});
+    for (const auto& schema : model->schemaArray())
+        if (f.dps.contains(schema.dpId))
+            f.codes.insert(schema.code);
+    // The settings read the camera's functions from its attribute bits.
+    f.capability = model->attribute();
+    if (!model->parentId().empty())
+        if (auto parent = JarvoSmartDevice::deviceWithDeviceId(model->parentId()))
+            if (auto parentModel = parent->deviceModel())
+                f.nvrChannel = parentModel->category() == "nvr";
+    f.couldChangeAudioMode = couldChangeAudioMode();
+    f.delegateFeedback = settingsDelegateAnswers(JarvoSmartCameraSettingOperation::Feedback);
+    f.delegateShare = settingsDelegateAnswers(JarvoSmartCameraSettingOperation::ShareDevice);
+    f.delegateDesktop = settingsDelegateAnswers(JarvoSmartCameraSettingOperation::AddToDesktop);
+    f.showOffline = m_showOffline;
+    f.offlineEnabled = m_offlineEnabled;
+    f.name = model->name();
+    f.roomName = devicePosition();
+    f.thirdPartySection = m_thirdPartySection;
+    return f;
+}
+
+void JarvoSmartCameraSettingViewController::initDatas()
+{
+    auto f = facts();
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    auto sections = JarvoSmartCameraSettingRows::build(f, [weak](const std::string& key) {
+        auto self = weak.lock();
+        return self ? self->actionFor(key) : JarvoSmartCameraSettingRowModel::Action();
+    });
+    for (auto& s : sections)
+        for (auto& r : s->rowModels)
+            if (r->reuseIdentifier() == JarvoSmartCameraSettingRows::kHeadCell)
+                r->setRowHeight(headCellHeight(r->leftText().value_or(""), r->rightText().value_or("")));
+    setDatas(std::move(sections));
+}
+
+bool JarvoSmartCameraSettingViewController::couldChangeAudioMode() const
+{
+    auto d = settingsDelegate();
+    auto object = JarvoSmartDevice::deviceWithDeviceId(devId());
+    auto model = object ? object->deviceModel() : nullptr;
+    if (!d || !model || !d->respondsTo(JarvoSmartCameraSettingOperation::CouldChangeAudioTalkMode))
+        return false;
+    return d->couldDeviceChangeAudioTalkMode(model);
+}
+
+std::string JarvoSmartCameraSettingViewController::devicePosition()
+{
+    auto object = device();
+    auto model = object ? object->deviceModel() : nullptr;
+    if (!model || model->roomId() < 1)
+        return {};
+    auto room = JarvoSmartRoom::roomWithRoomId(model->roomId(), model->homeId());
+    auto record = room ? room->roomModel() : nullptr;
+    return record ? record->name() : std::string();
+}
+
+double JarvoSmartCameraSettingViewController::headCellHeight(const std::string& name, const std::string& position)
+{
+    double width = JV_ScreenWidth() - 140;
+    double height = jv_boundingHeightWithFont(name, UIFont::boldSystemFontOfSize(20), width)
+        + jv_boundingHeightWithFont(position, UIFont::systemFontOfSize(16), width) + 14 + 4 + 12;
+    return std::max(height, 81.0);
+}
+
+JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::actionFor(const std::string& key)
+{
+    using Op = JarvoSmartCameraSettingOperation;
+    auto self = weakFromThis<JarvoSmartCameraSettingViewController>().lock();
+    using Row = JarvoSmartCameraSettingRowModel;
+    static const std::map<std::string, Op> kOut { { "jv_scene_and_automation", Op::SmartScene },
+        { "ipc_settings_page_value_added_services", Op::ValueAddedService }, { "help_and_feedback", Op::Feedback },
+        { "menu_title_share", Op::ShareDevice }, { "speech_add_to_desktop", Op::AddToDesktop },
+        { "firmware_info", Op::CheckOTA } };
+    if (auto out = kOut.find(key); out != kOut.end()) {
+        std::weak_ptr<JarvoSmartCameraSettingViewController> weak = self;
+        Op op = out->second;
+        return std::function<void()>([weak, op] {
+            if (auto page = weak.lock())
+                page->forward(op);
+        });
+    }
+    static const std::map<std::string, void (JarvoSmartCameraSettingViewController::*)()> kOperations {
+        { "ipc_restart_device", &JarvoSmartCameraSettingViewController::restartDevice },
+        { "jv_share_delete", &JarvoSmartCameraSettingViewController::removeShareAction },
+        { "cancel_connect", &JarvoSmartCameraSettingViewController::removeDeviceAction } };
+    if (auto operation = kOperations.find(key); operation != kOperations.end())
+        return Row::weakAction(self, operation->second);
+    using L = JarvoSmartCameraLocalizable;
+    struct Picker {
+        const char* dp;
+        std::function<std::string(const std::string&)> text;
+        bool fixedNightVision;
+        bool confirmByReport;
+    };
+    static const std::map<std::string, Picker> kPickers {
+        { "ipc_basic_night_vision", { "108", L::textForNightVision, true, false } },
+        { "ipc_pir_switch", { "152", L::textForPirMode, false, false } },
+        { "ipc_settings_camera_mode", { "189", L::textForCameraWorkMode, false, false } },
+        { "ipc_settings_video_layout", { "196", L::textForVideoLayoutMode, false, true } } };
+    if (auto picker = kPickers.find(key); picker != kPickers.end()) {
+        std::weak_ptr<JarvoSmartCameraSettingViewController> weak = self;
+        Picker p = picker->second;
+        return std::function<void(Row&)>([weak, p](Row& row) {
+            auto page = weak.lock();
+            if (!page)
+                return;
+            auto values = p.fixedNightVision ? std::vector<std::string> { "0", "2", "1" } : page->rangeForEnumDp(p.dp);
+            page->openPicker(row, p.dp, values, p.text, p.confirmByReport);
+        });
+    }
+    if (key == "ipc_basic_hibernate")
+        return Row::weakAction(self, &JarvoSmartCameraSettingViewController::privateModeAction);
+    if (key == "jv_activator_off_line_warn")
+        return Row::weakAction(self, &JarvoSmartCameraSettingViewController::offlineNotiSwitch);
+    if (key == JarvoSmartCameraSettingRows::kHeadCell && !JVPanelMediator::sharedInstance().isJVModule())
+        return std::function<void()>([weak = std::weak_ptr(self)] {
+            if (auto page = weak.lock())
+                page->forward(Op::CameraInfo);
+        });
+    return Row::weakAction(self, &JarvoSmartCameraSettingViewController::pushSettingPanel);
+}
+
+void JarvoSmartCameraSettingViewController::forward(JarvoSmartCameraSettingOperation op)
+{
+    auto d = settingsDelegate();
+    auto object = device();
+    auto model = object ? object->deviceModel() : nullptr;
+    if (!d || !model || !d->respondsTo(op))
+        return;
+    using Op = JarvoSmartCameraSettingOperation;
+    switch (op) {
+    case Op::SmartScene: d->deviceGotoSmartScenePanel(model); break;
+    case Op::ValueAddedService: d->deviceGotoValueAddedServicePanel(model); break;
+    case Op::Feedback: d->deviceGotoFeedbackPanel(model); break;
+    case Op::ShareDevice: d->deviceGotoShareDevicePanel(model); break;
+    case Op::AddToDesktop: d->addDeviceToDesktop(model); break;
+    case Op::CheckOTA: d->device_checkOTAManual(model, true); break;
+    case Op::CameraInfo: d->deviceGotoCameraInfoPanel(model); break;
+    default: break;
+    }
+}
+
+void JarvoSmartCameraSettingViewController::pushSettingPanel(JarvoSmartCameraSettingRowModel& row)
+{
+    std::string className = row.extData()["page"].stringValue();
+    if (className.empty())
+        return;
+    auto page = ClassRegistry::shared().createAs<UIViewController>(className);
+    if (!page)
+        return;
+    if (auto settingPage = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(page)) {
+        settingPage->setDevId(devId());
+        settingPage->setDpManager(dpManager());
+        settingPage->setCouldChangeAudioMode(couldChangeAudioMode());
+    }
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
+}
+
+void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSettingRowModel& row)
+{
+    auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row.shared_from_this());
+    if (!toggle)
+        return;
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
+    dpManager()->setValue_forDP(!toggle->switchOn, "105",
+        [weak, weakRow](const Value& reported) {
+            auto self = weak.lock();
+            if (auto r = weakRow.lock())
+                r->switchOn = jv_bool(reported);
+            if (self && self->tableView())
+                self->tableView()->reloadData();
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->showFailureAndReload(error);
+        });
+}
+
+void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row)
+{
+    auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row.shared_from_this());
+    if (!toggle || !m_offline)
+        return;
+    bool enable = !toggle->switchOn;
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    std::weak_ptr<JarvoSmartCameraSwitchRowModel> weakRow = toggle;
+    m_offline->setEnabled(enable,
+        [weak, weakRow, enable](const std::optional<std::string>& text) {
+            auto self = weak.lock();
+            if (auto r = weakRow.lock())
+                r->switchOn = enable;
+            if (!self)
+                return;
+            self->m_offlineEnabled = enable;
+            if (enable && text)
+                JXProgressUtils::showWarning(*text, self->view(), nullptr);
+            if (self->tableView())
+                self->tableView()->reloadData();
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->showFailureAndReload(error);
+        });
+}
+
+void JarvoSmartCameraSettingViewController::confirm(const std::string& title, const std::string& message,
+    std::function<void()> then)
+{
+    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(title, message,
+        nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
+        [then](const JVAlertView::Ptr&, long index) {
+            if (index == 1 && then)
+                then();
+        });
+}
+
+void JarvoSmartCameraSettingViewController::leaveToRoot()
+{
+    JXProgressUtils::hideHUDForView(view(), false);
+    if (auto nav = navigationController())
+        nav->popToRootViewControllerAnimated(true);
+}
+
+void JarvoSmartCameraSettingViewController::restartDevice()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    confirm(jv_localized("ipc_restart_device_comfirm"), "", [weak] {
+        if (auto self = weak.lock())
+            self->doRestartDevice();
+    });
+}
+
+void JarvoSmartCameraSettingViewController::doRestartDevice()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    JXProgressUtils::showMessag("", view());
+    dpManager()->setValue_forDP(true, "162",
+        [weak](const Value&) {
+            if (auto self = weak.lock())
+                self->leaveToRoot();
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), false);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JarvoSmartCameraSettingViewController::removeShareAction()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    confirm(jv_localized("device_confirm_removeshare"), "", [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!self->m_deviceShare)
+            self->m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
+        JXProgressUtils::showMessag("", self->view());
+        self->m_deviceShare->removeReceiveDeviceShareWithDevId(self->devId(),
+            [weak] {
+                if (auto page = weak.lock())
+                    page->leaveToRoot();
+            },
+            [weak](const NSError& error) {
+                if (auto page = weak.lock())
+                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
+            });
+    });
+}
+
+void JarvoSmartCameraSettingViewController::removeDeviceAction()
+{
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    confirm(jv_localized("cancel_connect"), jv_localized("device_confirm_remove"), [weak] {
+        auto self = weak.lock();
+        auto object = self ? self->device() : nullptr;
+        if (!object)
+            return;
+        JXProgressUtils::showMessag("", self->view());
+        object->remove(
+            [weak] {
+                if (auto page = weak.lock())
+                    page->leaveToRoot();
+            },
+            [weak](const NSError& error) {
+                if (auto page = weak.lock())
+                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
+            });
+    });
+}
+
+std::vector<std::string> JarvoSmartCameraSettingViewController::rangeForEnumDp(const std::string& dp)
+{
+    auto object = device();
+    auto model = object ? object->deviceModel() : nullptr;
+    if (!model)
+        return {};
+    for (const auto& schema : model->schemaArray())
+        if (schema.dpId == dp)
+            return schema.property.range;
+    return {};
+}
+
+void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRowModel& row, const std::string& dp,
+    std::vector<std::string> values, std::function<std::string(const std::string&)> text, bool confirmByReport)
+{
+    std::vector<std::string> options;
+    for (const auto& v : values)
+        options.push_back(text(v));
+    std::string current = jv_string(dpManager()->valueForDP(dp)).value_or("");
+    std::optional<std::size_t> currentIndex;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] == current)
+            currentIndex = i;
+    auto picker = std::make_shared<JarvoSmartSelectorViewController>();
+    picker->setDevId(devId());
+    picker->setNavTitle(row.leftText().value_or(""));
+    picker->setOptionArray(options);
+    picker->setSelectedIndex(currentIndex);
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    std::weak_ptr<JarvoSmartCameraSettingRowModel> weakRow = row.shared_from_this();
+    picker->setCompletion([weak, weakRow, values, text, dp, currentIndex, confirmByReport](
+                              JarvoSmartSelectorViewController& selector, std::size_t index) {
+        auto self = weak.lock();
+        if (!self || index == currentIndex || index >= values.size())
+            return;
+        std::string value = values[index];
+        std::weak_ptr<JarvoSmartSelectorViewController> weakSelector = selector.weakFromThis<JarvoSmartSelectorViewController>();
+        JXProgressUtils::showMessag("", selector.view());
+        self->dpManager()->setValue_forDP(value, dp,
+            [weak, weakRow, weakSelector, value, text, confirmByReport](const Value& reported) {
+                auto s = weakSelector.lock();
+                if (s)
+                    JXProgressUtils::hideHUDForView(s->view(), false);
+                if (confirmByReport && jv_string(reported).value_or("") != value) {
+                    // The camera kept another layout: it was busy.
+                    JVAlertView::showSimpleAlertViewWithTitle(jv_localized("ipc_errmsg_op_failed"),
+                        jv_localized("ipc_errmsg_dev_busy"), JVAlertViewStyle::Alert, jv_localized("Confirm"));
+                    return;
+                }
+                if (auto r = weakRow.lock())
+                    r->setRightText(text(value));
+                auto page = weak.lock();
+                if (page && page->tableView())
+                    page->tableView()->reloadData();
+                if (s && s->navigationController())
+                    s->navigationController()->popViewControllerAnimated(true);
+            },
+            [weakSelector](const NSError& error) {
+                if (auto s = weakSelector.lock())
+                    JXProgressUtils::showWarning(error.localizedDescription(), s->view(), nullptr);
+            });
+    });
+    if (auto nav = navigationController())
+        nav->pushViewController(picker, true);
+}
+
+void JarvoSmartCameraSettingViewController::rebuild()
+{
+    initDatas();
+    if (tableView())
+        tableView()->reloadData();
+}
+
+void JarvoSmartCameraSettingViewController::showFailureAndReload(const NSError& error)
+{
+    // The row still holds its old state: reloading puts the switch back.
+    JXProgressUtils::showWarning(error.localizedDescription(), view(), nullptr);
+    if (tableView())
+        tableView()->reloadData();
+}
+
+void JarvoSmartCameraSettingViewController::loadCloudParts()
+{
+    auto f = facts();
+    if (!f.online || f.shared)
+        return;
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    auto warn = [weak](const NSError& error) {
+        if (auto self = weak.lock())
+            JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
+    };
+    m_offline = JarvoSmartCameraOfflineReminder::make(devId());
+    m_offline->loadSupport(
+        [weak](bool shown, bool enabled) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_showOffline = shown;
+            self->m_offlineEnabled = enabled;
+            self->rebuild();
+        },
+        warn);
+    if (!f.moduleFramework)
+        return;
+    auto config = JVCustomConfig::sharedInstance();
+    std::string appKey = config && config->jvAppKey() ? *config->jvAppKey() : "";
+    // Without the app's key no service can be listed for it.
+    if (appKey.empty())
+        return;
+    JarvoSmartCameraThirdPartySection::fetch(JV_MainBundleVersion(), appKey,
+        [weak](const Value& result) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto object = self->device();
+            auto model = object ? object->deviceModel() : nullptr;
+            Value kept = JarvoSmartCameraThirdPartySection::retainedServices(result, model ? model->attribute() : 0,
+                JarvoSmartCameraSettingPanelConfig::sharedConfig()->theme());
+            auto section = JarvoSmartCameraThirdPartySection::section(kept);
+            if (!section)
+                return;
+            self->m_thirdPartySection = section;
+            self->rebuild();
+        },
+        warn);
+}
+
+void JarvoSmartCameraSettingViewController::roomChanged(const std::string& changedId)
+{
+    if (changedId != devId())
+        return;
+    rebuild();
+}
+
+void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, const RowPtr& row)
+{
+    if (auto head = dynamic_cast<JarvoSmartCameraHeadCell*>(&cell)) {
+        auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+        cell.setBackgroundColor(config->contentColor());
+        cell.setSelectionStyle(UITableViewCellSelectionStyle::None);
+        head->nameLabel()->setText(row->leftText().value_or(""));
+        head->nameLabel()->setTextColor(config->textColor());
+        head->positionLabel()->setText(row->rightText().value_or(""));
+        head->positionLabel()->setTextColor(config->subTextColor());
+        auto object = device();
+        auto model = object ? object->deviceModel() : nullptr;
+        if (model && !model->iconUrl().empty())
+            jv_setImageWithURL(head->iconView(), model->iconUrl());
+        return;
+    }
+    JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
+}
+
+JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()
+{
+    m_icon = std::make_shared<UIImageView>();
+    m_name = std::make_shared<UILabel>();
+    m_name->setFont(UIFont::boldSystemFontOfSize(20));
+    m_name->setNumberOfLines(0);
+    m_position = std::make_shared<UILabel>();
+    m_position->setFont(UIFont::systemFontOfSize(16));
+    m_position->setNumberOfLines(0);
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_name, m_position })
+        contentView()->addSubview(v);
+}
+
+void JarvoSmartCameraHeadCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    CGRect b = contentView()->bounds();
+    m_icon->setFrame(CGRect { 16, (b.size.height - 56) / 2, 56, 56 });
+    double width = b.size.width - 140;
+    double nameHeight = jv_boundingHeightWithFont(m_name->text(), m_name->font(), width);
+    double positionHeight = jv_boundingHeightWithFont(m_position->text(), m_position->font(), width);
+    double top = (b.size.height - nameHeight - 4 - positionHeight) / 2;
+    m_name->setFrame(CGRect { 88, top, width, nameHeight });
+    m_position->setFrame(CGRect { 88, top + nameHeight + 4, width, positionHeight });
+}

@@ -1,0 +1,89 @@
+#pragma once
+// JarvoSmartCameraSettingViewController: the main settings screen of a
+// camera in the row-model generation. Its list is
+// JarvoSmartCameraSettingRows of what the page knows of the camera (its
+// record, data points, share and online state, the delegate's answers,
+// the offline reminder and the partner services); a tap opens a sub-page
+// by the class name the row carries, or leaves the settings through the
+// setting manager's delegate, or writes a data point.
+//
+//   auto page = JarvoSmartCameraSettingManager::sharedManager()->settingViewControllerWithDeviceId(devId);
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+#include "features/camera/settings/JarvoSmartCameraSettingDelegate.h"
+#include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
+
+class JarvoSmartCameraOfflineReminder;
+class JarvoSmartHomeDeviceShare;
+
+class JarvoSmartCameraSettingViewController : public JarvoSmartCameraBaseSettingViewController {
+    JV_CLASS(JarvoSmartCameraSettingViewController, JarvoSmartCameraBaseSettingViewController)
+public:
+    static constexpr const char* kRoomChangedNotification = "kNotificationDeviceRoomDidChanged";
+
+    void viewDidLoad() override;
+    void configCell(UITableViewCell& cell, const RowPtr& row) override;
+
+    // What the list is built from, read now.
+    JarvoSmartCameraSettingFacts facts();
+    void initDatas();
+    // Builds the list again and shows it.
+    void rebuild();
+    // The action of a row, by its key.
+    JarvoSmartCameraSettingRowModel::Action actionFor(const std::string& key);
+    void pushSettingPanel(JarvoSmartCameraSettingRowModel& row);
+    bool couldChangeAudioMode() const;
+    // The room's name of the camera, empty without a room.
+    std::string devicePosition();
+    static double headCellHeight(const std::string& name, const std::string& position);
+
+    // The device operations, each after its confirmation.
+    void restartDevice();
+    void removeShareAction();
+    void removeDeviceAction();
+    void doRestartDevice();
+
+    // A picker of one enumerated point: the selector page, then the write.
+    void openPicker(JarvoSmartCameraSettingRowModel& row, const std::string& dp, std::vector<std::string> values,
+        std::function<std::string(const std::string&)> text, bool confirmByReport);
+    // The enumeration range of a point from the camera's schema.
+    std::vector<std::string> rangeForEnumDp(const std::string& dp);
+
+private:
+    void confirm(const std::string& title, const std::string& message, std::function<void()> then);
+    // Leaves the camera's screens after a removal or restart.
+    void leaveToRoot();
+    void privateModeAction(JarvoSmartCameraSettingRowModel& row);
+    void offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row);
+    void roomChanged(const std::string& devId);
+    void loadCloudParts();
+    void showFailureAndReload(const NSError& error);
+    void forward(JarvoSmartCameraSettingOperation op);
+
+    bool m_showOffline { false };
+    bool m_offlineEnabled { false };
+    SectionPtr m_thirdPartySection;
+    std::shared_ptr<JarvoSmartCameraOfflineReminder> m_offline;
+    std::shared_ptr<JarvoSmartHomeDeviceShare> m_deviceShare;
+};
+
+// The head row: the camera's picture, name and room.
+class JarvoSmartCameraHeadCell : public UITableViewCell {
+    JV_CLASS(JarvoSmartCameraHeadCell, UITableViewCell)
+public:
+    JarvoSmartCameraHeadCell();
+    std::shared_ptr<UILabel> nameLabel() const { return m_name; }
+    std::shared_ptr<UILabel> positionLabel() const { return m_position; }
+    std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<UILabel> m_name, m_position;
+    std::shared_ptr<UIImageView> m_icon;
+};

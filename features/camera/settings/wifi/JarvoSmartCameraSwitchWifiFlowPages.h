@@ -1,0 +1,110 @@
+#pragma once
+// The later pages of the online Wi-Fi switch, after the current-network
+// page: the networks the camera sees (JarvoSmartCameraSwitchWifiListViewController,
+// the current one first and a row to type a name), the name and password
+// (JarvoSmartCameraSwitchWifiPwdViewController, checked by
+// JarvoSmartCameraSwitchWifiInput before anything is sent) and the wait for
+// the camera's result (JarvoSmartCameraSwitchWifiConnectionViewController,
+// JarvoSmartCameraSwitchWifiConnectAttempt): success returns to the
+// current-network page with a success message, a failure to the list, a
+// time-out offers the main settings page; leaving asks first.
+//
+// Every page makes itself the flow's helper's delegate when it appears, so
+// answers reach the page on screen; the current-network page owns the helper.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiHelper.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiInput.h"
+
+class UIButton;
+class UITextField;
+class UILabel;
+
+class JarvoSmartCameraSwitchWifiListViewController : public JarvoSmartCameraBaseSettingViewController,
+                                                     public JarvoSmartCameraSwitchWifiHelperDelegate {
+    JV_CLASS(JarvoSmartCameraSwitchWifiListViewController, JarvoSmartCameraBaseSettingViewController)
+public:
+    void setWifiHelper(const std::shared_ptr<JarvoSmartCameraSwitchWifiHelper>& helper) { m_helper = helper; }
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void refreshWifiList();
+    bool isLoading() const { return m_isLoading; }
+    const std::vector<JarvoSmartCameraWifiListItemModel>& wifiData() const { return m_wifiData; }
+
+    void wifihelper_didReceiveWifiInfo(JarvoSmartCameraSwitchWifiHelper&, const JarvoSmartCameraWifiListItemModel& info) override;
+    void wifihelper_didReceiveWifiList(JarvoSmartCameraSwitchWifiHelper&, const JarvoSmartCameraWifiListModel& list) override;
+
+private:
+    void rebuildRows();
+    void choose(std::optional<JarvoSmartCameraWifiListItemModel> network);
+
+    std::weak_ptr<JarvoSmartCameraSwitchWifiHelper> m_helper;
+    bool m_isLoading { false };
+    std::vector<JarvoSmartCameraWifiListItemModel> m_wifiData;
+    std::optional<JarvoSmartCameraWifiListItemModel> m_wifiInfo;
+};
+
+class JarvoSmartCameraSwitchWifiPwdViewController : public JarvoSmartCameraBaseSettingViewController {
+    JV_CLASS(JarvoSmartCameraSwitchWifiPwdViewController, JarvoSmartCameraBaseSettingViewController)
+public:
+    void setWifiHelper(const std::shared_ptr<JarvoSmartCameraSwitchWifiHelper>& helper) { m_helper = helper; }
+    void setIsManual(bool manual) { m_isManual = manual; }
+    void setTargetWifiInfo(const JarvoSmartCameraWifiListItemModel& info) { m_ssidName = info.ssid; }
+    void viewDidLoad() override;
+    // The connect button: checks, then connects (or asks first).
+    void connectionAction();
+    void connect();
+    const std::string& ssidName() const;
+    std::shared_ptr<UITextField> nameField() const { return m_nameField; }
+    std::shared_ptr<UITextField> passwordField() const { return m_passwordField; }
+    std::shared_ptr<UIButton> confirmButton() const { return m_confirmButton; }
+
+private:
+    void showCheck(JarvoSmartCameraSwitchWifiInput::Check check);
+
+    std::weak_ptr<JarvoSmartCameraSwitchWifiHelper> m_helper;
+    bool m_isManual { false };
+    std::string m_ssidName;
+    std::shared_ptr<UITextField> m_nameField, m_passwordField;
+    std::shared_ptr<UIButton> m_confirmButton;
+};
+
+class JarvoSmartCameraSwitchWifiConnectionViewController : public JarvoSmartCameraBaseSettingViewController,
+                                                           public JarvoSmartCameraSwitchWifiHelperDelegate {
+    JV_CLASS(JarvoSmartCameraSwitchWifiConnectionViewController, JarvoSmartCameraBaseSettingViewController)
+public:
+    void start(const std::shared_ptr<JarvoSmartCameraSwitchWifiHelper>& helper, const std::string& connectingSsid);
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // The request never left.
+    void publishFailed();
+    void wifihelper_didReceiveWifiConnectResult(JarvoSmartCameraSwitchWifiHelper&,
+        const JarvoSmartCameraWifiConnectResultModel& result) override;
+    std::shared_ptr<JarvoSmartCameraSwitchWifiConnectAttempt> attempt() const { return m_attempt; }
+    void popToWifiInfoPage();
+    void popToWifiList();
+    void popToDeviceSettingPage();
+    // The add-device page, through the pairing service; false when this
+    // build has none (then "not available" is shown).
+    bool goAddDevice();
+
+private:
+    void attemptChanged(JarvoSmartCameraSwitchWifiConnectAttempt::State state);
+    template<class Page> void popToLowest();
+
+    std::weak_ptr<JarvoSmartCameraSwitchWifiHelper> m_helper;
+    std::string m_connectingSsid;
+    std::shared_ptr<JarvoSmartCameraSwitchWifiConnectAttempt> m_attempt;
+    // A camera may answer before the page is on screen; its outcome waits.
+    bool m_appeared { false };
+    std::optional<JarvoSmartCameraSwitchWifiConnectAttempt::State> m_pending;
+};

@@ -1,0 +1,8 @@
+#include "tests/features/camera/settings/CameraSettingPageStandIns.h"
+
+JV_REGISTER_CLASS(CameraSettingTestPage);
+JV_REGISTER_CLASS(CameraSettingTestNewPage);
+JV_REGISTER_CLASS(CameraSettingTestClassicPage);
+JV_REGISTER_CLASS(CameraSettingTestDetectPage);
+JV_REGISTER_CLASS(CameraSettingTestClassicDetectPage);
+JV_REGISTER_CLASS(CameraSettingTestStationPage);

@@ -1,0 +1,439 @@
+// The online Wi-Fi switch through mosquitto with camsim as the camera:
+// the current network and the scanned list (same tId, the current network
+// left out), a connect with a wrong password (result 2) and with the right
+// one (the camera leaves, comes back on the new network, result 1), a
+// stale answer sent again by the camera reaching no page, a camera that
+// never answers timing out on the manual clock, and requests that fail at
+// once without a device or a random IV.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiConnectAttempt.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiFlowPages.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiHelper.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+
+namespace {
+
+constexpr const char* kWifiKey = "0123456789abcdef";
+
+const char* kWifiCameras = R"([
+ {"devId": "cam_wifi", "name": "Hall", "kind": "standard", "p2pType": 4, "password": "pw-hall",
+  "localKey": "0123456789abcdef", "productId": "camsim_standard", "width": 160, "height": 96,
+  "wifi": {"version": "2", "current": "Home-2G",
+           "networks": [{"ssid": "Home-2G", "signal": 88, "freq": "2.4", "has_key": 1, "password": "home-pass-1"},
+                        {"ssid": "Office", "signal": 45, "freq": "5", "has_key": 1, "password": "office-pass-2"},
+                        {"ssid": "Home-2G", "signal": -60, "freq": "5", "has_key": 1, "password": "home-pass-1"},
+                        {"ssid": "Garden", "signal": 20, "freq": "2.4", "has_key": 0, "password": ""}]}},
+ {"devId": "cam_mute", "name": "Shed", "kind": "standard", "p2pType": 4, "password": "pw-shed",
+  "localKey": "0123456789abcdef", "productId": "camsim_standard", "width": 160, "height": 96}
+])";
+
+class WifiAnswers : public JarvoSmartCameraSwitchWifiHelperDelegate {
+public:
+    void wifihelper_didReceiveWifiInfo(JarvoSmartCameraSwitchWifiHelper&, const JarvoSmartCameraWifiListItemModel& m) override
+    {
+        infos.push_back(m);
+    }
+    void wifihelper_didReceiveWifiList(JarvoSmartCameraSwitchWifiHelper&, const JarvoSmartCameraWifiListModel& m) override
+    {
+        lists.push_back(m);
+    }
+    void wifihelper_didReceiveWifiConnectResult(JarvoSmartCameraSwitchWifiHelper&,
+        const JarvoSmartCameraWifiConnectResultModel& m) override
+    {
+        results.push_back(m);
+    }
+    std::vector<JarvoSmartCameraWifiListItemModel> infos;
+    std::vector<JarvoSmartCameraWifiListModel> lists;
+    std::vector<JarvoSmartCameraWifiConnectResultModel> results;
+};
+
+struct Published {
+    int successes { 0 };
+    std::vector<NSError> errors;
+    JarvoSmartCameraSwitchWifiHelper::SuccessBlock ok()
+    {
+        return [this] { ++successes; };
+    }
+    JarvoSmartCameraSwitchWifiHelper::FailureBlock failed()
+    {
+        return [this](const NSError& e) { errors.push_back(e); };
+    }
+    int calls() const { return successes + int(errors.size()); }
+};
+
+class CameraWifiSwitchBroker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+        devicekit::resetKit();
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        std::string passwordFile = (broker.dir.path() / "device-password").string();
+        testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
+        camsim = std::make_unique<CamSimProcess>(kWifiCameras, std::vector<std::string> { "--mqtt-host", "127.0.0.1",
+            "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
+            MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
+        ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+        auto cache = JVHomeCacheService::sharedInstance();
+        channel = devicekit::kitChannelTo(broker, cache);
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(devicekit::deviceJSON("cam_wifi", 2.2, kWifiKey)),
+                                    JarvoSmartDeviceModel::fromJSON(devicekit::deviceJSON("cam_mute", 2.2, kWifiKey)) },
+            1);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" } }), 0);
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_camera_wifi_801", "cam_wifi"));
+        helper = JarvoSmartCameraSwitchWifiHelper::make("cam_wifi");
+        helper->setDelegate(answers);
+        // camsim's MQTT device may still be joining the broker: ask until it answers.
+        for (int attempt = 0; attempt < 20 && answers->infos.empty(); ++attempt) {
+            Published p;
+            helper->fetchCurrentWifiInfoSuccess(p.ok(), p.failed());
+            NSRunLoop::runUntil([&] { return !answers->infos.empty(); }, 3);
+        }
+        ASSERT_FALSE(answers->infos.empty()) << "camsim answers wifiInfo";
+        answers->infos.clear();
+    }
+    void TearDown() override
+    {
+        helper.reset();
+        NSRunLoop::runUntilIdle();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+    }
+    // Waits (real time, bounded) for camsim's answer.
+    bool arrives(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); }
+    JarvoSmartCameraWifiConnectResultModel connect(const std::string& ssid, const std::string& password)
+    {
+        std::size_t before = answers->results.size();
+        Published p;
+        helper->connectWifiWithssid(ssid, password, p.ok(), p.failed());
+        EXPECT_TRUE(arrives([&] { return answers->results.size() > before; })) << ssid;
+        EXPECT_EQ(p.successes, 1);
+        EXPECT_TRUE(p.errors.empty());
+        return answers->results.size() > before ? answers->results.back() : JarvoSmartCameraWifiConnectResultModel {};
+    }
+
+    MqttTestBroker broker;
+    std::unique_ptr<CamSimProcess> camsim;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JarvoSmartCameraSwitchWifiHelper> helper;
+    std::shared_ptr<WifiAnswers> answers { std::make_shared<WifiAnswers>() };
+};
+
+} // namespace
+
+TEST_F(CameraWifiSwitchBroker, TheCurrentNetworkAndTheListShareATidAndTheListLeavesTheCurrentNetworkOut)
+{
+    std::string tId = helper->transactionId();
+    Published info, list;
+    helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
+    helper->setOriginSsid("Home-2G");
+    helper->fetchAvaliableWifiListSuccess(list.ok(), list.failed());
+    ASSERT_TRUE(arrives([&] { return answers->infos.size() == 1 && answers->lists.size() == 1; }));
+    EXPECT_EQ(info.successes, 1);
+    EXPECT_EQ(list.successes, 1);
+    EXPECT_EQ(answers->infos[0].ssid, "Home-2G");
+    EXPECT_EQ(answers->infos[0].signal, 88);
+    EXPECT_EQ(answers->infos[0].version, "2");
+    std::vector<std::string> names;
+    for (const auto& n : answers->lists[0].list)
+        names.push_back(n.ssid + "/" + std::to_string(n.signal));
+    EXPECT_EQ(names, (std::vector<std::string> { "Office/45", "Garden/20" })) << "both bands of the current network go";
+    EXPECT_NE(helper->transactionId(), tId) << "an answer ends the transaction";
+}
+
+TEST_F(CameraWifiSwitchBroker, AWrongPasswordFailsAndTheRightOneMovesTheCamera)
+{
+    helper->setOriginSsid("Home-2G");
+    helper->setCryptoMode("2");
+    auto wrong = connect("Office", "office-pass-X");
+    EXPECT_EQ(wrong.resCode, 2);
+    EXPECT_EQ(wrong.ssid, "Office");
+
+    auto unknown = connect("Nowhere", "whatever-123");
+    EXPECT_EQ(unknown.resCode, 2);
+
+    auto joined = connect("Office", "office-pass-2");
+    EXPECT_EQ(joined.resCode, 1);
+    EXPECT_EQ(joined.ssid, "Office");
+    EXPECT_EQ(helper->currentIV().size(), 16u);
+    Published info;
+    helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
+    ASSERT_TRUE(arrives([&] { return !answers->infos.empty(); }));
+    EXPECT_EQ(answers->infos.back().ssid, "Office") << "the camera came back on the new network";
+}
+
+TEST_F(CameraWifiSwitchBroker, AStaleAnswerReachesNoPage)
+{
+    Published info;
+    helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
+    ASSERT_TRUE(arrives([&] { return answers->infos.size() == 1; }));
+    // The camera sends its last answer again, with the tId already answered.
+    Value replayed = camsim->control("cam_wifi", Value::dict({ { "wifiReplay", true } }));
+    ASSERT_TRUE(replayed["replayed"].isString()) << replayed.toJSON();
+    // A list asked for after it: its answer comes behind the stale copy.
+    Published list;
+    helper->fetchAvaliableWifiListSuccess(list.ok(), list.failed());
+    ASSERT_TRUE(arrives([&] { return answers->lists.size() == 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(answers->infos.size(), 1u) << "the stale wifiInfo was dropped";
+}
+
+TEST_F(CameraWifiSwitchBroker, ACameraThatNeverAnswersTimesOutOnTheManualClock)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    auto mute = JarvoSmartCameraSwitchWifiHelper::make("cam_mute");
+    auto silent = std::make_shared<WifiAnswers>();
+    mute->setDelegate(silent);
+    std::vector<JarvoSmartCameraSwitchWifiConnectAttempt::State> states;
+    auto attempt = JarvoSmartCameraSwitchWifiConnectAttempt::make("Office", "Home-2G",
+        [&](auto state) { states.push_back(state); });
+    Published p;
+    mute->connectWifiWithssid("Office", std::string("office-pass-2"), p.ok(), p.failed());
+    attempt->start();
+    ASSERT_TRUE(arrives([&] { return p.calls() == 1; }));
+    EXPECT_EQ(p.successes, 1) << "the publish went out";
+    clock->advance(119);
+    EXPECT_TRUE(states.empty());
+    clock->advance(1.5);
+    EXPECT_EQ(states, std::vector { JarvoSmartCameraSwitchWifiConnectAttempt::State::TimedOut });
+    EXPECT_TRUE(silent->results.empty());
+}
+
+TEST_F(CameraWifiSwitchBroker, RequestsThatCannotBeMadeFailAtOnceAndSendNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<JarvoSmartCameraSwitchWifiHelper>()> make;
+        long code;
+    };
+    auto noRandom = [] {
+        auto h = JarvoSmartCameraSwitchWifiHelper::make("cam_wifi");
+        h->setRandomSource([](std::size_t) -> Result<Bytes> { return std::unexpected(NSError("test", 1, "no entropy")); });
+        return h;
+    };
+    auto shortRandom = [] {
+        auto h = JarvoSmartCameraSwitchWifiHelper::make("cam_wifi");
+        h->setRandomSource([](std::size_t) -> Result<Bytes> { return Bytes(4, 1); });
+        return h;
+    };
+    auto noDevice = [] { return JarvoSmartCameraSwitchWifiHelper::make("not-in-the-home"); };
+    for (const auto& c : std::vector<Case> { { "random source fails", noRandom, JarvoSmartCameraSwitchWifiHelper::kErrorRandom },
+             { "random source short", shortRandom, JarvoSmartCameraSwitchWifiHelper::kErrorRandom },
+             { "no device", noDevice, JarvoSmartCameraSwitchWifiHelper::kErrorNoDevice } }) {
+        auto h = c.make();
+        auto seen = std::make_shared<WifiAnswers>();
+        h->setDelegate(seen);
+        Published p;
+        h->connectWifiWithssid("Office", std::string("office-pass-2"), p.ok(), p.failed());
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(p.calls(), 1) << c.what;
+        ASSERT_EQ(p.errors.size(), 1u) << c.what;
+        EXPECT_EQ(p.errors[0].code(), c.code) << c.what;
+        EXPECT_TRUE(h->currentIV().empty()) << c.what << ": no IV was made up";
+    }
+    // Nothing reached the camera: a real connect after them is the first it answers.
+    helper->setOriginSsid("Home-2G");
+    auto result = connect("Garden", "");
+    EXPECT_EQ(result.resCode, 1);
+    EXPECT_EQ(answers->results.size(), 1u);
+}
+
+namespace {
+
+// The Wi-Fi page in a key window, as the main settings page pushes it.
+struct WifiPageWindow {
+    WifiPageWindow(const std::string& devId, std::shared_ptr<ManualClock> manual = nullptr)
+        : clock(std::move(manual))
+    {
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        UIScreen::mainScreen()->setScale(1);
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        page = std::make_shared<JarvoSmartCameraSwitchWifiViewController>();
+        page->setDevId(devId);
+        nav->pushViewController(page, false);
+        NSRunLoop::runUntilIdle();
+    }
+    ~WifiPageWindow()
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        // The alert's window goes once its closing animation has run.
+        if (clock)
+            clock->advance(2);
+        NSRunLoop::runUntilIdle();
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        page.reset();
+        window.reset();
+        nav.reset();
+        resources.reset();
+        UIScreen::mainScreen()->reset();
+    }
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : page->datas())
+            for (const auto& r : s->rowModels)
+                out.push_back(r->leftText().value_or("") + "=" + r->rightText().value_or(""));
+        return out;
+    }
+    std::shared_ptr<ManualClock> clock;
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JarvoSmartCameraSwitchWifiViewController> page;
+};
+
+} // namespace
+
+TEST_F(CameraWifiSwitchBroker, TheWifiPageShowsTheCamerasNetworkFromItsAnswer)
+{
+    WifiPageWindow screen("cam_wifi");
+    EXPECT_EQ(screen.rows(), (std::vector<std::string> { "Current network=", "Signal=" })) << "before the answer";
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().has_value(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(screen.rows(),
+        (std::vector<std::string> { "Current network=Home-2G", "Signal=88%", "Choose another network=" }));
+    EXPECT_EQ(screen.page->wifiHelper()->originSsid(), "Home-2G");
+    EXPECT_EQ(screen.page->wifiHelper()->cryptoMode(), "2");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Home-2G"));
+}
+
+TEST_F(CameraWifiSwitchBroker, ACameraThatNeverTellsItsNetworkIsReportedAfterAMinute)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    clock->advance(59);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("The camera does not answer. Check that it is online and try again."));
+    clock->advance(1.5);
+    NSRunLoop::runUntilIdle();
+    clock->advance(0.5);
+    EXPECT_TRUE(UITestDriver::findViewWithText("The camera does not answer. Check that it is online and try again."));
+    EXPECT_FALSE(screen.page->isWifiConnected().has_value());
+}
+
+TEST_F(CameraWifiSwitchBroker, AUserSwitchesTheCameraToAnotherNetworkPageByPage)
+{
+    WifiPageWindow screen("cam_wifi");
+    auto top = [&] { return screen.nav->viewControllers().back(); };
+    ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().value_or(false); }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Choose another network"));
+    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top()) != nullptr; }));
+    auto list = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiListViewController>(top());
+    ASSERT_TRUE(arrives([&] { return !list->isLoading() && !list->wifiData().empty(); }));
+    NSRunLoop::runUntilIdle();
+    std::vector<std::string> names;
+    for (const auto& n : list->wifiData())
+        names.push_back(n.ssid);
+    EXPECT_EQ(names, (std::vector<std::string> { "Office", "Garden" })) << "the current network is left out";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Office"));
+    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(top()) != nullptr; }));
+    auto pwd = std::dynamic_pointer_cast<JarvoSmartCameraSwitchWifiPwdViewController>(top());
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(pwd->ssidName(), "Office");
+    // Too short: refused on the page, nothing sent.
+    pwd->passwordField()->setText("short");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(top(), pwd);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    NSRunLoop::runUntilIdle();
+    pwd->passwordField()->setText("office-pass-2");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wifi_switch_connect"));
+    // The camera leaves, joins Office and comes back: the flow returns to its first page.
+    ASSERT_TRUE(arrives([&] { return top() == screen.page; })) << top()->className() << " on top";
+    ASSERT_TRUE(arrives([&] {
+        for (const auto& s : screen.page->datas())
+            for (const auto& r : s->rowModels)
+                if (r->rightText() == "Office")
+                    return true;
+        return false;
+    })) << "the first page asks again and shows the new network";
+}
+
+TEST_F(CameraWifiSwitchBroker, ATimeOutOffersTheAddDevicePageOrSaysItIsNotAvailable)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    auto helper = screen.page->wifiHelper();
+    auto connection = std::make_shared<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    connection->setDevId("cam_mute");
+    connection->start(helper, "Office");
+    screen.nav->pushViewController(connection, false);
+    NSRunLoop::runUntilIdle();
+    clock->advance(121);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(connection->attempt()->state(), JarvoSmartCameraSwitchWifiConnectAttempt::State::TimedOut);
+    // This program has no pairing service: the page says so and stays.
+    EXPECT_FALSE(connection->goAddDevice());
+    EXPECT_EQ(screen.nav->viewControllers().back(), connection);
+    // Giving up goes back to the page below the switch's first page.
+    connection->popToDeviceSettingPage();
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(screen.nav->viewControllers().size(), 1u);
+}
+
+TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraReportsIt)
+{
+    auto model = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("cam_wifi");
+    model->setDps(Value::dict({ { "108", "0" } }));
+    model->setSchemaArray(JarvoSmartSchemaModel::arrayFromValue(*Value::fromJSON(
+        R"([{"id": 108, "code": "basic_nightvision", "mode": "rw", "type": "obj",
+            "property": {"type": "enum", "range": ["0", "1", "2"]}}])")));
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    UIScreen::mainScreen()->setSafeAreaInsets({});
+    testsupport::ScopedAppResources resources;
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    auto page = std::make_shared<JarvoSmartCameraSettingViewController>();
+    page->setDevId("cam_wifi");
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    std::shared_ptr<JarvoSmartCameraSettingRowModel> night;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_basic_night_vision")
+                night = r;
+    ASSERT_TRUE(night);
+    night->performAction();
+    ASSERT_TRUE(arrives([&] { return std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto picker = std::dynamic_pointer_cast<JarvoSmartSelectorViewController>(nav->viewControllers().back());
+    picker->choose(1);
+    ASSERT_TRUE(arrives([&] { return night->rightText() == std::optional<std::string>("On"); })) << "camsim reported 108";
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the picker closes";
+    nav->popToRootViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    UIScreen::mainScreen()->reset();
+}
