@@ -176,11 +176,13 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
     }
 
     // Every module the app registers is called: all but the store-review
-    // app's, the photo picker and the robot's laser map (they have tests of
-    // their own; the map needs a robot's world) and this program's
-    // convention probe.
+    // app's, the photo picker, the robot's laser map and the camera panels'
+    // sealed-picture save and upload (they have tests of their own; the map
+    // needs a robot's world, the camera modules a camera's) and this
+    // program's convention probe.
     const std::set<std::string> notPanelModules = { "JVRCTReviewManager", "JVRCTMultiImagePickerManager",
-        "JVRCTLaserManager", "JVRCTConventionProbeManager" };
+        "JVRCTLaserManager", "JVRCTConventionProbeManager", "JVRCTEncryptImageDownloadManager",
+        "JVRCTImageEncryptUploadManager" };
     run("panelProbe.run();");
     std::set<std::string> used;
     Value modulesUsed = probe("panelProbe.modulesUsed()");
