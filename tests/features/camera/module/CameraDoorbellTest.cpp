@@ -361,9 +361,12 @@ TEST_F(Doorbell, HangingUpSendsOneStopAndRefusingSendsNothing)
 
     auto second = ringingCall();
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(UITestDriver::tapView(*second->refuseButton()));
+    EXPECT_EQ(nav->presentedViewController(), second);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Decline"));
     settle();
     EXPECT_FALSE(second->isInCall());
+    EXPECT_EQ(nav->presentedViewController(), nullptr) << "the screen is gone";
+    EXPECT_EQ(UITestDriver::findViewWithText("Doorbell ringing"), nullptr);
     ASSERT_TRUE(appToBellDrained());
     EXPECT_EQ(callEvents().size(), 2u) << "a refused ring tells the bell nothing";
 }
