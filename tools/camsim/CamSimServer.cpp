@@ -113,9 +113,15 @@ Result<Value> CamSimServer::start()
                 options.password = camera->profile().mqttPassword;
             }
             options.lastWill = true;
+            device.dps = camera->ptz().initialPoints();
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
+            mqtt->setPointAnswerer([this, raw](const std::string& dp, const Value& value) {
+                return raw->ptz().answer(dp, value, nowMs());
+            });
+            DeviceSimMqttDevice* reporter = mqtt.get();
+            raw->ptz().setPublisher([reporter](const Value& dps) { (void)reporter->publishReport(dps); });
             if (auto started = mqtt->start(); !started)
                 return std::unexpected(started.error());
             m_mqtt.push_back(std::move(mqtt));

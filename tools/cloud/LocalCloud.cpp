@@ -53,6 +53,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudCameraCalls.h"
+#include "tools/cloud/CloudMemoryPointCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -509,6 +510,7 @@ Status LocalCloud::start()
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
     CloudCameraCalls::registerInto(*this);
+    CloudMemoryPointCalls::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);

@@ -1,0 +1,35 @@
+#pragma once
+// CloudMemoryPointCalls: the cloud's record of each camera's memory points
+// (docs/protocols.md 63.13), each a document of kind "ipcMemoryPoint" whose
+// id is the point's cloud id:
+//
+//   "jarvo.m.ipc.memory.point.list"   2.0 {"devId"} -> [{"id", "devId", "mpId", "name", "pic", "pos", "encryption": {"key"}}]
+//   "jarvo.m.ipc.memory.point.rename" 1.0 {"id", "name"} -> true
+//
+// Only members of the camera's home reach them (a shared camera is not
+// enough: the points steer its motor). recordPoint() and removePoint() are
+// the camera's upload side: a camera that stores or forgets a point tells
+// the cloud.
+//
+// Thread-safety: handlers run on server threads; the store locks.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class LocalCloud;
+class CloudStore;
+
+class CloudMemoryPointCalls {
+public:
+    static constexpr const char* kPoints = "ipcMemoryPoint";
+    static constexpr std::size_t kNameLimit = 20;
+
+    static void registerInto(LocalCloud& cloud);
+    // The new point's cloud id.
+    static Result<std::string> recordPoint(CloudStore& store, const std::string& devId, const std::string& mpId,
+        const std::string& name, const std::string& pic = {}, const std::string& key = {});
+    static Status removePoint(CloudStore& store, const std::string& devId, const std::string& mpId);
+};
