@@ -1,6 +1,6 @@
 #pragma once
 // CloudMemoryPointCalls: the cloud's record of each camera's memory points
-// (docs/protocols.md 63.13), each a document of kind "ipcMemoryPoint" whose
+// (docs/protocols.md 63.14), each a document of kind "ipcMemoryPoint" whose
 // id is the point's cloud id:
 //
 //   "jarvo.m.ipc.memory.point.list"   2.0 {"devId"} -> [{"id", "devId", "mpId", "name", "pic", "pos", "encryption": {"key"}}]
