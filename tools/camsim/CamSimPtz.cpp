@@ -191,8 +191,9 @@ void CamSimPtz::tick(std::int64_t nowMs)
     std::function<void(const Value&)> publisher;
     {
         std::lock_guard lock(m_lock);
-        double seconds = m_lastTickMs ? std::clamp(double(nowMs - m_lastTickMs) / 1000, 0.0, 1.0) : 0;
+        double seconds = m_ticked ? std::clamp(double(nowMs - m_lastTickMs) / 1000, 0.0, 1.0) : 0;
         m_lastTickMs = nowMs;
+        m_ticked = true;
         if (m_motor) {
             bool wanted = cruiseWanted(nowMs);
             if (wanted && !m_cruiseSinceMs) {

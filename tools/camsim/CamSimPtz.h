@@ -87,6 +87,7 @@ private:
     std::vector<MemoryPoint> m_points;
     int m_nextMpId { 1 };
     std::int64_t m_lastTickMs { 0 };
+    bool m_ticked { false };
     std::int64_t m_cruiseSinceMs { 0 };
     std::size_t m_cruiseAt { 0 };
     int m_sweep { 1 };
