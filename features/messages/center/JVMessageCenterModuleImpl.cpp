@@ -2,7 +2,6 @@
 
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/messages/center/JVPushSettingViewController.h"
-#include "features/messages/media/JVMessageMediaViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -10,7 +9,7 @@ JV_REGISTER_CLASS(JVMessageCenterModuleImpl);
 
 std::optional<std::vector<std::string>> JVMessageCenterModuleImpl::registModuleRoutes()
 {
-    return std::vector<std::string> { "messageCenter", "push_setting", JVMessageMediaViewController::kRoute };
+    return std::vector<std::string> { "messageCenter", "push_setting" };
 }
 
 std::optional<bool> JVMessageCenterModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
@@ -23,11 +22,6 @@ std::optional<bool> JVMessageCenterModuleImpl::handleRouteWithScheme(const std::
         page = std::make_shared<JVMessageCenterViewController>(tab);
     } else if (host == "push_setting") {
         page = std::make_shared<JVPushSettingViewController>();
-    } else if (host == JVMessageMediaViewController::kRoute) {
-        // The camera panel's viewer, until the camera module lands.
-        page = JVMessageMediaViewController::fromRoute(params);
-        if (!page)
-            return false;
     } else {
         return false;
     }

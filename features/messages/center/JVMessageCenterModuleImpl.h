@@ -1,10 +1,8 @@
 #pragma once
 // JVMessageCenterModuleImpl: the message centre's module. It opens
 // "messageCenter" (parameter "category": 0 alarms, 1 home messages, 2
-// notices) and "push_setting" by pushing their pages on the top navigation;
-// until the camera module lands it also answers that module's
-// "msg_media_play" with the message media viewer, which needs
-// all six of its parameters and answers NO without them.
+// notices) and "push_setting" by pushing their pages on the top navigation.
+// A message's media opens through the camera module's "msg_media_play".
 //
 // Thread-safety: main thread only.
 

@@ -1,11 +1,14 @@
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVPanelMediator.h"
+#include "features/panel/JVRNCameraProtocol.h"
 #include "features/panel/bundles/JVPanelDeviceFields.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "modulekit/services/JVCameraProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -52,6 +55,22 @@ JVPanelViewControllerFactory::Environment defaultEnvironment()
     env.kindClasses = { { "RN", "JVRCTPanelViewController" }, { "RN.sp", "JVCameraRNPanelViewController" },
         { "H5", "JVH5PanelViewController" }, { "NA", "JVCameraPanelViewController" } };
     return env;
+}
+
+// A camera's panel comes from the camera modules: a native one by its
+// panel name from the camera service, a script one from the camera
+// container; its null means it has no such panel. Nullopt when the device
+// is no camera of theirs or the module is not there.
+std::optional<std::shared_ptr<UIViewController>> cameraScreenForDevice(const JarvoSmartDeviceModel& device)
+{
+    const std::string kind = JVPanelDeviceFields::uiType(device);
+    if (kind == "NA")
+        if (auto cameras = JVPanelMediator::serviceOfProtocol<JVCameraProtocol>())
+            return cameras->viewControllerWithDeviceId(device.devId(), device.uiName());
+    if (kind == "RN" && JVPanelDeviceFields::category(device) == "sp")
+        if (auto cameras = JVPanelMediator::serviceOfProtocol<JVRNCameraProtocol>())
+            return cameras->cameraRNPanelViewControllerWithDeviceId(device.devId());
+    return std::nullopt;
 }
 
 NSError panelError(int code, const std::string& key)
@@ -150,8 +169,9 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
         env.showError(jv_localized("env_wrong_tip"));
 
     const std::string className = screenClassNameForDevice(*device);
-    std::shared_ptr<UIViewController> screen;
-    if (!className.empty())
+    auto camera = cameraScreenForDevice(*device);
+    std::shared_ptr<UIViewController> screen = camera.value_or(nullptr);
+    if (!camera && !className.empty())
         screen = ClassRegistry::shared().createAs<UIViewController>(className);
     if (!screen || deviceNeedsNewerApp(*device)) {
         env.showUpgradeAlert();

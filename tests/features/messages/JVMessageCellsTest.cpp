@@ -18,8 +18,6 @@
 #include "features/messages/cells/JVMessageTextView.h"
 #include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
-#include "features/messages/media/JVMessageMediaAddress.h"
-#include "features/messages/media/JVMessageMediaViewController.h"
 #include "features/messages/media/JVMessageVideoPlayerView.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -50,24 +48,6 @@ public:
     std::vector<Value> opened;
 };
 JV_REGISTER_CLASS(MediaRouteRecorder);
-
-// A mono 16-bit WAV of `seconds` of a 440 Hz tone.
-void writeTone(const std::filesystem::path& file, double seconds)
-{
-    const std::uint32_t rate = 8000;
-    const std::uint32_t samples = std::uint32_t(seconds * rate);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        u16(std::uint16_t(std::int16_t(8000 * std::sin(2 * M_PI * 440 * i / rate))));
-}
 
 template<class T> std::vector<std::shared_ptr<T>> viewsOf(const std::shared_ptr<UIView>& root)
 {
@@ -122,7 +102,7 @@ protected:
 
     void TearDown() override
     {
-        JVModule::routeService()->unregistRoute(JVMessageMediaViewController::kRoute);
+        JVModule::routeService()->unregistRoute("msg_media_play");
         MessageCenterScreens::TearDown();
         temp.reset();
     }
@@ -255,7 +235,7 @@ TEST_F(MessageCells, TheAlarmsOfASourceStandOnATimeLineWithTheirMediaAndTypeIcon
     EXPECT_TRUE(page->state().isSelected(cellMessage("d1")));
     EXPECT_TRUE(cellOf("d1")->selectedBtn()->isSelected());
     // In edit mode taps on the media and the link do nothing.
-    JVModule::routeService()->registRoute(JVMessageMediaViewController::kRoute, recorder);
+    JVModule::routeService()->registRoute("msg_media_play", recorder);
     ASSERT_TRUE(UITestDriver::tapView(*cellOf("d2")->mediaView()));
     ASSERT_TRUE(UITestDriver::tapView(*cellOf("d3")->mediaView()));
     ASSERT_TRUE(UITestDriver::tapView(*cellOf("d1")->mediaView()));
@@ -284,7 +264,7 @@ TEST_F(MessageCells, AVideoOrAudioOpensTheMediaRouteWithItsSixParameters)
     addDoorAlarms(0);
     openDoor(0);
     ASSERT_TRUE(until([&] { return detailCells().size() == 4; }));
-    JVModule::routeService()->registRoute(JVMessageMediaViewController::kRoute, recorder);
+    JVModule::routeService()->registRoute("msg_media_play", recorder);
     ASSERT_TRUE(UITestDriver::tapView(*cellOf("d2")->mediaView()));
     ASSERT_TRUE(UITestDriver::tapView(*cellOf("d3")->mediaView()));
     settle();
@@ -299,133 +279,6 @@ TEST_F(MessageCells, AVideoOrAudioOpensTheMediaRouteWithItsSixParameters)
     EXPECT_TRUE(video["showDelete"].isNil()) << "the viewer shows no delete button";
     EXPECT_EQ(audio["type"].stringValue(), "1");
     EXPECT_EQ(audio["mediaUrl"].stringValue(), "https://cam.test/voice.wav");
-}
-
-TEST(JVMessageMediaRoute, TheViewerOpensOnlyWithAllSixParameters)
-{
-    Value full = Value::dict({ { "devId", "dev-door" }, { "msgId", "d2" }, { "msgTitle", "Door camera" },
-        { "msgTime", "22:43" }, { "mediaUrl", JVMessageMediaAddress::albumDirectory() + "/clip.mp4" }, { "type", "0" } });
-    auto media = JVMessageMediaViewController::mediaOfRoute(full);
-    ASSERT_TRUE(media);
-    EXPECT_EQ(media->type, 0);
-    EXPECT_FALSE(media->showDelete);
-    for (const char* key : { "devId", "msgId", "msgTitle", "msgTime", "mediaUrl", "type" }) {
-        Value missing = full;
-        missing.set(key, "");
-        EXPECT_FALSE(JVMessageMediaViewController::mediaOfRoute(missing)) << key;
-        missing.set(key, 7);
-        EXPECT_FALSE(JVMessageMediaViewController::mediaOfRoute(missing)) << key << " as a number";
-    }
-    Value remove = full;
-    remove.set("showDelete", "1");
-    EXPECT_TRUE(JVMessageMediaViewController::mediaOfRoute(remove)->showDelete);
-    remove.set("showDelete", "0");
-    EXPECT_FALSE(JVMessageMediaViewController::mediaOfRoute(remove)->showDelete);
-}
-
-TEST(JVMessageMediaRoute, TheViewerPlaysOnlyTheCloudsHostsAndTheAlbumsFiles)
-{
-    auto env = JVEnvConfig::sharedInstance();
-    std::string before = env->baseApiUrl();
-    env->setBaseApiUrl("https://api.kalvor.test:7443/api.json");
-    std::string album = JVMessageMediaAddress::albumDirectory();
-    std::filesystem::create_directories(album);
-    std::error_code ec;
-    std::filesystem::create_directory_symlink("/etc", album + "/linked", ec);
-    struct Case {
-        std::string url;
-        bool plays;
-    } cases[] = {
-        { "https://api.kalvor.test:7443/pictures/door.png", true },
-        { "https://API.kalvor.test/clip.mp4", true },
-        { "https://cam.test/clip.mp4", false },
-        { "https://api.kalvor.test@evil.test/clip.mp4", false },
-        { "https://evil.test/?https://api.kalvor.test/", false },
-        { "http://api.kalvor.test/clip.mp4", false },
-        { "rtsp://api.kalvor.test/live", false },
-        { "file://" + album + "/2026_12_27_10_00_00_1.mp4", true },
-        { album + "/2026_12_27_10_00_00_1.png", true },
-        { "file://" + album + "/../Library/Preferences/secrets.plist", false },
-        { "file://" + album + "/linked/passwd", false },
-        { "file:///etc/passwd", false },
-        { "file://evil.test/share/clip.mp4", false },
-        { "file://" + album, false },
-        { "clip.mp4", false },
-        { "javascript:alert(1)", false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(JVMessageMediaAddress::isPlayable(c.url), c.plays) << c.url;
-    Value params = Value::dict({ { "devId", "dev-door" }, { "msgId", "d2" }, { "msgTitle", "Door camera" },
-        { "msgTime", "22:43" }, { "mediaUrl", "file:///etc/passwd" }, { "type", "1" } });
-    EXPECT_FALSE(JVMessageMediaViewController::fromRoute(params));
-    std::filesystem::remove(album + "/linked", ec);
-    env->setBaseApiUrl(before);
-}
-
-TEST_F(MessageCells, TheMediaViewerPlaysTheVideoAndTheRecordingOfAMessage)
-{
-    if (!AVPlayer::isAvailable())
-        GTEST_SKIP() << "GStreamer's playbin is not installed";
-    // The viewer plays the album's own files.
-    std::filesystem::path album = JVMessageMediaAddress::albumDirectory();
-    std::filesystem::create_directories(album);
-    auto clip = album / "clip.avi";
-    ASSERT_TRUE(media_test::encodeVideo(clip, "smpte", 10));
-    auto voice = album / "voice.wav";
-    writeTone(voice, 0.3);
-    struct Remove {
-        std::filesystem::path folder;
-        ~Remove() { std::filesystem::remove_all(folder); }
-    } removeAfter { album };
-    // The message centre's module answers the route until the camera module lands.
-    auto module = std::make_shared<JVMessageCenterModuleImpl>();
-    JVModule::routeService()->registRoute(JVMessageMediaViewController::kRoute, module);
-    auto root = show(std::make_shared<JVMessageCenterViewController>(2));
-    auto nav = root->navigationController();
-    ASSERT_NE(nav, nullptr);
-
-    // The route without a device id opens nothing and answers NO.
-    Value params = Value::dict({ { "devId", "" }, { "msgId", "d2" }, { "msgTitle", "Door camera" },
-        { "msgTime", "22:43" }, { "mediaUrl", "file://" + clip.string() }, { "type", "0" } });
-    EXPECT_FALSE(JVModule::routeService()->openRoute(JVMessageMediaViewController::kRoute, params));
-    params.set("devId", "dev-door");
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVMessageMediaViewController::kRoute, params));
-    settle();
-    auto viewer = std::dynamic_pointer_cast<JVMessageMediaViewController>(nav->topViewController());
-    ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(viewer->deleteButton()->isHidden());
-    ASSERT_NE(viewer->videoView(), nullptr);
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return viewer->videoView()->framesShown() > 0; }, 20));
-    EXPECT_NE(viewer->videoView()->pictureView()->image(), nullptr);
-    EXPECT_FALSE(viewer->videoView()->failed());
-    nav->popViewControllerAnimated(false);
-    settle();
-
-    params.set("type", "1");
-    params.set("mediaUrl", "file://" + voice.string());
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVMessageMediaViewController::kRoute, params));
-    settle();
-    auto listener = std::dynamic_pointer_cast<JVMessageMediaViewController>(nav->topViewController());
-    ASSERT_NE(listener, nullptr);
-    EXPECT_EQ(listener->stateText(), "Playing the recording");
-    // Played to its end, or said that it cannot be (no audio output at all).
-    ASSERT_TRUE(NSRunLoop::runUntil([&] {
-        return listener->stateText() == "Played to the end" || listener->stateText() == "This recording cannot be played";
-    }, 20)) << listener->stateText();
-    nav->popViewControllerAnimated(false);
-    settle();
-
-    // One outside the album opens nothing.
-    params.set("mediaUrl", "file://" + (folder / "voice.wav").string());
-    EXPECT_FALSE(JVModule::routeService()->openRoute(JVMessageMediaViewController::kRoute, params));
-
-    // A recording that is not there says so.
-    params.set("mediaUrl", "file://" + (album / "missing.wav").string());
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JVMessageMediaViewController::kRoute, params));
-    settle();
-    auto missing = std::dynamic_pointer_cast<JVMessageMediaViewController>(nav->topViewController());
-    ASSERT_NE(missing, nullptr);
-    EXPECT_TRUE(NSRunLoop::runUntil([&] { return missing->stateText() == "This recording cannot be played"; }, 20));
 }
 
 TEST_F(MessageCells, AVideoAttachmentPlaysOverTheScreenAndItsBackControlGivesTheBarBack)

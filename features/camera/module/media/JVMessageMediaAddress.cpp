@@ -1,4 +1,4 @@
-#include "features/messages/media/JVMessageMediaAddress.h"
+#include "features/camera/module/media/JVMessageMediaAddress.h"
 
 #include <algorithm>
 #include <cctype>

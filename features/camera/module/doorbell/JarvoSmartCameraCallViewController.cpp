@@ -1,0 +1,396 @@
+#include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
+
+#include "features/camera/module/doorbell/JVDoorbellMessages.h"
+#include "features/camera/module/doorbell/JVDoorbellRingTone.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+
+
+namespace {
+
+// One counter for every call screen: the next one goes on from where the
+// last one stopped.
+std::uint64_t g_waitingCounter = 0;
+
+std::shared_ptr<UILabel> whiteLabel(double size, double alpha = 1)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setFont(UIFont::systemFontOfSize(size));
+    label->setTextColor(UIColor::colorWithWhite(1, alpha));
+    return label;
+}
+
+} // namespace
+
+std::uint64_t JarvoSmartCameraCallViewController::waitingCounter() { return g_waitingCounter; }
+
+JarvoSmartCameraCallViewController::JarvoSmartCameraCallViewController(std::string devId,
+    std::function<void(bool taken)> callback)
+    : m_devId(std::move(devId))
+    , m_callback(std::move(callback))
+{
+    m_device = JarvoSmartDevice::deviceWithDeviceId(m_devId);
+    auto& service = JarvoSmartCameraService::sharedService();
+    m_lastMode = service.audioModeForCamera(m_devId);
+    service.setAudioMode_forCamera(kTwoWayTalk, m_devId);
+    setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+}
+
+JarvoSmartCameraCallViewController::~JarvoSmartCameraCallViewController()
+{
+    stopTimers();
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+    if (m_camera) {
+        m_camera->stopTalk();
+        m_camera->stopPreview();
+        m_camera->disConnect();
+    }
+    JarvoSmartCameraService::sharedService().setAudioMode_forCamera(m_lastMode, m_devId);
+}
+
+void JarvoSmartCameraCallViewController::stopTimers()
+{
+    for (auto* timer : { &m_timer, &m_heartTimer, &m_backgroundHangUp })
+        if (*timer) {
+            (*timer)->invalidate();
+            timer->reset();
+        }
+}
+
+void JarvoSmartCameraCallViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::blackColor());
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    if (m_device)
+        m_device->addDelegate(sharedFromThis<JarvoSmartCameraCallViewController>(), JVDoorbellMessages::kCallProtocol);
+
+    m_videoContainer = std::make_shared<UIView>();
+    m_videoContainer->setClipsToBounds(true);
+    auto doubleTap = std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->doubleTapAction();
+    });
+    doubleTap->setNumberOfTapsRequired(2);
+    m_videoContainer->addGestureRecognizer(doubleTap);
+    view()->addSubview(m_videoContainer);
+    m_titleLabel = whiteLabel(30);
+    m_titleLabel->setText(jv_localized("ipc_video_call_doorbell_ringing"));
+    m_tipLabel = whiteLabel(17);
+    m_tipLabel->setText(jv_localized("ipc_video_call_waiting") + "...");
+    m_errorLabel = whiteLabel(14, 0.6);
+    m_errorLabel->setText(jv_localized("ipc_status_stream_failed"));
+    m_errorLabel->setHidden(true);
+    for (auto& label : { m_titleLabel, m_tipLabel, m_errorLabel })
+        view()->addSubview(label);
+
+    m_retryButton = UIButton::buttonWithType(UIButtonType::Custom);
+    m_retryButton->setTitle(jv_localized("ipc_video_call_retry"), UIControlStateNormal);
+    m_retryButton->setTitleColor(JV_HexColor(0x516AED), UIControlStateNormal);
+    m_retryButton->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_retryButton->setHidden(true);
+    m_soundButton = UIButton::buttonWithType(UIButtonType::Custom);
+    m_soundButton->setTitle(jv_localized("ipc_video_call_audio_failed"), UIControlStateNormal);
+    m_soundButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_soundButton->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_soundButton->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
+    m_soundButton->layer()->setCornerRadius(15);
+    m_soundButton->setHidden(true);
+
+    m_refuseButton = JVCameraCallButton::make("jv_camera_calloff", "ipc_doorbell_decline", 14);
+    m_refuseButton->setAccessibilityIdentifier("call_refuse");
+    m_acceptButton = JVCameraCallButton::make("jv_camera_callon", "ipc_doorbell_accept", 14);
+    m_acceptButton->setAccessibilityIdentifier("call_accept");
+    m_acceptButton->setEnabled(false);
+    m_hangUpButton = JVCameraCallButton::make("jv_camera_calloff", "ipc_video_call_hang_off", 14);
+    m_hangUpButton->setAccessibilityIdentifier("call_hang_up");
+    m_hangUpButton->setHidden(true);
+    for (const std::shared_ptr<UIButton>& button :
+        { m_retryButton, m_soundButton, std::shared_ptr<UIButton>(m_refuseButton), std::shared_ptr<UIButton>(m_acceptButton),
+            std::shared_ptr<UIButton>(m_hangUpButton) })
+        view()->addSubview(button);
+
+    auto on = [weak](void (JarvoSmartCameraCallViewController::*action)()) {
+        return [weak, action](UIControl&) {
+            if (auto self = weak.lock())
+                (self.get()->*action)();
+        };
+    };
+    m_acceptButton->addTarget(on(&JarvoSmartCameraCallViewController::acceptAction), UIControlEventTouchUpInside);
+    m_refuseButton->addTarget(on(&JarvoSmartCameraCallViewController::refuseAction), UIControlEventTouchUpInside);
+    m_hangUpButton->addTarget(on(&JarvoSmartCameraCallViewController::hangupAction), UIControlEventTouchUpInside);
+    m_retryButton->addTarget(on(&JarvoSmartCameraCallViewController::retryAction), UIControlEventTouchUpInside);
+    m_soundButton->addTarget(on(&JarvoSmartCameraCallViewController::soundAction), UIControlEventTouchUpInside);
+
+    auto& center = NSNotificationCenter::defaultCenter();
+    auto self = sharedFromThis<JarvoSmartCameraCallViewController>();
+    center.addObserver(self, UIApplicationWillTerminateNotification, [weak](const NSNotification&) {
+        if (auto me = weak.lock(); me && me->m_isAccepted)
+            me->publish("stop");
+    });
+    center.addObserver(self, UIApplicationDidEnterBackgroundNotification, [weak](const NSNotification&) {
+        auto me = weak.lock();
+        if (!me || !me->m_isAccepted)
+            return;
+        me->m_backgroundHangUp = NSTimer::scheduledTimer(kBackgroundHangUp, false, [weak] {
+            if (auto again = weak.lock(); again && again->m_isAccepted)
+                again->hangupAction();
+        });
+    });
+    center.addObserver(self, UIApplicationWillEnterForegroundNotification, [weak](const NSNotification&) {
+        if (auto me = weak.lock(); me && me->m_backgroundHangUp) {
+            me->m_backgroundHangUp->invalidate();
+            me->m_backgroundHangUp.reset();
+        }
+    });
+
+    m_camera = JarvoSmartCamera::initWithDeviceId(m_devId);
+    m_camera->setPlayMode(JarvoSmartCamera::PlayModePreview);
+    startStream();
+}
+
+void JarvoSmartCameraCallViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect b = view()->bounds();
+    double w = b.size.width, h = b.size.height;
+    m_videoContainer->setFrame(b);
+    layoutVideo();
+    m_titleLabel->sizeToFit();
+    m_titleLabel->setFrame({ 30, 55, m_titleLabel->frame().size.width, m_titleLabel->frame().size.height });
+    m_tipLabel->sizeToFit();
+    m_tipLabel->setFrame({ 30, m_titleLabel->frame().origin.y + m_titleLabel->frame().size.height + 4,
+        m_tipLabel->frame().size.width, m_tipLabel->frame().size.height });
+    double side = (w - 140) / 4;
+    m_refuseButton->setFrame({ side, h - 48 - 110, 70, 110 });
+    m_acceptButton->setFrame({ w - side - 70, h - 48 - 110, 70, 110 });
+    m_hangUpButton->setFrame({ (w - 70) / 2, h - 48 - 110, 70, 110 });
+    m_errorLabel->sizeToFit();
+    CGSize e = m_errorLabel->frame().size;
+    m_errorLabel->setFrame({ (w - e.width) / 2, h / 2 - e.height, e.width, e.height });
+    m_retryButton->sizeToFit();
+    CGSize r = m_retryButton->frame().size;
+    m_retryButton->setFrame({ (w - r.width) / 2, h / 2, r.width, r.height });
+    m_soundButton->titleLabel()->sizeToFit();
+    double sw = m_soundButton->titleLabel()->frame().size.width + 40;
+    m_soundButton->setFrame({ (w - sw) / 2, m_hangUpButton->frame().origin.y - 20 - 30, sw, 30 });
+}
+
+void JarvoSmartCameraCallViewController::layoutVideo()
+{
+    auto video = m_camera ? m_camera->videoView() : nullptr;
+    if (!video || video->superview() != m_videoContainer)
+        return;
+    CGRect b = view()->bounds();
+    double w = b.size.width, h = b.size.height, videoHeight = w * 9 / 16;
+    // Enlarged: zoomed until the picture fills the screen's height.
+    double zoom = m_enlarged && videoHeight > 0 ? h / videoHeight : 1;
+    double vw = w * zoom, vh = videoHeight * zoom;
+    video->setFrame({ (w - vw) / 2, (h - vh) / 2, vw, vh });
+}
+
+void JarvoSmartCameraCallViewController::show()
+{
+    m_isInCall = true;
+    auto top = JV_TopViewController();
+    if (!top)
+        return;
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    top->presentViewController(sharedFromThis<JarvoSmartCameraCallViewController>(), true, [weak] {
+        auto self = weak.lock();
+        if (!self || !self->m_isInCall)
+            return;
+        jv_playDoorbellRingTone();
+        self->m_timer = NSTimer::scheduledTimer(0.5, true, [weak] {
+            if (auto me = weak.lock())
+                me->tick();
+        });
+    });
+}
+
+void JarvoSmartCameraCallViewController::tick()
+{
+    static const char* dots[] = { ".", "..", "..." };
+    m_tipLabel->setText(jv_localized("ipc_video_call_waiting") + dots[g_waitingCounter % 3]);
+    ++g_waitingCounter;
+    m_tipLabel->sizeToFit();
+}
+
+void JarvoSmartCameraCallViewController::hide()
+{
+    auto keep = sharedFromThis<JarvoSmartCameraCallViewController>();
+    stopTimers();
+    if (m_camera) {
+        m_camera->stopTalk();
+        m_camera->stopPreview();
+        m_camera->disConnect();
+        m_camera.reset();
+    }
+    m_callback = nullptr;
+    m_isInCall = false;
+    if (presentingViewController())
+        dismissViewControllerAnimated(false);
+}
+
+void JarvoSmartCameraCallViewController::startStream()
+{
+    m_retryButton->setHidden(true);
+    m_errorLabel->setHidden(true);
+    if (!m_camera)
+        return;
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    m_camera->connect(
+        [weak] {
+            auto self = weak.lock();
+            if (!self || !self->m_camera)
+                return;
+            if (auto video = self->m_camera->videoView()) {
+                self->m_videoContainer->addSubview(video);
+                self->layoutVideo();
+            }
+            self->m_camera->startPreview(
+                [weak] {
+                    auto me = weak.lock();
+                    if (!me)
+                        return;
+                    me->m_acceptButton->setEnabled(true);
+                    me->m_enlarged = true;
+                    me->layoutVideo();
+                },
+                [weak](const NSError&) {
+                    if (auto me = weak.lock())
+                        me->streamFailed();
+                });
+        },
+        [weak](const NSError&) {
+            if (auto self = weak.lock())
+                self->streamFailed();
+        });
+}
+
+void JarvoSmartCameraCallViewController::streamFailed()
+{
+    m_acceptButton->setEnabled(false);
+    m_errorLabel->setHidden(false);
+    m_retryButton->setHidden(false);
+}
+
+void JarvoSmartCameraCallViewController::doubleTapAction()
+{
+    if (!m_acceptButton->isEnabled())
+        return;
+    m_enlarged = !m_enlarged;
+    layoutVideo();
+}
+
+void JarvoSmartCameraCallViewController::acceptAction()
+{
+    if (!m_acceptButton->isEnabled() || !m_acceptButton->isUserInteractionEnabled())
+        return;
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    if (m_isAcceptByOther) {
+        JXProgressUtils::show(jv_localized("ipc_video_call_accepted_warning"), "", view(), 2, [weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto callback = std::move(self->m_callback);
+            self->m_callback = nullptr;
+            if (callback)
+                callback(false);
+            self->hide();
+        });
+        return;
+    }
+    m_acceptButton->setUserInteractionEnabled(false);
+    if (!m_camera)
+        return;
+    m_camera->startTalk(
+        [weak] {
+            if (auto self = weak.lock())
+                self->onInCall();
+        },
+        [weak](const NSError&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_acceptButton->setUserInteractionEnabled(true);
+            JXProgressUtils::show(jv_localized("ipc_video_call_intercom_failed"), "", nullptr, 2, nullptr);
+        });
+}
+
+void JarvoSmartCameraCallViewController::onInCall()
+{
+    soundAction();
+    m_isAccepted = true;
+    publish("accept");
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+    m_titleLabel->setHidden(true);
+    m_tipLabel->setHidden(true);
+    auto callback = std::move(m_callback);
+    m_callback = nullptr;
+    if (callback)
+        callback(true);
+    m_acceptButton->setHidden(true);
+    m_refuseButton->setHidden(true);
+    m_hangUpButton->setHidden(false);
+    if (!m_heartTimer) {
+        std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+        m_heartTimer = NSTimer::scheduledTimer(kHeartbeat, true, [weak] {
+            if (auto self = weak.lock())
+                self->publish("heartbeat");
+        });
+    }
+}
+
+void JarvoSmartCameraCallViewController::soundAction()
+{
+    m_soundButton->setHidden(true);
+    if (!m_camera)
+        return;
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    m_camera->enableMute(false, nullptr, [weak](const NSError&) {
+        if (auto self = weak.lock())
+            self->m_soundButton->setHidden(false);
+    });
+}
+
+void JarvoSmartCameraCallViewController::refuseAction()
+{
+    auto callback = std::move(m_callback);
+    m_callback = nullptr;
+    if (callback)
+        callback(false);
+    hide();
+}
+
+void JarvoSmartCameraCallViewController::hangupAction()
+{
+    m_isAccepted = false;
+    publish("stop");
+    hide();
+}
+
+void JarvoSmartCameraCallViewController::publish(const std::string& event)
+{
+    // A device the home cache does not hold is not told anything.
+    if (m_device)
+        m_device->publishCustomMessageWithData(JVDoorbellMessages::callEvent(event, m_devId),
+            JVDoorbellMessages::kCallProtocol, nullptr, nullptr);
+}
+
+void JarvoSmartCameraCallViewController::device_didReceiveCustomMessage(JarvoSmartDevice&,
+    const JarvoSmartMQTTMessageModel& message)
+{
+    if (JVDoorbellMessages::isAcceptedElsewhere(message.data))
+        m_isAcceptByOther = true;
+}

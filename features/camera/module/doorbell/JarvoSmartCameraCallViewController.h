@@ -1,0 +1,112 @@
+#pragma once
+// JarvoSmartCameraCallViewController: the full-screen call of an AC
+// doorbell. It connects to the camera at once and shows the visitor live
+// while ringing; accept starts two-way talk and, once talk runs, tells the
+// doorbell "accept" (protocol 308) and then "heartbeat" every 10 s until the
+// screen closes. Hang-up, 5 s in the background during a call, and the app
+// terminating during a call tell it "stop"; refusing tells it nothing. A
+// ring another phone took ("accept" from the doorbell) closes with a notice
+// when the user tries to accept it.
+//
+//   auto call = std::make_shared<JarvoSmartCameraCallViewController>(devId, [](bool taken) { ... });
+//   call->show();            // presented over the top-most screen
+//
+// The callback runs at most once: YES when the user took the call, NO when
+// the user refused or another phone took it; hide() drops it uncalled. The
+// camera's talk mode is switched to two-way for the call and given back
+// when the screen goes. Every wait runs on the platform clock.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "features/camera/module/doorbell/JVCameraCallButton.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JarvoSmartCamera;
+class JarvoSmartDevice;
+
+class JarvoSmartCameraCallViewController : public JXBaseViewController, public JarvoSmartDeviceDelegate {
+    JV_CLASS(JarvoSmartCameraCallViewController, JXBaseViewController)
+public:
+    static constexpr double kHeartbeat = 10;
+    static constexpr double kBackgroundHangUp = 5;
+    static constexpr std::int64_t kTwoWayTalk = 2;
+
+    JarvoSmartCameraCallViewController(std::string devId, std::function<void(bool taken)> callback);
+    ~JarvoSmartCameraCallViewController() override;
+
+    void show();
+    void hide();
+    bool isInCall() const { return m_isInCall; }
+    bool isAccepted() const { return m_isAccepted; }
+    bool isAcceptByOther() const { return m_isAcceptByOther; }
+    bool isEnlarged() const { return m_enlarged; }
+    const std::string& devId() const { return m_devId; }
+
+    void acceptAction();
+    void refuseAction();
+    void hangupAction();
+    void soundAction();
+    void retryAction() { startStream(); }
+    void doubleTapAction();
+
+    // What shows (tests and pictures).
+    std::shared_ptr<JVCameraCallButton> acceptButton() const { return m_acceptButton; }
+    std::shared_ptr<JVCameraCallButton> refuseButton() const { return m_refuseButton; }
+    std::shared_ptr<JVCameraCallButton> hangUpButton() const { return m_hangUpButton; }
+    std::shared_ptr<UILabel> tipLabel() const { return m_tipLabel; }
+    std::shared_ptr<UILabel> errorLabel() const { return m_errorLabel; }
+    std::shared_ptr<UIButton> retryButton() const { return m_retryButton; }
+    std::shared_ptr<UIButton> soundButton() const { return m_soundButton; }
+    std::shared_ptr<JarvoSmartCamera> camera() const { return m_camera; }
+    // The tip's dots, shared by every call screen of the process.
+    static std::uint64_t waitingCounter();
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    UIStatusBarStyle preferredStatusBarStyle() const override { return UIStatusBarStyle::LightContent; }
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
+    bool shouldAutorotate() const override { return false; }
+
+    void device_didReceiveCustomMessage(JarvoSmartDevice& device, const JarvoSmartMQTTMessageModel& message) override;
+
+private:
+    void startStream();
+    void streamFailed();
+    void onInCall();
+    void publish(const std::string& event);
+    void tick();
+    void layoutVideo();
+    void stopTimers();
+
+    std::string m_devId;
+    std::function<void(bool)> m_callback;
+    std::shared_ptr<JarvoSmartDevice> m_device;
+    std::shared_ptr<JarvoSmartCamera> m_camera;
+    std::int64_t m_lastMode { 0 };
+    bool m_isInCall { false };
+    bool m_isAccepted { false };
+    bool m_isAcceptByOther { false };
+    bool m_enlarged { false };
+    bool m_observing { false };
+    std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<NSTimer> m_heartTimer;
+    std::shared_ptr<NSTimer> m_backgroundHangUp;
+    std::shared_ptr<UIView> m_videoContainer;
+    std::shared_ptr<UILabel> m_titleLabel;
+    std::shared_ptr<UILabel> m_tipLabel;
+    std::shared_ptr<JVCameraCallButton> m_acceptButton;
+    std::shared_ptr<JVCameraCallButton> m_refuseButton;
+    std::shared_ptr<JVCameraCallButton> m_hangUpButton;
+    std::shared_ptr<UILabel> m_errorLabel;
+    std::shared_ptr<UIButton> m_retryButton;
+    std::shared_ptr<UIButton> m_soundButton;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// JVCameraPageSetters: what a camera page made by class name takes besides
+// its device id (JVPanelScreenSetters::setDevId): the multi-camera grid its
+// home and the camera to select, the album its theme. A page overrides what
+// it takes; the defaults do nothing.
+//
+//   auto grid = ClassRegistry::shared().createAs<UIViewController>("JVMultiCameraViewController");
+//   if (auto setters = std::dynamic_pointer_cast<JVCameraPageSetters>(grid)) setters->setHomeId(homeId);
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <string>
+
+class JVCameraPageSetters {
+public:
+    virtual ~JVCameraPageSetters() = default;
+    virtual void setHomeId(std::int64_t) { }
+    virtual void selectCamera(const std::string&) { }
+    virtual void setIsBlackTheme(bool) { }
+};
