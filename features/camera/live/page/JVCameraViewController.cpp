@@ -1,5 +1,7 @@
 #include "features/camera/live/page/JVCameraViewController.h"
 
+#include <algorithm>
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -44,6 +46,11 @@ CGSize JVCameraViewController::defaultVideoSize(double w)
     return { h * 16 / 9, h };
 }
 
+double JVCameraViewController::fitScale(double w)
+{
+    return originalVideoSize(w).height / defaultVideoSize(w).height;
+}
+
 const std::shared_ptr<JVCameraPresenter>& JVCameraViewController::presenter()
 {
     if (!m_presenter) {
@@ -63,6 +70,7 @@ std::shared_ptr<JarvoSmartCamera> JVCameraViewController::currentCamera() const
 void JVCameraViewController::viewDidLoad()
 {
     JVBaseCameraViewController::viewDidLoad();
+    m_videoScaled = fitScale(JV_ScreenWidth());
     setupUI();
     presenter()->requestSDCardState();
 }
@@ -79,6 +87,7 @@ void JVCameraViewController::setupUI()
     m_videoArea->setAccessibilityIdentifier("jarvo_ipc_video");
     m_videoGestureView = std::make_shared<JVCameraVideoGestureView>(CGRect { 0, 0, host.width, host.height });
     m_videoGestureView->setBackgroundColor(UIColor::clearColor());
+    m_videoGestureView->setDelegate(sharedFromThis<JVCameraViewController>());
     m_videoArea->addSubview(m_videoGestureView);
     view()->addSubview(m_videoArea);
 
@@ -199,9 +208,11 @@ void JVCameraViewController::layoutViews()
     CGSize picture = originalVideoSize(w);
     CGSize host = defaultVideoSize(w);
     if (isPortrait()) {
-        // The host is 160 pt wider than the screen: the area shows its middle.
+        // The host is 160 pt wider than the screen; at the fit scale it
+        // is the screen's width, centred in the area's height.
         m_videoArea->setFrame({ 0, top, picture.width, host.height });
-        m_videoGestureView->setFrame({ -(host.width - w) * 0.5, 0, host.width, host.height });
+        double hw = host.width * m_videoScaled, hh = host.height * m_videoScaled;
+        m_videoGestureView->setFrame({ (w - hw) * 0.5, std::max(0.0, (host.height - hh) * 0.5), hw, hh });
         m_statusView->setFrame({ 0, top, w, host.height });
         m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
         m_funcBar->setHidden(false);
@@ -216,7 +227,8 @@ void JVCameraViewController::layoutViews()
     } else {
         CGRect screen = UIScreen::mainScreen()->bounds();
         m_videoArea->setFrame(screen);
-        m_videoGestureView->setFrame({ 0, 0, screen.size.width, screen.size.height });
+        double lw = screen.size.width * m_landscapeScaled, lh = screen.size.height * m_landscapeScaled;
+        m_videoGestureView->setFrame({ (screen.size.width - lw) * 0.5, (screen.size.height - lh) * 0.5, lw, lh });
         m_statusView->setFrame(screen);
         m_hdButton->setFrame({ 12, screen.size.height - 40, 36, 24 });
         m_funcBar->setHidden(true);
@@ -399,6 +411,16 @@ void JVCameraViewController::enableAllControl(bool enabled)
             b->setEnabled(enabled);
     if (m_sirenItem)
         updateSirenItem(std::nullopt, enabled);
+}
+
+void JVCameraViewController::gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&)
+{
+    double fit = fitScale(JV_ScreenWidth());
+    if (isPortrait())
+        m_videoScaled = m_videoScaled > fit ? fit : 1.0;
+    else
+        m_landscapeScaled = m_landscapeScaled > 1 ? 1.0 : 2.0;
+    layoutViews();
 }
 
 void JVCameraViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)

@@ -33,6 +33,7 @@ class JVCameraViewController : public JVBaseCameraViewController,
                                public JVCameraPresenterDelegate,
                                public JVCameraNewStatusViewDelegate,
                                public JVCameraPTZNewControlViewDelegate,
+                               public JVCameraVideoGestureViewDelegate,
                                public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraViewController, JVBaseCameraViewController)
 public:
@@ -88,12 +89,17 @@ public:
     // The 16:9 picture at screen width, and the host 160 pt wider.
     static CGSize originalVideoSize(double screenWidth);
     static CGSize defaultVideoSize(double screenWidth);
+    // The zoom at which the host shrinks to the screen's width.
+    static double fitScale(double screenWidth);
+    double videoScaled() const { return m_videoScaled; }
 
     // Delegates.
     void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override;
     void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
     void startPTZWithDirection(unsigned tag) override;
     void stopPTZ() override;
+    // Portrait: the fit scale and full size in turn; landscape: 1 and 2.
+    void gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&) override;
 
 private:
     void setupUI();
@@ -125,6 +131,8 @@ private:
     std::shared_ptr<NSTimer> m_backgroundTimer;
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };
+    double m_videoScaled { 1 };
+    double m_landscapeScaled { 1 };
     bool m_stoppingRecord { false };
     std::vector<std::function<void()>> m_recordClosed;
 };
