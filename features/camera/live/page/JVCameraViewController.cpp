@@ -187,8 +187,7 @@ void JVCameraViewController::addFuncBar()
     m_soundBtn = make("jv_camera_tool_sound", "ipc_panel_button_sound", "jarvo_ipc_speaker_off", &JVCameraViewController::soundAction);
     m_snapBtn = make("jv_camera_tool_snapshot", "ipc_panel_button_screenshot", "jarvo_ipc_snapshot",
         &JVCameraViewController::snapShootAction);
-    m_micBtn = make("jv_camera_tool_mic", "ipc_panel_button_speak", "jarvo_ipc_talk_off", &JVCameraViewController::soundAction);
-    m_micBtn->removeAllTargets();
+    m_micBtn = make("jv_camera_tool_mic", "ipc_panel_button_speak", "jarvo_ipc_talk_off", &JVCameraViewController::micAction);
     m_recordBtn = make("jv_camera_tool_record", "ipc_panel_button_record", "jarvo_ipc_record_off",
         &JVCameraViewController::recordAction);
     m_fullScreenBtn = std::make_shared<UIButton>();
@@ -267,8 +266,11 @@ void JVCameraViewController::viewWillDisappear(bool animated)
 {
     JVBaseCameraViewController::viewWillDisappear(animated);
     removeNotifications();
-    if (presenter()->isTalking())
+    if (presenter()->isTalking() || m_micPressed) {
+        m_micPressed = false;
         presenter()->stopTalk();
+        showTalkBadge(false);
+    }
     if (presenter()->isRecording())
         stopRecord();
     presenter()->stopLive();
@@ -297,8 +299,11 @@ void JVCameraViewController::onConnectState(unsigned state)
             m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_errmsg_stream_connectfail"));
         m_statusView->setHidden(false);
         enableAllControl(false);
-        if (presenter()->isTalking())
+        if (presenter()->isTalking() || m_micPressed) {
+            m_micPressed = false;
             presenter()->stopTalk();
+            showTalkBadge(false);
+        }
         if (presenter()->isRecording())
             stopRecord();
         else
@@ -352,6 +357,7 @@ void JVCameraViewController::startLive()
         self.m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
         self.m_statusView->setHidden(true);
         self.updateSoundState();
+        self.updateMicState();
     }));
 }
 

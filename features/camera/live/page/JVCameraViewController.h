@@ -67,6 +67,13 @@ public:
     void sirenItemAction();
     void sirenAction();
     void privacyAction();
+    // Talk: one-way while the microphone is held, two-way by a tap each way.
+    void micLongPressActionStart();
+    void micLongPressActionOver();
+    void micAction();
+    void updateMicState();
+    bool isTalkPressed() const { return m_micPressed; }
+    const std::shared_ptr<UIView>& talkBadge() const { return m_talkBadge; }
     // Asks first while a recording runs; `decided` gets YES once the page
     // may leave (the recording's file then closed), NO to stay.
     void showRecordingAlert(std::function<void(bool leave)> decided);
@@ -114,6 +121,8 @@ private:
     void updateRecordState();
     void updateSirenItem(std::optional<bool> on, bool enabled);
     void toast(const std::string& text, bool error);
+    void startTalking(std::function<void(bool talking)> done);
+    void showTalkBadge(bool on);
     void cancelBackgroundDisconnect();
     void layoutViews();
     template<class F> auto weakly(F f);
@@ -131,6 +140,9 @@ private:
     std::shared_ptr<NSTimer> m_backgroundTimer;
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };
+    bool m_micPressed { false };
+    bool m_talkStarting { false };
+    std::shared_ptr<UIView> m_talkBadge;
     double m_videoScaled { 1 };
     double m_landscapeScaled { 1 };
     bool m_stoppingRecord { false };

@@ -2,11 +2,15 @@
 // factory for "commonCamera2": the live picture held at one time (the
 // reference picture), the pad's right button turning the camera, the
 // sound button, and the back item leaving only once a recording's file
-// is closed.
+// is closed, and one-way talk while the microphone is held.
+
+#include <cmath>
 
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -142,4 +146,39 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     // The page left after the file was whole: the album holds it with a length.
     EXPECT_FALSE(page->presenter()->isRecording());
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
+}
+
+TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheClicks)
+{
+    // The microphone plays quiet with two clicks (10 ms of 1 kHz) 600 ms apart.
+    JVWavFile wav;
+    wav.sampleRate = 16000;
+    wav.channels.assign(1, std::vector<float>(16000 * 2, 0.0f));
+    for (int at : { 300, 900 })
+        for (int i = 0; i < 160; ++i)
+            wav.channels[0][std::size_t(at * 16 + i)] = 0.8f * float(std::sin(2 * M_PI * 1000 * i / 16000.0));
+    std::string path = (dir / "clicks.wav").string();
+    ASSERT_TRUE(wav.write(path));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([path](double, int) { return JVFileAudioSource::fromFile(path, 320); });
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_FALSE(page->presenter()->isTwoWayTalk());
+    std::size_t before = camsim->reports("talk-click").size();
+    auto point = UITestDriver::tapPointOfView(*page->micButton());
+    ASSERT_TRUE(point);
+    auto touch = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(touch);
+    EXPECT_TRUE(page->talkBadge()) << "the pulse shows while held";
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking(); }));
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk-click").size() >= before + 2; }));
+    auto clicks = camsim->reports("talk-click");
+    EXPECT_NEAR(double(clicks[before + 1]["ms"].intValue() - clicks[before]["ms"].intValue()), 600.0, 5.0);
+    UITestDriver::touchUp(*touch);
+    EXPECT_FALSE(page->presenter()->isTalking());
+    EXPECT_FALSE(page->talkBadge());
+    ASSERT_TRUE(camsim->pump([&] {
+        auto talk = camsim->reports("talk");
+        return !talk.empty() && !talk.back()["on"].boolValue();
+    }));
+    JVAudioSources::setMicrophoneFactory(nullptr);
 }
