@@ -3,6 +3,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudCameraPoints.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -62,10 +63,17 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
     int index = 0;
     for (const auto& camera : kCameras) {
         std::string productId = std::string("camsim.") + camera.kind;
-        if (!homes.product(productId))
-            JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
+        bool motor = std::string(camera.kind) == "ptz";
+        // The cameras of the live panel open it natively; their points are camsim's.
+        bool live = motor || std::string(camera.kind) == "standard";
+        if (!homes.product(productId)) {
+            Value product = Value::dict({ { "id", productId }, { "name", camera.name },
                 { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
-                { "schemaInfo", Value::dict({ { "schema", "[]" } }) } })));
+                { "schemaInfo", Value::dict({ { "schema", live ? CloudCameraPoints::schema(motor).toJSON() : "[]" } }) } });
+            if (live)
+                product.set("panel", CloudCameraPoints::livePanelInfo());
+            JV_TRY_STATUS(homes.putProduct(product));
+        }
         if (!store.device(camera.devId)) {
             CloudDevice device;
             device.devId = camera.devId;
@@ -73,7 +81,7 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             device.name = camera.name;
             device.productId = productId;
             device.localKey = randomHex(8);
-            device.dps = Value::dict();
+            device.dps = live ? CloudCameraPoints::initialPoints(motor) : Value::dict();
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));

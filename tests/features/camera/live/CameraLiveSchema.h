@@ -1,45 +1,10 @@
 #pragma once
-// The data points of a PTZ camera as its product's schema names them, and
-// the values it starts with (as camsim's PTZ camera holds them).
+// The data points of the live panel's PTZ camera, as the cloud's camera
+// products name them and camsim's PTZ camera starts with.
 
-#include "platform/foundation/Value.h"
+#include "tools/cloud/CloudCameraPoints.h"
 
 namespace cameralive {
-
-inline Value ptzSchema()
-{
-    Value schema = Value::array();
-    auto point = [&](int id, const char* code, const char* type) {
-        Value property = Value::dict({ { "type", type } });
-        if (std::string(type) == "value")
-            property = Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 10 }, { "scale", 0 } });
-        if (std::string(type) == "string")
-            property = Value::dict({ { "type", "string" }, { "maxlen", 255 } });
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" },
-            { "property", property } }));
-    };
-    point(105, "basic_private", "bool");
-    point(110, "sd_status", "value");
-    point(116, "ptz_stop", "bool");
-    point(119, "ptz_control", "string");
-    point(159, "siren_switch", "bool");
-    point(161, "motion_tracking", "bool");
-    point(163, "zoom_control", "string");
-    point(164, "zoom_stop", "bool");
-    point(174, "cruise_switch", "bool");
-    point(175, "cruise_mode", "string");
-    point(176, "cruise_time_mode", "string");
-    point(177, "cruise_time", "string");
-    point(178, "memory_point_set", "string");
-    point(179, "cruise_status", "value");
-    return schema;
-}
-
-inline Value ptzPoints()
-{
-    return Value::dict({ { "105", false }, { "110", 1 }, { "116", false }, { "119", "0" }, { "159", false },
-        { "161", false }, { "163", "0" }, { "164", false }, { "174", false }, { "175", "0" }, { "176", "0" },
-        { "177", R"({"t_start":"00:00","t_end":"23:59"})" }, { "178", "" }, { "179", 2 } });
-}
-
+inline Value ptzSchema() { return CloudCameraPoints::schema(true); }
+inline Value ptzPoints() { return CloudCameraPoints::initialPoints(true); }
 } // namespace cameralive
