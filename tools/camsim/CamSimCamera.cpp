@@ -504,6 +504,12 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         return command.contains(key) ? std::optional(command[key].intValue()) : std::nullopt;
     };
     m_ptz.setPose(number("pan"), number("tilt"), number("zoom"));
+    if (command.contains("deafPoints")) {
+        std::vector<std::string> deaf;
+        for (const auto& id : command["deafPoints"].arrayValue())
+            deaf.push_back(id.stringValue());
+        m_ptz.setDeafPoints(std::move(deaf));
+    }
     if (command.contains("disconnect") && command["disconnect"].boolValue()) {
         m_offline = true;
         m_sessions.clear();

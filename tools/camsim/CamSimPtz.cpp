@@ -76,6 +76,8 @@ std::int64_t CamSimPtz::cruiseStateLocked() const
 std::optional<Value> CamSimPtz::answer(const std::string& dp, const Value& value, std::int64_t nowMs)
 {
     std::lock_guard lock(m_lock);
+    if (std::find(m_deaf.begin(), m_deaf.end(), dp) != m_deaf.end())
+        return Value();
     if (dp == "105") {
         m_private = value.boolValue();
         return std::nullopt;
@@ -251,6 +253,12 @@ void CamSimPtz::setPose(std::optional<std::int64_t> pan, std::optional<std::int6
         m_tilt = double(std::clamp<std::int64_t>(*tilt, -90, 90));
     if (zoom)
         m_zoom = double(std::clamp<std::int64_t>(*zoom, 1, 8));
+}
+
+void CamSimPtz::setDeafPoints(std::vector<std::string> points)
+{
+    std::lock_guard lock(m_lock);
+    m_deaf = std::move(points);
 }
 
 bool CamSimPtz::isPrivate() const

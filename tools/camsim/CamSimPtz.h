@@ -48,8 +48,9 @@ public:
 
     // The points the camera starts with.
     Value initialPoints() const;
-    // A data-point command; the value the camera keeps and reports (nil:
-    // the commanded one).
+    // A data-point command; the value the camera keeps and reports
+    // (nullopt: the commanded one; a nil Value: none, the camera stays
+    // silent about a point it was told to be deaf to).
     std::optional<Value> answer(const std::string& dp, const Value& value, std::int64_t nowMs);
     void tick(std::int64_t nowMs);
     // Reports the camera makes by itself (the cruise state), on the loop.
@@ -57,6 +58,8 @@ public:
 
     CamSimSceneState pose() const;
     void setPose(std::optional<std::int64_t> pan, std::optional<std::int64_t> tilt, std::optional<std::int64_t> zoom);
+    // Points whose commands the camera ignores from now on (a fault).
+    void setDeafPoints(std::vector<std::string> points);
     bool isPrivate() const;
     void setPrivate(bool on);
     // {"pan", "tilt", "zoom", "private", "siren", "moving", "cruising", "points": [{"mpId", "name", "pan", "tilt", "zoom"}]}
@@ -85,6 +88,7 @@ private:
     std::string m_windowStart { "00:00" };
     std::string m_windowEnd { "23:59" };
     std::vector<MemoryPoint> m_points;
+    std::vector<std::string> m_deaf;
     int m_nextMpId { 1 };
     std::int64_t m_lastTickMs { 0 };
     bool m_ticked { false };

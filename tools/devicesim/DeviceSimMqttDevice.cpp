@@ -267,6 +267,8 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
                 std::optional<Value> answered;
                 if (m_pointAnswerer && !command.body.contains("cid"))
                     answered = m_pointAnswerer(id, value);
+                if (answered && answered->isNil())
+                    continue;
                 if (!stuck)
                     target->set(id, answered ? *answered : value);
                 changed.set(id, (*target)[id]);

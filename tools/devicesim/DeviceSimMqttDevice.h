@@ -159,8 +159,9 @@ public:
     // on the report topic with the same protocol.
     void setProtocolHandler(std::int64_t protocol, std::function<std::optional<Value>(const Value& body)> handler);
     // A device that answers a command of a point with a value of its own
-    // (a camera's memory-point answer): the value it keeps and reports, nil
-    // for the commanded one. On the library's thread.
+    // (a camera's memory-point answer): the value it keeps and reports,
+    // nullopt for the commanded one, a nil Value to ignore the point (no
+    // change, no report). On the library's thread.
     void setPointAnswerer(std::function<std::optional<Value>(const std::string& dp, const Value& value)> answerer);
 
 private:

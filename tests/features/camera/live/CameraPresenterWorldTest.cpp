@@ -1,9 +1,11 @@
 // The presenter against camsim and the local cloud: connect and live view
 // to the first frame and the cover picture, the PTZ pad and the zoom moving
 // the filmed pose that the band shows, memory points added, listed,
-// renamed, visited and deleted, privacy on and off, and SD playback that
-// plays on into the next slice.
+// renamed, visited and deleted, privacy on and off, SD playback that plays
+// on into the next slice, and the cruise written point by point.
 
+#include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/cruise/JVCameraCruiseWriter.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/support/TestSupport.h"
@@ -252,4 +254,47 @@ TEST_F(CameraPresenterWorldTest, PlaybackPlaysOnIntoTheNextSlice)
     EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStatePlaying);
     presenter->stopPlayback();
     EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateStopped);
+}
+
+TEST_F(CameraPresenterWorldTest, TheCruiseIsWrittenPointByPointAndAFailedSecondWriteIsNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(openConnected());
+    auto dp = presenter->dpManager();
+    auto current = [&] { return JVCameraCruiseWindow::fromDPValue(dp->valueForDP("177")); };
+    auto mode = [&] { return JVCameraCruiseTimeMode::fromDPValue(dp->valueForDP("176")); };
+    struct Ran {
+        std::optional<std::optional<std::string>> failed;
+        std::optional<NSError> error;
+    };
+    auto run = [&](std::int64_t chosen, const JVCameraCruiseWindow& window) {
+        auto plan = JVCameraCruiseTimeMode::writes(mode(), current(), chosen, window);
+        EXPECT_TRUE(plan.has_value());
+        Ran ran;
+        JVCameraCruiseWriter::run(dp, plan.value_or(std::vector<std::pair<std::string, Value>> {}),
+            [&](const std::optional<std::string>& failed, const std::optional<NSError>& error) {
+                ran.failed = failed;
+                ran.error = error;
+            });
+        EXPECT_TRUE(until([&] { return ran.failed.has_value(); }));
+        return ran;
+    };
+    JVCameraCruiseWindow night { "22:00", "06:00" }, day { "08:00", "18:30" };
+    Ran first = run(1, night);
+    ASSERT_FALSE(first.failed->has_value()) << first.error->description();
+    EXPECT_EQ(current(), night);
+    EXPECT_EQ(mode(), 1);
+    Ran allDay = run(0, night);
+    ASSERT_FALSE(allDay.failed->has_value());
+    EXPECT_EQ(mode(), 0);
+    EXPECT_EQ(current(), night) << "all day keeps the old window";
+
+    // The camera stops hearing the mode: the window goes, the mode's write fails and is named.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
+    Ran failed = run(1, day);
+    ASSERT_TRUE(failed.failed->has_value());
+    EXPECT_EQ(**failed.failed, "176");
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->code(), JarvoSmartCameraDPErrorTimeout);
+    EXPECT_EQ(current(), day);
+    EXPECT_EQ(mode(), 0);
 }
