@@ -155,16 +155,17 @@ Value CamSimPtz::focusAnswer(const Value& command)
         return answer(Value::dict({ { "mpId", point.mpId }, { "name", point.name }, { "error", 0 } }));
     }
     if (type == 2) {
-        std::int64_t removed = 0;
+        Value gone = Value::array();
         for (const auto& set : data["sets"].arrayValue()) {
             std::string mpId = set["mpId"].stringValue();
             auto it = std::find_if(m_points.begin(), m_points.end(), [&](const MemoryPoint& p) { return p.mpId == mpId; });
             if (it != m_points.end()) {
                 m_points.erase(it);
-                ++removed;
+                gone.append(Value::dict({ { "mpId", mpId } }));
             }
         }
-        return answer(Value::dict({ { "num", removed }, { "error", removed ? 0 : kErrorNoSuchPoint } }));
+        std::int64_t removed = std::int64_t(gone.count());
+        return answer(Value::dict({ { "num", removed }, { "sets", gone }, { "error", removed ? 0 : kErrorNoSuchPoint } }));
     }
     if (type == 3) {
         std::string mpId = data["mpId"].stringValue();

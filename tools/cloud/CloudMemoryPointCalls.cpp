@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -48,8 +50,34 @@ Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& 
     return {};
 }
 
+void CloudMemoryPointCalls::hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported)
+{
+    if (!store.document(CloudCameraDemo::kCameraRecords, devId))
+        return;
+    Value answer = reported.isString() ? Value::fromJSON(reported.stringValue()).value_or(Value()) : reported;
+    const Value& data = answer["data"];
+    if (!data.isDictionary() || data["error"].intValue() != 0)
+        return;
+    std::int64_t type = answer["type"].intValue();
+    if (type == 1 && !data["mpId"].stringValue().empty()) {
+        std::string mpId = data["mpId"].stringValue();
+        (void)removePoint(store, devId, mpId);
+        (void)recordPoint(store, devId, mpId, data["name"].stringValue());
+    } else if (type == 2) {
+        for (const auto& set : data["sets"].arrayValue())
+            (void)removePoint(store, devId, set["mpId"].stringValue());
+    }
+}
+
 void CloudMemoryPointCalls::registerInto(LocalCloud& cloud)
 {
+    // The cloud hears the cameras' memory-point answers on its broker, as
+    // a camera's upload of what it stored or forgot.
+    if (auto* publisher = cloud.publisher())
+        publisher->addReportListener([cloud = &cloud](const std::string& devId, const Value& dps) {
+            if (dps.contains("178"))
+                hearCameraAnswer(cloud->store(), devId, dps["178"]);
+        });
     registerHomeStoreApi(cloud, "jarvo.m.ipc.memory.point.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string devId = call.params["devId"].stringValue();
         if (devId.empty())

@@ -7,9 +7,10 @@
 //   "jarvo.m.ipc.memory.point.rename" 1.0 {"id", "name"} -> true
 //
 // Only members of the camera's home reach them (a shared camera is not
-// enough: the points steer its motor). recordPoint() and removePoint() are
-// the camera's upload side: a camera that stores or forgets a point tells
-// the cloud.
+// enough: the points steer its motor). The cloud keeps the list from the
+// cameras' own answers on its broker (data point 178: a point added, points
+// deleted), as a camera uploads what it stored or forgot; recordPoint()
+// and removePoint() are that side.
 //
 // Thread-safety: handlers run on server threads; the store locks.
 
@@ -32,4 +33,7 @@ public:
     static Result<std::string> recordPoint(CloudStore& store, const std::string& devId, const std::string& mpId,
         const std::string& name, const std::string& pic = {}, const std::string& key = {});
     static Status removePoint(CloudStore& store, const std::string& devId, const std::string& mpId);
+    // A camera's report of 178 (docs/protocols.md 63.13): a point it added
+    // is recorded, points it deleted are removed; refusals change nothing.
+    static void hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported);
 };

@@ -118,3 +118,37 @@ TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasOpenTheNativeLivePanelWithCamsim
             EXPECT_EQ(json["dps"], CloudCameraPoints::initialPoints(c.motor));
     }
 }
+
+TEST_F(CloudMemoryPointCallsTest, TheCamerasAnswersKeepTheList)
+{
+    auto names = [&](const std::string& devId) {
+        std::vector<std::string> out;
+        Value listed = list(owner, devId);
+        for (const auto& p : listed["result"].arrayValue())
+            out.push_back(p["mpId"].stringValue() + ":" + p["name"].stringValue());
+        return out;
+    };
+    struct Step {
+        const char* devId;
+        const char* answer;
+        std::vector<std::string> after;
+    } steps[] = {
+        { kGarden, R"({"type":1,"data":{"error":0,"mpId":"1","name":"Door"}})", { "1:Door" } },
+        { kGarden, R"({"type":1,"data":{"error":0,"mpId":"2","name":"Gate"}})", { "1:Door", "2:Gate" } },
+        // The same point again replaces the old record.
+        { kGarden, R"({"type":1,"data":{"error":0,"mpId":"2","name":"Gate 2"}})", { "1:Door", "2:Gate 2" } },
+        { kGarden, R"({"type":1,"data":{"error":10001}})", { "1:Door", "2:Gate 2" } },
+        { kGarden, R"({"type":3,"data":{"error":0,"mpId":"1"}})", { "1:Door", "2:Gate 2" } },
+        { kGarden, "not json", { "1:Door", "2:Gate 2" } },
+        { kGarden, R"({"type":2,"data":{"error":0,"num":1,"sets":[{"mpId":"1"}]}})", { "2:Gate 2" } },
+        { kGarden, R"({"type":2,"data":{"error":10004,"num":0,"sets":[{"mpId":"2"}]}})", { "2:Gate 2" } },
+        // A device without a camera record is nobody's camera.
+        { "demo-lamp-0001", R"({"type":1,"data":{"error":0,"mpId":"9","name":"X"}})", { "2:Gate 2" } },
+    };
+    for (const auto& s : steps) {
+        CloudMemoryPointCalls::hearCameraAnswer(cloud.store(), s.devId, Value(s.answer));
+        EXPECT_EQ(names(kGarden), s.after) << s.answer;
+    }
+    for (const auto& [id, point] : cloud.store().documents(CloudMemoryPointCalls::kPoints))
+        EXPECT_NE(point["devId"].stringValue(), "demo-lamp-0001");
+}

@@ -127,8 +127,13 @@ TEST_F(CameraPresenterWorldTest, MemoryPointsAreAddedListedRenamedVisitedAndDele
     ASSERT_EQ(stored.count(), 1u);
     EXPECT_EQ(stored[0]["name"].stringValue(), "Gate");
     EXPECT_EQ(stored[0]["pan"].intValue(), 45);
-    // The camera's upload of its new point.
-    ASSERT_TRUE(CloudMemoryPointCalls::recordPoint(cloud.store(), kCamera, stored[0]["mpId"].stringValue(), "Gate"));
+    // The cloud heard the camera's answer; a point of another day is there too.
+    ASSERT_TRUE(until([&] {
+        for (const auto& [id, point] : cloud.store().documents(CloudMemoryPointCalls::kPoints))
+            if (point["mpId"].stringValue() == stored[0]["mpId"].stringValue())
+                return true;
+        return false;
+    }));
     ASSERT_TRUE(CloudMemoryPointCalls::recordPoint(cloud.store(), kCamera, "10", "Shed"));
 
     std::optional<std::vector<JVCameraFocusPointModel>> points;
@@ -172,6 +177,8 @@ TEST_F(CameraPresenterWorldTest, MemoryPointsAreAddedListedRenamedVisitedAndDele
     ASSERT_TRUE(until([&] { return gone.result.has_value(); }));
     EXPECT_TRUE(gone.ok());
     EXPECT_EQ(ptz()["points"].count(), 0u);
+    ASSERT_TRUE(until([&] { return list() && points->size() == 1; }));
+    EXPECT_EQ((*points)[0].mpId, "10");
     Done refused;
     presenter->deleteFocusPoints({ shed }, refused.block());
     ASSERT_TRUE(until([&] { return refused.result.has_value(); }));
