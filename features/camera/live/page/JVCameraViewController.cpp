@@ -111,24 +111,20 @@ void JVCameraViewController::setupUI()
     m_ptzControlView = std::make_shared<JVCameraPTZNewControlView>();
     m_ptzControlView->setDelegate(sharedFromThis<JVCameraViewController>());
     m_ptzControlView->setHidden(!presenter()->isSupportPTZ());
-    if (auto in = m_ptzControlView->zoomInButton()) {
-        in->setHidden(!presenter()->isSupportZoomIn());
-        in->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
-            self.presenter()->startZoomInOrZoomOutWithType(true, nullptr, nullptr);
+    // Zoom runs while a zoom button is held.
+    auto wireZoom = [&](const std::shared_ptr<UIButton>& button, bool zoomIn, bool supported) {
+        if (!button)
+            return;
+        button->setHidden(!supported);
+        button->addTarget(weakly([zoomIn](JVCameraViewController& self, UIControl&) {
+            self.presenter()->startZoomInOrZoomOutWithType(zoomIn, nullptr, nullptr);
         }), UIControlEventTouchDown);
-        in->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
+        button->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
             self.presenter()->stopZoomInOrOut(nullptr, nullptr);
         }), UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
-    }
-    if (auto out = m_ptzControlView->zoomOutButton()) {
-        out->setHidden(!presenter()->isSupportZoomOut());
-        out->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
-            self.presenter()->startZoomInOrZoomOutWithType(false, nullptr, nullptr);
-        }), UIControlEventTouchDown);
-        out->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
-            self.presenter()->stopZoomInOrOut(nullptr, nullptr);
-        }), UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
-    }
+    };
+    wireZoom(m_ptzControlView->zoomInButton(), true, presenter()->isSupportZoomIn());
+    wireZoom(m_ptzControlView->zoomOutButton(), false, presenter()->isSupportZoomOut());
     if (auto add = m_ptzControlView->addButton())
         add->setHidden(true);
     view()->addSubview(m_ptzControlView);

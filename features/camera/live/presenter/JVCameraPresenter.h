@@ -253,6 +253,7 @@ private:
             complete(error);
     }
     void writeFocusCommand(const std::string& text, bool readAnswer, Complete complete);
+    void stepDay(bool forward);
     std::shared_ptr<JarvoSmartDeviceModel> record() const;
     class JarvoSmartEAGLView* renderer() const;
 

@@ -128,49 +128,33 @@ bool JVCameraPresenter::containsDate(std::int64_t, std::int64_t, std::int64_t da
 
 void JVCameraPresenter::getNextDayTimeSlices()
 {
-    auto& data = playbackData();
-    data.timeSlices.clear();
-    if (data.nextDay()) {
-        setPlaybackState(JVCameraPlaybackStateLoading);
-        getPlaybackTimeSlices();
-        return;
-    }
-    data.nextMonth();
-    setPlaybackState(JVCameraPlaybackStateLoading);
-    std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
-    getPlaybackDaysWithYear(data.year(), data.month(), [weak](const std::optional<NSError>&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!self->playbackData().playbackDays.empty()) {
-            self->playbackData().firstDay();
-            self->getPlaybackTimeSlices();
-            return;
-        }
-        self->stopPlayback();
-        self->setPlaybackState(JVCameraPlaybackStateNoData);
-        self->playbackData().timeSlices.clear();
-    });
+    stepDay(true);
 }
 
 void JVCameraPresenter::getPreviousDayTimeSlices()
 {
+    stepDay(false);
+}
+
+void JVCameraPresenter::stepDay(bool forward)
+{
     auto& data = playbackData();
     data.timeSlices.clear();
-    if (data.prevDay()) {
+    if (forward ? data.nextDay() : data.prevDay()) {
         setPlaybackState(JVCameraPlaybackStateLoading);
         getPlaybackTimeSlices();
         return;
     }
-    data.prevMonth();
+    // Past the month's last (first) recorded day: the next (previous) month's first (last).
+    forward ? data.nextMonth() : data.prevMonth();
     setPlaybackState(JVCameraPlaybackStateLoading);
     std::weak_ptr<JVCameraPresenter> weak = weak_from_this();
-    getPlaybackDaysWithYear(data.year(), data.month(), [weak](const std::optional<NSError>&) {
+    getPlaybackDaysWithYear(data.year(), data.month(), [weak, forward](const std::optional<NSError>&) {
         auto self = weak.lock();
         if (!self)
             return;
         if (!self->playbackData().playbackDays.empty()) {
-            self->playbackData().lastDay();
+            forward ? self->playbackData().firstDay() : self->playbackData().lastDay();
             self->getPlaybackTimeSlices();
             return;
         }
