@@ -140,7 +140,22 @@ def panel(root):
                                                                ("line", "#FFFFFF", [(40, 23), (32, 32)], 1.8)])
 
 
+def doorbell(root):
+    """The doorbell call screens: answer, decline, the snapshot's loading and failure marks."""
+    p = f"{root}/JVCameraPanelModule.bundle"
+    os.makedirs(p, exist_ok=True)
+    handset = lambda cx, cy: [("line", "#FFFFFF", arc(cx, cy + 8, 16, 200, 340, 24), 6),
+                              ("disc", "#FFFFFF", cx - 15, cy + 2.5, 5), ("disc", "#FFFFFF", cx + 15, cy + 2.5, 5)]
+    draw(f"{p}/jv_camera_callon", 64, 64, [("disc", "#34C759", 32, 32, 32)] + handset(32, 30))
+    hung = [("line", "#FFFFFF", arc(32, 40, 16, 200, 340, 24), 6), ("disc", "#FFFFFF", 17, 35, 5), ("disc", "#FFFFFF", 47, 35, 5)]
+    draw(f"{p}/jv_camera_calloff", 64, 64, [("disc", "#FF3B30", 32, 32, 32)] + hung)
+    draw(f"{p}/jv_camera_call_loading", 16, 16, [("line", ("#FFFFFF", 150), arc(8, 8, 6, 0, 270, 24), 1.6)])
+    draw(f"{p}/jv_camera_call_fail", 16, 16, [("ring", ("#FFFFFF", 150), 8, 8, 6.5, 1.4), ("line", ("#FFFFFF", 150), [(5.5, 5.5), (10.5, 10.5)], 1.4),
+                                             ("line", ("#FFFFFF", 150), [(10.5, 5.5), (5.5, 10.5)], 1.4)])
+
+
 if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
     kit(root)
     panel(root)
+    doorbell(root)

@@ -6,7 +6,7 @@
 // 179 state), motion tracking (161), privacy (105: the stream goes blank)
 // and the siren (159). Moves run on camsim's clock; the pose is what the
 // scene is filmed at (the band's pan, tilt and zoom). docs/protocols.md
-// 63.13.
+// 63.14.
 //
 // Thread-safety: answer() runs on the MQTT library's thread, tick() and
 // pose() on camsim's loop; one lock guards the state, and reports are

@@ -122,6 +122,11 @@ Result<Value> CamSimServer::start()
             });
             DeviceSimMqttDevice* reporter = mqtt.get();
             raw->ptz().setPublisher([reporter](const Value& dps) { (void)reporter->publishReport(dps); });
+            if (camera->profile().kind == "doorbell") {
+                auto doorbell = std::make_unique<CamSimDoorbell>(camera->profile().devId, *mqtt);
+                doorbell->attach();
+                m_doorbells[camera->profile().devId] = std::move(doorbell);
+            }
             if (auto started = mqtt->start(); !started)
                 return std::unexpected(started.error());
             m_mqtt.push_back(std::move(mqtt));
@@ -146,6 +151,9 @@ void CamSimServer::run()
         std::int64_t now = nowMs();
         for (auto& camera : m_cameras)
             camera->tick(now);
+        for (auto& [devId, doorbell] : m_doorbells)
+            for (auto& r : doorbell->takeReports())
+                report(devId, std::move(r));
     }
 }
 
@@ -374,6 +382,8 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
             answer = Value::dict({ { "error", "no camera \"" + id + "\"" } });
         else
             answer = (*it)->control(*command, nowMs());
+        if (auto bell = m_doorbells.find(id); bell != m_doorbells.end())
+            bell->second->control(*command, nowMs() / 1000, answer);
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/camsim/CamSimCamera.h"
+#include "tools/camsim/CamSimDoorbell.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
 class CamSimServer {
@@ -61,6 +62,8 @@ private:
     std::vector<int> m_udpFds;
     std::vector<int> m_tcpListeners;
     std::vector<std::unique_ptr<DeviceSimMqttDevice>> m_mqtt;
+    // The doorbells among the MQTT cameras, by device id.
+    std::map<std::string, std::unique_ptr<CamSimDoorbell>> m_doorbells;
     int m_controlListener { -1 };
     int m_rendezvousFd { -1 };
     int m_wake[2] { -1, -1 };

@@ -32,6 +32,18 @@ const DemoCamera kCameras[] = {
 
 std::string randomHex(std::size_t bytes) { return hexEncode(CloudCrypto::randomBytes(bytes)); }
 
+// The app's native panel of each kind of camera, by panel name.
+const char* panelNameOf(const std::string& kind)
+{
+    if (kind == "fisheye")
+        return "singleHalfFisheyeCamera";
+    if (kind == "station")
+        return "ipcBaseStation";
+    if (kind == "classic")
+        return "commonCamera";
+    return "commonCamera2";
+}
+
 } // namespace
 
 std::string CloudCameraDemo::rendezvousKey(const CloudStore& store)
@@ -64,16 +76,14 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
     for (const auto& camera : kCameras) {
         std::string productId = std::string("camsim.") + camera.kind;
         bool motor = std::string(camera.kind) == "ptz";
-        // The cameras of the live panel open it natively; their points are camsim's.
+        // The porch and garden cameras' points are camsim's.
         bool live = motor || std::string(camera.kind) == "standard";
-        if (!homes.product(productId)) {
-            Value product = Value::dict({ { "id", productId }, { "name", camera.name },
+        // A store seeded before the cameras had panels gets them too.
+        if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
+            JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
                 { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
-                { "schemaInfo", Value::dict({ { "schema", live ? CloudCameraPoints::schema(motor).toJSON() : "[]" } }) } });
-            if (live)
-                product.set("panel", CloudCameraPoints::livePanelInfo());
-            JV_TRY_STATUS(homes.putProduct(product));
-        }
+                { "schemaInfo", Value::dict({ { "schema", live ? CloudCameraPoints::schema(motor).toJSON() : "[]" } }) },
+                { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", panelNameOf(camera.kind) } }) } })));
         if (!store.device(camera.devId)) {
             CloudDevice device;
             device.devId = camera.devId;

@@ -48,9 +48,4 @@ Value initialPoints(bool motor)
     return dps;
 }
 
-Value livePanelInfo()
-{
-    return Value::dict({ { "uiType", "NA" }, { "uiName", kLivePanel } });
-}
-
 } // namespace CloudCameraPoints

@@ -1,6 +1,6 @@
 #pragma once
 // CloudMemoryPointCalls: the cloud's record of each camera's memory points
-// (docs/protocols.md 63.14), each a document of kind "ipcMemoryPoint" whose
+// (docs/protocols.md 63.15), each a document of kind "ipcMemoryPoint" whose
 // id is the point's cloud id:
 //
 //   "jarvo.m.ipc.memory.point.list"   2.0 {"devId"} -> [{"id", "devId", "mpId", "name", "pic", "pos", "encryption": {"key"}}]
@@ -33,7 +33,7 @@ public:
     static Result<std::string> recordPoint(CloudStore& store, const std::string& devId, const std::string& mpId,
         const std::string& name, const std::string& pic = {}, const std::string& key = {});
     static Status removePoint(CloudStore& store, const std::string& devId, const std::string& mpId);
-    // A camera's report of 178 (docs/protocols.md 63.13): a point it added
+    // A camera's report of 178 (docs/protocols.md 63.14): a point it added
     // is recorded, points it deleted are removed; refusals change nothing.
     static void hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported);
 };

@@ -1,6 +1,7 @@
 #include "features/camera/module/JVCameraPanelModuleImpl.h"
 
 #include "features/camera/module/JVCameraPanelProtocolImpl.h"
+#include "features/camera/module/JVCameraTopNavigation.h"
 #include "features/camera/module/doorbell/JVCameraCallView.h"
 #include "features/camera/module/doorbell/JVDoorbellMessages.h"
 #include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
@@ -43,15 +44,6 @@ JV_REGISTER_SELECTOR(JVCameraPanelModuleImpl, JVModuleLoginNotifyProtocol::kUser
 namespace {
 
 constexpr const char* kClearCacheNotification = "kNotificationClearCache";
-
-std::shared_ptr<UINavigationController> topNavigation()
-{
-    auto top = JV_TopViewController();
-    auto nav = top ? top->navigationController() : nullptr;
-    if (!nav)
-        nav = std::dynamic_pointer_cast<UINavigationController>(top);
-    return nav;
-}
 
 } // namespace
 
@@ -198,7 +190,7 @@ bool JVCameraPanelModuleImpl::handleMsgMediaPlay(const Value& params)
     auto media = JVCameraRouteParams::mediaPlay(params);
     if (!media)
         return false;
-    auto nav = topNavigation();
+    auto nav = jv_cameraTopNavigation();
     if (!nav)
         return false;
     auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(long(media->type),
@@ -225,7 +217,7 @@ void JVCameraPanelModuleImpl::mqttMessage(const Value& payload)
 
 bool JVCameraPanelModuleImpl::hasPanelPage()
 {
-    auto nav = topNavigation();
+    auto nav = jv_cameraTopNavigation();
     if (!nav)
         return false;
     for (const auto& screen : nav->viewControllers())

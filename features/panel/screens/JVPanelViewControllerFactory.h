@@ -11,9 +11,12 @@
 //       [](const std::optional<NSError>& error) { ... });
 //
 // Panel kinds, by uiType: "RN" -> the class "JVRCTPanelViewController"
-// (category "sp": "JVCameraRNPanelViewController"); "H5" ->
-// "JVH5PanelViewController"; "NA" -> "JVCameraPanelViewController". The
-// classes are found by name, so kinds built elsewhere plug in when linked.
+// (category "sp": the camera container's JVRNCameraProtocol, else
+// "JVCameraRNPanelViewController"); "H5" -> "JVH5PanelViewController";
+// "NA" -> the camera service's panel for the device's panel name
+// (JVCameraProtocol; without the service "JVCameraPanelViewController").
+// A service that answers no panel means the upgrade alert. The classes are
+// found by name, so kinds built elsewhere plug in when linked.
 //
 // Every call ends in exactly one completion, on the main queue: nil once
 // the screen is handed to the navigation stack or the push helper; 1907

@@ -77,6 +77,8 @@ constexpr std::array kTargets {
     Target { "camera_focus_point", cameraFocusPoint },
     Target { "camera_cruise_window", cameraCruiseWindow },
     Target { "camera_presenter_report", cameraPresenterReport },
+    Target { "camera_doorbell_message", cameraDoorbellMessage },
+    Target { "camera_route_params", cameraRouteParams },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
     Target { "diag_trace_error", diagTraceError },

@@ -90,6 +90,8 @@ int cameraSealedPicture(const std::uint8_t* data, std::size_t size);
 int cameraConfig(const std::uint8_t* data, std::size_t size);
 int cameraAlbumCatalogue(const std::uint8_t* data, std::size_t size);
 int cameraSignal302(const std::uint8_t* data, std::size_t size);
+int cameraDoorbellMessage(const std::uint8_t* data, std::size_t size);
+int cameraRouteParams(const std::uint8_t* data, std::size_t size);
 int settingsVersionAnswer(const std::uint8_t* data, std::size_t size);
 int settingsNotice(const std::uint8_t* data, std::size_t size);
 int settingsFeedbackKey(const std::uint8_t* data, std::size_t size);

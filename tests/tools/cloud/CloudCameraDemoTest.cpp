@@ -65,6 +65,16 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
     Value simulated = CloudDemo::deviceList(cloud);
     for (const auto& device : simulated.arrayValue())
         EXPECT_EQ(device["gwId"].stringValue().rfind("camsim-", 0), std::string::npos) << "devicesim plays no camera";
+    // Each opens the app's native panel of its kind.
+    const std::map<std::string, std::string> panels { { "standard", "commonCamera2" }, { "ptz", "commonCamera2" },
+        { "battery", "commonCamera2" }, { "doorbell", "commonCamera2" }, { "fisheye", "singleHalfFisheyeCamera" },
+        { "station", "ipcBaseStation" }, { "classic", "commonCamera" } };
+    CloudHomeStore homes(cloud.store());
+    for (const auto& camera : first.arrayValue()) {
+        Value json = homes.deviceJSON(*cloud.store().device(camera["devId"].stringValue()));
+        EXPECT_EQ(json["uiType"].stringValue(), "NA") << camera["devId"].stringValue();
+        EXPECT_EQ(json["uiName"].stringValue(), panels.at(camera["kind"].stringValue())) << camera["devId"].stringValue();
+    }
     EXPECT_EQ(first[0]["udpPort"].intValue(), 17200);
     EXPECT_EQ(first[1]["tcpPort"].intValue(), 17203);
 }

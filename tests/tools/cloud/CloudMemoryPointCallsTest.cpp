@@ -99,7 +99,7 @@ TEST_F(CloudMemoryPointCallsTest, AnotherAccountNeitherSeesNorRenamesThem)
     EXPECT_EQ(list(owner, kGarden)["result"][0]["name"].stringValue(), "Door");
 }
 
-TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasOpenTheNativeLivePanelWithCamsimsPoints)
+TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasCarryCamsimsPoints)
 {
     CloudHomeStore homes(cloud.store());
     struct Case {
@@ -112,10 +112,10 @@ TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasOpenTheNativeLivePanelWithCamsim
         auto device = cloud.store().device(c.devId);
         ASSERT_TRUE(device);
         Value json = homes.deviceJSON(*device);
-        EXPECT_EQ(json["uiName"].stringValue(), c.live ? "commonCamera2" : "");
-        EXPECT_EQ(json["dps"].contains("119"), c.motor);
         if (c.live)
-            EXPECT_EQ(json["dps"], CloudCameraPoints::initialPoints(c.motor));
+            EXPECT_EQ(json["uiName"].stringValue(), "commonCamera2");
+        EXPECT_EQ(json["dps"].contains("119"), c.motor);
+        EXPECT_EQ(json["dps"], c.live ? CloudCameraPoints::initialPoints(c.motor) : Value::dict());
     }
 }
 

@@ -1,5 +1,8 @@
 #include "features/camera/module/doorbell/JVCameraCallView.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "features/camera/module/doorbell/JVDoorbellRingTone.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -127,7 +130,11 @@ std::string JVCameraCallView::snapshotUrlOf(const Value& dps)
     const Value& hex = dps[kSnapshotDp];
     if (!hex.isString())
         return {};
-    auto text = jv_hexToUTF8String(hex.stringValue());
+    // Only whole pairs of hex digits: anything else is no address.
+    const std::string& digits = hex.stringValue();
+    if (digits.empty() || digits.size() % 2 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c); }))
+        return {};
+    auto text = jv_hexToUTF8String(digits);
     if (!text || text->empty())
         return {};
     std::string url = *text;

@@ -194,6 +194,9 @@ void JarvoSmartCameraCallViewController::layoutVideo()
     double zoom = m_enlarged && videoHeight > 0 ? h / videoHeight : 1;
     double vw = w * zoom, vh = videoHeight * zoom;
     video->setFrame({ (w - vw) / 2, (h - vh) / 2, vw, vh });
+    // The renderer inside takes the video view's whole bounds.
+    for (const auto& renderer : video->subviews())
+        renderer->setFrame(video->bounds());
 }
 
 void JarvoSmartCameraCallViewController::show()
@@ -262,6 +265,8 @@ void JarvoSmartCameraCallViewController::startStream()
                         return;
                     me->m_acceptButton->setEnabled(true);
                     me->m_enlarged = true;
+                    if (auto video = me->m_camera ? me->m_camera->videoView() : nullptr; video && !video->superview())
+                        me->m_videoContainer->addSubview(video);
                     me->layoutVideo();
                 },
                 [weak](const NSError&) {

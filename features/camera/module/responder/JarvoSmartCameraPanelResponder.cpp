@@ -1,5 +1,6 @@
 #include "features/camera/module/responder/JarvoSmartCameraPanelResponder.h"
 
+#include "features/camera/module/JVCameraTopNavigation.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/pairing/JVActivatorProtocol.h"
@@ -73,10 +74,7 @@ bool JarvoSmartCameraPanelResponder::push(const Screen& screen, const std::strin
     }
     if (m_pusher)
         return m_pusher(screen);
-    auto top = JV_TopViewController();
-    auto nav = top ? top->navigationController() : nullptr;
-    if (!nav)
-        nav = std::dynamic_pointer_cast<UINavigationController>(top);
+    auto nav = jv_cameraTopNavigation();
     if (!nav)
         return false;
     nav->pushViewController(screen, true);

@@ -312,3 +312,28 @@ TEST_F(CameraRoutes, TheSocketsAreResetOnlyAfterThirtySecondsInTheBackground)
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
     JVCameraPanelModuleImpl::socketResetter() = saved;
 }
+
+TEST_F(CameraRoutes, TheVideoCallRouteRingsUntilTheRingsTimeAndAnotherCallWaits)
+{
+    std::int64_t now = std::int64_t(NSDate::now().timeIntervalSince1970());
+    ASSERT_TRUE(open("videoCall", Value::dict({ { "devId", "door-unknown" }, { "time", std::to_string(now - 10) } })));
+    settle();
+    auto call = module->acCallView();
+    ASSERT_NE(call, nullptr);
+    EXPECT_TRUE(call->isInCall());
+    EXPECT_EQ(nav->presentedViewController(), call) << "over the top-most screen";
+    // A device the home does not hold cannot be reached: only refuse and retry.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->retryButton()->isHidden(); }, 30));
+    EXPECT_FALSE(call->acceptButton()->isEnabled());
+    // A second call while one is up is not shown.
+    ASSERT_TRUE(open("videoCall", Value::dict({ { "devId", "door-other" }, { "time", std::to_string(now) } })));
+    EXPECT_EQ(module->acCallView(), call);
+    // Of the ring's 25 s, the whole seconds left (14 of 14.4) ring.
+    clock->advance(12.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(call->isInCall());
+    clock->advance(1.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(call->isInCall());
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+}

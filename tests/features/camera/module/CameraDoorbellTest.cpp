@@ -1,0 +1,433 @@
+// Doorbell rings from camsim over mosquitto: a plain doorbell's ring opens
+// the in-app overlay with the bell's snapshot address, an AC doorbell's
+// ring the full-screen call, which previews the bell live; taking the call
+// tells camsim "accept" and then a heartbeat every 10 s on the clock, and
+// 5 s in the background hangs up with "stop". A ring another phone took
+// closes when the user tries to take it.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/module/doorbell/JVCameraCallView.h"
+#include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/features/camera/module/CameraModuleFixture.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ClockWaits.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+constexpr const char* kReferences = "tests/features/camera/module/reference";
+constexpr const char* kRendezvousKey = "doorbell-rendezvous-key";
+constexpr const char* kLocalKey = "0123456789abcdef";
+
+const char* kProfiles = R"([
+ {"devId": "bell_front", "name": "Front door bell", "kind": "doorbell", "p2pType": 2, "p2pId": "BELL-000001",
+  "password": "pw-bell", "localKey": "0123456789abcdef", "productId": "camsim_doorbell", "width": 320, "height": 180, "fps": 10}
+])";
+
+struct Doorbell : CameraModuleTest {
+    static void SetUpTestSuite()
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+        s_broker = new MqttTestBroker();
+        if (!s_broker->broker->start())
+            return;
+        auto keyFile = (s_broker->dir.path() / "rendezvous-key").string();
+        testsupport::writeFile(keyFile, std::string(kRendezvousKey) + "\n");
+        std::string passwordFile = (s_broker->dir.path() / "device-password").string();
+        testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
+        s_camsim = new CamSimProcess(kProfiles, { "--rendezvous-key-file", keyFile, "--mqtt-host", "127.0.0.1",
+            "--mqtt-port", std::to_string(s_broker->broker->port()), "--mqtt-ca", s_broker->caFile, "--mqtt-user",
+            MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_camsim;
+        s_camsim = nullptr;
+        delete s_broker;
+        s_broker = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_camsim && s_camsim->ok()) << (s_camsim ? s_camsim->ready().toJSON() : "no broker");
+        devicekit::resetKit();
+        CameraModuleTest::SetUp();
+        auto cache = JVHomeCacheService::sharedInstance();
+        channel = devicekit::kitChannelTo(*s_broker, cache);
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        Value bell = devicekit::deviceJSON("bell_front", 2.2, kLocalKey);
+        bell.set("name", "Front door bell");
+        bell.set("skills", Value::dict({ { "p2pType", 2 } }));
+        // The bell's snapshot point: the picture's address as hex text.
+        bell.set("schema", Value::array({ Value::dict({ { "id", 154 }, { "code", "doorbell_pic" }, { "mode", "ro" },
+                                              { "type", "obj" }, { "property", Value::dict({ { "type", "string" }, { "maxlen", 255 } }) } }) })
+                               .toJSON());
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(bell) }, 1);
+        cache->drain();
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, *s_broker, "iOS_camera_module_doorbell", "bell_front"));
+        JarvoSmartCamera::setConfigFetcher([](const std::string& devId, const std::string&, auto done) {
+            Value p2p = Value::dict({ { "initStr", "127.0.0.1," + std::to_string(s_camsim->rendezvousPort()) },
+                { "p2pKey", kRendezvousKey } });
+            done(Value::dict({ { "id", devId }, { "p2pId", "BELL-000001" }, { "password", "pw-bell" },
+                { "p2pSpecifiedType", 2 }, { "p2pConfig", p2p },
+                { "audioAttributes", Value::dict({ { "hardwareCapability", Value::array({ 1, 2 }) },
+                                         { "callMode", Value::array({ 2 }) } }) } }));
+        });
+        // Whatever an earlier test left the bell in.
+        s_camsim->control("bell_front", Value::dict({ { "busy", false }, { "hold", Value::null() } }));
+        calls = s_camsim->reports("call").size();
+    }
+    void TearDown() override
+    {
+        CameraModuleTest::TearDown();
+        JarvoSmartCamera::setConfigFetcher(nullptr);
+        NSRunLoop::runUntilIdle();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        devicekit::resetKit();
+    }
+
+    // camsim's MQTT device may still be joining the broker: the ring is
+    // sent again only while camsim says it could not send it, so the app
+    // never hears one ring twice.
+    bool ring(Value command, const std::function<bool()>& heard)
+    {
+        bool sent = false;
+        for (int attempt = 0; attempt < 2000 && !sent; ++attempt)
+            sent = s_camsim->control("bell_front", command)["rang"].boolValue();
+        return sent && NSRunLoop::runUntil(heard, 30);
+    }
+    // The call events camsim got since the test began (the test's own
+    // markers left out).
+    std::vector<std::string> callEvents()
+    {
+        std::vector<std::string> events;
+        auto all = s_camsim->reports("call");
+        for (std::size_t i = calls; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]["devId"].stringValue(), "bell_front");
+            if (!all[i]["event"].stringValue().starts_with("marker"))
+                events.push_back(all[i]["event"].stringValue());
+        }
+        return events;
+    }
+    // Returns once every ring the bell sent before has reached the module:
+    // a ring of a kind the module ignores comes after them the same way.
+    bool bellToAppDrained()
+    {
+        std::string marker = "marker-" + std::to_string(++markers);
+        bool seen = false;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMQTTMessageNotification,
+            [&](const NSNotification& n) { seen = seen || JVNotificationPayload::valueOf(n)["etype"].stringValue() == marker; });
+        bool sent = s_camsim->control("bell_front", Value::dict({ { "ring", marker } }))["rang"].boolValue();
+        bool done = sent && NSRunLoop::runUntil([&] { return seen; }, 30);
+        NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+        return done;
+    }
+    // Returns once everything the app sent the bell before has reached
+    // camsim: a marker event of the test's own comes after it.
+    bool appToBellDrained()
+    {
+        std::string marker = "marker-" + std::to_string(++markers);
+        JarvoSmartDevice::deviceWithDeviceId("bell_front")->publishCustomMessageWithData(
+            Value::dict({ { "type", "ac_doorbell" }, { "data", Value::dict({ { "event", marker }, { "devId", "bell_front" } }) } }),
+            308, nullptr, nullptr);
+        return s_camsim->pump([&] {
+            for (const auto& r : s_camsim->reports("call"))
+                if (r["event"].stringValue() == marker)
+                    return true;
+            return false;
+        }, 30);
+    }
+    bool waitForEvents(std::size_t count)
+    {
+        return s_camsim->pump([&] { return callEvents().size() >= count; }, 30);
+    }
+    std::int64_t now() const { return std::int64_t(NSDate::now().timeIntervalSince1970()); }
+    // A full-screen call is up (a closed one may linger until its camera
+    // has let go).
+    bool callShowing() const
+    {
+        auto call = module->acCallView();
+        return call && call->isInCall();
+    }
+    std::shared_ptr<JarvoSmartCameraCallViewController> ringingCall()
+    {
+        std::shared_ptr<JarvoSmartCameraCallViewController> call;
+        auto before = module->acCallView();
+        bool rang = ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }), [&] {
+            call = module->acCallView();
+            return call != nullptr && call != before;
+        });
+        if (!rang)
+            return nullptr;
+        settle();
+        // The preview runs: the call may be taken.
+        if (!NSRunLoop::runUntil([&] { return call->acceptButton()->isEnabled(); }, 30))
+            return nullptr;
+        return call;
+    }
+    UIImagePtr snapshot()
+    {
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        return ViewRenderer::snapshot(*window, 2);
+    }
+
+    static inline MqttTestBroker* s_broker = nullptr;
+    static inline CamSimProcess* s_camsim = nullptr;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::size_t calls { 0 };
+    int markers { 0 };
+};
+
+} // namespace
+
+TEST_F(Doorbell, APlainRingShowsTheOverlayWithTheBellsSnapshotUntilItsTimeOut)
+{
+    std::shared_ptr<JVCameraCallView> overlay;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "doorbell" } }), [&] { return (overlay = module->callView()) != nullptr; }));
+    EXPECT_EQ(overlay->superview(), window) << "it covers the key window";
+    EXPECT_EQ(overlay->titleLabel()->text(), "Front door bell");
+    EXPECT_EQ(overlay->thumbView()->cellStatus(), 0);
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_overlay"));
+
+    // The bell's snapshot comes as data point 154, its address in hex; an
+    // http address is loaded over https.
+    s_camsim->control("bell_front", Value::dict({ { "snapshot", "http://127.0.0.1:9/visitor.jpg" } }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !overlay->thumbView()->thumbImageUrl().empty(); }, 30));
+    EXPECT_EQ(overlay->thumbView()->thumbImageUrl(), "https://127.0.0.1:9/visitor.jpg");
+    double before = clock->monotonicNow();
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return overlay->thumbView()->cellStatus() == 2; }, 0.05, 30))
+        << "nothing answers there: the failure shows (status " << overlay->thumbView()->cellStatus() << ")";
+    double waited = clock->monotonicNow() - before;
+
+    // Another ring while it shows is not a second overlay.
+    s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
+    ASSERT_TRUE(bellToAppDrained());
+    EXPECT_EQ(module->callView(), overlay);
+
+    clock->advance(14 - waited);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(module->callView(), overlay);
+    clock->advance(1.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(module->callView(), nullptr) << "closed by its 15 s time-out";
+    EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+TEST_F(Doorbell, NoOverlayOverAPanelOrWhileTheAppIsNotActive)
+{
+    auto panel = std::make_shared<JVBaseCameraViewController>();
+    nav->pushViewController(panel, false);
+    settle();
+    // The ring reaches the app (a full-screen call shows) but no overlay.
+    std::shared_ptr<JarvoSmartCameraCallViewController> call;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }), [&] { return (call = module->acCallView()) != nullptr; }));
+    settle();
+    EXPECT_EQ(module->callView(), nullptr) << "no overlay over a panel page";
+    call->hide();
+    settle();
+    call.reset();
+    s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
+    ASSERT_TRUE(bellToAppDrained());
+    EXPECT_EQ(module->callView(), nullptr);
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    UIApplication::sharedApplication()->resignActive();
+    s_camsim->control("bell_front", Value::dict({ { "ring", "doorbell" } }));
+    s_camsim->control("bell_front", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }));
+    ASSERT_TRUE(bellToAppDrained());
+    EXPECT_EQ(module->callView(), nullptr);
+    EXPECT_FALSE(callShowing());
+    UIApplication::sharedApplication()->becomeActive();
+
+    // A ring whose 25 s are over, or one without its time, shows nothing.
+    s_camsim->control("bell_front", Value::dict({ { "ring", "ac_doorbell" }, { "time", now() - 30 } }));
+    s_camsim->control("bell_front", Value::dict({ { "ring", "ac_doorbell" }, { "time", Value::null() } }));
+    ASSERT_TRUE(bellToAppDrained());
+    EXPECT_FALSE(callShowing());
+}
+
+TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHangsUp)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    service.setAudioMode_forCamera(1, "bell_front");
+    auto call = ringingCall();
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(service.audioModeForCamera("bell_front"), JarvoSmartCameraCallViewController::kTwoWayTalk);
+    EXPECT_TRUE(call->isEnlarged()) << "the preview fills the screen's height";
+    // The bell's picture is held at one time, so the screen draws the same.
+    s_camsim->control("bell_front", Value::dict({ { "hold", 1'766'880'000'000 } }));
+    // The view draws its frames on the display link, on the clock.
+    for (int frame = 0; frame < 40; ++frame) {
+        clock->advance(1 / 30.0);
+        NSRunLoop::runUntil([] { return false; }, 0.04);
+    }
+    // The waiting dots count on across call screens: drawn at three.
+    for (int tick = 0; tick < 3 && !call->tipLabel()->text().ends_with("..."); ++tick)
+        clock->advance(0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_call_ringing"));
+    s_camsim->control("bell_front", Value::dict({ { "hold", Value::null() } }));
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_TRUE(callEvents().empty()) << "nothing is said while it rings";
+
+    ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+    ASSERT_TRUE(waitForEvents(1));
+    settle(0.1);
+    EXPECT_EQ(callEvents(), std::vector<std::string> { "accept" });
+    EXPECT_TRUE(call->isAccepted());
+    EXPECT_TRUE(call->acceptButton()->isHidden());
+    EXPECT_FALSE(call->hangUpButton()->isHidden());
+
+    // The ring's 25 s no longer apply to a taken call. (The picture stops
+    // first: drawn on every display-link frame of a minute of clock, it
+    // would only cost time.)
+    call->camera()->stopPreview();
+    clock->advance(10);
+    ASSERT_TRUE(waitForEvents(2));
+    clock->advance(10);
+    ASSERT_TRUE(waitForEvents(3));
+    clock->advance(10);
+    ASSERT_TRUE(waitForEvents(4));
+    EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "heartbeat", "heartbeat", "heartbeat" }));
+    EXPECT_TRUE(call->isInCall());
+
+    // Back within 5 s keeps the call; 5 s away hangs up.
+    auto app = UIApplication::sharedApplication();
+    app->enterBackground();
+    clock->advance(4);
+    app->enterForeground();
+    app->becomeActive();
+    clock->advance(2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(call->isAccepted());
+    app->enterBackground();
+    clock->advance(5.1);
+    ASSERT_TRUE(waitForEvents(6));
+    EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "heartbeat", "heartbeat", "heartbeat", "heartbeat", "stop" }));
+    EXPECT_FALSE(call->isInCall());
+    EXPECT_EQ(call->presentingViewController(), nullptr) << "closed";
+    app->enterForeground();
+    app->becomeActive();
+    clock->advance(30);
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_EQ(callEvents().size(), 6u) << "no heartbeat after the screen closed";
+    call.reset();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(service.audioModeForCamera("bell_front"), 1) << "the talk mode from before the ring";
+}
+
+TEST_F(Doorbell, HangingUpSendsOneStopAndRefusingSendsNothing)
+{
+    auto call = ringingCall();
+    ASSERT_NE(call, nullptr);
+    ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+    ASSERT_TRUE(waitForEvents(1));
+    settle(0.1);
+    ASSERT_TRUE(UITestDriver::tapView(*call->hangUpButton()));
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "stop" }));
+    EXPECT_FALSE(call->isInCall());
+    settle();
+
+    auto second = ringingCall();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(UITestDriver::tapView(*second->refuseButton()));
+    settle();
+    EXPECT_FALSE(second->isInCall());
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_EQ(callEvents().size(), 2u) << "a refused ring tells the bell nothing";
+}
+
+TEST_F(Doorbell, ARingTakenElsewhereClosesWithANoticeWhenTheUserTriesToTakeIt)
+{
+    auto call = ringingCall();
+    ASSERT_NE(call, nullptr);
+    s_camsim->control("bell_front", Value::dict({ { "answeredElsewhere", true } }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return call->isAcceptByOther(); }, 30));
+    EXPECT_TRUE(call->isInCall()) << "nothing shows until the user acts";
+    ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+    settle(0.5);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Someone else has answered") != nullptr);
+    EXPECT_TRUE(call->isInCall());
+    settle(2);
+    EXPECT_FALSE(call->isInCall());
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_TRUE(callEvents().empty()) << "another phone's call is not told anything";
+}
+
+TEST_F(Doorbell, TheRingEndsByItselfAtItsTimeOut)
+{
+    auto call = ringingCall();
+    ASSERT_NE(call, nullptr);
+    // The ring came this second: 25 s from its time, less what passed.
+    auto before = JarvoSmartCameraCallViewController::waitingCounter();
+    clock->advance(23);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(call->isInCall());
+    // The waiting dots moved on twice a second, from where the last call
+    // screen of the process left them.
+    auto after = JarvoSmartCameraCallViewController::waitingCounter();
+    EXPECT_EQ(after - before, 46u);
+    static const char* dots[] = { ".", "..", "..." };
+    EXPECT_EQ(call->tipLabel()->text(), "Someone is at the door" + std::string(dots[(after - 1) % 3]));
+    clock->advance(2.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(call->isInCall());
+    EXPECT_EQ(call->presentingViewController(), nullptr);
+}
+
+TEST_F(Doorbell, AFailedConnectionLeavesOnlyRefuseAndRetryUntilTheRetryPreviews)
+{
+    s_camsim->control("bell_front", Value::dict({ { "busy", true } }));
+    std::shared_ptr<JarvoSmartCameraCallViewController> call;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }), [&] { return (call = module->acCallView()) != nullptr; }));
+    settle();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->retryButton()->isHidden(); }, 30)) << "the busy bell refuses the link";
+    EXPECT_FALSE(call->errorLabel()->isHidden());
+    EXPECT_FALSE(call->acceptButton()->isEnabled());
+    call->acceptAction();
+    EXPECT_FALSE(call->isAccepted()) << "no call before the preview runs";
+    s_camsim->control("bell_front", Value::dict({ { "busy", false } }));
+    ASSERT_TRUE(UITestDriver::tapView(*call->retryButton()));
+    EXPECT_TRUE(call->retryButton()->isHidden());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return call->acceptButton()->isEnabled(); }, 30));
+    EXPECT_TRUE(call->errorLabel()->isHidden());
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_TRUE(callEvents().empty());
+}
+
+TEST_F(Doorbell, TheAppTerminatingDuringACallTellsTheBellStop)
+{
+    auto ringing = ringingCall();
+    ASSERT_NE(ringing, nullptr);
+    // Still ringing: terminating says nothing.
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+    ASSERT_TRUE(appToBellDrained());
+    EXPECT_TRUE(callEvents().empty());
+    ASSERT_TRUE(UITestDriver::tapView(*ringing->acceptButton()));
+    ASSERT_TRUE(waitForEvents(1));
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "stop" }));
+}

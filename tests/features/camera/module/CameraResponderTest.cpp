@@ -1,0 +1,269 @@
+// The responder camera pages navigate out through, and the doorbell's two
+// messages: the feedback route keeps a device's id and name inside their
+// query values, the value-added pages carry the hardware id and load the
+// site's address once per sign-in, a missing cover gives a black picture,
+// the pairing step without the pairing service says it is not available;
+// and the ring and call messages as the app reads and writes them.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/module/doorbell/JVCameraCallView.h"
+#include "foundation/runtime/JVSelectorTable.h"
+#include "features/camera/module/doorbell/JVDoorbellMessages.h"
+#include "features/camera/module/responder/JarvoSmartCameraPanelResponder.h"
+#include "features/panel/JVPanelMediator.h"
+#include "features/panel/web/JVHybridContainerProtocol.h"
+#include "foundation/domains/JVDomainQueryModel.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/date/NSURLJVHelpers.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "tests/features/camera/module/CameraModuleFixture.h"
+
+namespace {
+
+class RecordingWebContainer : public NSObject, public JVHybridContainerProtocol {
+    JV_CLASS(RecordingWebContainer, NSObject)
+public:
+    void updateWhiteList() override { }
+    std::shared_ptr<UIViewController> hybridVCWithUrl(const std::string& url) override
+    {
+        urls.push_back(url);
+        return std::make_shared<UIViewController>();
+    }
+    std::vector<std::string> urls;
+};
+JV_REGISTER_CLASS(RecordingWebContainer);
+
+class CountingDomains : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(CountingDomains, NSObject)
+public:
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure) override { }
+    void getDomainWithBizCode(const std::string& bizCode, const std::optional<std::string>& key,
+        JVDomainQuery::EntrySuccess success, JVDomainQuery::Failure failure) override
+    {
+        asked.push_back(bizCode + "/" + key.value_or(""));
+        if (fail)
+            return failure(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline"));
+        auto entry = JVDomainQueryModel::fromJSON(Value::dict({ { "appDomain", "store.kalvor.test" }, { "appPort", "443" }, { "uri", "ipc" } }));
+        success(entry);
+    }
+    void getURLWithKey(const std::string& key, JVDomainQuery::URLSuccess success, JVDomainQuery::Failure) override
+    {
+        asked.push_back(key);
+        success(std::string("https://guide.kalvor.test/transfer"));
+    }
+    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
+        const std::optional<std::string>&, Done, JVDomainQuery::Failure) override { }
+    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override { }
+    std::vector<std::string> asked;
+    bool fail { false };
+};
+JV_REGISTER_CLASS(CountingDomains);
+
+struct CameraResponder : CameraModuleTest {
+    void SetUp() override
+    {
+        CameraModuleTest::SetUp();
+        auto& mediator = JVPanelMediator::sharedInstance();
+        mediator.setIsJVModule(false);
+        mediator.registService(JVHybridContainerProtocol::kProtocolName, web);
+        mediator.registService(JVDomainQueryProtocol::kProtocolName, domains);
+        responder = JarvoSmartCameraPanelResponder::sharedResponder();
+        responder->userDidLogout();
+        responder->setPusher([this](const JarvoSmartCameraPanelResponder::Screen& screen) {
+            pushed.push_back(screen);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        responder->setPusher(nullptr);
+        responder->userDidLogout();
+        auto& mediator = JVPanelMediator::sharedInstance();
+        mediator.unregistServiceOfProtocol(JVHybridContainerProtocol::kProtocolName);
+        mediator.unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+        mediator.setIsJVModule(true);
+        CameraModuleTest::TearDown();
+    }
+    static std::shared_ptr<JarvoSmartDeviceModel> camera()
+    {
+        auto model = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "cam&1" }, { "name", "Front = door #2" },
+            { "uuid", "hw 42" }, { "uiName", "commonCamera2" } }));
+        model->setHomeId(77);
+        return model;
+    }
+
+    std::shared_ptr<RecordingWebContainer> web = std::make_shared<RecordingWebContainer>();
+    std::shared_ptr<CountingDomains> domains = std::make_shared<CountingDomains>();
+    std::shared_ptr<JarvoSmartCameraPanelResponder> responder;
+    std::vector<JarvoSmartCameraPanelResponder::Screen> pushed;
+};
+
+} // namespace
+
+TEST(CameraResponderRoutes, TheFeedbackRouteKeepsTheIdAndNameInsideTheirValues)
+{
+    struct Case {
+        std::string devId, name;
+    } cases[] = { { "cam1", "Porch" }, { "cam&1", "Front = door #2" }, { "a/b?c", "Garten & Hof" }, { "", "" } };
+    for (const auto& c : cases) {
+        std::string route = JarvoSmartCameraPanelResponder::feedbackRoute(c.devId, c.name);
+        EXPECT_TRUE(route.starts_with("jarvoSmart://helpCenter?")) << route;
+        Value query = jv_queryDictionary(route);
+        EXPECT_EQ(query["hdId"].stringValue(), c.devId) << route;
+        EXPECT_EQ(query["title"].stringValue(), c.name) << route;
+        EXPECT_EQ(query["type"].stringValue(), "DEVICE_FAULT") << route;
+        EXPECT_EQ(query["hdType"].stringValue(), "2") << route;
+        EXPECT_EQ(query.dictionaryValue().size(), 6u) << route << ": no key added";
+    }
+    EXPECT_EQ(JarvoSmartCameraPanelResponder::domainPageUrl("%@?deviceId=%@&homeId=%@", "https://s.test:443", "hw 42", 77),
+        "https://s.test:443?deviceId=hw%2042&homeId=77");
+    EXPECT_EQ(JarvoSmartCameraPanelResponder::domainPageUrl("%@/order?deviceId=%@&homeId=%@", "https://s.test:443", "u&x=1", -1),
+        "https://s.test:443/order?deviceId=u%26x%3D1&homeId=-1");
+}
+
+TEST_F(CameraResponder, TheValueAddedPagesLoadTheSitesAddressOncePerSignIn)
+{
+    responder->deviceGotoValueAddedServicePanel(camera());
+    settle();
+    ASSERT_EQ(web->urls.size(), 1u);
+    EXPECT_EQ(web->urls[0], "https://store.kalvor.test:443?deviceId=hw%2042&homeId=77") << "the hardware id, not the device id";
+    EXPECT_EQ(pushed.size(), 1u);
+    responder->deviceGotoCloudServicePanel(camera());
+    responder->deviceGotoValueAddedOrderServicePanel(camera());
+    EXPECT_EQ(domains->asked.size(), 1u) << "the address is kept";
+    EXPECT_EQ(web->urls[1], "https://store.kalvor.test:443?deviceId=hw%2042&serveType=cloud_storage&homeId=77");
+    EXPECT_EQ(web->urls[2], "https://store.kalvor.test:443/order?deviceId=hw%2042&homeId=77");
+
+    responder->userDidLogout();
+    domains->fail = true;
+    responder->deviceGotoValueAddedServicePanel(camera());
+    settle();
+    EXPECT_EQ(domains->asked.size(), 2u) << "signed out: asked again";
+    EXPECT_EQ(web->urls.size(), 3u) << "nothing opens without the address";
+    EXPECT_NE(UITestDriver::findViewWithText("The network is not reachable. Please try again"), nullptr);
+    settle(2.5);
+
+    responder->loadCloudServerDomain();
+    EXPECT_EQ(responder->cloudServerDomain(), std::nullopt);
+    domains->fail = false;
+    responder->loadCloudServerDomain();
+    EXPECT_EQ(responder->cloudServerDomain(), "https://store.kalvor.test:443");
+    EXPECT_EQ(responder->pelmGuideUrl(), "https://guide.kalvor.test/transfer");
+    responder->deviceGotoPelmUnspportGuidePanel(camera());
+    EXPECT_EQ(web->urls.back(), "https://guide.kalvor.test/transfer");
+}
+
+TEST_F(CameraResponder, PagesThisBuildLacksOpenNothingAndTheCoverDefaultsToBlack)
+{
+    responder->deviceGotoCameraNewPlayBackPanel(camera());
+    responder->deviceGotoCameraCloudStoragePanel(camera());
+    responder->deviceGotoSettingPanel(camera());
+    responder->deviceGotoSettingPanel(nullptr);
+    EXPECT_TRUE(pushed.empty());
+    int made = 0;
+    responder->settingScreens().settings = [&](const std::string& devId) {
+        ++made;
+        EXPECT_EQ(devId, "cam&1");
+        return std::make_shared<UIViewController>();
+    };
+    responder->deviceGotoSettingPanel(camera());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(pushed.size(), 1u);
+    responder->settingScreens() = {};
+
+    auto cover = responder->screenshotForDevice(camera());
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->size().width, 1920);
+    EXPECT_EQ(cover->size().height, 1080);
+
+    // Without the pairing service the step says so.
+    responder->deviceGotoActivatorPanelWithGatewayId("gw1", "sub1");
+    settle(0.3);
+    EXPECT_NE(UITestDriver::findViewWithText("This is not available in this app"), nullptr);
+    settle(2.5);
+}
+
+TEST(DoorbellMessages, RingsAndCallEventsReadAsTheBellSendsThem)
+{
+    using Kind = JVDoorbellMessages::Ring::Kind;
+    struct Case {
+        const char* what;
+        Value payload;
+        std::optional<Kind> kind;
+        std::int64_t outTime;
+    } cases[] = {
+        { "a plain ring", Value::dict({ { "etype", "doorbell" }, { "devId", "bell" } }), Kind::Overlay, 0 },
+        { "an AC ring", Value::dict({ { "etype", "ac_doorbell" }, { "devId", "bell" }, { "time", 1000 } }), Kind::FullScreen, 1025 },
+        { "its time as text", Value::dict({ { "etype", "ac_doorbell" }, { "devId", "bell" }, { "time", "1000" } }), Kind::FullScreen, 1025 },
+        { "no time: 25 s after 1970", Value::dict({ { "etype", "ac_doorbell" }, { "devId", "bell" } }), Kind::FullScreen, 25 },
+        { "the largest time", Value::dict({ { "etype", "ac_doorbell" }, { "devId", "bell" }, { "time", INT64_MAX } }), Kind::FullScreen, INT64_MAX },
+        { "another etype", Value::dict({ { "etype", "motion" }, { "devId", "bell" } }), std::nullopt, 0 },
+        { "an etype of another case", Value::dict({ { "etype", "Doorbell" }, { "devId", "bell" } }), std::nullopt, 0 },
+        { "no device", Value::dict({ { "etype", "doorbell" } }), std::nullopt, 0 },
+        { "an etype that is a number", Value::dict({ { "etype", 43 }, { "devId", "bell" } }), std::nullopt, 0 },
+        { "not a dictionary", Value::array({ "doorbell" }), std::nullopt, 0 },
+    };
+    for (const auto& c : cases) {
+        auto ring = JVDoorbellMessages::ringOf(c.payload);
+        ASSERT_EQ(ring.has_value(), c.kind.has_value()) << c.what;
+        if (!ring)
+            continue;
+        EXPECT_EQ(ring->kind, *c.kind) << c.what;
+        EXPECT_EQ(ring->devId, "bell") << c.what;
+        if (ring->kind == Kind::FullScreen)
+            EXPECT_EQ(ring->outTime, c.outTime) << c.what;
+    }
+    EXPECT_EQ(JVDoorbellMessages::callEvent("heartbeat", "bell").toJSON(),
+        R"({"data":{"devId":"bell","event":"heartbeat"},"type":"ac_doorbell"})");
+    struct Elsewhere {
+        Value data;
+        bool accepted;
+    } elsewhere[] = {
+        { JVDoorbellMessages::callEvent("accept", "bell"), true },
+        { JVDoorbellMessages::callEvent("stop", "bell"), false },
+        { JVDoorbellMessages::callEvent("heartbeat", "bell"), false },
+        { Value::dict({ { "type", "doorbell" }, { "data", Value::dict({ { "event", "accept" } }) } }), false },
+        { Value::dict({ { "type", "ac_doorbell" }, { "data", "accept" } }), false },
+        { Value(), false },
+    };
+    for (const auto& e : elsewhere)
+        EXPECT_EQ(JVDoorbellMessages::isAcceptedElsewhere(e.data), e.accepted) << e.data.toJSON();
+
+    struct Snapshot {
+        Value dps;
+        std::string url;
+    } snapshots[] = {
+        { Value::dict({ { "154", "687474703a2f2f3132372e302e302e313a392f76697369746f722e6a7067" } }), "https://127.0.0.1:9/visitor.jpg" },
+        { Value::dict({ { "154", "68747470733a2f2f612e746573742f702e6a7067" } }), "https://a.test/p.jpg" },
+        { Value::dict({ { "154", "zz" } }), "" },
+        { Value::dict({ { "154", "6874747" } }), "" },
+        { Value::dict({ { "154", "" } }), "" },
+        { Value::dict({ { "154", 7 } }), "" },
+        { Value::dict({ { "1", "6869" } }), "" },
+    };
+    for (const auto& s : snapshots)
+        EXPECT_EQ(JVCameraCallView::snapshotUrlOf(s.dps), s.url) << s.dps.toJSON();
+}
+
+TEST_F(CameraResponder, TheModuleMadeByNameAnswersTheSignInNotifiesWithTheRespondersAddresses)
+{
+    auto byName = ClassRegistry::shared().createAs<JVCameraPanelModuleImpl>("JVCameraPanelModuleImpl");
+    ASSERT_NE(byName, nullptr);
+    auto notifies = byName->registRespondsNotifies().value_or(std::vector<std::string> {});
+    EXPECT_EQ(notifies.size(), 4u);
+    for (const auto& name : notifies)
+        EXPECT_TRUE(JVSelectorTable::shared().respondsToSelector("JVCameraPanelModuleImpl", name)) << name;
+    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidLoginSuccess"));
+    EXPECT_EQ(responder->cloudServerDomain(), "https://store.kalvor.test:443");
+    EXPECT_EQ(responder->pelmGuideUrl(), "https://guide.kalvor.test/transfer");
+    ASSERT_TRUE(JVSelectorTable::shared().invoke(*module, "userDidForcedLogOut"));
+    EXPECT_EQ(responder->cloudServerDomain(), std::nullopt);
+    EXPECT_EQ(responder->pelmGuideUrl(), std::nullopt);
+    // The module's service is the camera service.
+    auto services = module->registModuleServices().value_or(std::vector<JVModuleServiceInfo> {});
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services[0].protocol(), "JVCameraProtocol");
+    EXPECT_EQ(services[0].implClass(), "JVCameraPanelProtocolImpl");
+}
