@@ -125,9 +125,16 @@ void JVCameraViewController::setupUI()
     };
     wireZoom(m_ptzControlView->zoomInButton(), true, presenter()->isSupportZoomIn());
     wireZoom(m_ptzControlView->zoomOutButton(), false, presenter()->isSupportZoomOut());
-    if (auto add = m_ptzControlView->addButton())
-        add->setHidden(true);
+    if (auto add = m_ptzControlView->addButton()) {
+        add->setHidden(!presenter()->isSupportFocusPoint());
+        add->setAccessibilityIdentifier("jarvo_ipc_add_point");
+        add->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.addPointAction(); }),
+            UIControlEventTouchUpInside);
+    }
     view()->addSubview(m_ptzControlView);
+    m_focusStrip = std::make_shared<UIView>();
+    m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
+    view()->addSubview(m_focusStrip);
     layoutViews();
     updateSoundState();
     updateHDState();
@@ -219,6 +226,9 @@ void JVCameraViewController::layoutViews()
         double padTop = top + host.height + kFuncBarHeight + 24;
         m_ptzControlView->setFrame({ (w - kPadSize) * 0.5, padTop, kPadSize, kPadSize });
         m_ptzControlView->setHidden(!presenter()->isSupportPTZ());
+        m_focusStrip->setFrame({ 0, padTop + kPadSize + 12, w, 36 });
+        m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
+        layoutFocusStrip();
     } else {
         CGRect screen = UIScreen::mainScreen()->bounds();
         m_videoArea->setFrame(screen);
@@ -228,6 +238,7 @@ void JVCameraViewController::layoutViews()
         m_hdButton->setFrame({ 12, screen.size.height - 40, 36, 24 });
         m_funcBar->setHidden(true);
         m_ptzControlView->setHidden(true);
+        m_focusStrip->setHidden(true);
     }
     presenter()->updateVideoViewFrameWithView(m_videoGestureView);
 }
@@ -256,6 +267,7 @@ void JVCameraViewController::viewWillAppear(bool animated)
     if (presenter()->connectState() != JVCameraConnectStateConnected)
         startStream();
     addNotifications();
+    reloadFocusPoints();
 }
 
 void JVCameraViewController::viewWillDisappear(bool animated)
@@ -366,6 +378,8 @@ void JVCameraViewController::addNotifications()
         weakly([](JVCameraViewController& page, const NSNotification&) { page.didEnterBackground(); })));
     m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
         weakly([](JVCameraViewController& page, const NSNotification&) { page.willEnterForeground(); })));
+    m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
+        weakly([](JVCameraViewController& page, const NSNotification&) { page.reloadFocusPoints(); })));
 }
 
 void JVCameraViewController::removeNotifications()

@@ -67,6 +67,15 @@ public:
     void sirenItemAction();
     void sirenAction();
     void privacyAction();
+    // Memory points: the strip under the pad (sorted by mpId), adding by
+    // the pad's add button, going to a point by its tap; changes only
+    // while the cruise rests (data point 179).
+    void reloadFocusPoints();
+    void addPointAction();
+    void addFocusPointNamed(const std::string& name);
+    void focusOnPointAt(std::size_t index);
+    const std::vector<JVCameraFocusPointModel>& focusPoints() const { return m_focusPoints; }
+    const std::shared_ptr<UIView>& focusStrip() const { return m_focusStrip; }
     // Talk: one-way while the microphone is held, two-way by a tap each way.
     void micLongPressActionStart();
     void micLongPressActionOver();
@@ -121,6 +130,8 @@ private:
     void updateRecordState();
     void updateSirenItem(std::optional<bool> on, bool enabled);
     void toast(const std::string& text, bool error);
+    void layoutFocusStrip();
+    bool focusPointsLocked();
     void startTalking(std::function<void(bool talking)> done);
     void showTalkBadge(bool on);
     void cancelBackgroundDisconnect();
@@ -136,6 +147,8 @@ private:
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn;
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
+    std::shared_ptr<UIView> m_focusStrip;
+    std::vector<JVCameraFocusPointModel> m_focusPoints;
     JVNavigationBarItemPtr m_sirenItem;
     std::shared_ptr<NSTimer> m_backgroundTimer;
     std::vector<NSNotificationCenter::Token> m_tokens;

@@ -182,3 +182,28 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
     }));
     JVAudioSources::setMicrophoneFactory(nullptr);
 }
+
+TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    EXPECT_FALSE(page->focusStrip()->isHidden());
+    camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
+    page->addFocusPointNamed("Gate");
+    ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; })) << "the strip follows the camera's answer";
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return UITestDriver::findViewWithText("Gate") != nullptr;
+    }));
+    camsim->control(kCamera, Value::dict({ { "pan", -30 }, { "tilt", 0 } }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Gate"));
+    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() == 70 && ptz()["tilt"].intValue() == 15; }));
+
+    // While the camera cruises the points stay as they are.
+    std::optional<Value> on;
+    page->presenter()->dpManager()->setValue_forDP(Value(true), "174", [&](const Value& v) { on = v; }, nullptr);
+    ASSERT_TRUE(until([&] { return on.has_value() && page->presenter()->cruiseState() == 0; }));
+    EXPECT_FALSE(page->presenter()->couldOperateFocusPoint());
+    page->addFocusPointNamed("Shed");
+    camsim->pump([] { return false; }, 1);
+    EXPECT_EQ(ptz()["points"].count(), 1u);
+}
