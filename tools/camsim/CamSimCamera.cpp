@@ -7,8 +7,6 @@ namespace {
 constexpr std::int32_t kWrongPassword = -3;
 constexpr std::int32_t kBusy = -4;
 constexpr std::int32_t kSleeping = -5;
-// A playback that reached its span's end (the app plays on into the next span).
-constexpr std::int64_t kPlaybackReachedStop = 1;
 constexpr std::int32_t kNotFound = -6;
 constexpr std::int32_t kRefused = -7;
 constexpr std::size_t kMaxSessions = 4;
@@ -421,7 +419,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
     if (playing && session.playback.playMs >= session.playback.stopMs) {
         session.playback = {};
         sendControl(session, session.nextEventId++, 2,
-            Value::dict({ { "event", "playback.finish" }, { "status", kPlaybackReachedStop } }), nowMs);
+            Value::dict({ { "event", "playback.finish" }, { "status", 0 } }), nowMs);
         if (session.nextEventId == 0)
             session.nextEventId = 0x8000;
     }

@@ -93,6 +93,10 @@ public:
     virtual void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) { }
 };
 
+// The status of a playback that reached its slice's end (the camera
+// link's "playback.finish" status 0): the presenter plays on from it.
+inline constexpr std::int64_t kPlaybackReachedStop = 0;
+
 class JVCameraPresenter : public JarvoSmartCameraObserver,
                           public JarvoSmartCameraDPObserver,
                           public std::enable_shared_from_this<JVCameraPresenter> {

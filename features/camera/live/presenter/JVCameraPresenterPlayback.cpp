@@ -286,7 +286,7 @@ void JVCameraPresenter::autoPlayNextTimeslice()
 
 void JVCameraPresenter::camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t status)
 {
-    if (status == 1) {
+    if (status == kPlaybackReachedStop) {
         if (m_currentTimeSlice && m_playbackTime >= m_currentTimeSlice->startTime
             && m_playbackTime <= m_currentTimeSlice->stopTime) {
             setPlaybackTime(m_currentTimeSlice->stopTime);
