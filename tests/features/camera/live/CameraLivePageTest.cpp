@@ -164,9 +164,10 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     EXPECT_EQ(page->sirenItem()->status(), 2u);
     page->enableAllControl(true);
     EXPECT_EQ(page->sirenItem()->status(), 0u);
+    std::size_t before = visibleAlertWindows().size();
     page->sirenItemAction();
     settle();
-    ASSERT_EQ(visibleAlertWindows().size(), 1u);
+    ASSERT_EQ(visibleAlertWindows().size(), before + 1);
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 0u);
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
