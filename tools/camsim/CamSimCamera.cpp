@@ -47,7 +47,7 @@ struct CamSimCamera::Session {
 
 CamSimCamera::CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs, Sender sender, Reporter reporter)
     : m_profile(std::move(profile)), m_index(index), m_sender(std::move(sender)), m_reporter(std::move(reporter)),
-      m_sdCard(nowMs / 1000)
+      m_sdCard(nowMs / 1000), m_ptz(m_profile.kind == "ptz")
 {
     m_random.seed(std::uint32_t(12345 + index));
 }
@@ -138,7 +138,7 @@ void CamSimCamera::handleHello(const CamSimEndpoint& from, const WirePacket& pac
             send(from, it->second->challenge, nowMs);
         return;
     }
-    if (m_asleep) {
+    if (m_asleep || m_ptz.isPrivate()) {
         refuse(from, packet.session, kSleeping, "the camera sleeps", nowMs);
         return;
     }
@@ -401,7 +401,10 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
         session.scene = std::make_unique<CamSimScene>(width, height, name);
         session.encoder = std::make_unique<CamSimVideoEncoder>(width, height, m_profile.fps, width * height / 300);
     }
-    CamSimSceneState state = m_pose;
+    // Privacy: the lens is covered, nothing goes out.
+    if (m_ptz.isPrivate())
+        return;
+    CamSimSceneState state = m_ptz.pose();
     state.cameraIndex = std::uint8_t(m_index + session.channel);
     if (playing) {
         state.timeMs = std::uint64_t(session.playback.playMs);
@@ -428,6 +431,7 @@ void CamSimCamera::tick(std::int64_t nowMs)
         m_sender(m_delayed.front().to, m_delayed.front().bytes);
         m_delayed.pop_front();
     }
+    m_ptz.tick(nowMs);
     if (m_offline)
         return;
     std::vector<std::uint32_t> silent;
@@ -444,7 +448,7 @@ void CamSimCamera::tick(std::int64_t nowMs)
             send(session.endpoint, session.wire->seal(kKeepAlive, session.id, {}), nowMs);
         }
         streamVideo(session, nowMs);
-        bool sounding = session.audio && (session.live || (session.playback.on && !session.playback.paused));
+        bool sounding = session.audio && !m_ptz.isPrivate() && (session.live || (session.playback.on && !session.playback.paused));
         if (sounding && nowMs >= session.nextAudioMs) {
             session.nextAudioMs = std::max(session.nextAudioMs + 20, nowMs - 20);
             std::uint64_t timeMs = session.playback.on ? std::uint64_t(session.playback.playMs)
@@ -494,12 +498,16 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         else
             m_holdMs.reset();
     }
-    if (command.contains("pan"))
-        m_pose.pan = std::int16_t(std::clamp<std::int64_t>(command["pan"].intValue(), -180, 180));
-    if (command.contains("tilt"))
-        m_pose.tilt = std::int16_t(std::clamp<std::int64_t>(command["tilt"].intValue(), -90, 90));
-    if (command.contains("zoom"))
-        m_pose.zoom = std::uint8_t(std::clamp<std::int64_t>(command["zoom"].intValue(), 1, 8));
+    auto number = [&](const char* key) -> std::optional<std::int64_t> {
+        return command.contains(key) ? std::optional(command[key].intValue()) : std::nullopt;
+    };
+    m_ptz.setPose(number("pan"), number("tilt"), number("zoom"));
+    if (command.contains("deafPoints")) {
+        std::vector<std::string> deaf;
+        for (const auto& id : command["deafPoints"].arrayValue())
+            deaf.push_back(id.stringValue());
+        m_ptz.setDeafPoints(std::move(deaf));
+    }
     if (command.contains("disconnect") && command["disconnect"].boolValue()) {
         m_offline = true;
         m_sessions.clear();
@@ -517,7 +525,7 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
     for (const auto& [id, s] : m_sessions)
         up += s->up ? 1 : 0;
     return Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
-        { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline } });
+        { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline }, { "ptz", m_ptz.describe() } });
 }
 
 std::optional<Value> CamSimCamera::signal(const Value& body)
@@ -525,7 +533,7 @@ std::optional<Value> CamSimCamera::signal(const Value& body)
     if (body["t"].stringValue() != "offer")
         return std::nullopt;
     Value answer = Value::dict({ { "t", "answer" }, { "sid", body["sid"].stringValue() } });
-    if (m_asleep)
+    if (m_asleep || m_ptz.isPrivate())
         answer.set("code", kSleeping);
     else
         answer.set("candidates", candidates());

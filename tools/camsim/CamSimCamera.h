@@ -23,6 +23,7 @@
 #include "platform/foundation/Value.h"
 #include "tools/camsim/CamSimAudio.h"
 #include "tools/camsim/CamSimProfile.h"
+#include "tools/camsim/CamSimPtz.h"
 #include "tools/camsim/CamSimScene.h"
 #include "tools/camsim/CamSimSdCard.h"
 #include "tools/camsim/CamSimVideoEncoder.h"
@@ -44,6 +45,8 @@ public:
     ~CamSimCamera();
 
     const CamSimProfile& profile() const { return m_profile; }
+    // The motor and the points it answers (PTZ, zoom, memory points, cruise, privacy).
+    CamSimPtz& ptz() { return m_ptz; }
     // Where it listens (set by the server once bound).
     void setAddresses(std::uint16_t udpPort, std::uint16_t tcpPort);
     std::uint16_t udpPort() const { return m_udpPort; }
@@ -92,7 +95,7 @@ private:
     bool m_offline { false };
     std::string m_wrongPassword; // non-empty: the camera believes this one
     std::optional<std::uint64_t> m_holdMs;
-    CamSimSceneState m_pose; // pan, tilt and zoom the scene is filmed at
+    CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     std::mt19937 m_random { 12345 };
     struct Delayed {
         std::int64_t dueMs;

@@ -115,6 +115,7 @@ Result<Value> CamSimServer::start()
                 options.password = camera->profile().mqttPassword;
             }
             options.lastWill = true;
+            device.dps = camera->ptz().initialPoints();
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
@@ -126,6 +127,11 @@ Result<Value> CamSimServer::start()
                 mqtt->setProtocolHandler(801, [sw](const Value& body) { return sw->handle(body); });
                 m_wifi[camera->profile().devId] = { std::move(wifi), device };
             }
+            mqtt->setPointAnswerer([this, raw](const std::string& dp, const Value& value) {
+                return raw->ptz().answer(dp, value, nowMs());
+            });
+            DeviceSimMqttDevice* reporter = mqtt.get();
+            raw->ptz().setPublisher([reporter](const Value& dps) { (void)reporter->publishReport(dps); });
             if (camera->profile().kind == "doorbell") {
                 auto doorbell = std::make_unique<CamSimDoorbell>(camera->profile().devId, *mqtt);
                 doorbell->attach();

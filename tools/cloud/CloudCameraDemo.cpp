@@ -4,6 +4,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudCameraPoints.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -75,11 +76,14 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
     int index = 0;
     for (const auto& camera : kCameras) {
         std::string productId = std::string("camsim.") + camera.kind;
+        bool motor = std::string(camera.kind) == "ptz";
+        // The porch and garden cameras' points are camsim's.
+        bool live = motor || std::string(camera.kind) == "standard";
         // A store seeded before the cameras had panels gets them too.
         if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
             JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
                 { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
-                { "schemaInfo", Value::dict({ { "schema", "[]" } }) },
+                { "schemaInfo", Value::dict({ { "schema", live ? CloudCameraPoints::schema(motor).toJSON() : "[]" } }) },
                 { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", panelNameOf(camera.kind) } }) } })));
         if (!store.device(camera.devId)) {
             CloudDevice device;
@@ -88,7 +92,7 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             device.name = camera.name;
             device.productId = productId;
             device.localKey = randomHex(8);
-            device.dps = Value::dict();
+            device.dps = live ? CloudCameraPoints::initialPoints(motor) : Value::dict();
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));

@@ -58,6 +58,7 @@
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCameraStorageCalls.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
+#include "tools/cloud/CloudMemoryPointCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -522,6 +523,7 @@ Status LocalCloud::start()
     CloudCameraStorageCalls::registerInto(*this);
     CloudCameraMessages::registerInto(*this);
     CloudCameraPhotoCalls::registerInto(*this);
+    CloudMemoryPointCalls::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);

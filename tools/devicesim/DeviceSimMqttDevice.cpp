@@ -287,8 +287,13 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
             for (const auto& [id, value] : dps.dictionaryValue()) {
                 bool stuck = std::find(m_profile.stuckPoints.begin(), m_profile.stuckPoints.end(), id)
                     != m_profile.stuckPoints.end();
+                std::optional<Value> answered;
+                if (m_pointAnswerer && !command.body.contains("cid"))
+                    answered = m_pointAnswerer(id, value);
+                if (answered && answered->isNil())
+                    continue;
                 if (!stuck)
-                    target->set(id, value);
+                    target->set(id, answered ? *answered : value);
                 changed.set(id, (*target)[id]);
             }
         }
@@ -362,6 +367,13 @@ void DeviceSimMqttDevice::setNodeQueryHandler(std::function<NodeReports(const Va
 {
     std::lock_guard lock(m_lock);
     m_nodeQueryHandler = std::move(handler);
+}
+
+void DeviceSimMqttDevice::setPointAnswerer(
+    std::function<std::optional<Value>(const std::string& dp, const Value& value)> answerer)
+{
+    std::lock_guard lock(m_lock);
+    m_pointAnswerer = std::move(answerer);
 }
 
 void DeviceSimMqttDevice::setProtocolHandler(std::int64_t protocol,

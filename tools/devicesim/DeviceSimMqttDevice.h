@@ -165,6 +165,11 @@ public:
     // the handler on the library's thread; its answer, if any, is published
     // on the report topic with the same protocol.
     void setProtocolHandler(std::int64_t protocol, std::function<std::optional<Value>(const Value& body)> handler);
+    // A device that answers a command of a point with a value of its own
+    // (a camera's memory-point answer): the value it keeps and reports,
+    // nullopt for the commanded one, a nil Value to ignore the point (no
+    // change, no report). On the library's thread.
+    void setPointAnswerer(std::function<std::optional<Value>(const std::string& dp, const Value& value)> answerer);
 
 private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
@@ -192,6 +197,7 @@ private:
     std::function<std::optional<Value>(const Value&)> m_orderHandler;
     std::function<NodeReports(const Value&)> m_nodeQueryHandler;
     std::map<std::int64_t, std::function<std::optional<Value>(const Value&)>> m_protocolHandlers;
+    std::function<std::optional<Value>(const std::string&, const Value&)> m_pointAnswerer;
     std::map<std::int64_t, std::string> m_firmwareVersions;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };

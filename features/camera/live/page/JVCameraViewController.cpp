@@ -1,0 +1,448 @@
+#include "features/camera/live/page/JVCameraViewController.h"
+
+#include <algorithm>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVCameraViewController);
+
+namespace {
+constexpr double kFuncBarHeight = 64;
+constexpr double kPadSize = 200;
+} // namespace
+
+template<class F> auto JVCameraViewController::weakly(F f)
+{
+    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
+    return [weak, f](auto&&... args) {
+        if (auto self = weak.lock())
+            f(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
+JVCameraViewController::JVCameraViewController() = default;
+
+JVCameraViewController::~JVCameraViewController()
+{
+    cancelBackgroundDisconnect();
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+}
+
+CGSize JVCameraViewController::originalVideoSize(double w) { return { w, w * 9 / 16 }; }
+
+CGSize JVCameraViewController::defaultVideoSize(double w)
+{
+    double h = w * 9 / 16 + 44 + 46;
+    return { h * 16 / 9, h };
+}
+
+double JVCameraViewController::fitScale(double w)
+{
+    return originalVideoSize(w).height / defaultVideoSize(w).height;
+}
+
+const std::shared_ptr<JVCameraPresenter>& JVCameraViewController::presenter()
+{
+    if (!m_presenter) {
+        m_presenter = JVCameraPresenter::initWithDevid(devId());
+        m_presenter->setCameraPresenterDelegate(sharedFromThis<JVCameraViewController>());
+    }
+    return m_presenter;
+}
+
+std::shared_ptr<JarvoSmartCamera> JVCameraViewController::currentCamera() const
+{
+    return m_presenter ? m_presenter->camera() : nullptr;
+}
+
+// --- Screen ----------------------------------------------------------------------
+
+void JVCameraViewController::viewDidLoad()
+{
+    JVBaseCameraViewController::viewDidLoad();
+    m_videoScaled = fitScale(JV_ScreenWidth());
+    setupUI();
+    presenter()->requestSDCardState();
+}
+
+void JVCameraViewController::setupUI()
+{
+    view()->setClipsToBounds(true);
+    view()->setBackgroundColor(JV_HexColor(0x000000));
+    setUpNav();
+    double w = JV_ScreenWidth();
+    CGSize host = defaultVideoSize(w);
+    m_videoArea = std::make_shared<UIView>();
+    m_videoArea->setClipsToBounds(true);
+    m_videoArea->setAccessibilityIdentifier("jarvo_ipc_video");
+    m_videoGestureView = std::make_shared<JVCameraVideoGestureView>(CGRect { 0, 0, host.width, host.height });
+    m_videoGestureView->setBackgroundColor(UIColor::clearColor());
+    m_videoGestureView->setDelegate(sharedFromThis<JVCameraViewController>());
+    m_videoArea->addSubview(m_videoGestureView);
+    view()->addSubview(m_videoArea);
+
+    m_statusView = std::make_shared<JVCameraNewStatusView>();
+    m_statusView->setBackgroundColor(UIColor::blackColor());
+    m_statusView->setHidden(true);
+    m_statusView->setDelegate(sharedFromThis<JVCameraViewController>());
+    view()->addSubview(m_statusView);
+
+    m_hdButton = std::make_shared<JVCameraFuncLoadingButton>();
+    m_hdButton->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
+    m_hdButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_hdButton->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+    m_hdButton->layer()->setCornerRadius(4);
+    m_hdButton->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.hdAction(); }),
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_hdButton);
+
+    addFuncBar();
+
+    m_ptzControlView = std::make_shared<JVCameraPTZNewControlView>();
+    m_ptzControlView->setDelegate(sharedFromThis<JVCameraViewController>());
+    m_ptzControlView->setHidden(!presenter()->isSupportPTZ());
+    // Zoom runs while a zoom button is held.
+    auto wireZoom = [&](const std::shared_ptr<UIButton>& button, bool zoomIn, bool supported) {
+        if (!button)
+            return;
+        button->setHidden(!supported);
+        button->addTarget(weakly([zoomIn](JVCameraViewController& self, UIControl&) {
+            self.presenter()->startZoomInOrZoomOutWithType(zoomIn, nullptr, nullptr);
+        }), UIControlEventTouchDown);
+        button->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
+            self.presenter()->stopZoomInOrOut(nullptr, nullptr);
+        }), UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
+    };
+    wireZoom(m_ptzControlView->zoomInButton(), true, presenter()->isSupportZoomIn());
+    wireZoom(m_ptzControlView->zoomOutButton(), false, presenter()->isSupportZoomOut());
+    if (auto add = m_ptzControlView->addButton()) {
+        add->setHidden(!presenter()->isSupportFocusPoint());
+        add->setAccessibilityIdentifier("jarvo_ipc_add_point");
+        add->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.addPointAction(); }),
+            UIControlEventTouchUpInside);
+    }
+    view()->addSubview(m_ptzControlView);
+    m_focusStrip = std::make_shared<UIView>();
+    m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
+    view()->addSubview(m_focusStrip);
+    layoutViews();
+    updateSoundState();
+    updateHDState();
+    updateRecordState();
+}
+
+void JVCameraViewController::setUpNav()
+{
+    setJv_topBarBackgroundColor(*this, UIColor::clearColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    auto back = jv_naviPresentBackItem(*this);
+    if (back) {
+        back->setNormalTintColor(UIColor::whiteColor());
+        setJv_topBarBackItem(*this, back);
+    }
+    std::string title = presenter()->naviTitle();
+    auto center = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(title).normalTintColor(UIColor::whiteColor()).titleFont(UIFont::systemFontOfSize(17))
+            .userInteractionEnabled(false);
+    });
+    setJv_topBarCenterItem(*this, center);
+    if (presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kSiren)) {
+        m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+            make.normalTitle(jv_localized("ipc_siren_title")).normalTintColor(UIColor::whiteColor());
+        });
+        m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_siren");
+        m_sirenItem->setTarget(sharedFromThis<JVCameraViewController>());
+        m_sirenItem->setAction([](NSObject& target, JVNavigationBarItem&) {
+            static_cast<JVCameraViewController&>(target).sirenItemAction();
+        });
+        setJv_topBarRightItems(*this, { m_sirenItem });
+        updateSirenItem(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue(), false);
+    }
+}
+
+void JVCameraViewController::addFuncBar()
+{
+    m_funcBar = std::make_shared<UIView>();
+    m_funcBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    auto make = [&](const char* image, const char* title, const char* identifier, void (JVCameraViewController::*action)()) {
+        auto button = std::make_shared<JVCameraFuncLoadingButton>();
+        if (auto picture = jv_ipc_panel_imageNamed(image))
+            button->setImage(picture, UIControlStateNormal);
+        else
+            button->setTitle(jv_localized(title), UIControlStateNormal);
+        button->setAccessibilityIdentifier(identifier);
+        button->setAccessibilityLabel(jv_localized(title));
+        button->addTarget(weakly([action](JVCameraViewController& self, UIControl&) { (self.*action)(); }),
+            UIControlEventTouchUpInside);
+        m_funcBar->addSubview(button);
+        return button;
+    };
+    m_soundBtn = make("jv_camera_tool_sound", "ipc_panel_button_sound", "jarvo_ipc_speaker_off", &JVCameraViewController::soundAction);
+    m_snapBtn = make("jv_camera_tool_snapshot", "ipc_panel_button_screenshot", "jarvo_ipc_snapshot",
+        &JVCameraViewController::snapShootAction);
+    m_micBtn = make("jv_camera_tool_mic", "ipc_panel_button_speak", "jarvo_ipc_talk_off", &JVCameraViewController::micAction);
+    m_recordBtn = make("jv_camera_tool_record", "ipc_panel_button_record", "jarvo_ipc_record_off",
+        &JVCameraViewController::recordAction);
+    m_fullScreenBtn = std::make_shared<UIButton>();
+    m_fullScreenBtn->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
+    m_fullScreenBtn->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+    m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
+    m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
+        UIControlEventTouchUpInside);
+    m_funcBar->addSubview(m_fullScreenBtn);
+    view()->addSubview(m_funcBar);
+}
+
+void JVCameraViewController::layoutViews()
+{
+    double w = JV_ScreenWidth();
+    double top = JV_StatusBarHeight();
+    CGSize picture = originalVideoSize(w);
+    CGSize host = defaultVideoSize(w);
+    if (isPortrait()) {
+        // The host is 160 pt wider than the screen; at the fit scale it
+        // is the screen's width, centred in the area's height.
+        m_videoArea->setFrame({ 0, top, picture.width, host.height });
+        double hw = host.width * m_videoScaled, hh = host.height * m_videoScaled;
+        m_videoGestureView->setFrame({ (w - hw) * 0.5, std::max(0.0, (host.height - hh) * 0.5), hw, hh });
+        m_statusView->setFrame({ 0, top, w, host.height });
+        m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
+        m_funcBar->setHidden(false);
+        m_funcBar->setFrame({ 0, top + host.height, w, kFuncBarHeight });
+        double cell = w / 5;
+        std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
+        for (int i = 0; i < 5; ++i)
+            buttons[i]->setFrame({ cell * i, 0, cell, kFuncBarHeight });
+        double padTop = top + host.height + kFuncBarHeight + 24;
+        m_ptzControlView->setFrame({ (w - kPadSize) * 0.5, padTop, kPadSize, kPadSize });
+        m_ptzControlView->setHidden(!presenter()->isSupportPTZ());
+        m_focusStrip->setFrame({ 0, padTop + kPadSize + 12, w, 36 });
+        m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
+        layoutFocusStrip();
+    } else {
+        CGRect screen = UIScreen::mainScreen()->bounds();
+        m_videoArea->setFrame(screen);
+        double lw = screen.size.width * m_landscapeScaled, lh = screen.size.height * m_landscapeScaled;
+        m_videoGestureView->setFrame({ (screen.size.width - lw) * 0.5, (screen.size.height - lh) * 0.5, lw, lh });
+        m_statusView->setFrame(screen);
+        m_hdButton->setFrame({ 12, screen.size.height - 40, 36, 24 });
+        m_funcBar->setHidden(true);
+        m_ptzControlView->setHidden(true);
+        m_focusStrip->setHidden(true);
+    }
+    presenter()->updateVideoViewFrameWithView(m_videoGestureView);
+}
+
+void JVCameraViewController::layoutForPortrait()
+{
+    setJv_topBarHidden(*this, false);
+    layoutViews();
+}
+
+void JVCameraViewController::layoutForLandscap()
+{
+    setJv_topBarHidden(*this, true);
+    layoutViews();
+}
+
+// --- Life cycle --------------------------------------------------------------------
+
+void JVCameraViewController::viewWillAppear(bool animated)
+{
+    JVBaseCameraViewController::viewWillAppear(animated);
+    presenter()->setPlayMode(1);
+    presenter()->cameraPanelWillAppear();
+    enableAllControl(false);
+    observePresenter();
+    if (presenter()->connectState() != JVCameraConnectStateConnected)
+        startStream();
+    addNotifications();
+    reloadFocusPoints();
+}
+
+void JVCameraViewController::viewWillDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewWillDisappear(animated);
+    removeNotifications();
+    if (presenter()->isTalking() || m_micPressed) {
+        m_micPressed = false;
+        presenter()->stopTalk();
+        showTalkBadge(false);
+    }
+    if (presenter()->isRecording())
+        stopRecord();
+    presenter()->stopLive();
+}
+
+void JVCameraViewController::observePresenter()
+{
+    presenter()->setDefinitionObserver(weakly([](JVCameraViewController& self, bool) { self.updateHDState(); }));
+    presenter()->setMuteStateObserver(weakly([](JVCameraViewController& self, bool) { self.updateSoundState(); }));
+    presenter()->setConnectStateObserver(weakly([](JVCameraViewController& self, unsigned state) { self.onConnectState(state); }));
+}
+
+void JVCameraViewController::onConnectState(unsigned state)
+{
+    switch (state) {
+    case JVCameraConnectStateConnecting:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_errmsg_stream_connect"));
+        m_statusView->setHidden(false);
+        enableAllControl(false);
+        break;
+    case JVCameraConnectStateFailed:
+    case JVCameraConnectStateDisconnected:
+        if (presenter()->isSleep())
+            m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+        else
+            m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_errmsg_stream_connectfail"));
+        m_statusView->setHidden(false);
+        enableAllControl(false);
+        if (presenter()->isTalking() || m_micPressed) {
+            m_micPressed = false;
+            presenter()->stopTalk();
+            showTalkBadge(false);
+        }
+        if (presenter()->isRecording())
+            stopRecord();
+        else
+            updateRecordState();
+        break;
+    case JVCameraConnectStateConnected:
+        if (presenter()->isSleep())
+            presenter()->disConnect();
+        else if (!hasDisappeared())
+            startLive();
+        break;
+    case JVCameraConnectStateWoken:
+        if (JV_TopViewController().get() == this)
+            startStream();
+        break;
+    default:
+        break;
+    }
+}
+
+void JVCameraViewController::startStream()
+{
+    enableAllControl(false);
+    m_statusView->setHidden(false);
+    if (!presenter()->isOnline()) {
+        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("title_device_offline"));
+        return;
+    }
+    if (presenter()->isSleep()) {
+        m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+        return;
+    }
+    if (presenter()->connectState() == JVCameraConnectStateConnected) {
+        startLive();
+        return;
+    }
+    presenter()->connect();
+}
+
+void JVCameraViewController::startLive()
+{
+    presenter()->showVideoInView(m_videoGestureView);
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_status_stream"));
+    m_statusView->setHidden(false);
+    presenter()->startLive(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (error) {
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_status_stream_failed"));
+            return;
+        }
+        self.enableAllControl(true);
+        self.m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
+        self.m_statusView->setHidden(true);
+        self.updateSoundState();
+        self.updateMicState();
+    }));
+}
+
+void JVCameraViewController::addNotifications()
+{
+    removeNotifications();
+    auto& center = NSNotificationCenter::defaultCenter();
+    auto self = sharedFromThis<JVCameraViewController>();
+    m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
+        weakly([](JVCameraViewController& page, const NSNotification&) { page.didEnterBackground(); })));
+    m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
+        weakly([](JVCameraViewController& page, const NSNotification&) { page.willEnterForeground(); })));
+    m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
+        weakly([](JVCameraViewController& page, const NSNotification&) { page.reloadFocusPoints(); })));
+}
+
+void JVCameraViewController::removeNotifications()
+{
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+    m_tokens.clear();
+}
+
+void JVCameraViewController::didEnterBackground()
+{
+    if (presenter()->isTalking())
+        presenter()->stopTalk();
+    if (presenter()->isRecording())
+        stopRecord();
+    presenter()->stopLive();
+    cancelBackgroundDisconnect();
+    std::weak_ptr<JVCameraPresenter> weak = presenter();
+    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
+        if (auto presenter = weak.lock())
+            presenter->disConnect();
+    });
+}
+
+void JVCameraViewController::willEnterForeground()
+{
+    cancelBackgroundDisconnect();
+    startStream();
+}
+
+void JVCameraViewController::cancelBackgroundDisconnect()
+{
+    if (m_backgroundTimer)
+        m_backgroundTimer->invalidate();
+    m_backgroundTimer.reset();
+}
+
+void JVCameraViewController::enableAllControl(bool enabled)
+{
+    m_controlsEnabled = enabled;
+    for (const std::shared_ptr<UIButton>& b : { std::shared_ptr<UIButton>(m_soundBtn), std::shared_ptr<UIButton>(m_snapBtn),
+             std::shared_ptr<UIButton>(m_micBtn), std::shared_ptr<UIButton>(m_recordBtn), m_fullScreenBtn,
+             std::shared_ptr<UIButton>(m_hdButton) })
+        if (b)
+            b->setEnabled(enabled);
+    if (m_sirenItem)
+        updateSirenItem(std::nullopt, enabled);
+}
+
+void JVCameraViewController::gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&)
+{
+    double fit = fitScale(JV_ScreenWidth());
+    if (isPortrait())
+        m_videoScaled = m_videoScaled > fit ? fit : 1.0;
+    else
+        m_landscapeScaled = m_landscapeScaled > 1 ? 1.0 : 2.0;
+    layoutViews();
+}
+
+void JVCameraViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)
+{
+    if (status == JVCameraStatusViewStatusClosed)
+        privacyAction();
+    else if (status == JVCameraStatusViewStatusFailed)
+        startStream();
+}

@@ -1,0 +1,163 @@
+#pragma once
+// JVCameraViewController: the live page of the newer camera panel (panel
+// name "commonCamera2"). One camera's live picture in a video area under a
+// clear navigation bar (title, siren), the status overlay, the definition
+// button, a function bar (sound, snapshot, talk, record, full screen) and
+// the PTZ pad with its zoom buttons. It reaches the camera through one
+// JVCameraPresenter, kept for the page's life.
+//
+// On screen it connects when the camera is not connected and starts the
+// preview on connect state 3; off screen only the preview stops. In the
+// background the connection is dropped 5 s later (the platform clock); a
+// return before that only restarts the preview. Leaving by the back item
+// waits until a recording's file is closed.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/panel/JVBaseCameraViewController.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "uikit/camera/overlay/JVCameraVideoGestureView.h"
+#include "uikit/camera/ptz/JVCameraPTZNewControlView.h"
+#include "uikit/camera/status/JVCameraNewStatusView.h"
+#include "uikit/camera/toolbar/JVCameraLoadingButton.h"
+
+class NSTimer;
+
+class JVCameraViewController : public JVBaseCameraViewController,
+                               public JVCameraPresenterDelegate,
+                               public JVCameraNewStatusViewDelegate,
+                               public JVCameraPTZNewControlViewDelegate,
+                               public JVCameraVideoGestureViewDelegate,
+                               public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVCameraViewController, JVBaseCameraViewController)
+public:
+    // How long the background keeps the connection.
+    static constexpr double kBackgroundDisconnectDelay = 5;
+
+    JVCameraViewController();
+    ~JVCameraViewController() override;
+
+    std::shared_ptr<JarvoSmartCamera> currentCamera() const override;
+    const std::shared_ptr<JVCameraPresenter>& presenter();
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void layoutForPortrait() override;
+    void layoutForLandscap() override;
+
+    void didEnterBackground();
+    void willEnterForeground();
+    void startStream();
+    void startLive();
+    void enableAllControl(bool enabled);
+
+    // Tools.
+    void soundAction();
+    void hdAction();
+    void snapShootAction();
+    void recordAction();
+    void sirenItemAction();
+    void sirenAction();
+    void privacyAction();
+    // Memory points: the strip under the pad (sorted by mpId), adding by
+    // the pad's add button, going to a point by its tap; changes only
+    // while the cruise rests (data point 179).
+    void reloadFocusPoints();
+    void addPointAction();
+    void addFocusPointNamed(const std::string& name);
+    void focusOnPointAt(std::size_t index);
+    const std::vector<JVCameraFocusPointModel>& focusPoints() const { return m_focusPoints; }
+    const std::shared_ptr<UIView>& focusStrip() const { return m_focusStrip; }
+    // Talk: one-way while the microphone is held, two-way by a tap each way.
+    void micLongPressActionStart();
+    void micLongPressActionOver();
+    void micAction();
+    void updateMicState();
+    bool isTalkPressed() const { return m_micPressed; }
+    const std::shared_ptr<UIView>& talkBadge() const { return m_talkBadge; }
+    // Asks first while a recording runs; `decided` gets YES once the page
+    // may leave (the recording's file then closed), NO to stay.
+    void showRecordingAlert(std::function<void(bool leave)> decided);
+    void stopRecord(std::function<void()> closed = nullptr);
+
+    // Views (made by viewDidLoad).
+    const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
+    const std::shared_ptr<UIView>& videoArea() const { return m_videoArea; }
+    const std::shared_ptr<JVCameraVideoGestureView>& videoGestureView() const { return m_videoGestureView; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& soundButton() const { return m_soundBtn; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& snapButton() const { return m_snapBtn; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& micButton() const { return m_micBtn; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& recordButton() const { return m_recordBtn; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& hdButton() const { return m_hdButton; }
+    const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
+    const std::shared_ptr<JVCameraPTZNewControlView>& ptzControlView() const { return m_ptzControlView; }
+    const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
+    bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
+
+    // The 16:9 picture at screen width, and the host 160 pt wider.
+    static CGSize originalVideoSize(double screenWidth);
+    static CGSize defaultVideoSize(double screenWidth);
+    // The zoom at which the host shrinks to the screen's width.
+    static double fitScale(double screenWidth);
+    double videoScaled() const { return m_videoScaled; }
+
+    // Delegates.
+    void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override;
+    void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
+    void startPTZWithDirection(unsigned tag) override;
+    void stopPTZ() override;
+    // Portrait: the fit scale and full size in turn; landscape: 1 and 2.
+    void gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&) override;
+
+private:
+    void setupUI();
+    void setUpNav();
+    void addFuncBar();
+    void observePresenter();
+    void onConnectState(unsigned state);
+    void addNotifications();
+    void removeNotifications();
+    void updateSoundState();
+    void updateHDState();
+    void updateRecordState();
+    void updateSirenItem(std::optional<bool> on, bool enabled);
+    void toast(const std::string& text, bool error);
+    void layoutFocusStrip();
+    bool focusPointsLocked();
+    void startTalking(std::function<void(bool talking)> done);
+    void showTalkBadge(bool on);
+    void cancelBackgroundDisconnect();
+    void layoutViews();
+    template<class F> auto weakly(F f);
+
+    std::shared_ptr<JVCameraPresenter> m_presenter;
+    std::shared_ptr<UIView> m_videoArea;
+    std::shared_ptr<JVCameraVideoGestureView> m_videoGestureView;
+    std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<JVCameraFuncLoadingButton> m_hdButton;
+    std::shared_ptr<UIView> m_funcBar;
+    std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn;
+    std::shared_ptr<UIButton> m_fullScreenBtn;
+    std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
+    std::shared_ptr<UIView> m_focusStrip;
+    std::vector<JVCameraFocusPointModel> m_focusPoints;
+    JVNavigationBarItemPtr m_sirenItem;
+    std::shared_ptr<NSTimer> m_backgroundTimer;
+    std::vector<NSNotificationCenter::Token> m_tokens;
+    bool m_controlsEnabled { false };
+    bool m_micPressed { false };
+    bool m_talkStarting { false };
+    std::shared_ptr<UIView> m_talkBadge;
+    double m_videoScaled { 1 };
+    double m_landscapeScaled { 1 };
+    bool m_stoppingRecord { false };
+    std::vector<std::function<void()>> m_recordClosed;
+};

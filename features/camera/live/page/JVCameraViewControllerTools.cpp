@@ -1,0 +1,219 @@
+// The live page's tools: sound, definition, snapshot, recording (and the
+// guard every way out of the stream passes), siren, privacy, the PTZ pad.
+
+#include "features/camera/live/page/JVCameraViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+std::string describe(const std::optional<NSError>& error)
+{
+    return error ? error->localizedDescription() : std::string();
+}
+} // namespace
+
+void JVCameraViewController::toast(const std::string& text, bool error)
+{
+    if (error)
+        JVCameraToastView::showError_inView(text, view());
+    else
+        JVCameraToastView::showSuccess_inView(text, view());
+}
+
+void JVCameraViewController::updateSoundState()
+{
+    if (!m_soundBtn)
+        return;
+    bool muted = presenter()->isMuted();
+    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"))
+        m_soundBtn->setImage(picture, UIControlStateNormal);
+    m_soundBtn->setAccessibilityIdentifier(muted ? "jarvo_ipc_speaker_off" : "jarvo_ipc_speaker_on");
+}
+
+void JVCameraViewController::updateHDState()
+{
+    if (!m_hdButton)
+        return;
+    bool hd = presenter()->isHD();
+    m_hdButton->setTitle(hd ? "HD" : "SD", UIControlStateNormal);
+    m_hdButton->setAccessibilityIdentifier(hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+}
+
+void JVCameraViewController::updateRecordState()
+{
+    if (!m_recordBtn)
+        return;
+    bool recording = presenter()->isRecording();
+    if (auto picture = jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_stop" : "jv_camera_tool_record"))
+        m_recordBtn->setImage(picture, UIControlStateNormal);
+    m_recordBtn->setAccessibilityIdentifier(recording ? "jarvo_ipc_record_on" : "jarvo_ipc_record_off");
+    // A recording holds the other tools until it stops.
+    bool others = !recording && presenter()->connectState() == JVCameraConnectStateConnected && m_controlsEnabled;
+    for (const std::shared_ptr<UIButton>& b : { std::shared_ptr<UIButton>(m_micBtn), std::shared_ptr<UIButton>(m_snapBtn),
+             std::shared_ptr<UIButton>(m_soundBtn), std::shared_ptr<UIButton>(m_hdButton), m_fullScreenBtn })
+        b->setEnabled(others);
+}
+
+void JVCameraViewController::updateSirenItem(std::optional<bool> on, bool enabled)
+{
+    if (!m_sirenItem)
+        return;
+    if (!enabled) {
+        m_sirenItem->setStatus(2);
+        return;
+    }
+    bool sounding = on.value_or(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue());
+    m_sirenItem->setStatus(sounding ? 4 : 0);
+    m_sirenItem->setNormalTitle(jv_localized(sounding ? "ipc_siren_on" : "ipc_siren_title"));
+}
+
+void JVCameraViewController::soundAction()
+{
+    m_soundBtn->startLoading();
+    bool muted = !presenter()->isMuted();
+    presenter()->enableMuted(muted, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        self.m_soundBtn->stopLoadingWithEnabled(self.m_controlsEnabled);
+        self.updateSoundState();
+        if (error)
+            self.toast(describe(error), true);
+    }));
+}
+
+void JVCameraViewController::hdAction()
+{
+    m_hdButton->startLoading();
+    presenter()->enableHD(!presenter()->isHD(), weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        self.m_hdButton->stopLoadingWithEnabled(self.m_controlsEnabled);
+        self.updateHDState();
+        if (error)
+            self.toast(describe(error), true);
+    }));
+}
+
+void JVCameraViewController::snapShootAction()
+{
+    presenter()->snapShoot(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toast(jv_localized("ipc_errmsg_snapshot_failed"), true);
+        else
+            self.toast(jv_localized("ipc_snapshot_saved"), false);
+    }));
+}
+
+void JVCameraViewController::recordAction()
+{
+    if (presenter()->isRecording()) {
+        stopRecord();
+        return;
+    }
+    m_recordBtn->startLoading();
+    presenter()->startRecord(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        self.m_recordBtn->stopLoadingWithEnabled(true);
+        if (error)
+            self.toast(describe(error), true);
+        self.updateRecordState();
+    }));
+}
+
+void JVCameraViewController::stopRecord(std::function<void()> closed)
+{
+    if (closed)
+        m_recordClosed.push_back(std::move(closed));
+    if (m_stoppingRecord)
+        return;
+    m_stoppingRecord = true;
+    presenter()->stopRecord(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        self.m_stoppingRecord = false;
+        self.updateRecordState();
+        self.toast(error ? describe(error) : jv_localized("ipc_record_saved"), error.has_value());
+        auto waiting = std::move(self.m_recordClosed);
+        self.m_recordClosed.clear();
+        for (auto& f : waiting)
+            f();
+    }));
+}
+
+void JVCameraViewController::showRecordingAlert(std::function<void(bool)> decided)
+{
+    if (!presenter()->isRecording() && !m_stoppingRecord) {
+        decided(true);
+        return;
+    }
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
+        jv_localized("ipc_video_end_recording"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
+        jv_localized("cancel"), weakly([decided](JVCameraViewController& self, const JVAlertView::Ptr&, long index) {
+            if (index != 1) {
+                decided(false);
+                return;
+            }
+            // Mended: the page leaves only once the file is closed.
+            self.stopRecord([decided] { decided(true); });
+        }));
+}
+
+void JVCameraViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    showRecordingAlert(weakly([](JVCameraViewController& self, bool leave) {
+        if (!leave)
+            return;
+        self.presenter()->stopLive();
+        self.presenter()->destoryCamera();
+        if (auto nav = self.navigationController())
+            nav->popViewControllerAnimated(true);
+    }));
+}
+
+void JVCameraViewController::sirenItemAction()
+{
+    auto dp = presenter()->dpManager();
+    if (!dp->isSupportDP(JVCameraLiveDP::kSiren))
+        return;
+    if (dp->valueForDP(JVCameraLiveDP::kSiren).boolValue()) {
+        dp->setValue_forDP(Value(false), JVCameraLiveDP::kSiren, nullptr, nullptr);
+        return;
+    }
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
+        jv_localized("ipc_siren_trigger_hint"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
+        jv_localized("cancel"), weakly([](JVCameraViewController& self, const JVAlertView::Ptr&, long index) {
+            if (index == 1)
+                self.sirenAction();
+        }));
+}
+
+void JVCameraViewController::sirenAction()
+{
+    auto dp = presenter()->dpManager();
+    if (dp->isSupportDP(JVCameraLiveDP::kSiren))
+        dp->setValue_forDP(Value(true), JVCameraLiveDP::kSiren, nullptr, nullptr);
+}
+
+void JVCameraViewController::privacyAction()
+{
+    bool sleep = !presenter()->isSleep();
+    presenter()->enableSleep(sleep, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toast(describe(error), true);
+    }));
+}
+
+void JVCameraViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps)
+{
+    if (dps.contains(JVCameraLiveDP::kSiren))
+        updateSirenItem(dps[JVCameraLiveDP::kSiren].boolValue(), m_controlsEnabled);
+}
+
+void JVCameraViewController::startPTZWithDirection(unsigned tag)
+{
+    presenter()->startPTZ(tag, nullptr, weakly([](JVCameraViewController& self, const NSError& error) {
+        self.toast(error.localizedDescription(), true);
+    }));
+}
+
+void JVCameraViewController::stopPTZ()
+{
+    presenter()->stopPTZ();
+}

@@ -1,0 +1,71 @@
+// The cruise window and time mode: what data point 177 may hold, the time
+// texts, and the writes a chosen setting needs (nothing already so, the
+// window before the mode).
+
+#include <gtest/gtest.h>
+
+#include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+
+TEST(CameraCruiseTables, TheWindowPointReadsOnlyBothTimes)
+{
+    struct Case {
+        Value value;
+        std::optional<JVCameraCruiseWindow> window;
+    } cases[] = {
+        { Value(R"({"t_start":"08:00","t_end":"18:30"})"), JVCameraCruiseWindow { "08:00", "18:30" } },
+        { Value(R"({"t_end":"06:00","t_start":"22:00"})"), JVCameraCruiseWindow { "22:00", "06:00" } },
+        { Value(R"({"t_start":"","t_end":"18:30"})"), std::nullopt },
+        { Value(R"({"t_start":"08:00"})"), std::nullopt },
+        { Value(R"({"t_start":8,"t_end":9})"), std::nullopt },
+        { Value(""), std::nullopt },
+        { Value("08:00-18:30"), std::nullopt },
+        { Value(), std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVCameraCruiseWindow::fromDPValue(c.value), c.window) << c.value.toJSON();
+    JVCameraCruiseWindow w { "22:00", "06:00" };
+    EXPECT_EQ(JVCameraCruiseWindow::fromDPValue(Value(w.dpText())), w);
+    EXPECT_EQ(w.displayText(), "22:00-06:00");
+}
+
+TEST(CameraCruiseTables, TimesAreTwentyFourHourHoursAndMinutes)
+{
+    struct Case {
+        const char* text;
+        bool time;
+    } cases[] = { { "00:00", true }, { "23:59", true }, { "24:00", false }, { "12:60", false }, { "8:00", false },
+        { "08:00 ", false }, { "ab:cd", false }, { "", false }, { "08-00", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVCameraCruiseWindow::isTime(c.text), c.time) << c.text;
+    EXPECT_EQ(JVCameraCruiseWindow::fromDisplayText("08:00-18:30"), (JVCameraCruiseWindow { "08:00", "18:30" }));
+    EXPECT_EQ(JVCameraCruiseWindow::fromDisplayText("08:00-25:00"), std::nullopt);
+    EXPECT_EQ(JVCameraCruiseWindow::fromDisplayText("08:00"), std::nullopt);
+}
+
+TEST(CameraCruiseTables, WritesAreWhatChangesWindowFirst)
+{
+    using Writes = std::vector<std::pair<std::string, Value>>;
+    JVCameraCruiseWindow night { "22:00", "06:00" }, day { "08:00", "18:00" }, bad { "22:00", "6" };
+    struct Case {
+        std::int64_t mode;
+        std::optional<JVCameraCruiseWindow> current;
+        std::int64_t chosen;
+        JVCameraCruiseWindow window;
+        std::optional<Writes> writes;
+    } cases[] = {
+        { 0, day, 1, night, Writes { { "177", Value(night.dpText()) }, { "176", Value("1") } } },
+        { 1, day, 1, night, Writes { { "177", Value(night.dpText()) } } },
+        { 1, night, 1, night, Writes {} },
+        { 1, night, 0, night, Writes { { "176", Value("0") } } },
+        { 0, night, 0, day, Writes {} },
+        { 0, std::nullopt, 1, night, Writes { { "177", Value(night.dpText()) }, { "176", Value("1") } } },
+        { 0, day, 1, bad, std::nullopt },
+        { 1, day, 7, night, Writes { { "176", Value("0") } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " -> " + std::to_string(c.chosen) + " " + c.window.displayText());
+        EXPECT_EQ(JVCameraCruiseTimeMode::writes(c.mode, c.current, c.chosen, c.window), c.writes);
+    }
+    EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(Value("1")), 1);
+    EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(Value()), 0);
+}

@@ -1,0 +1,179 @@
+// The live page headless on the manual clock, its camera unreachable: the
+// overlay for an offline, a sleeping and an unreachable camera, the retry
+// button, the background rule (4 s keeps the connection, 6 s drops it),
+// and the siren's confirmation.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/camera/live/CameraLiveSchema.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+
+namespace {
+
+struct CameraLivePage : alert_test::AlertTest {
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        devicekit::resetKit();
+        cache = JVHomeCacheService::sharedInstance();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 4 }, { "name", "Home" } })) });
+        putCamera(true, false);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(4);
+        // The camera's configuration never comes: every connect fails.
+        JarvoSmartCamera::setConfigFetcher([this](const std::string&, const std::string&, auto done) {
+            ++fetches;
+            done(std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline")));
+        });
+        nav = std::make_shared<JVNavigationController>();
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        window->setRootViewController(nullptr);
+        settle();
+        JarvoSmartCamera::setConfigFetcher(nullptr);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        devicekit::resetKit();
+        AlertTest::TearDown();
+    }
+    void putCamera(bool online, bool asleep)
+    {
+        Value json = devicekit::deviceJSON("live-cam");
+        json.set("name", "Porch camera");
+        json.set("isOnline", online);
+        json.set("schema", cameralive::ptzSchema().toJSON());
+        Value dps = cameralive::ptzPoints();
+        dps.set("105", asleep);
+        json.set("dps", dps);
+        json.set("skills", Value::dict({ { "p2pType", 2 } }));
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 4);
+        cache->drain();
+    }
+    void open()
+    {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId("live-cam", "commonCamera2");
+        page = std::dynamic_pointer_cast<JVCameraViewController>(made);
+        ASSERT_TRUE(page) << "the factory makes the live page for commonCamera2";
+        nav->pushViewController(page, false);
+        settle();
+    }
+    unsigned state() { return page->presenter()->connectState(); }
+
+    std::shared_ptr<JVHomeCacheService> cache;
+    std::shared_ptr<JVNavigationController> nav;
+    std::shared_ptr<JVCameraViewController> page;
+    int fetches { 0 };
+};
+
+} // namespace
+
+TEST_F(CameraLivePage, TheOverlayTellsWhyThereIsNoPicture)
+{
+    struct Case {
+        bool online, asleep;
+        std::uint64_t status;
+        const char* key;
+        int fetches;
+    } cases[] = {
+        { false, false, JVCameraStatusViewStatusError, "title_device_offline", 0 },
+        { true, true, JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip", 0 },
+        { true, false, JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        fetches = 0;
+        putCamera(c.online, c.asleep);
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_FALSE(page->statusView()->isHidden());
+        EXPECT_EQ(page->statusView()->status(), c.status);
+        auto label = c.status == JVCameraStatusViewStatusError ? page->statusView()->errorLabel() : page->statusView()->textLabel();
+        EXPECT_EQ(label->text(), jv_localized(c.key));
+        EXPECT_EQ(fetches, c.fetches);
+        EXPECT_FALSE(page->soundButton()->isEnabled());
+        EXPECT_FALSE(page->recordButton()->isEnabled());
+        EXPECT_TRUE(UITestDriver::findViewWithText("Porch camera")) << "the camera's name on the bar";
+        nav->popViewControllerAnimated(false);
+        settle();
+        page.reset();
+    }
+}
+
+TEST_F(CameraLivePage, TheRetryButtonConnectsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    EXPECT_EQ(fetches, 1);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_retry"));
+    settle();
+    EXPECT_EQ(fetches, 2);
+    EXPECT_EQ(state(), JVCameraConnectStateFailed);
+}
+
+TEST_F(CameraLivePage, BackgroundKeepsTheConnectionFiveSecondsThenDropsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    std::vector<unsigned> seen;
+    auto& center = NSNotificationCenter::defaultCenter();
+    page->presenter()->setConnectStateObserver(nullptr);
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    // Back after 4 s: the connection was kept; only the stream restarts.
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    EXPECT_TRUE(page->hasPendingDisconnect());
+    clock->advance(4);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(state(), JVCameraConnectStateFailed);
+    int before = fetches;
+    center.post(UIApplicationWillEnterForegroundNotification);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(page->hasPendingDisconnect());
+    EXPECT_EQ(fetches, before + 1) << "the stream starts again";
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NE(state(), JVCameraConnectStateDisconnected) << "the cancelled disconnect never runs";
+
+    // Away for 6 s: the connection goes at 5 s.
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    clock->advance(4.9);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NE(state(), JVCameraConnectStateDisconnected);
+    clock->advance(1.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(state(), JVCameraConnectStateDisconnected);
+    center.post(UIApplicationWillEnterForegroundNotification);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(fetches, before + 2) << "a later return reconnects";
+}
+
+TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(page->sirenItem());
+    // Controls are off while there is no picture: the siren item too.
+    EXPECT_EQ(page->sirenItem()->status(), 2u);
+    page->enableAllControl(true);
+    EXPECT_EQ(page->sirenItem()->status(), 0u);
+    std::size_t before = visibleAlertWindows().size();
+    page->sirenItemAction();
+    settle();
+    ASSERT_EQ(visibleAlertWindows().size(), before + 1);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_siren_trigger_hint")));
+    EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 0u);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    settle();
+    // No channel here: the write is under way (and ends by its own time-out).
+    EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 1u);
+    page->cameraDPDidUpdate(*page->presenter()->dpManager(), Value::dict({ { "159", true } }));
+    EXPECT_EQ(page->sirenItem()->status(), 4u);
+}

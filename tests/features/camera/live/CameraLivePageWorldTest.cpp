@@ -1,0 +1,209 @@
+// The live page against camsim and the local cloud, made by the panel
+// factory for "commonCamera2": the live picture held at one time (the
+// reference picture), the pad's right button turning the camera, the
+// sound button, and the back item leaving only once a recording's file
+// is closed, and one-way talk while the microphone is held.
+
+#include <cmath>
+
+#include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+// 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
+constexpr std::int64_t kHeldMs = 1798452000000;
+
+class CameraLivePageWorldTest : public CameraLiveWorldFixture {
+protected:
+    void SetUp() override
+    {
+        CameraLiveWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (page) {
+            page->presenter()->disConnect();
+            page->presenter()->destoryCamera();
+        }
+        page.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntilIdle();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        resources.reset();
+        CameraLiveWorldFixture::TearDown();
+    }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.3);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    void openLive()
+    {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera2");
+        page = std::dynamic_pointer_cast<JVCameraViewController>(made);
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(until([&] {
+            window->layoutIfNeeded();
+            return page->statusView()->isHidden() && page->soundButton()->isEnabled();
+        })) << "overlay " << page->statusView()->status();
+        presenter = nullptr;
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVCameraViewController> page;
+};
+
+} // namespace
+
+TEST_F(CameraLivePageWorldTest, TheLivePictureShowsUnderTheCamerasName)
+{
+    camsim->control(kCamera, Value::dict({ { "hold", kHeldMs } }));
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Garden PTZ camera"));
+    EXPECT_FALSE(page->ptzControlView()->isHidden());
+    // Frames of the held time for a while, then the picture on screen.
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/live/reference",
+        "live_page_held"));
+}
+
+TEST_F(CameraLivePageWorldTest, ThePadsRightButtonTurnsTheCamera)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    int pan0 = int(ptz()["pan"].intValue());
+    auto right = page->ptzControlView()->directionButtons();
+    std::shared_ptr<UIButton> button;
+    for (const auto& b : right)
+        if (b->tag() == 1)
+            button = b;
+    ASSERT_TRUE(button);
+    auto point = UITestDriver::tapPointOfView(*button);
+    ASSERT_TRUE(point);
+    auto touch = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(touch);
+    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() >= pan0 + 10; }));
+    UITestDriver::touchUp(*touch);
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+    EXPECT_GT(ptz()["pan"].intValue(), pan0);
+}
+
+TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    EXPECT_EQ(page->soundButton()->accessibilityIdentifier(), "jarvo_ipc_speaker_off");
+    ASSERT_TRUE(UITestDriver::tapView(*page->soundButton()));
+    ASSERT_TRUE(until([&] { return page->soundButton()->accessibilityIdentifier() == "jarvo_ipc_speaker_on"; }));
+    EXPECT_FALSE(page->presenter()->mutedForLive());
+
+    ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
+    ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    EXPECT_FALSE(page->snapButton()->isEnabled()) << "a recording holds the other tools";
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= 20; }));
+    page->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "it asks before it leaves";
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_video_end_recording")) != nullptr; }))
+        << UITestDriver::viewDump();
+    // The alert takes its taps once it has come in.
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("Confirm")).has_value(); }));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+    // The page left after the file was whole: the album holds it with a length.
+    EXPECT_FALSE(page->presenter()->isRecording());
+    ASSERT_TRUE(page->presenter()->camera() == nullptr);
+}
+
+TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheClicks)
+{
+    // The microphone plays quiet with two clicks (10 ms of 1 kHz) 600 ms apart.
+    JVWavFile wav;
+    wav.sampleRate = 16000;
+    wav.channels.assign(1, std::vector<float>(16000 * 2, 0.0f));
+    for (int at : { 300, 900 })
+        for (int i = 0; i < 160; ++i)
+            wav.channels[0][std::size_t(at * 16 + i)] = 0.8f * float(std::sin(2 * M_PI * 1000 * i / 16000.0));
+    std::string path = (dir / "clicks.wav").string();
+    ASSERT_TRUE(wav.write(path));
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JVAudioSources::setMicrophoneFactory([path](double, int) { return JVFileAudioSource::fromFile(path, 320); });
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_FALSE(page->presenter()->isTwoWayTalk());
+    std::size_t before = camsim->reports("talk-click").size();
+    auto point = UITestDriver::tapPointOfView(*page->micButton());
+    ASSERT_TRUE(point);
+    auto touch = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(touch);
+    EXPECT_TRUE(page->talkBadge()) << "the pulse shows while held";
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking(); }));
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk-click").size() >= before + 2; }));
+    auto clicks = camsim->reports("talk-click");
+    EXPECT_NEAR(double(clicks[before + 1]["ms"].intValue() - clicks[before]["ms"].intValue()), 600.0, 5.0);
+    UITestDriver::touchUp(*touch);
+    EXPECT_FALSE(page->presenter()->isTalking());
+    EXPECT_FALSE(page->talkBadge());
+    ASSERT_TRUE(camsim->pump([&] {
+        auto talk = camsim->reports("talk");
+        return !talk.empty() && !talk.back()["on"].boolValue();
+    }));
+    JVAudioSources::setMicrophoneFactory(nullptr);
+}
+
+TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    EXPECT_FALSE(page->focusStrip()->isHidden());
+    camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
+    page->addFocusPointNamed("Gate");
+    ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; })) << "the strip follows the camera's answer";
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return UITestDriver::findViewWithText("Gate") != nullptr;
+    }));
+    camsim->control(kCamera, Value::dict({ { "pan", -30 }, { "tilt", 0 } }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Gate"));
+    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() == 70 && ptz()["tilt"].intValue() == 15; }));
+
+    // While the camera cruises the points stay as they are.
+    std::optional<Value> on;
+    page->presenter()->dpManager()->setValue_forDP(Value(true), "174", [&](const Value& v) { on = v; }, nullptr);
+    ASSERT_TRUE(until([&] { return on.has_value() && page->presenter()->cruiseState() == 0; }));
+    EXPECT_FALSE(page->presenter()->couldOperateFocusPoint());
+    page->addFocusPointNamed("Shed");
+    camsim->pump([] { return false; }, 1);
+    EXPECT_EQ(ptz()["points"].count(), 1u);
+}

@@ -1,0 +1,236 @@
+#pragma once
+// The live panel's world on loopback: the local cloud with its mosquitto,
+// an account whose home holds one PTZ camera (its product's schema, its
+// P2P record and the rendezvous server the cloud hands out), the SDK
+// signed in with its device channel connected, and camsim playing the
+// camera: its link through the rendezvous, its points as an MQTT device
+// with the login the cloud gave it. Real time: camsim is another process.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "platform/foundation/JVLoginKeychain.h"
+#include "platform/net/JVMosquittoClientSession.h"
+#include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/env/JVEnvConfig.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/features/camera/live/CameraLiveSchema.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudMemoryPointCalls.h"
+
+class CameraLiveWorldFixture : public CloudBrokerTestFixture {
+protected:
+    static constexpr const char* kCamera = "live-ptz-0001";
+    static constexpr const char* kP2pId = "KVLIVE-000001";
+
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        CloudBrokerTestFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(putAccountAndCamera());
+        broker = startBroker();
+        ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+        ASSERT_NO_FATAL_FAILURE(startCamsim());
+        pointSdkAtCloud();
+        ASSERT_NO_FATAL_FAILURE(signInAndSync());
+        ASSERT_NO_FATAL_FAILURE(connectKit());
+        JVCameraPanelUtil::setStores((dir / "covers").string(), std::make_shared<JVLoginKeychain>((dir / "keychain").string()));
+    }
+
+    void TearDown() override
+    {
+        if (presenter) {
+            // The test's own observers die with its body.
+            presenter->setConnectStateObserver(nullptr);
+            presenter->setPlaybackStateObserver(nullptr);
+            presenter->setCameraPresenterDelegate(nullptr);
+            presenter->disConnect();
+            presenter->destoryCamera();
+        }
+        presenter.reset();
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        camsim.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+        JVCameraPanelUtil::setStores({}, nullptr);
+        cloud.stop();
+        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
+        JarvoSmartSDK::sharedInstance()->reset();
+        JVEnvConfig::sharedInstance()->reset();
+        CloudBrokerTestFixture::TearDown();
+    }
+
+    // Waits for the peers (bounded, real time).
+    static bool until(const std::function<bool()>& done, double seconds = 60) { return NSRunLoop::runUntil(done, seconds); }
+
+    // The camera's motor as camsim tells it.
+    Value ptz() { return camsim->control(kCamera, Value::dict())["ptz"]; }
+
+    // A presenter with the live page's play mode and observers, connected.
+    void openConnected()
+    {
+        presenter = JVCameraPresenter::initWithDevid(kCamera);
+        presenter->setPlayMode(1);
+        presenter->cameraPanelWillAppear();
+        presenter->setConnectStateObserver([this](unsigned s) { connects.push_back(s); });
+        presenter->connect();
+        ASSERT_TRUE(until([&] { return presenter->connectState() == JVCameraConnectStateConnected
+                                    || presenter->connectState() == JVCameraConnectStateFailed; }));
+        ASSERT_EQ(presenter->connectState(), JVCameraConnectStateConnected);
+    }
+
+    std::unique_ptr<DeviceSimBroker> broker;
+    std::unique_ptr<CamSimProcess> camsim;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
+    std::shared_ptr<JVCameraPresenter> presenter;
+    std::vector<unsigned> connects;
+    std::int64_t homeId { 0 };
+    Value user;
+
+private:
+    void putAccountAndCamera()
+    {
+        CloudAccount account;
+        account.uid = "live-owner";
+        account.username = "live-owner@kalvor.test";
+        account.regionCode = "EU";
+        auto created = cloud.createAccount(account, "pw-live-owner");
+        ASSERT_TRUE(created);
+        owner = *created;
+        CloudHome home;
+        home.ownerUid = owner.uid;
+        home.name = "Garden house";
+        homeId = *cloud.store().createHome(home);
+        CloudHomeStore homes(cloud.store());
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.live.ptz" }, { "name", "PTZ camera" },
+            { "category", "sp" }, { "categoryCode", "sp" },
+            { "schemaInfo", Value::dict({ { "schema", cameralive::ptzSchema().toJSON() } }) } })));
+        CloudDevice device;
+        device.devId = kCamera;
+        device.homeId = homeId;
+        device.name = "Garden PTZ camera";
+        device.productId = "camsim.live.ptz";
+        device.localKey = "5a5b5c5d5e5f6061";
+        device.online = true;
+        device.dps = cameralive::ptzPoints();
+        ASSERT_TRUE(cloud.store().putDevice(device));
+        Value extras = homes.deviceExtras(kCamera);
+        extras.set("skills", Value::dict({ { "p2pType", 2 } }));
+        ASSERT_TRUE(homes.putDeviceExtras(kCamera, extras));
+        ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kCameraRecords, kCamera,
+            Value::dict({ { "p2pId", kP2pId }, { "password", "pw-live-camera" }, { "p2pType", 2 }, { "kind", "ptz" },
+                { "channels", 1 }, { "udpPort", 0 }, { "tcpPort", 0 } })));
+        auto session = cloud.openSession(owner.uid, app.appKey);
+        ASSERT_TRUE(session);
+        user = cloud.loginResult(owner, *session);
+    }
+
+    void startCamsim()
+    {
+        auto [mqttUser, mqttPassword] = access().deviceLogin(kCamera);
+        Value profile = Value::dict({ { "devId", kCamera }, { "name", "Garden PTZ camera" }, { "kind", "ptz" },
+            { "p2pType", 2 }, { "p2pId", kP2pId }, { "password", "pw-live-camera" }, { "localKey", "5a5b5c5d5e5f6061" },
+            { "productId", "camsim.live.ptz" }, { "width", 320 }, { "height", 180 }, { "fps", 10 },
+            { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword } });
+        std::string caFile = (dir / "camsim-ca.pem").string();
+        testsupport::writeFile(caFile, cloud.caCertificatePem());
+        std::string keyFile = (dir / "rendezvous-key").string();
+        testsupport::writeFile(keyFile, "live-rendezvous-key\n");
+        camsim = std::make_unique<CamSimProcess>(Value::array({ profile }).toJSON(),
+            std::vector<std::string> { "--rendezvous-key-file", keyFile, "--mqtt-host", brokerOptions.address,
+                "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile });
+        ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+        ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
+            Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },
+                { "key", "live-rendezvous-key" } })));
+    }
+
+    void pointSdkAtCloud()
+    {
+        JarvoSmartCore::reset();
+        JarvoSmartCore::setBundleId(app.bundleId);
+        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
+        auto env = JVEnvConfig::sharedInstance();
+        env->reset();
+        env->setAppKey(app.appKey);
+        env->setSecretKey(app.appSecret);
+        env->setBundleId(app.bundleId);
+        env->setBaseApiUrl(cloud.apiUrl());
+        env->setAreaCode("EU");
+        auto sdk = JarvoSmartSDK::sharedInstance();
+        sdk->reset();
+        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
+        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
+        auto dns = JarvoSmartHTTPDNS::sharedInstance();
+        dns->setServiceHost(cloud.apiHost());
+        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
+    }
+
+    void signInAndSync()
+    {
+        devicekit::resetKit();
+        JarvoUser::resetWithUserInfo(user, 6);
+        cache->updateHomesList(
+            { JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Garden house" } })) });
+        int answers = 0;
+        std::optional<NSError> error;
+        JarvoSmartDevice::syncDeviceInfoWithDevId(kCamera, homeId, [&] { ++answers; },
+            [&](const NSError& e) { ++answers; error = e; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        ASSERT_FALSE(error) << error->description();
+        cache->drain();
+        NSRunLoop::runUntilIdle();
+    }
+
+    void connectKit()
+    {
+        channel = JarvoSmartMQTTChannel::create();
+        channel->setTrustedCertificatesPEM(cloud.caCertificatePem());
+        std::string address = brokerOptions.address;
+        channel->setHostResolver(
+            { [address](const std::string&) -> std::optional<std::string> { return address; }, [](const std::string&) {} });
+        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
+        });
+        jvSetDeviceKitChannel(channel);
+        channel->addDelegate(JVMessageHandleService::sharedInstance());
+        channel->addDelegate(cache);
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_camera_live_world");
+        auto [name, password] = mqttLogin(user);
+        config.setUserName(name);
+        config.setPassword(password);
+        config.setMbHost(user["domain"]["mobileMqttsUrl"].stringValue());
+        config.setPort(brokerOptions.port);
+        config.setUseSSL(true);
+        channel->startConnectToHostWithMqttConfig(config);
+        ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey(kCamera).isNil(); }))
+            << broker->log();
+        auto marker = std::make_shared<std::optional<bool>>();
+        channel->subscribeToTopic("smart/mb/in/" + std::string(kCamera), Value::dict(), [marker] { *marker = true; },
+            [marker](const NSError&) { *marker = false; });
+        ASSERT_TRUE(eventually([&] { return marker->has_value(); }));
+    }
+
+    CloudAccount owner;
+};

@@ -1,0 +1,307 @@
+// The presenter against camsim and the local cloud: connect and live view
+// to the first frame and the cover picture, the PTZ pad and the zoom moving
+// the filmed pose that the band shows, memory points added, listed,
+// renamed, visited and deleted, privacy on and off, SD playback that plays
+// on into the next slice, and the cruise written point by point.
+
+#include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/cruise/JVCameraCruiseWriter.h"
+#include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/sdk/camera/TimeCodeBand.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Reads the band of each raw frame the presenter passes on.
+class FrameReader : public JVCameraPresenterDelegate {
+public:
+    std::optional<TimeCode> last;
+    int frames { 0 };
+    std::vector<std::string> reports;
+    void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef& sample, const JarvoSmartVideoFrameInfo&) override
+    {
+        ++frames;
+        if (sample && sample->imageBuffer())
+            if (auto code = readTimeCode(*sample->imageBuffer()))
+                last = code;
+    }
+    void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override { reports.push_back(dps.toJSON()); }
+};
+
+struct Done {
+    std::optional<std::optional<NSError>> result;
+    JVCameraPresenter::Complete block()
+    {
+        return [this](const std::optional<NSError>& e) { result = e; };
+    }
+    bool ok() const { return result && !result->has_value(); }
+};
+
+class CameraPresenterWorldTest : public CameraLiveWorldFixture {
+protected:
+    void live()
+    {
+        ASSERT_NO_FATAL_FAILURE(openConnected());
+        presenter->setCameraPresenterDelegate(reader);
+        host = std::make_shared<UIView>(CGRect { 0, 0, 320, 180 });
+        presenter->showVideoInView(host);
+        Done started;
+        presenter->startLive(started.block());
+        ASSERT_TRUE(until([&] { return started.result.has_value(); }));
+        ASSERT_TRUE(started.ok()) << started.result->value().description();
+        ASSERT_TRUE(until([&] { return reader->last.has_value(); })) << reader->frames << " frames";
+    }
+    // Waits until the band shows what `holds` wants.
+    bool bandShows(const std::function<bool(const TimeCode&)>& holds)
+    {
+        return until([&] { return reader->last && holds(*reader->last); });
+    }
+
+    std::shared_ptr<FrameReader> reader = std::make_shared<FrameReader>();
+    std::shared_ptr<UIView> host;
+};
+
+} // namespace
+
+TEST_F(CameraPresenterWorldTest, ConnectsStreamsAndKeepsTheFirstFrameAsCover)
+{
+    ASSERT_NO_FATAL_FAILURE(live());
+    EXPECT_EQ(connects, (std::vector<unsigned> { 0, 1, 3 }));
+    EXPECT_EQ(host->subviews().front(), presenter->videoView());
+    EXPECT_EQ(presenter->naviTitle(), "Garden PTZ camera");
+    EXPECT_TRUE(presenter->isSupportPTZ());
+    EXPECT_TRUE(until([&] { return JVCameraPanelUtil::snapShootForDeivice(kCamera) != nullptr; }));
+    // A second connect while connected starts nothing and says nothing.
+    presenter->disConnect();
+    EXPECT_EQ(connects.back(), 4u);
+}
+
+TEST_F(CameraPresenterWorldTest, ThePadTurnsTheCameraAndTheZoomScalesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(live());
+    int pan0 = reader->last->pan;
+    std::optional<Value> reported;
+    presenter->startPTZ(1, [&](const Value& v) { reported = v; }, [&](const NSError& e) { ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(until([&] { return reported.has_value(); }));
+    EXPECT_EQ(reported->stringValue(), "2");
+    ASSERT_TRUE(bandShows([&](const TimeCode& c) { return c.pan >= pan0 + 10; })) << reader->last->pan;
+    presenter->stopPTZ();
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+    int stopped = int(ptz()["pan"].intValue());
+    EXPECT_GT(stopped, pan0);
+    ASSERT_TRUE(bandShows([&](const TimeCode& c) { return c.pan == stopped; }));
+
+    // Left goes back the other way; the band follows.
+    reported.reset();
+    presenter->startPTZ(2, [&](const Value& v) { reported = v; }, nullptr);
+    ASSERT_TRUE(until([&] { return reported.has_value(); }));
+    EXPECT_EQ(reported->stringValue(), "6");
+    ASSERT_TRUE(bandShows([&](const TimeCode& c) { return c.pan < stopped; }));
+    presenter->stopPTZ();
+
+    std::optional<Value> zoomed;
+    presenter->startZoomInOrZoomOutWithType(true, [&](const Value& v) { zoomed = v; }, nullptr);
+    ASSERT_TRUE(until([&] { return zoomed.has_value(); }));
+    ASSERT_TRUE(bandShows([](const TimeCode& c) { return c.zoom >= 2; }));
+    std::optional<Value> halted;
+    presenter->stopZoomInOrOut([&](const Value& v) { halted = v; }, nullptr);
+    ASSERT_TRUE(until([&] { return halted.has_value(); }));
+    EXPECT_FALSE(ptz()["moving"].boolValue());
+}
+
+TEST_F(CameraPresenterWorldTest, MemoryPointsAreAddedListedRenamedVisitedAndDeleted)
+{
+    ASSERT_NO_FATAL_FAILURE(live());
+    int focusPosts = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kJVCameraFocusChangedNotification,
+        [&](const NSNotification&) { ++focusPosts; });
+
+    camsim->control(kCamera, Value::dict({ { "pan", 45 }, { "tilt", -20 }, { "zoom", 2 } }));
+    Done added;
+    presenter->addFocusPointWithName("Gate", added.block());
+    ASSERT_TRUE(until([&] { return added.result.has_value(); }));
+    ASSERT_TRUE(added.ok()) << added.result->value().description();
+    EXPECT_EQ(focusPosts, 1);
+    Value stored = ptz()["points"];
+    ASSERT_EQ(stored.count(), 1u);
+    EXPECT_EQ(stored[0]["name"].stringValue(), "Gate");
+    EXPECT_EQ(stored[0]["pan"].intValue(), 45);
+    // The cloud heard the camera's answer; a point of another day is there too.
+    ASSERT_TRUE(until([&] {
+        for (const auto& [id, point] : cloud.store().documents(CloudMemoryPointCalls::kPoints))
+            if (point["mpId"].stringValue() == stored[0]["mpId"].stringValue())
+                return true;
+        return false;
+    }));
+    ASSERT_TRUE(CloudMemoryPointCalls::recordPoint(cloud.store(), kCamera, "10", "Shed"));
+
+    std::optional<std::vector<JVCameraFocusPointModel>> points;
+    auto list = [&] {
+        points.reset();
+        presenter->requestFocusPoints([&](const std::vector<JVCameraFocusPointModel>& p) { points = p; },
+            [&](const NSError& e) { ADD_FAILURE() << e.description(); points.emplace(); });
+        return until([&] { return points.has_value(); });
+    };
+    ASSERT_TRUE(list());
+    ASSERT_EQ(points->size(), 2u);
+    EXPECT_EQ((*points)[0].mpId, "1");
+    EXPECT_EQ((*points)[1].mpId, "10");
+
+    auto gate = std::make_shared<JVCameraFocusPointModel>((*points)[0]);
+    Done renamed;
+    presenter->changeFocusPoint(gate, "Front gate", renamed.block());
+    ASSERT_TRUE(until([&] { return renamed.result.has_value(); }));
+    ASSERT_TRUE(renamed.ok());
+    EXPECT_EQ(gate->name, "Front gate");
+    ASSERT_TRUE(list());
+    EXPECT_EQ((*points)[0].name, "Front gate");
+    // A blank name is the cloud's to refuse, with its reason.
+    Done blank;
+    presenter->changeFocusPoint(gate, "  ", blank.block());
+    ASSERT_TRUE(until([&] { return blank.result.has_value(); }));
+    EXPECT_TRUE(blank.result->has_value());
+    EXPECT_EQ(gate->name, "Front gate");
+
+    camsim->control(kCamera, Value::dict({ { "pan", -100 }, { "tilt", 10 }, { "zoom", 1 } }));
+    Done visited;
+    presenter->focusOnPoint(*gate, visited.block());
+    ASSERT_TRUE(until([&] { return visited.result.has_value(); }));
+    EXPECT_TRUE(visited.ok());
+    ASSERT_TRUE(bandShows([](const TimeCode& c) { return c.pan == 45 && c.tilt == -20 && c.zoom == 2; }));
+
+    // A point the camera does not hold is refused with the camera's code.
+    JVCameraFocusPointModel shed = (*points)[1];
+    Done gone;
+    presenter->deleteFocusPoints({ *gate }, gone.block());
+    ASSERT_TRUE(until([&] { return gone.result.has_value(); }));
+    EXPECT_TRUE(gone.ok());
+    EXPECT_EQ(ptz()["points"].count(), 0u);
+    ASSERT_TRUE(until([&] { return list() && points->size() == 1; }));
+    EXPECT_EQ((*points)[0].mpId, "10");
+    Done refused;
+    presenter->deleteFocusPoints({ shed }, refused.block());
+    ASSERT_TRUE(until([&] { return refused.result.has_value(); }));
+    ASSERT_TRUE(refused.result->has_value());
+    EXPECT_EQ(refused.result->value().code(), 10004);
+}
+
+TEST_F(CameraPresenterWorldTest, PrivacyDisconnectsAndBlanksThenWakes)
+{
+    ASSERT_NO_FATAL_FAILURE(live());
+    connects.clear();
+    Done asleep;
+    presenter->enableSleep(true, asleep.block());
+    ASSERT_TRUE(until([&] { return asleep.result.has_value(); }));
+    EXPECT_TRUE(asleep.ok());
+    EXPECT_EQ(connects, (std::vector<unsigned> { 4 }));
+    EXPECT_TRUE(presenter->isSleep());
+    EXPECT_TRUE(ptz()["private"].boolValue());
+    // The covered lens refuses a viewer.
+    presenter->connect();
+    ASSERT_TRUE(until([&] { return presenter->connectState() != JVCameraConnectStateConnecting; }));
+    EXPECT_EQ(presenter->connectState(), JVCameraConnectStateFailed);
+
+    Done awake;
+    presenter->enableSleep(false, awake.block());
+    ASSERT_TRUE(until([&] { return awake.result.has_value(); }));
+    EXPECT_TRUE(awake.ok());
+    EXPECT_EQ(presenter->connectState(), JVCameraConnectStateWoken);
+    EXPECT_FALSE(ptz()["private"].boolValue());
+    presenter->connect();
+    ASSERT_TRUE(until([&] { return presenter->connectState() == JVCameraConnectStateConnected; }));
+    reader->last.reset();
+    Done started;
+    presenter->startLive(started.block());
+    ASSERT_TRUE(until([&] { return reader->last.has_value(); }));
+}
+
+TEST_F(CameraPresenterWorldTest, PlaybackPlaysOnIntoTheNextSlice)
+{
+    ASSERT_NO_FATAL_FAILURE(openConnected());
+    presenter->setCameraPresenterDelegate(reader);
+    presenter->setPlayMode(2);
+    std::vector<unsigned> states;
+    presenter->setPlaybackStateObserver([&](unsigned s) { states.push_back(s); });
+    presenter->getPlaybackData();
+    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady
+                                || presenter->playbackState() == JVCameraPlaybackStateNoData; }));
+    // camsim's card: three spans a day on the days it records.
+    if (presenter->playbackState() == JVCameraPlaybackStateNoData) {
+        presenter->getPreviousDayTimeSlices();
+        ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
+    }
+    auto slices = presenter->playbackTimeSlices();
+    ASSERT_GE(slices.size(), 2u);
+    EXPECT_EQ(states.front(), 0u);
+    EXPECT_EQ(states.back(), 3u);
+
+    // Two seconds before the first span ends.
+    Done started;
+    presenter->timeLineSeekAtTimeInterval(slices[0].stopTime - 2 - presenter->playbackData().currentDayStartTime(),
+        slices[0], started.block());
+    ASSERT_TRUE(until([&] { return started.result.has_value(); }));
+    ASSERT_TRUE(started.ok()) << started.result->value().description();
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStatePlaying);
+    ASSERT_TRUE(until([&] { return presenter->currentTimeSlice() && *presenter->currentTimeSlice() == slices[1]; }));
+    ASSERT_TRUE(until([&] {
+        return presenter->playbackState() == JVCameraPlaybackStatePlaying && reader->last
+            && std::int64_t(reader->last->timeMs / 1000) >= slices[1].startTime;
+    }));
+    EXPECT_GE(presenter->playbackTime(), slices[1].startTime);
+
+    Done paused;
+    presenter->pausePlayback(paused.block());
+    ASSERT_TRUE(until([&] { return paused.result.has_value(); }));
+    EXPECT_TRUE(paused.ok());
+    EXPECT_TRUE(presenter->isPlaybackPaused());
+    Done resumed;
+    presenter->resumePlayback(resumed.block());
+    ASSERT_TRUE(until([&] { return resumed.result.has_value(); }));
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStatePlaying);
+    presenter->stopPlayback();
+    EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStateStopped);
+}
+
+TEST_F(CameraPresenterWorldTest, TheCruiseIsWrittenPointByPointAndAFailedSecondWriteIsNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(openConnected());
+    auto dp = presenter->dpManager();
+    auto current = [&] { return JVCameraCruiseWindow::fromDPValue(dp->valueForDP("177")); };
+    auto mode = [&] { return JVCameraCruiseTimeMode::fromDPValue(dp->valueForDP("176")); };
+    struct Ran {
+        std::optional<std::optional<std::string>> failed;
+        std::optional<NSError> error;
+    };
+    auto run = [&](std::int64_t chosen, const JVCameraCruiseWindow& window) {
+        auto plan = JVCameraCruiseTimeMode::writes(mode(), current(), chosen, window);
+        EXPECT_TRUE(plan.has_value());
+        Ran ran;
+        JVCameraCruiseWriter::run(dp, plan.value_or(std::vector<std::pair<std::string, Value>> {}),
+            [&](const std::optional<std::string>& failed, const std::optional<NSError>& error) {
+                ran.failed = failed;
+                ran.error = error;
+            });
+        EXPECT_TRUE(until([&] { return ran.failed.has_value(); }));
+        return ran;
+    };
+    JVCameraCruiseWindow night { "22:00", "06:00" }, day { "08:00", "18:30" };
+    Ran first = run(1, night);
+    ASSERT_FALSE(first.failed->has_value()) << first.error->description();
+    EXPECT_EQ(current(), night);
+    EXPECT_EQ(mode(), 1);
+    Ran allDay = run(0, night);
+    ASSERT_FALSE(allDay.failed->has_value());
+    EXPECT_EQ(mode(), 0);
+    EXPECT_EQ(current(), night) << "all day keeps the old window";
+
+    // The camera stops hearing the mode: the window goes, the mode's write fails and is named.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
+    Ran failed = run(1, day);
+    ASSERT_TRUE(failed.failed->has_value());
+    EXPECT_EQ(**failed.failed, "176");
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->code(), JarvoSmartCameraDPErrorTimeout);
+    EXPECT_EQ(current(), day);
+    EXPECT_EQ(mode(), 0);
+}

@@ -1,0 +1,51 @@
+#include "tools/cloud/CloudCameraPoints.h"
+
+#include <string>
+
+namespace CloudCameraPoints {
+
+Value schema(bool motor)
+{
+    Value schema = Value::array();
+    auto point = [&](int id, const char* code, const char* type) {
+        Value property = Value::dict({ { "type", type } });
+        if (std::string(type) == "value")
+            property = Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 10 }, { "scale", 0 } });
+        if (std::string(type) == "string")
+            property = Value::dict({ { "type", "string" }, { "maxlen", 255 } });
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" },
+            { "property", property } }));
+    };
+    point(105, "basic_private", "bool");
+    point(110, "sd_status", "value");
+    point(159, "siren_switch", "bool");
+    if (!motor)
+        return schema;
+    point(116, "ptz_stop", "bool");
+    point(119, "ptz_control", "string");
+    point(161, "motion_tracking", "bool");
+    point(163, "zoom_control", "string");
+    point(164, "zoom_stop", "bool");
+    point(174, "cruise_switch", "bool");
+    point(175, "cruise_mode", "string");
+    point(176, "cruise_time_mode", "string");
+    point(177, "cruise_time", "string");
+    point(178, "memory_point_set", "string");
+    point(179, "cruise_status", "value");
+    return schema;
+}
+
+Value initialPoints(bool motor)
+{
+    Value dps = Value::dict({ { "105", false }, { "110", 1 }, { "159", false } });
+    if (!motor)
+        return dps;
+    Value motorPoints = Value::dict({ { "116", false }, { "119", "0" }, { "161", false }, { "163", "0" }, { "164", false },
+        { "174", false }, { "175", "0" }, { "176", "0" }, { "177", R"({"t_start":"00:00","t_end":"23:59"})" },
+        { "178", "" }, { "179", 2 } });
+    for (const auto& [id, value] : motorPoints.dictionaryValue())
+        dps.set(id, value);
+    return dps;
+}
+
+} // namespace CloudCameraPoints

@@ -1,0 +1,117 @@
+#include "tools/cloud/CloudMemoryPointCalls.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudPublisher.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+constexpr const char* kSequence = "ipcMemoryPointSeq";
+std::mutex g_sequenceLock;
+
+bool isMember(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId)
+{
+    auto device = call.cloud.store().device(devId);
+    return device && homes.roleOf(device->homeId, cloudUidOf(call)) >= CloudHomeStore::Role::Member;
+}
+} // namespace
+
+Result<std::string> CloudMemoryPointCalls::recordPoint(CloudStore& store, const std::string& devId,
+    const std::string& mpId, const std::string& name, const std::string& pic, const std::string& key)
+{
+    std::int64_t next = 1;
+    {
+        std::lock_guard lock(g_sequenceLock);
+        if (auto seq = store.document(kSequence, "next"))
+            next = (*seq)["next"].intValue();
+        if (auto saved = store.putDocument(kSequence, "next", Value::dict({ { "next", next + 1 } })); !saved)
+            return std::unexpected(saved.error());
+    }
+    std::string id = std::to_string(next);
+    Value point = Value::dict({ { "id", id }, { "devId", devId }, { "mpId", mpId }, { "name", name }, { "pic", pic },
+        { "pos", "" } });
+    if (!key.empty())
+        point.set("encryption", Value::dict({ { "key", key } }));
+    if (auto saved = store.putDocument(kPoints, id, point); !saved)
+        return std::unexpected(saved.error());
+    return id;
+}
+
+Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& devId, const std::string& mpId)
+{
+    for (const auto& [id, point] : store.documents(kPoints))
+        if (point["devId"].stringValue() == devId && point["mpId"].stringValue() == mpId)
+            return store.removeDocument(kPoints, id);
+    return {};
+}
+
+void CloudMemoryPointCalls::hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported)
+{
+    if (!store.document(CloudCameraDemo::kCameraRecords, devId))
+        return;
+    Value answer = reported.isString() ? Value::fromJSON(reported.stringValue()).value_or(Value()) : reported;
+    const Value& data = answer["data"];
+    if (!data.isDictionary() || data["error"].intValue() != 0)
+        return;
+    std::int64_t type = answer["type"].intValue();
+    if (type == 1 && !data["mpId"].stringValue().empty()) {
+        std::string mpId = data["mpId"].stringValue();
+        (void)removePoint(store, devId, mpId);
+        (void)recordPoint(store, devId, mpId, data["name"].stringValue());
+    } else if (type == 2) {
+        for (const auto& set : data["sets"].arrayValue())
+            (void)removePoint(store, devId, set["mpId"].stringValue());
+    }
+}
+
+void CloudMemoryPointCalls::registerInto(LocalCloud& cloud)
+{
+    // The cloud hears the cameras' memory-point answers on its broker, as
+    // a camera's upload of what it stored or forgot.
+    if (auto* publisher = cloud.publisher())
+        publisher->addReportListener([cloud = &cloud](const std::string& devId, const Value& dps) {
+            if (dps.contains("178"))
+                hearCameraAnswer(cloud->store(), devId, dps["178"]);
+        });
+    registerHomeStoreApi(cloud, "jarvo.m.ipc.memory.point.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::string devId = call.params["devId"].stringValue();
+        if (devId.empty())
+            return cloudParamError("\"devId\" names the camera");
+        if (!isMember(call, homes, devId))
+            return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
+        std::vector<Value> points;
+        for (const auto& [id, point] : call.cloud.store().documents(kPoints))
+            if (point["devId"].stringValue() == devId)
+                points.push_back(point);
+        std::sort(points.begin(), points.end(),
+            [](const Value& a, const Value& b) { return a["id"].intValue() < b["id"].intValue(); });
+        return CloudReply::ok(Value(Value::Array(points.begin(), points.end())));
+    });
+    registerHomeStoreApi(cloud, "jarvo.m.ipc.memory.point.rename", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::string id = call.params["id"].stringValue();
+        std::string name = call.params["name"].stringValue();
+        if (id.empty())
+            return cloudParamError("\"id\" names the memory point");
+        if (name.find_first_not_of(" \t\r\n") == std::string::npos)
+            return cloudParamError("a name is needed");
+        std::size_t characters = 0;
+        for (unsigned char c : name)
+            characters += (c & 0xC0) != 0x80;
+        if (characters > kNameLimit)
+            return CloudReply::error("NAME_TOO_LONG", "a memory point's name has at most " + std::to_string(kNameLimit)
+                    + " characters");
+        auto point = call.cloud.store().document(kPoints, id);
+        // Someone else's point reads as no point at all.
+        if (!point || !isMember(call, homes, (*point)["devId"].stringValue()))
+            return CloudReply::error("MEMORY_POINT_NOT_EXIST", "no such memory point");
+        point->set("name", name);
+        if (auto saved = call.cloud.store().putDocument(kPoints, id, *point); !saved)
+            return cloudStoreFailed(saved.error());
+        return CloudReply::ok(Value(true));
+    });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// CloudMemoryPointCalls: the cloud's record of each camera's memory points
+// (docs/protocols.md 63.16), each a document of kind "ipcMemoryPoint" whose
+// id is the point's cloud id:
+//
+//   "jarvo.m.ipc.memory.point.list"   2.0 {"devId"} -> [{"id", "devId", "mpId", "name", "pic", "pos", "encryption": {"key"}}]
+//   "jarvo.m.ipc.memory.point.rename" 1.0 {"id", "name"} -> true
+//
+// Only members of the camera's home reach them (a shared camera is not
+// enough: the points steer its motor). The cloud keeps the list from the
+// cameras' own answers on its broker (data point 178: a point added, points
+// deleted), as a camera uploads what it stored or forgot; recordPoint()
+// and removePoint() are that side.
+//
+// Thread-safety: handlers run on server threads; the store locks.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class LocalCloud;
+class CloudStore;
+
+class CloudMemoryPointCalls {
+public:
+    static constexpr const char* kPoints = "ipcMemoryPoint";
+    static constexpr std::size_t kNameLimit = 20;
+
+    static void registerInto(LocalCloud& cloud);
+    // The new point's cloud id.
+    static Result<std::string> recordPoint(CloudStore& store, const std::string& devId, const std::string& mpId,
+        const std::string& name, const std::string& pic = {}, const std::string& key = {});
+    static Status removePoint(CloudStore& store, const std::string& devId, const std::string& mpId);
+    // A camera's report of 178 (docs/protocols.md 63.15): a point it added
+    // is recorded, points it deleted are removed; refusals change nothing.
+    static void hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported);
+};
