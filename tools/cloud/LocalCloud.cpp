@@ -53,6 +53,8 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudCameraCalls.h"
+#include "tools/cloud/face/CloudFaceCalls.h"
+#include "tools/cloud/face/CloudFaceService.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -203,6 +205,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudMeTabCalls> meTab;
     std::shared_ptr<CloudHomeScreenCalls> homeScreen;
     std::shared_ptr<CloudSceneEngine> scenes;
+    std::unique_ptr<CloudFaceService> faces;
     std::shared_ptr<CloudLinkageRunner> linkage;
     CloudApiGateway gateway;
     LocalCloud& cloud;
@@ -538,6 +541,8 @@ Status LocalCloud::start()
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     CloudSceneActionCalls::registerInto(*this);
+    m_impl->faces = std::make_unique<CloudFaceService>(*this);
+    CloudFaceCalls::registerInto(*this);
     m_impl->scenes->start();
     // A removed device's id may come back in another account's home.
     m_impl->store->setDeviceRemovedObserver([scenes = std::weak_ptr(m_impl->scenes),
@@ -959,6 +964,11 @@ void LocalCloud::clearReceived()
 CloudSceneEngine& LocalCloud::scenes() const
 {
     return *m_impl->scenes;
+}
+
+CloudFaceService& LocalCloud::faces() const
+{
+    return *m_impl->faces;
 }
 
 CloudLinkageRunner& LocalCloud::linkage() const
