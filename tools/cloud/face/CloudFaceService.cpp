@@ -116,7 +116,8 @@ void CloudFaceService::tellAutomations(const std::string& devId, std::int64_t fa
     if (!device)
         return;
     CloudHomeStore homes(m_cloud.store());
-    for (const auto& point : CloudSceneActionCalls::schemaOfDevice(homes, *device).arrayValue()) {
+    const Value schema = CloudSceneActionCalls::schemaOfDevice(homes, *device);
+    for (const auto& point : schema.arrayValue()) {
         if (point["code"].stringValue() != "face_recognition")
             continue;
         std::string dp = point["id"].isNumber() ? std::to_string(point["id"].intValue()) : point["id"].stringValue();
