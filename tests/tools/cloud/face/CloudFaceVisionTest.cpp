@@ -41,19 +41,22 @@ Bytes sampleOf(const Bytes& jpeg)
 
 TEST(CloudFaceVision, TheCascadeBoxesAreDetectMultiScalesOnEveryVisitorAndSighting)
 {
-    for (const auto& visitor : CamSimVisitors::all())
-        for (std::uint64_t sighting = 0; sighting < 9; ++sighting) {
-            Bytes jpeg = CamSimVisitors::doorPicture(visitor, 320, 180, sighting);
-            auto picture = CloudFacePicture::decode(jpeg);
-            ASSERT_TRUE(picture) << picture.error().description();
-            auto boxes = picture->faces();
-            ASSERT_TRUE(boxes) << boxes.error().description();
-            EXPECT_EQ(*boxes, openCvBoxes(jpeg)) << visitor.name << " sighting " << sighting;
-            // One face at the door: the cascade sees the drawn visitor.
-            ASSERT_EQ(boxes->size(), 1u) << visitor.name << " sighting " << sighting;
-            EXPECT_EQ(picture->sample(boxes->front()).size(), std::size_t(CloudFacePicture::kSampleSide * CloudFacePicture::kSampleSide));
-            EXPECT_GT(picture->cropJpeg(boxes->front()).size(), 100u);
-        }
+    // The tests' small pictures and camsim's standard camera.
+    for (auto [width, height, step] : { std::tuple { 320, 180, 1 }, std::tuple { 640, 360, 4 } }) {
+        for (const auto& visitor : CamSimVisitors::all())
+            for (std::uint64_t sighting = 0; sighting < 9; sighting += std::uint64_t(step)) {
+                Bytes jpeg = CamSimVisitors::doorPicture(visitor, width, height, sighting);
+                auto picture = CloudFacePicture::decode(jpeg);
+                ASSERT_TRUE(picture) << picture.error().description();
+                auto boxes = picture->faces();
+                ASSERT_TRUE(boxes) << boxes.error().description();
+                EXPECT_EQ(*boxes, openCvBoxes(jpeg)) << visitor.name << " sighting " << sighting;
+                // One face at the door: the cascade sees the drawn visitor.
+                ASSERT_EQ(boxes->size(), 1u) << visitor.name << " sighting " << sighting;
+                EXPECT_EQ(picture->sample(boxes->front()).size(), std::size_t(CloudFacePicture::kSampleSide * CloudFacePicture::kSampleSide));
+                EXPECT_GT(picture->cropJpeg(boxes->front()).size(), 100u);
+            }
+    }
     auto empty = CloudFacePicture::decode(CamSimVisitors::emptyDoorPicture(320, 180));
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->faces()->empty());
