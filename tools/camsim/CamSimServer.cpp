@@ -44,6 +44,8 @@ int bindSocket(int type, const std::string& host, std::uint16_t port, std::uint1
 CamSimServer::CamSimServer(std::vector<CamSimProfile> cameras, Options options)
     : m_options(std::move(options))
 {
+    if (!m_options.uploads.url.empty())
+        m_uploads = std::make_unique<CamSimUploads>(m_options.uploads);
     int index = 0;
     for (auto& profile : cameras) {
         int at = index;
@@ -140,6 +142,9 @@ void CamSimServer::run()
         std::int64_t now = nowMs();
         for (auto& camera : m_cameras)
             camera->tick(now);
+        if (m_uploads)
+            for (Value finished : m_uploads->takeFinished())
+                report(finished["camera"].stringValue(), std::move(finished));
     }
 }
 
@@ -367,7 +372,12 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
         if (it == m_cameras.end())
             answer = Value::dict({ { "error", "no camera \"" + id + "\"" } });
         else
+        {
             answer = (*it)->control(*command, nowMs());
+            if (m_uploads && (*command)["event"].isString())
+                m_uploads->post((*it)->profile(), std::uint8_t(it - m_cameras.begin()), (*command)["event"].stringValue(),
+                    std::uint64_t(nowMs()));
+        }
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }

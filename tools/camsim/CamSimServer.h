@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/camsim/CamSimCamera.h"
+#include "tools/camsim/CamSimUploads.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
 class CamSimServer {
@@ -27,6 +28,8 @@ public:
         std::string rendezvousKey;
         bool useMqtt { false };
         DeviceSimMqttDevice::Options mqtt;
+        // Where events go as the device uploads them (none without a url).
+        CamSimUploads::Options uploads;
     };
 
     CamSimServer(std::vector<CamSimProfile> cameras, Options options);
@@ -65,5 +68,6 @@ private:
     int m_rendezvousFd { -1 };
     int m_wake[2] { -1, -1 };
     std::map<int, Connection> m_connections;
+    std::unique_ptr<CamSimUploads> m_uploads;
     std::atomic<bool> m_stop { false };
 };

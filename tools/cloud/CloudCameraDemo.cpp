@@ -3,6 +3,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -89,7 +90,7 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         }
         ++index;
     }
-    return {};
+    return CloudCameraStorage::seed(cloud);
 }
 
 Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem::path& path)

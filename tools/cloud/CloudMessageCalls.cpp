@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudMessageCalls.h"
 
+#include "tools/cloud/CloudCameraMessages.h"
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -144,6 +146,8 @@ std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& c
         auto me = weak.lock();
         if (!me)
             return CloudReply::error("SYSTEM_ERROR", "the cloud is stopping");
+        if (call.version == "1.0")
+            CloudCameraMessages::removeFor(call.cloud, call.session->uid, ids);
         std::lock_guard l(me->m_lock);
         auto& list = me->m_messages[call.session->uid];
         std::erase_if(list, [&](const Value& m) {

@@ -43,6 +43,26 @@ Bytes CloudSealedPictures::seal(const Bytes& picture, const std::string& key, co
     return blob;
 }
 
+std::optional<Bytes> CloudSealedPictures::open(const Bytes& blob, const std::string& key)
+{
+    if (blob.size() < 80 || (blob.size() - 64) % 16 != 0 || key.empty())
+        return std::nullopt;
+    Bytes k(key.begin(), key.end());
+    const bool wide = k.size() > 16;
+    k.resize(wide ? 32 : 16, 0);
+    Bytes plain(blob.size() - 64 + 16);
+    int n = 0, tail = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    bool ok = EVP_DecryptInit_ex(ctx, wide ? EVP_aes_256_cbc() : EVP_aes_128_cbc(), nullptr, k.data(), blob.data() + 4) == 1
+        && EVP_DecryptUpdate(ctx, plain.data(), &n, blob.data() + 64, int(blob.size() - 64)) == 1
+        && EVP_DecryptFinal_ex(ctx, plain.data() + n, &tail) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return std::nullopt;
+    plain.resize(std::size_t(n + tail));
+    return plain;
+}
+
 std::string CloudSealedPictures::add(const Bytes& picture)
 {
     return addWithKey(picture, randomText(32));

@@ -40,6 +40,9 @@ public:
 
     // The format itself, for a second implementation to be checked against.
     static Bytes seal(const Bytes& picture, const std::string& key, const Bytes& iv);
+    // The plain bytes of a blob under its key; nullopt when it does not open
+    // (too short, not whole blocks, padding that does not check).
+    static std::optional<Bytes> open(const Bytes& blob, const std::string& key);
 
 private:
     const LocalCloud& m_cloud;

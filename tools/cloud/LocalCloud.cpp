@@ -53,6 +53,9 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudCameraCalls.h"
+#include "tools/cloud/CloudCameraMessages.h"
+#include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudCameraStorageCalls.h"
 #include "tools/cloud/face/CloudFaceCalls.h"
 #include "tools/cloud/face/CloudFaceService.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
@@ -400,6 +403,10 @@ struct LocalCloud::Impl {
             reply = sealedPictures.handleGet(request);
         else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
             reply = CloudPictures::handleGet(request);
+        else if (CloudCameraStorage::handles(request))
+            reply = CloudCameraStorage::handleGet(cloud, request);
+        else if (CloudCameraMessages::handles(request))
+            reply = CloudCameraMessages::handle(cloud, request);
         else if (CloudSettingsCalls::handles(request))
             reply = CloudSettingsCalls::handle(cloud, request);
         else if (CloudValueAddedCalls::handles(request))
@@ -512,6 +519,8 @@ Status LocalCloud::start()
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
     CloudCameraCalls::registerInto(*this);
+    CloudCameraStorageCalls::registerInto(*this);
+    CloudCameraMessages::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);

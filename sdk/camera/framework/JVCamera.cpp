@@ -1,5 +1,7 @@
 #include "sdk/camera/framework/JVCamera.h"
 
+#include "sdk/camera/framework/JVCloudPlayback.h"
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -668,19 +670,70 @@ void JVCamera::onLost(int code)
         d->device_didSessionStatusChangedWithStatus(*this, code);
 }
 
-int JVCamera::configCloudDataTags(const std::string&) { return kUnsupported; }
-int JVCamera::configCloudDataTagsV2(const std::string&) { return kUnsupported; }
-
-void JVCamera::playCloudDataWithStartTime(std::int64_t, std::int64_t, bool, const std::string&, const std::string&,
-    Response response, std::function<void(int status)>)
+std::shared_ptr<JVCloudPlayback> JVCamera::cloudPlayback()
 {
-    m_queue->async([response] { response(kUnsupported); });
+    std::lock_guard guard(m_lock);
+    if (!m_cloudPlayback) {
+        std::weak_ptr<JVCamera> weak = weak_from_this();
+        m_cloudPlayback = JVCloudPlayback::make(m_queue, [weak](const JVCloudClip::Unit& unit, bool show) {
+            if (auto self = weak.lock())
+                self->onCloudVideo(unit, show);
+        });
+    }
+    return m_cloudPlayback;
 }
 
-void JVCamera::playVideoMessageWithUrl(const std::string&, std::int64_t, const std::string&, Response response,
-    std::function<void(int status)>)
+void JVCamera::onCloudVideo(const JVCloudClip::Unit& unit, bool show)
 {
-    m_queue->async([response] { response(kUnsupported); });
+    if (!m_decoder)
+        m_decoder = std::make_unique<H264Decoder>();
+    if (m_writer && show)
+        (void)m_writer->writeVideo(unit.data.data(), unit.data.size(), std::int64_t(unit.timeMs));
+    auto picture = m_decoder->decode(unit.data.data(), unit.data.size(), std::int64_t(unit.timeMs));
+    if (!show || !picture || !*picture)
+        return;
+    m_lastFrameMs = std::int64_t(unit.timeMs);
+    tagJarvoVideoFrameInfo info;
+    info.width = (*picture)->width();
+    info.height = (*picture)->height();
+    info.keyFrame = unit.keyFrame ? 1 : 0;
+    info.playback = 1;
+    info.data = unit.data.data();
+    info.length = std::int32_t(unit.data.size());
+    info.timeSeconds = unit.timeMs / 1000;
+    info.timeMs = unit.timeMs;
+    info.frameNumber = ++m_cloudFrames;
+    auto sample = SampleBuffer::make(*picture, std::int64_t(unit.timeMs));
+    if (auto d = delegate())
+        d->device_didVideoFrameRecvedWithSampleBuffer(*this, sample, &info);
+}
+
+int JVCamera::configCloudDataTags(const std::string& tags)
+{
+    return cloudPlayback()->configure(tags).empty() ? JVLinkCode::kBadData : 0;
+}
+
+std::string JVCamera::configCloudDataTagsV2(const std::string& tags) { return cloudPlayback()->configure(tags); }
+
+void JVCamera::playCloudDataWithStartTime(std::int64_t start, std::int64_t end, bool, const std::string& authParams,
+    const std::string& encryptKey, Response response, std::function<void(int status)> finish)
+{
+    // A new play takes a fresh decoder: the last one may hang on another clip's frames.
+    m_queue->async([weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->m_decoder.reset();
+    });
+    cloudPlayback()->play(start, end, authParams, encryptKey, std::move(response), std::move(finish));
+}
+
+void JVCamera::playVideoMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
+    Response response, std::function<void(int status)> finish)
+{
+    m_queue->async([weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->m_decoder.reset();
+    });
+    cloudPlayback()->playClip(url, startTime, encryptKey, std::move(response), std::move(finish));
 }
 
 void JVCamera::playAudioMessageWithUrl(const std::string&, std::int64_t, const std::string&, Response response,
@@ -689,6 +742,11 @@ void JVCamera::playAudioMessageWithUrl(const std::string&, std::int64_t, const s
     m_queue->async([response] { response(kUnsupported); });
 }
 
-int JVCamera::pauseCloudPlay() { return kUnsupported; }
-int JVCamera::resumeCloudPlay() { return kUnsupported; }
-int JVCamera::stopCloudPlay() { return kUnsupported; }
+int JVCamera::pauseCloudPlay() { return cloudPlayback()->pause(); }
+int JVCamera::resumeCloudPlay() { return cloudPlayback()->resume(); }
+int JVCamera::stopCloudPlay() { return cloudPlayback()->stop(); }
+bool JVCamera::isCloudPlaying() const
+{
+    std::lock_guard guard(m_lock);
+    return m_cloudPlayback && m_cloudPlayback->isPlaying();
+}

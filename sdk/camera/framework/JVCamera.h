@@ -28,10 +28,12 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/framework/JVCameraDelegate.h"
+#include "sdk/camera/framework/JVCloudClip.h"
 #include "sdk/camera/framework/link/JVLinkPacket.h"
 #include "sdk/camera/framework/link/JVLinkReassembler.h"
 
 class JVLinkClient;
+class JVCloudPlayback;
 class H264Decoder;
 class MP4Writer;
 class OpusPacketDecoder;
@@ -114,10 +116,14 @@ public:
     // The session is up and the transport is TCP (for tests and logs).
     bool usesTcp() const;
 
-    // Cloud-storage playback: no cloud storage source exists in this build;
-    // each answers kUnsupported (the block too, once).
+    // Cloud-storage playback (JVCloudPlayback): the storage's prefix reply
+    // configures the objects; the V2 form answers the buckets to ask a read
+    // authority for ("" when the reply names no object). Pictures go to the
+    // delegate as recorded frames, with the recording and mute of the live
+    // stream. Message sound clips are not stored by the cloud: the audio
+    // form answers kUnsupported.
     int configCloudDataTags(const std::string& tags);
-    int configCloudDataTagsV2(const std::string& tags);
+    std::string configCloudDataTagsV2(const std::string& tags);
     void playCloudDataWithStartTime(std::int64_t start, std::int64_t end, bool isEvent, const std::string& authParams,
         const std::string& encryptKey, Response response, std::function<void(int status)> finish);
     void playVideoMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
@@ -127,8 +133,11 @@ public:
     int pauseCloudPlay();
     int resumeCloudPlay();
     int stopCloudPlay();
+    bool isCloudPlaying() const;
 
 private:
+    std::shared_ptr<JVCloudPlayback> cloudPlayback();
+    void onCloudVideo(const JVCloudClip::Unit& unit, bool show);
     JVCamera(std::string did, std::string productId);
     int connect(const std::string& token, const std::string& serverString, bool serverForm);
     void request(Value message, std::function<void(int code, const Value& answer)> done);
@@ -176,4 +185,6 @@ private:
     std::int64_t m_lastFrameMs { 0 };
     std::uint64_t m_audioPackets { 0 };
     std::function<void(int)> m_playbackFinish;
+    std::shared_ptr<JVCloudPlayback> m_cloudPlayback; // under m_lock
+    std::uint32_t m_cloudFrames { 0 };
 };

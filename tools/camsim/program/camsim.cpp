@@ -7,6 +7,7 @@
 //   camsim --cameras cameras.json [--bind 127.0.0.1] [--control-port N] [--rendezvous-port N]
 //          [--rendezvous-key-file FILE]
 //          [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]
+//          [--cloud-url https://HOST:PORT --cloud-ca FILE [--cloud-address 127.0.0.1]]
 //
 // It prints one JSON line once everything listens:
 //   {"ready": true, "control": N, "rendezvous": N, "cameras": [{"devId", "udp", "tcp"}]}
@@ -88,7 +89,13 @@ int main(int argc, char** argv)
                 return 2;
             }
             options.mqtt.password = firstLine(text);
-        } else {
+        } else if (flag == "--cloud-url")
+            options.uploads.url = value;
+        else if (flag == "--cloud-ca")
+            options.uploads.caFile = value;
+        else if (flag == "--cloud-address")
+            options.uploads.address = value;
+        else {
             std::fprintf(stderr, "camsim: unknown option %s\n", flag.c_str());
             return 2;
         }

@@ -1,0 +1,344 @@
+#include "sdk/camera/kit/cloud/JarvoSmartCloudVideoPlayer.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/camera/framework/JVCameraSDKManager.h"
+#include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+
+namespace {
+
+// An image into the camera's album: PNG and its small thumbnail.
+bool saveImageToAlbum(const std::string& devId, const UIImagePtr& image)
+{
+    if (!image)
+        return false;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto item = album.makePhotoItemForCamera(devId, false);
+    auto png = image->pngData();
+    auto thumb = image->imageByResizingToSize({ image->size().width / 4, image->size().height / 4 })->jpegData(0.7);
+    return png && thumb && NSFileManager::writeAtomically(album.absolutePath(item.filePath), *png)
+        && NSFileManager::writeAtomically(album.absolutePath(item.thumbnail), *thumb) && album.saveItem(item);
+}
+
+// A whole recording into the album; the cache file is let go either way.
+bool saveVideoToAlbum(const std::string& devId, const std::string& path)
+{
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto item = album.makePhotoItemForCamera(devId, true);
+    std::error_code error;
+    std::filesystem::rename(path, album.absolutePath(item.filePath), error);
+    if (error) {
+        JVCameraUtil::removeRecordCacheFile(path);
+        return false;
+    }
+    album.calcVideoDurationTimeForItem(item);
+    return bool(album.saveItem(item));
+}
+
+} // namespace
+
+std::shared_ptr<JarvoSmartCloudVideoPlayer> JarvoSmartCloudVideoPlayer::initWithDeviceId(const std::string& devId)
+{
+    auto player = std::shared_ptr<JarvoSmartCloudVideoPlayer>(new JarvoSmartCloudVideoPlayer(devId));
+    auto& modules = JVCameraSDKManager::sharedInstance();
+    modules.increaseCloudCountWithInitializeBlock([] { JVCameraSdk::initCloudModule(); });
+    modules.increaseMediaCountWithInitializeBlock([] { JVCameraSdk::initJvmedia(); });
+    player->m_counted = true;
+    std::string productId;
+    if (auto device = JarvoSmartDevice::deviceWithDeviceId(devId))
+        if (auto model = device->deviceModel())
+            productId = model->productId();
+    player->m_camera = JVCamera::initWithDID(devId, productId);
+    player->m_camera->setDelegate(player);
+    return player;
+}
+
+JarvoSmartCloudVideoPlayer::JarvoSmartCloudVideoPlayer(std::string devId)
+    : m_devId(std::move(devId))
+{
+}
+
+JarvoSmartCloudVideoPlayer::~JarvoSmartCloudVideoPlayer()
+{
+    destroy();
+    if (m_counted) {
+        auto& modules = JVCameraSDKManager::sharedInstance();
+        modules.decreaseCloudCountWithDeinitializeBlock([] { JVCameraSdk::deinitCloudModule(); });
+        modules.decreaseMediaCountWithDeinitializeBlock([] { JVCameraSdk::deinitJvmedia(); });
+    }
+}
+
+void JarvoSmartCloudVideoPlayer::setDelegate(std::weak_ptr<JarvoSmartCloudVideoPlayerDelegate> delegate)
+{
+    std::lock_guard guard(m_lock);
+    m_delegate = std::move(delegate);
+}
+
+std::shared_ptr<JarvoSmartCloudVideoPlayerDelegate> JarvoSmartCloudVideoPlayer::delegate() const
+{
+    std::lock_guard guard(m_lock);
+    return m_delegate.lock();
+}
+
+std::shared_ptr<JVCamera> JarvoSmartCloudVideoPlayer::camera() const
+{
+    std::lock_guard guard(m_lock);
+    return m_camera;
+}
+
+void JarvoSmartCloudVideoPlayer::destroy()
+{
+    std::shared_ptr<JVCamera> camera;
+    std::shared_ptr<JarvoSmartEAGLView> view;
+    {
+        std::lock_guard guard(m_lock);
+        camera = std::exchange(m_camera, nullptr);
+        view = std::exchange(m_videoRenderView, nullptr);
+    }
+    if (!camera)
+        return;
+    camera->setDelegate({});
+    // The stops run on a background queue, holding the framework camera.
+    DispatchQueue::global(DispatchQueue::Priority::Background)->async([camera] {
+        camera->stopCloudPlay();
+    });
+    if (view)
+        view->destroy();
+}
+
+int JarvoSmartCloudVideoPlayer::configCloudDataTags(const std::string& tags)
+{
+    auto c = camera();
+    return c ? c->configCloudDataTags(tags) : -1;
+}
+
+std::string JarvoSmartCloudVideoPlayer::configCloudDataTagsV2(const std::string& tags)
+{
+    auto c = camera();
+    return c ? c->configCloudDataTagsV2(tags) : std::string();
+}
+
+void JarvoSmartCloudVideoPlayer::playCloudDataWithStartTime(std::int64_t start, std::int64_t end, bool isEvent,
+    const std::string& authParams, const std::string& encryptKey, Block onResponse, Block onFinish)
+{
+    auto c = camera();
+    if (!c) {
+        if (onResponse)
+            onResponse(-1);
+        return;
+    }
+    c->playCloudDataWithStartTime(start, end, isEvent, authParams, encryptKey,
+        [onResponse](int code) {
+            if (onResponse)
+                onResponse(code);
+        },
+        [onFinish](int code) {
+            if (onFinish)
+                onFinish(code);
+        });
+}
+
+int JarvoSmartCloudVideoPlayer::pausePlayCloudVideo()
+{
+    auto c = camera();
+    return c ? c->pauseCloudPlay() : -1;
+}
+
+int JarvoSmartCloudVideoPlayer::resumePlayCloudVideo()
+{
+    auto c = camera();
+    return c ? c->resumeCloudPlay() : -1;
+}
+
+int JarvoSmartCloudVideoPlayer::stopPlayCloudVideo()
+{
+    auto c = camera();
+    return c ? c->stopCloudPlay() : -1;
+}
+
+int JarvoSmartCloudVideoPlayer::playVideoMessageWithUrl(const std::string& url, std::int32_t startTime,
+    const std::string& encryptKey, Block onResponse, Block onFinish)
+{
+    auto c = camera();
+    if (!c)
+        return -1;
+    c->playVideoMessageWithUrl(url, startTime, encryptKey,
+        [onResponse](int code) {
+            if (onResponse)
+                onResponse(code);
+        },
+        [onFinish](int code) {
+            if (onFinish)
+                onFinish(code);
+        });
+    return 0;
+}
+
+int JarvoSmartCloudVideoPlayer::pausePlayVideoMessage() { return pausePlayCloudVideo(); }
+int JarvoSmartCloudVideoPlayer::resumePlayVideoMessage() { return resumePlayCloudVideo(); }
+int JarvoSmartCloudVideoPlayer::stopPlayVideoMessage() { return stopPlayCloudVideo(); }
+
+int JarvoSmartCloudVideoPlayer::playAudioMessageWithUrl(const std::string& url, std::int32_t startTime,
+    const std::string& encryptKey, Block onResponse, Block onFinish)
+{
+    auto c = camera();
+    if (!c)
+        return -1;
+    c->playAudioMessageWithUrl(url, startTime, encryptKey,
+        [onResponse](int code) {
+            if (onResponse)
+                onResponse(code);
+        },
+        [onFinish](int code) {
+            if (onFinish)
+                onFinish(code);
+        });
+    return 0;
+}
+
+int JarvoSmartCloudVideoPlayer::pausePlayAudioMessage() { return JVCamera::kUnsupported; }
+int JarvoSmartCloudVideoPlayer::resumePlayAudioMessage() { return JVCamera::kUnsupported; }
+int JarvoSmartCloudVideoPlayer::stopPlayAudioMessage() { return 0; }
+
+std::shared_ptr<JarvoSmartEAGLView> JarvoSmartCloudVideoPlayer::videoView()
+{
+    std::lock_guard guard(m_lock);
+    if (!m_videoRenderView && m_camera) {
+        auto bounds = UIScreen::mainScreen()->bounds();
+        double w = std::min(bounds.size.width, bounds.size.height);
+        m_videoRenderView = JarvoSmartEAGLView::viewWithFrame({ 0, 0, w, w * 9 / 16 });
+    }
+    return m_videoRenderView;
+}
+
+void JarvoSmartCloudVideoPlayer::enableMute(bool mute, std::function<void()> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto c = camera();
+    if (!c) {
+        if (failure)
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, -1, "failed"));
+        return;
+    }
+    c->setMute(mute, [c, mute, success, failure](int code) {
+        if (code == 0) {
+            c->setMuteFlag(mute);
+            if (success)
+                success();
+        } else if (failure) {
+            failure(NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, "failed"));
+        }
+    });
+}
+
+bool JarvoSmartCloudVideoPlayer::isMuted() const
+{
+    auto c = camera();
+    return c && c->mute();
+}
+
+void JarvoSmartCloudVideoPlayer::startRecord()
+{
+    auto c = camera();
+    if (!c)
+        return;
+    std::string folder = JVCameraUtil::recordCacheDirectory();
+    std::string name = "jarvo_Record_" + std::to_string(std::int64_t(Clock::current().wallNow())) + ".mp4";
+    {
+        std::lock_guard guard(m_lock);
+        m_recordVideoPath = folder + "/" + name;
+    }
+    c->startRecordWithFolderPath(folder, name);
+}
+
+void JarvoSmartCloudVideoPlayer::startRecordAtPath(const std::string& path)
+{
+    auto c = camera();
+    if (!c)
+        return;
+    std::filesystem::path p(path);
+    c->startRecordWithFolderPath(p.parent_path().string(), p.filename().string());
+}
+
+int JarvoSmartCloudVideoPlayer::stopRecord()
+{
+    auto c = camera();
+    if (!c)
+        return -1;
+    int result = c->stopRecord();
+    std::string path;
+    {
+        std::lock_guard guard(m_lock);
+        path = std::exchange(m_recordVideoPath, {});
+    }
+    if (path.empty())
+        return result;
+    if (result != 0) {
+        JVCameraUtil::removeRecordCacheFile(path);
+        return result;
+    }
+    return saveVideoToAlbum(m_devId, path) ? 0 : kSaveFailed;
+}
+
+UIImagePtr JarvoSmartCloudVideoPlayer::snapShoot()
+{
+    auto view = videoView();
+    UIImagePtr image = view ? view->screenshot() : nullptr;
+    return saveImageToAlbum(m_devId, image) ? image : nullptr;
+}
+
+UIImagePtr JarvoSmartCloudVideoPlayer::snapShootAtPath_thumbnilPath(const std::string& path,
+    const std::string& thumbnailPath)
+{
+    auto view = videoView();
+    UIImagePtr image = view ? view->screenshot() : nullptr;
+    if (!image)
+        return nullptr;
+    if (auto png = image->pngData())
+        (void)NSFileManager::writeAtomically(path, *png);
+    if (!thumbnailPath.empty())
+        if (auto jpeg = image->jpegData(0.05))
+            (void)NSFileManager::writeAtomically(thumbnailPath, *jpeg);
+    return image;
+}
+
+void JarvoSmartCloudVideoPlayer::device_didVideoFrameRecvedWithSampleBuffer(JVCamera&, const SampleBufferRef& sample,
+    const tagJarvoVideoFrameInfo* info)
+{
+    if (info)
+        if (auto d = delegate())
+            d->cloudVideoPlayer_didReceivedFrame_videoFrameInfo(*this, sample,
+                JarvoSmartVideoFrameInfo { info->width, info->height, info->keyFrame, info->timeSeconds, info->timeMs,
+                    info->frameNumber });
+    if (!sample || !m_autoPlay)
+        return;
+    std::shared_ptr<JarvoSmartEAGLView> view;
+    {
+        std::lock_guard guard(m_lock);
+        view = m_videoRenderView;
+    }
+    if (view && sample->imageBuffer()) {
+        if (view->paused())
+            DispatchQueue::main()->async([view] { view->setPaused(false); });
+        view->displayPixelBuffer(sample->imageBuffer());
+    }
+}
+
+void JarvoSmartCloudVideoPlayer::device_didAudioPlayWithAudioInfo(JVCamera&, const tagJarvoAudioFrameInfo& info)
+{
+    JarvoSmartAudioFrameInfo copy { info.sampleRate, info.channels, info.bitsPerSample, info.samples, info.timeSeconds,
+        info.timeMs, info.packetNumber };
+    std::weak_ptr<JarvoSmartCloudVideoPlayer> weak = weak_from_this();
+    DispatchQueue::main()->async([weak, copy] {
+        if (auto self = weak.lock())
+            if (auto d = self->delegate())
+                d->cloudVideoPlayer_didReceivedAudioFrameInfo(*self, copy);
+    });
+}

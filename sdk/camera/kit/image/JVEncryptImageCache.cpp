@@ -1,0 +1,151 @@
+#include "sdk/camera/kit/image/JVEncryptImageCache.h"
+
+#include <filesystem>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/SandboxPaths.h"
+#include "sdk/base/core/JVCoreCrypto.h"
+#include "sdk/camera/coder/JVImageAESCoder.h"
+
+JVEncryptImageCache& JVEncryptImageCache::sharedCache()
+{
+    static JVEncryptImageCache cache(cachesDirectory() + "/jv_encrypt_images/images", kDefaultMemoryBytes);
+    return cache;
+}
+
+JVEncryptImageCache::JVEncryptImageCache(std::string folder, std::size_t memoryBytes)
+    : m_folder(std::move(folder))
+    , m_limit(memoryBytes)
+{
+}
+
+std::size_t JVEncryptImageCache::imageCost(const UIImage& image)
+{
+    std::size_t cost = std::size_t(image.pixelHeight()) * std::size_t(image.pixelWidth()) * 4;
+    return cost > 0 ? cost : 1;
+}
+
+std::string JVEncryptImageCache::pathForKey(const std::string& key) const
+{
+    return m_folder + "/" + hexEncode(JVCoreCrypto::sha256(Bytes(key.begin(), key.end())));
+}
+
+UIImagePtr JVEncryptImageCache::imageForKey(const std::string& key, int types)
+{
+    if (key.empty())
+        return nullptr;
+    if (types & kMemory) {
+        std::lock_guard guard(m_lock);
+        auto it = m_entries.find(key);
+        if (it != m_entries.end()) {
+            if (Clock::current().wallNow() - it->second.storedAt <= kMaxAgeSeconds) {
+                m_uses.splice(m_uses.begin(), m_uses, it->second.use);
+                return it->second.image;
+            }
+            m_bytes -= it->second.cost;
+            m_uses.erase(it->second.use);
+            m_entries.erase(it);
+        }
+    }
+    if (!(types & kDisk))
+        return nullptr;
+    auto bytes = NSFileManager::defaultManager()->contentsAtPath(pathForKey(key));
+    if (!bytes)
+        return nullptr;
+    UIImagePtr image;
+    if (auto aesKey = JVImageAESCoder::encryptKeyForImagePath(key)) {
+        auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(*bytes, *aesKey);
+        image = opened ? *opened : nullptr;
+    } else {
+        image = UIImage::imageWithData(*bytes);
+    }
+    if (image && (types & kMemory))
+        setImage(image, {}, key, kMemory);
+    return image;
+}
+
+void JVEncryptImageCache::setImage(const UIImagePtr& image, const Bytes& bytes, const std::string& key, int types)
+{
+    if (key.empty() || (!image && bytes.empty()))
+        return;
+    if ((types & kMemory) && image) {
+        std::lock_guard guard(m_lock);
+        std::size_t cost = imageCost(*image);
+        if (auto it = m_entries.find(key); it != m_entries.end()) {
+            m_bytes -= it->second.cost;
+            m_uses.erase(it->second.use);
+            m_entries.erase(it);
+        }
+        // A picture larger than the whole tier is not kept in memory.
+        if (cost <= m_limit) {
+            m_uses.push_front(key);
+            m_entries[key] = Entry { image, cost, Clock::current().wallNow(), m_uses.begin() };
+            m_bytes += cost;
+            trimLocked();
+        }
+    }
+    if (types & kDisk) {
+        Bytes stored;
+        if (auto aesKey = JVImageAESCoder::encryptKeyForImagePath(key)) {
+            // Keyed pictures never reach the disk in the clear.
+            if (!image)
+                return;
+            auto sealed = JVImageAESCoder::encryptImageWithImage_encryptKey(*image, *aesKey);
+            if (!sealed)
+                return;
+            stored = std::move(*sealed);
+        } else if (!bytes.empty()) {
+            stored = bytes;
+        } else if (auto png = image->pngData()) {
+            stored = std::move(*png);
+        }
+        if (stored.empty())
+            return;
+        std::error_code error;
+        std::filesystem::create_directories(m_folder, error);
+        (void)NSFileManager::writeAtomically(pathForKey(key), stored);
+    }
+}
+
+void JVEncryptImageCache::trimLocked()
+{
+    while (m_bytes > m_limit && !m_uses.empty()) {
+        auto it = m_entries.find(m_uses.back());
+        m_bytes -= it->second.cost;
+        m_entries.erase(it);
+        m_uses.pop_back();
+    }
+}
+
+void JVEncryptImageCache::setMemoryLimit(std::size_t bytes)
+{
+    std::lock_guard guard(m_lock);
+    m_limit = bytes;
+    trimLocked();
+}
+
+void JVEncryptImageCache::clearAllCache()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_entries.clear();
+        m_uses.clear();
+        m_bytes = 0;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+}
+
+std::size_t JVEncryptImageCache::memoryBytes() const
+{
+    std::lock_guard guard(m_lock);
+    return m_bytes;
+}
+
+std::size_t JVEncryptImageCache::memoryCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_entries.size();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// JVEncryptImageCache: the two tiers of the camera pictures' loader. The
+// memory tier keeps decoded pictures, least recently used first out, bounded
+// by the bytes of their bitmaps (height × bytes per row) as well as by age
+// (12 hours); the disk tier keeps one file per picture in
+// Caches/jv_encrypt_images/images, named by a hash of the cache key. A
+// picture whose address has a key registered in JVImageAESCoder is written
+// to disk sealed again under that key (a fresh IV), never in the clear; it
+// is read back with the key registered at that time, so another key makes
+// a miss.
+//
+//   auto& cache = JVEncryptImageCache::sharedCache();
+//   if (auto image = cache.imageForKey(key, JVEncryptImageCache::kMemory | JVEncryptImageCache::kDisk)) ...
+//
+// Thread-safety: every call from any thread; one lock guards the memory tier.
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/uikit/graphics/UIImage.h"
+
+class JVEncryptImageCache {
+public:
+    static constexpr int kMemory = 1;
+    static constexpr int kDisk = 2;
+    static constexpr std::size_t kDefaultMemoryBytes = 48 * 1024 * 1024;
+    static constexpr double kMaxAgeSeconds = 43200;
+
+    static JVEncryptImageCache& sharedCache();
+    JVEncryptImageCache(std::string folder, std::size_t memoryBytes);
+
+    UIImagePtr imageForKey(const std::string& key, int types);
+    // `bytes`: the downloaded bytes to keep on disk as they came (an unkeyed
+    // JPEG or PNG); empty: the disk tier gets an encoding of the image.
+    void setImage(const UIImagePtr& image, const Bytes& bytes, const std::string& key, int types);
+    void clearAllCache();
+
+    std::size_t memoryBytes() const;
+    std::size_t memoryCount() const;
+    std::size_t memoryLimit() const { return m_limit; }
+    void setMemoryLimit(std::size_t bytes);
+    std::string pathForKey(const std::string& key) const;
+    static std::size_t imageCost(const UIImage& image);
+
+private:
+    struct Entry {
+        UIImagePtr image;
+        std::size_t cost { 0 };
+        double storedAt { 0 };
+        std::list<std::string>::iterator use;
+    };
+    void trimLocked();
+
+    std::string m_folder;
+    std::size_t m_limit;
+    mutable std::mutex m_lock;
+    std::map<std::string, Entry> m_entries;
+    std::list<std::string> m_uses; // most recent first
+    std::size_t m_bytes { 0 };
+};

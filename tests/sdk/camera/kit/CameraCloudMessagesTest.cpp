@@ -1,0 +1,248 @@
+// A camera's alarm messages end to end: camsim posts a motion as the
+// device, the kit's message client lists it, its picture opens under the
+// message's key to camsim's JPEG (read through djpeg, its time-code band
+// naming the event's second), its clip plays through the cloud manager,
+// and an account outside the camera's home neither reads nor removes it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/foundation/NSURLSession.h"
+#include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/camera/coder/JVImageAESCoder.h"
+#include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
+#include "sdk/camera/kit/message/JarvoSmartCameraMessage.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/camera/TimeCodeBand.h"
+#include "tests/sdk/camera/kit/CloudFrameRecorder.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+// The u64 of a band row read from an RGB picture: 64 cells across, a cell
+// white for 1.
+std::uint64_t bandRow(const std::string& ppm, std::size_t offset, int width, int row)
+{
+    std::uint64_t value = 0;
+    for (int cell = 0; cell < 64; ++cell) {
+        int x = cell * width / 64 + width / 128;
+        auto at = offset + (std::size_t(row) * std::size_t(width) + std::size_t(x)) * 3;
+        int luma = (std::uint8_t(ppm[at]) + std::uint8_t(ppm[at + 1]) + std::uint8_t(ppm[at + 2])) / 3;
+        value = value << 1 | (luma > 128 ? 1 : 0);
+    }
+    return value;
+}
+
+
+class CameraCloudMessagesTest : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        ApiCloudFixture::SetUp();
+        // camsim stamps its uploads with the real time; the cloud checks them against its own.
+        auto now = std::chrono::system_clock::now().time_since_epoch();
+        clock->setWallTime(double(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
+        ASSERT_TRUE(CloudDemo::seed(*cloud));
+        ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { 17199, 17200 }));
+        signInAsDemo();
+        auto device = cloud->store().device("camsim-porch-01");
+        ASSERT_TRUE(device);
+        testsupport::writeFile(dir.path() / "ca.pem", cloud->caCertificatePem());
+        Value profile = Value::array({ Value::dict({ { "devId", "camsim-porch-01" }, { "name", "Front porch camera" },
+            { "kind", "standard" }, { "p2pType", 2 }, { "p2pId", "KVCS-MSG" }, { "password", "pw-msg" },
+            { "localKey", device->localKey }, { "productId", device->productId }, { "width", 256 }, { "height", 144 },
+            { "fps", 5 } }) });
+        std::string base = cloud->url("/");
+        camsim = std::make_unique<CamSimProcess>(profile.toJSON(),
+            std::vector<std::string> { "--cloud-url", base.substr(0, base.size() - 1), "--cloud-ca", (dir.path() / "ca.pem").string() });
+        ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+    }
+    void TearDown() override
+    {
+        camsim.reset();
+        ApiCloudFixture::TearDown();
+    }
+
+    void signInAsDemo()
+    {
+        auto account = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+        ASSERT_TRUE(account);
+        auto session = cloud->openSession(account->uid, kAppKey);
+        ASSERT_TRUE(session);
+        JarvoUser::resetWithUserInfo(cloud->loginResult(*account, *session), 6);
+    }
+
+    // The event as camsim posts it; the cloud's answer to the upload.
+    Value postEvent(const std::string& type)
+    {
+        std::size_t before = camsim->reports("upload").size();
+        camsim->control("camsim-porch-01", Value::dict({ { "event", type } }));
+        camsim->pump([&] { return camsim->reports("upload").size() > before; });
+        auto reports = camsim->reports("upload");
+        return reports.size() > before ? reports.back() : Value();
+    }
+
+    struct Listed {
+        std::optional<std::vector<JarvoSmartCameraMessageModel>> messages;
+        std::optional<NSError> error;
+    };
+    Listed list(const std::vector<std::string>& codes)
+    {
+        auto box = std::make_shared<Listed>();
+        auto done = std::make_shared<bool>(false);
+        double now = clock->wallNow();
+        JarvoSmartCameraMessage client("camsim-porch-01", NSTimeZone::UTC());
+        client.messagesWithMessageCodes(codes, 0, 20, std::int64_t(now) - 600, std::int64_t(now) + 600,
+            [box, done](auto messages) { box->messages = messages, *done = true; },
+            [box, done](const NSError& error) { box->error = error, *done = true; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return *done; }, 30));
+        return *box;
+    }
+
+    std::optional<Bytes> download(const std::string& url)
+    {
+        auto request = std::make_shared<NSMutableURLRequest>(url);
+        auto session = NSURLSession::sessionWithConfiguration(JVApiEnvironment::current()->sessionConfiguration());
+        auto box = std::make_shared<std::optional<std::optional<Bytes>>>();
+        session
+            ->dataTaskWithRequest_completionHandler(request,
+                [box](const Bytes& body, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
+                    auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                    *box = !error && http && http->statusCode() == 200 ? std::optional<Bytes>(body) : std::nullopt;
+                })
+            ->resume();
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return box->has_value(); }, 30));
+        return box->value_or(std::nullopt);
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<CamSimProcess> camsim;
+};
+
+} // namespace
+
+TEST_F(CameraCloudMessagesTest, AnEventsPictureOpensToCamsimsJpegAndItsClipPlays)
+{
+    camsim->control("camsim-porch-01", Value::dict({ { "event", "earthquake" } }));
+    Value upload = postEvent("motion");
+    ASSERT_EQ(upload["status"].intValue(), 200) << upload.toJSON();
+    EXPECT_EQ(camsim->reports("upload").size(), 1u) << "camsim posts only the events the cloud keeps";
+    EXPECT_EQ(upload["event"].stringValue(), "motion");
+
+    auto listed = list({ "ipc_motion" });
+    ASSERT_TRUE(listed.messages) << (listed.error ? listed.error->description() : "");
+    ASSERT_EQ(listed.messages->size(), 1u);
+    const auto& message = listed.messages->front();
+    EXPECT_EQ(message.msgId, upload["id"].stringValue());
+    EXPECT_EQ(message.msgTitle, "Motion detected");
+    EXPECT_TRUE(list({ "ipc_doorbell" }).messages->empty()) << "filtered by code";
+
+    auto at = message.attachPic.rfind('@');
+    ASSERT_NE(at, std::string::npos) << message.attachPic;
+    std::string address = message.attachPic.substr(0, at), key = message.attachPic.substr(at + 1);
+    EXPECT_EQ(address.find(key), std::string::npos) << "the key is no part of the address";
+    auto blob = download(address);
+    ASSERT_TRUE(blob);
+    auto jpeg = JVImageAESCoder::decryptData_encryptKey(*blob, key);
+    ASSERT_TRUE(jpeg) << jpeg.error().description();
+    EXPECT_FALSE(JVImageAESCoder::decryptData_encryptKey(*blob, key.substr(1) + "x")) << "another key opens nothing";
+
+    testsupport::writeFile(dir.path() / "event.jpg", stringFromBytes(*jpeg));
+    std::string command = "djpeg -pnm '" + (dir.path() / "event.jpg").string() + "' > '" + (dir.path() / "event.ppm").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "a JPEG djpeg reads";
+    std::string ppm = testsupport::readFile(dir.path() / "event.ppm");
+    ASSERT_EQ(ppm.substr(0, 15), "P6\n256 144\n255\n");
+    // The band: the last 12 rows, row 1 the first 6 of them.
+    std::uint64_t bandMs = bandRow(ppm, 15, 256, 144 - 12 + 3);
+    EXPECT_EQ(std::int64_t(bandMs / 1000), message.time) << "the picture is the event's instant";
+
+    auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+    auto frames = std::make_shared<CloudFrameRecorder>();
+    manager->setDelegate(frames);
+    ASSERT_EQ(message.attachVideos.count(), 1u);
+    std::string clip = message.attachVideos[0].stringValue();
+    std::vector<int> responses, finishes;
+    EXPECT_EQ(manager->playVideoMessageWithUrl(clip.substr(0, clip.rfind('@')), 1, clip.substr(clip.rfind('@') + 1),
+                  [&](int code) { responses.push_back(code); }, [&](int code) { finishes.push_back(code); }),
+        0);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !responses.empty(); }, 30));
+    ASSERT_EQ(responses, std::vector<int> { 0 });
+    for (int step = 0; step < 80 && finishes.empty(); ++step) {
+        clock->advance(0.1);
+        NSRunLoop::runUntil([&] { return !finishes.empty(); }, 0.02);
+    }
+    EXPECT_EQ(finishes, std::vector<int> { 0 });
+    auto seen = frames->all();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GE(seen.front().infoMs, bandMs + 1000) << "played from one second in";
+    EXPECT_EQ(seen.front().bandMs, seen.front().infoMs);
+}
+
+TEST_F(CameraCloudMessagesTest, AnAccountOutsideTheHomeNeitherReadsNorRemoves)
+{
+    ASSERT_EQ(postEvent("doorbell")["status"].intValue(), 200);
+    std::string id = list({}).messages.value_or(std::vector<JarvoSmartCameraMessageModel> {}).at(0).msgId;
+
+    signIn("uid-stranger");
+    auto refused = list({});
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->stringCode(), "DEVICE_NOT_EXIST");
+    JarvoSmartCameraMessage stranger("camsim-porch-01", std::nullopt);
+    bool removed = false;
+    stranger.removeMessagesWithMessageIds({ id }, [&] { removed = true; }, [](const NSError&) { });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return removed; }, 30));
+
+    signInAsDemo();
+    ASSERT_EQ(list({}).messages->size(), 1u) << "a stranger's removal leaves it";
+    JarvoSmartCameraMessage owner("camsim-porch-01", std::nullopt);
+    removed = false;
+    owner.removeMessagesWithMessageIds({ id }, [&] { removed = true; }, [](const NSError&) { });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return removed; }, 30));
+    EXPECT_TRUE(list({}).messages->empty());
+
+    auto schemes = std::make_shared<std::optional<std::vector<JarvoSmartCameraMessageSchemeModel>>>();
+    owner.getMessageSchemes([schemes](auto list) { *schemes = list; }, [](const NSError&) { });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return schemes->has_value(); }, 30));
+    ASSERT_EQ((*schemes)->size(), 3u);
+    EXPECT_EQ((**schemes)[2].describe, "Door bell");
+}
+
+TEST(CameraMessageRequests, PostDataFollowsTheCallsRules)
+{
+    struct Case {
+        long year, month;
+        const char* text;
+    } months[] = { { 2021, 12, "2021-12" }, { 2021, 1, "2021-1" }, { 2026, 3, "2026-3" } };
+    auto berlin = NSTimeZone::timeZoneWithName("Europe/Berlin");
+    ASSERT_TRUE(berlin);
+    for (const auto& c : months) {
+        Value post = JarvoSmartCameraMessage::daysPostData("cam", c.year, c.month, *berlin);
+        EXPECT_EQ(post["json"]["month"].stringValue(), c.text);
+        EXPECT_EQ(post["json"]["timeZone"].stringValue(), "Europe/Berlin");
+        EXPECT_TRUE(post["json"].isDictionary()) << "a nested object, not text";
+    }
+    Value all = JarvoSmartCameraMessage::listPostData("cam", {}, 0, 20, 1, 2);
+    EXPECT_FALSE(all["json"].contains("msgCodes"));
+    EXPECT_EQ(all["json"]["msgType"].intValue(), 4);
+    EXPECT_TRUE(all["json"]["keepOrig"].boolValue());
+    Value some = JarvoSmartCameraMessage::listPostData("cam", { "ipc_motion", "ipc_sound" }, 0, 20, 1, 2);
+    EXPECT_EQ(some["json"]["msgCodes"], Value::array({ "ipc_motion", "ipc_sound" }));
+
+    Value reply = Value::array({ Value::dict({ { "id", 7 }, { "msgTitle", "null" }, { "attachPics", 5 },
+                                     { "attachVideos", "not a list" }, { "time", "12" } }),
+        "not a message" });
+    auto models = JarvoSmartCameraMessageModel::messageModesWithDataArray(reply);
+    ASSERT_EQ(models.size(), 1u) << "an element that is no dictionary is skipped";
+    EXPECT_EQ(models[0].msgId, "7");
+    EXPECT_EQ(models[0].msgTitle, "");
+    EXPECT_EQ(models[0].attachPic, "5");
+    EXPECT_TRUE(models[0].attachVideos.isNil());
+    EXPECT_EQ(models[0].time, 12);
+}

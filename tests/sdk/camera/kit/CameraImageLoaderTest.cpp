@@ -1,0 +1,224 @@
+// The camera pictures' loader against the local cloud's sealed pictures:
+// one download per address whatever its query, failures by status, a
+// wrong key, the disk tier sealed again under the key, a reused view that
+// never shows its late answer, and the memory tier held to its bytes.
+
+#include <gtest/gtest.h>
+
+#include "sdk/camera/coder/JVImageAESCoder.h"
+#include "sdk/camera/kit/image/JVEncryptImageView.h"
+#include "sdk/camera/kit/image/JVEncryptWebImageManager.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudSealedPictures.h"
+
+namespace {
+
+constexpr const char* kPictureKey = "K3yOfAPictureK3yOfAPicture123456";
+
+Bytes flatPng(std::uint32_t argb, int size = 20)
+{
+    return *UIImage::imageWithPixels(size, size, std::vector<std::uint32_t>(std::size_t(size * size), argb))->pngData();
+}
+
+struct LoadAnswer {
+    UIImagePtr image;
+    int source { -1 };
+    int stage { -1 };
+    std::optional<NSError> error;
+    int calls { 0 };
+};
+
+class CameraImageLoaderTest : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        ApiCloudFixture::SetUp();
+        cache = std::make_unique<JVEncryptImageCache>((dir.path() / "images").string(), 1 << 20);
+        manager = std::make_unique<JVEncryptWebImageManager>(*cache);
+        jv_setAESImageManager(manager.get());
+    }
+    void TearDown() override
+    {
+        jv_setAESImageManager(nullptr);
+        ApiCloudFixture::TearDown();
+    }
+
+    // "address@key" of a sealed picture the cloud serves.
+    std::pair<std::string, std::string> sealed(const Bytes& png, const std::string& key = kPictureKey)
+    {
+        std::string text = cloud->sealedPictures().addWithKey(png, key);
+        auto at = text.rfind('@');
+        return { text.substr(0, at), text.substr(at + 1) };
+    }
+
+    std::shared_ptr<LoadAnswer> request(const std::string& url)
+    {
+        auto answer = std::make_shared<LoadAnswer>();
+        manager->requestImageWithURL(url, [answer](UIImagePtr image, const std::string&, int source, int stage,
+                                              const std::optional<NSError>& error) {
+            answer->image = image, answer->source = source, answer->stage = stage, answer->error = error;
+            ++answer->calls;
+        });
+        return answer;
+    }
+    static void wait(const std::vector<std::shared_ptr<LoadAnswer>>& answers)
+    {
+        EXPECT_TRUE(NSRunLoop::runUntil([&] {
+            for (const auto& a : answers)
+                if (a->calls == 0)
+                    return false;
+            return true;
+        }, 30));
+        NSRunLoop::runUntilIdle();
+    }
+    std::size_t fetchesOf(const std::string& address)
+    {
+        std::string path = address.substr(address.find('/', 8));
+        std::size_t count = 0;
+        for (const auto& call : cloud->received())
+            count += call.path == path ? 1 : 0;
+        return count;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<JVEncryptImageCache> cache;
+    std::unique_ptr<JVEncryptWebImageManager> manager;
+};
+
+} // namespace
+
+TEST_F(CameraImageLoaderTest, AddressesThatDifferOnlyInTheirQueryShareOneDownload)
+{
+    auto [address, key] = sealed(flatPng(0xFF2060A0));
+    JVImageAESCoder::setEncryptKey_forImagePath(key, address);
+    auto a = request(address + "?sign=1");
+    auto b = request(address + "?sign=2");
+    wait({ a, b });
+    ASSERT_TRUE(a->image) << (a->error ? a->error->description() : "");
+    EXPECT_EQ(a->source, JVEncryptWebImageManager::kNetwork);
+    EXPECT_EQ(b->image, a->image);
+    EXPECT_EQ(manager->downloadCount(), 1u);
+    EXPECT_EQ(fetchesOf(address), 1u);
+    EXPECT_EQ(a->image->pixelAt(5, 5), 0xFF2060A0u);
+
+    auto c = request(address + "?sign=3");
+    wait({ c });
+    EXPECT_EQ(c->source, JVEncryptWebImageManager::kMemory);
+    EXPECT_EQ(fetchesOf(address), 1u);
+}
+
+TEST_F(CameraImageLoaderTest, FailuresEndInOneAnswerWithWhatFailed)
+{
+    auto [address, key] = sealed(flatPng(0xFF00FF00));
+    JVImageAESCoder::setEncryptKey_forImagePath(key, address);
+    auto [other, otherKey] = sealed(flatPng(0xFF0000FF), "AnotherKeyAnotherKeyAnotherKey12");
+    JVImageAESCoder::setEncryptKey_forImagePath("NotTheKeyNotTheKeyNotTheKey12345", other);
+    std::string missing = cloud->url("/pictures/sealed/nosuchpicturenosuchpicture");
+    cloud->injectFault(CloudFault::httpStatus(address.substr(address.find('/', 8)), 304, ""));
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string domain;
+        long code;
+    } cases[] = {
+        { "not modified", address, "NSURLErrorDomain", 304 },
+        { "no such picture", missing, "NSURLErrorDomain", 404 },
+        { "a wrong key", other, JVEncryptWebImageErrorDomain, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto answer = request(c.url);
+        wait({ answer });
+        EXPECT_EQ(answer->calls, 1);
+        EXPECT_FALSE(answer->image);
+        EXPECT_EQ(answer->stage, 1);
+        ASSERT_TRUE(answer->error);
+        EXPECT_EQ(answer->error->domain(), c.domain);
+        EXPECT_EQ(answer->error->code(), c.code);
+    }
+    auto again = request(address);
+    wait({ again });
+    EXPECT_TRUE(again->image) << "a failure is not cached";
+}
+
+TEST_F(CameraImageLoaderTest, TheDiskTierKeepsThePictureSealedUnderItsKey)
+{
+    Bytes png = flatPng(0xFFC08040);
+    auto [address, key] = sealed(png);
+    JVImageAESCoder::setEncryptKey_forImagePath(key, address);
+    wait({ request(address) });
+    auto stored = NSFileManager::defaultManager()->contentsAtPath(cache->pathForKey(address));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::search(stored->begin(), stored->end(), png.begin(), png.begin() + 8), stored->end())
+        << "no picture in the clear on disk";
+    auto opened = JVImageAESCoder::decryptImageWithData_encryptKey(*stored, key);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ((*opened)->pixelAt(3, 3), 0xFFC08040u);
+
+    // A fresh memory tier: the disk answers, under the key registered now.
+    cache = std::make_unique<JVEncryptImageCache>((dir.path() / "images").string(), 1 << 20);
+    manager = std::make_unique<JVEncryptWebImageManager>(*cache);
+    auto disk = request(address);
+    wait({ disk });
+    EXPECT_EQ(disk->source, JVEncryptWebImageManager::kDisk);
+    JVImageAESCoder::setEncryptKey_forImagePath("NotTheKeyNotTheKeyNotTheKey12345", address);
+    cache->setMemoryLimit(0);
+    auto rekeyed = request(address);
+    wait({ rekeyed });
+    EXPECT_EQ(rekeyed->source, JVEncryptWebImageManager::kNetwork) << "another key reads a miss and downloads again";
+}
+
+TEST_F(CameraImageLoaderTest, AReusedViewNeverShowsItsLateAnswer)
+{
+    auto [first, firstKey] = sealed(flatPng(0xFFFF0000));
+    auto [second, secondKey] = sealed(flatPng(0xFF0000FF), "SecondKeySecondKeySecondKey12345");
+    // The cloud's blobs, the first one's answer held back until the cell was reused.
+    std::function<void()> releaseFirst;
+    JVEncryptWebImageManager held(*cache, [&](const std::string& url, auto done) {
+        auto blob = cloud->sealedPictures().blob(url.substr(url.rfind('/') + 1));
+        if (url.starts_with(first))
+            releaseFirst = [done, blob] { done(200, *blob, std::nullopt); };
+        else
+            done(200, *blob, std::nullopt);
+    });
+    jv_setAESImageManager(&held);
+    auto view = std::make_shared<UIImageView>();
+    jv_setAESImageWithPath_encryptKey(view, first, firstKey);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return bool(releaseFirst); }, 30));
+    jv_setAESImageWithPath_encryptKey(view, second, secondKey);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->image() != nullptr; }, 30));
+    EXPECT_EQ(view->image()->pixelAt(2, 2), 0xFF0000FFu);
+    releaseFirst();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cache->imageForKey(first, JVEncryptImageCache::kMemory) != nullptr; }, 30));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(view->image()->pixelAt(2, 2), 0xFF0000FFu) << "the first picture came late and stays off the view";
+
+    // A memory hit is on the view before the call returns.
+    auto other = std::make_shared<UIImageView>();
+    jv_setAESImageWithPath_encryptKey(other, first + "?t=9", firstKey);
+    ASSERT_TRUE(other->image());
+    EXPECT_EQ(other->image()->pixelAt(2, 2), 0xFFFF0000u);
+    jv_setAESImageManager(manager.get());
+}
+
+TEST_F(CameraImageLoaderTest, TheMemoryTierIsHeldToItsBytes)
+{
+    std::size_t cost = JVEncryptImageCache::imageCost(*UIImage::imageWithData(flatPng(0xFF000000)));
+    cache->setMemoryLimit(cost * 5 / 2);
+    std::vector<std::string> addresses;
+    for (std::uint32_t color : { 0xFF101010u, 0xFF202020u, 0xFF303030u }) {
+        auto [address, key] = sealed(flatPng(color));
+        JVImageAESCoder::setEncryptKey_forImagePath(key, address);
+        wait({ request(address) });
+        addresses.push_back(address);
+    }
+    EXPECT_EQ(cache->memoryCount(), 2u);
+    EXPECT_LE(cache->memoryBytes(), cache->memoryLimit());
+    EXPECT_FALSE(cache->imageForKey(addresses[0], JVEncryptImageCache::kMemory)) << "the least recently used went first";
+    EXPECT_TRUE(cache->imageForKey(addresses[2], JVEncryptImageCache::kMemory));
+    cache->setMemoryLimit(cost / 2);
+    EXPECT_EQ(cache->memoryCount(), 0u) << "a picture larger than the tier is not kept";
+    EXPECT_TRUE(cache->imageForKey(addresses[0], JVEncryptImageCache::kDisk)) << "the disk still has it";
+}

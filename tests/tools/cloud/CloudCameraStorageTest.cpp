@@ -1,0 +1,383 @@
+// A camera's cloud storage and alarm messages: the plan's state, the days,
+// periods, objects and events of the seeded history, objects that open
+// only with a live read authority and the storage secret, and messages
+// that the camera posts as the device, read and removed by members only.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/camsim/CamSimClip.h"
+#include "tools/camsim/CamSimUploads.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraMessages.h"
+#include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
+
+namespace {
+
+// 2026-12-20 20:00:00 UTC.
+constexpr std::int64_t kNow = 1797796800;
+constexpr std::int64_t kToday = kNow - 20 * 3600;
+
+std::uint64_t readBe(const std::string& bytes, std::size_t at, int count)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+class CloudCameraStorageTest : public CloudTestFixture {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install(double(kNow));
+        CloudTestFixture::SetUp();
+        ASSERT_TRUE(CloudDemo::seed(cloud));
+        ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
+        signInAsDemo();
+    }
+
+    void signInAsDemo()
+    {
+        auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+        ASSERT_TRUE(account);
+        auto session = cloud.openSession(account->uid, app.appKey);
+        client->setSession(session->sid, session->ecode);
+        demoUid = account->uid;
+    }
+
+    Value call(const std::string& api, const std::string& version, Value params)
+    {
+        return client->call(api, version, std::move(params)).envelope;
+    }
+    Value ok(const std::string& api, const std::string& version, Value params)
+    {
+        Value envelope = call(api, version, std::move(params));
+        EXPECT_TRUE(envelope["success"].boolValue()) << api << " " << envelope.toJSON();
+        return envelope["result"];
+    }
+
+    CloudCameraMessages::Event event(const std::string& type, std::int64_t time)
+    {
+        CamSimClip::Shot shot { .name = "Front porch camera", .startMs = std::uint64_t(time) * 1000,
+            .endMs = std::uint64_t(time) * 1000 + 1000 };
+        jpeg = CamSimClip::still(shot);
+        CloudCameraMessages::Event e;
+        e.devId = "camsim-porch-01";
+        e.type = type;
+        e.time = time;
+        e.key = "K3yOfTheEventK3yOfTheEvent123456";
+        e.picture = CamSimUploads::sealPicture(jpeg, e.key, Bytes(16, 7));
+        e.clip = CamSimClip::film(shot);
+        e.clipStart = time;
+        e.clipEnd = time + 1;
+        return e;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::string demoUid;
+    Bytes jpeg;
+};
+
+} // namespace
+
+TEST_F(CloudCameraStorageTest, ThePlanStateFollowsTheCamera)
+{
+    struct Case {
+        const char* devId;
+        const char* status; // nullptr: no plan
+    } cases[] = {
+        { "camsim-porch-01", "running" },
+        { "camsim-garden-01", "running" },
+        { "camsim-garage-01", "expire" },
+        { "camsim-hall-01", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devId);
+        Value reply = call("jarvo.customer.user.instance.served.get", "1.0",
+            Value::dict({ { "clientId", "camsim.any" }, { "instanceId", c.devId } }));
+        if (c.status) {
+            EXPECT_EQ(reply["result"]["servedStatus"].stringValue(), c.status);
+        } else {
+            EXPECT_EQ(reply["errorCode"].stringValue(), "SERVED_NOT_EXISTED");
+        }
+    }
+}
+
+TEST_F(CloudCameraStorageTest, DaysCountInTheCallersZone)
+{
+    struct Case {
+        const char* zone;
+        std::size_t days;
+        const char* first;
+        std::int64_t firstSeconds;
+        const char* last;
+        std::int64_t lastSeconds;
+    } cases[] = {
+        { "+00:00", 7, "2026-12-14", 50, "2026-12-20", 50 },
+        // 15:00 UTC is 01:00 of the next day ten hours east.
+        { "+10:00", 8, "2026-12-14", 30, "2026-12-21", 20 },
+        // 06:00 UTC is 23:00 of the day before seven hours west.
+        { "-07:00", 8, "2026-12-13", 30, "2026-12-20", 20 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        Value days = ok("jarvo.m.ipc.storage.info.day.count", "1.0",
+            Value::dict({ { "devId", "camsim-porch-01" }, { "timeZone", c.zone } }));
+        ASSERT_EQ(days.count(), c.days) << days.toJSON();
+        EXPECT_EQ(days[0]["uploadDay"].stringValue(), c.first);
+        EXPECT_EQ(days[0]["sumDuration"].intValue(), c.firstSeconds);
+        EXPECT_EQ(days[c.days - 1]["uploadDay"].stringValue(), c.last);
+        EXPECT_EQ(days[c.days - 1]["sumDuration"].intValue(), c.lastSeconds);
+    }
+    Value expired = ok("jarvo.m.ipc.storage.info.day.count", "1.0",
+        Value::dict({ { "devId", "camsim-garage-01" }, { "timeZone", "+00:00" } }));
+    ASSERT_EQ(expired.count(), 7u);
+    EXPECT_EQ(expired[6]["uploadDay"].stringValue(), "2026-12-10") << "an expired plan keeps its old days";
+    EXPECT_EQ(call("jarvo.m.ipc.storage.info.day.count", "1.0",
+                  Value::dict({ { "devId", "camsim-porch-01" }, { "timeZone", "Berlin" } }))["errorCode"].stringValue(),
+        "PARAM_ERROR");
+}
+
+TEST_F(CloudCameraStorageTest, ADaysPeriodsNameTheirObjectsAndEvents)
+{
+    Value pieces = ok("jarvo.m.ipc.storage.timeline.get", "1.0",
+        Value::dict({ { "devId", "camsim-porch-01" }, { "timeGT", kToday }, { "timeLT", kToday + 86399 } }));
+    ASSERT_EQ(pieces.count(), 2u) << pieces.toJSON();
+    EXPECT_EQ(pieces[0]["startTime"].intValue(), kToday + 6 * 3600);
+    EXPECT_EQ(pieces[0]["endTime"].intValue(), kToday + 6 * 3600 + 30);
+    EXPECT_EQ(pieces[1]["startTime"].intValue(), kToday + 15 * 3600);
+
+    Value prefixes = ok("jarvo.m.ipc.storage.prefixs.get", "1.0",
+        Value::dict({ { "devId", "camsim-porch-01" },
+            { "prefixs", Value::array({ pieces[0]["prefix"], pieces[1]["prefix"], pieces[0]["prefix"], "camsim-porch-01/12" }) } }));
+    ASSERT_EQ(prefixes.count(), 2u) << "repeats and unknown prefixes name nothing more";
+    EXPECT_EQ(prefixes[0]["objects"].count(), 3u) << "30 s in 10 s objects";
+    EXPECT_EQ(prefixes[1]["objects"].count(), 2u);
+    EXPECT_EQ(prefixes[0]["objects"][2]["startTime"].intValue(), kToday + 6 * 3600 + 20);
+
+    struct Case {
+        std::int64_t offset;
+        std::int64_t limit;
+        std::vector<std::string> describes;
+    } cases[] = {
+        { 0, -1, { "Motion detected", "Sound detected" } },
+        { 1, -1, { "Sound detected" } },
+        { 0, 1, { "Motion detected" } },
+        { 2, 5, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset * 100 + c.limit);
+        Value events = ok("jarvo.m.ipc.storage.event.timerange.query", "2.0",
+            Value::dict({ { "devId", "camsim-porch-01" }, { "timeGT", kToday }, { "timeLT", kToday + 86399 },
+                { "offset", c.offset }, { "limit", c.limit } }));
+        EXPECT_EQ(events["totalCount"].intValue(), 2);
+        ASSERT_EQ(events["datas"].count(), c.describes.size());
+        for (std::size_t i = 0; i < c.describes.size(); ++i) {
+            EXPECT_EQ(events["datas"][i]["describe"].stringValue(), c.describes[i]);
+            EXPECT_EQ(events["datas"][i]["v"].intValue(), 2);
+        }
+    }
+}
+
+TEST_F(CloudCameraStorageTest, ObjectsOpenOnlyWithALiveAuthorityAndTheSecret)
+{
+    std::string secret = ok("jarvo.m.ipc.storage.secret.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }))["encryptKey"].stringValue();
+    ASSERT_EQ(secret.size(), 32u);
+    Value authority = ok("jarvo.m.ipc.storage.read.authority.get", "2.0",
+        Value::dict({ { "devId", "camsim-porch-01" }, { "buckets", Value::array({ CloudCameraStorage::kBucket }) } }));
+    std::string token = authority["token"].stringValue();
+    EXPECT_EQ(authority["expireTime"].intValue(), CloudCameraStorage::kAuthoritySeconds);
+    std::int64_t start = kToday + 6 * 3600;
+    std::string name = "camsim-porch-01/" + std::to_string(start) + "/1";
+    std::string url = cloud.url("/ipc/storage/" + name);
+
+    auto got = client->raw("GET", url, "", { { "X-Storage-Authority", token } });
+    ASSERT_EQ(got.status, 200) << got.body;
+    auto plain = CloudCrypto::open(bytesFromString(secret), bytesFromString("camsim-porch-01"),
+        CloudCameraStorage::kSegmentLabel, bytesFromString(name), bytesFromString(got.body));
+    ASSERT_TRUE(plain) << "the object opens under the storage secret";
+    std::string clip = stringFromBytes(*plain);
+    EXPECT_EQ(clip.substr(0, 4), "JVCS");
+    EXPECT_EQ(readBe(clip, CamSimClip::kHeaderSize, 8), std::uint64_t(start + 10) * 1000) << "object 1 starts 10 s in";
+    EXPECT_FALSE(CloudCrypto::open(bytesFromString(secret + "x"), bytesFromString("camsim-porch-01"),
+        CloudCameraStorage::kSegmentLabel, bytesFromString(name), bytesFromString(got.body)))
+        << "a wrong secret does not open it";
+    EXPECT_FALSE(CloudCrypto::open(bytesFromString(secret), bytesFromString("camsim-porch-01"),
+        CloudCameraStorage::kSegmentLabel, bytesFromString(name + "0"), bytesFromString(got.body)))
+        << "nor does another object's name";
+
+    Value gardenAuthority = ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", "camsim-garden-01" } }));
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string token;
+        int status;
+    } cases[] = {
+        { "no authority", url, "", 401 },
+        { "another camera's authority", url, gardenAuthority["token"].stringValue(), 401 },
+        { "past the period's end", cloud.url("/ipc/storage/camsim-porch-01/" + std::to_string(start) + "/3"), token, 404 },
+        { "no such period", cloud.url("/ipc/storage/camsim-porch-01/" + std::to_string(start + 1) + "/0"), token, 404 },
+        { "a path that is no number", cloud.url("/ipc/storage/camsim-porch-01/..%2f/0"), token, 404 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HTTPHeaderFields headers;
+        if (!c.token.empty())
+            headers["X-Storage-Authority"] = c.token;
+        EXPECT_EQ(client->raw("GET", c.url, "", headers).status, c.status);
+    }
+    EXPECT_EQ(call("jarvo.m.ipc.storage.read.authority.get", "2.0",
+                  Value::dict({ { "devId", "camsim-porch-01" }, { "buckets", Value::array({ "other" }) } }))["errorCode"].stringValue(),
+        "PERMISSION_DENIED");
+
+    clock->setWallTime(double(kNow + CloudCameraStorage::kAuthoritySeconds));
+    auto expired = client->raw("GET", url, "", { { "X-Storage-Authority", token } });
+    EXPECT_EQ(expired.status, 401);
+    EXPECT_NE(expired.body.find("expired"), std::string::npos) << expired.body;
+}
+
+TEST_F(CloudCameraStorageTest, StrangersGetNothingOfTheCamera)
+{
+    signIn();
+    Value params = Value::dict({ { "devId", "camsim-porch-01" }, { "timeZone", "+00:00" }, { "timeGT", kToday },
+        { "timeLT", kToday + 86399 }, { "prefixs", Value::array({ "camsim-porch-01/1" }) } });
+    for (const char* api : { "jarvo.m.ipc.storage.info.day.count", "jarvo.m.ipc.storage.secret.get",
+             "jarvo.m.ipc.storage.timeline.get", "jarvo.m.ipc.storage.prefixs.get", "jarvo.m.ipc.storage.read.authority.get" }) {
+        SCOPED_TRACE(api);
+        Value reply = call(api, "1.0", params);
+        EXPECT_EQ(reply["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
+    }
+    EXPECT_EQ(call("jarvo.customer.user.instance.served.get", "1.0", Value::dict({ { "instanceId", "camsim-porch-01" } }))["errorCode"]
+                  .stringValue(),
+        "DEVICE_NOT_EXIST");
+}
+
+TEST_F(CloudCameraStorageTest, AnEventBecomesAMessageAndARecording)
+{
+    std::int64_t at = kNow - 60;
+    auto id = CloudCameraMessages::intake(cloud, event("motion", at));
+    ASSERT_TRUE(id) << id.error().description();
+
+    Value list = ok("jarvo.m.msg.list.by.json", "1.0",
+        Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "msgType", 4 }, { "limit", 10 },
+                                    { "offset", 0 }, { "startTime", kToday }, { "endTime", kNow }, { "keepOrig", true } }) } }));
+    ASSERT_EQ(list["datas"].count(), 1u) << list.toJSON();
+    Value message = list["datas"][0];
+    EXPECT_EQ(message["msgCode"].stringValue(), "ipc_motion");
+    EXPECT_EQ(message["time"].intValue(), at);
+    std::string pics = message["attachPics"].stringValue();
+    auto split = pics.rfind('@');
+    ASSERT_NE(split, std::string::npos);
+    EXPECT_EQ(pics.substr(split + 1), "K3yOfTheEventK3yOfTheEvent123456");
+    auto picture = client->raw("GET", pics.substr(0, split), "");
+    ASSERT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.body, stringFromBytes(CamSimUploads::sealPicture(jpeg, "K3yOfTheEventK3yOfTheEvent123456", Bytes(16, 7))));
+    std::string clipText = message["attachVideos"][0].stringValue();
+    std::string clipUrl = clipText.substr(0, clipText.rfind('@'));
+    auto clip = client->raw("GET", clipUrl, "");
+    ASSERT_EQ(clip.status, 200);
+    auto opened = CloudCrypto::open(bytesFromString("K3yOfTheEventK3yOfTheEvent123456"), bytesFromString(*id),
+        CloudCameraMessages::kClipLabel, Bytes(), bytesFromString(clip.body));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(stringFromBytes(*opened).substr(0, 4), "JVCS");
+
+    // The clip is a period and an event of the day now.
+    Value pieces = ok("jarvo.m.ipc.storage.timeline.get", "1.0",
+        Value::dict({ { "devId", "camsim-porch-01" }, { "timeGT", kToday }, { "timeLT", kToday + 86399 } }));
+    ASSERT_EQ(pieces.count(), 3u);
+    EXPECT_EQ(pieces[2]["startTime"].intValue(), at);
+    Value events = ok("jarvo.m.ipc.storage.event.timerange.query", "2.0",
+        Value::dict({ { "devId", "camsim-porch-01" }, { "timeGT", kToday }, { "timeLT", kToday + 86399 }, { "offset", 0 }, { "limit", -1 } }));
+    ASSERT_EQ(events["datas"].count(), 3u);
+
+    Value days = ok("jarvo.m.msg.days.by.json", "2.0",
+        Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "month", "2026-12" }, { "timeZone", "Asia/Tokyo" } }) } }));
+    EXPECT_EQ(days, Value::array({ 21 })) << "19:59 UTC is the 21st in Tokyo";
+    Value schemes = ok("jarvo.m.ipc.msg.sort.tag.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }));
+    ASSERT_EQ(schemes.count(), 3u);
+    EXPECT_EQ(schemes[0]["msgCode"], Value::array({ "ipc_motion" }));
+
+    // A stranger neither reads nor removes it.
+    signIn();
+    Value refused = call("jarvo.m.msg.list.by.json", "1.0",
+        Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "startTime", 0 }, { "endTime", kNow } }) } }));
+    EXPECT_EQ(refused["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
+    ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
+    EXPECT_TRUE(cloud.store().document(CloudCameraMessages::kMessages, *id));
+    signInAsDemo();
+    ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
+    EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kMessages, *id));
+    EXPECT_EQ(client->raw("GET", clipUrl, "").status, 404) << "its clip goes with it";
+}
+
+TEST_F(CloudCameraStorageTest, BadEventsAreRefusedAndLeaveNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CloudCameraMessages::Event&)> spoil;
+    } cases[] = {
+        { "unknown camera", [](auto& e) { e.devId = "demo-lamp-0001"; } },
+        { "unknown type", [](auto& e) { e.type = "fire"; } },
+        { "short key", [](auto& e) { e.key = "short"; } },
+        { "key with a slash", [](auto& e) { e.key = "abcdefghijklmnop/q"; } },
+        { "picture of 64 bytes", [](auto& e) { e.picture.resize(64); } },
+        { "picture not whole blocks", [](auto& e) { e.picture.pop_back(); } },
+        { "no clip", [](auto& e) { e.clip.clear(); } },
+        { "clip that ends before it starts", [](auto& e) { e.clipEnd = e.clipStart; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = event("motion", kNow - 10);
+        c.spoil(e);
+        EXPECT_FALSE(CloudCameraMessages::intake(cloud, e));
+    }
+    EXPECT_TRUE(cloud.store().documents(CloudCameraMessages::kMessages).empty());
+    EXPECT_TRUE(cloud.store().documents(CloudCameraStorage::kClips).empty());
+}
+
+TEST_F(CloudCameraStorageTest, TheDevicesUploadIsSignedWithItsLocalKey)
+{
+    auto device = cloud.store().device("camsim-porch-01");
+    ASSERT_TRUE(device);
+    CamSimUploads::Event e { "camsim-porch-01", device->localKey, "Front porch camera", 0, "doorbell",
+        std::uint64_t(kNow - 5) * 1000 };
+    auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+    HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+    for (const auto& [name, value] : request.headers)
+        headers[name] = value;
+    std::string url = cloud.url("/ipc/device/event");
+
+    auto wrongKey = CamSimUploads::build({ e.devId, "0000000000000000", e.name, 0, e.type, e.timeMs }, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+    HTTPHeaderFields wrong = headers;
+    for (const auto& [name, value] : wrongKey.headers)
+        wrong[name] = value;
+    EXPECT_EQ(client->raw("POST", url, wrongKey.body, wrong).status, 401) << "signed with another key";
+    EXPECT_EQ(client->raw("POST", url, request.body + " ", headers).status, 401) << "a body that changed";
+
+    auto taken = client->raw("POST", url, request.body, headers);
+    ASSERT_EQ(taken.status, 200) << taken.body;
+    EXPECT_EQ(client->raw("POST", url, request.body, headers).status, 409) << "a repeat is no second event";
+    EXPECT_EQ(cloud.store().documents(CloudCameraMessages::kMessages).size(), 1u);
+
+    auto late = CamSimUploads::build({ e.devId, e.localKey, e.name, 0, e.type, std::uint64_t(kNow - 3600) * 1000 },
+        "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+    HTTPHeaderFields lateHeaders = headers;
+    for (const auto& [name, value] : late.headers)
+        lateHeaders[name] = value;
+    EXPECT_EQ(client->raw("POST", url, late.body, lateHeaders).status, 401) << "an hour old";
+}
+
+TEST(CloudCameraUploadSign, MatchesAnIndependentSignature)
+{
+    // Printed by Python's hmac and hashlib for the example of the upload's page.
+    std::string body = R"({"clip":"SlZDUwEBAACQBQ==","clipEnd":1797796804,"clipStart":1797796800,)"
+                       R"("key":"AbCdEfGhIjKlMnOpQrStUvWxYz012345","picture":"AAAA","time":1797796800,"type":"motion"})";
+    EXPECT_EQ(CamSimUploads::signature("camsim-porch-01", "1797796800", body, "0123456789abcdef"),
+        "fc7b9312118c1ece07cbadd243a55327cac4884d7641b8c48b7109c29dd8b6bb");
+    EXPECT_NE(CamSimUploads::signature("camsim-porch-01", "1797796801", body, "0123456789abcdef"),
+        "fc7b9312118c1ece07cbadd243a55327cac4884d7641b8c48b7109c29dd8b6bb");
+}

@@ -1,0 +1,310 @@
+#include "tools/cloud/CloudCameraMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <openssl/sha.h>
+
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudSealedPictures.h"
+#include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/face/CloudFaceService.h"
+
+namespace {
+
+constexpr const char* kMessageDomain = "JVLocalCloudErrorDomain";
+constexpr const char* kPicturePrefix = "/ipc/pictures/";
+constexpr const char* kClipPrefix = "/ipc/clips/";
+constexpr const char* kUploadPath = "/ipc/device/event";
+constexpr const char* kUploadsSeen = "ipcUploadSeen";
+
+struct Scheme {
+    const char* type;
+    const char* describe;
+    const char* title;
+};
+const Scheme kMessageSchemes[] = {
+    { "motion", "Motion", "Motion detected" },
+    { "sound", "Sound", "Sound detected" },
+    { "doorbell", "Door bell", "Someone rang the door bell" },
+};
+
+const Scheme* messageScheme(const std::string& type)
+{
+    for (const auto& scheme : kMessageSchemes)
+        if (type == scheme.type)
+            return &scheme;
+    return nullptr;
+}
+
+bool messageIdText(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+std::string messageRandomId()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string id;
+    for (auto b : CloudCrypto::randomBytes(24))
+        id += letters[b % 36];
+    return id;
+}
+
+bool messageMemberOf(LocalCloud& cloud, const std::string& devId, const std::string& uid)
+{
+    auto device = cloud.store().device(devId);
+    return device && CloudHomeStore(cloud.store()).roleOf(device->homeId, uid) >= CloudHomeStore::Role::Member;
+}
+
+std::string messageDateTime(std::int64_t seconds)
+{
+    std::time_t t = std::time_t(seconds);
+    std::tm tm {};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+std::optional<std::int64_t> messageInteger(const Value& value)
+{
+    if (value.isNumber())
+        return value.intValue();
+    if (value.isString()) {
+        std::string text = value.stringValue();
+        char* end = nullptr;
+        long long n = std::strtoll(text.c_str(), &end, 10);
+        if (!text.empty() && end && *end == 0)
+            return n;
+    }
+    return std::nullopt;
+}
+
+// The "json" member: an object, or (from a form) its JSON text.
+Value messageJson(const Value& params)
+{
+    const Value& json = params["json"];
+    if (json.isDictionary())
+        return json;
+    if (json.isString())
+        if (auto parsed = Value::fromJSON(json.stringValue()); parsed && parsed->isDictionary())
+            return *parsed;
+    return Value();
+}
+
+std::optional<CloudReply> messageRefusal(CloudCallContext& call, const std::string& devId)
+{
+    if (devId.empty())
+        return cloudParamError("\"msgSrcId\" names the camera");
+    if (!messageMemberOf(call.cloud, devId, cloudUidOf(call)))
+        return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string CloudCameraMessages::codeOf(const std::string& type) { return "ipc_" + type; }
+
+Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& event)
+{
+    CloudStore& store = cloud.store();
+    auto device = store.device(event.devId);
+    if (!device || !store.document(CloudCameraDemo::kCameraRecords, event.devId))
+        return makeError(kMessageDomain, 40, "no such camera: " + event.devId);
+    const Scheme* scheme = messageScheme(event.type);
+    if (!scheme)
+        return makeError(kMessageDomain, 41, "no such event type: " + event.type);
+    if (event.key.size() < 16 || event.key.size() > 64 || !messageIdText(event.key))
+        return makeError(kMessageDomain, 42, "an event's key is 16 to 64 letters and digits");
+    if (event.picture.size() < 80 || (event.picture.size() - 64) % 16 != 0 || event.picture.size() > kMaxPicture)
+        return makeError(kMessageDomain, 43, "the picture is not a sealed camera picture");
+    bool clipOk = event.clip.size() > 4 && std::equal(event.clip.begin(), event.clip.begin() + 4, "JVCS")
+        && event.clip.size() <= kMaxClip && event.clipEnd > event.clipStart;
+    if (!clipOk)
+        return makeError(kMessageDomain, 44, "the clip is not a camera clip");
+    std::string id = messageRandomId();
+    JV_TRY_STATUS(store.putDocument(kPictures, id, Value::dict({ { "blob", base64Encode(event.picture) } })));
+    JV_TRY_STATUS(store.putDocument(kClips, id, Value::dict({ { "clip", base64Encode(event.clip) }, { "key", event.key } })));
+    std::string at = "@" + event.key;
+    Value message = Value::dict({ { "id", id }, { "msgSrcId", event.devId }, { "msgCode", codeOf(event.type) },
+        { "msgTitle", scheme->title }, { "msgContent", device->name + ": " + scheme->title },
+        { "msgTypeContent", scheme->describe }, { "dateTime", messageDateTime(event.time) }, { "time", event.time },
+        { "attachPics", cloud.url(kPicturePrefix + id) + at },
+        { "attachVideos", Value::array({ cloud.url(kClipPrefix + id) + at }) } });
+    JV_TRY_STATUS(store.putDocument(kMessages, id, message));
+    JV_TRY_STATUS(CloudCameraStorage::addClip(cloud, event.devId, event.type, event.clipStart, event.clipEnd, event.clip, id));
+    return id;
+}
+
+void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
+{
+    CloudStore& store = cloud.store();
+    for (const auto& id : ids) {
+        auto message = store.document(kMessages, id);
+        if (!message || !messageMemberOf(cloud, (*message)["msgSrcId"].stringValue(), uid))
+            continue;
+        (void)store.removeDocument(kMessages, id);
+        (void)store.removeDocument(kPictures, id);
+        (void)store.removeDocument(kClips, id);
+    }
+}
+
+void CloudCameraMessages::registerInto(LocalCloud& cloud)
+{
+    cloud.registerApi("jarvo.m.msg.days.by.json", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
+        Value json = messageJson(call.params);
+        std::string devId = json["msgSrcId"].stringValue();
+        if (auto refused = messageRefusal(call, devId))
+            return *refused;
+        int year = 0, month = 0;
+        char tail = 0;
+        std::string monthText = json["month"].stringValue();
+        if (std::sscanf(monthText.c_str(), "%d-%d%c", &year, &month, &tail) != 2 || month < 1 || month > 12)
+            return cloudParamError("\"month\" is year-month, such as 2021-3");
+        auto zone = NSTimeZone::timeZoneWithName(json["timeZone"].stringValue());
+        if (!zone)
+            return cloudParamError("\"timeZone\" names a time zone, such as Europe/Berlin");
+        std::set<std::int64_t> days;
+        for (const auto& [id, message] : call.cloud.store().documents(kMessages)) {
+            if (message["msgSrcId"].stringValue() != devId)
+                continue;
+            std::int64_t t = message["time"].intValue();
+            std::time_t local = std::time_t(t + zone->secondsFromGMTForDate(NSDate::dateWithTimeIntervalSince1970(double(t))));
+            std::tm tm {};
+            gmtime_r(&local, &tm);
+            if (tm.tm_year + 1900 == year && tm.tm_mon + 1 == month)
+                days.insert(tm.tm_mday);
+        }
+        Value list = Value::array();
+        for (auto day : days)
+            list.append(day);
+        return CloudReply::ok(list);
+    } });
+
+    cloud.registerApi("jarvo.m.msg.list.by.json", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
+        Value json = messageJson(call.params);
+        std::string devId = json["msgSrcId"].stringValue();
+        if (auto refused = messageRefusal(call, devId))
+            return *refused;
+        auto from = messageInteger(json["startTime"]), to = messageInteger(json["endTime"]);
+        if (!from || !to)
+            return cloudParamError("\"startTime\" and \"endTime\" are seconds since 1970");
+        std::int64_t offset = std::max<std::int64_t>(0, messageInteger(json["offset"]).value_or(0));
+        std::int64_t limit = messageInteger(json["limit"]).value_or(-1);
+        std::set<std::string> codes;
+        for (const auto& code : json["msgCodes"].arrayValue())
+            codes.insert(code.stringValue());
+        std::vector<Value> found;
+        for (const auto& [id, message] : call.cloud.store().documents(kMessages)) {
+            std::int64_t t = message["time"].intValue();
+            if (message["msgSrcId"].stringValue() == devId && t >= *from && t <= *to
+                && (codes.empty() || codes.count(message["msgCode"].stringValue())))
+                found.push_back(message);
+        }
+        std::sort(found.begin(), found.end(), [](const Value& a, const Value& b) {
+            return a["time"].intValue() != b["time"].intValue() ? a["time"].intValue() > b["time"].intValue()
+                                                                : a["id"].stringValue() < b["id"].stringValue();
+        });
+        Value datas = Value::array();
+        for (std::size_t i = std::size_t(offset); i < found.size() && (limit < 0 || std::int64_t(datas.count()) < limit); ++i)
+            datas.append(found[i]);
+        return CloudReply::ok(Value::dict({ { "datas", datas }, { "totalCount", std::int64_t(found.size()) } }));
+    } });
+
+    cloud.registerApi("jarvo.m.ipc.msg.sort.tag.get", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
+        std::string devId = call.params["devId"].stringValue();
+        if (devId.empty())
+            return cloudParamError("\"devId\" names the camera");
+        if (!messageMemberOf(call.cloud, devId, cloudUidOf(call)))
+            return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
+        Value list = Value::array();
+        for (const auto& scheme : kMessageSchemes)
+            list.append(Value::dict({ { "describe", scheme.describe }, { "msgCode", Value::array({ codeOf(scheme.type) }) } }));
+        return CloudReply::ok(list);
+    } });
+}
+
+bool CloudCameraMessages::handles(const CloudHttpRequest& request)
+{
+    return (request.method == "POST" && request.path == kUploadPath)
+        || (request.method == "GET" && (request.path.starts_with(kPicturePrefix) || request.path.starts_with(kClipPrefix)));
+}
+
+CloudHttpReply CloudCameraMessages::handle(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    if (request.method == "POST")
+        return handleUpload(cloud, request);
+    bool picture = request.path.starts_with(kPicturePrefix);
+    std::string id = request.path.substr(std::string_view(picture ? kPicturePrefix : kClipPrefix).size());
+    if (id.empty() || !messageIdText(id))
+        return CloudHttpReply::text(404, "no such object");
+    auto record = cloud.store().document(picture ? kPictures : kClips, id);
+    if (!record)
+        return CloudHttpReply::text(404, "no such object");
+    CloudHttpReply reply;
+    reply.contentType = "application/octet-stream";
+    if (picture) {
+        reply.body = stringFromBytes(base64Decode((*record)["blob"].stringValue()).value_or(Bytes()));
+        return reply;
+    }
+    Bytes clip = base64Decode((*record)["clip"].stringValue()).value_or(Bytes());
+    reply.body = stringFromBytes(CloudCrypto::seal(bytesFromString((*record)["key"].stringValue()), bytesFromString(id),
+        kClipLabel, Bytes(), clip));
+    return reply;
+}
+
+CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto header = [&](const char* name) {
+        auto it = request.headers.find(name);
+        return it == request.headers.end() ? std::string() : it->second;
+    };
+    std::string devId = header("x-device-id"), stamp = header("x-device-time"), sign = header("x-device-sign");
+    auto device = cloud.store().device(devId);
+    if (!device)
+        return CloudHttpReply::text(401, "unknown device");
+    auto time = messageInteger(Value(stamp));
+    if (!time || std::fabs(double(*time) - cloud.now()) > double(kSignWindowSeconds))
+        return CloudHttpReply::text(401, "the upload's time is not now");
+    Bytes hash(SHA256_DIGEST_LENGTH);
+    SHA256(reinterpret_cast<const unsigned char*>(request.body.data()), request.body.size(), hash.data());
+    std::string digest = hexEncode(hash);
+    std::string expected = hexEncode(CloudCrypto::hmac(bytesFromString(device->localKey),
+        bytesFromString(devId + "\n" + stamp + "\n" + digest)));
+    if (!CloudCrypto::equalConstantTime(expected, sign))
+        return CloudHttpReply::text(401, "the upload's signature does not check");
+    // A signed upload counts once: a repeat is no second event.
+    if (cloud.store().document(kUploadsSeen, sign))
+        return CloudHttpReply::text(409, "this upload was taken already");
+    (void)cloud.store().putDocument(kUploadsSeen, sign, Value::dict({ { "time", *time } }));
+    auto body = Value::fromJSON(request.body);
+    if (!body || !body->isDictionary())
+        return CloudHttpReply::text(400, "the body is not a JSON object");
+    Event event;
+    event.devId = devId;
+    event.type = (*body)["type"].stringValue();
+    event.time = (*body)["time"].intValue();
+    event.key = (*body)["key"].stringValue();
+    event.picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
+    event.clip = base64Decode((*body)["clip"].stringValue()).value_or(Bytes());
+    event.clipStart = (*body)["clipStart"].intValue();
+    event.clipEnd = (*body)["clipEnd"].intValue();
+    auto id = intake(cloud, event);
+    if (!id)
+        return CloudHttpReply::text(400, id.error().message());
+    // The face service looks at every event picture; what it finds is its own business.
+    if (auto picture = CloudSealedPictures::open(event.picture, event.key))
+        (void)cloud.faces().intake(devId, event.time, *picture);
+    return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
+}

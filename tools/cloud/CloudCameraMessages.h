@@ -1,0 +1,67 @@
+#pragma once
+// CloudCameraMessages: a camera's alarm messages (docs/protocols.md 65.5
+// and 65.6). A camera posts each event as the device ("/ipc/device/event",
+// signed with its local key): the moment's picture, already sealed in the
+// camera picture format under a key of the event, and a short clip. The
+// cloud keeps the picture as it came (served at "/ipc/pictures/<id>"), the
+// clip sealed with JV-SEAL-1 under the same key when fetched
+// ("/ipc/clips/<id>"), and a message that names both as "address@key".
+// With a storage plan the clip also joins the camera's recordings.
+//
+//   auto id = CloudCameraMessages::intake(cloud, event);   // what the device upload does
+//
+// The calls: "jarvo.m.msg.days.by.json" 2.0, "jarvo.m.msg.list.by.json"
+// 1.0, "jarvo.m.ipc.msg.sort.tag.get" 1.0; "jarvo.m.msg.remove" 1.0 also
+// removes camera messages (removeFor). Only members of the camera's home
+// read or remove them.
+//
+// Thread-safety: stateless over the store, which locks; any server thread.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
+#include "tools/cloud/CloudHttpReply.h"
+#include "tools/cloud/CloudHttpRequest.h"
+
+class LocalCloud;
+
+class CloudCameraMessages {
+public:
+    // Document kinds: a message (id = message id), a picture blob and a clip
+    // ({"clip": base64, "key"}) under the message id.
+    static constexpr const char* kMessages = "ipcMessage";
+    static constexpr const char* kPictures = "ipcMessagePicture";
+    static constexpr const char* kClips = "ipcMessageClip";
+    static constexpr const char* kClipLabel = "kalvor-ipc-clip";
+    static constexpr std::int64_t kSignWindowSeconds = 300;
+    static constexpr std::size_t kMaxPicture = 512 * 1024;
+    static constexpr std::size_t kMaxClip = 4 * 1024 * 1024;
+
+    struct Event {
+        std::string devId;
+        std::string type; // "motion", "sound" or "doorbell"
+        std::int64_t time { 0 };
+        std::string key;
+        Bytes picture; // camera picture format under `key`
+        Bytes clip;    // clip form, plain
+        std::int64_t clipStart { 0 };
+        std::int64_t clipEnd { 0 };
+    };
+
+    // One event into the cloud; the message id, or why it was refused.
+    static Result<std::string> intake(LocalCloud& cloud, const Event& event);
+    // The messages among `ids` whose camera is in one of the account's homes.
+    static void removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids);
+    static void registerInto(LocalCloud& cloud);
+
+    static bool handles(const CloudHttpRequest& request);
+    static CloudHttpReply handle(LocalCloud& cloud, const CloudHttpRequest& request);
+    // The message code of an event type ("motion" -> "ipc_motion").
+    static std::string codeOf(const std::string& type);
+
+private:
+    static CloudHttpReply handleUpload(LocalCloud& cloud, const CloudHttpRequest& request);
+};
