@@ -35,7 +35,7 @@ public:
     void deleteAquaintanceWithComplete(Complete complete);
     void requestRecordWithOffset(std::uint64_t offset, std::uint64_t count, JVAIFaceService::Result success,
         JVAIFaceService::Failure failure);
-    // Nothing is sent and no block runs without a home or ids.
+    // Without a home or ids nothing is sent; the failure block gets a 1501 error.
     void deleteRecordWithFaceIDArr(const std::vector<std::string>& recordIds, JVAIFaceService::Result success,
         JVAIFaceService::Failure failure);
 

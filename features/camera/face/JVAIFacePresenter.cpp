@@ -5,6 +5,7 @@
 #include "features/camera/face/JVAIFaceMarkPresenter.h"
 #include "features/camera/face/JVAIFaceRecordDeletion.h"
 #include "features/camera/face/JVFunctional.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSDate.h"
 
 namespace {
@@ -151,8 +152,11 @@ void JVAIFacePresenter::fetchAllUnaquaintanceFaces(Complete complete)
 
 void JVAIFacePresenter::confirmFace(bool accept, std::size_t index, Complete complete)
 {
-    if (index >= m_strangers.size())
+    // An empty or shorter list has no such face: the caller still hears back, once.
+    if (index >= m_strangers.size()) {
+        finish(complete, jvsdk_errorWithErrorCode(JVSDKErrorCommon, "no unconfirmed face at that place"));
         return;
+    }
     std::weak_ptr<JVAIFacePresenter> weak = weak_from_this();
     service()->requestConfirmWithParams(Value::dict({ { "gid", homeIdStr() },
                                             { "faceId", std::to_string(m_strangers[index]->faceId) },

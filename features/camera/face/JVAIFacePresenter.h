@@ -12,7 +12,8 @@
 // Result handlers hold the presenter weakly: a presenter gone before the
 // answer stores nothing, but the caller's block still runs. Lists are
 // replaced whole by each successful load; confirming, merging and deleting
-// change no list (the screens reload). Out-of-range indexes do nothing.
+// change no list (the screens reload). Out-of-range selection indexes do
+// nothing; confirming past the list answers a 1501 error.
 //
 // Thread-safety: main thread only.
 
@@ -93,7 +94,7 @@ public:
     // "timeLT" is taken anew for each page.
     void requestRecordWithOffset(std::uint64_t offset, std::uint64_t count, JVAIFaceService::Result success,
         JVAIFaceService::Failure failure);
-    // Nothing is sent and no block runs without ids.
+    // Without ids nothing is sent; the failure block gets a 1501 error.
     void deleteRecordWithFaceIDArr(const std::vector<std::string>& recordIds, JVAIFaceService::Result success,
         JVAIFaceService::Failure failure);
 

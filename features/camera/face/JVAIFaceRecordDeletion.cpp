@@ -1,10 +1,16 @@
 #include "features/camera/face/JVAIFaceRecordDeletion.h"
 
+#include "foundation/sdk/NSErrorJVSDK.h"
+
 void jvDeleteFaceRecords(JVAIFaceService& service, const std::string& homeId, const std::vector<std::string>& recordIds,
     JVAIFaceService::Result success, JVAIFaceService::Failure failure)
 {
-    if (homeId.empty() || recordIds.empty())
+    // Nothing to delete is no request, but the caller still hears back, once.
+    if (homeId.empty() || recordIds.empty()) {
+        if (failure)
+            failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, homeId.empty() ? "no home" : "no record named"));
         return;
+    }
     Value ids = Value::array();
     for (const auto& id : recordIds)
         ids.append(id);

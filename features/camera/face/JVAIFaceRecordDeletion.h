@@ -1,6 +1,7 @@
 #pragma once
 // The record deletion both face presenters share: {"gid", "recordIds"}
-// through the face service, nothing at all without a home or ids.
+// through the face service; without a home or ids nothing is sent and the
+// failure block gets a 1501 error.
 
 #include <string>
 #include <vector>

@@ -162,8 +162,13 @@ TEST_F(FacePresenterCloud, StrangersAreListedCountedAndConfirmedIntoOneAcquainta
     EXPECT_TRUE(presenter->strangerModels().empty());
     EXPECT_EQ(unconfirmed.back(), 0);
 
-    // An index past the list does nothing at all.
-    EXPECT_TRUE(run([&](auto done) { presenter->confirmFace(true, 5, done); }).empty());
+    // An empty list has no index to address: one error, nothing sent.
+    std::size_t sent = cloud->receivedCount("jarvo.m.ai.face.confirm");
+    auto past = run([&](auto done) { presenter->confirmFace(true, 0, done); });
+    ASSERT_EQ(past.size(), 1u);
+    ASSERT_TRUE(past[0]);
+    EXPECT_EQ(past[0]->code(), 1501);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.confirm"), sent);
 }
 
 TEST_F(FacePresenterCloud, SelectionFollowsTheControlTypeAndMergeAndDeleteSendTextIds)
@@ -265,12 +270,13 @@ TEST_F(FacePresenterCloud, OnePersonIsRenamedPagedAndDeleted)
     ASSERT_EQ(next["datas"].count(), 2u);
     EXPECT_EQ(next["datas"][0]["createTime"].intValue(), kVisit + 60);
 
-    // No ids: nothing sent, no block.
-    bool called = false;
-    one->deleteRecordWithFaceIDArr({}, [&](const Value&) { called = true; }, [&](const NSError&) { called = true; });
-    presenter->deleteRecordWithFaceIDArr({}, [&](const Value&) { called = true; }, [&](const NSError&) { called = true; });
+    // No ids: nothing sent, one failure each.
+    int succeeded = 0, failed = 0;
+    one->deleteRecordWithFaceIDArr({}, [&](const Value&) { ++succeeded; }, [&](const NSError& e) { failed += e.code() == 1501; });
+    presenter->deleteRecordWithFaceIDArr({}, [&](const Value&) { ++succeeded; }, [&](const NSError& e) { failed += e.code() == 1501; });
     EXPECT_TRUE(callsAnswered());
-    EXPECT_FALSE(called);
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_EQ(failed, 2);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.record.by.id.delete"), 1u);
 
     ok([&](auto done) { one->deleteAquaintanceWithComplete(done); });
