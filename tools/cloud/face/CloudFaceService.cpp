@@ -1,6 +1,7 @@
 #include "tools/cloud/face/CloudFaceService.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "platform/foundation/Base64.h"
@@ -58,25 +59,31 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intake(const std::strin
     if (!decoded)
         return refusal("PARAM_ERROR", decoded.error().message());
     JV_TRY(auto boxes, decoded->faces());
-    return intakeBoxes(devId, time, picture, boxes);
+    return intakeDecoded(devId, time, picture, *decoded, boxes);
 }
 
 Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeBoxes(const std::string& devId, std::int64_t time,
     const Bytes& picture, const std::vector<CloudFaceBox>& boxes)
 {
-    auto device = m_cloud.store().device(devId);
-    if (!device || device->homeId == 0)
-        return refusal("NOT_EXISTS", "no such camera in a home");
     auto decoded = CloudFacePicture::decode(picture);
     if (!decoded)
         return refusal("PARAM_ERROR", decoded.error().message());
+    return intakeDecoded(devId, time, picture, *decoded, boxes);
+}
+
+Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std::string& devId, std::int64_t time,
+    const Bytes& picture, const CloudFacePicture& decoded, const std::vector<CloudFaceBox>& boxes)
+{
+    auto device = m_cloud.store().device(devId);
+    if (!device || device->homeId == 0)
+        return refusal("NOT_EXISTS", "no such camera in a home");
     const std::int64_t homeId = device->homeId;
     std::vector<CloudFaceSighting> seen;
     {
         std::lock_guard guard(m_lock);
         for (const auto& box : boxes) {
-            Bytes sample = decoded->sample(box);
-            Bytes crop = decoded->cropJpeg(box);
+            Bytes sample = decoded.sample(box);
+            Bytes crop = decoded.cropJpeg(box);
             if (sample.empty() || crop.empty())
                 continue;
             CloudFaceSighting sighting { box };
@@ -93,7 +100,7 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeBoxes(const std::
                     { "scenePath", scene.address }, { "encryption", keyed(scene.key) } });
                 JV_TRY_STATUS(m_cloud.store().putDocument(kUnconfirmedKind, std::to_string(sighting.faceId), waiting));
             }
-            if (samplesOf(homeId, sighting.faceId).size() < kSamplesPerGroup)
+            if (matcher(homeId).count(sighting.faceId) < kSamplesPerGroup)
                 JV_TRY_STATUS(addSample(homeId, sighting.faceId, sample));
             JV_TRY(sighting.recordId, nextId());
             Value record = Value::dict({ { "id", sighting.recordId }, { "homeId", homeId }, { "faceId", sighting.faceId },
@@ -215,10 +222,18 @@ Status CloudFaceService::dropGroup(std::int64_t homeId, std::int64_t group)
 
 Result<std::int64_t> CloudFaceService::nextId()
 {
-    auto counter = m_cloud.store().document("face-counter", "next");
-    std::int64_t id = counter ? (*counter)["next"].intValue() : 1;
-    JV_TRY_STATUS(m_cloud.store().putDocument("face-counter", "next", Value::dict({ { "next", id + 1 } })));
-    return id;
+    // Kept in memory, seeded once from the highest id stored: one write
+    // less for every face and record.
+    if (!m_nextId) {
+        std::int64_t highest = 0;
+        for (const char* kind : { kPersonKind, kUnacquaintanceKind, kUnconfirmedKind, kRecordKind })
+            for (const auto& [id, doc] : m_cloud.store().documents(kind))
+                highest = std::max(highest, doc["id"].intValue());
+        for (const auto& [id, doc] : m_cloud.store().documents(kSampleKind))
+            highest = std::max(highest, std::int64_t(std::strtoll(id.substr(id.rfind('/') + 1).c_str(), nullptr, 10)));
+        m_nextId = highest + 1;
+    }
+    return (*m_nextId)++;
 }
 
 Value CloudFaceService::unconfirmed(std::int64_t homeId) const

@@ -81,6 +81,8 @@ public:
     Status removeRecords(std::int64_t homeId, const std::vector<std::int64_t>& recordIds);
 
 private:
+    Result<std::vector<CloudFaceSighting>> intakeDecoded(const std::string& devId, std::int64_t time, const Bytes& picture,
+        const CloudFacePicture& decoded, const std::vector<CloudFaceBox>& boxes);
     enum class Group { None, Person, Unacquaintance, Unconfirmed };
     Group groupOf(std::int64_t homeId, std::int64_t id) const;
     std::optional<Value> person(std::int64_t homeId, std::int64_t id) const;
@@ -98,4 +100,5 @@ private:
     mutable std::recursive_mutex m_lock;
     // Per home, rebuilt from the stored samples after a change of groups.
     mutable std::map<std::int64_t, std::unique_ptr<CloudFaceMatcher>> m_matchers;
+    std::optional<std::int64_t> m_nextId;
 };

@@ -16,6 +16,7 @@
 // Thread-safety: a picture is one thread's; the cascade is shared behind a
 // lock; a matcher is its owner's to lock.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,6 +86,8 @@ public:
     void add(std::int64_t label, const Bytes& sample);
     std::optional<Match> nearest(const Bytes& sample) const;
     std::size_t size() const { return m_labels.size(); }
+    // Samples kept under one label.
+    std::size_t count(std::int64_t label) const { return std::size_t(std::count(m_labels.begin(), m_labels.end(), label)); }
 
 private:
     struct Model;
