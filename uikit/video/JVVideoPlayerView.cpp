@@ -30,6 +30,8 @@ JVVideoPlayerView::~JVVideoPlayerView()
 {
     if (m_timeObserver)
         m_timeObserver->invalidate();
+    if (m_loadWatch)
+        m_loadWatch->invalidate();
     if (m_player) {
         m_player->onFrame = nullptr;
         m_player->onReady = nullptr;
@@ -180,6 +182,10 @@ void JVVideoPlayerView::play()
     };
     // Opening the stream: its first picture and its length, then ready().
     m_player->pause();
+    m_loadWatch = NSTimer::scheduledTimer(kLoadTimeout, false, [weak] {
+        if (auto view = weak.lock(); view && view->m_playing && view->m_player && !view->m_player->isReady())
+            view->failed();
+    });
 }
 
 void JVVideoPlayerView::stop()
@@ -189,6 +195,10 @@ void JVVideoPlayerView::stop()
     if (m_timeObserver) {
         m_timeObserver->invalidate();
         m_timeObserver.reset();
+    }
+    if (m_loadWatch) {
+        m_loadWatch->invalidate();
+        m_loadWatch.reset();
     }
     if (m_player) {
         m_player->onReady = nullptr;
@@ -200,6 +210,10 @@ void JVVideoPlayerView::stop()
 
 void JVVideoPlayerView::ready(double duration)
 {
+    if (m_loadWatch) {
+        m_loadWatch->invalidate();
+        m_loadWatch.reset();
+    }
     m_control->setTotalTime(std::trunc(duration));
     // A file is loaded whole once open.
     m_control->setBufferProgress(duration > 0 ? 1.0f : 0.0f);

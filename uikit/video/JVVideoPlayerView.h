@@ -16,7 +16,10 @@
 // elapsed time is read every second of the platform clock. Views made by
 // jv_viewWithFrame() (videos inside a page) start every run muted; callers
 // set the sound with playWithMute(). An empty address fails as a broken
-// video does, without a player. showInView() and hide() may be overridden.
+// video does, without a player, and so does a video that is not open
+// kLoadTimeout seconds of the platform clock after its run started (a
+// stream that neither opens nor errs would otherwise load for ever).
+// showInView() and hide() may be overridden.
 //
 // Thread-safety: main thread only.
 
@@ -36,6 +39,9 @@ inline constexpr const char* kNotificationMessageViewShowTopBar = "kNotification
 class JVVideoPlayerView : public UIView {
     JV_CLASS(JVVideoPlayerView, UIView)
 public:
+    // A video not open this long after its run started fails as a broken one.
+    static constexpr double kLoadTimeout = 20.0;
+
     JVVideoPlayerView();
     explicit JVVideoPlayerView(const CGRect& frame);
     ~JVVideoPlayerView() override;
@@ -104,6 +110,7 @@ private:
     std::shared_ptr<UIImageView> m_picture;
     std::shared_ptr<JVPlayerControlView> m_control;
     std::shared_ptr<NSTimer> m_timeObserver;
+    std::shared_ptr<NSTimer> m_loadWatch;
     std::string m_title;
     std::string m_url;
     bool m_built { false };

@@ -7,6 +7,11 @@
 
 #include <fstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVPlayer.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -136,17 +141,28 @@ TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
+    // The stream's error, or, when GStreamer neither opens nor refuses it in
+    // a while, the load watch on the platform clock: either way one failure.
+    auto failsAs = [&](int count) {
+        if (!NSRunLoop::runUntil([&] { return player->failures() >= count; }, 5.0))
+            clock->advance(JVVideoPlayerView::kLoadTimeout);
+        return player->failures() == count;
+    };
     player->setShouldautoPlay(true);
     player->setVideoUrl(url(cut));
     player->showInView(window);
-    ASSERT_TRUE(until([&] { return !player->isPlaying(); }));
+    ASSERT_TRUE(failsAs(1));
+    EXPECT_FALSE(player->isPlaying());
     EXPECT_TRUE(player->controlView()->isFinished());
-    EXPECT_EQ(player->failures(), 1);
     EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_network_error"));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(player->failures(), 1) << "once";
     player->controlView()->repeatButtonTapped();
-    ASSERT_TRUE(until([&] { return player->failures() == 2; })) << "a new run, failing again";
+    EXPECT_TRUE(player->isPlaying()) << "a new run";
+    ASSERT_TRUE(failsAs(2)) << "failing again";
+    // A late answer of the run that failed by the watch changes nothing.
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(player->failures(), 2);
 
     auto empty = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
     empty->setShouldautoPlay(true);
@@ -154,6 +170,34 @@ TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
     EXPECT_FALSE(empty->player()) << "no item without an address";
     EXPECT_EQ(empty->failures(), 1);
     EXPECT_TRUE(empty->controlView()->isFinished());
+}
+
+TEST_F(Player, AVideoThatNeitherOpensNorFailsFailsAfterTheLoadTimeout)
+{
+    // A server that takes the connection and never answers.
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    player->setShouldautoPlay(true);
+    player->setVideoUrl("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/album.mp4");
+    player->showInView(window);
+    NSRunLoop::runUntilIdle();
+    clock->advance(JVVideoPlayerView::kLoadTimeout - 1);
+    EXPECT_TRUE(player->isPlaying()) << "still loading";
+    EXPECT_EQ(player->failures(), 0);
+    clock->advance(1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->failures(), 1);
+    EXPECT_TRUE(player->controlView()->isFinished());
+    player->hide();
+    player.reset();
+    ::close(listener);
 }
 
 TEST_F(Player, BackgroundPausesAndTheForegroundGoesOnUnlessTheUserPaused)
