@@ -932,9 +932,10 @@ void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
 
 void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
 {
-    JVHomeEvents::record(JV_EVENT_CLICK_HOME_VOICE);
     if (auto speech = JVModule::serviceOfProtocol<JVSpeechProtocol>())
         speech->showSpeechController();
+    JVHomeEvents::record(JV_EVENT_10000083);
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_VOICE);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&)

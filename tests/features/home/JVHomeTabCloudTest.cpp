@@ -744,6 +744,8 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
             { JV_EVENT_10000093, JV_EVENT_CLICK_HOME_SCENE_ITEM } },
         { "the empty list's add button", [&] { home->viewComponentTriggerDeviceListEmptyAction(nullptr); },
             { JV_EVENT_10000085 } },
+        { "the voice button", [&] { home->viewComponentTriggerVoiceControlAction(from); },
+            { JV_EVENT_10000083, JV_EVENT_CLICK_HOME_VOICE } },
     };
     for (const auto& c : cases) {
         events.clear();
