@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -80,13 +81,32 @@ std::string CloudSealedPictures::addWithKey(const Bytes& picture, const std::str
     return m_cloud.url(std::string(kPrefix) + id) + "@" + key;
 }
 
+std::string CloudSealedPictures::addKeptWithKey(const Bytes& picture, const std::string& key)
+{
+    Bytes iv(16);
+    RAND_bytes(iv.data(), int(iv.size()));
+    std::string id = randomText(24);
+    Bytes sealed = seal(picture, key, iv);
+    (void)m_cloud.store().putObject(std::string(kStoredPrefix) + id, sealed, "application/octet-stream", m_cloud.now());
+    {
+        std::lock_guard guard(m_lock);
+        m_blobs[id] = std::move(sealed);
+    }
+    return m_cloud.url(std::string(kPrefix) + id) + "@" + key;
+}
+
 std::optional<Bytes> CloudSealedPictures::blob(const std::string& id) const
 {
-    std::lock_guard guard(m_lock);
-    auto found = m_blobs.find(id);
-    if (found == m_blobs.end())
+    {
+        std::lock_guard guard(m_lock);
+        auto found = m_blobs.find(id);
+        if (found != m_blobs.end())
+            return found->second;
+    }
+    // A kept picture of an earlier run of the cloud.
+    if (id.empty() || id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
         return std::nullopt;
-    return found->second;
+    return m_cloud.store().object(std::string(kStoredPrefix) + id);
 }
 
 CloudHttpReply CloudSealedPictures::handleGet(const CloudHttpRequest& request) const

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/foundation/Base64.h"
+#include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneActionCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -38,6 +39,17 @@ Sealed split(const std::string& text)
 }
 
 Value keyed(const std::string& key) { return Value::dict({ { "key", key } }); }
+
+// A fresh key of 32 letters and digits.
+std::string pictureKey()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    Bytes random = CloudCrypto::randomBytes(32);
+    std::string key;
+    for (auto byte : random)
+        key += kLetters[byte % 62];
+    return key;
+}
 
 bool newestFirst(const Value& a, const Value& b)
 {
@@ -90,8 +102,9 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std
             auto near = matcher(homeId).nearest(sample);
             if (near && near->distance <= kSameFace && groupOf(homeId, near->label) != Group::None)
                 sighting.faceId = near->label;
-            Sealed scene = split(m_cloud.sealedPictures().add(picture));
-            Sealed face = split(m_cloud.sealedPictures().addWithKey(crop, scene.key));
+            // Kept in the store: the records that point at them are.
+            Sealed face = split(m_cloud.sealedPictures().addKeptWithKey(crop, pictureKey()));
+            Sealed scene = split(m_cloud.sealedPictures().addKeptWithKey(picture, face.key));
             if (sighting.faceId == 0) {
                 JV_TRY(sighting.faceId, nextId());
                 sighting.newFace = true;
