@@ -54,6 +54,9 @@ struct Player : WindowTest {
         // The failure alert has a window of its own that would take later touches.
         if (auto alert = JXProgressUtils::lastErrorAlert())
             alert->dismiss();
+        // Its showing and closing animations run on the platform clock.
+        for (int step = 0; step < 10; ++step)
+            clock->advance(0.1);
         UIDevice::currentDevice()->reset();
         WindowTest::TearDown();
     }
