@@ -1,5 +1,6 @@
 #include "platform/media/AVPlayer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -82,6 +83,12 @@ struct AVPlayer::Pipeline {
             DispatchQueue::main()->async([owner = self->owner] {
                 if (auto player = owner.lock())
                     player->deliverEnd();
+            });
+        } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
+            // The stream is open (prerolled): its length can be asked.
+            DispatchQueue::main()->async([owner = self->owner] {
+                if (auto player = owner.lock())
+                    player->deliverReady();
             });
         } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
             GError* error = nullptr;
@@ -174,6 +181,37 @@ void AVPlayer::stop()
     if (m_pipeline)
         gst_element_set_state(m_pipeline->playbin, GST_STATE_NULL);
     m_failed = false;
+    m_ready = false;
+}
+
+void AVPlayer::deliverReady()
+{
+    // Every flushing seek ends in another async-done: the first one counts.
+    if (m_failed || m_ready || !m_pipeline)
+        return;
+    gint64 length = 0;
+    if (gst_element_query_duration(m_pipeline->playbin, GST_FORMAT_TIME, &length) && length > 0)
+        m_duration = double(length) / double(GST_SECOND);
+    m_ready = true;
+    if (onReady)
+        onReady(m_duration);
+}
+
+double AVPlayer::currentTime() const
+{
+    gint64 position = 0;
+    if (!m_pipeline || !m_ready || !gst_element_query_position(m_pipeline->playbin, GST_FORMAT_TIME, &position) || position < 0)
+        return 0;
+    return double(position) / double(GST_SECOND);
+}
+
+void AVPlayer::seekTo(double seconds)
+{
+    if (!m_pipeline || m_failed || !m_ready)
+        return;
+    gint64 target = gint64(std::max(0.0, seconds) * double(GST_SECOND));
+    gst_element_seek_simple(m_pipeline->playbin, GST_FORMAT_TIME,
+        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE), target);
 }
 
 void AVPlayer::deliverFrame(const UIImagePtr& frame)

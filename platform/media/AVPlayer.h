@@ -9,6 +9,9 @@
 //   player->play();
 //
 // pause() before play() shows the first picture without playing on.
+// onReady comes once the stream is open, with its length (0 when unknown);
+// currentTime() is the position shown, seekTo() moves it to the key frame
+// at or before the time asked (a video seeks in whole groups of pictures).
 // setMuted() silences the sound; setLoops() starts the video again at its
 // end instead of calling onEnd (guide videos play muted, round and round). A
 // stream that fails ends in onError once (and no further pictures); the
@@ -48,10 +51,16 @@ public:
     // The last picture shown; null before the first.
     UIImagePtr currentFrame() const { return m_frame; }
     bool failed() const { return m_failed; }
+    bool isReady() const { return m_ready; }
+    // Seconds; 0 before onReady.
+    double duration() const { return m_duration; }
+    double currentTime() const;
+    void seekTo(double seconds);
 
     std::function<void(const UIImagePtr& frame)> onFrame;
     std::function<void()> onEnd;
     std::function<void(const NSError& error)> onError;
+    std::function<void(double duration)> onReady;
 
     struct Pipeline;
 
@@ -60,11 +69,14 @@ private:
     void deliverFrame(const UIImagePtr& frame);
     void deliverEnd();
     void deliverError(const NSError& error);
+    void deliverReady();
 
     std::string m_url;
     std::unique_ptr<Pipeline> m_pipeline;
     UIImagePtr m_frame;
     bool m_failed { false };
+    bool m_ready { false };
+    double m_duration { 0 };
     bool m_muted { false };
     bool m_loops { false };
     int m_restarts { 0 };

@@ -7,6 +7,7 @@
 #include "platform/foundation/Hex.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "tools/camsim/CamSimClip.h"
+#include "tools/camsim/CamSimVisitors.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex,
         return;
     {
         std::lock_guard guard(m_lock);
-        m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, type, timeMs });
+        std::uint64_t visitor = type == "doorbell" ? m_doorbells++ : 0;
+        m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, type, timeMs, visitor });
     }
     m_wake.notify_all();
 }
@@ -111,7 +113,11 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
 {
     CamSimClip::Shot shot { .name = event.name, .cameraIndex = event.cameraIndex, .startMs = event.timeMs,
         .endMs = event.timeMs + kClipMs };
-    Bytes picture = sealPicture(CamSimClip::still(shot), key, JVCoreCrypto::randomBytes(16));
+    // At a doorbell someone is at the door; other events film the scene.
+    Bytes still = event.type == "doorbell"
+        ? CamSimVisitors::doorPicture(CamSimVisitors::atEvent(event.visitor), 320, 180, event.visitor)
+        : CamSimClip::still(shot);
+    Bytes picture = sealPicture(still, key, JVCoreCrypto::randomBytes(16));
     Bytes clip = CamSimClip::film(shot);
     auto seconds = std::int64_t(event.timeMs / 1000);
     Request request;

@@ -43,6 +43,8 @@ public:
         std::uint8_t cameraIndex { 0 };
         std::string type;
         std::uint64_t timeMs { 0 };
+        // Doorbells so far: who rings (CamSimVisitors::atEvent).
+        std::uint64_t visitor { 0 };
     };
 
     explicit CamSimUploads(Options options);
@@ -78,5 +80,6 @@ private:
     std::deque<Event> m_pending;
     std::vector<Value> m_finished;
     bool m_stop { false };
+    std::uint64_t m_doorbells { 0 };
     std::thread m_worker;
 };

@@ -16,7 +16,9 @@
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudSealedPictures.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/face/CloudFaceService.h"
 
 namespace {
 
@@ -301,5 +303,8 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     auto id = intake(cloud, event);
     if (!id)
         return CloudHttpReply::text(400, id.error().message());
+    // The face service looks at every event picture; what it finds is its own business.
+    if (auto picture = CloudSealedPictures::open(event.picture, event.key))
+        (void)cloud.faces().intake(devId, event.time, *picture);
     return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
 }

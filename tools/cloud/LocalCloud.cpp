@@ -59,6 +59,8 @@
 #include "tools/cloud/CloudCameraStorageCalls.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
+#include "tools/cloud/face/CloudFaceCalls.h"
+#include "tools/cloud/face/CloudFaceService.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -209,6 +211,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudMeTabCalls> meTab;
     std::shared_ptr<CloudHomeScreenCalls> homeScreen;
     std::shared_ptr<CloudSceneEngine> scenes;
+    std::unique_ptr<CloudFaceService> faces;
     std::shared_ptr<CloudLinkageRunner> linkage;
     CloudApiGateway gateway;
     LocalCloud& cloud;
@@ -553,6 +556,8 @@ Status LocalCloud::start()
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     CloudSceneActionCalls::registerInto(*this);
+    m_impl->faces = std::make_unique<CloudFaceService>(*this);
+    CloudFaceCalls::registerInto(*this);
     m_impl->scenes->start();
     // A removed device's id may come back in another account's home.
     m_impl->store->setDeviceRemovedObserver([scenes = std::weak_ptr(m_impl->scenes),
@@ -974,6 +979,11 @@ void LocalCloud::clearReceived()
 CloudSceneEngine& LocalCloud::scenes() const
 {
     return *m_impl->scenes;
+}
+
+CloudFaceService& LocalCloud::faces() const
+{
+    return *m_impl->faces;
 }
 
 CloudLinkageRunner& LocalCloud::linkage() const

@@ -58,6 +58,7 @@ class CloudMeTabCalls;
 class CloudRobotStore;
 class CloudHomeScreenCalls;
 class CloudSceneEngine;
+class CloudFaceService;
 class CloudLinkageRunner;
 class CloudStore;
 
@@ -182,6 +183,9 @@ public:
     // The scene rules' runs and automations (CloudSceneEngine). Valid
     // after start().
     CloudSceneEngine& scenes() const;
+    // Faces in the cameras' event pictures (CloudFaceService). Valid after
+    // start().
+    CloudFaceService& faces() const;
     // Carries out the multi-control groups and data-point sync links.
     CloudLinkageRunner& linkage() const;
     // The broker's files, when the options name a broker.

@@ -1,5 +1,7 @@
 #include "platform/uikit/app/UIDevice.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
+
 #include <cstdlib>
 
 JV_REGISTER_CLASS(UIDevice);
@@ -24,6 +26,12 @@ void UIDevice::setOrientation(long orientation)
     m_orientation = (orientation >= 0 && orientation <= 6) ? static_cast<UIDeviceOrientation>(orientation) : UIDeviceOrientation::Unknown;
     if (orientation >= 1 && orientation <= 4)
         m_interfaceOrientation = static_cast<UIInterfaceOrientation>(orientation);
+}
+
+void UIDevice::turnDevice(UIDeviceOrientation orientation)
+{
+    m_orientation = orientation;
+    NSNotificationCenter::defaultCenter().post(UIDeviceOrientationDidChangeNotification);
 }
 
 void UIDevice::reset()

@@ -17,6 +17,9 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/uikit/controllers/UIViewController.h"
 
+// Posted (no object) when turnDevice() turns the phone in the hand.
+inline constexpr const char* UIDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
+
 enum class UIDeviceOrientation {
     Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, FaceUp = 5, FaceDown = 6,
 };
@@ -42,6 +45,9 @@ public:
     // The raw orientation number; ignored when the device takes no orders.
     void setOrientation(long orientation);
     int setOrientationCount() const { return m_setCount; }
+    // The user turns the phone: the device's orientation only (the
+    // interface follows when a screen orders it), then the notification.
+    void turnDevice(UIDeviceOrientation orientation);
 
     // Back to the defaults (portrait, "16.0", takes orders).
     void reset();

@@ -614,14 +614,13 @@ TEST_F(PairingNewInteractionTest, AGuideVideoPlaysMutedAndRoundOnlyOnItsPage)
     EXPECT_TRUE(video->isMuted());
     EXPECT_TRUE(video->autoRepeat());
     EXPECT_TRUE(video->player()->isMuted());
-    EXPECT_TRUE(video->player()->loops());
     EXPECT_TRUE(video->isPlaying());
     EXPECT_FALSE(view->page(1)->showsVideo()) << "a page without a video shows its picture";
     EXPECT_TRUE(view->page(1)->iconView()->image());
 
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return video->player() && video->player()->restarts() >= 1; }, 20));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return video->repeats() >= 1; }, 20));
     view->updateBtnStatusAndScrollViewPage(1);
-    EXPECT_FALSE(video->isPlaying()) << "only the shown page plays";
+    EXPECT_FALSE(video->isPlayerRunning()) << "only the shown page plays";
 
     // The full video over the main window; its back control hands back to the page.
     view->updateBtnStatusAndScrollViewPage(0);
@@ -632,10 +631,10 @@ TEST_F(PairingNewInteractionTest, AGuideVideoPlaysMutedAndRoundOnlyOnItsPage)
     ASSERT_TRUE(tapId("activator_detail_play"));
     ASSERT_TRUE(view->playerView());
     EXPECT_TRUE(view->playerView()->superview()) << "shown over the window";
-    EXPECT_FALSE(video->isPlaying()) << "the page video pauses for it";
+    EXPECT_FALSE(video->isPlayerRunning()) << "the page video pauses for it";
     ASSERT_TRUE(tapId("video_back"));
     EXPECT_FALSE(view->playerView()->superview());
-    EXPECT_TRUE(video->isPlaying()) << "and plays on, muted, once it is gone";
+    EXPECT_TRUE(video->isPlayerRunning()) << "and plays on, muted, once it is gone";
     view->removeFromSuperview();
 }
 

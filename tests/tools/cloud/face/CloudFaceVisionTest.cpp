@@ -1,0 +1,102 @@
+// The face service's eyes: the cascade's boxes on camsim's door pictures
+// are OpenCV's own, and LBPH tells camsim's visitors apart while it puts
+// two visits of one visitor together.
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+
+#include "tools/camsim/CamSimVisitors.h"
+#include "tools/cloud/face/CloudFaceService.h"
+#include "tools/cloud/face/CloudFaceVision.h"
+
+namespace {
+
+std::vector<CloudFaceBox> openCvBoxes(const Bytes& jpeg)
+{
+    cv::Mat colour = cv::imdecode(cv::Mat(1, int(jpeg.size()), CV_8UC1, const_cast<std::uint8_t*>(jpeg.data())), cv::IMREAD_COLOR);
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    cv::CascadeClassifier cascade(CloudFaceCascadeSettings::kPath);
+    std::vector<cv::Rect> found;
+    cascade.detectMultiScale(grey, found, CloudFaceCascadeSettings::kScaleFactor, CloudFaceCascadeSettings::kMinNeighbors, 0,
+        cv::Size(CloudFaceCascadeSettings::kMinSize, CloudFaceCascadeSettings::kMinSize));
+    std::vector<CloudFaceBox> boxes;
+    for (const auto& r : found)
+        boxes.push_back({ r.x, r.y, r.width, r.height });
+    return boxes;
+}
+
+Bytes sampleOf(const Bytes& jpeg)
+{
+    auto picture = CloudFacePicture::decode(jpeg);
+    EXPECT_TRUE(picture);
+    auto boxes = picture->faces();
+    EXPECT_TRUE(boxes && boxes->size() == 1);
+    return boxes && !boxes->empty() ? picture->sample(boxes->front()) : Bytes {};
+}
+
+} // namespace
+
+TEST(CloudFaceVision, TheCascadeBoxesAreDetectMultiScalesOnEveryVisitorAndSighting)
+{
+    // The tests' small pictures and camsim's standard camera.
+    for (auto [width, height, step] : { std::tuple { 320, 180, 1 }, std::tuple { 640, 360, 4 } }) {
+        for (const auto& visitor : CamSimVisitors::all())
+            for (std::uint64_t sighting = 0; sighting < 9; sighting += std::uint64_t(step)) {
+                Bytes jpeg = CamSimVisitors::doorPicture(visitor, width, height, sighting);
+                auto picture = CloudFacePicture::decode(jpeg);
+                ASSERT_TRUE(picture) << picture.error().description();
+                auto boxes = picture->faces();
+                ASSERT_TRUE(boxes) << boxes.error().description();
+                EXPECT_EQ(*boxes, openCvBoxes(jpeg)) << visitor.name << " sighting " << sighting;
+                // One face at the door: the cascade sees the drawn visitor.
+                ASSERT_EQ(boxes->size(), 1u) << visitor.name << " sighting " << sighting;
+                EXPECT_EQ(picture->sample(boxes->front()).size(), std::size_t(CloudFacePicture::kSampleSide * CloudFacePicture::kSampleSide));
+                EXPECT_GT(picture->cropJpeg(boxes->front()).size(), 100u);
+            }
+    }
+    auto empty = CloudFacePicture::decode(CamSimVisitors::emptyDoorPicture(320, 180));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->faces()->empty());
+}
+
+TEST(CloudFaceVision, JunkAndEmptyBytesAreNoPicture)
+{
+    Bytes jpeg = CamSimVisitors::doorPicture(CamSimVisitors::all()[0], 320, 180, 0);
+    Bytes cut(jpeg.begin(), jpeg.begin() + 20);
+    for (const Bytes& junk : { Bytes {}, Bytes { 1, 2, 3 }, cut })
+        EXPECT_FALSE(CloudFacePicture::decode(junk)) << junk.size();
+}
+
+TEST(CloudFaceVision, OneVisitorsSightingsAreNearerThanAnyOtherVisitor)
+{
+    const auto& visitors = CamSimVisitors::all();
+    // Each visitor is learnt from one sighting; the others must come back to them.
+    CloudFaceMatcher matcher;
+    for (std::size_t v = 0; v < visitors.size(); ++v)
+        matcher.add(std::int64_t(v + 1), sampleOf(CamSimVisitors::doorPicture(visitors[v], 320, 180, 0)));
+    for (std::size_t v = 0; v < visitors.size(); ++v)
+        for (std::uint64_t sighting = 1; sighting < 9; ++sighting) {
+            auto near = matcher.nearest(sampleOf(CamSimVisitors::doorPicture(visitors[v], 320, 180, sighting)));
+            ASSERT_TRUE(near);
+            EXPECT_EQ(near->label, std::int64_t(v + 1)) << visitors[v].name << " sighting " << sighting << " distance " << near->distance;
+            EXPECT_LE(near->distance, CloudFaceService::kSameFace) << visitors[v].name << " sighting " << sighting;
+        }
+    // A visitor never seen is no one the matcher knows.
+    for (std::size_t stranger = 0; stranger < visitors.size(); ++stranger) {
+        CloudFaceMatcher others;
+        for (std::size_t v = 0; v < visitors.size(); ++v)
+            if (v != stranger)
+                for (std::uint64_t sighting = 0; sighting < 9; sighting += 4)
+                    others.add(std::int64_t(v + 1), sampleOf(CamSimVisitors::doorPicture(visitors[v], 320, 180, sighting)));
+        for (std::uint64_t sighting = 0; sighting < 9; ++sighting) {
+            auto near = others.nearest(sampleOf(CamSimVisitors::doorPicture(visitors[stranger], 320, 180, sighting)));
+            ASSERT_TRUE(near);
+            EXPECT_GT(near->distance, CloudFaceService::kSameFace) << visitors[stranger].name << " sighting " << sighting
+                                                                   << " came near " << near->label;
+        }
+    }
+    EXPECT_FALSE(CloudFaceMatcher().nearest(sampleOf(CamSimVisitors::doorPicture(visitors[0], 320, 180, 0))));
+}

@@ -1,0 +1,80 @@
+// The seek bar: clamped shares, the thumb's two shapes, a drag only from
+// the thumb with its events in order, and the bar's redraws.
+#include <gtest/gtest.h>
+
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/uikit/video/VideoTestSupport.h"
+#include "uikit/video/JVPlayerProgressView.h"
+#include "uikit/video/JVPlayerSlider.h"
+
+namespace {
+
+struct Slider : video_test::WindowTest {
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        slider = std::make_shared<JVPlayerSlider>(CGRect::make(50, 300, 200, 20));
+        window->addSubview(slider);
+        for (auto [event, name] : { std::pair { UIControlEventTouchDown, "down" }, std::pair { UIControlEventValueChanged, "changed" },
+                 std::pair { UIControlEventTouchUpInside, "up-inside" }, std::pair { UIControlEventTouchUpOutside, "up-outside" },
+                 std::pair { UIControlEventTouchCancel, "cancel" } })
+            slider->addTarget([this, name = std::string(name)](UIControl&) { events.push_back(name); }, event);
+        window->layoutIfNeeded();
+    }
+    std::shared_ptr<JVPlayerSlider> slider;
+    std::vector<std::string> events;
+};
+
+} // namespace
+
+TEST_F(Slider, SharesClampAndTheThumbIsASquareUntilTheNextLayout)
+{
+    struct Case {
+        float value;
+        float share;
+        double thumbX;
+    } cases[] = { { 0.5f, 0.5f, 90 }, { 2.0f, 1.0f, 180 }, { -1.0f, 0.0f, 0 } };
+    for (const auto& c : cases) {
+        slider->setValue(c.value);
+        EXPECT_FLOAT_EQ(slider->progressView()->value(), c.share) << c.value;
+        EXPECT_EQ(slider->thumbView()->frame(), CGRect::make(c.thumbX, 0, 20, 20)) << c.value;
+        slider->setBufferValue(c.value);
+        EXPECT_FLOAT_EQ(slider->progressView()->bufferValue(), c.share) << c.value;
+    }
+    slider->setValue(0.5f);
+    slider->setNeedsLayout();
+    slider->layoutIfNeeded();
+    EXPECT_EQ(slider->thumbView()->frame(), CGRect::make(0.5 * (200 - 10), 5, 10, 10)) << "a centred circle of half the height";
+    EXPECT_EQ(slider->progressView()->frame(), CGRect::make(0, 9, 200, 2));
+
+    int before = slider->progressView()->redraws();
+    slider->setValue(0.5f);
+    EXPECT_EQ(slider->progressView()->redraws(), before) << "the same value draws nothing";
+}
+
+TEST_F(Slider, OnlyADragFromTheThumbSeeksAndItsReleaseReportsTwice)
+{
+    slider->setValue(0);
+    slider->setNeedsLayout();
+    window->layoutIfNeeded();
+    // Off the thumb: nothing at all.
+    auto off = UITestDriver::touchDown({ 50 + 150, 310 });
+    ASSERT_TRUE(off);
+    UITestDriver::touchMove(*off, { 50 + 160, 310 });
+    UITestDriver::touchUp(*off);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FLOAT_EQ(slider->value(), 0);
+
+    // From the thumb (at 0..10) past the right end.
+    auto drag = UITestDriver::touchDown({ 50 + 5, 310 });
+    ASSERT_TRUE(drag);
+    UITestDriver::touchMove(*drag, { 50 + 100, 310 });
+    EXPECT_NEAR(slider->value(), 95.0 / 190.0, 1e-5);
+    UITestDriver::touchMove(*drag, { 50 + 400, 310 });
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+    UITestDriver::touchMove(*drag, { 50 + 150, 310 });
+    UITestDriver::touchUp(*drag);
+    EXPECT_EQ(events, (std::vector<std::string> { "down", "changed", "changed", "changed", "changed", "up-inside" }));
+    EXPECT_FALSE(slider->isDragging());
+}

@@ -1,0 +1,261 @@
+// The video player on album MP4s recorded from camsim's pictures: the first
+// picture's time code, the total time, a seek that lands within one group
+// of pictures, the end with and without repeat, a truncated file failing
+// once, pause and foreground, the back control and full screen by turning
+// the device.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/media/AVPlayer.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "tests/uikit/video/VideoTestSupport.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "uikit/video/JVPlayerControlButton.h"
+#include "uikit/video/JVPlayerControlView.h"
+#include "uikit/video/JVPlayerSlider.h"
+#include "uikit/video/JVVideoPlayerView.h"
+
+using namespace video_test;
+
+namespace {
+
+// GStreamer plays on its own clock and threads: the wait is real time.
+constexpr double kMediaWait = 30.0;
+
+struct Player : WindowTest {
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        UIDevice::currentDevice()->reset();
+        if (!AVPlayer::isAvailable())
+            GTEST_SKIP() << "GStreamer's playbin is not installed";
+        clip = dir / "album.mp4";
+        ASSERT_TRUE(recordAlbumVideo(clip, 256, 144, 5)) << "x264 and libavformat must be installed";
+        player = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
+    }
+    void TearDown() override
+    {
+        if (player)
+            player->hide();
+        player.reset();
+        // The failure alert has a window of its own that would take later touches.
+        if (auto alert = JXProgressUtils::lastErrorAlert())
+            alert->dismiss();
+        // Its showing and closing animations run on the platform clock.
+        for (int step = 0; step < 10; ++step)
+            clock->advance(0.1);
+        UIDevice::currentDevice()->reset();
+        WindowTest::TearDown();
+    }
+
+    std::string url(const std::filesystem::path& file) { return "file://" + file.string(); }
+    bool until(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, kMediaWait); }
+    std::optional<std::uint64_t> shownTime() { return readTimeCode(player->pictureView()->image()); }
+
+    void playClip()
+    {
+        player->setShouldautoPlay(true);
+        player->setVideoUrl(url(clip));
+        player->showInView(window);
+        ASSERT_TRUE(until([&] { return player->player() && player->player()->isReady(); }));
+        ASSERT_TRUE(until([&] { return shownTime().has_value(); }));
+    }
+
+    testsupport::TempDir dir;
+    std::filesystem::path clip;
+    std::shared_ptr<JVVideoPlayerView> player;
+};
+
+} // namespace
+
+TEST_F(Player, AnAlbumVideoOpensAtItsFirstPictureWithItsLengthAndTicksEverySecond)
+{
+    player->setVideoUrl(url(clip));
+    EXPECT_FALSE(player->isPlaying()) << "without auto play the address is only kept";
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(player->isPlayerRunning());
+    EXPECT_FALSE(player->isPaused());
+    EXPECT_EQ(player->controlView()->totalTime(), 5);
+    auto first = shownTime();
+    ASSERT_TRUE(first);
+    EXPECT_GE(*first, kFirstFrameMs);
+    EXPECT_LT(*first, kFirstFrameMs + 5000);
+    EXPECT_EQ((*first - kFirstFrameMs) % 100, 0u) << "a picture camsim drew";
+
+    // The elapsed time is read on the platform clock's seconds, whole.
+    ASSERT_TRUE(until([&] { return player->player()->currentTime() >= 1.2; }));
+    clock->advance(1);
+    EXPECT_GE(player->controlView()->currentTime(), 1);
+    EXPECT_EQ(player->controlView()->currentTime(), std::trunc(player->controlView()->currentTime()));
+}
+
+TEST_F(Player, ASeekLandsWithinOneGroupOfPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    player->controlView()->startButtonTapped();
+    EXPECT_TRUE(player->isPaused());
+    EXPECT_FALSE(player->isPlayerRunning());
+    // The user drags to 3.5 s of 5: the event's whole seconds are sought.
+    player->controlView()->videoSlider()->setValue(0.7f);
+    player->controlView()->sliderValueChanged();
+    ASSERT_TRUE(until([&] {
+        auto shown = shownTime();
+        return shown && *shown >= kFirstFrameMs + 1000 && *shown <= kFirstFrameMs + 3000 && player->player()->currentTime() > 0.5;
+    })) << (shownTime() ? std::to_string(*shownTime() - kFirstFrameMs) : "no picture");
+    // A key picture every 2 s: 3 s lands at or after the one at 2 s.
+    EXPECT_GE(*shownTime(), kFirstFrameMs + 2000);
+}
+
+TEST_F(Player, TheEndShowsRepeatOrStartsAgain)
+{
+    ASSERT_TRUE(recordAlbumVideo(clip, 256, 144, 1));
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    ASSERT_TRUE(until([&] { return player->controlView()->isFinished(); }));
+    EXPECT_FALSE(player->controlView()->repeatButton()->isHidden());
+    EXPECT_TRUE(player->isPlaying()) << "the run is still on";
+    player->controlView()->repeatButtonTapped();
+    EXPECT_EQ(player->repeats(), 1);
+    EXPECT_FALSE(player->controlView()->isFinished());
+
+    player->setAutoRepeat(true);
+    ASSERT_TRUE(until([&] { return player->repeats() >= 2; }));
+    EXPECT_FALSE(player->controlView()->isFinished()) << "auto repeat never shows the repeat button";
+}
+
+TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
+{
+    auto cut = dir / "cut.mp4";
+    {
+        std::ifstream in(clip, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    // The stream's error, or, when GStreamer neither opens nor refuses it in
+    // a while, the load watch on the platform clock: either way one failure.
+    auto failsAs = [&](int count) {
+        if (!NSRunLoop::runUntil([&] { return player->failures() >= count; }, 5.0))
+            clock->advance(JVVideoPlayerView::kLoadTimeout);
+        return player->failures() == count;
+    };
+    player->setShouldautoPlay(true);
+    player->setVideoUrl(url(cut));
+    player->showInView(window);
+    ASSERT_TRUE(failsAs(1));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(player->controlView()->isFinished());
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("jv_network_error"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(player->failures(), 1) << "once";
+    player->controlView()->repeatButtonTapped();
+    EXPECT_TRUE(player->isPlaying()) << "a new run";
+    ASSERT_TRUE(failsAs(2)) << "failing again";
+    // A late answer of the run that failed by the watch changes nothing.
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(player->failures(), 2);
+
+    auto empty = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
+    empty->setShouldautoPlay(true);
+    empty->setVideoUrl("");
+    EXPECT_FALSE(empty->player()) << "no item without an address";
+    EXPECT_EQ(empty->failures(), 1);
+    EXPECT_TRUE(empty->controlView()->isFinished());
+}
+
+TEST_F(Player, AVideoThatNeitherOpensNorFailsFailsAfterTheLoadTimeout)
+{
+    // A server that takes the connection and never answers.
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    player->setShouldautoPlay(true);
+    player->setVideoUrl("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/album.mp4");
+    player->showInView(window);
+    NSRunLoop::runUntilIdle();
+    clock->advance(JVVideoPlayerView::kLoadTimeout - 1);
+    EXPECT_TRUE(player->isPlaying()) << "still loading";
+    EXPECT_EQ(player->failures(), 0);
+    clock->advance(1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->failures(), 1);
+    EXPECT_TRUE(player->controlView()->isFinished());
+    player->hide();
+    player.reset();
+    ::close(listener);
+}
+
+TEST_F(Player, BackgroundPausesAndTheForegroundGoesOnUnlessTheUserPaused)
+{
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    EXPECT_TRUE(player->didEnterBackground());
+    // Turning the phone in the background changes nothing.
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::LandscapeLeft);
+    EXPECT_FALSE(player->isFullScreen());
+    center.post(UIApplicationWillEnterForegroundNotification);
+    EXPECT_FALSE(player->didEnterBackground());
+
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::LandscapeLeft);
+    EXPECT_TRUE(player->isFullScreen());
+    EXPECT_FALSE(player->playerView()->transform().isIdentity()) << "the player turns, not the app";
+    EXPECT_EQ(player->playerView()->bounds().width(), UIScreen::mainScreen()->bounds().height());
+    // Back in full screen only returns to portrait; again closes the player.
+    auto closed = std::make_shared<int>(0);
+    center.addObserver(player, kNotificationMessageViewShowTopBar, [closed](const NSNotification&) { ++*closed; });
+    player->controlView()->backButtonTapped();
+    EXPECT_FALSE(player->isFullScreen());
+    EXPECT_TRUE(player->playerView()->transform().isIdentity());
+    EXPECT_TRUE(player->superview());
+    EXPECT_EQ(*closed, 0);
+    player->controlView()->backButtonTapped();
+    EXPECT_FALSE(player->superview());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(*closed, 1);
+}
+
+TEST_F(Player, PlayWithMuteAfterTheUsersPauseOnlyMutesAndOnlyPortraitIgnoresTheDevice)
+{
+    player->setOnlyPortrait(true);
+    ASSERT_NO_FATAL_FAILURE(playClip());
+    player->controlView()->startButtonTapped();
+    ASSERT_TRUE(player->isPaused());
+    player->playWithMute(true);
+    EXPECT_TRUE(player->player()->isMuted());
+    EXPECT_FALSE(player->isPlayerRunning());
+    EXPECT_FALSE(player->controlView()->isShowing());
+    UIDevice::currentDevice()->turnDevice(UIDeviceOrientation::LandscapeRight);
+    EXPECT_FALSE(player->isFullScreen());
+    // The full-screen button still turns it.
+    player->controlView()->fullScreenButtonTapped();
+    EXPECT_TRUE(player->isFullScreen());
+    EXPECT_FALSE(player->playerView()->transform().isIdentity());
+
+    player->controlView()->startButtonTapped();
+    EXPECT_TRUE(player->isPlayerRunning());
+    player->jv_pause();
+    EXPECT_FALSE(player->isPlayerRunning());
+    EXPECT_TRUE(player->controlView()->startButton()->isOn()) << "the overlay still shows playing";
+    player->playWithMute(false);
+    EXPECT_TRUE(player->isPlayerRunning());
+    EXPECT_FALSE(player->player()->isMuted());
+}
