@@ -7,6 +7,7 @@
 
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
+#include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/CGContext.h"
