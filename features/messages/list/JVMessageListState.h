@@ -88,6 +88,9 @@ public:
     };
     std::optional<Removal> deleteRequest() const;
     void applyDelete();
+    // The alarm tab's rows of a source whose last alarm went elsewhere (its
+    // detail page emptied); the offset drops by the rows removed.
+    void removeSource(const std::string& msgSrcId);
 
     // Days ("yyyy-MM-dd" in `zone`) in the order they first appear, each with
     // its messages in list order.

@@ -244,3 +244,24 @@ TEST_F(MessageListCloud, TheAlarmsOfOneSourceComePagedAndWithoutASourceAllOfThem
         EXPECT_EQ(sent.params["msgSrcId"].isNil(), !c.source || *c.source == "null");
     }
 }
+
+TEST(JVMessageListState, AnEmptiedSourceLeavesTheAlarmListAndItsPlaceInThePaging)
+{
+    struct Case {
+        std::string source;
+        std::vector<std::string> left;
+        std::int64_t offset;
+    };
+    for (const auto& c : { Case { "door", { "a2", "a4" }, 2 }, Case { "nowhere", { "a1", "a2", "a3", "a4" }, 4 },
+             Case { "", { "a1", "a2", "a3", "a4" }, 4 } }) {
+        SCOPED_TRACE(c.source);
+        State alarms(State::PageType::Alarms);
+        alarms.received({ message("a1", "door"), message("a2", "window"), message("a3", "door"), message("a4", "msg:a4") }, true);
+        alarms.toggle(alarms.messages()[0]);
+        alarms.removeSource(c.source);
+        EXPECT_EQ(ids(alarms.messages()), c.left);
+        EXPECT_EQ(alarms.offset(), c.offset);
+        // A removed source is no longer selected.
+        EXPECT_EQ(alarms.selectedCount(), c.source == "door" ? 0u : 1u);
+    }
+}
