@@ -38,6 +38,7 @@ private:
     void updateDays();
 
     JVDNDEditorModel m_model;
+    bool m_devicesLoaded { false };
     bool m_editingEnd { false };
     std::vector<JVDNDFamilyModel> m_homes;
     std::shared_ptr<UIDatePicker> m_picker;

@@ -12,6 +12,7 @@
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "tools/cloud/CloudDndCalls.h"
+#include "tools/cloud/CloudFault.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "foundation/localization/JVLanguageLoader.h"
@@ -370,8 +371,13 @@ TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
     for (int day = 0; day < 7; ++day)
         period.toggleDay(day);
     EXPECT_EQ(period.loops, "0000001") << "the last day stays";
-    period.toggleDay(6);
+    EXPECT_FALSE(period.toggleDay(6));
     EXPECT_EQ(period.loops, "0000001");
+    EXPECT_TRUE(period.toggleDay(1));
+    EXPECT_EQ(period.loops, "0100001");
+    EXPECT_FALSE(period.toggleDay(7)) << "no eighth day";
+    EXPECT_EQ(JVDNDEditorModel::newPeriod().startTime, "23:00");
+    EXPECT_EQ(JVDNDEditorModel::newPeriod().endTime, "07:00");
     EXPECT_FALSE(period.canSave()) << "no device yet";
     period.toggleDevice("dev-door");
     EXPECT_TRUE(period.canSave());
@@ -382,8 +388,10 @@ TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
         const char* loops;
         const char* text;
     } cases[] = {
-        { "1111111", "dnd_every_day" }, { "0111110", "dnd_working_days" }, { "1000001", "dnd_weekend" },
-        { "0101000", "dnd_day_mon dnd_day_wed" }, { "1000010", "dnd_day_fri dnd_day_sun" },
+        { "1111111", "clock_timer_everyday" }, { "0111110", "clock_timer_weekday" }, { "1000001", "clock_timer_weekEND" },
+        { "0101000", "monday, wednesday" }, { "1000010", "sunday, friday" }, { "1111100", "sunday, monday, tuesday, wednesday, thursday" },
+        { "1100000", "sunday, monday" }, { "0100000", "monday" }, { "0000000", "" }, { "", "" },
+        { "0111111", "monday, tuesday, wednesday, thursday, friday, saturday" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVDNDEditorModel::repeatText(c.loops), c.text) << c.loops;
@@ -400,7 +408,7 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
     ASSERT_TRUE(until([&] { return shows("23:00 - 07:00 (next day)"); }));
-    EXPECT_TRUE(shows("Working days"));
+    EXPECT_TRUE(shows("Weekdays"));
     EXPECT_TRUE(shows("1 devices"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));
 
@@ -429,5 +437,20 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     EXPECT_EQ(added.endTime, "09:00");
     EXPECT_EQ(added.loops, "1000001");
     EXPECT_EQ(added.devIds, (std::vector<std::string> { "dev-window" }));
-    ASSERT_TRUE(until([&] { return shows("08:00 - 09:00") && shows("Weekend"); })) << "back on the list, read anew";
+    ASSERT_TRUE(until([&] { return shows("08:00 - 09:00") && shows("Weekends"); })) << "back on the list, read anew";
+}
+
+TEST_F(MessageCenterScreens, TheEditorKeepsTheLastDayWithAWordAndSaysWhenThereAreNoDevices)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.devices", "SYSTEM_ERROR", "busy"));
+    show(std::make_shared<JVDNDEditorViewController>());
+    ASSERT_TRUE(until([&] { return shows("No devices"); }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    for (int day = 0; day < 6; ++day)
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_" + std::to_string(day)));
+    settle();
+    EXPECT_FALSE(shows("Choose at least one day"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_6"));
+    ASSERT_TRUE(until([&] { return shows("Choose at least one day"); }));
 }
