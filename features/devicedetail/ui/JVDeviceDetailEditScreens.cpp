@@ -20,6 +20,9 @@
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "modulekit/JVUsageEvent.h"
+#include "uikit/avatar/JVAvatarAlbumFlow.h"
+#include "uikit/avatar/JVAvatarAlbumViewController.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -30,6 +33,13 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVDeviceDetailEditViewController);
+
+namespace {
+
+constexpr const char* kIconSheetEvent = "a3bb341d27dd08fe0230ba29bf6e05d9";
+constexpr const char* kIconSourceEvent = "59854d971407f10ebe5b80fc945cc33f";
+
+} // namespace
 JV_REGISTER_CLASS(JXDeviceRoomSelectionViewController);
 
 namespace {
@@ -189,8 +199,30 @@ void JVDeviceDetailEditViewController::bindData()
 
 void JVDeviceDetailEditViewController::imageButtonPressed()
 {
-    // No camera or photo album on this system: an icon comes only through
-    // upLoadImage from a caller that has a picture.
+    // This platform has no camera: the album is the one source.
+    if (!m_canEdit || !JVAvatarAlbumViewController::isAvailableAlbum())
+        return;
+    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
+    auto button = [](const char* key, const char* identifier, std::function<void()> run) {
+        auto a = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized(key), UIColor::blackColor(),
+            UIFont::systemFontOfSize(16), std::move(run));
+        a->setAccessibilityIdentifier(identifier);
+        return a;
+    };
+    auto cancel = button("cancel", "select_album_cancel", nullptr);
+    cancel->setIsCancel(true);
+    sheet->addAlertAction(cancel);
+    std::weak_ptr<JVDeviceDetailEditViewController> weak = weakFromThis<JVDeviceDetailEditViewController>();
+    auto picked = [weak](const UIImagePtr& image) {
+        if (auto self = weak.lock())
+            self->upLoadImage(image);
+    };
+    sheet->addAlertAction(button("headportrait_change_select", "select_from_album", [picked] {
+        jv_usageEvent(kIconSourceEvent, Value::dict({ { "sourceType", 0 } }));
+        JVAvatarAlbumFlow::pick(picked);
+    }));
+    jv_usageEvent(kIconSheetEvent);
+    sheet->show();
 }
 
 void JVDeviceDetailEditViewController::nameButtonPressed()
