@@ -10,6 +10,8 @@
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -248,6 +250,11 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowPicksAPictureFromTheAlbumAndTheCloud
     auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
     ASSERT_TRUE(edit);
     std::string before = device(kLamp)->deviceModel()->iconUrl();
+    // The tiles hear of the new icon as of any change of the device's record.
+    auto told = std::make_shared<std::vector<std::string>>();
+    auto observer = std::make_shared<NSObject>();
+    NSNotificationCenter::defaultCenter().addObserver(observer, kNotificationGatewayInfoUpdate,
+        [told](const NSNotification& n) { told->push_back(JVNotificationPayload::valueOf(n)["gwId"].stringValue()); });
     ASSERT_TRUE(tapId("edit_icon_row"));
     ASSERT_TRUE(showsId("select_album_cancel"));
     ASSERT_TRUE(tapId("select_from_album"));
@@ -262,6 +269,9 @@ TEST_F(DeviceDetailRowsCloudTest, TheIconRowPicksAPictureFromTheAlbumAndTheCloud
     auto picture = UIImage::imageWithData(*stored);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixelWidth(), picture->pixelHeight());
+    EXPECT_TRUE(until([&] { return !told->empty(); }));
+    EXPECT_EQ(*told, std::vector<std::string> { kLamp });
+    NSNotificationCenter::defaultCenter().removeObserver(observer.get());
     PHPhotoLibrary::setPicturesDirectory({});
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
 }
