@@ -31,8 +31,14 @@ void CloudTimerRunner::start()
 
 void CloudTimerRunner::stop()
 {
-    std::lock_guard l(m_runLock);
-    m_stopped = true;
+    {
+        std::lock_guard l(m_runLock);
+        m_stopped = true;
+    }
+    // Commands still on their way use the cloud: it must outlive them (the
+    // cloud's stop has already ended their waits for a device).
+    std::unique_lock l(m_flightLock);
+    m_flightEnded.wait(l, [&] { return m_inFlight == 0; });
 }
 
 void CloudTimerRunner::arm()
@@ -42,7 +48,12 @@ void CloudTimerRunner::arm()
         auto me = weak.lock();
         if (!me)
             return;
-        me->tickNow();
+        // The look is counted once its commands ended; the next one does
+        // not wait for them.
+        me->look([weak] {
+            if (auto counted = weak.lock())
+                ++counted->m_ticks;
+        });
         bool stopped;
         {
             std::lock_guard l(me->m_runLock);
@@ -50,30 +61,61 @@ void CloudTimerRunner::arm()
         }
         if (!stopped)
             me->arm();
-        ++me->m_ticks;
     });
 }
 
 void CloudTimerRunner::tickNow()
 {
-    std::lock_guard l(m_runLock);
-    if (m_stopped || !m_cloud.isRunning())
-        return;
-    double now = m_cloud.now();
-    double from = m_lastLook;
-    // A clock set far ahead (or back) runs nothing of the time it skipped.
-    if (now - from > 86400.0 || now < from)
-        from = now;
-    m_lastLook = now;
-    if (now > from)
-        runDue(from, now);
+    look([] {});
 }
 
-void CloudTimerRunner::runDue(double from, double to)
+void CloudTimerRunner::look(std::function<void()> ended)
 {
+    std::vector<Command> commands;
+    {
+        std::lock_guard l(m_runLock);
+        if (!m_stopped && m_cloud.isRunning()) {
+            double now = m_cloud.now();
+            double from = m_lastLook;
+            // A clock set far ahead (or back) runs nothing of the time it skipped.
+            if (now - from > 86400.0 || now < from)
+                from = now;
+            m_lastLook = now;
+            if (now > from)
+                commands = dueCommands(from, now);
+        }
+    }
+    if (commands.empty()) {
+        ended();
+        return;
+    }
+    // Each device is commanded on its own: a silent one holds back neither
+    // the other devices of this look nor the next looks.
+    auto left = std::make_shared<std::atomic<std::size_t>>(commands.size());
+    auto done = std::make_shared<std::function<void()>>(std::move(ended));
+    {
+        std::lock_guard l(m_flightLock);
+        m_inFlight += commands.size();
+    }
+    auto me = shared_from_this();
+    for (auto& command : commands) {
+        DispatchQueue::global()->async([me, command = std::move(command), left, done] {
+            me->send(command);
+            if (left->fetch_sub(1) == 1)
+                (*done)();
+            std::lock_guard l(me->m_flightLock);
+            if (--me->m_inFlight == 0)
+                me->m_flightEnded.notify_all();
+        });
+    }
+}
+
+std::vector<CloudTimerRunner::Command> CloudTimerRunner::dueCommands(double from, double to)
+{
+    std::vector<Command> commands;
     auto timers = m_timers.lock();
     if (!timers)
-        return;
+        return commands;
     CloudHomeStore homes(m_cloud.store());
     // Each record with what to tell its keeper once it ran.
     std::vector<std::pair<Value, std::function<void(const Value&, double)>>> all;
@@ -103,33 +145,42 @@ void CloudTimerRunner::runDue(double from, double to)
         auto due = CloudTimerSchedule::nextRun(timer, from);
         if (!due || *due > to)
             continue;
-        Value id = timer["id"];
         Value devIds = timer["devIds"];
         if (timer["type"].stringValue() == "device_group")
             devIds = homes.group(timer["bizId"].stringValue()).value_or(Value::dict())["devIds"];
-        for (const Value& devIdValue : devIds.arrayValue()) {
-            std::string devId = devIdValue.stringValue();
-            std::string outcome = "ok";
-            auto device = m_cloud.store().device(devId);
-            if (!device) {
-                outcome = "NOT_EXISTS";
-            } else if (!device->online) {
-                outcome = "GW_OFFLINE";
-            } else if (auto* publisher = m_cloud.publisher()) {
-                std::string pv = homes.deviceJSON(*device)["moduleMap"]["wifi"]["pv"].stringValue();
-                auto reported = publisher->sendCommand(*device, timer["value"], pv.empty() ? "2.2" : pv);
-                if (!reported)
-                    outcome = reported.error().code;
-            } else {
-                // No road to the device: the cloud stands in for it.
-                for (const auto& [dp, value] : timer["value"].dictionaryValue())
-                    device->dps.set(dp, value);
-                if (!m_cloud.store().putDevice(*device))
-                    outcome = "JARVO_COMMON_ERROR";
-            }
-            timers->noteRun(Value::dict({ { "id", id }, { "devId", devId }, { "dps", timer["value"] },
-                { "at", *due }, { "outcome", outcome } }));
-        }
+        for (const Value& devIdValue : devIds.arrayValue())
+            commands.push_back({ timer["id"], devIdValue.stringValue(), timer["value"], *due });
+        // Marked as run at once, so the next look never takes it again
+        // while its commands are still on their way.
         ran(timer, *due);
     }
+    return commands;
+}
+
+void CloudTimerRunner::send(const Command& command)
+{
+    auto timers = m_timers.lock();
+    if (!timers)
+        return;
+    CloudHomeStore homes(m_cloud.store());
+    std::string outcome = "ok";
+    auto device = m_cloud.store().device(command.devId);
+    if (!device) {
+        outcome = "NOT_EXISTS";
+    } else if (!device->online) {
+        outcome = "GW_OFFLINE";
+    } else if (auto* publisher = m_cloud.publisher()) {
+        std::string pv = homes.deviceJSON(*device)["moduleMap"]["wifi"]["pv"].stringValue();
+        auto reported = publisher->sendCommand(*device, command.dps, pv.empty() ? "2.2" : pv);
+        if (!reported)
+            outcome = reported.error().code;
+    } else {
+        // No road to the device: the cloud stands in for it.
+        for (const auto& [dp, value] : command.dps.dictionaryValue())
+            device->dps.set(dp, value);
+        if (!m_cloud.store().putDevice(*device))
+            outcome = "JARVO_COMMON_ERROR";
+    }
+    timers->noteRun(Value::dict({ { "id", command.timerId }, { "devId", command.devId }, { "dps", command.dps },
+        { "at", command.due }, { "outcome", outcome } }));
 }

@@ -15,15 +15,19 @@
 // they are told what ran.
 //
 // A jump of the clock by more than a day runs nothing of the skipped time.
+// Each device is commanded on a global queue of its own, so a device that
+// never answers delays neither the others nor the next looks.
 //
-// Thread-safety: ticks run on a global queue, one at a time; stop() waits
-// for a running tick.
+// Thread-safety: looks run on a global queue, one at a time; stop() waits
+// for a running look and for the commands still on their way.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -47,15 +51,25 @@ public:
     // Arms the first tick.
     void start();
     void stop();
-    // One look now, on the calling thread.
+    // One look now, on the calling thread; its commands go out on their own.
     void tickNow();
     // Looks taken by the clock's ticks so far (each counted once its
     // commands ended and the next tick is armed).
     std::size_t tickCount() const { return m_ticks; }
 
 private:
+    struct Command {
+        Value timerId;
+        std::string devId;
+        Value dps;
+        double due { 0 };
+    };
     void arm();
-    void runDue(double from, double to);
+    // Takes the due timers under the run lock; `ended` runs once their
+    // commands all ended.
+    void look(std::function<void()> ended);
+    std::vector<Command> dueCommands(double from, double to);
+    void send(const Command& command);
 
     LocalCloud& m_cloud;
     std::weak_ptr<CloudLinkageTimerCalls> m_timers;
@@ -63,6 +77,9 @@ private:
     std::mutex m_sourceLock;
     std::vector<Source> m_sources;
     bool m_stopped { false };
+    std::mutex m_flightLock;
+    std::condition_variable m_flightEnded;
+    std::size_t m_inFlight { 0 };
     double m_lastLook { 0 };
     std::atomic<std::size_t> m_ticks { 0 };
 };

@@ -3,10 +3,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <fstream>
 #include <mosquitto.h>
 #include <sys/socket.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSURLSessionConfiguration.h"
+#include "platform/foundation/NSURLResponse.h"
+#include "platform/foundation/NSURLRequest.h"
+#include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/Hex.h"
+#include "foundation/crypto/MessageDigest.h"
 
 namespace {
 
@@ -47,8 +55,23 @@ DeviceSimMqttDevice::DeviceSimMqttDevice(DeviceSimProfile profile, Options optio
         m_options.clientId = "sim_" + m_profile.gwId;
 }
 
+namespace {
+
+// Fetched files are answered here, one at a time.
+const std::shared_ptr<DispatchQueue>& firmwareQueue()
+{
+    static auto queue = DispatchQueue::serial("devicesim.firmware");
+    return queue;
+}
+
+} // namespace
+
 DeviceSimMqttDevice::~DeviceSimMqttDevice()
 {
+    // A fetch answered later finds the device gone; one being answered now
+    // ends before the device does.
+    m_alive.reset();
+    firmwareQueue()->sync([] {});
     stop();
 }
 
@@ -432,26 +455,72 @@ void DeviceSimMqttDevice::playUpgrade(const Value& order)
     if (play.mode == "silent")
         return;
     std::int64_t type = order["firmwareType"].intValue();
-    auto send = [&](std::int64_t protocol, const Value& body) { (void)publishToApp(protocol, body); };
-    bool whole = play.mode == "succeed";
-    send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 2 } }));
-    for (int progress = 20; progress <= 100 && (whole || progress <= play.at); progress += 20)
-        send(kUpgradeProgressProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "progress", progress } }));
-    if (whole) {
-        std::string running;
-        {
-            std::lock_guard lock(m_lock);
-            m_firmwareVersions[type] = order["version"].stringValue();
-            running = m_firmwareVersions[type];
+    (void)publishToApp(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 2 } }));
+    // Like firmware, it installs only a file it fetched whole and whose
+    // size and digest are the order's.
+    fetchFirmware(order, [this, order, play, type, alive = std::weak_ptr<bool>(m_alive)](std::optional<std::string> refusal) {
+        if (!alive.lock())
+            return;
+        auto send = [&](std::int64_t protocol, const Value& body) { (void)publishToApp(protocol, body); };
+        if (refusal) {
+            std::fprintf(stderr, "devicesim: %s refuses the firmware: %s\n", m_profile.gwId.c_str(), refusal->c_str());
+            send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 4 } }));
+            return;
         }
-        // The cloud learns the version from the device, not from its offer.
-        send(kUpgradeStateProtocol,
-            Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 3 }, { "version", running } }));
-    } else if (play.mode == "fail") {
-        send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 4 } }));
-    } else if (play.mode == "offline") {
-        send(kOnlineProtocol, Value::dict({ { "online", false } }));
+        bool whole = play.mode == "succeed";
+        for (int progress = 20; progress <= 100 && (whole || progress <= play.at); progress += 20)
+            send(kUpgradeProgressProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "progress", progress } }));
+        if (whole) {
+            std::string running;
+            {
+                std::lock_guard lock(m_lock);
+                m_firmwareVersions[type] = order["version"].stringValue();
+                running = m_firmwareVersions[type];
+            }
+            // The cloud learns the version from the device, not from its offer.
+            send(kUpgradeStateProtocol,
+                Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 3 }, { "version", running } }));
+        } else if (play.mode == "fail") {
+            send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 4 } }));
+        } else if (play.mode == "offline") {
+            send(kOnlineProtocol, Value::dict({ { "online", false } }));
+        }
+    });
+}
+
+void DeviceSimMqttDevice::fetchFirmware(const Value& order, std::function<void(std::optional<std::string>)> done)
+{
+    std::string url = order["url"].stringValue();
+    if (!url.starts_with("https://"))
+        return done("the order names no https address");
+    std::string md5 = order["md5"].stringValue();
+    std::string sizeText = order["fileSize"].isString() ? order["fileSize"].stringValue() : std::to_string(order["fileSize"].intValue());
+    auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+    config.setTimeoutIntervalForRequest(30);
+    if (!m_options.caFile.empty()) {
+        std::ifstream in(m_options.caFile, std::ios::binary);
+        config.setAdditionalTrustedCertificatesPEM(std::string(std::istreambuf_iterator<char>(in), {}));
     }
+    if (!m_options.cloudAddress.empty()) {
+        std::string host = url.substr(8, url.find_first_of(":/", 8) - 8);
+        config.setHostAddressOverrides({ { host, m_options.cloudAddress } });
+    }
+    auto session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(config, {}, firmwareQueue());
+    session
+        ->dataTaskWithRequest_completionHandler(NSMutableURLRequest::requestWithURL(url),
+            [done, md5, sizeText](const Bytes& data, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
+                auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
+                if (error)
+                    return done("the download failed: " + error->message());
+                if (!http || http->statusCode() != 200)
+                    return done("the download was answered " + std::to_string(http ? http->statusCode() : 0));
+                if (std::to_string(data.size()) != sizeText)
+                    return done("the file has " + std::to_string(data.size()) + " bytes, the order says " + sizeText);
+                if (hexEncode(MessageDigest::digest(MessageDigest::Algorithm::MD5, data)) != md5)
+                    return done("the file's digest is not the order's");
+                done(std::nullopt);
+            })
+        ->resume();
 }
 
 void DeviceSimMqttDevice::setUpgradePlay(DeviceSimProfile::UpgradePlay play)

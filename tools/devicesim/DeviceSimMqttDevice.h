@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
         // Off by default: a broker taking over a client id would otherwise
         // tell everyone the device went.
         bool lastWill { false };
+        // Where an upgrade order's file is fetched from, whatever host its
+        // address names (the cloud's storage; the CA above checks it).
+        std::string cloudAddress;
     };
 
     // One command the device received and could open.
@@ -174,6 +178,8 @@ private:
     DeviceSimLocalScenes m_localScenes;
     mosquitto* m_mosq { nullptr };
     void playUpgrade(const Value& order);
+    // Fetches the order's file; `done` gets why it is refused, or nothing.
+    void fetchFirmware(const Value& order, std::function<void(std::optional<std::string>)> done);
     // A protocol envelope of its own on its report topic.
     JVCoreMQModel::Envelope toAppEnvelope(std::int64_t protocol, const Value& body) const;
     Result<Bytes> publishToApp(std::int64_t protocol, const Value& body);
@@ -193,4 +199,6 @@ private:
     std::atomic<std::size_t> m_acknowledged { 0 };
     std::atomic<std::int64_t> m_sendCounter { 0 };
     bool m_started { false };
+    // Expires with the device, for the answers of its firmware fetches.
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };

@@ -119,12 +119,15 @@ std::string JVSocialShareService::socialNameWithType(std::uint64_t type)
 
 void JVSocialShareService::registerService(const std::string& name, std::shared_ptr<JVSocialPlatformService> service)
 {
-    if (!name.empty() && service)
-        m_services[name] = std::move(service);
+    if (name.empty() || !service)
+        return;
+    std::lock_guard guard(m_servicesLock);
+    m_services[name] = std::move(service);
 }
 
 void JVSocialShareService::removeService(const std::string& name)
 {
+    std::lock_guard guard(m_servicesLock);
     m_services.erase(name);
 }
 
@@ -135,18 +138,24 @@ std::size_t JVSocialShareService::loadAllServices()
         std::lock_guard guard(registeredLock());
         classes = registeredClasses();
     }
+    auto known = services();
+    std::map<std::string, std::shared_ptr<JVSocialPlatformService>> made;
     for (const auto& name : classes) {
-        if (m_services.contains(name))
+        if (known.contains(name))
             continue;
         auto object = ClassRegistry::shared().create(name);
         if (auto service = std::dynamic_pointer_cast<JVSocialPlatformService>(object))
-            m_services[name] = std::move(service);
+            made[name] = std::move(service);
     }
+    std::lock_guard guard(m_servicesLock);
+    // A service registered meanwhile is kept as it is.
+    m_services.merge(made);
     return m_services.size();
 }
 
 std::shared_ptr<JVSocialPlatformService> JVSocialShareService::serviceOfType(std::uint64_t type) const
 {
+    std::lock_guard guard(m_servicesLock);
     auto it = m_services.find(socialNameWithType(type));
     return it == m_services.end() ? nullptr : it->second;
 }
@@ -165,7 +174,7 @@ std::vector<Value> JVSocialShareService::shareTargets() const
 {
     std::vector<Value> targets = { Value::dict({ { "type", 7 }, { "icon", "mail" } }),
         Value::dict({ { "type", 8 }, { "icon", "message" } }), Value::dict({ { "type", 10 }, { "icon", "more" } }) };
-    for (const auto& [name, service] : m_services)
+    for (const auto& [name, service] : services())
         for (const auto& entry : service->shareForViewIcon())
             targets.push_back(entry);
     std::vector<Value> kept;
@@ -184,6 +193,12 @@ void JVSocialShareService::registerWithType(std::uint64_t type, const std::strin
         return;
     if (auto service = serviceOfType(type); service && socialNameWithType(type) != kBaseServiceName)
         service->registerWithAppKey(appKey, appSecret);
+}
+
+std::map<std::string, std::shared_ptr<JVSocialPlatformService>> JVSocialShareService::services() const
+{
+    std::lock_guard guard(m_servicesLock);
+    return m_services;
 }
 
 std::filesystem::path JVSocialShareService::shareFolder() const
@@ -313,7 +328,7 @@ void JVSocialShareService::loginAction(std::uint64_t type, std::function<void(co
 bool JVSocialShareService::openURL(const std::string& url, const Value& options)
 {
     bool taken = false;
-    for (const auto& [name, service] : m_services)
+    for (const auto& [name, service] : services())
         taken = service->application_openURL_options(url, options) || taken;
     return taken;
 }
@@ -321,7 +336,7 @@ bool JVSocialShareService::openURL(const std::string& url, const Value& options)
 bool JVSocialShareService::continueUserActivity(const NSUserActivity& activity)
 {
     bool taken = false;
-    for (const auto& [name, service] : m_services)
+    for (const auto& [name, service] : services())
         taken = service->application_continueUserActivity(activity) || taken;
     return taken;
 }

@@ -22,13 +22,15 @@
 // when no available service signs in for the type. Keys, secrets and
 // tokens are never logged.
 //
-// Thread-safety: main thread only.
+// Thread-safety: main thread only, but for registerWithType, which launch
+// calls from a background queue (the services' table is locked).
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -116,7 +118,11 @@ public:
 
 private:
     JVSocialShareService();
+    // A copy to walk: the platforms are registered from a background queue
+    // at launch while the main thread may load or read them.
+    std::map<std::string, std::shared_ptr<JVSocialPlatformService>> services() const;
 
+    mutable std::mutex m_servicesLock;
     std::map<std::string, std::shared_ptr<JVSocialPlatformService>> m_services;
     std::filesystem::path m_folder;
 };

@@ -160,7 +160,10 @@ bool JVAPMStore::moveOriginToOutbox()
             return false;
         // Column order is named, never taken from the schema's layout.
         constexpr const char* kColumns = "eventId, eventTag, event, time, attributes, infos";
-        bool ok = db.executeLocked(std::string("INSERT OR REPLACE INTO logs_backup (") + kColumns + ") SELECT "
+        // A plain insert: an identifier still waiting in the outbox fails the
+        // whole move, so the unsent older row is never replaced; the newer
+        // one waits in logs_origin until the older has been sent.
+        bool ok = db.executeLocked(std::string("INSERT INTO logs_backup (") + kColumns + ") SELECT "
                       + kColumns + " FROM logs_origin ORDER BY rowid")
                       .has_value()
             && db.executeLocked("DELETE FROM logs_origin").has_value();

@@ -7,6 +7,8 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 
 JV_REGISTER_CLASS(JVReleaseDebuggerImpl);
 JV_REGISTER_CLASS(JVReleaseDebuggerProtocolImpl);
@@ -61,8 +63,32 @@ void JVReleaseDebuggerProtocolImpl::gotoNetworkDiagnose(bool debug)
     JVReleaseDebuggerImpl::push(screen);
 }
 
+namespace {
+
+// This module's own network-error alert lives here, not in the UI kit's
+// last-error slot, so the kit's duplicate check never holds a second one back.
+std::shared_ptr<JVAlertView>& networkErrorAlert()
+{
+    static std::shared_ptr<JVAlertView> alert;
+    return alert;
+}
+
+void showNetworkErrorWithHelp(const NSError& error)
+{
+    auto alert = JVAlertView::initWithTitle(error.localizedDescription(), {}, JVAlertViewStyle::Alert,
+        { jv_localized("jv_alert_confirm"), jv_localized("Help") }, {}, [](const std::shared_ptr<JVAlertView>&, long index) {
+            if (index == 1)
+                JVReleaseDebuggerImpl::push(std::make_shared<JVCheckNetworkViewController>());
+        });
+    networkErrorAlert() = alert;
+    alert->show();
+}
+
+} // namespace
+
 void JVNetworkHelpLaunchTask::start()
 {
+    JXProgressUtils::setNetworkErrorPresenter(&showNetworkErrorWithHelp);
     JXProgressUtils::setHelpPagePresenter([](const std::optional<std::string>&) {
         JVReleaseDebuggerImpl::push(std::make_shared<JVCheckNetworkViewController>());
     });

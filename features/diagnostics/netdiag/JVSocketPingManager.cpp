@@ -99,14 +99,18 @@ void JVSocketPingManager::cancel()
 
 void JVSocketPingManager::jv_socketPing_didStartWithAddress(JVSocketPing& ping, const std::string&)
 {
-    ping.sendPacket(ping.packetWithPingData(std::nullopt));
-    // Armed even when the send just failed: that echo still gets its time-out.
+    // Armed before the send: a send that fails at once reports, and may end
+    // the run, inside sendPacket, and its report cancels this time-out.
     cancelTimeout();
     std::weak_ptr<JVSocketPingManager> weak = weak_from_this();
-    m_timeout = NSTimer::scheduledTimer(m_timeoutMilliseconds / 1000.0, false, [weak] {
-        if (auto self = weak.lock())
+    std::weak_ptr<JVSocketPing> thisRun = m_ping;
+    m_timeout = NSTimer::scheduledTimer(m_timeoutMilliseconds / 1000.0, false, [weak, thisRun] {
+        auto self = weak.lock();
+        // A time-out of an ended or later run is not this run's.
+        if (self && self->m_ping && self->m_ping == thisRun.lock())
             self->timeoutActionFired();
     });
+    ping.sendPacket(ping.packetWithPingData(std::nullopt));
 }
 
 void JVSocketPingManager::jv_socketPing_didFailWithError(JVSocketPing&, const NSError&)

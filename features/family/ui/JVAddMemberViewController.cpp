@@ -87,6 +87,37 @@ struct JVAddMemberViewController::Save {
     std::vector<std::string> failures;
 };
 
+// One add or link request, kept by the screen past its time limit.
+struct JVAddMemberViewController::MemberCall {
+    bool answered { false };
+    bool succeeded { false };
+    Value result;
+    std::optional<NSError> error;
+    std::vector<std::function<void()>> waiters;
+
+    void end()
+    {
+        answered = true;
+        auto pending = std::move(waiters);
+        for (auto& waiter : pending)
+            waiter();
+    }
+    // Answers `ok` or `bad` once the request has answered (at once when it has).
+    void await(std::function<void(const Value&)> ok, std::function<void(const NSError&)> bad)
+    {
+        auto deliver = [this, ok, bad] {
+            if (succeeded)
+                ok(result);
+            else
+                bad(*error);
+        };
+        if (answered)
+            deliver();
+        else
+            waiters.push_back(deliver);
+    }
+};
+
 std::shared_ptr<JVTableView> JVAddMemberViewController::tableView()
 {
     if (!m_tableView) {
@@ -340,25 +371,40 @@ void JVAddMemberViewController::save()
             JXProgressUtils::showError(error);
     };
     auto biz = JVSmartFamilyBiz::sharedInstance();
+    // A failed call is sent again; one still running, or one that
+    // succeeded after its time limit, is waited for or used as it is.
+    auto call = m_memberCall;
+    if (!call || (call->answered && !call->succeeded)) {
+        call = std::make_shared<MemberCall>();
+        m_memberCall = call;
+        auto ok = [call](const Value& result) {
+            call->succeeded = true;
+            call->result = result;
+            call->end();
+        };
+        auto bad = [call](const NSError& error) {
+            call->error = error;
+            call->end();
+        };
+        if (isLinking())
+            biz->associateAccountWithMemberId(m_linkMemberId, m_countryCode, m_userAccount, m_addedMemberRole, m_panelPage, ok, bad);
+        else
+            biz->addHomeMemberWithName(m_nickName, std::nullopt, m_homeId, m_countryCode, m_userAccount, m_addedMemberRole,
+                m_panelPage, ok, bad);
+    }
+    auto waitFor = [call](std::function<void(const Value&)> ok, std::function<void(const NSError&)> bad) {
+        call->await(std::move(ok), std::move(bad));
+    };
     if (isLinking()) {
         std::int64_t memberId = m_linkMemberId;
-        withTimeLimit<std::function<void(const Value&)>>(kStepLimit, "the link",
-            [biz, memberId, country = m_countryCode, account = m_userAccount, role = m_addedMemberRole,
-                page = m_panelPage](std::function<void(const Value&)> ok, std::function<void(const NSError&)> bad) {
-                biz->associateAccountWithMemberId(memberId, country, account, role, page, ok, bad);
-            },
+        withTimeLimit<std::function<void(const Value&)>>(kStepLimit, "the link", waitFor,
             [this, run, memberId](const Value&) {
                 run->memberId = memberId;
                 saveRights(run);
             },
             failed);
     } else {
-        withTimeLimit<std::function<void(const Value&)>>(kStepLimit, "the new member",
-            [biz, name = m_nickName, homeId = m_homeId, country = m_countryCode, account = m_userAccount,
-                role = m_addedMemberRole, page = m_panelPage](std::function<void(const Value&)> ok,
-                std::function<void(const NSError&)> bad) {
-                biz->addHomeMemberWithName(name, std::nullopt, homeId, country, account, role, page, ok, bad);
-            },
+        withTimeLimit<std::function<void(const Value&)>>(kStepLimit, "the new member", waitFor,
             [this, run](const Value& result) {
                 const Value& id = result["memberId"];
                 run->memberId = id.isString() ? std::atoll(id.stringValue().c_str()) : id.intValue();

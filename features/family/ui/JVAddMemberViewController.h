@@ -6,7 +6,9 @@
 //
 // Save: the add or link, then, for a custom member only, the room and the
 // scene rights, each call with a time limit (kStepLimit) on the platform
-// clock. The screen stays until all of them ended; a refused add or link
+// clock. A save after a time-out sends nothing new while the first call
+// may still succeed: it waits for that call's answer, and a success that
+// came late is used as it is. The screen stays until all of them ended; a refused add or link
 // keeps it open with what was typed, an account of another region gets its
 // own alert (its support page opens over HTTPS, naming neither the account
 // nor the home); a rights save that failed is shown, saying what was
@@ -80,6 +82,7 @@ public:
 
 private:
     struct Save;
+    struct MemberCall;
     void reloadAuthSection();
     void saveRights(std::shared_ptr<Save> save);
     void finishSave(std::shared_ptr<Save> save);
@@ -101,6 +104,9 @@ private:
     std::optional<JarvoSmartHomeMemberModel> m_me;
     bool m_loaded { false };
     bool m_saving { false };
+    // The add or link sent last; it outlives a time-out, so a retry waits
+    // for its late answer instead of adding the member a second time.
+    std::shared_ptr<MemberCall> m_memberCall;
     std::string m_savedReport;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<JVNavigationBarItem> m_saveItem;

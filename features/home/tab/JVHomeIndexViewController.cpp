@@ -692,7 +692,7 @@ void JVHomeIndexViewController::handleNotificationAddHome()
         for (const auto& controller : nav->viewControllers()) {
             std::string name = controller ? std::string(controller->className()) : "";
             if (controller == m_homeEmptyView || name == "JVHomeIndexEmptyController"
-                || name == "JVSHHouseManagementViewController") {
+                || name == "JVHouseManagementViewController") {
                 if (controller == m_homeEmptyView) {
                     reloadHeaderView(false);
                     checkIfIsOneHome();

@@ -83,6 +83,9 @@ void JVOTABLEController::startUpgrade()
             std::dynamic_pointer_cast<JVOTABLEFlowListener>(shared_from_this()));
         if (auto kit = std::dynamic_pointer_cast<JVOTABLEKitTransport>(m_transport))
             kit->setFlow(m_flow);
+    } else {
+        // The list may have been renewed since the last try.
+        m_flow->setFirmware(m_upgradeModels);
     }
     if (m_flow->needsCloudFlow())
         return JVOTAGeneralController::startUpgrade();
@@ -124,6 +127,9 @@ void JVOTABLEController::finished()
 
 void JVOTABLEController::failed(const std::string& messageKey, const std::optional<NSError>&)
 {
+    // What was sent before the failure stays done for the next try.
+    if (m_flow)
+        m_upgradeModels = m_flow->firmware();
     stopBeat();
     setProgress(std::nullopt);
     JXProgressUtils::hideHUDForView(nullptr, true);

@@ -69,6 +69,12 @@ public:
     void start();
     bool isUpgrading() const { return m_isUpgrading; }
     const std::vector<JarvoSmartFirmwareUpgradeModel>& firmware() const { return m_firmware; }
+    // The screen's newer list; kept out while a file is on its way.
+    void setFirmware(std::vector<JarvoSmartFirmwareUpgradeModel> firmware)
+    {
+        if (!m_isUpgrading)
+            m_firmware = std::move(firmware);
+    }
     // The firmware being sent, or the last one sent.
     const std::optional<JarvoSmartFirmwareUpgradeModel>& current() const { return m_current; }
     std::uint64_t deviceType() const { return m_deviceType; }

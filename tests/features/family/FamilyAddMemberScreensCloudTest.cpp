@@ -308,6 +308,58 @@ TEST_F(FamilyAddMemberScreensCloudTest, RightsSavesThatFailOrNeverAnswerAreRepor
     }
 }
 
+// A retry after a time-out must not add the member a second time, whether
+// the first add is still on its way or has succeeded late in the meantime.
+TEST_F(FamilyAddMemberScreensCloudTest, ASaveAfterATimeOutUsesTheFirstAddAndAddsTheMemberOnce)
+{
+    struct Case {
+        const char* what;
+        bool lateSuccessBeforeRetry;
+    } cases[] = { { "retry while the first add is on its way", false }, { "retry after its late success", true } };
+    int n = 0;
+    for (const auto& c : cases) {
+        cloud->injectFault(CloudFault::make("jarvo.m.group.member.add", CloudFault::Kind::Hold));
+        auto add = openAdd();
+        ASSERT_TRUE(add) << c.what;
+        std::string name = "Lou" + std::to_string(n++);
+        typeInto("addfamily_name", name);
+        // While the add is held the clock moves by hand: settling waits
+        // for loads to end, and this one does not until released.
+        auto step = [&](double seconds) {
+            clock->advance(seconds);
+            NSRunLoop::runUntilIdle();
+        };
+        std::size_t sent = cloud->receivedCount("jarvo.m.group.member.add");
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("addmember_next")) << c.what;
+        // Held before it is counted: the wait stays well inside the limit.
+        ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return cloud->heldCount() > 0; }, 0.05, 5.0)) << c.what;
+        step(JVAddMemberViewController::kStepLimit + 1);
+        ASSERT_TRUE(arrived([&] { return !add->saving(); })) << c.what;
+        EXPECT_EQ(top<JVAddMemberViewController>(), add) << c.what << ": a time-out keeps the screen open";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        step(1.0);
+        if (c.lateSuccessBeforeRetry) {
+            cloud->releaseHeld();
+            ASSERT_TRUE(arrived([&] { return memberNamed(name).has_value(); })) << c.what;
+            settle();
+        }
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("addmember_next")) << c.what;
+        step(0.6);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.group.member.add"), sent + (c.lateSuccessBeforeRetry ? 1 : 0))
+            << c.what << ": nothing new is sent";
+        cloud->releaseHeld();
+        ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); })) << c.what;
+        std::size_t members = 0;
+        for (const auto& [key, record] : cloud->store().documents("member"))
+            if (record["name"].stringValue() == name && record["homeId"].intValue() == homeId)
+                ++members;
+        EXPECT_EQ(members, 1u) << c.what;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 // Panel mode: the page's name rides along and the result is posted for it.
 TEST_F(FamilyAddMemberScreensCloudTest, APanelsAddScreenPostsItsResultForThatPage)
 {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "features/family/ui/JVHouseManagementViewController.h"
 #include "features/home/JVHomeEvents.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
@@ -358,6 +359,25 @@ TEST_F(HomeTabCloud, AHomeChangeFromTheMessageCentreRunsItsBlockOnceTheHomeHasLo
     EXPECT_TRUE(home->isLoading());
     EXPECT_TRUE(until([&] { return !home->isLoading(); }));
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(HomeTabCloud, AJoinedHomeTakesTheHomeManagementPageOffTheStack)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    auto nav = home->navigationController();
+    ASSERT_TRUE(nav);
+    auto management = std::make_shared<JVHouseManagementViewController>();
+    nav->pushViewController(management, false);
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+
+    NSNotificationCenter::defaultCenter().post("kNotificationHomeAcceptAdd");
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), 1u) << "the home list is dropped, the home tab stays";
+    EXPECT_EQ(nav->viewControllers().front(), home);
+    EXPECT_TRUE(until([&] { return !home->isLoading(); }));
 }
 
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)

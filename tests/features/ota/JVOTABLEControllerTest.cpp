@@ -226,4 +226,36 @@ TEST_F(OTABLEControllerTest, ATransferEndedMidwayBringsTheOfferBackWithItsMessag
     }
 }
 
+// A list renewed while the screen is open (a newer file published, the
+// screen given the cloud's list again) is what the next tap sends.
+TEST_F(OTABLEControllerTest, ANextTrySendsTheRenewedListNotTheFirstCopy)
+{
+    auto screen = openAs(1);
+    ASSERT_TRUE(screen) << UITestDriver::viewDump();
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    ASSERT_TRUE(until([&] { return kit->sent.size() == 1; })) << UITestDriver::viewDump();
+    EXPECT_EQ(kit->sent[0].version, "2.0.0");
+    kit->sent[0].failed(NSError("CoreBLEErrorDomain", 401, "disconnected"));
+    settle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(1);
+
+    ASSERT_NO_FATAL_FAILURE(publishMcu("2.1.0"));
+    std::optional<std::vector<JarvoSmartFirmwareUpgradeModel>> renewed;
+    screen->request()->getSortFirmwareUpgradeInfoWithDevice(kOTALamp,
+        [&](const std::vector<JarvoSmartFirmwareUpgradeModel>& list) { renewed = list; }, [](const NSError&) {});
+    ASSERT_TRUE(until([&] { return renewed.has_value(); }));
+    screen->setUpgradeModels(*renewed);
+
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    ASSERT_TRUE(until([&] { return kit->sent.size() == 2; }));
+    EXPECT_EQ(kit->sent[1].otaType, 1u);
+    EXPECT_EQ(kit->sent[1].version, "2.1.0") << "the renewed list, not the copy the first try took";
+    kit->sent[1].failed(NSError("CoreBLEErrorDomain", 401, "disconnected"));
+    settle();
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    nav->popToRootViewControllerAnimated(false);
+    settle(1);
+}
+
 } // namespace

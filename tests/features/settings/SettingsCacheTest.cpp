@@ -8,6 +8,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "features/settings/JVSettingCache.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/webimage/JVWebImageDiskCache.h"
@@ -103,14 +106,49 @@ TEST_F(SettingsCache, ALinkIsRemovedAsALinkAndNeverFollowed)
     EXPECT_TRUE(fs::exists(outside / "keep.tar.gz"));
 }
 
+// Permissions do not bind the superuser: run as root, the folder is handed
+// to an ordinary account and the cleaning runs under it, then root returns.
+class OrdinaryAccount {
+public:
+    static constexpr uid_t kNobody = 65534;
+    explicit OrdinaryAccount(const fs::path& tree)
+    {
+        if (::geteuid() != 0) {
+            m_ready = true;
+            return;
+        }
+        for (auto it = fs::recursive_directory_iterator(tree); it != fs::recursive_directory_iterator(); ++it)
+            (void)::lchown(it->path().c_str(), kNobody, kNobody);
+        (void)::lchown(tree.c_str(), kNobody, kNobody);
+        // Process-wide (every thread, the cleaner's too), and undone below.
+        m_ready = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+        m_switched = true;
+    }
+    ~OrdinaryAccount()
+    {
+        if (m_switched) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    bool m_ready { false };
+    bool m_switched { false };
+};
+
 TEST_F(SettingsCache, AFolderThatCannotBeEmptiedIsAFailureNotASuccess)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     writeBytes(dir / "Caches" / "locked.tar.gz" / "inner" / "file.bin", 100);
     writeBytes(dir / "Caches" / "fine.tar.gz", 100);
     fs::permissions(dir / "Caches" / "locked.tar.gz", fs::perms::owner_read | fs::perms::owner_exec);
-    auto failure = clean();
+    std::optional<NSError> failure;
+    {
+        OrdinaryAccount account(dir / "Caches");
+        ASSERT_TRUE(account.ready()) << "could not leave the superuser: " << std::strerror(errno);
+        failure = clean();
+    }
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), 1501);
     EXPECT_NE(failure->localizedDescription().find("locked.tar.gz"), std::string::npos);

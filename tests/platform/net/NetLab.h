@@ -5,7 +5,8 @@
 //   client 10.77.1.2 --- 10.77.1.1 router 10.77.2.1 --- 10.77.2.2 server
 //
 // The router forwards and drops 10.77.9.0/24 silently (a host that never
-// answers); the server runs dnsmasq for the lab's names and mosquitto.
+// answers); the client's own table refuses 10.77.8.0/24, so a send there
+// fails at once (kRefused); the server runs dnsmasq for the lab's names and mosquitto.
 // Echo is allowed to every group inside the namespaces. Names carry the
 // process id, so parallel runs never meet, and a lab left behind by a
 // process that died is removed by the next one. Every resource goes when
@@ -39,6 +40,7 @@ public:
     static constexpr const char* kRouterFar = "10.77.2.1";
     static constexpr const char* kServer = "10.77.2.2";
     static constexpr const char* kSilent = "10.77.9.9";
+    static constexpr const char* kRefused = "10.77.8.8";
     // The standard hosts of the lab's world, all on the server.
     static constexpr const char* kApiHost = "api.lab.test";
     static constexpr const char* kMqttHost = "mqtt.lab.test";
@@ -193,6 +195,7 @@ private:
             "ip -n " + c + " route add default via 10.77.1.1",
             "ip -n " + s + " route add default via 10.77.2.1",
             "ip -n " + r + " route add blackhole 10.77.9.0/24",
+            "ip -n " + c + " route add prohibit 10.77.8.0/24",
             "ip netns exec " + r + " sysctl -qw net.ipv4.ip_forward=1",
             // Every probe of a test gets its answer: no ICMP error rate limit.
             "ip netns exec " + r + " sysctl -qw net.ipv4.icmp_ratelimit=0",

@@ -196,6 +196,9 @@ protected:
         // Two logins may play one device; the broker keeps one client per id.
         options.clientId = "sim_" + devId + "_" + login.first;
         options.lastWill = lastWill;
+        // Its upgrade orders' files come from this cloud's storage.
+        if (auto overrides = cloud.hostAddressOverrides(); !overrides.empty())
+            options.cloudAddress = overrides.begin()->second;
         auto device = std::make_unique<DeviceSimMqttDevice>(profile, options);
         EXPECT_TRUE(device->start());
         return device;

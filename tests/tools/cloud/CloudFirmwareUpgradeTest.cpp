@@ -1,10 +1,11 @@
 // A firmware upgrade the local cloud orders from the simulated lamp: the
-// lamp fetches nothing but plays the install (progress, state), and the
+// lamp fetches the file from the cloud's storage and checks its size and
+// digest, then plays the install (progress, state), and the
 // cloud's module ends as the lamp's reports say: done at the version the
 // lamp names (also in its device record),
-// failed at 40 %, failed when the lamp drops offline, or failed on the
-// cloud's clock when the lamp stays silent. Never success without the
-// lamp's word.
+// failed at 40 %, failed when the lamp drops offline or refuses a file
+// that is not the order's, or failed on the cloud's clock when the lamp
+// stays silent. Never success without the lamp's word.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
@@ -106,6 +107,24 @@ TEST_F(CloudFirmwareUpgradeTest, EachUpgradeEndsAsTheLampSaysOrTimesOut)
     EXPECT_EQ(homes.deviceJSON(*cloud.store().device(kUpgradeLamp))["moduleMap"]["wifi"]["verSw"], Value("1.1.0"))
         << "the device list names the version the lamp runs";
     EXPECT_EQ(confirm().envelope["errorCode"], Value("NO_UPGRADE")) << "nothing newer is left";
+}
+
+TEST_F(CloudFirmwareUpgradeTest, AFileThatIsNotTheOrdersIsRefusedAndTheUpgradeFails)
+{
+    lamp->setUpgradePlay(DeviceSimProfile::UpgradePlay { "succeed", 40 });
+    std::string url = module()["url"].stringValue();
+    auto at = url.find("/storage/");
+    ASSERT_NE(at, std::string::npos) << url;
+    // Same size, other bytes: only the digest tells.
+    Bytes tampered(std::stoul(module()["fileSize"].stringValue()), 0x5a);
+    ASSERT_TRUE(cloud.store().putObject(url.substr(at + 9), tampered, "application/octet-stream", cloud.now()));
+
+    auto reply = confirm();
+    ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    ASSERT_TRUE(eventually([&] { return module()["outcome"].stringValue() == "failure"; })) << module().toJSON();
+    EXPECT_EQ(module()["upgradeStatus"].intValue(), 1) << "offered again";
+    EXPECT_EQ(module()["currentVersion"], Value("1.0.0"));
+    EXPECT_EQ(lamp->firmwareVersion(0), "") << "nothing was installed";
 }
 
 TEST_F(CloudFirmwareUpgradeTest, TheDeviceNamesTheVersionItRuns)

@@ -53,11 +53,11 @@ protected:
         return f.stringFromDate(NSDate::dateWithTimeIntervalSince1970(cloud.now() + seconds));
     }
 
-    Value add(const std::string& time, const std::string& loops, const Value& dps)
+    Value add(const std::string& time, const std::string& loops, const Value& dps, const std::string& devId = kRunnerKLamp)
     {
         auto reply = client->call("jarvo.m.timer.add", "2.0",
-            Value::dict({ { "time", time }, { "loops", loops }, { "status", "1" }, { "bizId", kRunnerKLamp },
-                { "actionType", "device" }, { "instruct", Value::dict({ { "devId", kRunnerKLamp }, { "dps", dps } }) },
+            Value::dict({ { "time", time }, { "loops", loops }, { "status", "1" }, { "bizId", devId },
+                { "actionType", "device" }, { "instruct", Value::dict({ { "devId", devId }, { "dps", dps } }) },
                 { "timeZone", "-05:00" }, { "timezoneId", kRunnerKZone }, { "isAppPush", false }, { "aliasName", "" },
                 { "options", "" }, { "bizType", 0 } }));
         EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
@@ -118,6 +118,49 @@ TEST_F(CloudTimerRunnerTest, DueTimersSwitchTheLampAndAOneOffTimerRests)
     EXPECT_FALSE(advanceUntil([] { return false; }, 120));
     EXPECT_EQ(kept().runLog().size(), 2u);
     EXPECT_EQ(lamp->commands().size(), 2u);
+}
+
+// A device that is online in the cloud but never answers must not hold
+// back the lamp whose timer falls due in the same minute.
+TEST_F(CloudTimerRunnerTest, ASilentDeviceDoesNotHoldBackTheOthersTimers)
+{
+    constexpr const char* kSilentPlug = "demo-plug-0001";
+    auto lamp = startLamp();
+    ASSERT_TRUE(lamp);
+    kept().removeTimersOf(kSilentPlug, "device");
+    auto plug = *cloud.store().device(kSilentPlug);
+    plug.online = true;
+    ASSERT_TRUE(cloud.store().putDevice(plug));
+    // The plug's timer is older, so it comes first in the look.
+    std::string minute = localTimeIn(120);
+    add(minute, "1111111", Value::dict({ { "1", true } }), kSilentPlug);
+    add(minute, "1111111", Value::dict({ { "1", false } }));
+
+    auto outcomeOf = [&](const std::string& devId) -> std::optional<Value> {
+        for (const auto& entry : kept().runLog())
+            if (entry["devId"].stringValue() == devId)
+                return entry["outcome"];
+        return std::nullopt;
+    };
+    // A second at a time; a look that still waits for a device is not
+    // waited for.
+    auto stepUntil = [&](const std::function<bool()>& done, int seconds) {
+        auto& runner = kept().runner();
+        for (int i = 0; i < seconds && !done(); ++i) {
+            std::size_t ticks = runner.tickCount();
+            clock->advance(1.0);
+            if (!eventually([&] { return runner.tickCount() > ticks || done(); }))
+                return false;
+        }
+        return done();
+    };
+    ASSERT_TRUE(stepUntil([&] { return outcomeOf(kRunnerKLamp).has_value(); }, 200));
+    EXPECT_EQ(outcomeOf(kRunnerKLamp), Value("ok"));
+    EXPECT_FALSE(lamp->dps()["1"].boolValue());
+    EXPECT_FALSE(outcomeOf(kSilentPlug).has_value()) << "the plug is still waited for";
+
+    ASSERT_TRUE(stepUntil([&] { return outcomeOf(kSilentPlug).has_value(); }, 20));
+    EXPECT_EQ(outcomeOf(kSilentPlug), Value("DEVICE_NO_RESPONSE"));
 }
 
 TEST_F(CloudTimerRunnerTest, AnOfflineLampIsNotCommanded)

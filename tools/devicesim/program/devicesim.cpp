@@ -69,6 +69,7 @@ void usage()
         "                 [--broadcast-host H] [--broadcast-ports 6666,6667] [--broadcast-interval S]\n"
         "                 [--report-interval S] [--data-channel-interval S]\n"
         "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]\n"
+        "                 [--cloud-address IP]   (where upgrade files are fetched, checked by the CA)\n"
         "                 [--sig-gateways FILE]\n");
 }
 
@@ -152,6 +153,8 @@ bool parse(int argc, char** argv, Arguments& args)
             args.mqtt.port = std::atoi(next().c_str());
         else if (flag == "--mqtt-ca")
             args.mqtt.caFile = next();
+        else if (flag == "--cloud-address")
+            args.mqtt.cloudAddress = next();
         else if (flag == "--mqtt-user")
             args.mqtt.userName = next();
         else if (flag == "--mqtt-password-file") {

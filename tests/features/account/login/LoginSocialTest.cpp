@@ -6,8 +6,10 @@
 
 #include "tests/features/account/login/LoginFlowFixture.h"
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVGuideViewController.h"
@@ -120,3 +122,55 @@ TEST_F(LoginSocial, AFacebookSignInIsOfferedAndEndsOnceInTheHomeOrAnError)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the keys it is given, from whichever thread gives them.
+class KeyCountingTwitter : public NSObject, public JVSocialPlatformService {
+    JV_CLASS(KeyCountingTwitter, NSObject)
+public:
+    static inline std::atomic<int> keys { 0 };
+    bool socialAvaliable() const override { return true; }
+    void registerWithAppKey(const std::string&, const std::string&) override { ++keys; }
+    void shareModel(std::uint64_t, const std::shared_ptr<JVSocialShareModel>&, std::function<void()>,
+        std::function<void(const NSError&)> failure) override
+    {
+        failure(NSError("TwitterTestDomain", 1, "no sharing here"));
+    }
+};
+
+} // namespace
+
+// Launch hands the platforms their keys on a background queue while the
+// main thread may load, replace and read the services: the table holds.
+TEST(SocialServices, KeysGivenFromAnotherThreadMeetLoadsAndReadsOfTheTable)
+{
+    auto& services = JVSocialShareService::shared();
+    std::atomic<bool> stop { false };
+    std::atomic<int> rounds { 0 };
+    std::thread launch([&] {
+        while (!stop) {
+            for (std::uint64_t type : { 0, 2, 4, 5, 6 })
+                services.registerWithType(type, "key", "secret");
+            ++rounds;
+        }
+    });
+    for (int i = 0; i < 3000; ++i) {
+        services.registerService("JVTwitterService", std::make_shared<KeyCountingTwitter>());
+        services.registerService("JVWeiboService", std::make_shared<KeyCountingTwitter>());
+        (void)services.shareTargets();
+        services.removeService("JVWeiboService");
+        services.removeService("JVTwitterService");
+        (void)services.loadAllServices();
+    }
+    stop = true;
+    launch.join();
+    EXPECT_GT(rounds.load(), 0);
+
+    KeyCountingTwitter::keys = 0;
+    services.registerService("JVTwitterService", std::make_shared<KeyCountingTwitter>());
+    services.registerWithType(6, "key", "secret");
+    services.registerWithType(6, "", "secret");
+    EXPECT_EQ(KeyCountingTwitter::keys.load(), 1) << "keys reach the platform's service, an empty one never";
+    services.removeService("JVTwitterService");
+}

@@ -119,21 +119,28 @@ TEST_F(JVAPMStoreTest, UnsetColumnsReadBackUnsetAndBadJSONReadsAsNone)
     EXPECT_EQ(JVAPMModel::dictionaryWithJSON(Value(3)), Value());
 }
 
-TEST_F(JVAPMStoreTest, ADuplicateIdentifierDoesNotStallTheOutbox)
+TEST_F(JVAPMStoreTest, ANewerRowWithAnUnsentIdentifierWaitsUntilTheOlderIsSent)
 {
     ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 1, Value::dict({ { "v", 1 } }))));
     ASSERT_TRUE(store()->moveOriginToOutbox());
     auto sent = store()->all(Table::Backup);
     ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 2, Value::dict({ { "v", 2 } }))));
     ASSERT_TRUE(store()->insert(Table::Origin, model("next", 3)));
+
+    EXPECT_FALSE(store()->moveOriginToOutbox()) << "the move fails as a whole";
+    EXPECT_EQ(store()->count(Table::Origin), 2u) << "nothing left logs_origin";
+    auto waiting = store()->all(Table::Backup);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].attributes["v"], Value(1)) << "the unsent older row is kept as it was";
+
+    // Once the older row is uploaded, the newer ones move.
+    EXPECT_TRUE(store()->deleteSent(sent));
     EXPECT_TRUE(store()->moveOriginToOutbox());
     EXPECT_EQ(store()->count(Table::Origin), 0u);
     EXPECT_EQ(stored(Table::Backup), (std::vector<std::string> { "Event/tag-dup", "Event/tag-next" }));
-    // The upload built before the newer "dup" arrived deletes only its own row.
-    EXPECT_TRUE(store()->deleteSent(sent));
-    auto left = store()->all(Table::Backup);
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].attributes["v"], Value(2));
+    auto moved = store()->get(Table::Backup, "dup");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->attributes["v"], Value(2));
     EXPECT_FALSE(store()->moveOriginToOutbox()) << "nothing to move";
 }
 

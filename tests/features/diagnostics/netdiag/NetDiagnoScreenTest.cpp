@@ -25,6 +25,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -140,6 +141,7 @@ protected:
         NSRunLoop::runUntil([&] { return gate.use_count() == 1; });
         JVNetworkDiagnoViewController::setDomainsOverride(std::nullopt);
         JXProgressUtils::setHelpPagePresenter(nullptr);
+        JXProgressUtils::setNetworkErrorPresenter(nullptr);
         NSBundle::setMainBundle(nullptr);
         JVModuleManager::resetFramework();
         resources.reset();
@@ -311,6 +313,41 @@ TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)
     auto screen = std::dynamic_pointer_cast<JVNetworkDiagnoViewController>(nav->topViewController());
     ASSERT_NE(screen, nullptr) << nav->viewControllers().size() << " " << nav->topViewController()->className();
     EXPECT_FALSE(screen->debug);
+}
+
+TEST_F(NetDiagnoScreenTest, ASecondNetworkErrorIsShownWhileTheFirstIsUp)
+{
+    JVNetworkHelpLaunchTask().start();
+    NSError offline("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "The network is unavailable");
+    // The alert in front (a newer one covers the older).
+    auto front = []() -> std::shared_ptr<JVAlertView> {
+        auto key = UIWindow::keyWindow();
+        auto controller = key ? std::dynamic_pointer_cast<JVAlertViewController>(key->rootViewController()) : nullptr;
+        return controller ? controller->alertView() : nullptr;
+    };
+    auto kitsAlert = JXProgressUtils::lastErrorAlert();
+    JXProgressUtils::showError(offline);
+    settle();
+    auto first = front();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->title(), "The network is unavailable");
+    EXPECT_EQ(JXProgressUtils::lastErrorAlert(), kitsAlert) << "the kit's own slot is left alone";
+    JXProgressUtils::showError(offline);
+    settle();
+    auto second = front();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first) << "the kit's duplicate check sees only its own alert";
+    EXPECT_EQ(second->title(), "The network is unavailable");
+    EXPECT_TRUE(first->isShowing()) << "the first stays under it";
+
+    // A plain error alert, kept by the kit, still holds back a second of its text.
+    JXProgressUtils::showError(std::string("Plain"));
+    settle();
+    auto plain = front();
+    ASSERT_TRUE(plain);
+    JXProgressUtils::showError(std::string("Plain"));
+    settle();
+    EXPECT_EQ(front(), plain);
 }
 
 TEST_F(NetDiagnoScreenTest, TheCheckNetworkPageShowsTheBundlesHelpPage)

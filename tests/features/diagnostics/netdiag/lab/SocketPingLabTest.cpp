@@ -111,6 +111,28 @@ TEST_F(SocketPingLabTest, UnansweredPingsHaveNoAverageAndReportZeros)
         EXPECT_EQ(reports->sent[0]["log"][key].intValue(), 0) << key;
 }
 
+// A send refused at once ends the run inside the send: the run reports once,
+// and no time-out of it lands in the next run.
+TEST_F(SocketPingLabTest, ARefusedSendReportsOnceAndLeavesNothingForTheNextRun)
+{
+    runner->startPingSocketWithAddress(NetLab::kRefused, 1500, 1, true, "token-1");
+    ASSERT_TRUE(runToEnd());
+    clock->advance(5.0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(statistics->calls, 1) << "no time-out reports the ended run again";
+    EXPECT_EQ(statistics->all, 0) << "a send that failed is no echo";
+    EXPECT_EQ(reports->sent.size(), 1u);
+    runner->startPingSocketWithAddress(NetLab::kServer, 1500, 2, true, "token-2");
+    ASSERT_TRUE(runToEnd());
+    clock->advance(5.0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(statistics->calls, 2);
+    EXPECT_EQ(statistics->all, 2);
+    EXPECT_EQ(statistics->received, 2) << "no time-out of the first run counted here";
+    ASSERT_EQ(reports->sent.size(), 2u);
+    EXPECT_EQ(reports->sent[1]["log"]["token"].stringValue(), "token-2");
+}
+
 TEST_F(SocketPingLabTest, WithoutATokenNothingIsReported)
 {
     runner->startPingSocketWithAddress(NetLab::kServer, 2000, 2, true, "");
