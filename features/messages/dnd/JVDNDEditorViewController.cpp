@@ -202,8 +202,8 @@ void JVDNDEditorViewController::save()
     }
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
     auto done = [weak] {
-        if (auto self = weak.lock(); self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
+        if (auto self = weak.lock())
+            self->close();
     };
     auto failed = [weak](const NSError& error) {
         if (weak.lock())
@@ -223,11 +223,26 @@ void JVDNDEditorViewController::remove()
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
     JVDNDService::removeDNDWithTimerId(*m_model.timerId,
         [weak] {
-            if (auto self = weak.lock(); self && self->navigationController())
-                self->navigationController()->popViewControllerAnimated(true);
+            if (auto self = weak.lock())
+                self->close();
         },
         [weak](const NSError& error) {
             if (weak.lock())
                 JXProgressUtils::showError(error);
         });
+}
+
+void JVDNDEditorViewController::close()
+{
+    if (m_didChange)
+        m_didChange();
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    // Presented as the root of its own bar (no period yet): it goes as a whole.
+    if (nav->viewControllers().size() == 1 && nav->presentingViewController()) {
+        nav->dismissViewControllerAnimated(true);
+        return;
+    }
+    nav->popViewControllerAnimated(true);
 }

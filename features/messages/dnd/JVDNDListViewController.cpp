@@ -91,6 +91,9 @@ void JVDNDListViewController::loadPeriods()
 
 void JVDNDListViewController::reloadRows()
 {
+    // An answer may come before the page is first shown (under an editor).
+    if (!m_table)
+        return;
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     m_table->jv_setup([&](JVTableViewMaker& m) {
         m.section("periods").headerHeight(16);

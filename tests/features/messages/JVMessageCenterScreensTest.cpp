@@ -10,6 +10,8 @@
 #include "features/messages/center/JVPushSettingViewController.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVDNDListViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "tools/cloud/CloudDndCalls.h"
 #include "tools/cloud/CloudFault.h"
@@ -453,4 +455,65 @@ TEST_F(MessageCenterScreens, TheEditorKeepsTheLastDayWithAWordAndSaysWhenThereAr
     EXPECT_FALSE(shows("Choose at least one day"));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_6"));
     ASSERT_TRUE(until([&] { return shows("Choose at least one day"); }));
+}
+
+TEST(JVPushSettingRules, TheSummaryAndTheErrorFilter)
+{
+    using Page = JVPushSettingViewController;
+    struct Summary {
+        long count;
+        std::optional<bool> enabled;
+        const char* text;
+    };
+    for (const auto& c : { Summary { -1, true, "" }, Summary { 0, std::nullopt, "jv_message_alarm_dnd_schedule_none" },
+             Summary { 0, true, "jv_message_alarm_dnd_schedule_none" }, Summary { 2, true, "jv_message_alarm_dnd_schedule_on" },
+             Summary { 2, false, "jv_message_alarm_dnd_schedule_off" }, Summary { 2, std::nullopt, "" } }) {
+        SCOPED_TRACE(std::to_string(c.count));
+        EXPECT_EQ(Page::dndSummary(c.count, c.enabled), c.text);
+    }
+    auto codes = [](std::vector<long> in) {
+        std::vector<NSError> errors;
+        for (long c : in)
+            errors.push_back(NSError::errorWithDomain("t", c, std::to_string(c)));
+        std::vector<long> out;
+        for (const auto& e : Page::filterSameErrorFromErrors(errors))
+            out.push_back(e.code());
+        return out;
+    };
+    EXPECT_EQ(codes({}), std::vector<long> {});
+    EXPECT_EQ(codes({ 5, 5, 5 }), std::vector<long> { 5 });
+    EXPECT_EQ(codes({ 5, 7, 5 }), (std::vector<long> { 5, 7, 5 })) << "a code kept again once another was kept";
+    EXPECT_EQ(codes({ 5, 7, 7 }), (std::vector<long> { 5, 7, 7 }));
+}
+
+TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHideMore)
+{
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone") && page->stateOf("message_push_notice")
+                                && page->dndCount() >= 0; }));
+    EXPECT_TRUE(shows("More"));
+    EXPECT_TRUE(shows("None")) << "no period yet";
+    page->flip("message_push_notice", false);
+    ASSERT_TRUE(until([&] { return !shows("More"); }));
+    page->flip("message_push_phone", false);
+    settle();
+    EXPECT_FALSE(shows("Do-not-disturb periods"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("message_push_alarm")));
+    page->flip("message_push_phone", true);
+    ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
+
+    // With no period the editor opens first, over the list.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
+    auto nav = page->navigationController();
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVDNDListViewController>(nav->topViewController())) << "the list waits under it";
+    ASSERT_TRUE(until([&] { return shows("\u2610 Door"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("\u2610 Door"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    ASSERT_TRUE(until([&] { return cloud->dnd().periodsOf(kUid).size() == 1; }));
+    ASSERT_TRUE(until([&] { return !nav->presentedViewController() && shows("23:00 - 07:00 (next day)"); }))
+        << "the editor goes and the list shows the new period";
+    EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, "23:00");
 }
