@@ -20,6 +20,7 @@
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/services/JVSplashProtocol.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -516,4 +517,52 @@ TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHid
     ASSERT_TRUE(until([&] { return !nav->presentedViewController() && shows("23:00 - 07:00 (next day)"); }))
         << "the editor goes and the list shows the new period";
     EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, "23:00");
+}
+
+namespace {
+
+class SplashRecorder : public NSObject, public JVSplashProtocol {
+    JV_CLASS(SplashRecorder, NSObject)
+public:
+    bool enableSplash() override { return false; }
+    std::shared_ptr<UIViewController> splashViewController() override { return nullptr; }
+    bool isShowing() const override { return false; }
+    void setFinishTask(std::function<void()>) override { }
+    void refreshMarketingSplashSwitch() override { ++refreshes(); }
+    static int& refreshes()
+    {
+        static int count = 0;
+        return count;
+    }
+};
+JV_REGISTER_CLASS(SplashRecorder);
+
+} // namespace
+
+TEST_F(MessageCenterScreens, AWrittenPhoneOrNoticeSwitchLetsTheSplashRenewItsMarketingSwitch)
+{
+    SplashRecorder::refreshes() = 0;
+    JVModule::registService(SplashRecorder::kClassName, JVSplashProtocol::kProtocolName);
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_notice") && page->stateOf("message_push_family"); }));
+    struct Case {
+        const char* key;
+        bool on;
+        int refreshes;
+    };
+    for (const auto& c : { Case { "message_push_family", true, 0 }, Case { "message_push_notice", false, 1 },
+             Case { "message_push_phone", false, 2 } }) {
+        SCOPED_TRACE(c.key);
+        std::size_t before = cloud->received().size();
+        page->flip(c.key, c.on);
+        ASSERT_TRUE(until([&] { return cloud->received().size() > before; }));
+        settle();
+        EXPECT_EQ(SplashRecorder::refreshes(), c.refreshes);
+    }
+    // A refused write renews nothing.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.push.status.switch", "SYSTEM_ERROR", "busy"));
+    page->flip("message_push_phone", true);
+    settle(2);
+    EXPECT_EQ(SplashRecorder::refreshes(), 2);
+    JVModule::moduleService()->unregistServiceOfProtocol(JVSplashProtocol::kProtocolName);
 }
