@@ -15,6 +15,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/gestures/UISwipeGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Message/JarvoSmartMessage.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -117,6 +118,19 @@ void JVMessageCenterViewController::viewDidLoad()
     }
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("news_list");
+    // A sideways stroke over the list moves to the neighbouring tab, as the
+    // pages of a pager would; never while rows are being chosen.
+    if (!m_detail)
+        for (unsigned direction : { unsigned(UISwipeGestureRecognizerDirectionLeft), unsigned(UISwipeGestureRecognizerDirectionRight) }) {
+            auto swipe = std::make_shared<UISwipeGestureRecognizer>([weak, direction](UIGestureRecognizer&) {
+                auto self = weak.lock();
+                if (!self || self->m_editing)
+                    return;
+                self->selectTab(self->m_tab + (direction == UISwipeGestureRecognizerDirectionLeft ? 1 : -1));
+            });
+            swipe->setDirection(direction);
+            m_table->addGestureRecognizer(swipe);
+        }
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
         m.cls("alarm", JVMessageAlarmMutableTableViewCell::kClassName)
             .cls("alarmDetail", JVMessageAlarmDetailTableViewCell::kClassName)

@@ -183,3 +183,27 @@ TEST_F(MessageCenterUnread, LeavingTheCentrePostsTheBackNoticeOnceAndItsDetailPa
     EXPECT_EQ(*posted, 1);
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
 }
+
+TEST_F(MessageCenterUnread, ASidewaysStrokeOverTheListMovesToTheNeighbouringTabButNotWhileEditing)
+{
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    auto stroke = [&](double fromX, double toX) {
+        ASSERT_TRUE(UITestDriver::drag(CGPoint { fromX, 400 }, CGPoint { toX, 400 }, 6, 0.2));
+        settle();
+    };
+    struct Case {
+        double from, to;
+        int tab;
+    };
+    for (const auto& c : { Case { 300, 60, 1 }, Case { 300, 60, 2 }, Case { 300, 60, 2 }, Case { 60, 300, 1 },
+             Case { 60, 300, 0 }, Case { 60, 300, 0 } }) {
+        stroke(c.from, c.to);
+        EXPECT_EQ(centre->selectedTab(), c.tab);
+    }
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    settle();
+    stroke(300, 60);
+    EXPECT_EQ(centre->selectedTab(), 0) << "the selection stays on its tab";
+}
