@@ -1,5 +1,6 @@
 #include "features/messages/center/JVMessageCenterViewController.h"
 
+#include "features/messages/center/JVMessageDaySectionHeader.h"
 #include "features/messages/center/JVMessageEvents.h"
 #include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
 #include "features/messages/cells/JVMessageAlarmMutableTableViewCell.h"
@@ -479,7 +480,8 @@ void JVMessageCenterViewController::reloadRows()
         }
         double width = JV_ScreenWidth();
         for (const auto& [day, messages] : list.sections(NSTimeZone::localTimeZone())) {
-            m.section(day).headerTitle(day).headerHeight(32);
+            m.section(day).headerClass(JVMessageDaySectionHeader::kClassName).data(Value::dict({ { "day", day } }))
+                .headerHeight(JVMessageDaySectionHeader::kHeight);
             for (std::size_t i = 0; i < messages.size(); ++i) {
                 const auto& message = messages[i];
                 JVMessageCellRow row { .message = message, .editing = m_editing, .checked = list.isSelected(message),

@@ -162,5 +162,7 @@ std::vector<std::pair<std::string, std::vector<JVMessageListState::Message>>> JV
         else
             it->second.push_back(m);
     }
+    // Newest day first, whatever order a page of the cloud came in.
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     return out;
 }
