@@ -106,7 +106,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             return cloudParamError("\"productIds\" must be an array");
         Value list = Value::array();
         for (const auto& id : call.params["productIds"].arrayValue())
-            if (auto product = homes.product(id.stringValue()))
+            if (auto product = homes.productForApp(id.stringValue()))
                 list.append(*product);
         return CloudReply::ok(list);
     });

@@ -514,7 +514,7 @@ void registerDetail(LocalCloud& cloud)
             want(group["productId"].stringValue());
         Value list = Value::array();
         for (const auto& id : ids)
-            if (auto product = homes.product(id))
+            if (auto product = homes.productForApp(id))
                 list.append(*product);
         return CloudReply::ok(list);
     });

@@ -49,6 +49,18 @@ std::optional<Value> CloudHomeStore::product(const std::string& productId) const
     return found;
 }
 
+std::optional<Value> CloudHomeStore::productForApp(const std::string& productId) const
+{
+    auto record = product(productId);
+    if (!record)
+        return std::nullopt;
+    Value answer = *record;
+    for (const auto& [key, value] : (*record)["panel"].dictionaryValue())
+        answer.set(key, value);
+    answer.remove("panel");
+    return answer;
+}
+
 Value CloudHomeStore::deviceExtras(const std::string& devId) const
 {
     return m_store.document(kDevice, devId).value_or(Value::dict());

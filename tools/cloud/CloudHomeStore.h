@@ -45,6 +45,10 @@ public:
     // Products: a dictionary with at least "id".
     Status putProduct(const Value& product);
     std::optional<Value> product(const std::string& productId) const;
+    // The product as the app is answered it: its panel's keys ("uiId",
+    // "uiType", ...) at the top, as on a device record, for a group's panel
+    // has only its product to go by.
+    std::optional<Value> productForApp(const std::string& productId) const;
 
     Value deviceExtras(const std::string& devId) const;
     Status putDeviceExtras(const std::string& devId, const Value& extras);

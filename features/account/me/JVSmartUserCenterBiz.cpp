@@ -6,6 +6,7 @@
 #include "features/account/me/JVMeClock.h"
 #include "features/account/me/JVSmartUserCenterBadgeService.h"
 #include "features/account/me/JVUserCenterEvents.h"
+#include "features/home/JVSmartHouseIndexProtocol.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
@@ -99,9 +100,30 @@ std::string JVSmartUserCenterBiz::getHelpCenterRoute()
     return "helpCenter?bizCode=help_center&key=main_page";
 }
 
-// No home module answers onlyOneHome in this app yet: the home list it is.
-std::string JVSmartUserCenterBiz::getHouseManagerRoute() const { return "jvsh_house_manage"; }
-Value JVSmartUserCenterBiz::getHouseManagerParams() const { return Value(); }
+namespace {
+
+// The user still has only the default home the no-home screen made: the
+// entry completes that home instead of listing one.
+bool userOnlyHasOneHome()
+{
+    auto house = JVModule::serviceOfProtocol<JVSmartHouseIndexProtocol>();
+    return house && house->onlyOneHome();
+}
+
+} // namespace
+
+std::string JVSmartUserCenterBiz::getHouseManagerRoute() const
+{
+    return userOnlyHasOneHome() ? "jvsh_family_add" : "jvsh_house_manage";
+}
+
+Value JVSmartUserCenterBiz::getHouseManagerParams() const
+{
+    if (!userOnlyHasOneHome())
+        return Value();
+    auto house = JVModule::serviceOfProtocol<JVSmartHouseIndexProtocol>();
+    return Value::dict({ { "homeId", house ? house->homeId() : 0 } });
+}
 
 bool JVSmartUserCenterBiz::isConfigScan() const
 {

@@ -15,6 +15,7 @@
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
 #include "features/home/header/JVHIHeaderView.h"
 #include "features/home/header/JVHITabHoverView.h"
+#include "features/home/actions/JVHomeDeviceSelectUtil.h"
 #include "features/home/header/JVHITopBarView.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
@@ -39,6 +40,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
@@ -200,6 +202,19 @@ void JVHomeIndexViewController::viewDidLoad()
     };
     observe("kNotificationHomeAcceptAdd", addHome);
     observe("kAcceptFamilyNotification", addHome);
+    // A group page made a group: its panel opens once the pages are back.
+    observe("kCreateGroupComplete", [](const NSNotification& n) {
+        Value groupId = JVNotificationPayload::valueOf(n)["group"];
+        if (!groupId.isString() || groupId.stringValue().empty())
+            return;
+        auto group = JarvoSmartGroup::groupWithGroupId(groupId.stringValue());
+        auto model = group ? group->groupModel() : nullptr;
+        if (!model)
+            return;
+        DispatchQueue::main()->after(kGroupPanelDelay, [model] {
+            JVHomeDeviceSelectUtil::sharedInstance()->didSelectRowWithModel(nullptr, model);
+        });
+    });
     observe("kJVMCNotificationHomeIdDidChanged", [weak](const NSNotification& n) {
         if (auto self = weak.lock())
             self->updateCurrentHome(n.userInfo);
@@ -917,9 +932,10 @@ void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
 
 void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
 {
-    JVHomeEvents::record(JV_EVENT_CLICK_HOME_VOICE);
     if (auto speech = JVModule::serviceOfProtocol<JVSpeechProtocol>())
         speech->showSpeechController();
+    JVHomeEvents::record(JV_EVENT_10000083);
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_VOICE);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&)

@@ -78,6 +78,8 @@ class JVHomeIndexViewController : public JXBaseViewController,
                                   public JVHomeManagerDelegate {
     JV_CLASS(JVHomeIndexViewController, JXBaseViewController)
 public:
+    // After a new group is announced, before its panel opens.
+    static constexpr double kGroupPanelDelay = 0.5;
     static constexpr const char* kHomeSwitcherRoute = "jv_home_switcher";
     static constexpr const char* kPageIdentifier = "JVHomeIndexContentViewController";
 

@@ -9,6 +9,10 @@
 
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "features/home/JVHomeEvents.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "modulekit/JVModuleServiceManager.h"
+#include "features/panel/JVPanelProtocol.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/actions/JVJXHomeDeviceActionUtil.h"
@@ -110,6 +114,43 @@ public:
 
 JV_REGISTER_CLASS(HomeTabRecordedPairing);
 JV_REGISTER_SELECTOR(HomeTabRecordedPairing, "showUserGuideInVC:completion:", &HomeTabRecordedPairing::showUserGuideInVC);
+
+// The panel service as the tab reaches it: the groups it was asked to open.
+class HomeTabRecordedPanels : public NSObject, public JVPanelProtocol {
+    JV_CLASS(HomeTabRecordedPanels, NSObject)
+public:
+    static std::vector<std::string>& openedGroups()
+    {
+        static std::vector<std::string> groups;
+        return groups;
+    }
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
+    std::string panelRootDir() override { return ""; }
+    void cleanPanelCache() override { }
+    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>&,
+        const std::shared_ptr<JarvoSmartGroupModel>& g, const Value&) override
+    {
+        record(g);
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>&,
+        const std::shared_ptr<JarvoSmartGroupModel>& g, const Value&, const Value&) override
+    {
+        record(g);
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>&,
+        const std::shared_ptr<JarvoSmartGroupModel>& g, const Value&, const Value&, bool, double, double) override
+    {
+        record(g);
+    }
+    void gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>&) override { }
+    void dispatchEventName(const std::string&, const Value&) override { }
+    std::string rnVersionForApp() override { return ""; }
+
+private:
+    static void record(const std::shared_ptr<JarvoSmartGroupModel>& g) { openedGroups().push_back(g ? g->groupId() : ""); }
+};
+
+JV_REGISTER_CLASS(HomeTabRecordedPanels);
 
 class HomeTabCloud : public HomeTabCloudFixture {
 protected:
@@ -378,6 +419,37 @@ TEST_F(HomeTabCloud, AJoinedHomeTakesTheHomeManagementPageOffTheStack)
     ASSERT_EQ(nav->viewControllers().size(), 1u) << "the home list is dropped, the home tab stays";
     EXPECT_EQ(nav->viewControllers().front(), home);
     EXPECT_TRUE(until([&] { return !home->isLoading(); }));
+}
+
+TEST_F(HomeTabCloud, ANewGroupsPanelOpensHalfASecondAfterItIsAnnounced)
+{
+    CloudHomeStore homes(cloud->store());
+    auto made = homes.createGroup(Value::dict({ { "name", "Reading lights" }, { "productId", "demo.lamp" },
+        { "homeId", cloud->store().device(kLamp)->homeId }, { "devIds", Value::array({ kLamp }) } }));
+    ASSERT_TRUE(made);
+    JVModule::registService("HomeTabRecordedPanels", JVPanelProtocol::kProtocolName);
+    HomeTabRecordedPanels::openedGroups().clear();
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return JarvoSmartGroup::groupWithGroupId(*made) != nullptr; }));
+
+    struct Case {
+        const char* what;
+        Value payload;
+    } cases[] = {
+        { "no group named", Value::dict() },
+        { "a group the home does not have", Value::dict({ { "group", "no-such-group" } }) },
+        { "the new group", Value::dict({ { "group", *made } }) },
+    };
+    for (const auto& c : cases)
+        NSNotificationCenter::defaultCenter().post("kCreateGroupComplete", JVNotificationPayload::make(c.payload));
+    clock->advance(JVHomeIndexViewController::kGroupPanelDelay - 0.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "not before the pages are back";
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { *made }));
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
 }
 
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
@@ -672,6 +744,8 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
             { JV_EVENT_10000093, JV_EVENT_CLICK_HOME_SCENE_ITEM } },
         { "the empty list's add button", [&] { home->viewComponentTriggerDeviceListEmptyAction(nullptr); },
             { JV_EVENT_10000085 } },
+        { "the voice button", [&] { home->viewComponentTriggerVoiceControlAction(from); },
+            { JV_EVENT_10000083, JV_EVENT_CLICK_HOME_VOICE } },
     };
     for (const auto& c : cases) {
         events.clear();

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -53,4 +54,25 @@ TEST_F(CloudDemoHome, TheSensorsJoinOnceAndShowBelowEverythingElse)
             EXPECT_EQ(d["ip"].stringValue(), recorded) << d["gwId"].stringValue();
     }
     EXPECT_EQ(addresses.size(), devices.count()) << "each demo device has its own address";
+}
+
+// A group's panel has only its product to go by: the product list names
+// the panel at the top of each record, as a device record does.
+TEST_F(CloudDemoHome, TheProductListNamesEachProductsPanelAtTheTop)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_TRUE(CloudDemo::publishPanels(cloud, (testsupport::sourceDir() / "tools/cloud/bundles").string()));
+    signIn();
+    auto reply = client->call("jarvo.m.device.ref.info.list", "4.0",
+        Value::dict({ { "productIds", Value::array({ "demo.lamp", "no.such.product" }) }, { "zigbeeGroup", true } }));
+    ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    const Value& products = reply.envelope["result"];
+    ASSERT_EQ(products.count(), 1u) << "only known products are answered";
+    const Value& lamp = products[0];
+    EXPECT_EQ(lamp["id"], Value("demo.lamp"));
+    EXPECT_EQ(lamp["uiId"], Value("demolamp"));
+    EXPECT_EQ(lamp["uiType"], Value("RN"));
+    EXPECT_EQ(lamp["uiVersion"], Value("1.0.0"));
+    EXPECT_FALSE(lamp.contains("panel")) << lamp.toJSON();
+    EXPECT_TRUE(lamp["schemaInfo"]["schema"].isString());
 }

@@ -3,8 +3,12 @@
 #include <filesystem>
 
 #include "features/account/me/JVHelpcenterService.h"
+#include "features/account/me/JVSmartUserCenterBiz.h"
 #include "features/account/me/JVSocialShareService.h"
 #include "features/account/me/JVTimeZoneFilter.h"
+#include "features/home/JVSmartHouseIndexProtocol.h"
+#include "modulekit/JVModuleServiceInfo.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -266,3 +270,57 @@ TEST(HelpCenter, OutsideRoutesPickOnlyKnownPagesAndTheAddressIsEncoded)
 }
 
 } // namespace
+
+namespace {
+
+// The home module as the "me" tab asks it: whether the user has only the
+// untouched default home, and the current home.
+class OneHomeAnswer : public NSObject, public JVSmartHouseIndexProtocol {
+    JV_CLASS(OneHomeAnswer, NSObject)
+public:
+    static inline bool only = false;
+    std::shared_ptr<JarvoSmartHome> currentHome() override { return nullptr; }
+    std::int64_t homeId() override { return 4711; }
+    bool homeAdminValidation() override { return true; }
+    void showErrorDialog() override { }
+    void didSelectRowWithModel_groupModel(const std::shared_ptr<JarvoSmartDeviceModel>&,
+        const std::shared_ptr<JarvoSmartGroupModel>&) override
+    {
+    }
+    void refreshHousesWithSuccess_failure(std::function<void(long)>, std::function<void(const NSError&)>) override { }
+    bool onlyOneHome() override { return only; }
+};
+JV_REGISTER_CLASS(OneHomeAnswer);
+
+Value homeEntry()
+{
+    Value items = JVSmartUserCenterBiz::sharedInstance()->itemList(false, false);
+    for (const Value& item : items.arrayValue())
+        if (item["accessibilityIdentifier"].stringValue() == "me_family")
+            return item;
+    return Value();
+}
+
+} // namespace
+
+TEST(HomeEntry, OnlyTheUntouchedDefaultHomeOpensItsCompletionInsteadOfTheList)
+{
+    EXPECT_EQ(homeEntry()["url"], Value("jvsh_house_manage")) << "no home module: the list";
+    EXPECT_TRUE(homeEntry()["param"].isNil());
+    JVModuleServiceManager::oneInstance()->registService(JVModuleServiceInfo::of<JVSmartHouseIndexProtocol, OneHomeAnswer>());
+    struct Case {
+        bool only;
+        const char* route;
+        Value param;
+    } cases[] = {
+        { false, "jvsh_house_manage", Value() },
+        { true, "jvsh_family_add", Value::dict({ { "homeId", 4711 } }) },
+    };
+    for (const auto& c : cases) {
+        OneHomeAnswer::only = c.only;
+        Value entry = homeEntry();
+        EXPECT_EQ(entry["url"], Value(c.route)) << c.only;
+        EXPECT_EQ(entry["param"], c.param) << c.only;
+    }
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVSmartHouseIndexProtocol::kProtocolName);
+}
