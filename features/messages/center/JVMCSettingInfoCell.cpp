@@ -31,6 +31,15 @@ void JVMCSettingInfoCell::cellWillAppear()
     m_title->setText(data["title"].stringValue());
     m_detail->setText(data["detail"].stringValue());
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+    setNeedsLayout();
+}
+
+// Laid out with the row's own size, whenever it is known.
+void JVMCSettingInfoCell::layoutSubviews()
+{
+    JVTableViewCell::layoutSubviews();
+    if (!m_title)
+        return;
     CGRect b = contentView()->bounds();
     double w = b.size.width > 0 ? b.size.width : 375, h = b.size.height > 0 ? b.size.height : 56;
     m_title->setFrame({ 16, 0, w * 0.6, h });

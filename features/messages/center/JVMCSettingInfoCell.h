@@ -15,6 +15,7 @@ class JVMCSettingInfoCell : public JVTableViewCell {
 public:
     void initView() override;
     void cellWillAppear() override;
+    void layoutSubviews() override;
     std::shared_ptr<UILabel> detailLabel() const { return m_detail; }
 
 private:
