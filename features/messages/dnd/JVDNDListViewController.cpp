@@ -71,16 +71,19 @@ void JVDNDListViewController::viewDidLayoutSubviews()
 void JVDNDListViewController::loadPeriods()
 {
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    // Only the latest read counts: an older answer arriving late would show
+    // the list as it was before a save.
+    const std::uint64_t load = ++m_loads;
     JVDNDService::getDNDListSuccess(
-        [weak](std::vector<JVDNDTimerModel> periods) {
-            if (auto self = weak.lock()) {
+        [weak, load](std::vector<JVDNDTimerModel> periods) {
+            if (auto self = weak.lock(); self && load == self->m_loads) {
                 self->m_failed = false;
                 self->m_periods = std::move(periods);
                 self->reloadRows();
             }
         },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock()) {
+        [weak, load](const NSError& error) {
+            if (auto self = weak.lock(); self && load == self->m_loads) {
                 self->m_failed = true;
                 self->m_periods.reset();
                 self->reloadRows();
