@@ -180,6 +180,9 @@ void JVHomeHeaderRequest::updateHeader()
     auto home = facts();
     headerEntity().currentHomeName = home ? home->name : "";
     headerEntity().isDefaultHome = home && home->name == jv_localized("jv_home_default_home_name");
+    HomeFlags flags = m_homeFlags ? m_homeFlags() : HomeFlags {};
+    headerEntity().isCurrentDefaultHome = flags.isCurrentDefaultHome;
+    headerEntity().onlyOneHome = flags.onlyOneHome;
     headerEntity().hasNoHome = m_hasNoHome ? m_hasNoHome() : !home;
     // The microphone shows only while a voice engine says it can listen.
     auto voice = JVModule::serviceOfProtocol<JVVoiceProtocol>();

@@ -44,6 +44,14 @@ public:
     using NoHomeSource = std::function<bool()>;
 
     static std::shared_ptr<JVHomeHeaderRequest> create(FactsSource facts, NoHomeSource hasNoHome);
+    // The user's one home is still the untouched default home, and the
+    // current home is such a home (the header then shows the avatar).
+    struct HomeFlags {
+        bool onlyOneHome { false };
+        bool isCurrentDefaultHome { false };
+    };
+    using HomeFlagsSource = std::function<HomeFlags()>;
+    void setHomeFlagsSource(HomeFlagsSource source) { m_homeFlags = std::move(source); }
 
     void fetchDataByType(std::int64_t type, std::function<void(const Value&)> success,
         std::function<void(const NSError&)> failure);
@@ -84,6 +92,7 @@ private:
 
     FactsSource m_facts;
     NoHomeSource m_hasNoHome;
+    HomeFlagsSource m_homeFlags;
     bool m_isShowError { false };
     std::optional<Value> m_weather;
     std::optional<std::vector<JVHIWeatherDashEntity>> m_dashModels;

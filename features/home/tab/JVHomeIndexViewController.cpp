@@ -184,6 +184,12 @@ void JVHomeIndexViewController::viewDidLoad()
             auto self = weak.lock();
             return !self || self->m_homeBiz->hasNoHome();
         });
+    m_headerRequest->setHomeFlagsSource([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return JVHomeHeaderRequest::HomeFlags {};
+        return JVHomeHeaderRequest::HomeFlags { self->m_homeBiz->hasOneHome(), self->m_homeBiz->isCurrentDefaultHome() };
+    });
     m_listHandler = JVHomeListHandler::initWithHomeBiz(m_homeBiz);
     m_listHandler->setLocalDataUpdate([weak](unsigned type) {
         if (auto self = weak.lock())
@@ -222,6 +228,11 @@ void JVHomeIndexViewController::viewDidLoad()
     observe("kJVJXNotificationUpdateDefaultHome", [weak](const NSNotification&) {
         if (auto self = weak.lock())
             self->reloadHomeManageIfHasCacheData();
+    });
+    // With one home the header shows the user's picture: a new profile redraws it.
+    observe("JXNotificationUpdateUserInfo", [weak](const NSNotification&) {
+        if (auto self = weak.lock(); self && self->m_headerView && self->m_homeBiz->hasOneHome())
+            self->reloadHeaderView(false);
     });
     m_reachability = Reachability::reachabilityForInternetConnection();
     auto networkTips = [weak](const NSNotification&) {

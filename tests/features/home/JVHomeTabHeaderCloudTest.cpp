@@ -19,6 +19,8 @@
 #include "features/home/skin/JVSHDefaultScenesView.h"
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
 #include "features/home/skin/JVSHDefaultWeatherView.h"
+#include "features/home/skin/JVSHDefaultTopNaviBarLeftItemView.h"
+#include "features/home/skin/JVSHDefaultTopNaviBarView.h"
 #include "features/home/skin/JVSHWebImage.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
@@ -44,6 +46,8 @@
 #include "tools/cloud/CloudSceneEngine.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/home/HomeTabCloudFixture.h"
@@ -204,6 +208,51 @@ TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboa
     ASSERT_TRUE(UITestDriver::tapView(*weather->weatherTitleLabel()));
     ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVFamilyDashboardViewController>(nav->topViewController()) != nullptr; }))
         << "a home with a position opens its sensor dashboard";
+}
+
+// The account page posts a changed profile; with one home the header's
+// avatar follows it.
+TEST_F(HomeHeaderCloud, WithOneHomeANewProfilePictureShowsInTheHeader)
+{
+    // A new user with only the home the no-home screen made for it.
+    CloudAccount newcomer;
+    newcomer.username = "newcomer@kalvor.test";
+    newcomer.email = newcomer.username;
+    newcomer.countryCode = account.countryCode;
+    auto made = cloud->createAccount(newcomer, "pw-123456");
+    ASSERT_TRUE(made);
+    CloudHome only;
+    only.ownerUid = made->uid;
+    only.name = jv_localized("jv_home_default_home_name");
+    ASSERT_TRUE(cloud->store().createHome(only));
+    auto session = cloud->openSession(made->uid, kAppKey);
+    ASSERT_TRUE(session);
+    JarvoUser::resetWithUserInfo(cloud->loginResult(*made, *session), 6);
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return !home->isLoading(); }));
+    settle();
+    ASSERT_TRUE(home->homeBiz()->hasOneHome()) << "the newcomer has its one default home";
+    auto bar = std::dynamic_pointer_cast<JVSHDefaultTopNaviBarView>(home->actionTopBarView()->barView());
+    ASSERT_TRUE(bar);
+    auto left = bar->leftItemView();
+    ASSERT_EQ(left->leftViewType(), JVSHDefaultTopNaviBarLeftItemView::kAvatar);
+    std::string before = jv_imageURL(*left->iconImageView());
+
+    auto png = UIImage::imageWithColor(UIColor::greenColor(), CGSize { 8, 8 })->pngData();
+    ASSERT_TRUE(png);
+    bool done = false;
+    std::optional<NSError> failed;
+    JarvoSmartUser::sharedInstance()->updateHeadIcon(*png, [&] { done = true; }, [&](const NSError& e) { failed = e; });
+    ASSERT_TRUE(until([&] { return done || failed.has_value(); }));
+    ASSERT_FALSE(failed) << failed->description();
+    std::string now = JarvoSmartUser::sharedInstance()->headIconUrl();
+    ASSERT_NE(now, before);
+    EXPECT_EQ(jv_imageURL(*left->iconImageView()), before) << "nothing redraws before the profile is posted";
+
+    NSNotificationCenter::defaultCenter().post("JXNotificationUpdateUserInfo");
+    settle();
+    EXPECT_EQ(jv_imageURL(*left->iconImageView()), now);
 }
 
 TEST_F(HomeHeaderCloud, TheNetworkTipShowsWhileTheInternetIsUnreachable)
