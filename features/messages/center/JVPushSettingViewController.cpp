@@ -186,11 +186,9 @@ void JVPushSettingViewController::openPeriods()
             l->loadPeriods();
     });
     auto editor = JVNavigationController::initWithRootViewController(period);
-    std::weak_ptr<UINavigationController> weakNav = nav;
-    presentViewController(editor, true, [weakNav, list] {
-        if (auto n = weakNav.lock())
-            n->pushViewController(list, false);
-    });
+    // The list goes under first, so closing the editor always lands on it.
+    nav->pushViewController(list, false);
+    nav->presentViewController(editor, true);
 }
 
 void JVPushSettingViewController::flip(const std::string& key, bool on)
