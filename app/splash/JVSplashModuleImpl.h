@@ -63,7 +63,7 @@ public:
     void setFinishTask(std::function<void()> task) override { m_finishTask = std::move(task); }
     const std::function<void()>& finishTask() const { return m_finishTask; }
 
-    void refreshMarketingSplashSwitch();
+    void refreshMarketingSplashSwitch() override;
     // `cached`: the advertisements of the file; nullopt when there was none.
     void requestSplashData(const std::optional<std::vector<JVSplashModel>>& cached);
     void downloadResources(const std::vector<std::string>& urls);

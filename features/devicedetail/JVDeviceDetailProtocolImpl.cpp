@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
+#include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "features/devicedetail/ui/JXDeviceDetailViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -57,5 +58,15 @@ bool JVDeviceDetailProtocolImpl::gotoDeviceDetailNetworkViewControllerWithDevice
         return false;
     auto page = std::make_shared<JXDeviceDetailNetworkViewController>();
     page->setDevId(devId);
+    return pushOnTop(page);
+}
+
+bool JVDeviceDetailProtocolImpl::gotoDeviceInfoViewControllerWithDeviceId(const std::string& devId, bool isCamera)
+{
+    if (devId.empty() || !JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId))
+        return false;
+    auto page = std::make_shared<JVDeviceInfoViewController>();
+    page->setDevId(devId);
+    page->setIsCamera(isCamera);
     return pushOnTop(page);
 }

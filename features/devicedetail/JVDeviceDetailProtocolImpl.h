@@ -15,4 +15,5 @@ public:
     bool gotoDeviceDetailDetailViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group) override;
     bool gotoDeviceDetailNetworkViewControllerWithDeviceId(const std::string& devId) override;
+    bool gotoDeviceInfoViewControllerWithDeviceId(const std::string& devId, bool isCamera) override;
 };

@@ -26,4 +26,7 @@ public:
     virtual bool gotoDeviceDetailDetailViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group) = 0;
     virtual bool gotoDeviceDetailNetworkViewControllerWithDeviceId(const std::string& devId) = 0;
+    // The information page of a cached device; a camera's shows its owner
+    // and no Wi-Fi facts.
+    virtual bool gotoDeviceInfoViewControllerWithDeviceId(const std::string& devId, bool isCamera) = 0;
 };

@@ -20,4 +20,6 @@ public:
     // Run once the splash ended and the root screen was rebuilt; a new task
     // replaces the old one.
     virtual void setFinishTask(std::function<void()> task) = 0;
+    // Reads again whether marketing splashes may show (after a push switch changed).
+    virtual void refreshMarketingSplashSwitch() { }
 };

@@ -13,6 +13,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/avatar/JVAvatarAlbumFlow.h"
 #include "uikit/avatar/JVAvatarAlbumViewController.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -202,44 +203,9 @@ void JVAccountInfoHeadViewCell::didSelectRow()
 void JVAccountInfoHeadViewCell::showAlbum()
 {
     std::weak_ptr<JVAccountInfoHeadViewCell> weak = weakFromThis<JVAccountInfoHeadViewCell>();
-    auto refused = [] {
-        auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_set_photoalbum"), "", JVAlertViewStyle::Alert);
-        auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"),
-            UIColor::blackColor(), UIFont::systemFontOfSize(16), nullptr);
-        cancel->setAccessibilityIdentifier("cancel");
-        auto settings = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_geofence_privacy_set"),
-            UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [] {
-                if (auto app = UIApplication::sharedApplication())
-                    app->openURL("app-settings:");
-            });
-        settings->setAccessibilityIdentifier("sure");
-        alert->addAlertActions({ cancel, settings });
-        alert->show();
-    };
-    JVAvatarAlbumViewController::requestPhotoLibraryPermission([weak, refused](bool granted) {
-        if (!granted)
-            return refused();
-        auto picker = std::make_shared<JVAvatarAlbumViewController>();
-        picker->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
-        picker->finishCapture = [weak](const UIImagePtr& image) {
-            if (auto self = weak.lock())
-                self->upLoadImage(image);
-        };
-        picker->onError = [refused](const std::shared_ptr<JVAvatarPickingController>& controller, const NSError& error) {
-            auto after = [refused, error] {
-                if (error.domain() == JVAvatarAlbumErrorDomain && error.code() == 20)
-                    refused();
-                else
-                    JVLogger_impl(3, "OtherModule", __FILE__, __func__, __LINE__, "%s:%lld", error.domain().c_str(),
-                        static_cast<long long>(error.code()));
-            };
-            if (controller)
-                controller->dismissViewControllerAnimated(true, after);
-            else
-                after();
-        };
-        if (auto top = JV_TopViewController())
-            top->presentViewController(picker, true);
+    JVAvatarAlbumFlow::pick([weak](const UIImagePtr& image) {
+        if (auto self = weak.lock())
+            self->upLoadImage(image);
     });
 }
 

@@ -9,6 +9,8 @@ JVUserCenterRedPointView::JVUserCenterRedPointView(const CGRect& frame)
     layer()->setCornerRadius(4);
     setBackgroundColor(UIColor::colorWithHex(0xFE3824));
     setHidden(true);
+    // What a journey checks after the message centre is left.
+    setAccessibilityIdentifier("tab_me_dot");
 }
 
 void JVUserCenterRedPointView::jv_setBadgeValue(const std::optional<std::string>& badge,

@@ -97,6 +97,15 @@ void JVDeviceDetailMeshGroupLeave::tell(const JarvoSmartGroupModel& group, std::
     auto address = addressOf(group);
     if (!concerns(group) || !address)
         return answerLater(std::move(done), std::nullopt);
+    // A gateway's publish may never be answered; the bound ends the wait.
+    auto once = std::make_shared<Done>(std::move(done));
+    done = [once](std::optional<NSError> error) {
+        if (auto answer = std::exchange(*once, nullptr))
+            answer(std::move(error));
+    };
+    DispatchQueue::main()->after(kAnswerBound, [done] {
+        done(NSError::errorWithDomain(kErrorDomain, kNodesSilent, "the group's nodes did not answer in time"));
+    });
     if (group.type() == 3)
         leaveSigMesh(group, *address, std::move(done));
     else

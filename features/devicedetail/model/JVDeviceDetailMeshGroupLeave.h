@@ -10,7 +10,9 @@
 //   JVDeviceDetailMeshGroupLeave::tell(*group, [](std::optional<NSError> failed) { ... });
 //
 // The answer comes once, on the main queue, never inside the call: the
-// first command that could not be sent, or none. It never decides the
+// first command that could not be sent, or none; a road that stays silent
+// past kAnswerBound seconds (platform clock) counts as not sent, so the
+// page that waits on it always ends. It never decides the
 // dismissal, which is the cloud's; the page reports it so a node still
 // answering the old address is not a silent surprise.
 //
@@ -27,6 +29,8 @@ namespace JVDeviceDetailMeshGroupLeave {
 
 inline constexpr const char* kErrorDomain = "JVDeviceDetail";
 inline constexpr long kNoMeshRoad = 1601;
+inline constexpr long kNodesSilent = 1602;
+inline constexpr double kAnswerBound = 10.0;
 
 // Whether the group's nodes are told anything (types 1 and 3 with an address).
 bool concerns(const JarvoSmartGroupModel& group);

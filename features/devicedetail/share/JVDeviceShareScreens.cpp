@@ -10,6 +10,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -226,18 +227,43 @@ void JVSHAddShareUserViewController::viewDidLoad()
     if (m_countryCode.empty())
         if (auto user = JarvoUser::sharedInstance())
             m_countryCode = user->phoneCode();
-    auto code = std::make_shared<UILabel>();
-    code->setFont(UIFont::systemFontOfSize(16));
-    code->setTextColor(JV_HexColor(0x22242C));
-    code->setText("+" + m_countryCode);
+    auto code = UIButton::buttonWithType(UIButtonType::Custom);
+    code->setTitle("+" + m_countryCode, UIControlStateNormal);
+    code->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
     code->setAccessibilityIdentifier("share_country");
     code->setFrame(CGRect::make(16, JV_NaviBarHeight() + 24, 64, 48));
+    std::weak_ptr<JVSHAddShareUserViewController> weak = weakFromThis<JVSHAddShareUserViewController>();
+    code->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->countryClick();
+    }, UIControlEventTouchUpInside);
     auto field = std::make_shared<UITextField>();
     field->setPlaceholder(jv_localized("jv_share_account_placeholder"));
     field->setAccessibilityIdentifier("share_account");
     field->setFrame(CGRect::make(88, JV_NaviBarHeight() + 24, 271, 48));
     view()->addSubview(code);
     view()->addSubview(field);
+}
+
+void JVSHAddShareUserViewController::countryClick()
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    auto picker = std::make_shared<JXSelectCountryViewController>();
+    picker->setDelegate(std::dynamic_pointer_cast<ATSelectCountryDelegate>(shared_from_this()));
+    nav->pushViewController(picker, true);
+}
+
+void JVSHAddShareUserViewController::didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model)
+{
+    if (!model.countryCode.empty()) {
+        m_countryCode = model.countryCode;
+        if (auto code = std::dynamic_pointer_cast<UIButton>(view()->viewWithAccessibilityIdentifier("share_country")))
+            code->setTitle("+" + m_countryCode, UIControlStateNormal);
+    }
+    if (auto nav = picker.navigationController())
+        nav->popViewControllerAnimated(true);
 }
 
 void JVSHAddShareUserViewController::setAccountText(const std::string& text)

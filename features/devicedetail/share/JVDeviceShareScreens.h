@@ -22,6 +22,7 @@
 
 #include "sdk/device/Model/JarvoSmartShareModel.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/country/JXSelectCountryViewController.h"
 
 class JVTableView;
 class JarvoSmartHomeDeviceShare;
@@ -72,7 +73,7 @@ private:
     bool m_removing { false };
 };
 
-class JVSHAddShareUserViewController : public JVShareTableScreen {
+class JVSHAddShareUserViewController : public JVShareTableScreen, public ATSelectCountryDelegate {
     JV_CLASS(JVSHAddShareUserViewController, JVShareTableScreen)
 public:
     void setDevIds(std::vector<std::string> v) { m_devIds = std::move(v); }
@@ -86,6 +87,9 @@ public:
     void setAccountText(const std::string& text);
     void setCountryCode(std::string code) { m_countryCode = std::move(code); }
     const std::string& countryCode() const { return m_countryCode; }
+    // The country button: the cloud's country list, whose choice is sent.
+    void countryClick();
+    void didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model) override;
     // The finish button.
     void rightBtnAction();
     bool inFlight() const { return m_inFlight; }

@@ -20,6 +20,9 @@
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "modulekit/JVUsageEvent.h"
+#include "uikit/avatar/JVAvatarAlbumFlow.h"
+#include "uikit/avatar/JVAvatarAlbumViewController.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -30,8 +33,14 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVDeviceDetailEditViewController);
+
+namespace {
+
+constexpr const char* kIconSheetEvent = "a3bb341d27dd08fe0230ba29bf6e05d9";
+constexpr const char* kIconSourceEvent = "59854d971407f10ebe5b80fc945cc33f";
+
+} // namespace
 JV_REGISTER_CLASS(JXDeviceRoomSelectionViewController);
-JV_REGISTER_CLASS(JVDeviceInfoViewController);
 
 namespace {
 
@@ -190,8 +199,30 @@ void JVDeviceDetailEditViewController::bindData()
 
 void JVDeviceDetailEditViewController::imageButtonPressed()
 {
-    // No camera or photo album on this system: an icon comes only through
-    // upLoadImage from a caller that has a picture.
+    // This platform has no camera: the album is the one source.
+    if (!m_canEdit || !JVAvatarAlbumViewController::isAvailableAlbum())
+        return;
+    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
+    auto button = [](const char* key, const char* identifier, std::function<void()> run) {
+        auto a = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized(key), UIColor::blackColor(),
+            UIFont::systemFontOfSize(16), std::move(run));
+        a->setAccessibilityIdentifier(identifier);
+        return a;
+    };
+    auto cancel = button("cancel", "select_album_cancel", nullptr);
+    cancel->setIsCancel(true);
+    sheet->addAlertAction(cancel);
+    std::weak_ptr<JVDeviceDetailEditViewController> weak = weakFromThis<JVDeviceDetailEditViewController>();
+    auto picked = [weak](const UIImagePtr& image) {
+        if (auto self = weak.lock())
+            self->upLoadImage(image);
+    };
+    sheet->addAlertAction(button("headportrait_change_select", "select_from_album", [picked] {
+        jv_usageEvent(kIconSourceEvent, Value::dict({ { "sourceType", 0 } }));
+        JVAvatarAlbumFlow::pick(picked);
+    }));
+    jv_usageEvent(kIconSheetEvent);
+    sheet->show();
 }
 
 void JVDeviceDetailEditViewController::nameButtonPressed()
@@ -441,99 +472,4 @@ void JXDeviceRoomSelectionViewController::save()
         add ? room->addGroupWithGroupId(m_groupId, done, failed) : room->removeGroupWithGroupId(m_groupId, done, failed);
     else
         add ? room->addDeviceWithDeviceId(m_devId, done, failed) : room->removeDeviceWithDeviceId(m_devId, done, failed);
-}
-
-// ---- device information ------------------------------------------------------
-
-std::vector<JVDeviceInfoViewController::Line> JVDeviceInfoViewController::linesFor(const std::string& devId,
-    std::uint64_t deviceType, bool online, bool meshBleOnline, const std::string& recordTimezone, const Value& answer)
-{
-    const bool mesh = deviceType == 6 || deviceType == 12;
-    std::vector<Line> lines;
-    auto add = [&](const char* key, const std::string& value) {
-        if (!value.empty())
-            lines.push_back({ key, value });
-    };
-    add("virtual_dev_id", devId);
-    add("jv_wifi_strength", answer["extProperties"]["netStrength"].stringValue());
-    add("jv_ip_addr", answer["ip"].stringValue());
-    std::string mac = answer["mac"].stringValue();
-    add("jv_mac_addr", mac.empty() ? answer["extProperties"]["mac"].stringValue() : mac);
-    add("jv_panel_device_tz", mesh ? answer["timezoneId"].stringValue() : recordTimezone);
-    if (mesh)
-        add("jv_device_detail_mesh_online", jv_localized(!online ? "devicelist_offline_remind"
-                                                           : meshBleOnline ? "jv_mesh_ble_status_local_online"
-                                                                           : "jv_mesh_ble_status_cloud_online"));
-    return lines;
-}
-
-std::string JVDeviceInfoViewController::signalText(const std::string& signal)
-{
-    if (signal.empty())
-        return "";
-    long long n = 0;
-    auto [end, ec] = std::from_chars(signal.data(), signal.data() + signal.size(), n);
-    if (ec != std::errc())
-        n = 0;
-    if (n <= 0)
-        return signal + "dBm";
-    if (n <= 98)
-        return signal + "%";
-    return "";
-}
-
-void JVDeviceInfoViewController::viewDidLoad()
-{
-    JXBaseViewController::viewDidLoad();
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_equipment_information")));
-    m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Plain);
-    m_tableView->jv_config_bundle([](JVTableViewMaker& m) { m.cls("line", JVDeviceDetailItemCell::kClassName); }, "JVDeviceDetail");
-    view()->addSubview(m_tableView);
-    auto device = deviceRecord(m_devId);
-    if (!device) {
-        m_loaded = true;
-        return;
-    }
-    JXProgressUtils::showMessagBelowTopbarView(jv_localized("loading"), view());
-    m_request = std::make_shared<JarvoSmartRequest>();
-    std::weak_ptr<JVDeviceInfoViewController> weak = weakFromThis<JVDeviceInfoViewController>();
-    const bool mesh = device->deviceType() == 6 || device->deviceType() == 12;
-    m_request->requestWithApiName(mesh ? "jarvo.m.device.sub.get" : "jarvo.m.device.get",
-        Value::dict({ { "gwId", m_devId }, { "devId", m_devId } }), mesh ? "1.1" : "1.0",
-        [weak, device](const Value& answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JVProgressHUD::hideAllHUDFor(self->view());
-            self->m_lines = linesFor(self->m_devId, device->deviceType(), device->isOnline(), device->isMeshBleOnline(),
-                device->timezoneId(), answer);
-            self->m_loaded = true;
-            self->reload();
-        },
-        [weak](const NSError& e) {
-            if (auto self = weak.lock()) {
-                JVProgressHUD::hideAllHUDFor(self->view());
-                self->m_loaded = true;
-            }
-            JXProgressUtils::showError(e);
-        });
-}
-
-void JVDeviceInfoViewController::viewDidLayoutSubviews()
-{
-    JXBaseViewController::viewDidLayoutSubviews();
-    CGRect bounds = view()->bounds();
-    double top = JV_NaviBarHeight() + 16;
-    m_tableView->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
-}
-
-void JVDeviceInfoViewController::reload()
-{
-    m_tableView->jv_setup([&](JVTableViewMaker& m) {
-        m.section("lines");
-        for (std::size_t i = 0; i < m_lines.size(); ++i)
-            m.cell("line").height(56).accessibilityIdentifier("info_" + m_lines[i].titleKey)
-                .customData(Value::dict({ { "name", jv_localized(m_lines[i].titleKey) }, { "detail", m_lines[i].value },
-                    { "hideArrow", true } }));
-    });
 }

@@ -8,8 +8,6 @@
 //                                      device's or group's marked; saving
 //                                      moves it (one add), takes it out
 //                                      (one remove) or changes nothing.
-//   JVDeviceInfoViewController         the device's id, IP and MAC address,
-//                                      signal and time zone from the cloud.
 //
 // Thread-safety: main queue only.
 
@@ -27,7 +25,6 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
-class JarvoSmartRequest;
 
 namespace JVRoomSelection {
 
@@ -104,37 +101,5 @@ private:
     std::int64_t m_selected { 0 };
     std::int64_t m_homeId { 0 };
     bool m_busy { false };
-    std::shared_ptr<JVTableView> m_tableView;
-};
-
-class JVDeviceInfoViewController : public JXBaseViewController {
-    JV_CLASS(JVDeviceInfoViewController, JXBaseViewController)
-public:
-    struct Line {
-        std::string titleKey;
-        std::string value;
-        bool operator==(const Line&) const = default;
-    };
-    // The lines of the cloud's hardware answer for a device record's facts;
-    // empty values are left out.
-    static std::vector<Line> linesFor(const std::string& devId, std::uint64_t deviceType, bool online, bool meshBleOnline,
-        const std::string& recordTimezone, const Value& answer);
-    // The live signal line's value: dBm at or below 0, a percentage up to
-    // 98, none above.
-    static std::string signalText(const std::string& signal);
-
-    void setDevId(std::string v) { m_devId = std::move(v); }
-    void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
-    const std::vector<Line>& lines() const { return m_lines; }
-    bool loaded() const { return m_loaded; }
-
-private:
-    void reload();
-
-    std::string m_devId;
-    std::vector<Line> m_lines;
-    bool m_loaded { false };
-    std::shared_ptr<JarvoSmartRequest> m_request;
     std::shared_ptr<JVTableView> m_tableView;
 };

@@ -5,6 +5,7 @@
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"

@@ -18,7 +18,8 @@ std::optional<bool> JVMessageCenterModuleImpl::handleRouteWithScheme(const std::
     std::shared_ptr<UIViewController> page;
     if (host == "messageCenter") {
         const Value& category = params["category"];
-        int tab = category.isString() ? std::atoi(category.stringValue().c_str()) : int(category.intValue());
+        // Only a non-empty text names a tab; anything else lets the page choose.
+        int tab = category.isString() && !category.stringValue().empty() ? std::atoi(category.stringValue().c_str()) : -1;
         page = std::make_shared<JVMessageCenterViewController>(tab);
     } else if (host == "push_setting") {
         page = std::make_shared<JVPushSettingViewController>();

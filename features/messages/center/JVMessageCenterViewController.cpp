@@ -1,5 +1,6 @@
 #include "features/messages/center/JVMessageCenterViewController.h"
 
+#include "features/messages/center/JVMessageDaySectionHeader.h"
 #include "features/messages/center/JVMessageEvents.h"
 #include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
 #include "features/messages/cells/JVMessageAlarmMutableTableViewCell.h"
@@ -15,10 +16,14 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/gestures/UISwipeGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Message/JarvoSmartMessage.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
@@ -44,9 +49,35 @@ std::shared_ptr<UIButton> barButton(const std::string& title)
 } // namespace
 
 JVMessageCenterViewController::JVMessageCenterViewController(int category)
-    : m_tab(category >= 0 && category <= 2 ? category : 0)
+    : m_type(category)
+    , m_tab(category >= 0 && category <= 2 ? category : 0)
 {
     setHidesBottomBarWhenPushed(true);
+}
+
+JVMessageCenterViewController::~JVMessageCenterViewController()
+{
+    if (!m_detail)
+        NSNotificationCenter::defaultCenter().post(kJVNotificationDidBackFromMessageCenter);
+}
+
+int JVMessageCenterViewController::firstTab(int category, const RedPoints& points)
+{
+    if (category >= 0 && category <= 2)
+        return category;
+    for (int i = 0; i < 3; ++i)
+        if (points[std::size_t(i)])
+            return i;
+    return 0;
+}
+
+JVMessageCenterViewController::RedPoints JVMessageCenterViewController::redPointsOf(const Value& answer)
+{
+    RedPoints points {};
+    const char* keys[] = { "alarm", "family", "notification" };
+    for (std::size_t i = 0; i < 3; ++i)
+        points[i] = answer.isDictionary() && answer[keys[i]].boolValue();
+    return points;
 }
 
 std::shared_ptr<JVMessageCenterViewController> JVMessageCenterViewController::alarmDetail(
@@ -77,10 +108,30 @@ void JVMessageCenterViewController::viewDidLoad()
             }, UIControlEventTouchUpInside);
             view()->addSubview(button);
             m_tabButtons.push_back(button);
+            auto point = std::make_shared<UIView>(CGRect { 0, 0, 8, 8 });
+            point->setBackgroundColor(JV_HexColor(0xFF4D4F));
+            point->layer()->setCornerRadius(4);
+            point->setHidden(true);
+            point->setAccessibilityIdentifier("message_red_point_" + std::to_string(i));
+            view()->addSubview(point);
+            m_redPointViews.push_back(point);
         }
     }
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("news_list");
+    // A sideways stroke over the list moves to the neighbouring tab, as the
+    // pages of a pager would; never while rows are being chosen.
+    if (!m_detail)
+        for (unsigned direction : { unsigned(UISwipeGestureRecognizerDirectionLeft), unsigned(UISwipeGestureRecognizerDirectionRight) }) {
+            auto swipe = std::make_shared<UISwipeGestureRecognizer>([weak, direction](UIGestureRecognizer&) {
+                auto self = weak.lock();
+                if (!self || self->m_editing)
+                    return;
+                self->selectTab(self->m_tab + (direction == UISwipeGestureRecognizerDirectionLeft ? 1 : -1));
+            });
+            swipe->setDirection(direction);
+            m_table->addGestureRecognizer(swipe);
+        }
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
         m.cls("alarm", JVMessageAlarmMutableTableViewCell::kClassName)
             .cls("alarmDetail", JVMessageAlarmDetailTableViewCell::kClassName)
@@ -103,6 +154,13 @@ void JVMessageCenterViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->markSelectedRead();
     }, UIControlEventTouchUpInside);
+    m_selectAllButton = barButton(jv_localized("jv_ez_select_all"));
+    m_selectAllButton->setAccessibilityIdentifier("news_delete_all");
+    m_selectAllButton->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->toggleSelectAll();
+    }, UIControlEventTouchUpInside);
+    m_bottomBar->addSubview(m_selectAllButton);
     m_bottomBar->addSubview(m_deleteButton);
     m_bottomBar->addSubview(m_readButton);
     view()->addSubview(m_bottomBar);
@@ -114,11 +172,75 @@ void JVMessageCenterViewController::viewDidLoad()
                 setJv_topBarHidden(*self, false);
         });
 
+    if (!m_detail)
+        NSNotificationCenter::defaultCenter().addObserver(shared_from_this(), kNotificationMessageRemoveAllAlarmDetail,
+            [weak](const NSNotification& n) {
+                if (auto self = weak.lock())
+                    self->sourceEmptied(n.userInfo["msgSrcId"].stringValue());
+            });
+    setJv_refreshFooter(*m_table, JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
+        if (auto self = weak.lock())
+            self->loadMore();
+    }));
+
     updateBars();
-    if (m_detail)
+    if (m_detail) {
         loadFirstPage();
-    else
-        selectTab(m_tab);
+        return;
+    }
+    refreshRedPoints(
+        [weak] {
+            if (auto self = weak.lock())
+                self->selectTab(firstTab(self->m_type, self->m_redPoints));
+        },
+        [weak](const NSError& error) {
+            JXProgressUtils::showError(error);
+            // The list is still worth showing without its points.
+            if (auto self = weak.lock())
+                self->selectTab(self->m_tab);
+        });
+}
+
+void JVMessageCenterViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    if (!m_detail && isViewLoaded())
+        refreshRedPoints();
+}
+
+void JVMessageCenterViewController::refreshRedPoints(std::function<void()> done, std::function<void(const NSError&)> failed)
+{
+    if (m_detail)
+        return;
+    std::weak_ptr<JVMessageCenterViewController> weak = weakFromThis<JVMessageCenterViewController>();
+    JarvoSmartMessage messages;
+    messages.getLatestMessageWithSuccess(
+        [weak, done](const Value& answer) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_redPoints = redPointsOf(answer);
+            self->showRedPoints();
+            if (done)
+                done();
+        },
+        [weak, failed](const NSError& error) {
+            if (weak.lock() && failed)
+                failed(error);
+        });
+}
+
+void JVMessageCenterViewController::showRedPoints()
+{
+    for (std::size_t i = 0; i < m_redPointViews.size(); ++i)
+        m_redPointViews[i]->setHidden(!m_redPoints[i]);
+}
+
+void JVMessageCenterViewController::sourceEmptied(const std::string& msgSrcId)
+{
+    m_states[0].removeSource(msgSrcId);
+    if (m_tab == 0)
+        reloadRows();
 }
 
 void JVMessageCenterViewController::viewDidLayoutSubviews()
@@ -127,15 +249,19 @@ void JVMessageCenterViewController::viewDidLayoutSubviews()
     CGRect bounds = view()->bounds();
     double top = JV_NaviBarHeight();
     double width = bounds.size.width;
-    for (std::size_t i = 0; i < m_tabButtons.size(); ++i)
+    for (std::size_t i = 0; i < m_tabButtons.size(); ++i) {
         m_tabButtons[i]->setFrame({ width / 3 * double(i), top, width / 3, kTabBarHeight });
+        m_redPointViews[i]->setFrame({ width / 3 * double(i) + width / 6 + 34, top + 10, 8, 8 });
+    }
     if (!m_tabButtons.empty())
         top += kTabBarHeight;
     double bottom = m_editing ? kBottomBarHeight : 0;
     m_table->setFrame({ 0, top, width, std::max(0.0, bounds.size.height - top - bottom) });
     m_bottomBar->setFrame({ 0, bounds.size.height - kBottomBarHeight, width, kBottomBarHeight });
-    m_deleteButton->setFrame({ 0, 0, m_tab == 0 ? width / 2 : width, kBottomBarHeight });
-    m_readButton->setFrame({ width / 2, 0, width / 2, kBottomBarHeight });
+    const double part = m_tab == 0 ? width / 3 : width / 2;
+    m_selectAllButton->setFrame({ 0, 0, part, kBottomBarHeight });
+    m_deleteButton->setFrame({ part, 0, part, kBottomBarHeight });
+    m_readButton->setFrame({ part * 2, 0, part, kBottomBarHeight });
 }
 
 void JVMessageCenterViewController::updateBars()
@@ -168,6 +294,9 @@ void JVMessageCenterViewController::updateBars()
     bool any = state().selectedCount() > 0;
     m_deleteButton->setEnabled(any);
     m_readButton->setTitle(jv_localized(any ? "jv_message_had_read" : "jv_message_had_read_all"), UIControlStateNormal);
+    m_selectAllButton->setSelected(m_editing && state().allSelected());
+    m_selectAllButton->setTitleColor(JV_HexColor(m_selectAllButton->isSelected() ? 0x097FFF : 0x6B6F7A), UIControlStateNormal);
+    updateRefreshControls();
     view()->setNeedsLayout();
 }
 
@@ -175,7 +304,10 @@ void JVMessageCenterViewController::selectTab(int tab)
 {
     if (m_detail || tab < 0 || tab > 2)
         return;
+    const bool changed = m_tab != tab;
     m_tab = tab;
+    if (changed)
+        refreshRedPoints();
     static constexpr const char* kTabEvents[] = { JV_EVENT_10000278, JV_EVENT_10000279, JV_EVENT_10000280 };
     jv_usageEvent(kTabEvents[tab]);
     m_editing = false;
@@ -188,9 +320,12 @@ void JVMessageCenterViewController::selectTab(int tab)
 
 void JVMessageCenterViewController::setEditing(bool editing)
 {
+    const bool leaving = m_editing && !editing;
     m_editing = editing && !state().messages().empty();
     if (!m_editing)
         state().clearSelection();
+    if (leaving)
+        refreshRedPoints();
     updateBars();
     reloadRows();
 }
@@ -232,6 +367,38 @@ void JVMessageCenterViewController::loadFirstPage()
         });
 }
 
+void JVMessageCenterViewController::reload()
+{
+    auto header = jv_refreshHeader(*m_table);
+    if (m_editing) {
+        if (header)
+            header->endRefreshing();
+        return;
+    }
+    int tab = m_tab;
+    std::weak_ptr<JVMessageCenterViewController> weak = weakFromThis<JVMessageCenterViewController>();
+    request(tab, 0,
+        [weak, tab](std::vector<JarvoSmartMessageListModel> page) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (auto header = jv_refreshHeader(*self->m_table))
+                header->endRefreshing();
+            self->m_states[std::size_t(tab)].firstLoadAsked();
+            self->received(tab, std::move(page), true);
+            // A source's page left with no alarm takes the source off the alarm tab.
+            if (tab == kDetailTab && self->m_states[std::size_t(tab)].messages().empty() && self->m_source)
+                NSNotificationCenter::defaultCenter().post(kNotificationMessageRemoveAllAlarmDetail, nullptr,
+                    Value::dict({ { "msgSrcId", self->m_source->msgSrcId } }));
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                if (auto header = jv_refreshHeader(*self->m_table))
+                    header->endRefreshingWithError();
+            JXProgressUtils::showError(error);
+        });
+}
+
 void JVMessageCenterViewController::loadMore()
 {
     int tab = m_tab;
@@ -242,9 +409,46 @@ void JVMessageCenterViewController::loadMore()
                 self->received(tab, std::move(page), false);
         },
         [weak](const NSError& error) {
-            if (weak.lock())
-                JXProgressUtils::showError(error);
+            if (auto self = weak.lock())
+                if (auto footer = jv_refreshFooter(*self->m_table))
+                    footer->endRefreshing();
+            JXProgressUtils::showError(error);
         });
+}
+
+void JVMessageCenterViewController::toggleSelectAll()
+{
+    if (!m_editing)
+        return;
+    state().setSelectAll(!state().allSelected());
+    reloadRows();
+}
+
+void JVMessageCenterViewController::updateRefreshControls()
+{
+    if (!m_table)
+        return;
+    // No pull while editing: a reload would drop the selection.
+    if (m_editing) {
+        if (jv_refreshHeader(*m_table))
+            setJv_refreshHeader(*m_table, nullptr);
+    } else if (!jv_refreshHeader(*m_table)) {
+        std::weak_ptr<JVMessageCenterViewController> weak = weakFromThis<JVMessageCenterViewController>();
+        setJv_refreshHeader(*m_table, JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
+            if (auto self = weak.lock())
+                self->reload();
+        }));
+    }
+    if (auto footer = jv_refreshFooter(*m_table)) {
+        const auto& list = state();
+        footer->setHidden(list.messages().empty());
+        if (list.mayHaveMore()) {
+            if (footer->state() == JVRefreshState::NoMoreData || footer->isRefreshing())
+                footer->endRefreshing();
+        } else if (footer->state() != JVRefreshState::NoMoreData) {
+            footer->endRefreshingWithNoMoreData();
+        }
+    }
 }
 
 void JVMessageCenterViewController::received(int tab, std::vector<JarvoSmartMessageListModel> page, bool replace)
@@ -276,7 +480,8 @@ void JVMessageCenterViewController::reloadRows()
         }
         double width = JV_ScreenWidth();
         for (const auto& [day, messages] : list.sections(NSTimeZone::localTimeZone())) {
-            m.section(day).headerTitle(day).headerHeight(32);
+            m.section(day).headerClass(JVMessageDaySectionHeader::kClassName).data(Value::dict({ { "day", day } }))
+                .headerHeight(JVMessageDaySectionHeader::kHeight);
             for (std::size_t i = 0; i < messages.size(); ++i) {
                 const auto& message = messages[i];
                 JVMessageCellRow row { .message = message, .editing = m_editing, .checked = list.isSelected(message),
@@ -302,13 +507,6 @@ void JVMessageCenterViewController::reloadRows()
                             self->tapRow(message);
                     });
             }
-        }
-        if (list.mayHaveMore()) {
-            m.section("more").headerHeight(8);
-            m.cell("more").height(48).rawModel(jv_localized("message_load_more")).selectBlock([weak](const auto&) {
-                if (auto self = weak.lock())
-                    self->loadMore();
-            });
         }
     });
     updateBars();
@@ -352,9 +550,11 @@ void JVMessageCenterViewController::deleteSelected()
             auto& list = self->m_states[std::size_t(tab)];
             list.applyDelete();
             self->m_editing = false;
-            if (list.messages().empty())
-                self->loadFirstPage();
             self->reloadRows();
+            if (list.messages().empty() && tab == self->m_tab)
+                self->reload();
+            self->refreshRedPoints();
+            JVProgressHUD::showSuccessMessage(jv_localized("jv_del_scene_succ"), self->view(), [] { });
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock()) {

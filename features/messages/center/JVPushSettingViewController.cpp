@@ -1,9 +1,16 @@
 #include "features/messages/center/JVPushSettingViewController.h"
 
+#include <algorithm>
+
+#include "features/messages/center/JVMCSettingInfoCell.h"
+#include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/services/JVSplashProtocol.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -62,7 +69,8 @@ void JVPushSettingViewController::viewDidLoad()
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("message_push");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("switch", JVMessageSettingSwitchCell::kClassName).cls("periods", JVSHTitleTableViewCell::kClassName);
+        m.cls("switch", JVMessageSettingSwitchCell::kClassName).cls("periods", JVSHTitleTableViewCell::kClassName)
+            .cls("info", JVMCSettingInfoCell::kClassName);
     },
         "JVMessageCenterModule");
     view()->addSubview(m_table);
@@ -87,6 +95,8 @@ std::optional<bool> JVPushSettingViewController::stateOf(const std::string& key)
 void JVPushSettingViewController::readAll()
 {
     std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    m_readErrors.clear();
+    m_readsLeft = int(m_switches.size()) + (m_page == Page::Main ? 1 : 0);
     for (const auto& s : m_switches) {
         m_states[s.key] = std::nullopt;
         std::string key = s.key;
@@ -94,15 +104,91 @@ void JVPushSettingViewController::readAll()
             [weak, key](bool on) {
                 if (auto self = weak.lock()) {
                     self->m_states[key] = on;
-                    self->reloadRows();
+                    self->readDone(std::nullopt);
                 }
             },
             [weak](const NSError& error) {
-                if (weak.lock())
-                    JXProgressUtils::showError(error);
+                if (auto self = weak.lock())
+                    self->readDone(error);
             });
     }
+    if (m_page == Page::Main)
+        JVDNDService::getDNDListSuccess(
+            [weak](std::vector<JVDNDTimerModel> periods) {
+                if (auto self = weak.lock()) {
+                    self->m_dndCount = long(periods.size());
+                    self->readDone(std::nullopt);
+                }
+            },
+            [weak](const NSError& error) {
+                if (auto self = weak.lock())
+                    self->readDone(error);
+            });
     reloadRows();
+}
+
+void JVPushSettingViewController::readDone(std::optional<NSError> error)
+{
+    if (error)
+        m_readErrors.push_back(*error);
+    reloadRows();
+    if (--m_readsLeft > 0)
+        return;
+    for (const auto& e : filterSameErrorFromErrors(m_readErrors))
+        JXProgressUtils::showError(e);
+    m_readErrors.clear();
+}
+
+std::vector<NSError> JVPushSettingViewController::filterSameErrorFromErrors(const std::vector<NSError>& errors)
+{
+    std::vector<NSError> kept;
+    for (const auto& e : errors) {
+        bool differs = kept.empty()
+            || std::any_of(kept.begin(), kept.end(), [&](const NSError& k) { return k.code() != e.code(); });
+        if (differs)
+            kept.push_back(e);
+    }
+    return kept;
+}
+
+std::string JVPushSettingViewController::dndSummary(long count, std::optional<bool> enabled)
+{
+    if (count < 0)
+        return "";
+    if (count == 0)
+        return jv_localized("jv_message_alarm_dnd_schedule_none");
+    if (!enabled)
+        return "";
+    return jv_localized(*enabled ? "jv_message_alarm_dnd_schedule_on" : "jv_message_alarm_dnd_schedule_off");
+}
+
+void JVPushSettingViewController::refreshMarketingSplash()
+{
+    if (auto splash = JVModule::serviceOfProtocol<JVSplashProtocol>())
+        splash->refreshMarketingSplashSwitch();
+}
+
+void JVPushSettingViewController::openPeriods()
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    auto list = std::make_shared<JVDNDListViewController>();
+    if (m_dndCount != 0) {
+        nav->pushViewController(list, true);
+        return;
+    }
+    // No period yet: the editor first, with the list already under it.
+    auto period = std::make_shared<JVDNDEditorViewController>();
+    std::weak_ptr<JVDNDListViewController> weakList = list;
+    period->setDidChange([weakList] {
+        if (auto l = weakList.lock())
+            l->loadPeriods();
+    });
+    auto editor = JVNavigationController::initWithRootViewController(period);
+    // The list goes under first, so closing the editor always lands on it.
+    nav->pushViewController(list, false);
+    nav->presentViewController(editor, true);
 }
 
 void JVPushSettingViewController::flip(const std::string& key, bool on)
@@ -114,7 +200,10 @@ void JVPushSettingViewController::flip(const std::string& key, bool on)
     m_states[key] = on;
     reloadRows();
     std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
-    it->write(on, [] {},
+    it->write(on, [weak, key] {
+            if (auto self = weak.lock(); self && (key == "message_push_phone" || key == "message_push_notice"))
+                self->refreshMarketingSplash();
+        },
         [weak, key, before](const NSError& error) {
             if (auto self = weak.lock()) {
                 self->m_states[key] = before;
@@ -149,16 +238,25 @@ void JVPushSettingViewController::reloadRows()
 void JVPushSettingViewController::mainRows(JVTableViewMaker& m)
 {
     std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    auto on = [&](const char* key) { return stateOf(key).value_or(false); };
     m.section("push").headerHeight(16);
     for (const auto& s : m_switches) {
+        if (s.key != "message_push_phone" && !on("message_push_phone"))
+            continue;
         if (s.key == "message_push_nodisturb")
             m.section("nodisturb").headerHeight(16);
         m.cell("switch").height(56).rawModel(rowOf(s));
+        if (s.key == "message_push_alarm" && on("message_push_alarm"))
+            m.cell("info").height(56).accessibilityIdentifier("message_dnd_schedule")
+                .customData(Value::dict({ { "title", jv_localized("dnd_periods") },
+                    { "detail", dndSummary(m_dndCount, stateOf("message_push_nodisturb")) } }))
+                .selectBlock([weak](const auto&) {
+                    if (auto self = weak.lock())
+                        self->openPeriods();
+                });
     }
-    m.cell("periods").height(56).rawModel(jv_localized("dnd_periods")).selectBlock([weak](const auto&) {
-        if (auto self = weak.lock(); self && self->navigationController())
-            self->navigationController()->pushViewController(std::make_shared<JVDNDListViewController>(), true);
-    });
+    if (!on("message_push_phone") || !on("message_push_notice"))
+        return;
     m.section("more").headerHeight(16);
     m.cell("periods").height(56).rawModel(jv_localized("jv_message_more")).selectBlock([weak](const auto&) {
         if (auto self = weak.lock(); self && self->navigationController())

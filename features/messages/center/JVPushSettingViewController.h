@@ -6,9 +6,15 @@
 // is shown: it never claims "on" without the cloud. A flip shows at once;
 // a failed write puts the old state back and shows the error.
 //
-// Its "More" row opens the more push settings (JVMCMoreSettingVC, the same
-// page on other rows): ordinary pushes, always on, and other pushes, the
-// cloud's marketing switch, read and written the same way.
+// With this phone's pushes off only that row shows. Under the device
+// alarms the do-not-disturb periods' row tells how many there are and
+// whether they apply; with none, a tap opens the period editor over their
+// list. The "More" row, shown while notices are on, opens the more push
+// settings (JVMCMoreSettingVC, the same page on other rows): ordinary
+// pushes, always on, and other pushes, the cloud's marketing switch, read
+// and written the same way. Errors of the opening reads are shown once per
+// code; a written phone or notice switch lets the splash service renew its
+// marketing switch.
 //
 // Thread-safety: main thread only.
 
@@ -46,12 +52,21 @@ public:
 
     // nullopt: not known (reading, or the read failed).
     std::optional<bool> stateOf(const std::string& key) const;
+    // The periods row's detail: none while the count is not known (-1).
+    static std::string dndSummary(long count, std::optional<bool> enabled);
+    // The errors worth showing: a repeat of a code is dropped while every
+    // error kept so far has that code.
+    static std::vector<NSError> filterSameErrorFromErrors(const std::vector<NSError>& errors);
+    long dndCount() const { return m_dndCount; }
     void flip(const std::string& key, bool on);
     std::shared_ptr<JVTableView> tableView() const { return m_table; }
 
 private:
     void readAll();
     void reloadRows();
+    void readDone(std::optional<NSError> error);
+    void openPeriods();
+    void refreshMarketingSplash();
 
     void mainRows(JVTableViewMaker& m);
     void moreRows(JVTableViewMaker& m);
@@ -60,6 +75,9 @@ private:
     Page m_page;
     std::vector<Switch> m_switches;
     std::map<std::string, std::optional<bool>> m_states;
+    long m_dndCount { -1 };
+    int m_readsLeft { 0 };
+    std::vector<NSError> m_readErrors;
     std::shared_ptr<JVTableView> m_table;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/messages/center/JVMessageRepeatText.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
 namespace {
@@ -27,14 +28,15 @@ JVDNDEditorModel JVDNDEditorModel::editing(const JVDNDTimerModel& period)
     return model;
 }
 
-void JVDNDEditorModel::toggleDay(int day)
+bool JVDNDEditorModel::toggleDay(int day)
 {
     if (day < 0 || day > 6 || loops.size() != 7)
-        return;
+        return false;
     char& c = loops[std::size_t(day)];
-    if (c == '1' && std::count(loops.begin(), loops.end(), '1') == 1)
-        return;
+    if (c == '1' && std::count(loops.begin(), loops.end(), '1') <= 1)
+        return false;
     c = c == '1' ? '0' : '1';
+    return true;
 }
 
 void JVDNDEditorModel::toggleDevice(const std::string& devId)
@@ -59,18 +61,7 @@ bool JVDNDEditorModel::canSave() const
 
 std::string JVDNDEditorModel::repeatText(const std::string& loops)
 {
-    if (loops == "1111111")
-        return jv_localized("dnd_every_day");
-    if (loops == "0111110")
-        return jv_localized("dnd_working_days");
-    if (loops == "1000001")
-        return jv_localized("dnd_weekend");
-    std::string out;
-    // Monday first, Sunday last, as a week reads.
-    for (int day : { 1, 2, 3, 4, 5, 6, 0 })
-        if (loops.size() == 7 && loops[std::size_t(day)] == '1')
-            out += (out.empty() ? "" : " ") + jv_localized(kDayKeys[day]);
-    return out;
+    return message_getRepeatTipFromLoop(loops);
 }
 
 std::string JVDNDEditorModel::rangeText(const std::string& startTime, const std::string& endTime)

@@ -6,7 +6,7 @@
 //
 //   JVDNDEditorModel period = JVDNDEditorModel::newPeriod();
 //   period.toggleDay(0);                       // Sunday off
-//   JVDNDEditorModel::repeatText("0111110");  // "Working days"
+//   JVDNDEditorModel::repeatText("0111110");  // "Weekdays"
 //
 // Thread-safety: a plain value.
 
@@ -19,7 +19,7 @@
 
 struct JVDNDEditorModel {
     std::optional<std::int64_t> timerId;
-    std::string startTime { "22:00" };
+    std::string startTime { "23:00" };
     std::string endTime { "07:00" };
     std::string loops { "1111111" };
     std::vector<std::string> devIds;
@@ -27,14 +27,14 @@ struct JVDNDEditorModel {
     static JVDNDEditorModel newPeriod() { return {}; }
     static JVDNDEditorModel editing(const JVDNDTimerModel& period);
 
-    // Day 0 is Sunday. Taking off the last day does nothing.
-    void toggleDay(int day);
+    // Day 0 is Sunday. Taking off the last day does nothing and answers false.
+    bool toggleDay(int day);
     void toggleDevice(const std::string& devId);
     bool hasDevice(const std::string& devId) const;
     bool canSave() const;
 
-    // "Every day", "Working days", "Weekend", else the days' short names
-    // ("Mon Wed"), as localisation keys' texts.
+    // "Every day", "Weekdays", "Weekends", else the days' names, Sunday
+    // first ("Sun, Wed"): message_getRepeatTipFromLoop.
     static std::string repeatText(const std::string& loops);
     // The localisation key of a day's short name; day 0 is Sunday.
     static const char* dayKey(int day);

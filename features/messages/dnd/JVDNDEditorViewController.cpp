@@ -1,5 +1,7 @@
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 
+#include <algorithm>
+
 #include "features/messages/dnd/JVDNDService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -86,12 +88,16 @@ void JVDNDEditorViewController::viewDidLoad()
         [weak](std::vector<JVDNDFamilyModel> homes) {
             if (auto self = weak.lock()) {
                 self->m_homes = std::move(homes);
+                self->m_devicesLoaded = true;
                 self->reloadRows();
             }
         },
         [weak](const NSError& error) {
-            if (weak.lock())
-                JXProgressUtils::showError(error);
+            if (auto self = weak.lock()) {
+                self->m_devicesLoaded = true;
+                self->reloadRows();
+            }
+            JXProgressUtils::showError(error);
         });
 }
 
@@ -130,7 +136,8 @@ void JVDNDEditorViewController::setTime(const std::string& time)
 
 void JVDNDEditorViewController::toggleDay(int day)
 {
-    m_model.toggleDay(day);
+    if (!m_model.toggleDay(day))
+        JXProgressUtils::showError(jv_localized("scene_no_repeat_selected"));
     updateDays();
 }
 
@@ -162,6 +169,10 @@ void JVDNDEditorViewController::reloadRows()
                     self->chooseEnd(end);
             });
         }
+        if (m_devicesLoaded && std::all_of(m_homes.begin(), m_homes.end(), [](const auto& h) { return h.devices.empty(); })) {
+            m.section("no-devices").headerHeight(12);
+            m.cell("row").height(48).rawModel(jv_localized("devicelist_nodevice"));
+        }
         for (const auto& home : m_homes) {
             m.section("home-" + std::to_string(home.ownerId)).headerTitle(home.locationName).headerHeight(32);
             for (const auto& device : home.devices) {
@@ -191,8 +202,8 @@ void JVDNDEditorViewController::save()
     }
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
     auto done = [weak] {
-        if (auto self = weak.lock(); self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
+        if (auto self = weak.lock())
+            self->close();
     };
     auto failed = [weak](const NSError& error) {
         if (weak.lock())
@@ -212,11 +223,26 @@ void JVDNDEditorViewController::remove()
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
     JVDNDService::removeDNDWithTimerId(*m_model.timerId,
         [weak] {
-            if (auto self = weak.lock(); self && self->navigationController())
-                self->navigationController()->popViewControllerAnimated(true);
+            if (auto self = weak.lock())
+                self->close();
         },
         [weak](const NSError& error) {
             if (weak.lock())
                 JXProgressUtils::showError(error);
         });
+}
+
+void JVDNDEditorViewController::close()
+{
+    if (m_didChange)
+        m_didChange();
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    // Presented as the root of its own bar (no period yet): it goes as a whole.
+    if (nav->viewControllers().size() == 1 && nav->presentingViewController()) {
+        nav->dismissViewControllerAnimated(true);
+        return;
+    }
+    nav->popViewControllerAnimated(true);
 }

@@ -6,6 +6,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,12 +33,17 @@ public:
     void toggleDevice(const std::string& devId);
     void save();
     void remove();
+    // Runs after a save or removal the cloud accepted, before the editor goes.
+    void setDidChange(std::function<void()> block) { m_didChange = std::move(block); }
 
 private:
+    void close();
     void reloadRows();
     void updateDays();
 
     JVDNDEditorModel m_model;
+    bool m_devicesLoaded { false };
+    std::function<void()> m_didChange;
     bool m_editingEnd { false };
     std::vector<JVDNDFamilyModel> m_homes;
     std::shared_ptr<UIDatePicker> m_picker;

@@ -71,16 +71,19 @@ void JVDNDListViewController::viewDidLayoutSubviews()
 void JVDNDListViewController::loadPeriods()
 {
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    // Only the latest read counts: an older answer arriving late would show
+    // the list as it was before a save.
+    const std::uint64_t load = ++m_loads;
     JVDNDService::getDNDListSuccess(
-        [weak](std::vector<JVDNDTimerModel> periods) {
-            if (auto self = weak.lock()) {
+        [weak, load](std::vector<JVDNDTimerModel> periods) {
+            if (auto self = weak.lock(); self && load == self->m_loads) {
                 self->m_failed = false;
                 self->m_periods = std::move(periods);
                 self->reloadRows();
             }
         },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock()) {
+        [weak, load](const NSError& error) {
+            if (auto self = weak.lock(); self && load == self->m_loads) {
                 self->m_failed = true;
                 self->m_periods.reset();
                 self->reloadRows();
@@ -91,6 +94,9 @@ void JVDNDListViewController::loadPeriods()
 
 void JVDNDListViewController::reloadRows()
 {
+    // An answer may come before the page is first shown (under an editor).
+    if (!m_table)
+        return;
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     m_table->jv_setup([&](JVTableViewMaker& m) {
         m.section("periods").headerHeight(16);

@@ -6,6 +6,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,5 +34,6 @@ private:
 
     std::optional<std::vector<JVDNDTimerModel>> m_periods;
     bool m_failed { false };
+    std::uint64_t m_loads { 0 };
     std::shared_ptr<JVTableView> m_table;
 };

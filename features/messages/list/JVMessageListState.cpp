@@ -138,6 +138,15 @@ void JVMessageListState::applyDelete()
     m_selected.clear();
 }
 
+void JVMessageListState::removeSource(const std::string& msgSrcId)
+{
+    if (msgSrcId.empty())
+        return;
+    auto removed = std::erase_if(m_messages, [&](const Message& m) { return m.msgSrcId == msgSrcId; });
+    m_offset = std::max<std::int64_t>(0, m_offset - std::int64_t(removed));
+    std::erase(m_selected, msgSrcId);
+}
+
 std::vector<std::pair<std::string, std::vector<JVMessageListState::Message>>> JVMessageListState::sections(
     const NSTimeZone& zone) const
 {
@@ -153,5 +162,7 @@ std::vector<std::pair<std::string, std::vector<JVMessageListState::Message>>> JV
         else
             it->second.push_back(m);
     }
+    // Newest day first, whatever order a page of the cloud came in.
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     return out;
 }

@@ -88,9 +88,12 @@ public:
     };
     std::optional<Removal> deleteRequest() const;
     void applyDelete();
+    // The alarm tab's rows of a source whose last alarm went elsewhere (its
+    // detail page emptied); the offset drops by the rows removed.
+    void removeSource(const std::string& msgSrcId);
 
-    // Days ("yyyy-MM-dd" in `zone`) in the order they first appear, each with
-    // its messages in list order.
+    // Days ("yyyy-MM-dd" in `zone`), newest first, each with its messages
+    // in list order.
     std::vector<std::pair<std::string, std::vector<Message>>> sections(const NSTimeZone& zone) const;
 
 private:

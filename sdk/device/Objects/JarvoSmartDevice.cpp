@@ -16,6 +16,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceKitLog.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVDeviceService.h"
 #include "sdk/device/Service/JVDpFilterService.h"
 #include "sdk/device/Service/JVDpStandardizeService.h"
@@ -431,8 +432,11 @@ void JarvoSmartDevice::updateIcon(const Bytes& png, SuccessBlock success, Failur
             service->updateDeviceIcon(path, devId, name,
                 [devId, done](const Value& result) {
                     std::string url = result.isString() ? result.stringValue() : result["iconUrl"].stringValue();
-                    if (auto cached = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId))
+                    // The tiles and panels showing the device redraw with the new icon.
+                    if (auto cached = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId)) {
                         cached->setIconUrl(url);
+                        JVDeviceUtils::gatewayInfoUpdate(devId);
+                    }
                     done();
                 },
                 failed);

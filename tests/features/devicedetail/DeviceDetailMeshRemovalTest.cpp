@@ -11,6 +11,7 @@
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "features/devicedetail/model/JVDeviceDetailMeshGroupLeave.h"
 #include "sdk/mesh/blemesh/JVBLEMeshLink.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
@@ -42,6 +43,17 @@ public:
     }
     std::vector<std::pair<std::string, std::string>> sent;
     bool refuse { false };
+};
+
+// A gateway road that takes the data and never answers.
+class SilentRawRoad : public JVBleMeshRawRoad {
+public:
+    void publishRawDataWithRaw(const std::string&, const std::string&, std::function<void()> success,
+        std::function<void(const NSError&)> failure) override
+    {
+        held.emplace_back(std::move(success), std::move(failure));
+    }
+    std::vector<std::pair<std::function<void()>, std::function<void(const NSError&)>>> held;
 };
 
 class DeviceDetailMeshRemovalTest : public DeviceDetailScreenFixture {
@@ -261,6 +273,33 @@ TEST_F(DeviceDetailMeshRemovalTest, AProprietaryMeshGroupsAddressIsDeletedThroug
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(DeviceDetailMeshRemovalTest, ADismissalWhoseGatewayNeverAnswersEndsOnceTheCloudAnswered)
+{
+    auto road = std::make_shared<SilentRawRoad>();
+    JVCurrentMesh::setRawRoad(road);
+    std::string groupId = meshGroup(1, { "node-1", "node-2" });
+    pushPanel("", groupId);
+    ASSERT_TRUE(tapId("panel_more"));
+    // Held here: the panel may close itself once it hears the group is gone.
+    auto settings = page();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(tapRemoval() && tapSending("remove_group_confirm", "jarvo.m.device.group.dismiss"));
+    ASSERT_TRUE(arrived([&] { return !CloudHomeStore(cloud->store()).group(groupId).has_value(); }));
+    settle();
+    ASSERT_EQ(road->held.size(), 1u);
+    ASSERT_TRUE(settings->removalInFlight()) << "the nodes have not answered yet";
+    clock->advance(JVDeviceDetailMeshGroupLeave::kAnswerBound);
+    settle();
+    EXPECT_FALSE(settings->removalInFlight());
+    EXPECT_EQ(removals->size(), 1u);
+    EXPECT_NE(JXProgressUtils::shownErrorText().find(jv_localized("jv_device_detail_mesh_nodes_not_told")),
+        std::string::npos) << JXProgressUtils::shownErrorText();
+    // A late answer from the road changes nothing.
+    road->held[0].first();
+    settle();
+    EXPECT_EQ(removals->size(), 1u);
 }
 
 TEST_F(DeviceDetailMeshRemovalTest, AProprietaryMeshNodeIsKickedOutOverTheLinkAsTheCloudRemovesIt)

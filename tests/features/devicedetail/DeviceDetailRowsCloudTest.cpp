@@ -7,7 +7,11 @@
 
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
+#include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -234,6 +238,44 @@ TEST_F(DeviceDetailRowsCloudTest, AnIconGoesToStorageAsASquareAndARefusedUploadC
     EXPECT_EQ(device(kLamp)->deviceModel()->iconUrl(), url);
 }
 
+TEST_F(DeviceDetailRowsCloudTest, TheIconRowPicksAPictureFromTheAlbumAndTheCloudKeepsIt)
+{
+    PHPhotoLibrary::setPicturesDirectory(dir / "pictures");
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    std::filesystem::create_directories(dir / "pictures");
+    std::filesystem::copy_file(testsupport::sourceDir() / "tests/features/account/me/fixtures/portrait.png",
+        dir / "pictures" / "portrait.png");
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    std::string before = device(kLamp)->deviceModel()->iconUrl();
+    // The tiles hear of the new icon as of any change of the device's record.
+    auto told = std::make_shared<std::vector<std::string>>();
+    auto observer = std::make_shared<NSObject>();
+    NSNotificationCenter::defaultCenter().addObserver(observer, kNotificationGatewayInfoUpdate,
+        [told](const NSNotification& n) { told->push_back(JVNotificationPayload::valueOf(n)["gwId"].stringValue()); });
+    ASSERT_TRUE(tapId("edit_icon_row"));
+    ASSERT_TRUE(showsId("select_album_cancel"));
+    ASSERT_TRUE(tapId("select_from_album"));
+    ASSERT_TRUE(until([&] { return showsId("portrait.png"); })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapId("portrait.png"));
+    ASSERT_TRUE(tapId("crop_done"));
+    ASSERT_TRUE(until([&] { return device(kLamp)->deviceModel()->iconUrl() != before && !edit->busy(); }));
+    std::string url = device(kLamp)->deviceModel()->iconUrl();
+    EXPECT_NE(url.find("/storage/DEVICE_ICON/"), std::string::npos) << url;
+    auto stored = cloud->storedObject(url.substr(url.find("/storage/") + 9));
+    ASSERT_TRUE(stored);
+    auto picture = UIImage::imageWithData(*stored);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), picture->pixelHeight());
+    EXPECT_TRUE(until([&] { return !told->empty(); }));
+    EXPECT_EQ(*told, std::vector<std::string> { kLamp });
+    NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+    PHPhotoLibrary::setPicturesDirectory({});
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
+
 TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)
 {
     loadAs(member, "member-uid");
@@ -246,6 +288,8 @@ TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)
     EXPECT_FALSE(showsId("edit_name_field"));
     ASSERT_TRUE(tapId("edit_room"));
     EXPECT_EQ(nav->topViewController(), edit);
+    ASSERT_TRUE(tapId("edit_icon_row"));
+    EXPECT_FALSE(showsId("select_from_album")) << "no picture to choose for a member";
     edit->upLoadImage(picture(100, 100));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), 0u);

@@ -14,6 +14,7 @@
 #include "features/devicedetail/JVDeviceDetailModuleImpl.h"
 #include "features/devicedetail/JVDeviceDetailProtocolImpl.h"
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
+#include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "features/devicedetail/ui/JXDeviceDetailViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/screens/JVBasePanelViewController.h"

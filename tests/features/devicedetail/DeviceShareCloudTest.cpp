@@ -9,6 +9,7 @@
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "tools/cloud/CloudCountryCalls.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -226,4 +227,35 @@ TEST_F(DeviceShareCloudTest, RoutesOpenOnlyWithTheirIds)
     EXPECT_TRUE(routes->openRoute(JVDeviceShareModuleImpl::kShareHelp, Value()));
     settle();
     EXPECT_TRUE(top<JVJXShareHelpViewController>());
+}
+
+TEST_F(DeviceShareCloudTest, TheCountryPickedOnTheFormIsTheOneTheShareIsSentUnder)
+{
+    CloudCountryCalls::setList(*cloud, "en",
+        Value::array({ Value::dict({ { "c", "49" }, { "a", "DE" }, { "n", "Germany" } }),
+            Value::dict({ { "c", "44" }, { "a", "GB" }, { "n", "United Kingdom" } }) }));
+    CloudAccount kim;
+    kim.uid = "kim-uid";
+    kim.username = "kim@example.com";
+    kim.countryCode = "44";
+    kim.regionCode = cloud->store().account("owner-uid")->regionCode;
+    ASSERT_TRUE(cloud->createAccount(kim, "password"));
+    auto form = openAddForm(Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list");
+    ASSERT_TRUE(form);
+    ASSERT_NE(form->countryCode(), "44");
+    ASSERT_TRUE(tapId("share_country"));
+    auto picker = top<JXSelectCountryViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(arrived([&] { return picker->allDataList().size() == 2; }));
+    settle();
+    ASSERT_TRUE(tap("United Kingdom"));
+    ASSERT_TRUE(until([&] { return top<JVSHAddShareUserViewController>() == form; }));
+    EXPECT_EQ(form->countryCode(), "44");
+    EXPECT_TRUE(shows("+44"));
+    typeAccount("kim@example.com");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
+    auto sent = cloud->receivedCalls("jarvo.m.sharing.device.account.add").back();
+    EXPECT_EQ(sent.params["countryCode"].stringValue(), "44");
+    ASSERT_TRUE(until([&] { return !CloudShareRelations(cloud->store()).relationsTo("kim-uid").empty(); }))
+        << sent.outcome;
 }

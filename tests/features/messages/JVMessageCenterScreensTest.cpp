@@ -10,13 +10,17 @@
 #include "features/messages/center/JVPushSettingViewController.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVDNDListViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "tools/cloud/CloudDndCalls.h"
+#include "tools/cloud/CloudFault.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/services/JVSplashProtocol.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -370,8 +374,13 @@ TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
     for (int day = 0; day < 7; ++day)
         period.toggleDay(day);
     EXPECT_EQ(period.loops, "0000001") << "the last day stays";
-    period.toggleDay(6);
+    EXPECT_FALSE(period.toggleDay(6));
     EXPECT_EQ(period.loops, "0000001");
+    EXPECT_TRUE(period.toggleDay(1));
+    EXPECT_EQ(period.loops, "0100001");
+    EXPECT_FALSE(period.toggleDay(7)) << "no eighth day";
+    EXPECT_EQ(JVDNDEditorModel::newPeriod().startTime, "23:00");
+    EXPECT_EQ(JVDNDEditorModel::newPeriod().endTime, "07:00");
     EXPECT_FALSE(period.canSave()) << "no device yet";
     period.toggleDevice("dev-door");
     EXPECT_TRUE(period.canSave());
@@ -382,8 +391,10 @@ TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
         const char* loops;
         const char* text;
     } cases[] = {
-        { "1111111", "dnd_every_day" }, { "0111110", "dnd_working_days" }, { "1000001", "dnd_weekend" },
-        { "0101000", "dnd_day_mon dnd_day_wed" }, { "1000010", "dnd_day_fri dnd_day_sun" },
+        { "1111111", "clock_timer_everyday" }, { "0111110", "clock_timer_weekday" }, { "1000001", "clock_timer_weekEND" },
+        { "0101000", "monday, wednesday" }, { "1000010", "sunday, friday" }, { "1111100", "sunday, monday, tuesday, wednesday, thursday" },
+        { "1100000", "sunday, monday" }, { "0100000", "monday" }, { "0000000", "" }, { "", "" },
+        { "0111111", "monday, tuesday, wednesday, thursday, friday, saturday" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVDNDEditorModel::repeatText(c.loops), c.text) << c.loops;
@@ -400,7 +411,7 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
     ASSERT_TRUE(until([&] { return shows("23:00 - 07:00 (next day)"); }));
-    EXPECT_TRUE(shows("Working days"));
+    EXPECT_TRUE(shows("Weekdays"));
     EXPECT_TRUE(shows("1 devices"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));
 
@@ -429,5 +440,129 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     EXPECT_EQ(added.endTime, "09:00");
     EXPECT_EQ(added.loops, "1000001");
     EXPECT_EQ(added.devIds, (std::vector<std::string> { "dev-window" }));
-    ASSERT_TRUE(until([&] { return shows("08:00 - 09:00") && shows("Weekend"); })) << "back on the list, read anew";
+    ASSERT_TRUE(until([&] { return shows("08:00 - 09:00") && shows("Weekends"); })) << "back on the list, read anew";
+}
+
+TEST_F(MessageCenterScreens, TheEditorKeepsTheLastDayWithAWordAndSaysWhenThereAreNoDevices)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.devices", "SYSTEM_ERROR", "busy"));
+    show(std::make_shared<JVDNDEditorViewController>());
+    ASSERT_TRUE(until([&] { return shows("No devices"); }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    for (int day = 0; day < 6; ++day)
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_" + std::to_string(day)));
+    settle();
+    EXPECT_FALSE(shows("Choose at least one day"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_6"));
+    ASSERT_TRUE(until([&] { return shows("Choose at least one day"); }));
+}
+
+TEST(JVPushSettingRules, TheSummaryAndTheErrorFilter)
+{
+    using Page = JVPushSettingViewController;
+    struct Summary {
+        long count;
+        std::optional<bool> enabled;
+        const char* text;
+    };
+    for (const auto& c : { Summary { -1, true, "" }, Summary { 0, std::nullopt, "jv_message_alarm_dnd_schedule_none" },
+             Summary { 0, true, "jv_message_alarm_dnd_schedule_none" }, Summary { 2, true, "jv_message_alarm_dnd_schedule_on" },
+             Summary { 2, false, "jv_message_alarm_dnd_schedule_off" }, Summary { 2, std::nullopt, "" } }) {
+        SCOPED_TRACE(std::to_string(c.count));
+        EXPECT_EQ(Page::dndSummary(c.count, c.enabled), c.text);
+    }
+    auto codes = [](std::vector<long> in) {
+        std::vector<NSError> errors;
+        for (long c : in)
+            errors.push_back(NSError::errorWithDomain("t", c, std::to_string(c)));
+        std::vector<long> out;
+        for (const auto& e : Page::filterSameErrorFromErrors(errors))
+            out.push_back(e.code());
+        return out;
+    };
+    EXPECT_EQ(codes({}), std::vector<long> {});
+    EXPECT_EQ(codes({ 5, 5, 5 }), std::vector<long> { 5 });
+    EXPECT_EQ(codes({ 5, 7, 5 }), (std::vector<long> { 5, 7, 5 })) << "a code kept again once another was kept";
+    EXPECT_EQ(codes({ 5, 7, 7 }), (std::vector<long> { 5, 7, 7 }));
+}
+
+TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHideMore)
+{
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone") && page->stateOf("message_push_notice")
+                                && page->dndCount() >= 0; }));
+    EXPECT_TRUE(shows("More"));
+    EXPECT_TRUE(shows("None")) << "no period yet";
+    page->flip("message_push_notice", false);
+    ASSERT_TRUE(until([&] { return !shows("More"); }));
+    page->flip("message_push_phone", false);
+    settle();
+    EXPECT_FALSE(shows("Do-not-disturb periods"));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("message_push_alarm")));
+    page->flip("message_push_phone", true);
+    ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
+
+    // With no period the editor opens first, over the list.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
+    auto nav = page->navigationController();
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVDNDListViewController>(nav->topViewController())) << "the list waits under it";
+    ASSERT_TRUE(until([&] { return shows("\u2610 Door"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("\u2610 Door"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    ASSERT_TRUE(until([&] { return cloud->dnd().periodsOf(kUid).size() == 1; }));
+    ASSERT_TRUE(until([&] { return !nav->presentedViewController() && shows("23:00 - 07:00 (next day)"); }))
+        << "the editor goes and the list shows the new period";
+    EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, "23:00");
+}
+
+namespace {
+
+class SplashRecorder : public NSObject, public JVSplashProtocol {
+    JV_CLASS(SplashRecorder, NSObject)
+public:
+    bool enableSplash() override { return false; }
+    std::shared_ptr<UIViewController> splashViewController() override { return nullptr; }
+    bool isShowing() const override { return false; }
+    void setFinishTask(std::function<void()>) override { }
+    void refreshMarketingSplashSwitch() override { ++refreshes(); }
+    static int& refreshes()
+    {
+        static int count = 0;
+        return count;
+    }
+};
+JV_REGISTER_CLASS(SplashRecorder);
+
+} // namespace
+
+TEST_F(MessageCenterScreens, AWrittenPhoneOrNoticeSwitchLetsTheSplashRenewItsMarketingSwitch)
+{
+    SplashRecorder::refreshes() = 0;
+    JVModule::registService(SplashRecorder::kClassName, JVSplashProtocol::kProtocolName);
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_notice") && page->stateOf("message_push_family"); }));
+    struct Case {
+        const char* key;
+        bool on;
+        int refreshes;
+    };
+    for (const auto& c : { Case { "message_push_family", true, 0 }, Case { "message_push_notice", false, 1 },
+             Case { "message_push_phone", false, 2 } }) {
+        SCOPED_TRACE(c.key);
+        std::size_t before = cloud->received().size();
+        page->flip(c.key, c.on);
+        ASSERT_TRUE(until([&] { return cloud->received().size() > before; }));
+        settle();
+        EXPECT_EQ(SplashRecorder::refreshes(), c.refreshes);
+    }
+    // A refused write renews nothing.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.push.status.switch", "SYSTEM_ERROR", "busy"));
+    page->flip("message_push_phone", true);
+    settle(2);
+    EXPECT_EQ(SplashRecorder::refreshes(), 2);
+    JVModule::moduleService()->unregistServiceOfProtocol(JVSplashProtocol::kProtocolName);
 }

@@ -7,6 +7,7 @@
 
 #include "features/messages/list/JVMessageListRequests.h"
 #include "features/messages/list/JVMessageListState.h"
+#include "features/messages/list/JVMessageTableViewHelper.h"
 #include "sdk/device/Message/JarvoSmartMessage.h"
 #include "tests/features/messages/MessagesCloudFixture.h"
 #include "tools/cloud/CloudMessageCalls.h"
@@ -129,10 +130,11 @@ TEST(JVMessageListState, DaySectionsFollowTheLocalMidnightAcrossSummerTime)
     }, true);
     auto sections = notices.sections(*berlin);
     ASSERT_EQ(sections.size(), 3u);
-    EXPECT_EQ(sections[0].first, "2024-03-31");
-    EXPECT_EQ(ids(sections[0].second), (std::vector<std::string> { "a", "c", "d" }));
-    EXPECT_EQ(sections[1].first, "2024-04-01");
-    EXPECT_EQ(ids(sections[1].second), (std::vector<std::string> { "b" }));
+    // Newest day first; within a day the list's order.
+    EXPECT_EQ(sections[0].first, "2024-04-01");
+    EXPECT_EQ(ids(sections[0].second), (std::vector<std::string> { "b" }));
+    EXPECT_EQ(sections[1].first, "2024-03-31");
+    EXPECT_EQ(ids(sections[1].second), (std::vector<std::string> { "a", "c", "d" }));
     EXPECT_EQ(sections[2].first, "2024-03-30");
 
     // The same messages in UTC: one midnight further on.
@@ -243,4 +245,54 @@ TEST_F(MessageListCloud, TheAlarmsOfOneSourceComePagedAndWithoutASourceAllOfThem
         EXPECT_EQ(sent.params["keepOrig"], Value(true));
         EXPECT_EQ(sent.params["msgSrcId"].isNil(), !c.source || *c.source == "null");
     }
+}
+
+TEST(JVMessageListState, AnEmptiedSourceLeavesTheAlarmListAndItsPlaceInThePaging)
+{
+    struct Case {
+        std::string source;
+        std::vector<std::string> left;
+        std::int64_t offset;
+    };
+    for (const auto& c : { Case { "door", { "a2", "a4" }, 2 }, Case { "nowhere", { "a1", "a2", "a3", "a4" }, 4 },
+             Case { "", { "a1", "a2", "a3", "a4" }, 4 } }) {
+        SCOPED_TRACE(c.source);
+        State alarms(State::PageType::Alarms);
+        alarms.received({ message("a1", "door"), message("a2", "window"), message("a3", "door"), message("a4", "msg:a4") }, true);
+        alarms.toggle(alarms.messages()[0]);
+        alarms.removeSource(c.source);
+        EXPECT_EQ(ids(alarms.messages()), c.left);
+        EXPECT_EQ(alarms.offset(), c.offset);
+        // A removed source is no longer selected.
+        EXPECT_EQ(alarms.selectedCount(), c.source == "door" ? 0u : 1u);
+    }
+}
+
+TEST(JVMessageTableViewHelper, DayTitlesMonthNamesAndNewestFirst)
+{
+    struct Month {
+        int index;
+        std::optional<std::string> key;
+    };
+    for (const auto& c : { Month { 0, "message_center_jan" }, Month { 2, "message_center_mar" },
+             Month { 11, "message_center_dec" }, Month { -1, std::nullopt }, Month { 12, std::nullopt } })
+        EXPECT_EQ(JVMessageTableViewHelper::getMultiLanguageMonth(c.index), c.key) << c.index;
+    EXPECT_EQ(JVMessageTableViewHelper::titleText("2021-03-07"), "07 message_center_mar") << "the day as written";
+    EXPECT_EQ(JVMessageTableViewHelper::titleText("2023-11-14"), "14 message_center_nov");
+    EXPECT_FALSE(JVMessageTableViewHelper::getContentLabelAttributedText(""));
+    auto text = JVMessageTableViewHelper::getContentLabelAttributedText("2021-03-07");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "07 message_center_mar");
+    std::vector<std::string> keys { "2023-01-05", "2024-02-01", "2023-12-31" };
+    EXPECT_EQ(JVMessageTableViewHelper::getSortedCellSectionData(keys, 0), "2024-02-01");
+    EXPECT_EQ(JVMessageTableViewHelper::getSortedCellSectionData(keys, 2), "2023-01-05");
+    EXPECT_EQ(JVMessageTableViewHelper::getSortedCellSectionData(keys, 3), std::nullopt);
+    EXPECT_EQ(JVMessageTableViewHelper::getSortedCellSectionData({}, 0), std::nullopt);
+
+    // The list's sections follow the same order when a page comes oldest first.
+    State alarms(State::PageType::Alarms);
+    alarms.received({ message("a1", "x", 1'600'000'000), message("a2", "y", 1'700'000'000) }, true);
+    auto sections = alarms.sections(*NSTimeZone::timeZoneWithName("UTC"));
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_GT(sections[0].first, sections[1].first);
 }

@@ -78,6 +78,11 @@ void JVDeviceSyncDetailViewController::tableView_didSelectRowAtIndexPath(UITable
     const auto& rows = m_viewModel->detailList();
     if (std::size_t(path.row()) >= rows.size() || m_viewModel->isSaving())
         return;
+    if (!rows[std::size_t(path.row())].rightSwitchModel.hasSync && m_viewModel->unDpIds().empty()) {
+        JVAlertView::showSimpleAlertViewWithTitle(jv_localized("link_switch_empty"), "", JVAlertViewStyle::Alert,
+            jv_localized("jv_alert_confirm"));
+        return;
+    }
     std::vector<std::string> titles;
     std::vector<std::optional<std::string>> choices;
     for (const auto& schema : m_viewModel->unDpIds()) {
@@ -105,6 +110,12 @@ void JVDeviceSyncDetailViewController::saveAction(JVNavigationBarItem&)
 {
     if (!m_loaded || m_viewModel->isSaving())
         return;
+    // An empty set would unlink the device; that belongs to the list page.
+    if (m_viewModel->dpIdMapping().empty()) {
+        JVAlertView::showSimpleAlertViewWithTitle(jv_localized("link_save_empty"), "", JVAlertViewStyle::Alert,
+            jv_localized("jv_alert_confirm"));
+        return;
+    }
     std::weak_ptr<JVDeviceSyncDetailViewController> weak = sharedFromThis<JVDeviceSyncDetailViewController>();
     m_viewModel->saveDeviceDp([weak](bool saved) {
         auto self = weak.lock();

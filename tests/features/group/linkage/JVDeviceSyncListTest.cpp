@@ -166,6 +166,14 @@ TEST_F(DeviceSyncListTest, ALinkedRowOpensItsPairsAndASavedPairIsWhatTheCloudCar
     settle();
     ASSERT_EQ(detail->viewModel()->detailList().size(), 2u) << "the bedroom switch's backlight and key";
     EXPECT_TRUE(UITestDriver::findViewWithText("Not linked"));
+    // No pair yet: a save is refused and sends nothing.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_pairs_save"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Link at least one point before saving"));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.dev.sync.dp.save"), 0u);
+    EXPECT_EQ(nav->topViewController(), detail);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_pair_0"));
     settle();
