@@ -126,6 +126,9 @@ TEST_F(DeviceInfoCloudTest, CopyPutsExactlyTheIdOnThePasteboard)
     ASSERT_TRUE(tapId("info_copy"));
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), kLamp);
     EXPECT_TRUE(shows(jv_localized("devid_copy_success")));
+    // The toast goes on its own time; none outlives the test.
+    settle(3);
+    EXPECT_FALSE(shows(jv_localized("devid_copy_success")));
 }
 
 TEST_F(DeviceInfoCloudTest, ACameraShowsItsOwnerOnTopAndNoWifiFacts)
