@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tools/cloud/CloudGatewaySceneIds.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -81,9 +82,8 @@ Value published(const Value& rule, LocalCloud& cloud)
     out.set("homeId", Value());
     out.set("order", Value());
     out.set("savedBy", Value());
-    out.set("localLinkage", false);
-    out.set("newLocalScene", false);
-    out.set("boundForPanel", false);
+    for (const char* flag : CloudSceneRules::kKeptFlags)
+        out.set(flag, rule[flag].boolValue());
     return out;
 }
 
@@ -125,7 +125,7 @@ std::vector<Value> templatesOf(CloudStore& store, std::int64_t homeId)
             { "homeId", homeId }, { "matchType", 1 }, { "preConditions", Value::array() },
             { "conditions", Value::array() }, { "actions", actions },
             { "recomDescription", id == 1 ? "Switches every device off" : "Switches every device on" },
-            { "recomCoefficient", 1.0 } }));
+            { "recomCoefficient", id == 1 ? 92.0 : 75.0 } }));
     }
     return templates;
 }
@@ -133,6 +133,30 @@ std::vector<Value> templatesOf(CloudStore& store, std::int64_t homeId)
 std::string hiddenKey(std::int64_t homeId)
 {
     return std::to_string(homeId);
+}
+
+// Per home, the template ids it removed and those it collected.
+constexpr const char* kHiddenKind = "scene-recom-hidden";
+constexpr const char* kCollectedKind = "scene-recom-collected";
+
+Value templateIds(CloudStore& store, const char* kind, std::int64_t homeId)
+{
+    return store.document(kind, hiddenKey(homeId)).value_or(Value::array());
+}
+
+bool holds(const Value& ids, const Value& id)
+{
+    return std::any_of(ids.arrayValue().begin(), ids.arrayValue().end(),
+        [&](const Value& held) { return held.stringValue() == id.stringValue(); });
+}
+
+Value without(const Value& ids, const std::string& id)
+{
+    Value out = Value::array();
+    for (const auto& held : ids.arrayValue())
+        if (held.stringValue() != id)
+            out.append(held);
+    return out;
 }
 
 } // namespace
@@ -182,6 +206,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         rule->set("savedBy", cloudUidOf(call));
         if (auto status = call.cloud.store().putDocument(CloudSceneRules::kRuleKind, ruleId, *rule); !status)
             return cloudStoreFailed(status.error());
+        CloudGatewaySceneIds::settle(call.cloud.store(), *rule);
         if (auto engine = weak.lock())
             engine->ruleSaved(*rule);
         CloudSceneEngine::announce(call.cloud, homeId, "update", ruleId);
@@ -311,25 +336,33 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         return CloudReply::ok((*log)["details"]);
     });
 
+    // Recommendations: the library less what the home removed or collected.
     registerHomeStoreApi(cloud, "jarvo.m.linkage.recom.rule.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         Access access = accessOf(call, homes, homeOfCall(call));
         if (access.role == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such home");
-        Value hidden = call.cloud.store().document("scene-recom-hidden", hiddenKey(access.homeId)).value_or(Value::array());
+        Value hidden = templateIds(call.cloud.store(), kHiddenKind, access.homeId);
+        Value collected = templateIds(call.cloud.store(), kCollectedKind, access.homeId);
         Value list = Value::array();
-        for (const auto& t : templatesOf(call.cloud.store(), access.homeId)) {
-            bool gone = std::any_of(hidden.arrayValue().begin(), hidden.arrayValue().end(),
-                [&](const Value& id) { return id.stringValue() == t["id"].stringValue(); });
-            if (!gone && !t["actions"].arrayValue().empty())
+        for (const auto& t : templatesOf(call.cloud.store(), access.homeId))
+            if (!holds(hidden, t["id"]) && !holds(collected, t["id"]) && !t["actions"].arrayValue().empty())
                 list.append(published(t, call.cloud));
-        }
         return CloudReply::ok(list);
     });
 
+    // The templates the home collected, in the order it collected them.
     registerHomeStoreApi(cloud, "jarvo.m.linkage.recom.query.collection", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        if (accessOf(call, homes, homeOfCall(call)).role == Role::None)
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such home");
-        return CloudReply::ok(Value::array());
+        auto templates = templatesOf(call.cloud.store(), access.homeId);
+        Value list = Value::array();
+        Value collected = templateIds(call.cloud.store(), kCollectedKind, access.homeId);
+        for (const auto& id : collected.arrayValue())
+            for (const auto& t : templates)
+                if (t["id"] == id && !t["actions"].arrayValue().empty())
+                    list.append(published(t, call.cloud));
+        return CloudReply::ok(list);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.linkage.recom.rule.handle", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
@@ -352,15 +385,22 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         }
         if (!access.manages())
             return cloudManagersOnly();
-        if (action == "remove") {
-            Value hidden = call.cloud.store().document("scene-recom-hidden", hiddenKey(access.homeId)).value_or(Value::array());
-            hidden.append(id);
-            if (auto status = call.cloud.store().putDocument("scene-recom-hidden", hiddenKey(access.homeId), hidden); !status)
-                return cloudStoreFailed(status.error());
+        if (action == "remove" || action == "collect") {
+            // Removing drops a template from the collection too.
+            Value hidden = templateIds(call.cloud.store(), kHiddenKind, access.homeId);
+            Value collected = templateIds(call.cloud.store(), kCollectedKind, access.homeId);
+            collected = without(collected, id);
+            if (action == "remove")
+                hidden.append(id);
+            else
+                collected.append(id);
+            for (auto [kind, ids] : { std::pair { kHiddenKind, &hidden }, std::pair { kCollectedKind, &collected } })
+                if (auto status = call.cloud.store().putDocument(kind, hiddenKey(access.homeId), *ids); !status)
+                    return cloudStoreFailed(status.error());
             return CloudReply::ok(true);
         }
         if (action != "save")
-            return cloudParamError("\"action\" is trigger, remove or save");
+            return cloudParamError("\"action\" is trigger, remove, collect or save");
         auto expr = Value::fromJSON(call.params["ruleExpr"].stringValue());
         if (!expr)
             return cloudParamError("\"ruleExpr\" must be the JSON text of a rule expression");
@@ -380,7 +420,8 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
     });
 
     // A gateway's local scenes are numbered 1..255 (its Zigbee scene and
-    // group ids); each call hands every named gateway its lowest free one.
+    // group ids); each call hands every named gateway its lowest free one,
+    // free once no rule holds it and no fresh lease does.
     registerHomeStoreApi(cloud, "jarvo.m.device.scene", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& gwIds = call.params["gwIds"];
         if (!gwIds.isArray() || gwIds.arrayValue().empty())
@@ -393,18 +434,13 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
                 return CloudReply::error("NOT_EXISTS", "no such gateway");
             if (homes.roleOf(gateway->homeId, cloudUidOf(call)) < Role::Admin)
                 return cloudManagersOnly();
-            Value taken = call.cloud.store().document("gateway-scene-ids", gwId).value_or(Value::array());
-            std::int64_t free = 0;
-            for (std::int64_t n = 1; n <= 255 && free == 0; ++n)
-                if (std::none_of(taken.arrayValue().begin(), taken.arrayValue().end(),
-                        [n](const Value& t) { return t.intValue() == n; }))
-                    free = n;
-            if (free == 0)
+            auto allocation = CloudGatewaySceneIds::allocate(call.cloud.store(), gwId, gateway->homeId);
+            if (allocation.storeError)
+                return CloudReply::error("JARVO_COMMON_ERROR", *allocation.storeError);
+            if (allocation.sid == 0)
                 return CloudReply::error("SCENE_LIMIT_EXCEEDED", "the gateway holds 255 local scenes");
-            taken.append(free);
-            if (auto status = call.cloud.store().putDocument("gateway-scene-ids", gwId, taken); !status)
-                return cloudStoreFailed(status.error());
-            answer.append(Value::dict({ { "gwId", gwId }, { "sid", std::to_string(free) }, { "gid", std::to_string(free) } }));
+            std::string free = std::to_string(allocation.sid);
+            answer.append(Value::dict({ { "gwId", gwId }, { "sid", free }, { "gid", free } }));
         }
         return CloudReply::ok(answer);
     });

@@ -319,5 +319,9 @@ std::optional<Value> CloudSceneRules::accept(const Value& expr, std::int64_t hom
         { "coverIcon", expr["coverIcon"].stringValue() }, { "background", expr["background"].stringValue() },
         { "preConditions", withIds(preConditions, "pre-") }, { "conditions", withIds(withFenceIds(conditions), "cond-") },
         { "actions", withIds(actions, "act-") }, { "order", order } });
+    for (const char* flag : kKeptFlags) {
+        bool value = expr[flag].isBool() ? expr[flag].boolValue() : existing && (*existing)[flag].boolValue();
+        stored.set(flag, value);
+    }
     return stored;
 }

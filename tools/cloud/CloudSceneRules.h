@@ -29,6 +29,9 @@ public:
     static constexpr std::size_t kMaxActions = 30;
     static constexpr std::int64_t kMaxDelaySeconds = 5 * 3600;
     static constexpr std::size_t kMaxRulesPerHome = 200;
+    // Flags the cloud keeps as saved: a boolean of the expression, else
+    // what the rule it replaces held, else false.
+    static constexpr const char* kKeptFlags[] = { "localLinkage", "newLocalScene", "boundForPanel" };
 
     // The executors a rule may name.
     static bool isKnownExecutor(const std::string& executor);

@@ -1,4 +1,6 @@
 #include "features/scene/action/JVSceneActionPickers.h"
+
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
@@ -122,7 +124,9 @@ std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optio
     const std::string& executor, const Value& executorProperty, const Value& extraProperty, const Value& actionDisplayNew)
 {
     auto session = JVSceneEditManager::sharedInstance();
-    if (!session->currentSceneModel())
+    // The guide has no session yet: the panel's action is its task.
+    bool inGuide = JVAddSceneGuideManager::isInGuide();
+    if (!inGuide && !session->currentSceneModel())
         return NSError("JVSceneActionErrorDomain", 1501, "no scene is being edited");
     auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
     auto model = device ? device->deviceModel() : nullptr;
@@ -139,6 +143,17 @@ std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optio
     action->executorProperty = executorProperty.isDictionary() ? executorProperty : Value::dict();
     action->extraProperty = extraProperty.isDictionary() ? extraProperty : Value::dict();
     action->actionDisplayNew = actionDisplayNew.isDictionary() ? actionDisplayNew : Value::dict();
+    if (inGuide) {
+        auto guide = JVAddSceneGuideManager::sharedInstance();
+        auto tasks = guide->selectedActions().value_or(JVAddSceneGuideManager::Actions {});
+        std::int64_t position = taskPosition.value_or(-1);
+        if (position >= 0 && position < std::int64_t(tasks.size()))
+            tasks[std::size_t(position)] = action;
+        else
+            tasks.push_back(action);
+        guide->takeActions(std::move(tasks));
+        return std::nullopt;
+    }
     session->addAction(action, taskPosition.value_or(-1));
     JVSceneActionNavigation::backToEditor();
     return std::nullopt;

@@ -715,9 +715,11 @@ void JVEditSceneViewController::deleteScene()
     // The gateways that keep the scene drop it first (JVDelLocalSceneService).
     m_deleteService = std::make_shared<JVDelLocalSceneService>();
     std::string sceneId = model->sceneId;
+    bool isTemplate = (model->recommendType == 1 || model->recommendType == 2)
+        || (model->collectionType == 1 || model->collectionType == 2);
     m_deleteService->deleteSceneWithSceneModel_success_failure(model->copyRecord(),
-        [weak, sceneId] {
-            NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
+        [weak, sceneId, isTemplate] {
+            NSNotificationCenter::defaultCenter().post(isTemplate ? kNotificationSmartSceneRecomDeleted : kNotificationSmartSceneListUpdate);
             JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", sceneId } }));
             if (auto self = weak.lock())
                 self->close();

@@ -27,6 +27,8 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
 inline constexpr const char* kNotificationSmartSceneSaved = "kNotificationSmartSceneSaved";
+// Posted instead of the list update when the editor deleted a template.
+inline constexpr const char* kNotificationSmartSceneRecomDeleted = "kNotificationSmartSceneRecomDeleted";
 inline constexpr const char* kNotificationSceneEditName = "kNotificationSceneEditName";
 inline constexpr const char* kNotificationSceneCheckCanAutoSave = "kNotificationSceneCheckCanAutoSave";
 inline constexpr const char* kNotificationSmartSceneCreateSmartSuccess = "JVSmartSceneCreateSmartSuccess";

@@ -32,6 +32,7 @@ void JVSceneListStore::reset()
     m_homeId = nullptr;
     m_sorting = false;
     ++m_generation;
+    ++m_templateGeneration;
 }
 
 void JVSceneListStore::apply(SceneList own)
@@ -80,6 +81,7 @@ bool JVSceneListStore::showCached()
 void JVSceneListStore::load(Loaded loaded, Failure failure)
 {
     std::uint64_t generation = ++m_generation;
+    std::uint64_t templates = ++m_templateGeneration;
     std::int64_t home = homeId();
     std::weak_ptr<JVSceneListStore> weak = weak_from_this();
     struct Join {
@@ -90,14 +92,15 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
         int pending { 3 };
     };
     auto join = std::make_shared<Join>();
-    auto settle = [weak, generation, join, loaded, failure] {
+    auto settle = [weak, generation, templates, join, loaded, failure] {
         if (--join->pending > 0)
             return;
         auto self = weak.lock();
-        if (self && generation == self->m_generation && join->own) {
+        if (self && templates == self->m_templateGeneration && join->own) {
             self->m_collected = join->collected;
             self->m_recommended = join->recommended;
-            self->apply(*join->own);
+            // A newer own list (loaded alone meanwhile) stays; the templates join it.
+            self->apply(generation == self->m_generation ? *join->own : SceneList(self->m_own));
         }
         if (join->own) {
             if (loaded)

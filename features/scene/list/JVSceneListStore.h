@@ -84,5 +84,8 @@ private:
     std::function<void(const std::string&)> m_onChange;
     bool m_sorting { false };
     // Bumped by every load, so an older answer never replaces a newer one.
+    // Own lists and templates count apart: a load of the own list alone
+    // outdates an older own list, never the templates still coming.
     std::uint64_t m_generation { 0 };
+    std::uint64_t m_templateGeneration { 0 };
 };

@@ -1,4 +1,6 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
+
+#include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 
 #include "features/scene/module/JVSceneRoutes.h"
@@ -48,6 +50,13 @@ void JVSceneLogListViewController::viewDidLoad()
     m_empty->setFrame(CGRect::make(16, 120, JV_ScreenWidth() - 32, 40));
     m_empty->setHidden(true);
     m_scroll->addSubview(m_empty);
+    // Pulled down, the log starts again from its newest run.
+    std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
+    m_refresh = JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
+        if (auto self = weak.lock())
+            self->loadData();
+    });
+    setJv_refreshHeader(*m_scroll, m_refresh);
     loadData();
 }
 
@@ -57,16 +66,30 @@ void JVSceneLogListViewController::loadData()
     m_loader->loadFirst(
         [weak](const JVSceneLogLoader::Days& days) {
             if (auto self = weak.lock()) {
+                self->endRefresh(false);
                 self->m_days = days;
                 self->m_ended = false;
                 self->m_loadingMore = false;
                 self->rebuild();
             }
         },
-        [](const NSError& error) {
-            if (error.code() != JVSceneLogLoader::kCancelledCode)
-                JXProgressUtils::showError(error);
+        [weak](const NSError& error) {
+            if (error.code() == JVSceneLogLoader::kCancelledCode)
+                return;
+            if (auto self = weak.lock())
+                self->endRefresh(true);
+            JXProgressUtils::showError(error);
         });
+}
+
+void JVSceneLogListViewController::endRefresh(bool failed)
+{
+    if (!m_refresh || !m_refresh->isRefreshing())
+        return;
+    if (failed)
+        m_refresh->endRefreshingWithError();
+    else
+        m_refresh->endRefreshing();
 }
 
 void JVSceneLogListViewController::loadMoreData()

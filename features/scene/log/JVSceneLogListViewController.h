@@ -2,7 +2,7 @@
 // JVSceneLogListViewController: the execution log of the current home: one
 // header per day (day, month, weekday) and one row per run on the day's
 // timeline, from the log loader (JVSceneLogLoader). Scrolling to the end
-// asks for the next page until a short page ends the list; a refresh
+// asks for the next page until a short page ends the list; a pull down
 // starts again from the first page. A failed run's message opens the
 // pop-up with what the cloud says each action did; a run opens its rule's
 // editor, or warns when the rule is gone.
@@ -17,6 +17,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVSceneLogDetailView;
+class JVSmartRefreshHeader;
 class UIControl;
 class UILabel;
 class UIScrollView;
@@ -44,8 +45,12 @@ public:
     // The pop-up of a run's actions.
     const std::shared_ptr<JVSceneLogDetailView>& detailView();
 
+    // The pull-to-refresh header above the runs.
+    const std::shared_ptr<JVSmartRefreshHeader>& refreshHeader() const { return m_refresh; }
+
 private:
     void rebuild();
+    void endRefresh(bool failed);
 
     std::shared_ptr<JVSceneLogLoader> m_loader;
     std::shared_ptr<JVSceneLogDetailView> m_detailView;
@@ -53,6 +58,7 @@ private:
     bool m_ended { false };
     bool m_loadingMore { false };
     std::shared_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<JVSmartRefreshHeader> m_refresh;
     std::shared_ptr<UILabel> m_empty;
     std::vector<std::shared_ptr<UIView>> m_views;
     std::vector<std::string> m_rowTexts;

@@ -61,10 +61,12 @@ struct Window {
     std::int64_t start, end;
 };
 
+// In milliseconds: a window ending on the whole second would leave out a
+// run made in the current second.
 Window window()
 {
-    std::int64_t now = std::int64_t(NSDate::now().timeIntervalSince1970());
-    return { (now - JVSceneLogLoader::kWindowSeconds) * 1000, now * 1000 };
+    auto now = std::int64_t(NSDate::now().timeIntervalSince1970() * 1000);
+    return { now - JVSceneLogLoader::kWindowSeconds * 1000, now };
 }
 
 template<class F> void failSoon(F failure, NSError error)

@@ -1,5 +1,6 @@
 #include "features/scene/run/JVSceneActionView.h"
 
+#include "features/scene/run/JVActionTableViewCell.h"
 #include "features/scene/run/JVSceneRunSheet.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -21,7 +22,6 @@ JV_REGISTER_CLASS(JVSceneActionView);
 namespace {
 
 std::weak_ptr<JVSceneActionView> g_current;
-constexpr double kRowHeight = 72;
 
 } // namespace
 
@@ -104,18 +104,16 @@ void JVSceneActionView::build()
     m_title->setText(m_sheet->title());
     addSubview(m_title);
 
-    // The list area, as tall as the card leaves; more rows than fit are cut.
-    double listHeight = size.height - 134;
-    std::size_t shown = std::size_t(std::max(0.0, listHeight / kRowHeight)) + 1;
-    for (std::size_t i = 0; i < m_sheet->rows().size() && i < shown; ++i) {
-        auto label = std::make_shared<UILabel>();
-        label->setFrame(CGRect::make(16, 59 + double(i) * kRowHeight, size.width - 32, kRowHeight));
-        label->setFont(UIFont::systemFontOfSize(14));
-        label->setTextColor(JV_HexColor(0x495054));
-        label->setNumberOfLines(2);
-        addSubview(label);
-        m_rows.push_back(label);
-    }
+    // The list fills what the title and the button leave; more rows scroll.
+    m_table = std::make_shared<UITableView>(CGRect::make(0, 59, size.width, size.height - 134), UITableViewStyle::Plain);
+    m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    m_table->setRowHeight(JVActionTableViewCell::kRowHeight);
+    m_table->setShowsVerticalScrollIndicator(false);
+    m_table->registerClass<JVActionTableViewCell>(JVActionTableViewCell::kReuseIdentifier);
+    m_table->setAccessibilityIdentifier("scene_run_list");
+    m_table->setDataSource(sharedFromThis<JVSceneActionView>());
+    m_table->setDelegate(sharedFromThis<JVSceneActionView>());
+    addSubview(m_table);
 
     auto line = std::make_shared<UIView>();
     line->setFrame(CGRect::make(0, size.height - 58.5, size.width, 0.5));
@@ -148,24 +146,49 @@ void JVSceneActionView::build()
 std::vector<std::string> JVSceneActionView::rowTexts() const
 {
     std::vector<std::string> texts;
-    for (const auto& label : m_rows)
-        texts.push_back(label->text());
+    if (!m_table)
+        return texts;
+    for (const auto& index : m_table->indexPathsForVisibleRows()) {
+        auto cell = std::dynamic_pointer_cast<JVActionTableViewCell>(m_table->cellForRowAtIndexPath(index));
+        if (!cell)
+            continue;
+        std::string text = cell->titleLable()->text() + "\n" + cell->subTitleLabel()->text();
+        if (!cell->errorLabel()->isHidden())
+            text += "\n" + cell->errorLabel()->text();
+        texts.push_back(text);
+    }
     return texts;
+}
+
+std::shared_ptr<JVActionTableViewCell> JVSceneActionView::cellAt(std::size_t row) const
+{
+    if (!m_table)
+        return nullptr;
+    for (const auto& index : m_table->indexPathsForVisibleRows())
+        if (index.row() == long(row))
+            return std::dynamic_pointer_cast<JVActionTableViewCell>(m_table->cellForRowAtIndexPath(index));
+    return nullptr;
+}
+
+long JVSceneActionView::tableView_numberOfRowsInSection(UITableView&, long)
+{
+    return m_sheet ? long(m_sheet->rows().size()) : 0;
+}
+
+std::shared_ptr<UITableViewCell> JVSceneActionView::tableView_cellForRowAtIndexPath(UITableView& tableView,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVActionTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier_forIndexPath(JVActionTableViewCell::kReuseIdentifier, indexPath));
+    if (cell && m_sheet && indexPath.row() < long(m_sheet->rows().size()))
+        cell->setRow(m_sheet->rows()[std::size_t(indexPath.row())], m_sheet->devices());
+    return cell;
 }
 
 void JVSceneActionView::reload()
 {
-    if (!m_sheet)
-        return;
-    const auto& rows = m_sheet->rows();
-    for (std::size_t i = 0; i < m_rows.size() && i < rows.size(); ++i) {
-        const auto& row = rows[i];
-        std::string name = displayName(*row.action);
-        std::string state = statusText(row.status);
-        if (row.status == JVSceneRunRow::Waiting)
-            state += " " + std::to_string(row.remainDelaySeconds()) + "s";
-        m_rows[i]->setText(name + "\n" + state);
-    }
+    if (m_sheet && m_table)
+        m_table->reloadData();
 }
 
 void JVSceneActionView::hide()

@@ -85,6 +85,8 @@ public:
     // The ids of the device, IR and group actions, in order, repeats kept.
     const std::vector<std::string>& devIds() const { return m_devIds; }
     const std::optional<NSError>& cloudError() const { return m_cloudError; }
+    // What the sheet knows of the devices (the card's rows read it too).
+    const DeviceLookup& devices() const { return m_devices; }
     bool ticking() const { return m_timer != nullptr; }
     // Told after every change of the rows.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }

@@ -1,8 +1,15 @@
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 
+#include <algorithm>
+
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneActionView.h"
+#include "features/scene/tab/JVSceneRecomDescView.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -17,20 +24,8 @@
 
 JV_REGISTER_CLASS(JVRecomSceneDetailViewController);
 
-namespace {
+JVRecomSceneDetailViewController::~JVRecomSceneDetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
-std::shared_ptr<UIButton> wideButton(const std::string& title, const std::string& id, double y)
-{
-    auto button = std::make_shared<UIButton>();
-    button->setFrame(CGRect::make(16, y, JV_ScreenWidth() - 32, 48));
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-    button->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    button->setAccessibilityIdentifier(id);
-    return button;
-}
-
-} // namespace
 
 void JVRecomSceneDetailViewController::viewDidLoad()
 {
@@ -38,18 +33,33 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
     if (!m_model)
         return;
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_model->name));
-    double y = JV_NaviBarHeight() + 16;
+    std::string colour = m_model->displayColor.empty() ? JVSceneRecomDescView::kDefaultColor : m_model->displayColor;
+    view()->setBackgroundColor(jv_colorWithHexString(Value(colour)));
+    std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
+    m_head = JVSceneRecomDescView::make(*m_model, [weak] {
+        if (auto self = weak.lock())
+            self->addTemplate();
+    });
+    view()->addSubview(m_head);
     double width = JV_ScreenWidth();
+    // What it watches and what it does, on a white card under the head.
+    std::size_t count = m_model->conditions.size() + m_model->actions.size();
+    auto card = std::make_shared<UIView>();
+    card->setFrame(CGRect::make(0, m_head->frame().size.height + 20, width, double(count) * 76 + 36));
+    card->setBackgroundColor(UIColor::whiteColor());
+    card->layer()->setCornerRadius(16);
+    view()->addSubview(card);
+    double y = 18;
     auto addRow = [&](const std::string& text) {
         auto label = std::make_shared<UILabel>();
-        label->setFrame(CGRect::make(16, y, width - 32, 40));
+        label->setFrame(CGRect::make(16, y, width - 32, 76));
         label->setText(text);
+        label->setNumberOfLines(2);
         label->setFont(UIFont::systemFontOfSize(15));
-        label->setTextColor(JV_HexColor(0x495054));
-        view()->addSubview(label);
+        label->setTextColor(JV_HexColor(0x22242C));
+        card->addSubview(label);
         m_rowTexts.push_back(text);
-        y += 44;
+        y += 76;
     };
     for (const auto& c : m_model->conditions)
         if (c)
@@ -59,24 +69,32 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     for (const auto& a : m_model->actions)
         if (a)
             addRow(JVSceneActionView::displayName(*a) + (a->actionDisplay.empty() ? "" : ": " + a->actionDisplay));
-    std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
-    auto add = wideButton(jv_localized("jv_scene_recommend_add"), "recom_add", y + 16);
-    add->addTarget(
-        [weak](UIControl&) {
+    // Saved or deleted in the editor: this page has done its part.
+    auto owner = sharedFromThis<JVRecomSceneDetailViewController>();
+    for (const char* name : { kNotificationSmartSceneSaved, kNotificationSmartSceneRecomDeleted })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [weak](const NSNotification&) {
             if (auto self = weak.lock())
-                self->addTemplate();
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(add);
-    if (m_model->recommendType != 0) {
-        auto skip = wideButton(jv_localized("jv_scene_recommend_not_interested"), "recom_not_interested", y + 72);
+                self->goback();
+        });
+    // Only those who may change the home's rules set a recommendation aside.
+    if (m_model->recommendType != 0 && JVSmartSceneModuleImpl::adminCheck()) {
+        double barHeight = JV_ScreenSafeBottom() + 50;
+        auto bar = std::make_shared<UIView>();
+        bar->setFrame(CGRect::make(0, JV_ScreenHeight() - barHeight, width, barHeight));
+        bar->setBackgroundColor(JV_HexColor(0xF8F8F8));
+        auto skip = std::make_shared<UIButton>();
+        skip->setFrame(CGRect::make(0, 0, width, 50));
+        skip->setTitle(jv_localized("jv_scene_recommend_not_interested"), UIControlStateNormal);
+        skip->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+        skip->setAccessibilityIdentifier("recom_not_interested");
         skip->addTarget(
             [weak](UIControl&) {
                 if (auto self = weak.lock())
                     self->notInterested();
             },
             UIControlEventTouchUpInside);
-        view()->addSubview(skip);
+        bar->addSubview(skip);
+        view()->addSubview(bar);
     }
 }
 
@@ -91,24 +109,34 @@ void JVRecomSceneDetailViewController::finished()
 
 void JVRecomSceneDetailViewController::addTemplate()
 {
-    auto scene = m_model ? JarvoSmartScene::sceneWithSceneModel(m_model) : nullptr;
-    if (m_busy || !scene || !JVSmartSceneModuleImpl::adminCheck())
+    if (m_busy || !m_model || !JVSmartSceneModuleImpl::adminCheck())
         return;
-    m_busy = true;
-    JVProgressHUD::showHUDAddedTo(view());
-    std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
-    scene->saveRecommendSceneWithHomeId(JVSceneListStore::shared()->homeId(),
-        [weak, scene](const std::shared_ptr<JarvoSmartSceneModel>&) {
-            if (auto self = weak.lock())
-                self->finished();
-        },
-        [weak, scene](const NSError& error) {
-            if (auto self = weak.lock()) {
-                self->m_busy = false;
-                JVProgressHUD::hideHUDFor(self->view());
-            }
-            JXProgressUtils::showError(error);
-        });
+    // The user sees and saves the template in the editor: a record handed
+    // in by a route is never saved as it came. The tab's own copy of the
+    // template is edited when it has one.
+    std::shared_ptr<JarvoSmartSceneModel> record;
+    for (const auto& scene : JVSceneListStore::shared()->all())
+        if (scene && scene->sceneId == m_model->sceneId && (scene->recommendType != 0 || scene->collectionType != 0))
+            record = scene;
+    if (!record) {
+        record = std::make_shared<JarvoSmartSceneModel>(*m_model);
+        if (record->recommendType == 0 && record->collectionType == 0)
+            record->recommendType = record->isManualScene() ? 1 : 2;
+    }
+    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(record);
+}
+
+void JVRecomSceneDetailViewController::goback()
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    // Back to the page below this one, whatever was pushed above it.
+    auto stack = nav->viewControllers();
+    auto self = sharedFromThis<UIViewController>();
+    auto it = std::find(stack.begin(), stack.end(), self);
+    if (it != stack.end() && it != stack.begin())
+        nav->popToViewController(*(it - 1), false);
 }
 
 void JVRecomSceneDetailViewController::notInterested()

@@ -1,10 +1,10 @@
 #pragma once
 // JVRecomSceneDetailViewController: one recommended or collected template:
-// its name, what it watches and what it does, with "add" (the template is
-// saved as a rule of the current home) and, for a recommendation, "not
-// interested" (the cloud leaves it out from then on). Both need the right
-// to change the home's rules; both close the page and refresh the tab on
-// success, and show the error otherwise.
+// its name, what it watches and what it does, with "add" (the editor opens
+// with the template; the page closes once the editor saved or deleted it)
+// and, for a recommendation, "not interested" (the cloud leaves it out
+// from then on, the page closes and the tab refreshes). Both need the
+// right to change the home's rules; a failure is shown.
 //
 // Thread-safety: main thread only.
 
@@ -16,6 +16,7 @@
 
 struct JarvoSmartSceneModel;
 class UIButton;
+class JVSceneRecomDescView;
 
 class JVRecomSceneDetailViewController : public JXBaseViewController {
     JV_CLASS(JVRecomSceneDetailViewController, JXBaseViewController)
@@ -23,17 +24,22 @@ public:
     void setSceneModel(std::shared_ptr<JarvoSmartSceneModel> model) { m_model = std::move(model); }
     const std::shared_ptr<JarvoSmartSceneModel>& sceneModel() const { return m_model; }
 
+    ~JVRecomSceneDetailViewController() override;
     void viewDidLoad() override;
+    // Pops back to the page below this one, without animation.
+    void goback();
     void addTemplate();
     void notInterested();
     bool busy() const { return m_busy; }
     // The rows as shown: conditions, then actions.
     std::vector<std::string> rowTexts() const { return m_rowTexts; }
+    const std::shared_ptr<JVSceneRecomDescView>& headView() const { return m_head; }
 
 private:
     void finished();
 
     std::shared_ptr<JarvoSmartSceneModel> m_model;
+    std::shared_ptr<JVSceneRecomDescView> m_head;
     std::vector<std::string> m_rowTexts;
     bool m_busy { false };
 };

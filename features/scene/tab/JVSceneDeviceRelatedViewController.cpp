@@ -1,7 +1,10 @@
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
+#include "features/scene/tab/JVSceneCardControls.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -85,6 +88,22 @@ void JVSceneDeviceRelatedViewController::rebuild()
         name->setTextColor(UIColor::whiteColor());
         name->setFont(UIFont::boldSystemFontOfSize(15));
         card->addSubview(name);
+        if (JVSceneLists::belongsToScenePage(*rule)) {
+            // The card runs the scene; this opens it.
+            auto edit = JVSceneCardControls::editButton(CGRect::make(width - 32 - 48, 18, 36, 28),
+                "related_edit_" + std::to_string(row), [weak, row] {
+                    if (auto self = weak.lock())
+                        self->editRule(row);
+                });
+            card->addSubview(edit);
+        } else {
+            auto toggle = JVSceneCardControls::automationSwitch(CGRect::make(width - 32 - 60, 17, 48, 29), rule->enabled,
+                "related_switch_" + std::to_string(row), [weak, row] {
+                    if (auto self = weak.lock())
+                        self->switchRule(row);
+                });
+            card->addSubview(toggle);
+        }
         card->addTarget(
             [weak, row](UIControl&) {
                 if (auto self = weak.lock())
@@ -99,7 +118,36 @@ void JVSceneDeviceRelatedViewController::rebuild()
 
 void JVSceneDeviceRelatedViewController::tapRule(std::size_t row)
 {
-    if (row >= m_rules.size() || !JVSceneLists::belongsToScenePage(*m_rules[row]))
+    if (row >= m_rules.size())
         return;
-    JVSceneRunner::shared()->run(m_rules[row]);
+    // A tap-to-run scene runs; an automation opens in the editor.
+    if (JVSceneLists::belongsToScenePage(*m_rules[row]))
+        JVSceneRunner::shared()->run(m_rules[row]);
+    else
+        editRule(row);
+}
+
+void JVSceneDeviceRelatedViewController::editRule(std::size_t row)
+{
+    if (row < m_rules.size())
+        std::make_shared<JVSmartSceneProtocolImpl>()->editScene(m_rules[row]);
+}
+
+void JVSceneDeviceRelatedViewController::switchRule(std::size_t row)
+{
+    if (row >= m_rules.size() || JVSceneLists::belongsToScenePage(*m_rules[row]))
+        return;
+    auto rule = m_rules[row];
+    std::weak_ptr<JVSceneDeviceRelatedViewController> weak = weakFromThis<JVSceneDeviceRelatedViewController>();
+    JVSceneListStore::shared()->switchAutomation(rule->sceneId, !rule->enabled,
+        [weak] {
+            if (auto self = weak.lock())
+                self->rebuild();
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->rebuild();
+            JXProgressUtils::showError(error);
+        });
+    rebuild();
 }

@@ -33,7 +33,11 @@ public:
     // The rules among `all` that use the entity: scenes, then automations.
     static JVSceneLists::SceneList related(const JVSceneLists::SceneList& all, const std::string& entityId);
     const JVSceneLists::SceneList& rules() const { return m_rules; }
+    // A tap on a card: runs a tap-to-run scene, opens an automation.
     void tapRule(std::size_t row);
+    void editRule(std::size_t row);
+    // Switches an automation; the card follows the cloud's answer.
+    void switchRule(std::size_t row);
 
 private:
     void rebuild();

@@ -1,5 +1,9 @@
 #include "features/scene/tab/JVSceneIndexViewController.h"
 
+#include "features/scene/edit/JVSceneSaver.h"
+#include "features/scene/tab/JVSceneCardControls.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
@@ -98,6 +102,12 @@ void JVSceneIndexViewController::viewDidLoad()
     m_empty->setNumberOfLines(0);
     m_empty->setFrame(CGRect::make(16, 50, width - 32, 60));
     m_scroll->addSubview(m_empty);
+    // Pulled down, the lists load again from the cloud.
+    m_refresh = JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
+        if (auto self = weak.lock())
+            self->loadData();
+    });
+    setJv_refreshHeader(*m_scroll, m_refresh);
 
     auto store = JVSceneListStore::shared();
     store->setOnChange([weak](const std::string&) {
@@ -113,6 +123,7 @@ void JVSceneIndexViewController::viewDidLoad()
     auto owner = sharedFromThis<JVSceneIndexViewController>();
     center.addObserver(owner, JVSmartHouseHomeBiz::kHomeIdDidChanged, reload, nullptr, DispatchQueue::main());
     center.addObserver(owner, kNotificationSmartSceneListUpdate, reload, nullptr, DispatchQueue::main());
+    center.addObserver(owner, kNotificationSmartSceneRecomDeleted, reload, nullptr, DispatchQueue::main());
     center.addObserver(owner, "JVSmartSceneCreateSmartSuccess", reload, nullptr, DispatchQueue::main());
     selectPage(0);
     // The last list of the home shows at once; the cloud's follows.
@@ -145,10 +156,17 @@ void JVSceneIndexViewController::loadData()
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     JVSceneListStore::shared()->load(
         [weak](const JVSceneListStore::Result&) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
+                if (self->m_refresh && self->m_refresh->isRefreshing())
+                    self->m_refresh->endRefreshing();
                 self->rebuild();
+            }
         },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
+        [weak](const NSError& error) {
+            if (auto self = weak.lock(); self && self->m_refresh && self->m_refresh->isRefreshing())
+                self->m_refresh->endRefreshingWithError();
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVSceneIndexViewController::selectPage(std::int64_t index)
@@ -199,34 +217,21 @@ std::shared_ptr<UIControl> JVSceneIndexViewController::makeCard(const std::share
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     if (!isTemplate) {
         // The way into the editor; the card itself runs or switches.
-        auto edit = std::make_shared<UIButton>();
-        edit->setFrame(CGRect::make(size.width - 40, 4, 36, 28));
-        edit->setTitle("\xC2\xB7\xC2\xB7\xC2\xB7", UIControlStateNormal);
-        edit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        edit->setAccessibilityIdentifier((automation ? "auto_edit_" : "scene_edit_") + std::to_string(row));
-        edit->addTarget(
-            [weak, row](UIControl&) {
+        auto edit = JVSceneCardControls::editButton(CGRect::make(size.width - 40, 4, 36, 28),
+            (automation ? "auto_edit_" : "scene_edit_") + std::to_string(row), [weak, row] {
                 if (auto self = weak.lock())
                     self->editRule(row);
-            },
-            UIControlEventTouchUpInside);
+            });
         card->addSubview(edit);
     }
     if (isTemplate) {
         // A template is opened, not run or switched (the caller adds the tap).
     } else if (automation) {
-        auto toggle = std::make_shared<UIButton>();
-        toggle->setFrame(CGRect::make(size.width - 58, size.height - 46, 48, 29));
-        toggle->setSelected(scene->enabled);
-        toggle->setTitle(jv_localized("jv_scene_switch_off"), UIControlStateNormal);
-        toggle->setTitle(jv_localized("jv_scene_switch_on"), UIControlStateSelected);
-        toggle->setAccessibilityIdentifier("auto_switch_" + std::to_string(row));
-        toggle->addTarget(
-            [weak, row](UIControl&) {
+        auto toggle = JVSceneCardControls::automationSwitch(CGRect::make(size.width - 58, size.height - 46, 48, 29),
+            scene->enabled, "auto_switch_" + std::to_string(row), [weak, row] {
                 if (auto self = weak.lock())
                     self->tapAutomationSwitch(row);
-            },
-            UIControlEventTouchUpInside);
+            });
         card->addSubview(toggle);
     } else {
         card->addTarget(

@@ -22,6 +22,7 @@ class UIButton;
 class UIControl;
 class UILabel;
 class UIScrollView;
+class JVSmartRefreshHeader;
 
 class JVSceneIndexViewController : public JXBaseViewController {
     JV_CLASS(JVSceneIndexViewController, JXBaseViewController)
@@ -51,6 +52,9 @@ public:
     // The cards on screen (tests).
     const std::vector<std::shared_ptr<UIControl>>& cards() const { return m_cards; }
 
+    // The pull-to-refresh header above the cards.
+    const std::shared_ptr<JVSmartRefreshHeader>& refreshHeader() const { return m_refresh; }
+
 private:
     void addItemAction(JVNavigationBarItem& item);
     void rebuild();
@@ -63,6 +67,7 @@ private:
     JVNavigationBarItemPtr m_titleItem, m_addItem;
     std::shared_ptr<UIButton> m_scenesTab, m_autosTab, m_menu;
     std::shared_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<JVSmartRefreshHeader> m_refresh;
     std::shared_ptr<UILabel> m_empty;
     std::vector<std::shared_ptr<UIControl>> m_cards;
     std::shared_ptr<UIControl> m_menuLayer;

@@ -150,6 +150,8 @@ public:
         setOpaque(false);
         setBackgroundColor(UIColor::clearColor());
         setAccessibilityLabel("reorder control");
+        // Journeys and tests find the handle of a row by it.
+        setAccessibilityIdentifier("reorder_control");
     }
     void attach()
     {

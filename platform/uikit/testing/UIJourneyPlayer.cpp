@@ -85,6 +85,21 @@ std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::str
     return nullptr;
 }
 
+// The centre of a view in screen points, where a finger lands on it.
+std::optional<CGPoint> screenCentre(const UIView& view)
+{
+    UIWindow* window = view.window();
+    if (!window)
+        return std::nullopt;
+    CGPoint inWindow = view.convertPoint_toView(view.bounds().center(), window);
+    return CGPoint { inWindow.x + window->frame().origin.x, inWindow.y + window->frame().origin.y };
+}
+
+CGPoint along(CGPoint from, CGPoint to, double t)
+{
+    return { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t };
+}
+
 // The front-most back button: the navigation kit's ("jv_back"), else a
 // navigation bar's own.
 std::shared_ptr<UIView> findBackButton()
@@ -123,7 +138,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
         { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
-        { "background", Kind::Background } };
+        { "background", Kind::Background }, { "drag", Kind::Drag } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -162,10 +177,20 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
         }
         if (entry.contains("in")) {
             const Value& within = entry["in"];
-            if (known.kind != Kind::Tap || !within.isString() || within.stringValue().empty())
-                return std::unexpected(journeyError(2, where + ": \"in\" names a text a tap's target sits with"));
+            if ((known.kind != Kind::Tap && known.kind != Kind::Drag) || !within.isString() || within.stringValue().empty())
+                return std::unexpected(journeyError(2, where + ": \"in\" names a text a tap's or drag's target sits with"));
             s.within = within.stringValue();
             s.name = where + " (" + known.key + " " + inQuotes(s.text) + " in " + inQuotes(s.within) + ")";
+        }
+        if (known.kind == Kind::Drag) {
+            const Value& to = entry["to"];
+            if (!to.isString() || to.stringValue().empty())
+                return std::unexpected(journeyError(2, where + ": \"drag\" needs \"to\", the text or identifier it ends on"));
+            s.to = to.stringValue();
+            s.name = where + " (drag " + inQuotes(s.text) + (s.within.empty() ? "" : " in " + inQuotes(s.within)) + " to "
+                + inQuotes(s.to) + ")";
+        } else if (entry.contains("to")) {
+            return std::unexpected(journeyError(2, where + ": \"to\" goes only with \"drag\""));
         }
         if (known.kind == Kind::WaitFor) {
             const Value& timeout = entry["timeout"];
@@ -349,6 +374,35 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
             return std::nullopt;
         return send(m_input->release());
     }
+    case Kind::Drag: {
+        if (!m_inputDown) {
+            auto from = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
+            auto point = pointOf(from, "nothing on screen shows " + inQuotes(step.text)
+                + (step.within.empty() ? "" : " with " + inQuotes(step.within)));
+            if (!point)
+                return std::nullopt;
+            if (!*point)
+                return std::unexpected(point->error());
+            auto to = findTarget(step.to);
+            auto end = to ? screenCentre(*to) : std::nullopt;
+            if (!end)
+                return elapsed < kFindTimeout ? std::nullopt
+                                              : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.to))));
+            if (auto pressed = m_input->press(**point); !pressed)
+                return pressed;
+            m_inputDown = true;
+            m_dragFrom = **point;
+            m_dragTo = *end;
+            m_stepStart = now;
+            return std::nullopt;
+        }
+        double t = std::min(1.0, elapsed / kDragSeconds);
+        if (auto moved = m_input->move(along(m_dragFrom, m_dragTo, t)); !moved)
+            return moved;
+        if (t < 1)
+            return std::nullopt;
+        return send(m_input->release());
+    }
     default: break;
     }
     return runStep(step, elapsed, false);
@@ -480,6 +534,38 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
             return std::nullopt;
         auto touch = std::move(m_swipeTouch);
         m_swipeTouch.reset();
+        UITestDriver::touchUp(touch);
+        return Status {};
+    }
+    case Kind::Drag: {
+        if (!m_dragTouch) {
+            auto from = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
+            auto to = findTarget(step.to);
+            if (!from || !to) {
+                if (elapsed < kFindTimeout)
+                    return std::nullopt;
+                return std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(!from ? step.text : step.to)
+                    + (!from && !step.within.empty() ? " with " + inQuotes(step.within) : "")));
+            }
+            auto start = screenCentre(*from), end = screenCentre(*to);
+            if (!start || !end)
+                return std::unexpected(journeyError(4, inQuotes(step.text) + " or " + inQuotes(step.to) + " is not in a window"));
+            auto touch = UITestDriver::touchDown(*start);
+            if (!touch)
+                return std::unexpected(touch.error());
+            m_dragTouch = *touch;
+            m_dragFrom = *start;
+            m_dragTo = *end;
+            m_stepStart = Clock::current().monotonicNow();
+            return std::nullopt;
+        }
+        // As a hand drags: a little further on every tick.
+        double t = std::min(1.0, elapsed / kDragSeconds);
+        UITestDriver::touchMove(m_dragTouch, along(m_dragFrom, m_dragTo, t));
+        if (t < 1)
+            return std::nullopt;
+        auto touch = std::move(m_dragTouch);
+        m_dragTouch.reset();
         UITestDriver::touchUp(touch);
         return Status {};
     }

@@ -34,6 +34,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "platform/uikit/geometry/CGPoint.h"
 
 class UIJourneyInput;
 class UITouch;
@@ -46,17 +47,21 @@ public:
     static constexpr double kFindTimeout = 2;
     // How long a swipe's finger takes to cross the screen.
     static constexpr double kSwipeSeconds = 0.3;
+    // How long a drag's finger takes from its view to the other.
+    static constexpr double kDragSeconds = 0.6;
 
     struct Step {
-        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background };
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag };
         Kind kind;
         std::string text;
         double seconds { 0 };
         // "step N (tap \"x\")"
         std::string name;
-        // A tap's "in": the target is looked for inside the nearest
-        // container of the view showing this text that holds one.
+        // A tap's or drag's "in": the target is looked for inside the
+        // nearest container of the view showing this text that holds one.
         std::string within {};
+        // A drag's "to": the view whose centre the finger ends on.
+        std::string to {};
     };
     struct Outcome {
         bool passed { false };
@@ -108,6 +113,10 @@ private:
     std::shared_ptr<UITouch> m_holdTouch;
     // The finger of a "swipe" step while it moves.
     std::shared_ptr<UITouch> m_swipeTouch;
+    // A "drag" under way: its finger and where it goes from and to, fixed
+    // when it went down (the views may move under it).
+    std::shared_ptr<UITouch> m_dragTouch;
+    CGPoint m_dragFrom {}, m_dragTo {};
     std::shared_ptr<UIJourneyInput> m_input;
     // Real input: a finger down (hold, swipe); sent and not yet handled.
     bool m_inputDown { false };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "features/scene/run/JVActionTableViewCell.h"
+#include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/log/JVSceneLogLoader.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
@@ -80,6 +82,26 @@ TEST_F(SceneTabCloud, TheTabSplitsTheHomesRulesAndTemplatesOntoTwoPages)
     EXPECT_FALSE(store()->entry(true, 0, 1));
     EXPECT_FALSE(store()->entry(false, 1, 0));
     EXPECT_EQ(store()->entry(true, 1, 1)->name, "All on");
+}
+
+TEST_F(SceneTabCloud, AnOwnListLoadedAloneWhileTheTabLoadsKeepsTheTabsTemplates)
+{
+    scene("Lights on");
+    // The device-related page loads the own list while the tab's load is under way.
+    Answer both = wait([&](auto done, auto failed) {
+        auto join = std::make_shared<int>(2);
+        auto one = [join, done](const JVSceneListStore::Result&) {
+            if (--*join == 0)
+                done();
+        };
+        store()->load(one, failed);
+        store()->loadWithoutTemplates(one, failed);
+    });
+    ASSERT_EQ(both.successes, 1);
+    ASSERT_EQ(both.failures, 0);
+    auto scenes = JVSceneLists::sections(store()->pages().scenes, true);
+    EXPECT_EQ(names(scenes.own), (std::vector<std::string> { "Lights on" }));
+    EXPECT_EQ(names(scenes.recommended), (std::vector<std::string> { "All off", "All on" }));
 }
 
 TEST_F(SceneTabCloud, SwitchingAnAutomationFollowsTheCloudsAnswer)
@@ -223,7 +245,9 @@ TEST_F(SceneTabCloud, RunningASceneShowsItsCardMarksRowsOnReportsAndLogsTheRun)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(sheet->rows()[0].status, JVSceneRunRow::Done);
     EXPECT_EQ(sheet->rows()[1].status, JVSceneRunRow::Running);
-    EXPECT_EQ(card->rowTexts()[0].find(jv_localized("jv_smart_scene_done")) != std::string::npos, true);
+    ASSERT_TRUE(card->cellAt(0) && card->cellAt(1));
+    EXPECT_EQ(card->cellAt(0)->statusImageName(), "success");
+    EXPECT_TRUE(card->cellAt(1)->indicatorView()->isAnimating());
     clock->advance(10);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(sheet->rows()[1].status, JVSceneRunRow::NoResponse);
@@ -256,6 +280,47 @@ TEST_F(SceneTabCloud, RunningASceneShowsItsCardMarksRowsOnReportsAndLogsTheRun)
     ASSERT_EQ(details.size(), 2u);
     EXPECT_EQ(details[0].actionEntityId, kLamp);
     EXPECT_EQ(details[0].execStatus, 1);
+}
+
+TEST_F(SceneTabCloud, ARunCardOfEightActionsShowsEveryRowByScrolling)
+{
+    Value actions = Value::array({ switchAction(kLamp, true), switchAction(kPlug, true) });
+    std::vector<std::string> expected { kLamp, kPlug };
+    for (int i = 1; i <= 6; ++i) {
+        auto other = scene("Other " + std::to_string(i));
+        ASSERT_TRUE(other);
+        actions.append(Value::dict({ { "actionExecutor", "ruleTrigger" }, { "entityId", other->sceneId } }));
+        expected.push_back("Other " + std::to_string(i));
+    }
+    created(Value::dict({ { "name", "Everything" }, { "actions", actions } }));
+    ASSERT_EQ(load().successes, 1);
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    std::shared_ptr<JarvoSmartSceneModel> everything;
+    for (std::size_t row = 0; auto entry = store()->entry(true, 0, row); ++row)
+        if (entry->name == "Everything")
+            everything = entry;
+    ASSERT_TRUE(everything);
+    Answer run = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(everything, d, f); });
+    ASSERT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
+    auto card = JVSceneActionView::current();
+    ASSERT_TRUE(card);
+    auto table = card->tableView();
+    ASSERT_TRUE(table);
+    table->layoutIfNeeded();
+    ASSERT_LT(card->rowTexts().size(), 8u) << "the card is shorter than eight rows";
+
+    // Scrolled down a row at a time, every row comes into view once.
+    std::vector<std::string> seen;
+    for (double y = 0; y <= table->contentSize().height; y += JVActionTableViewCell::kRowHeight) {
+        table->setContentOffset(CGPoint { 0, std::min(y, std::max(0.0, table->contentSize().height - table->bounds().size.height)) });
+        table->layoutIfNeeded();
+        for (const auto& text : card->rowTexts()) {
+            std::string title = text.substr(0, text.find('\n'));
+            if (std::find(seen.begin(), seen.end(), title) == seen.end())
+                seen.push_back(title);
+        }
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(SceneTabCloud, ARunRefusedByTheCloudFailsEveryRow)

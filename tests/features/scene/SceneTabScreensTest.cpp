@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "features/scene/tab/JVSiriShortcutProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
@@ -22,6 +24,67 @@ namespace {
 
 class SceneTabScreens : public SceneTabFixture {
 protected:
+    std::shared_ptr<UIViewController> presented(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    {
+        return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController();
+    }
+
+    // The ordering page a route presents, its rules loaded.
+    std::shared_ptr<JVSceneSortViewController> openSort(const std::shared_ptr<JVSceneIndexViewController>& tab, const char* route)
+    {
+        if (!JVModule::routeService()->openRoute(route, Value()))
+            return nullptr;
+        settle();
+        auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented(tab));
+        auto sort = sortNav ? std::dynamic_pointer_cast<JVSceneSortViewController>(sortNav->topViewController()) : nullptr;
+        if (!sort || !until([&] { return !sort->order().empty() || sort->tableView()->isHidden(); }))
+            return nullptr;
+        settle();
+        return sort;
+    }
+
+    static std::vector<std::string> rowNames(JVSceneSortViewController& sort)
+    {
+        std::vector<std::string> names;
+        for (const auto& id : sort.order())
+            for (const auto& rule : store()->all())
+                if (rule->sceneId == id)
+                    names.push_back(rule->name);
+        return names;
+    }
+
+    // A finger on the handle of the row showing `from`, moved a little at a
+    // time onto the row showing `to`, and lifted.
+    bool dragRow(const std::string& from, const std::string& to)
+    {
+        auto label = UITestDriver::findViewWithText(from);
+        auto target = UITestDriver::findViewWithText(to);
+        UIView* cell = label ? label->superviewPointer() : nullptr;
+        while (cell && !dynamic_cast<UITableViewCell*>(cell))
+            cell = cell->superviewPointer();
+        if (!cell || !target)
+            return false;
+        std::shared_ptr<UIView> handle;
+        for (const auto& sub : cell->subviews())
+            if (sub->accessibilityIdentifier() == "reorder_control" && !sub->isHidden())
+                handle = sub;
+        if (!handle)
+            return false;
+        auto centre = [&](const UIView& v) { return v.convertPoint_toView(v.bounds().center(), window.get()); };
+        CGPoint start = centre(*handle), end { start.x, centre(*target).y };
+        auto touch = UITestDriver::touchDown(start);
+        if (!touch)
+            return false;
+        for (int i = 1; i <= 10; ++i) {
+            clock->advance(0.03);
+            UITestDriver::touchMove(*touch, { start.x, start.y + (end.y - start.y) * i / 10.0 });
+            NSRunLoop::runUntilIdle();
+        }
+        UITestDriver::touchUp(*touch);
+        settle();
+        return true;
+    }
+
     std::shared_ptr<JVSceneIndexViewController> showTab()
     {
         auto page = std::make_shared<JVSceneIndexViewController>();
@@ -44,6 +107,25 @@ TEST_F(SceneTabScreens, EmptyPagesShowTheirTips)
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("No automations yet"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "automations_empty"));
+}
+
+TEST_F(SceneTabScreens, APullDownLoadsTheListsAgainAndCloses)
+{
+    scene("Before");
+    auto page = showTab();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Made elsewhere"));
+    // Saved in the cloud by another way, with no notice to this tab.
+    Value rule = Value::dict({ { "name", "Made elsewhere" }, { "homeId", homeId }, { "enabled", true }, { "order", 9 },
+        { "conditions", Value::array() }, { "preConditions", Value::array() },
+        { "actions", Value::array({ switchAction(kLamp, true) }) }, { "id", "rule-elsewhere" } });
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", "rule-elsewhere", rule));
+    std::size_t queries = cloud->receivedCount("jarvo.m.linkage.rule.query");
+    ASSERT_TRUE(page->refreshHeader());
+    page->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Made elsewhere") != nullptr; }));
+    settle(1);
+    EXPECT_GT(cloud->receivedCount("jarvo.m.linkage.rule.query"), queries);
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
 }
 
 TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
@@ -79,30 +161,58 @@ TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "menu"));
 }
 
-TEST_F(SceneTabScreens, OrderingSavesOnceAndClosesWithTheNewOrder)
+TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
 {
     scene("A");
     scene("B");
+    scene("C");
+    automation("Follow the plug");
     auto tab = showTab();
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JVSH_SCENE_EDIT, Value()));
-    settle();
-    auto presented = [&] { return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController(); };
-    auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented());
-    ASSERT_TRUE(sortNav);
-    auto sort = std::dynamic_pointer_cast<JVSceneSortViewController>(sortNav->topViewController());
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
     ASSERT_TRUE(sort);
-    sort->move(1, 0);
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "A", "B", "C" })) << "tap-to-run scenes only";
+    EXPECT_TRUE(sort->showsDone());
+    // C's handle carried onto A, then A's below B.
+    ASSERT_TRUE(dragRow("C", "A"));
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "A", "B" }));
+    ASSERT_TRUE(dragRow("A", "B"));
+    EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "B", "A" }));
+    // Past the end: nothing.
     sort->move(5, 0);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ordering"));
     std::size_t before = cloud->receivedCount("jarvo.m.linkage.rule.sort");
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_sort_save"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
     // A second save while the first is under way sends nothing.
     sort->save();
-    ASSERT_TRUE(until([&] { return !presented(); }));
+    ASSERT_TRUE(until([&] { return !presented(tab); }));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.sort"), before + 1);
     auto own = JVSceneLists::sections(store()->pages().scenes, true).own;
-    ASSERT_EQ(own.size(), 2u);
-    EXPECT_EQ(own[0]->name, "B");
+    ASSERT_EQ(own.size(), 3u);
+    EXPECT_EQ(own[0]->name, "C");
+    EXPECT_EQ(own[2]->name, "A");
+}
+
+TEST_F(SceneTabScreens, OrderingDeletesAtOnceAndShowsTheEmptyViewWhenNoneIsLeft)
+{
+    auto only = scene("Only");
+    ASSERT_TRUE(only);
+    automation("Follow the plug");
+    auto tab = showTab();
+    auto sort = openSort(tab, JV_URL_SMARTSCENE_JVSH_SCENE_EDIT);
+    ASSERT_TRUE(sort);
+    ASSERT_EQ(rowNames(*sort), (std::vector<std::string> { "Only" }));
+    std::size_t removes = cloud->receivedCount("jarvo.m.linkage.rule.remove");
+    sort->deleteScene(0);
+    settle();
+    // The confirmation's Delete sends it.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK")) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return sort->order().empty(); }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.remove"), removes + 1);
+    EXPECT_FALSE(sort->showsDone());
+    EXPECT_TRUE(UITestDriver::findViewWithText("No tap-to-run scenes yet"));
+    EXPECT_FALSE(cloud->store().document("scene-rule", only->sceneId)) << "deleted before any done";
+    EXPECT_EQ(cloud->store().documents("scene-rule").size(), 1u) << "the automation stays";
 }
 
 TEST_F(SceneTabScreens, TheDeviceRelatedPageListsTheRulesThatUseTheDevice)
@@ -120,6 +230,25 @@ TEST_F(SceneTabScreens, TheDeviceRelatedPageListsTheRulesThatUseTheDevice)
     EXPECT_EQ(page->rules()[0]->name, "Lights on");
     EXPECT_EQ(page->rules()[1]->name, "Follow the plug");
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "device_related"));
+    // The automation's switch flips it in the cloud, both ways.
+    std::string automationId = page->rules()[1]->sceneId;
+    bool before = cloudRuleEnabled(automationId);
+    for (bool expected : { !before, before }) {
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("related_switch_1"));
+        ASSERT_TRUE(until([&] { return cloudRuleEnabled(automationId) == expected; }));
+        settle();
+    }
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("related_switch_0")) << "a tap-to-run scene has no switch";
+    // A tap on the automation's card opens it in the editor.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("related_rule_1"));
+    settle();
+    EXPECT_FALSE(JVSceneActionView::current()) << "an automation is never run from its card";
+    auto shown = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(shown) << UITestDriver::viewDump();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVEditSceneViewController>(shown->topViewController()));
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->sceneId, automationId);
+    nav->dismissViewControllerAnimated(false);
+    settle();
     // Neither a device nor a group: not opened.
     EXPECT_FALSE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES, Value()));
 }
@@ -170,6 +299,20 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("smart_known"));
     settle();
     EXPECT_FALSE(log->detailView()->isShowing());
+
+    // A run made meanwhile shows after a pull down, which then closes.
+    ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_EQ(log->days()[0].logs.size(), 2u);
+    ASSERT_TRUE(log->refreshHeader());
+    log->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(until([&] { return !log->days().empty() && log->days()[0].logs.size() == 3; }));
+    settle(1);
+    EXPECT_FALSE(log->refreshHeader()->isRefreshing());
+    EXPECT_FALSE(log->ended()) << "a refresh starts the pages again";
 }
 
 TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
@@ -202,8 +345,28 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
         if (c.index == 1) {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "recommended_detail"));
         }
+        std::size_t handled = cloud->receivedCount("jarvo.m.linkage.recom.rule.handle");
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.button));
-        ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+        if (c.index == 1) {
+            // Add opens the editor with the template; nothing is saved before its Save.
+            auto editorUp = [&] {
+                auto shown = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
+                return shown && std::dynamic_pointer_cast<JVEditSceneViewController>(shown->topViewController()) != nullptr;
+            };
+            ASSERT_TRUE(until(editorUp)) << UITestDriver::viewDump();
+            settle();
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled);
+            auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel();
+            ASSERT_TRUE(editing);
+            EXPECT_EQ(editing->actions.size(), recommended[c.index]->actions.size());
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_save"));
+            // The save closes the editor and the template's page with it.
+            ASSERT_TRUE(until([&] { return nav->topViewController() != page && !editorUp(); })) << UITestDriver::viewDump();
+            EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled + 1);
+            settle(1);
+        } else {
+            ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+        }
     }
     ASSERT_EQ(load().successes, 1);
     auto scenes = JVSceneLists::sections(store()->pages().scenes, true);

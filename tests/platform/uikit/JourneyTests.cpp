@@ -9,6 +9,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
@@ -124,6 +125,62 @@ TEST_F(JourneyTests, ASwipeDragsTheContentUnderTheFingerAsAHandDoes)
     outcome = play(R"({"steps": [{"swipe": "down"}, {"swipe": "down"}, {"swipe": "down"}, {"wait": 2}]})");
     EXPECT_TRUE(outcome.passed) << outcome.failure;
     EXPECT_EQ(scroll->contentOffset().y, 0) << "back at the top";
+}
+
+namespace {
+
+// Three rows in editing mode whose reorder handles move them.
+class ReorderRows : public NSObject, public UITableViewDataSource {
+public:
+    std::vector<std::string> names { "Alpha", "Beta", "Gamma" };
+    long tableView_numberOfRowsInSection(UITableView&, long) override { return long(names.size()); }
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath("row", ip);
+        cell->textLabel()->setText(names[std::size_t(ip.row())]);
+        cell->setAccessibilityIdentifier("reorder_row");
+        return cell;
+    }
+    std::optional<bool> tableView_canMoveRowAtIndexPath(UITableView&, const NSIndexPath&) override { return true; }
+    bool respondsToMoveRow() const override { return true; }
+    void tableView_moveRowAtIndexPath_toIndexPath(UITableView&, const NSIndexPath& from, const NSIndexPath& to) override
+    {
+        auto name = names[std::size_t(from.row())];
+        names.erase(names.begin() + from.row());
+        names.insert(names.begin() + to.row(), name);
+    }
+};
+
+} // namespace
+
+TEST_F(JourneyTests, ADragCarriesARowsHandleOntoAnotherRow)
+{
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = nav->topViewController()->view();
+    auto rows = std::make_shared<ReorderRows>();
+    auto table = std::make_shared<UITableView>(page->bounds());
+    table->registerClass<UITableViewCell>("row");
+    table->setRowHeight(56);
+    table->setDataSource(rows);
+    table->setEditing(true);
+    page->addSubview(table);
+
+    auto outcome = play(R"({"steps": [{"drag": "reorder_control", "in": "Gamma", "to": "Alpha"}, {"wait": 0.5}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(rows->names, (std::vector<std::string> { "Gamma", "Alpha", "Beta" }));
+    outcome = play(R"({"steps": [{"drag": "reorder_control", "in": "Gamma", "to": "Beta"}, {"wait": 0.5}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(rows->names, (std::vector<std::string> { "Alpha", "Beta", "Gamma" }));
+
+    outcome = play(R"({"steps": [{"drag": "reorder_control", "in": "Delta", "to": "Alpha"}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.failure, "step 1 (drag \"reorder_control\" in \"Delta\" to \"Alpha\"): nothing on screen shows \"reorder_control\" with \"Delta\"");
+    outcome = play(R"({"steps": [{"drag": "reorder_control", "in": "Beta", "to": "Omega"}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_NE(outcome.failure.find("nothing on screen shows \"Omega\""), std::string::npos) << outcome.failure;
+    EXPECT_EQ(rows->names, (std::vector<std::string> { "Alpha", "Beta", "Gamma" })) << "a failed drag moves nothing";
+    table->removeFromSuperview();
 }
 
 TEST_F(JourneyTests, AnOpenStepHandsTheLinkToTheApplicationAsFromOutside)
@@ -250,8 +307,12 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"hold": "", "seconds": 1}]})", "step 1: \"hold\" needs a text" },
         { R"({"steps": [{"background": 0}]})", "step 1: \"background\" needs seconds" },
         { R"({"steps": [{"background": true}]})", "step 1: \"background\" needs seconds" },
-        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's target sits with" },
-        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's target sits with" },
+        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's or drag's target sits with" },
+        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's or drag's target sits with" },
+        { R"({"steps": [{"drag": "A"}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
+        { R"({"steps": [{"drag": "A", "to": 3}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
+        { R"({"steps": [{"drag": "", "to": "B"}]})", "step 1: \"drag\" needs a text" },
+        { R"({"steps": [{"tap": "A", "to": "B"}]})", "step 1: \"to\" goes only with \"drag\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -17,7 +17,10 @@
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
+#include "features/scene/module/JVSmartSceneProtocol.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
@@ -284,6 +287,41 @@ TEST_F(SceneGuide, ATapToRunGuideHandsTheEditorItsConditionAndTaskAndTheSaveClos
     auto rule = *cloudRuleNamed("Guided lamp");
     EXPECT_EQ(rule["actions"][0]["entityId"].stringValue(), kLamp);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Guided lamp") != nullptr; }));
+}
+
+TEST_F(SceneGuide, APanelsComposedActionInsideTheGuideBecomesItsTaskAndOpensTheEditor)
+{
+    JVModuleManager::sharedInstance()->registService("JVSmartSceneProtocolImpl", JVSmartSceneProtocol::kProtocolName);
+    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
+    ASSERT_TRUE(scenes);
+    showLoadedTab();
+    auto guide = openGuide();
+    ASSERT_TRUE(guide);
+    ASSERT_TRUE(tap("guide_item_0"));
+    ASSERT_EQ(guide->currentPage(), 1);
+    // The device's panel, pushed over the guide, composes the action.
+    auto guideNav = guide->navigationController();
+    ASSERT_TRUE(guideNav);
+    guideNav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    ASSERT_TRUE(JVAddSceneGuideManager::isInGuide());
+    auto refused = scenes->addSceneDeviceAction(kLamp, std::nullopt, "dpIssue", Value::dict({ { "2", 500 } }), Value::dict(),
+        Value::dict({ { "2", Value::array({ "bright", "50%" }) } }));
+    EXPECT_FALSE(refused) << refused->message();
+    settle();
+    guide.reset();
+    auto page = editor();
+    ASSERT_TRUE(page) << UITestDriver::viewDump();
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->conditions.size(), 1u);
+    EXPECT_EQ(scene->conditions[0]->entityType, 99);
+    ASSERT_EQ(scene->actions.size(), 1u);
+    EXPECT_EQ(scene->actions[0]->entityId, kLamp);
+    EXPECT_EQ(scene->actions[0]->executorProperty, Value::dict({ { "2", 500 } }));
+    // Refusals still hold in the guide: a device not of the home, another kind.
+    EXPECT_TRUE(scenes->addSceneDeviceAction("no-such-device", std::nullopt, "dpIssue", Value::dict({ { "1", true } }),
+        Value::dict(), Value::dict()));
 }
 
 TEST_F(SceneGuide, ATimersTitleHeadsStepTwoAndSwipingBackClearsIt)

@@ -6,7 +6,8 @@
 // a changed device removed first; the editor's save of a panel-bound
 // scene through the verification sheet with a failing device and Retry,
 // the gateway ids landing in the cloud rule; the delete that names a
-// gateway still keeping the scene. Tables: time limits, failure texts and
+// gateway still keeping the scene; a run card whose rows turn done from the
+// members' own MQTT reports. Tables: time limits, failure texts and
 // the sheet's height.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVVerificationView.h"
+#include "features/scene/run/JVActionTableViewCell.h"
 #include "sdk/base/lan/JarvoSmartSocketChannel.h"
 #include "sdk/device/Service/JVLanDeviceLink.h"
 #include "sdk/device/Service/JVSocketService.h"
@@ -188,6 +190,27 @@ protected:
     {
         auto d = device(devId);
         return d && d->deviceModel() && d->deviceModel()->dps()["1"].boolValue();
+    }
+    // A rule whose two actions the gateway keeps on under the cloud's ids
+    // ("1a" and "1b", LAN-linked), both members reported off first.
+    std::shared_ptr<JarvoSmartSceneModel> keptByTheGateway(const std::string& name)
+    {
+        auto a = entry("1a", true), b = entry("1b", true);
+        EXPECT_TRUE(save({ a, b }, {}));
+        EXPECT_EQ(a->sId, "1");
+        linkOverLan();
+        if (HasFatalFailure())
+            return nullptr;
+        for (const char* node : { "1a", "1b" })
+            EXPECT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
+        EXPECT_TRUE(until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); }));
+        Value local = Value::dict({ { "gwId", kHub }, { "sid", a->sId }, { "gid", a->gId } });
+        auto action = [&](const char* devId) {
+            Value act = switchAction(devId, true);
+            act.set("extraProperty", local);
+            return act;
+        };
+        return created(Value::dict({ { "name", name }, { "actions", Value::array({ action("zsub-1a"), action("zsub-1b") }) } }));
     }
     std::size_t cloudRunsOf(const std::string& ruleId)
     {
@@ -454,25 +477,9 @@ TEST(SceneGatewayLocalTables, LoadedGatewayIdsAndWhereTheyAreWrittenBack)
 
 TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudStandsInWhenTheLinkIsGone)
 {
-    // The gateway keeps "1a" and "1b" on, under the cloud's ids.
-    auto a = entry("1a", true), b = entry("1b", true);
-    ASSERT_TRUE(save({ a, b }, {}));
-    ASSERT_EQ(a->sId, "1");
-    linkOverLan();
+    auto rule = keptByTheGateway("Kept by the gateway");
     if (HasFatalFailure())
         return;
-    for (const char* node : { "1a", "1b" })
-        ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
-    ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); }));
-
-    Value local = Value::dict({ { "gwId", kHub }, { "sid", a->sId }, { "gid", a->gId } });
-    auto action = [&](const char* devId) {
-        Value act = switchAction(devId, true);
-        act.set("extraProperty", local);
-        return act;
-    };
-    auto rule = created(Value::dict({ { "name", "Kept by the gateway" },
-        { "actions", Value::array({ action("zsub-1a"), action("zsub-1b") }) } }));
     ASSERT_TRUE(rule);
     auto scene = JarvoSmartScene::sceneWithSceneModel(rule);
     auto localFailures = std::make_shared<int>(0);
@@ -499,4 +506,31 @@ TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudSt
     EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::Cloud) << "an unlinked gateway is not tried";
     ASSERT_TRUE(until([&] { return cloudRunsOf(rule->sceneId) == 1; }));
     EXPECT_EQ(*localFailures, 0);
+}
+
+TEST_F(SceneGatewayLocal, TheRunCardsRowsTurnDoneFromTheMembersOwnReports)
+{
+    auto rule = keptByTheGateway("Both on");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(rule);
+
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    Answer run = wait([&](auto done, auto failed) { JVSceneRunner::shared()->run(rule, done, failed); });
+    ASSERT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
+    auto card = JVSceneActionView::current();
+    ASSERT_TRUE(card);
+    auto sheet = JVSceneRunner::shared()->latestSheet();
+    ASSERT_EQ(sheet->rows().size(), 2u);
+    // Nobody but the gateway says the members are on: its MQTT reports.
+    ASSERT_TRUE(until([&] {
+        return sheet->rows()[0].status == JVSceneRunRow::Done && sheet->rows()[1].status == JVSceneRunRow::Done;
+    }));
+    EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the gateway ran it alone";
+    settle();
+    for (std::size_t row = 0; row < 2; ++row) {
+        auto cell = card->cellAt(row);
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->statusImageName(), "success") << row;
+    }
 }
