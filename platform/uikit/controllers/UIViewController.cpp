@@ -534,6 +534,21 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     std::vector<std::shared_ptr<UIViewController>> chain;
     for (auto c = presenter->m_presented; c; c = c->m_presented)
         chain.push_back(c);
+    // A presentation still sliding in ends first: its end takes a covered
+    // presenter's view off the window, after this dismissal put it back,
+    // and leaves an empty window where the presenter was.
+    for (auto& c : chain)
+        if (auto running = c->m_transition.lock(); running && c->m_beingPresented && !running->hasEnded()) {
+            std::weak_ptr<UIViewController> weak = sharedFromThis<UIViewController>();
+            running->animateAlongsideTransition(nullptr, [weak, animated, completion](UIViewControllerTransitionCoordinatorContext&) {
+                // After the presentation's own end has run, not inside it.
+                DispatchQueue::main()->async([weak, animated, completion] {
+                    if (auto self = weak.lock())
+                        self->dismissViewControllerAnimated(animated, completion);
+                });
+            });
+            return;
+        }
     auto top = chain.back();
     UIWindow* window = top->viewIfLoaded() ? top->viewIfLoaded()->window() : nullptr;
     if (!window) {

@@ -178,6 +178,37 @@ TEST_F(ViewControllerTests, FullScreenPresentationCoversThePresenterInThePlatfor
     EXPECT_EQ(a->view()->superview(), window);
 }
 
+TEST_F(ViewControllerTests, ADismissalAskedWhileThePresentationSlidesInWaitsForItsEnd)
+{
+    auto a = screen("A");
+    window->setRootViewController(a);
+    for (bool animated : { true, false }) {
+        SCOPED_TRACE(animated ? "animated dismissal" : "dismissal without animation");
+        auto b = screen("B");
+        b->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+        a->presentViewController(b, true);
+        clock->advance(0.1);
+        ASSERT_TRUE(b->isBeingPresented());
+        log->clear();
+        int completions = 0;
+        b->dismissViewControllerAnimated(animated, [&] { ++completions; });
+        EXPECT_FALSE(b->isBeingDismissed()) << "not before the presentation ended";
+        for (int i = 0; i < 3; ++i) {
+            clock->advance(1);
+            NSRunLoop::runUntilIdle();
+        }
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(a->presentedViewController(), nullptr);
+        EXPECT_EQ(b->presentingViewController(), nullptr);
+        EXPECT_EQ(b->view()->superview(), nullptr);
+        // The covered presenter is back on the window, alone, as before.
+        EXPECT_EQ(a->view()->superview(), window);
+        EXPECT_EQ(window->subviews().size(), 1u);
+        EXPECT_EQ(a->view()->frame(), window->bounds());
+        EXPECT_EQ(*log, (Log { "B.didAppear", "A.didDisappear", "B.willDisappear", "A.willAppear", "A.didAppear", "B.didDisappear" }));
+    }
+}
+
 TEST_F(ViewControllerTests, SheetsLeaveThePresenterShowingAbove)
 {
     auto a = screen("A");

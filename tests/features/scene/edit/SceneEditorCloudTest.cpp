@@ -19,6 +19,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -308,6 +309,68 @@ std::vector<std::string> rowTexts(std::string_view id)
 }
 
 } // namespace
+
+// As in the app: the tab's stack is one tab of the root tab bar, and the
+// editor covers the whole bar. Leaving it, untouched or after "Leave",
+// brings back the tab itself, with nothing left over it.
+TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTabBar)
+{
+    auto rule = created(Value::dict({ { "name", "Evening" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVSceneIndexViewController>();
+    auto sceneNav = JVNavigationController::initWithRootViewController(page);
+    auto homeNav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({ homeNav, sceneNav });
+    tabs->setSelectedIndex(1);
+    window->setRootViewController(tabs);
+    settle();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Evening") != nullptr; })) << UITestDriver::viewDump();
+
+    struct Case {
+        const char* what;
+        bool changed;
+        // Cancelled while the editor still slides in.
+        bool early;
+    };
+    for (const Case& c : { Case { "untouched", false, false }, Case { "changed, then left", true, false },
+             Case { "cancelled while it opens", false, true } }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_0"));
+        NSRunLoop::runUntilIdle();
+        if (!c.early)
+            settle();
+        auto editing = editor();
+        ASSERT_TRUE(editing);
+        EXPECT_EQ(tabs->presentedViewController(), editing->navigationController());
+        if (c.early)
+            EXPECT_TRUE(editing->navigationController()->isBeingPresented());
+        if (c.changed) {
+            ASSERT_TRUE(tap("scene_action_0_delete"));
+            EXPECT_TRUE(editing->isChanged());
+        }
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
+        settle();
+        if (c.changed)
+            ASSERT_TRUE(tapText("Leave"));
+        ASSERT_TRUE(until([&] { return editor() == nullptr && !tabs->presentedViewController(); }));
+        settle();
+        EXPECT_EQ(JV_TopViewController(), page);
+        // Only the tab bar's own view is left on the window, shown whole.
+        auto shown = window->subviews();
+        ASSERT_EQ(shown.size(), 1u) << UITestDriver::viewDump();
+        EXPECT_EQ(shown[0], tabs->view());
+        EXPECT_FALSE(shown[0]->isHidden());
+        EXPECT_DOUBLE_EQ(shown[0]->alpha(), 1.0);
+        EXPECT_EQ(shown[0]->frame(), window->bounds());
+        EXPECT_TRUE(page->view()->window());
+        EXPECT_TRUE(UITestDriver::findViewWithText("Evening")) << UITestDriver::viewDump();
+    }
+    // Leaving sent nothing: the rule keeps its action.
+    auto stored = cloud->store().document("scene-rule", rule->sceneId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["actions"].count(), 1u);
+}
 
 TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
 {
