@@ -28,6 +28,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
@@ -240,47 +241,16 @@ private:
 
     void signInAndSync()
     {
-        devicekit::resetKit();
-        JarvoUser::resetWithUserInfo(user, 6);
-        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Workshop" } })) });
-        int answers = 0;
-        std::optional<NSError> error;
-        JarvoSmartDevice::syncDeviceInfoWithDevId(kOTALamp, homeId, [&] { ++answers; },
-            [&](const NSError& e) { ++answers; error = e; });
-        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
-        ASSERT_FALSE(error) << error->description();
-        cache->drain();
-        NSRunLoop::runUntilIdle();
+        devicekit::signInAndSync(user, *cache, homeId, "Workshop", kOTALamp);
     }
 
     void connectKit()
     {
-        channel = JarvoSmartMQTTChannel::create();
-        channel->setTrustedCertificatesPEM(cloud.caCertificatePem());
-        std::string address = brokerOptions.address;
-        channel->setHostResolver(
-            { [address](const std::string&) -> std::optional<std::string> { return address; }, [](const std::string&) {} });
-        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
-            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
-        });
-        jvSetDeviceKitChannel(channel);
-        channel->addDelegate(JVMessageHandleService::sharedInstance());
-        channel->addDelegate(cache);
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_ota_world");
-        auto [name, password] = mqttLogin(user);
-        config.setUserName(name);
-        config.setPassword(password);
-        config.setMbHost(user["domain"]["mobileMqttsUrl"].stringValue());
-        config.setPort(brokerOptions.port);
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
+        channel = devicekit::connectChannel(user,
+            { cloud.caCertificatePem(), brokerOptions.address, brokerOptions.port, mqttLogin(user), "iOS_ota_world" }, cache);
         ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey(kOTALamp).isNil(); }))
             << broker->log();
-        // Subscriptions are answered in order: once this one is, the lamp's is.
-        auto marker = std::make_shared<std::optional<bool>>();
-        channel->subscribeToTopic("smart/mb/in/" + std::string(kOTALamp), Value::dict(), [marker] { *marker = true; },
-            [marker](const NSError&) { *marker = false; });
+        auto marker = devicekit::subscribeMarker(*channel, kOTALamp);
         ASSERT_TRUE(eventually([&] { return marker->has_value(); }));
     }
 
