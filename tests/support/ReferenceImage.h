@@ -40,12 +40,13 @@ namespace detail {
         return most == counts.end() ? 0 : most->first;
     }
 
-    // A couple of levels of rasteriser rounding pass; shapes, colours and
-    // text do not. At most 1 per mille of the picture may differ, and at most
-    // 1 in 50 of its drawn pixels (those off the background in either
-    // picture): a spinner of a hundred pixels on a white screen counts
-    // against its hundred pixels, so a blank screen cannot pass for it.
-    inline ::testing::AssertionResult comparedWithReference(const UIImage& image, const UIImage& reference, const std::string& name)
+    // A couple of levels of rasteriser rounding pass (`levels`); shapes,
+    // colours and text do not. At most 1 per mille of the picture may
+    // differ, and at most 1 in 50 of its drawn pixels (those off the
+    // background in either picture): a spinner of a hundred pixels on a white
+    // screen counts against its hundred pixels, so a blank screen cannot pass
+    // for it.
+    inline ::testing::AssertionResult comparedWithReference(const UIImage& image, const UIImage& reference, const std::string& name, int levels = 3)
     {
         const std::uint32_t background = backgroundOf(reference);
         long differing = 0, drawn = 0;
@@ -55,7 +56,7 @@ namespace detail {
                 std::uint32_t a = image.pixelAt(x, y), b = reference.pixelAt(x, y);
                 int d = channelDistance(a, b);
                 worst = std::max(worst, d);
-                if (d > 3)
+                if (d > levels)
                     ++differing;
                 if (channelDistance(a, background) > 3 || channelDistance(b, background) > 3)
                     ++drawn;
@@ -69,8 +70,15 @@ namespace detail {
 
 } // namespace detail
 
-// `folder` is relative to the source tree.
-inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, const std::string& folder, const std::string& name)
+// Levels a decoded video picture may move by: the encoder's rate control
+// depends on the frames before the held one, which a loaded machine paces
+// differently, so its smooth areas settle a few levels apart from run to run.
+inline constexpr int kVideoPictureLevels = 10;
+
+// `folder` is relative to the source tree. `levels`: how far one pixel's
+// channel may move and still count as the same (rasteriser rounding by
+// default; `kVideoPictureLevels` for screens that show decoded video).
+inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, const std::string& folder, const std::string& name, int levels = 3)
 {
     if (!image)
         return ::testing::AssertionFailure() << "no image rendered for " << name;
@@ -93,7 +101,7 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
     if (reference->pixelWidth() != image->pixelWidth() || reference->pixelHeight() != image->pixelHeight())
         return ::testing::AssertionFailure() << name << ": size " << image->pixelWidth() << "x" << image->pixelHeight()
                                              << " but the reference is " << reference->pixelWidth() << "x" << reference->pixelHeight();
-    auto compared = detail::comparedWithReference(*image, *reference, name);
+    auto compared = detail::comparedWithReference(*image, *reference, name, levels);
     if (!compared) {
         // What was drawn, kept beside the failure so it can be looked at.
         std::error_code made;

@@ -24,13 +24,16 @@ TEST_F(PairingKitRuns, EzBringsTheDeviceIntoTheHomeAtEveryLoss)
         options.ezLoss = c.loss;
         auto& device = startDevice(options);
         std::string rs = token();
-        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 100);
-        ASSERT_TRUE(waitForAnswers(1));
+        // The device hears and registers in real time while the wait moves
+        // the clock; on a loaded machine a lossy air can take it past a short
+        // run, and this run is about the loss, not the time-out.
+        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 900);
+        ASSERT_TRUE(waitForAnswers(1, 240));
         NSRunLoop::runUntilIdle();
         ASSERT_EQ(delegate->devices.size(), 1u);
+        ASSERT_FALSE(delegate->devices[0].error) << delegate->devices[0].error->message();
         const auto& answer = delegate->devices[0];
         ASSERT_TRUE(answer.device);
-        EXPECT_FALSE(answer.error);
         EXPECT_TRUE(answer.onMain);
         EXPECT_EQ(answer.device->devId(), CloudPairingCalls::deviceIdFor(c.uuid));
         EXPECT_EQ(delegate->stepNumbers(), (std::vector<int> { 1, 2, 3 }));

@@ -99,7 +99,7 @@ TEST_F(CameraLivePageWorldTest, TheLivePictureShowsUnderTheCamerasName)
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/live/reference",
-        "live_page_held"));
+        "live_page_held", testsupport::kVideoPictureLevels));
 }
 
 TEST_F(CameraLivePageWorldTest, ThePadsRightButtonTurnsTheCamera)

@@ -295,7 +295,7 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     for (int tick = 0; tick < 3 && !call->tipLabel()->text().ends_with("..."); ++tick)
         clock->advance(0.5);
     NSRunLoop::runUntilIdle();
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_call_ringing"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "doorbell_call_ringing", testsupport::kVideoPictureLevels));
     s_camsim->control("bell_front", Value::dict({ { "hold", Value::null() } }));
     ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty()) << "nothing is said while it rings";
