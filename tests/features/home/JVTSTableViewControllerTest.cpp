@@ -327,3 +327,41 @@ TEST_F(ComponentTable, TheStaticTableIsAsHighAsItsRows)
 }
 
 } // namespace
+
+// A report changes one row's data: only that row is refreshed, unless its
+// height or the list's shape changes, which reloads every row.
+TEST_F(ComponentTable, ChangedRowsReloadAloneWhileTheListKeepsItsShape)
+{
+    struct Case {
+        const char* name;
+        double plugHeight;   // the plug's new row height
+        bool addRow;
+        bool onlyThePlug;    // only the plug's row refreshed
+    } cases[] = {
+        { "same height", 44, false, true },
+        { "taller", 80, false, false },
+        { "a row more", 44, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows({ "Lamp", "Plug", "Fan" });
+        auto table = show();
+        auto lamp = rowView(*table, 0);
+        auto fan = rowView(*table, 2);
+        ASSERT_TRUE(lamp && fan);
+        int lampBefore = lamp->refreshes, fanBefore = fan->refreshes;
+        provider->list[1] = std::make_shared<RowData>("Plug on", c.plugHeight);
+        if (c.addRow)
+            provider->list.push_back(std::make_shared<RowData>("Heater"));
+        table->reloadChangedRows();
+        window->layoutIfNeeded();
+        auto plug = rowView(*table, 1);
+        ASSERT_TRUE(plug);
+        EXPECT_EQ(plug->shown, "Plug on");
+        bool othersKept = rowView(*table, 0)->refreshes == lampBefore && rowView(*table, 2)->refreshes == fanBefore
+            && rowView(*table, 0) == lamp;
+        EXPECT_EQ(othersKept, c.onlyThePlug);
+        EXPECT_EQ(table->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height,
+            c.plugHeight);
+    }
+}
