@@ -336,11 +336,13 @@ TEST_F(ComponentTable, ChangedRowsReloadAloneWhileTheListKeepsItsShape)
         const char* name;
         double plugHeight;   // the plug's new row height
         bool addRow;
+        bool covered;        // the list is off the window while it reloads
         bool onlyThePlug;    // only the plug's row refreshed
     } cases[] = {
-        { "same height", 44, false, true },
-        { "taller", 80, false, false },
-        { "a row more", 44, true, false },
+        { "same height", 44, false, false, true },
+        { "taller", 80, false, false, false },
+        { "a row more", 44, true, false, false },
+        { "covered", 44, false, true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,7 +355,18 @@ TEST_F(ComponentTable, ChangedRowsReloadAloneWhileTheListKeepsItsShape)
         provider->list[1] = std::make_shared<RowData>("Plug on", c.plugHeight);
         if (c.addRow)
             provider->list.push_back(std::make_shared<RowData>("Heater"));
+        auto cover = std::make_shared<UIViewController>();
+        if (c.covered) {
+            window->setRootViewController(cover);
+            window->layoutIfNeeded();
+            ASSERT_FALSE(table->view()->window());
+        }
         table->reloadChangedRows();
+        if (c.covered) {
+            window->layoutIfNeeded();
+            window->setRootViewController(table);
+            table->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        }
         window->layoutIfNeeded();
         auto plug = rowView(*table, 1);
         ASSERT_TRUE(plug);
