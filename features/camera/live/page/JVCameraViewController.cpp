@@ -18,6 +18,7 @@ JV_REGISTER_CLASS(JVCameraViewController);
 namespace {
 constexpr double kFuncBarHeight = 64;
 constexpr double kPadSize = 200;
+constexpr double kEntryBarHeight = 28;
 } // namespace
 
 template<class F> auto JVCameraViewController::weakly(F f)
@@ -135,6 +136,7 @@ void JVCameraViewController::setupUI()
     m_focusStrip = std::make_shared<UIView>();
     m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
     view()->addSubview(m_focusStrip);
+    addEntryBar();
     layoutViews();
     updateSoundState();
     updateHDState();
@@ -229,7 +231,16 @@ void JVCameraViewController::layoutViews()
         m_focusStrip->setFrame({ 0, padTop + kPadSize + 12, w, 36 });
         m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
         layoutFocusStrip();
+        m_entryBar->setHidden(false);
+        // The entries to recordings, alarms and album ride on the video
+        // area's bottom edge, right of the definition button.
+        double entryLeft = 60;
+        m_entryBar->setFrame({ entryLeft, top + host.height - kEntryBarHeight - 4, w - entryLeft - 8, kEntryBarHeight });
+        double entry = (w - entryLeft - 8) / double(std::max<std::size_t>(1, m_entryBar->subviews().size()));
+        for (std::size_t i = 0; i < m_entryBar->subviews().size(); ++i)
+            m_entryBar->subviews()[i]->setFrame({ entry * double(i), 0, entry, kEntryBarHeight });
     } else {
+        m_entryBar->setHidden(true);
         CGRect screen = UIScreen::mainScreen()->bounds();
         m_videoArea->setFrame(screen);
         double lw = screen.size.width * m_landscapeScaled, lh = screen.size.height * m_landscapeScaled;

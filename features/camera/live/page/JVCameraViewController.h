@@ -3,7 +3,8 @@
 // name "commonCamera2"). One camera's live picture in a video area under a
 // clear navigation bar (title, siren), the status overlay, the definition
 // button, a function bar (sound, snapshot, talk, record, full screen) and
-// the PTZ pad with its zoom buttons. It reaches the camera through one
+// the PTZ pad with its zoom buttons; entries on the video area open the
+// cloud recordings, the SD card, the alarms and the album. It reaches the camera through one
 // JVCameraPresenter, kept for the page's life.
 //
 // On screen it connects when the camera is not connected and starts the
@@ -101,6 +102,11 @@ public:
     const std::shared_ptr<JVCameraPTZNewControlView>& ptzControlView() const { return m_ptzControlView; }
     const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
+    // The row at the bottom that opens the camera's recordings, alarms and
+    // album through the panel's delegate.
+    const std::shared_ptr<UIView>& entryBar() const { return m_entryBar; }
+    enum class Entry { Cloud, Playback, Messages, Album };
+    void openEntry(Entry entry);
 
     // The 16:9 picture at screen width, and the host 160 pt wider.
     static CGSize originalVideoSize(double screenWidth);
@@ -136,6 +142,7 @@ private:
     void showTalkBadge(bool on);
     void cancelBackgroundDisconnect();
     void layoutViews();
+    void addEntryBar();
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraPresenter> m_presenter;
@@ -148,6 +155,7 @@ private:
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
     std::shared_ptr<UIView> m_focusStrip;
+    std::shared_ptr<UIView> m_entryBar;
     std::vector<JVCameraFocusPointModel> m_focusPoints;
     JVNavigationBarItemPtr m_sirenItem;
     std::shared_ptr<NSTimer> m_backgroundTimer;

@@ -1,7 +1,7 @@
 // The live page headless on the manual clock, its camera unreachable: the
 // overlay for an offline, a sleeping and an unreachable camera, the retry
 // button, the background rule (4 s keeps the connection, 6 s drops it),
-// and the siren's confirmation.
+// the siren's confirmation, and the entries to the camera's other pages.
 
 #include <gtest/gtest.h>
 
@@ -176,4 +176,39 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 1u);
     page->cameraDPDidUpdate(*page->presenter()->dpManager(), Value::dict({ { "159", true } }));
     EXPECT_EQ(page->sirenItem()->status(), 4u);
+}
+
+namespace {
+
+// Which page the live page asked the panel's delegate for, by device.
+class EntryRecorder : public JarvoSmartCameraPanelDelegate {
+public:
+    std::vector<std::string> asked;
+    void deviceGotoSettingPanel(const Device&) override { }
+    void deviceGotoAlarmSettingPanel(const Device&) override { }
+    void deviceGotoStationSettingPanel(const Device&) override { }
+    void device_checkOTAManual(const Device&, bool) override { }
+    void deviceGotoCloudServicePanel(const Device&) override { }
+    void gotoH5PanelWithUrl(const std::string&) override { }
+    void deviceGotoActivatorPanelWithGatewayId(const std::string&, const std::string&) override { }
+    void deviceGotoCameraNewPlayBackPanel(const Device& d) override { asked.push_back("playback " + d->devId()); }
+    void deviceGotoCameraCloudStoragePanel(const Device& d) override { asked.push_back("cloud " + d->devId()); }
+    void deviceGotoCameraMessageCenterPanel(const Device& d) override { asked.push_back("messages " + d->devId()); }
+    void deviceGotoPhotoLibrary(const Device& d) override { asked.push_back("album " + d->devId()); }
+    void deviceGotoMultiPlayPanel(const Device&) override { }
+    void deviceGotoPelmUnspportGuidePanel(const Device&) override { }
+};
+
+} // namespace
+
+TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
+{
+    auto recorder = std::make_shared<EntryRecorder>();
+    auto before = JVCameraPanelSDK::sharedInstance()->delegate();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
+    ASSERT_NO_FATAL_FAILURE(open());
+    for (const char* key : { "ipc_panel_entry_cloud", "ipc_panel_entry_playback", "ipc_panel_entry_messages", "ipc_panel_entry_album" })
+        EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized(key))) << key;
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "cloud live-cam", "playback live-cam", "messages live-cam", "album live-cam" }));
+    JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }

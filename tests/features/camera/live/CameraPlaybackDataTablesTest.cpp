@@ -1,9 +1,22 @@
 // The playback day: stepping days within the loaded month, months across
-// the year's end, the day's midnight, and which slice holds a time.
+// the year's end, the day's midnight (also on the days the clocks change),
+// which slice holds a time, and where a slice lies on the day's time bar.
 
 #include <gtest/gtest.h>
 
 #include "features/camera/live/playback/JVCameraPlaybackDataModel.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
+
+namespace {
+
+// The default zone for one test.
+struct ZoneScope {
+    explicit ZoneScope(const char* name) { NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName(name)); }
+    ~ZoneScope() { NSTimeZone::setDefaultTimeZone(std::nullopt); }
+};
+
+} // namespace
 
 TEST(CameraPlaybackDataTables, DaysStepWithinTheListAndStopAtItsEnds)
 {
@@ -90,4 +103,59 @@ TEST(CameraPlaybackDataTables, SliceDictionariesNeedBothEnds)
     ASSERT_EQ(slices.size(), 2u);
     EXPECT_EQ(slices[1], (JVCameraTimeSliceModel { 40, 50 }));
     EXPECT_EQ(slices[0].dictionary(), Value::fromJSON(R"({"startTime": 10, "endTime": 20})").value_or(Value()));
+}
+
+TEST(CameraPlaybackDataTables, TheDayStartsAtLocalMidnightOnDaysTheClocksChange)
+{
+    struct Case {
+        const char* zone;
+        int month, day;
+        std::int64_t midnight;
+        std::int64_t hours;
+    } cases[] = {
+        { "Europe/Berlin", 3, 29, 1774738800, 23 },
+        { "Europe/Berlin", 10, 25, 1792879200, 25 },
+        { "America/New_York", 3, 8, 1772946000, 23 },
+        { "America/New_York", 11, 1, 1793505600, 25 },
+        { "UTC", 3, 29, 1774742400, 24 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "-" + std::to_string(c.day));
+        ZoneScope zone(c.zone);
+        JVCameraPlaybackDataModel data(2026, c.month, 28);
+        data.playbackDays = { c.day, c.day + 1 };
+        data.firstDay();
+        EXPECT_EQ(data.currentDayStartTime(), c.midnight);
+        EXPECT_TRUE(data.nextDay());
+        EXPECT_EQ(data.currentDayStartTime() - c.midnight, c.hours * 3600) << "the day's length";
+    }
+}
+
+TEST(CameraPlaybackDataTables, ASliceSitsOnTheBarAtItsLocalTimeAndEndsByMidnight)
+{
+    struct Case {
+        const char* zone;
+        std::int64_t start, stop;
+        bool dated;
+        double barStart, barStop;
+    } cases[] = {
+        // 08:00 on the day Berlin moves to summer time.
+        { "Europe/Berlin", 1774764000, 1774764030, true, 28800, 28830 },
+        // 23:59:50 on the day New York leaves summer time, running past midnight.
+        { "America/New_York", 1793595590, 1793595620, true, 86390, 86400 },
+        { "UTC", 1774742400 + 3600, 1774742400 + 3660, true, 3600, 3660 },
+        // Without its dates a slice starts the bar.
+        { "UTC", 1774742400 + 3600, 1774742400 + 3660, false, 0, 60 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ZoneScope zone(c.zone);
+        Value dict = JVCameraUtil::timeSlice(c.start, c.stop);
+        if (!c.dated)
+            dict = Value::dict({ { "startTime", dict["startTime"] }, { "endTime", dict["endTime"] } });
+        auto slices = JVCameraTimeSliceModel::modelsWithDictArray(Value::array({ dict }));
+        ASSERT_EQ(slices.size(), 1u);
+        EXPECT_EQ(slices[0].startTimeIntervalSinceCurrentDay(), c.barStart);
+        EXPECT_EQ(slices[0].stopTimeIntervalSinceCurrentDay(), c.barStop);
+    }
 }

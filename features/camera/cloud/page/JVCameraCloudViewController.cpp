@@ -1,0 +1,699 @@
+#include "features/camera/cloud/page/JVCameraCloudViewController.h"
+
+#include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
+#include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVCameraCloudViewController);
+
+namespace {
+constexpr double kStripHeight = 46;
+constexpr double kDayChip = 46;
+constexpr double kDayChipSpace = 6;
+constexpr double kTimeBarHeight = 74;
+constexpr const char* kDateCell = "dateCell";
+enum ToolIndex : long { kPause = 0, kSound = 1, kSnapshot = 2, kRecord = 3 };
+} // namespace
+
+template<class F> auto JVCameraCloudViewController::weakly(F f)
+{
+    std::weak_ptr<JVCameraCloudViewController> weak = sharedFromThis<JVCameraCloudViewController>();
+    return [weak, f](auto&&... args) {
+        if (auto self = weak.lock())
+            f(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
+JVCameraCloudViewController::JVCameraCloudViewController() = default;
+
+JVCameraCloudViewController::~JVCameraCloudViewController()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+}
+
+const std::shared_ptr<JVCameraCloudPresenter>& JVCameraCloudViewController::presenter()
+{
+    if (!m_presenter)
+        m_presenter = JVCameraCloudPresenter::initWithDeviceId(devId());
+    return m_presenter;
+}
+
+// --- Screen ----------------------------------------------------------------------
+
+void JVCameraCloudViewController::viewDidLoad()
+{
+    JVBaseCameraViewController::viewDidLoad();
+    setUpNav();
+    setJv_topBarPopGestureType(*this, 0);
+    setupUI();
+    enableAllControl(false);
+    observePresenter();
+}
+
+void JVCameraCloudViewController::setUpNav()
+{
+    setJv_topBarBackgroundColor(*this, UIColor::clearColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    if (auto back = jv_naviPresentBackItem(*this)) {
+        back->setNormalTintColor(UIColor::whiteColor());
+        setJv_topBarBackItem(*this, back);
+    }
+    auto center = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_cloudstorage_entry")).normalTintColor(UIColor::whiteColor())
+            .titleFont(UIFont::systemFontOfSize(17)).userInteractionEnabled(false);
+    });
+    setJv_topBarCenterItem(*this, center);
+}
+
+void JVCameraCloudViewController::setupUI()
+{
+    double w = JV_ScreenWidth(), h = JV_ScreenHeight(), top = JV_NaviBarHeight();
+    double videoH = w * 9 / 16;
+    view()->setBackgroundColor(JV_HexColor(0x000000));
+    view()->setClipsToBounds(true);
+
+    m_videoArea = std::make_shared<UIView>(CGRect { 0, top, w, videoH });
+    m_videoArea->setBackgroundColor(UIColor::blackColor());
+    m_videoArea->setClipsToBounds(true);
+    m_videoArea->setAccessibilityIdentifier("jarvo_ipc_video");
+    view()->addSubview(m_videoArea);
+    m_statusView = std::make_shared<JVCameraNewStatusView>();
+    m_statusView->setFrame({ 0, top, w, videoH });
+    m_statusView->setBackgroundColor(UIColor::blackColor());
+    m_statusView->setHidden(true);
+    m_statusView->setDelegate(sharedFromThis<JVCameraCloudViewController>());
+    view()->addSubview(m_statusView);
+
+    double stripTop = top + videoH;
+    auto layout = std::make_shared<UICollectionViewFlowLayout>();
+    layout->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
+    layout->setItemSize({ kDayChip, kDayChip });
+    layout->setMinimumInteritemSpacing(kDayChipSpace);
+    layout->setMinimumLineSpacing(kDayChipSpace);
+    layout->setSectionInset({ 0, 12, 0, 12 });
+    m_dateView = std::make_shared<UICollectionView>(CGRect { 0, stripTop, w, kStripHeight }, layout);
+    m_dateView->setBackgroundColor(UIColor::clearColor());
+    m_dateView->registerClass<JVCameraCloudeDateCell>(kDateCell);
+    m_dateView->setDataSource(sharedFromThis<JVCameraCloudViewController>());
+    m_dateView->setDelegate(sharedFromThis<JVCameraCloudViewController>());
+    view()->addSubview(m_dateView);
+
+    double barTop = stripTop + kStripHeight;
+    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, barTop, w, kTimeBarHeight });
+    m_timeLine->setBackgroundColor(UIColor::clearColor());
+    m_timeLine->setDelegate(sharedFromThis<JVCameraCloudViewController>());
+    m_timeLine->setPrevDayLimit(true);
+    m_timeLine->setNextDayLimit(true);
+    m_timeLine->setTimeBarHeight(24);
+    m_timeLine->setShowShortLine(true);
+    m_timeLine->setTimeStringTop(6);
+    m_timeLine->setSpacePerUnit(90);
+    m_timeLine->setAccessibilityIdentifier("jarvo_ipc_cloud_timeline");
+    view()->addSubview(m_timeLine);
+
+    double barH = JV_IsNotchScreen() ? 102 : 68;
+    double listTop = barTop + kTimeBarHeight;
+    m_events = std::make_shared<JVCameraEventRecordView>(CGRect { 0, listTop, w, std::max(0.0, h - barH - listTop) });
+    m_events->setBackgroundColor(UIColor::clearColor());
+    m_events->setDataSource(sharedFromThis<JVCameraCloudViewController>());
+    m_events->setDelegate(sharedFromThis<JVCameraCloudViewController>());
+    m_events->hideMoreBar(true);
+    auto line = std::make_shared<UIView>(CGRect { 0, 0, w, 0.5 });
+    line->setBackgroundColor(JV_HexColor(0x23262E));
+    m_events->addSubview(line);
+    view()->addSubview(m_events);
+
+    m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
+    m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    addToolBar();
+    view()->addSubview(m_controlBar);
+
+    auto back = std::make_shared<UIView>(CGRect { 0, stripTop, w, std::max(0.0, h - barH - stripTop) });
+    back->setUserInteractionEnabled(false);
+    back->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    view()->insertSubviewAtIndex(back, 0);
+}
+
+void JVCameraCloudViewController::addToolBar()
+{
+    auto self = sharedFromThis<JVCameraCloudViewController>();
+    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_playback_pause"), self,
+        [](JVCameraCloudViewController& page) { page.pauseAction(); });
+    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_playback_SoundOn"), self,
+        [](JVCameraCloudViewController& page) { page.soundAction(); });
+    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_snapshot"), self,
+        [](JVCameraCloudViewController& page) { page.snapShootAction(); });
+    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_record"), self,
+        [](JVCameraCloudViewController& page) { page.recordAction(); });
+    const char* labels[] = { "ipc_panel_button_pause", "ipc_panel_button_sound", "ipc_panel_button_screenshot",
+        "ipc_panel_button_record" };
+    const char* ids[] = { "jarvo_ipc_cloud_pause", "jarvo_ipc_cloud_sound", "jarvo_ipc_cloud_snapshot", "jarvo_ipc_cloud_record" };
+    auto buttons = m_controlBar->itemButtons();
+    for (std::size_t i = 0; i < buttons.size() && i < 4; ++i) {
+        buttons[i]->setAccessibilityLabel(jv_localized(labels[i]));
+        buttons[i]->setAccessibilityIdentifier(ids[i]);
+    }
+}
+
+void JVCameraCloudViewController::viewWillAppear(bool animated)
+{
+    JVBaseCameraViewController::viewWillAppear(animated);
+    m_isDisappeared = false;
+    requestCloudData();
+    addNotifications();
+}
+
+void JVCameraCloudViewController::viewDidAppear(bool animated)
+{
+    JVBaseCameraViewController::viewDidAppear(animated);
+    if (!m_timer)
+        m_timer = NSTimer::scheduledTimer(1, true, weakly([](JVCameraCloudViewController& self) { self.updateTimeLine(); }));
+}
+
+void JVCameraCloudViewController::viewWillDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewWillDisappear(animated);
+    m_isDisappeared = true;
+    didEnterBackground();
+    removeNotifications();
+}
+
+void JVCameraCloudViewController::viewDidDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewDidDisappear(animated);
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer = nullptr;
+}
+
+void JVCameraCloudViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    didEnterBackground();
+    presenter()->setOnFinished(nullptr);
+    presenter()->destoryCloudCamera();
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+// --- Service state -----------------------------------------------------------------
+
+void JVCameraCloudViewController::requestCloudData()
+{
+    enableAllControl(false);
+    presenter()->loadCloudData(weakly([](JVCameraCloudViewController& self, JarvoSmartCameraCloudState state) {
+        self.handleCloudState(state);
+    }));
+}
+
+void JVCameraCloudViewController::handleCloudState(JarvoSmartCameraCloudState state)
+{
+    if (state == 2 || state == 4) {
+        if (m_cloudStateView) {
+            m_cloudStateView->removeFromSuperview();
+            m_cloudStateView = nullptr;
+        }
+        if (state == 4)
+            showExpiredBanner();
+        startStream();
+        updateDateView();
+        requestEventList();
+        return;
+    }
+    if (!m_cloudStateView) {
+        double top = JV_NaviBarHeight();
+        m_cloudStateView = std::make_shared<JVCameraCloudStateView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top });
+        view()->addSubview(m_cloudStateView);
+    }
+    m_cloudStateView->setServiceState(std::uint64_t(state));
+    m_cloudStateView->setBtnActionBlock(weakly([](JVCameraCloudViewController& self) { self.gotoBuyCloud(); }));
+}
+
+void JVCameraCloudViewController::showExpiredBanner()
+{
+    if (m_expiredView)
+        return;
+    double w = JV_ScreenWidth();
+    m_expiredView = std::make_shared<UIView>(CGRect { 0, JV_NaviBarHeight(), w, 64 });
+    m_expiredView->setBackgroundColor(UIColor::colorWithHex(0x202020, 0.95));
+    auto icon = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_cstorage_expiredIcon"));
+    icon->setFrame({ 10, 22, 20, 20 });
+    auto label = std::make_shared<UILabel>();
+    label->setText(jv_localized("ipc_live_page_cstorage_expired_txt"));
+    label->setFont(UIFont::systemFontOfSize(14));
+    label->setTextColor(UIColor::whiteColor());
+    label->setNumberOfLines(2);
+    label->setFrame({ 40, 0, w - 40 - 11, 64 });
+    m_expiredView->addSubview(icon);
+    m_expiredView->addSubview(label);
+    auto tap = std::make_shared<UIButton>(m_expiredView->bounds());
+    tap->setAccessibilityIdentifier("jarvo_ipc_cloud_expired");
+    tap->addTarget(weakly([](JVCameraCloudViewController& self, UIControl&) { self.gotoBuyCloud(); }),
+        UIControlEventTouchUpInside);
+    m_expiredView->addSubview(tap);
+    view()->addSubview(m_expiredView);
+    // The banner is shown once per page; it goes after a while.
+    std::weak_ptr<UIView> banner = m_expiredView;
+    DispatchQueue::main()->after(kExpiredBannerSeconds, [banner] {
+        if (auto view = banner.lock()) {
+            view->setAlpha(0);
+            view->setHidden(true);
+        }
+    });
+}
+
+void JVCameraCloudViewController::gotoBuyCloud()
+{
+    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+    auto device = smartDevice();
+    if (delegate && device)
+        delegate->deviceGotoCloudServicePanel(device->deviceModel());
+}
+
+// --- Loading and playback ----------------------------------------------------------
+
+void JVCameraCloudViewController::startStream()
+{
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+    presenter()->showVideoInView(m_videoArea);
+    m_dateView->setUserInteractionEnabled(false);
+    presenter()->loadCloudData(weakly([](JVCameraCloudViewController& self, JarvoSmartCameraCloudState) {
+        self.presenter()->requestTimelineData(self.weakly([](JVCameraCloudViewController& page, const std::optional<NSError>& error) {
+            page.m_dateView->setUserInteractionEnabled(true);
+            page.updateDateView();
+            if (error) {
+                page.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed,
+                    jv_localized("ipc_status_cloudstorage_stream_failed"));
+                page.enableAllControl(false);
+                return;
+            }
+            if (page.presenter()->isTotalEmpty()) {
+                page.addNoDataCoverView();
+                return;
+            }
+            page.removeNoDataCoverViewIfneeded();
+            if (page.presenter()->isEmpty()) {
+                page.m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_cloudstorage_no_data"));
+                return;
+            }
+            page.m_timeLine->setSourceModels(JVCloudTimePieceSource::sourcesOf(page.presenter()->timeSliceModels()));
+            page.startPlay();
+        }));
+    }));
+}
+
+void JVCameraCloudViewController::startPlay()
+{
+    if (m_isDisappeared)
+        return;
+    presenter()->setTimeLineWait(true);
+    enableAllControl(false);
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+    presenter()->startPlay(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        if (error) {
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
+        } else {
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
+            self.enableAllControl(true);
+            self.fireTimer();
+        }
+        self.presenter()->setTimeLineWait(false);
+        if (self.m_isDisappeared)
+            self.didEnterBackground();
+        self.updateToolBar();
+        if (error)
+            self.enableAllControl(false);
+    }));
+}
+
+void JVCameraCloudViewController::observePresenter()
+{
+    presenter()->setOnFinished(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_status_stream_failed"));
+        else
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_video_end"));
+        self.presenter()->clearVideo();
+        self.enableAllControl(false);
+        if (self.presenter()->isRecording())
+            self.recordAction();
+    }));
+}
+
+void JVCameraCloudViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)
+{
+    if (status != JVCameraStatusViewStatusFailed)
+        return;
+    if (presenter()->couldPlay()) {
+        m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+        startPlay();
+    } else {
+        startStream();
+    }
+}
+
+void JVCameraCloudViewController::addNoDataCoverView()
+{
+    if (m_noDataCover)
+        return;
+    double top = JV_NaviBarHeight(), w = JV_ScreenWidth();
+    m_noDataCover = std::make_shared<UIView>(CGRect { 0, top, w, JV_ScreenHeight() - top });
+    m_noDataCover->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    auto label = std::make_shared<UILabel>();
+    label->setText(jv_localized("ipc_cloudstorage_noDataTips"));
+    label->setFont(UIFont::systemFontOfSize(15));
+    label->setTextColor(UIColor::whiteColor());
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setFrame({ 0, m_noDataCover->bounds().size.height / 2 - 10, w, 20 });
+    m_noDataCover->addSubview(label);
+    view()->addSubview(m_noDataCover);
+}
+
+void JVCameraCloudViewController::removeNoDataCoverViewIfneeded()
+{
+    if (m_noDataCover)
+        m_noDataCover->removeFromSuperview();
+    m_noDataCover = nullptr;
+}
+
+// --- Day strip ---------------------------------------------------------------------
+
+long JVCameraCloudViewController::collectionView_numberOfItemsInSection(UICollectionView&, long)
+{
+    return long(presenter()->dateStrs().size());
+}
+
+std::shared_ptr<UICollectionViewCell> JVCameraCloudViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& view, const NSIndexPath& ip)
+{
+    auto cell = view.dequeueReusableCellWithReuseIdentifier_forIndexPath(kDateCell, ip);
+    if (auto date = std::dynamic_pointer_cast<JVCameraCloudeDateCell>(cell); date && ip.row() < long(presenter()->dateStrs().size()))
+        date->setDate(presenter()->dateStrs()[std::size_t(ip.row())]);
+    return cell;
+}
+
+void JVCameraCloudViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& ip)
+{
+    long row = ip.row();
+    showRecordingAlert(weakly([row](JVCameraCloudViewController& self, bool go) {
+        if (go)
+            self.changeDay(row);
+        else
+            self.updateDateView();
+    }));
+}
+
+void JVCameraCloudViewController::changeDay(long row)
+{
+    const auto& days = presenter()->cloudStorageDays();
+    if (row < 0 || row >= long(days.size()))
+        return;
+    presenter()->setSelectedDay(days[std::size_t(row)]);
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+    enableAllControl(false);
+    m_dateView->setUserInteractionEnabled(false);
+    presenter()->requestTimelineData(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        self.m_dateView->setUserInteractionEnabled(true);
+        if (error) {
+            self.toastError(error->localizedDescription());
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, error->localizedDescription());
+            return;
+        }
+        if (self.presenter()->isEmpty()) {
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_cloudstorage_no_data"));
+            return;
+        }
+        self.m_timeLine->setSourceModels(JVCloudTimePieceSource::sourcesOf(self.presenter()->timeSliceModels()));
+        self.startPlay();
+        self.fireTimer();
+        self.m_count = 0;
+    }));
+    requestEventList();
+}
+
+void JVCameraCloudViewController::updateDateView()
+{
+    const auto& texts = presenter()->dateStrs();
+    const auto& day = presenter()->selectedDay();
+    if (texts.empty() || !day)
+        return;
+    auto text = JVCameraCloudPresenter::dateStringWithCloudDay(&*day);
+    if (!text)
+        return;
+    m_dateView->reloadData();
+    // The strip scrolls to its item only once it knows the items' places.
+    m_dateView->layoutIfNeeded();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == *text) {
+            m_dateView->selectItemAtIndexPath_animated_scrollPosition(NSIndexPath::indexPathForItem_inSection(long(i), 0),
+                true, UICollectionViewScrollPositionLeft);
+            // The chosen day at the left edge, as far as the strip goes.
+            double most = std::max(0.0, m_dateView->contentSize().width - m_dateView->bounds().size.width);
+            double x = std::min(most, double(i) * (kDayChip + kDayChipSpace));
+            m_dateView->setContentOffset({ x, 0 });
+            return;
+        }
+}
+
+// --- Time bar ----------------------------------------------------------------------
+
+void JVCameraCloudViewController::fireTimer()
+{
+    if (m_timer)
+        m_timer->fire();
+    else
+        updateTimeLine();
+}
+
+void JVCameraCloudViewController::updateTimeLine()
+{
+    if (m_count > 0) {
+        --m_count;
+        return;
+    }
+    m_timeLine->setCurrentTime(double(presenter()->timeLineTimeInterval()));
+}
+
+void JVCameraCloudViewController::timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&)
+{
+    m_count = kHold;
+    enableAllControl(false);
+}
+
+void JVCameraCloudViewController::timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) { m_count = 2; }
+
+void JVCameraCloudViewController::timeLineView_didEndScrollingAtTime_inSource(JVCameraTimeLineScrollView&, double seconds,
+    const std::shared_ptr<JVCameraTimeLineViewSource>& source)
+{
+    if (seconds >= 86399 || !source) {
+        updateToolBar();
+        enableAllControl(presenter()->isPlaying());
+        fireTimer();
+        return;
+    }
+    m_count = kHold;
+    showRecordingAlert(weakly([seconds](JVCameraCloudViewController& self, bool go) {
+        if (go) {
+            self.presenter()->setTimeLineWait(true);
+            self.presenter()->timelineSelectedAtTime(std::int64_t(seconds));
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+            self.startPlay();
+            self.m_events->deselectEvent();
+        } else {
+            self.updateToolBar();
+        }
+        self.m_count = 0;
+        self.fireTimer();
+    }));
+}
+
+// --- Events ------------------------------------------------------------------------
+
+void JVCameraCloudViewController::requestEventList()
+{
+    presenter()->requestEventList(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        else
+            self.updateEventRecordView();
+    }));
+}
+
+void JVCameraCloudViewController::updateEventRecordView()
+{
+    m_events->reloadData(presenter()->eventCount() == 0);
+    if (presenter()->currentEventIndex() >= 0)
+        m_events->selectEventAtIndex(presenter()->currentEventIndex());
+}
+
+std::int64_t JVCameraCloudViewController::numberOfEventRecordInRecordView(JVCameraEventRecordView&)
+{
+    return presenter()->eventCount();
+}
+
+void JVCameraCloudViewController::eventRecordView_presentCell_atIndexPath(JVCameraEventRecordView&,
+    JVCameraMoveDetectCell& cell, const NSIndexPath& ip)
+{
+    presenter()->presentDetectEventCell(cell, ip.row());
+}
+
+void JVCameraCloudViewController::eventRecordView_didSelectedEventRecordAtIndexPath(JVCameraEventRecordView&,
+    const NSIndexPath& ip)
+{
+    long row = ip.row();
+    showRecordingAlert(weakly([row](JVCameraCloudViewController& self, bool go) {
+        if (!go)
+            return;
+        self.presenter()->setTimeLineWait(true);
+        self.presenter()->selectedEventAtIndex(row);
+        self.m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+        self.startPlay();
+    }));
+}
+
+// --- Tool bar ----------------------------------------------------------------------
+
+void JVCameraCloudViewController::enableAllControl(bool enabled)
+{
+    m_controlsEnabled = enabled;
+    m_controlBar->enableAllButton(enabled);
+}
+
+void JVCameraCloudViewController::updateToolBar()
+{
+    auto buttons = m_controlBar->itemButtons();
+    if (buttons.size() < 4)
+        return;
+    bool paused = presenter()->isPaused();
+    buttons[kPause]->setImage(jv_ipc_panel_imageNamed(paused ? "jv_camera_playback_play" : "jv_camera_playback_pause"),
+        UIControlStateNormal);
+    buttons[kPause]->setAccessibilityLabel(jv_localized(paused ? "ipc_panel_button_play" : "ipc_panel_button_pause"));
+    bool muted = presenter()->isMuted();
+    buttons[kSound]->setImage(jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"),
+        UIControlStateNormal);
+    buttons[kSound]->setAccessibilityIdentifier(muted ? "jarvo_ipc_cloud_sound_off" : "jarvo_ipc_cloud_sound");
+    buttons[kRecord]->setImage(jv_ipc_panel_imageNamed(presenter()->isRecording() ? "jv_camera_tool_stop" : "jv_camera_tool_record"),
+        UIControlStateNormal);
+    if (m_controlsEnabled) {
+        // A recording holds the pause and the snapshot.
+        m_controlBar->enableButton_atIndex(!presenter()->isRecording(), kPause);
+        m_controlBar->enableButton_atIndex(!paused, kSnapshot);
+        m_controlBar->enableButton_atIndex(!paused, kRecord);
+    }
+}
+
+void JVCameraCloudViewController::pauseAction()
+{
+    auto done = weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        self.updateToolBar();
+    });
+    if (presenter()->isPaused())
+        presenter()->resumePlay(done);
+    else
+        presenter()->pausePlay(done);
+}
+
+void JVCameraCloudViewController::soundAction()
+{
+    presenter()->mute(!presenter()->isMuted(), weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        self.updateToolBar();
+    }));
+}
+
+void JVCameraCloudViewController::snapShootAction()
+{
+    if (presenter()->snapShootToSandBoxAlbum())
+        JVCameraToastView::showSuccess_inView(jv_localized("ipc_snapshot_saved"), view());
+    else
+        toastError(jv_localized("ipc_errmsg_snapshot_failed"));
+}
+
+void JVCameraCloudViewController::recordAction()
+{
+    if (!presenter()->isRecording()) {
+        presenter()->startRecordToSandBoxAlbum();
+        updateToolBar();
+        return;
+    }
+    presenter()->stopRecordToSandBoxAlbum(weakly([](JVCameraCloudViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        else
+            JVCameraToastView::showSuccess_inView(jv_localized("ipc_record_saved"), self.view());
+        self.updateToolBar();
+    }));
+}
+
+void JVCameraCloudViewController::showRecordingAlert(std::function<void(bool)> decided)
+{
+    if (!presenter()->isRecording()) {
+        decided(true);
+        return;
+    }
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
+        jv_localized("ipc_video_end_recording"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
+        jv_localized("cancel"), weakly([decided](JVCameraCloudViewController& self, const JVAlertView::Ptr&, long index) {
+            if (index != 1) {
+                decided(false);
+                return;
+            }
+            self.recordAction();
+            decided(true);
+        }));
+}
+
+// --- Interruptions -----------------------------------------------------------------
+
+void JVCameraCloudViewController::addNotifications()
+{
+    removeNotifications();
+    auto& center = NSNotificationCenter::defaultCenter();
+    auto self = sharedFromThis<JVCameraCloudViewController>();
+    m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
+        weakly([](JVCameraCloudViewController& page, const NSNotification&) { page.didEnterBackground(); })));
+    m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
+        weakly([](JVCameraCloudViewController& page, const NSNotification&) { page.willEnterForeground(); })));
+}
+
+void JVCameraCloudViewController::removeNotifications()
+{
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+    m_tokens.clear();
+}
+
+void JVCameraCloudViewController::didEnterBackground()
+{
+    if (presenter()->isRecording())
+        recordAction();
+    presenter()->stopPlay(nullptr);
+}
+
+void JVCameraCloudViewController::willEnterForeground()
+{
+    if (!presenter()->couldPlay() || (presenter()->isPlaying() && !presenter()->isPaused()))
+        return;
+    m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("jv_loading"));
+    startPlay();
+}
+
+void JVCameraCloudViewController::toastError(const std::string& text) { JVCameraToastView::showError_inView(text, view()); }

@@ -1,0 +1,144 @@
+#pragma once
+// JVCameraCloudViewController: one camera's cloud recordings, played day
+// by day. Under a clear navigation bar: the video area with its status
+// overlay, the strip of recorded days ("MM.dd"), the time bar of the day
+// shown, the day's events and a tool bar (pause, sound, snapshot, record).
+// A plan that does not play (none, running without recordings, expired
+// without recordings, a failed check) gets the state cover, whose button
+// opens the purchase; an expired plan with recordings plays under a banner
+// for 6 s.
+//
+// It runs through one JVCameraCloudPresenter: the live page hands over its
+// own (setPresenter) or the page makes one for its devId. Every appearance
+// loads the state, the pieces and the events again and plays from the
+// presenter's play position; a 1 s timer on the platform clock moves the
+// bar, held while the user drags it. Going to the background stops the
+// stream (a recording is saved first); coming back plays on from the last
+// frame shown. Leaving destroys the presenter's cloud camera.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
+#include "features/camera/cloud/views/JVCameraCloudStateView.h"
+#include "features/camera/cloud/views/JVCameraEventRecordView.h"
+#include "features/camera/panel/JVBaseCameraViewController.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/lists/UICollectionView.h"
+#include "uikit/camera/status/JVCameraNewStatusView.h"
+#include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
+#include "uikit/camera/toolbar/JVCameraControlBar.h"
+
+class NSTimer;
+
+class JVCameraCloudViewController : public JVBaseCameraViewController,
+                                    public JVCameraNewStatusViewDelegate,
+                                    public UICollectionViewDataSource,
+                                    public UICollectionViewDelegate,
+                                    public JVCameraTimeLineScrollViewDelegate,
+                                    public JVCameraEventRecordViewDataSouce,
+                                    public JVCameraEventRecordViewDelegate,
+                                    public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVCameraCloudViewController, JVBaseCameraViewController)
+public:
+    static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
+    static constexpr double kExpiredBannerSeconds = 6;
+
+    JVCameraCloudViewController();
+    ~JVCameraCloudViewController() override;
+
+    // Before the page loads; the page then drives and finally destroys it.
+    void setPresenter(std::shared_ptr<JVCameraCloudPresenter> presenter) { m_presenter = std::move(presenter); }
+    const std::shared_ptr<JVCameraCloudPresenter>& presenter();
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+
+    void didEnterBackground();
+    void willEnterForeground();
+    void updateTimeLine();
+    // The tool bar.
+    void pauseAction();
+    void soundAction();
+    void snapShootAction();
+    void recordAction();
+    // Runs `decided` with YES at once unless a recording runs; then asks.
+    void showRecordingAlert(std::function<void(bool)> decided);
+
+    // Views (made by viewDidLoad; the covers only when shown).
+    const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
+    const std::shared_ptr<UIView>& videoArea() const { return m_videoArea; }
+    const std::shared_ptr<UICollectionView>& dateView() const { return m_dateView; }
+    const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
+    const std::shared_ptr<JVCameraEventRecordView>& eventRecordView() const { return m_events; }
+    const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
+    const std::shared_ptr<JVCameraCloudStateView>& cloudStateView() const { return m_cloudStateView; }
+    const std::shared_ptr<UIView>& expiredView() const { return m_expiredView; }
+    const std::shared_ptr<UIView>& noDataCoverView() const { return m_noDataCover; }
+    std::int64_t count() const { return m_count; }
+    bool controlsEnabled() const { return m_controlsEnabled; }
+
+    // Delegates.
+    void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
+    long collectionView_numberOfItemsInSection(UICollectionView&, long) override;
+    std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
+    void collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
+    void timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&) override;
+    void timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) override;
+    void timeLineView_didEndScrollingAtTime_inSource(JVCameraTimeLineScrollView&, double seconds,
+        const std::shared_ptr<JVCameraTimeLineViewSource>& source) override;
+    std::int64_t numberOfEventRecordInRecordView(JVCameraEventRecordView&) override;
+    void eventRecordView_presentCell_atIndexPath(JVCameraEventRecordView&, JVCameraMoveDetectCell& cell,
+        const NSIndexPath& indexPath) override;
+    void eventRecordView_didSelectedEventRecordAtIndexPath(JVCameraEventRecordView&, const NSIndexPath& indexPath) override;
+
+private:
+    void setUpNav();
+    void setupUI();
+    void addToolBar();
+    void requestCloudData();
+    void handleCloudState(JarvoSmartCameraCloudState state);
+    void showExpiredBanner();
+    void gotoBuyCloud();
+    void startStream();
+    void startPlay();
+    void observePresenter();
+    void addNoDataCoverView();
+    void removeNoDataCoverViewIfneeded();
+    void changeDay(long row);
+    void updateDateView();
+    void requestEventList();
+    void updateEventRecordView();
+    void enableAllControl(bool enabled);
+    void updateToolBar();
+    void fireTimer();
+    void addNotifications();
+    void removeNotifications();
+    void toastError(const std::string& text);
+    template<class F> auto weakly(F f);
+
+    std::shared_ptr<JVCameraCloudPresenter> m_presenter;
+    std::shared_ptr<UIView> m_videoArea;
+    std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<UICollectionView> m_dateView;
+    std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
+    std::shared_ptr<JVCameraEventRecordView> m_events;
+    std::shared_ptr<JVCameraControlBar> m_controlBar;
+    std::shared_ptr<JVCameraCloudStateView> m_cloudStateView;
+    std::shared_ptr<UIView> m_expiredView;
+    std::shared_ptr<UIView> m_noDataCover;
+    std::shared_ptr<NSTimer> m_timer;
+    std::vector<NSNotificationCenter::Token> m_tokens;
+    std::int64_t m_count { 0 };
+    bool m_isDisappeared { false };
+    bool m_controlsEnabled { false };
+};

@@ -1,0 +1,530 @@
+#include "features/camera/message/JVCameraDetectViewController.h"
+
+#include <cstdio>
+
+#include "features/camera/message/JVDetectMediaCell.h"
+#include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
+#include "foundation/date/NSDateJVHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/NSCalendar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+
+JV_REGISTER_CLASS(JVCameraDetectViewController);
+
+namespace {
+constexpr const char* kRowCell = "detectCell";
+constexpr unsigned kPageColour = 0x0F0F0F;
+
+std::string dayTitle(long year, long month, long day)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld-%ld-%ld", year, month, day);
+    return text;
+}
+
+std::string twoDigits(long day)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02ld", day);
+    return text;
+}
+
+} // namespace
+
+template<class F> auto JVCameraDetectViewController::weakly(F f)
+{
+    std::weak_ptr<JVCameraDetectViewController> weak = sharedFromThis<JVCameraDetectViewController>();
+    return [weak, f](auto&&... args) {
+        if (auto self = weak.lock())
+            f(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
+void JVCameraDetectViewController::viewDidLoad()
+{
+    JXBaseTableViewController::viewDidLoad();
+    m_list = std::make_shared<JVCameraDetectList>(m_devId);
+    setUpNav();
+    setupUI();
+    loadTypes();
+    loadToday();
+}
+
+void JVCameraDetectViewController::setUpNav()
+{
+    setJv_topBarBackgroundColor(*this, UIColor::clearColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    auto center = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_motion_data_title")).normalTintColor(UIColor::whiteColor())
+            .titleFont(UIFont::systemFontOfSize(17)).userInteractionEnabled(false);
+    });
+    setJv_topBarCenterItem(*this, center);
+    setEditing(false);
+}
+
+void JVCameraDetectViewController::setupUI()
+{
+    view()->setBackgroundColor(JV_HexColor(kPageColour));
+    auto table = tableView();
+    table->setBackgroundColor(JV_HexColor(kPageColour));
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->registerClass<JVDetectMediaCell>(kRowCell);
+    view()->addSubview(table);
+
+    m_deleteBtn = std::make_shared<UIButton>();
+    m_deleteBtn->setBackgroundColor(JV_HexColor(0x282A32));
+    m_deleteBtn->setTitleColor(JV_HexColor(0xFFC400), UIControlStateNormal);
+    m_deleteBtn->setTitleColor(JV_HexColor(0x40424A), UIControlStateDisabled);
+    m_deleteBtn->setTitle(jv_localized("ipc_motion_data_delete_action"), UIControlStateDisabled);
+    m_deleteBtn->setTitle(jv_localized("ipc_motion_data_delete_action"), UIControlStateNormal);
+    m_deleteBtn->setAccessibilityIdentifier("jarvo_ipc_msg_delete");
+    m_deleteBtn->setHidden(true);
+    m_deleteBtn->addTarget(weakly([](JVCameraDetectViewController& self, UIControl&) { self.deleteAction(); }),
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_deleteBtn);
+
+    m_cover = std::make_shared<UIView>();
+    m_cover->setBackgroundColor(UIColor::blackColor());
+    m_cover->setHidden(true);
+    auto coverImage = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_detect_nodata"));
+    coverImage->setTag(1);
+    auto coverText = std::make_shared<UILabel>();
+    coverText->setTag(2);
+    coverText->setText(jv_localized("ipc_motion_detected_isnull"));
+    coverText->setFont(UIFont::systemFontOfSize(14));
+    coverText->setTextColor(UIColor::colorWithWhite(1, 0.8));
+    coverText->setNumberOfLines(0);
+    coverText->setTextAlignment(NSTextAlignment::Center);
+    m_cover->addSubview(coverImage);
+    m_cover->addSubview(coverText);
+    view()->addSubview(m_cover);
+
+    m_calendar = std::make_shared<JVCameraBlackCalendarView>(CGRect {}, true);
+    m_calendar->setDataSource(sharedFromThis<JVCameraDetectViewController>());
+    m_calendar->setDelegate(sharedFromThis<JVCameraDetectViewController>());
+    m_calendar->setHidden(true);
+    view()->addSubview(m_calendar);
+
+    m_head = std::make_shared<UIView>();
+    m_head->setBackgroundColor(JV_HexColor(0x1B1B1B));
+    auto headButton = [&](const char* identifier, void (JVCameraDetectViewController::*action)()) {
+        auto button = std::make_shared<UIButton>();
+        button->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        button->setTitleColor(JV_HexColor(0x4B5EEF), UIControlStateSelected);
+        button->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);
+        button->setImage(jv_ipc_panel_imageNamed("jv_camera_message_btn_normal"), UIControlStateNormal);
+        button->setImage(jv_ipc_panel_imageNamed("jv_camera_message_btn_selected"), UIControlStateSelected);
+        button->setAccessibilityIdentifier(identifier);
+        button->addTarget(weakly([action](JVCameraDetectViewController& self, UIControl&) { (self.*action)(); }),
+            UIControlEventTouchUpInside);
+        m_head->addSubview(button);
+        return button;
+    };
+    m_dateBtn = headButton("jarvo_ipc_msg_date", &JVCameraDetectViewController::dateButtonAction);
+    m_typeBtn = headButton("jarvo_ipc_msg_type", &JVCameraDetectViewController::typeButtonAction);
+    m_typeBtn->setTitle(jv_localized("ipc_notifi_center_all"), UIControlStateNormal);
+    auto divider = std::make_shared<UIView>();
+    divider->setTag(3);
+    divider->setBackgroundColor(UIColor::colorWithWhite(1, 0.2));
+    m_head->addSubview(divider);
+    view()->addSubview(m_head);
+
+    m_typeList = std::make_shared<UIView>();
+    m_typeList->setBackgroundColor(UIColor::blackColor());
+    m_typeList->setHidden(true);
+    view()->addSubview(m_typeList);
+}
+
+void JVCameraDetectViewController::viewDidLayoutSubviews()
+{
+    JXBaseTableViewController::viewDidLayoutSubviews();
+    CGRect b = view()->bounds();
+    double w = b.size.width, h = b.size.height, top = JV_NaviBarHeight();
+    double below = top + kHeadHeight;
+    m_head->setFrame({ 0, top, w, kHeadHeight });
+    m_dateBtn->setFrame({ 0, 0, w / 2, kHeadHeight });
+    m_typeBtn->setFrame({ w / 2, 0, w / 2, kHeadHeight });
+    for (const auto& part : m_head->subviews())
+        if (part->tag() == 3)
+            part->setFrame({ w / 2 - 0.5, (kHeadHeight - 16) / 2, 1, 16 });
+    bool deleting = !m_deleteBtn->isHidden();
+    tableView()->setFrame({ 0, below, w, std::max(0.0, h - below - (deleting ? kDeleteHeight : 0)) });
+    m_deleteBtn->setFrame({ 0, h - kDeleteHeight, w, kDeleteHeight });
+    m_cover->setFrame({ 0, below, w, std::max(0.0, h - below) });
+    for (const auto& part : m_cover->subviews()) {
+        double cy = m_cover->bounds().size.height / 2 - 118;
+        if (part->tag() == 1)
+            part->setFrame({ (w - 51) / 2, cy - 59.0 / 2, 51, 59 });
+        else if (part->tag() == 2)
+            part->setFrame({ w * 0.1, cy + 59.0 / 2 + 16, w * 0.8, 40 });
+    }
+    m_calendar->setFrame({ 0, below, w, std::max(0.0, h - below) });
+    std::size_t n = m_typeList->subviews().size();
+    m_typeList->setFrame({ 0, below, w, n ? 44.5 * double(n) : 117 });
+    for (std::size_t i = 0; i < n; ++i)
+        m_typeList->subviews()[i]->setFrame({ 0, 44.5 * double(i), w, 44 });
+}
+
+// --- Navigation and edit mode ------------------------------------------------------
+
+void JVCameraDetectViewController::setEditing(bool editing)
+{
+    if (editing) {
+        auto cancel = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
+        cancel->setNormalTintColor(UIColor::whiteColor());
+        setJv_topBarBackItem(*this, cancel);
+    } else if (auto back = jv_naviPresentBackItem(*this)) {
+        back->setNormalTintColor(UIColor::whiteColor());
+        setJv_topBarBackItem(*this, back);
+    }
+    auto right = JVNavigationBarItem::itemWithTitle(jv_localized(editing ? (m_fullSelect ? "jv_ez_deselect" : "jv_ez_select_all") : "edit"));
+    right->setNormalTintColor(UIColor::whiteColor());
+    if (!editing)
+        right->setAccessibilityIdentifier("jarvo_ipc_msg_edit");
+    setJv_topBarRightItem(*this, right);
+}
+
+void JVCameraDetectViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (!m_list->editing()) {
+        if (auto nav = navigationController())
+            nav->popViewControllerAnimated(true);
+        return;
+    }
+    m_fullSelect = false;
+    m_list->setEditing(false);
+    setEditing(false);
+    m_deleteBtn->setHidden(true);
+    m_dateBtn->setEnabled(true);
+    m_typeBtn->setEnabled(true);
+    view()->setNeedsLayout();
+    tableView()->reloadData();
+}
+
+void JVCameraDetectViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    if (!m_list->editing()) {
+        if (m_list->rows().empty())
+            return;
+        m_list->setEditing(true);
+        setEditing(true);
+        m_deleteBtn->setHidden(false);
+        updateDeleteButton();
+        for (const auto& button : { m_dateBtn, m_typeBtn }) {
+            button->setEnabled(false);
+            button->setSelected(false);
+        }
+        m_calendar->hide();
+        m_typeList->setHidden(true);
+        view()->setNeedsLayout();
+        tableView()->reloadData();
+        return;
+    }
+    m_list->selectAll(!m_fullSelect);
+    m_fullSelect = !m_fullSelect;
+    setEditing(true);
+    updateDeleteButton();
+    tableView()->reloadData();
+}
+
+void JVCameraDetectViewController::updateDeleteButton()
+{
+    std::size_t count = m_list->selectedCount();
+    m_deleteBtn->setEnabled(count > 0);
+    if (count > 0)
+        m_deleteBtn->setTitle(jv_localized("ipc_motion_data_delete_action") + " (" + std::to_string(count) + ")",
+            UIControlStateNormal);
+}
+
+void JVCameraDetectViewController::deleteAction()
+{
+    JVProgressHUD::showDefaultLoadingMessage("", view());
+    m_list->deleteSelected(weakly([](JVCameraDetectViewController& self, const std::optional<NSError>& error) {
+        JVProgressHUD::hideHUDFor(self.view());
+        if (error) {
+            JXProgressUtils::showError(error->localizedDescription());
+            return;
+        }
+        self.tableView()->reloadData();
+        self.updateDeleteButton();
+    }));
+}
+
+// --- Loading -----------------------------------------------------------------------
+
+void JVCameraDetectViewController::loadTypes()
+{
+    m_list->client()->getMessageSchemes(
+        weakly([](JVCameraDetectViewController& self, std::vector<JarvoSmartCameraMessageSchemeModel> types) {
+            if (types.empty())
+                return;
+            self.m_types = std::move(types);
+            for (const auto& old : self.m_typeList->subviews())
+                old->removeFromSuperview();
+            for (std::size_t i = 0; i < self.m_types.size(); ++i) {
+                auto item = std::make_shared<UIButton>();
+                item->setBackgroundColor(JV_HexColor(0x1B1B1B));
+                item->setTitle(self.m_types[i].describe, UIControlStateNormal);
+                item->setTitleColor(i == 0 ? JV_HexColor(0x6279FC) : UIColor::whiteColor(), UIControlStateNormal);
+                item->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+                item->addTarget(self.weakly([i](JVCameraDetectViewController& page, UIControl&) { page.chooseType(i); }),
+                    UIControlEventTouchUpInside);
+                self.m_typeList->addSubview(item);
+            }
+            self.view()->setNeedsLayout();
+        }),
+        weakly([](JVCameraDetectViewController& self, const NSError& error) { self.toastError(error); }));
+}
+
+void JVCameraDetectViewController::loadToday()
+{
+    NSCalendar calendar = NSCalendar::currentCalendar();
+    auto today = calendar.components(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, NSDate::now());
+    long year = long(today.year.value_or(1970)), month = long(today.month.value_or(1)), day = long(today.day.value_or(1));
+    JVProgressHUD::showDefaultLoadingMessage("", view());
+    m_list->client()->messageDaysForYear_month(year, month,
+        weakly([year, month, day](JVCameraDetectViewController& self, const Value& days) {
+            JVProgressHUD::hideHUDFor(self.view());
+            if (!days.isArray()) {
+                self.showCover(true);
+                return;
+            }
+            setDays(self.m_dateArr, days);
+            self.m_dateBtn->setTitle(dayTitle(year, month, day), UIControlStateNormal);
+            bool hasToday = std::find(self.m_dateArr.begin(), self.m_dateArr.end(), twoDigits(day)) != self.m_dateArr.end();
+            self.showCover(!hasToday);
+            if (hasToday)
+                self.loadDay(year, month, day);
+        }),
+        weakly([](JVCameraDetectViewController& self, const NSError& error) {
+            JVProgressHUD::hideHUDFor(self.view());
+            self.toastError(error);
+        }));
+}
+
+void JVCameraDetectViewController::setDays(std::vector<std::string>& into, const Value& days)
+{
+    into.clear();
+    for (const auto& day : days.arrayValue())
+        into.push_back(twoDigits(long(day.intValue())));
+}
+
+void JVCameraDetectViewController::loadDay(long year, long month, long day)
+{
+    tableView()->reloadData();
+    if (auto footer = jv_refreshFooter(*tableView()))
+        footer->resetNoMoreData();
+    JVProgressHUD::showDefaultLoadingMessage("", view());
+    m_list->loadDay(year, month, day, weakly([](JVCameraDetectViewController& self, const std::optional<NSError>& error) {
+        self.showPage(error);
+    }));
+    tableView()->reloadData();
+}
+
+void JVCameraDetectViewController::showPage(const std::optional<NSError>& error)
+{
+    // A replaced request's answer: the newer one will show.
+    if (error && error->code() == JVCameraDetectList::kStaleCode)
+        return;
+    JVProgressHUD::hideHUDFor(view());
+    if (error) {
+        toastError(*error);
+        return;
+    }
+    showCover(m_list->rows().empty());
+    updateFooter();
+    tableView()->reloadData();
+}
+
+void JVCameraDetectViewController::updateFooter()
+{
+    auto footer = jv_refreshFooter(*tableView());
+    if (!footer)
+        return;
+    if (m_list->mayHaveMore())
+        footer->resetNoMoreData();
+    else
+        footer->endRefreshingWithNoMoreData();
+}
+
+void JVCameraDetectViewController::loadMore()
+{
+    if (m_list->editing()) {
+        stopInfiniteAnimation();
+        return;
+    }
+    m_list->loadMore(weakly([](JVCameraDetectViewController& self, const std::optional<NSError>& error) {
+        if (error && error->code() == JVCameraDetectList::kStaleCode)
+            return;
+        self.stopInfiniteAnimation();
+        if (error) {
+            self.toastError(*error);
+            return;
+        }
+        self.updateFooter();
+        self.tableView()->reloadData();
+    }));
+}
+
+void JVCameraDetectViewController::showCover(bool show) { m_cover->setHidden(!show); }
+
+void JVCameraDetectViewController::toastError(const NSError& error)
+{
+    JVCameraToastView::showError_inView(error.localizedDescription(), view());
+}
+
+// --- Head strip --------------------------------------------------------------------
+
+void JVCameraDetectViewController::dateButtonAction()
+{
+    if (m_calendar->isHidden()) {
+        m_typeList->setHidden(true);
+        m_typeBtn->setSelected(false);
+        m_calendar->show(NSDate::now());
+    } else {
+        m_calendar->hide();
+    }
+    m_dateBtn->setSelected(!m_dateBtn->isSelected());
+}
+
+void JVCameraDetectViewController::typeButtonAction()
+{
+    if (m_typeList->isHidden()) {
+        m_calendar->hide();
+        m_typeList->setHidden(false);
+        m_dateBtn->setSelected(false);
+    } else {
+        m_typeList->setHidden(true);
+    }
+    m_typeBtn->setSelected(!m_typeBtn->isSelected());
+}
+
+void JVCameraDetectViewController::chooseType(std::size_t index)
+{
+    if (index >= m_types.size())
+        return;
+    const auto& type = m_types[index];
+    m_typeBtn->setSelected(false);
+    m_typeBtn->setTitle(type.describe, UIControlStateNormal);
+    m_typeList->setHidden(true);
+    auto items = m_typeList->subviews();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (auto item = std::dynamic_pointer_cast<UIButton>(items[i]))
+            item->setTitleColor(i == index ? JV_HexColor(0x6279FC) : UIColor::whiteColor(), UIControlStateNormal);
+    std::vector<std::string> codes;
+    for (const auto& code : type.msgCodes.arrayValue())
+        codes.push_back(code.stringValue());
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    m_list->chooseCodes(std::move(codes), weakly([](JVCameraDetectViewController& self, const std::optional<NSError>& error) {
+        if (!(error && error->code() == JVCameraDetectList::kStaleCode))
+            JXProgressUtils::hideHUDForView(self.view(), true);
+        self.showPage(error);
+    }));
+    tableView()->reloadData();
+}
+
+std::optional<bool> JVCameraDetectViewController::calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&,
+    std::int64_t, std::int64_t, std::int64_t day)
+{
+    if (m_dateArr.empty())
+        return false;
+    return std::find(m_dateArr.begin(), m_dateArr.end(), twoDigits(long(day))) != m_dateArr.end();
+}
+
+void JVCameraDetectViewController::calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year,
+    std::int64_t month)
+{
+    m_list->client()->messageDaysForYear_month(long(year), long(month),
+        weakly([](JVCameraDetectViewController& self, const Value& days) {
+            setDays(self.m_dateArr, days.isArray() ? days : Value::array());
+            if (auto grid = self.m_calendar->collectionView())
+                grid->reloadData();
+        }),
+        weakly([](JVCameraDetectViewController& self, const NSError& error) { self.toastError(error); }));
+}
+
+void JVCameraDetectViewController::calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&, std::int64_t year,
+    std::int64_t month, std::int64_t day, const NSDate&)
+{
+    showCover(false);
+    loadDay(long(year), long(month), long(day));
+    m_calendar->hide();
+    m_dateBtn->setSelected(false);
+    m_dateBtn->setTitle(dayTitle(long(year), long(month), long(day)), UIControlStateNormal);
+}
+
+void JVCameraDetectViewController::calendarViewDismissByTapBlackArea(JVCameraCalendarBaseView&)
+{
+    m_dateBtn->setSelected(false);
+}
+
+// --- Rows --------------------------------------------------------------------------
+
+long JVCameraDetectViewController::tableView_numberOfRowsInSection(UITableView&, long)
+{
+    return long(m_list->rows().size());
+}
+
+std::shared_ptr<UITableViewCell> JVCameraDetectViewController::tableView_cellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& ip)
+{
+    auto cell = std::dynamic_pointer_cast<JVDetectMediaCell>(table.dequeueReusableCellWithIdentifier_forIndexPath(kRowCell, ip));
+    if (!cell)
+        cell = std::make_shared<JVDetectMediaCell>(UITableViewCellStyle::Default, kRowCell);
+    std::size_t row = std::size_t(ip.row());
+    if (row < m_list->rows().size())
+        cell->setRow(m_list->rows()[row]);
+    cell->setPictureTapped(weakly([row](JVCameraDetectViewController& self) { self.openMedia(row); }));
+    return cell;
+}
+
+std::optional<double> JVCameraDetectViewController::tableView_heightForRowAtIndexPath(UITableView& table, const NSIndexPath& ip)
+{
+    std::size_t row = std::size_t(ip.row());
+    if (row >= m_list->rows().size())
+        return std::nullopt;
+    return JVDetectMediaCell::heightForRow(m_list->rows()[row], table.bounds().size.width) + 20;
+}
+
+void JVCameraDetectViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& ip)
+{
+    table.deselectRowAtIndexPath_animated(ip, false);
+    if (!m_list->editing())
+        return;
+    m_list->toggleRow(std::size_t(ip.row()));
+    updateDeleteButton();
+    table.reloadData();
+}
+
+void JVCameraDetectViewController::openMedia(std::size_t row)
+{
+    if (m_list->editing() || row >= m_list->rows().size())
+        return;
+    const auto& m = m_list->rows()[row].message;
+    long type;
+    std::string data;
+    if (m.attachVideos.count() > 0) {
+        type = 0;
+        data = m.attachVideos.arrayValue().front().stringValue();
+    } else if (!m.attachPic.empty()) {
+        type = 2;
+        data = m.attachPic;
+    } else {
+        return;
+    }
+    auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(type, std::vector<std::string> { data }, m.msgId,
+        m.msgTitle, jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(m.time)), "HH:mm:ss"));
+    viewer->setDevId(m_devId);
+    if (auto nav = navigationController())
+        nav->pushViewController(viewer, true);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// JVCameraDetectViewController: one camera's alarm messages, a day at a
+// time. A head strip with the day (a dark calendar where only days with
+// messages can be picked) and the type filter (the camera's categories),
+// the day's messages in pages of 20 (more load at the list's end), and an
+// edit mode with select all and a delete button counting the chosen
+// messages. A day without messages shows a cover. A tap on a message's
+// picture opens its clip or picture in the message media viewer.
+//
+// The camera module's route opens it by class name with the device id.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/camera/message/JVCameraDetectList.h"
+#include "features/panel/screens/JVPanelScreenSetters.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "uikit/base/JXBaseTableViewController.h"
+#include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
+
+class JVCameraDetectViewController : public JXBaseTableViewController,
+                                     public JVPanelScreenSetters,
+                                     public JVCameraCalendarViewDataSource,
+                                     public JVCameraCalendarViewDelegate,
+                                     public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVCameraDetectViewController, JXBaseTableViewController)
+public:
+    static constexpr double kHeadHeight = 44;
+    static constexpr double kDeleteHeight = 56;
+
+    JVCameraDetectViewController() = default;
+    void setDevId(const std::string& devId) override { m_devId = devId; }
+    const std::string& devId() const { return m_devId; }
+    const std::shared_ptr<JVCameraDetectList>& list() const { return m_list; }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    bool showPullToRefresh() override { return false; }
+    void loadMore() override;
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
+
+    // The day's first page (also what a picked calendar day does).
+    void loadDay(long year, long month, long day);
+    void dateButtonAction();
+    void typeButtonAction();
+    void chooseType(std::size_t index);
+    void deleteAction();
+    void openMedia(std::size_t row);
+
+    const std::shared_ptr<UIButton>& dateButton() const { return m_dateBtn; }
+    const std::shared_ptr<UIButton>& typeButton() const { return m_typeBtn; }
+    const std::shared_ptr<UIView>& typeListView() const { return m_typeList; }
+    const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar; }
+    const std::shared_ptr<UIView>& noDataCoverView() const { return m_cover; }
+    const std::shared_ptr<UIButton>& confirmDeleteButton() const { return m_deleteBtn; }
+    const std::vector<JarvoSmartCameraMessageSchemeModel>& types() const { return m_types; }
+    const std::vector<std::string>& dateArr() const { return m_dateArr; }
+    bool fullSelectMode() const { return m_fullSelect; }
+
+    long tableView_numberOfRowsInSection(UITableView&, long) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override;
+    void tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) override;
+    std::optional<bool> calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&, std::int64_t year,
+        std::int64_t month, std::int64_t day) override;
+    void calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month) override;
+    void calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month,
+        std::int64_t day, const NSDate& date) override;
+    void calendarViewDismissByTapBlackArea(JVCameraCalendarBaseView&) override;
+
+private:
+    void setUpNav();
+    void setupUI();
+    void loadTypes();
+    void loadToday();
+    void showPage(const std::optional<NSError>& error);
+    void setEditing(bool editing);
+    void updateDeleteButton();
+    void updateFooter();
+    void showCover(bool show);
+    void toastError(const NSError& error);
+    static void setDays(std::vector<std::string>& into, const Value& days);
+    template<class F> auto weakly(F f);
+
+    std::string m_devId;
+    std::shared_ptr<JVCameraDetectList> m_list;
+    std::vector<JarvoSmartCameraMessageSchemeModel> m_types;
+    std::vector<std::string> m_dateArr;
+    bool m_fullSelect { false };
+    std::shared_ptr<UIView> m_head;
+    std::shared_ptr<UIButton> m_dateBtn;
+    std::shared_ptr<UIButton> m_typeBtn;
+    std::shared_ptr<UIView> m_typeList;
+    std::shared_ptr<JVCameraBlackCalendarView> m_calendar;
+    std::shared_ptr<UIView> m_cover;
+    std::shared_ptr<UIButton> m_deleteBtn;
+};

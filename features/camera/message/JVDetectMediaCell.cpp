@@ -1,0 +1,116 @@
+#include "features/camera/message/JVDetectMediaCell.h"
+
+#include "foundation/date/NSDateJVHelpers.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "sdk/camera/kit/image/JVEncryptImageView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVDetectMediaCell);
+
+namespace {
+constexpr double kLeft = 15 + 18 + 15;
+constexpr double kRight = 48;
+
+std::shared_ptr<UILabel> label(double size, double alpha, int lines)
+{
+    auto l = std::make_shared<UILabel>();
+    l->setFont(UIFont::systemFontOfSize(size));
+    l->setTextColor(UIColor::colorWithWhite(1, alpha));
+    l->setNumberOfLines(lines);
+    return l;
+}
+
+bool hasVideo(const JarvoSmartCameraMessageModel& m) { return m.attachVideos.count() > 0; }
+
+} // namespace
+
+JVDetectMediaCell::JVDetectMediaCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier))
+{
+    setBackgroundColor(UIColor::clearColor());
+    contentView()->setBackgroundColor(UIColor::clearColor());
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setAccessibilityIdentifier("jarvo_ipc_msg_check");
+    m_icon = std::make_shared<UIImageView>();
+    m_time = label(12, 0.4, 1);
+    m_action = label(15, 1, 0);
+    m_desc = label(13, 0.8, 2);
+    m_picture = std::make_shared<UIImageView>();
+    m_picture->setBackgroundColor(JV_HexColor(0x2F3139));
+    m_picture->setClipsToBounds(true);
+    m_picture->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_picture->setUserInteractionEnabled(true);
+    m_picture->setAccessibilityIdentifier("jarvo_ipc_msg_picture");
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    // The recogniser lives in this cell's picture.
+    tap->addTarget([this](UIGestureRecognizer&) {
+        if (m_tapped)
+            m_tapped();
+    });
+    m_picture->addGestureRecognizer(tap);
+    m_videoSign = std::make_shared<UIImageView>(jv_ipc_panel_imageNamed("jv_camera_message_video_sign"));
+    for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_icon, m_time, m_action, m_desc, m_picture })
+        contentView()->addSubview(part);
+    m_picture->addSubview(m_videoSign);
+}
+
+std::optional<std::pair<std::string, std::string>> JVDetectMediaCell::sealedPicture(const std::string& reference)
+{
+    auto at = reference.find('@');
+    if (at == std::string::npos || reference.find('@', at + 1) != std::string::npos || at == 0 || at + 1 == reference.size())
+        return std::nullopt;
+    return std::pair { reference.substr(0, at), reference.substr(at + 1) };
+}
+
+double JVDetectMediaCell::heightForRow(const JVCameraDetectRow& row, double width)
+{
+    bool picture = !row.message.attachPic.empty() || hasVideo(row.message);
+    return kTextRowHeight + (picture ? 15 + (width - kLeft - kRight) * 0.56 : 0);
+}
+
+void JVDetectMediaCell::setRow(const JVCameraDetectRow& row)
+{
+    const auto& m = row.message;
+    m_time->setText(jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(m.time)), "HH:mm:ss"));
+    m_action->setText(m.msgTypeContent);
+    m_desc->setText(m.msgContent);
+    m_hasPicture = !m.attachPic.empty() || hasVideo(m);
+    m_picture->setHidden(!m_hasPicture);
+    m_videoSign->setHidden(!hasVideo(m));
+    if (auto sealed = sealedPicture(m.attachPic))
+        jv_setAESImageWithPath_encryptKey(m_picture, sealed->first, sealed->second);
+    else if (!m.attachPic.empty())
+        jv_setImageWithURL(m_picture, m.attachPic);
+    UIImagePtr icon;
+    if (row.rightIconType == 1)
+        icon = jv_ipc_panel_imageNamed("jv_camera_motion_detected_unselect_icon");
+    else if (row.rightIconType == 2)
+        icon = jv_ipc_panel_imageNamed("jv_camera_motion_detected_selected_icon");
+    else if (!(icon = UIImage_jv_ipc_panel_imageNamed("jv_camera_message_msgType_" + m.msgCode)))
+        icon = UIImage_jv_ipc_panel_imageNamed("jv_camera_message_msgType_ipc_motion");
+    m_icon->setImage(icon);
+    // Without images the mark still shows whether the row is chosen.
+    m_icon->setBackgroundColor(row.rightIconType == 2 ? JV_HexColor(0xFFC400)
+            : row.rightIconType == 1                  ? UIColor::colorWithWhite(1, 0.3)
+            : icon                                    ? UIColor::clearColor()
+                                                      : JV_HexColor(0x4B5EEF));
+    m_icon->layer()->setCornerRadius(9);
+    setNeedsLayout();
+}
+
+void JVDetectMediaCell::layoutSubviews()
+{
+    UITableViewCell::layoutSubviews();
+    double w = contentView()->bounds().size.width;
+    double textW = std::max(0.0, w - kLeft - kRight);
+    m_icon->setFrame({ 15, 27, 18, 18 });
+    m_time->setFrame({ kLeft, 8, textW, 16 });
+    m_action->setFrame({ kLeft, 26, textW, 20 });
+    m_desc->setFrame({ kLeft, 49, textW, 18 });
+    double pictureW = textW, pictureH = pictureW * 0.56;
+    m_picture->setFrame({ kLeft, 67 + 15, pictureW, pictureH });
+    m_videoSign->setFrame({ (pictureW - 52) / 2, (pictureH - 52) / 2, 52, 52 });
+}

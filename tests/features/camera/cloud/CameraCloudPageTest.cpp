@@ -1,0 +1,219 @@
+// The cloud playback page, made by its route name, against the local
+// cloud's seeded plans: a running plan plays the newest day with its days,
+// bar and events (the reference picture, the first frame held), a tapped
+// event plays from its start and a tapped day from its first piece; an
+// expired plan plays under a banner that goes after 6 s; no plan shows the
+// cover with its subscribe button; the background stops the stream and
+// the return plays on.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/cloud/page/JVCameraCloudViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/cloud/CloudPresenterFrames.h"
+#include "tests/sdk/camera/kit/CloudCameraFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+class CameraCloudPageTest : public CloudCameraFixture {
+protected:
+    void SetUp() override
+    {
+        CloudCameraFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (page)
+            page->jv_naviBackItemAction(nullptr);
+        page.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntilIdle();
+        resources.reset();
+        CloudCameraFixture::TearDown();
+    }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    bool until(const std::function<bool()>& done, double seconds = 30)
+    {
+        return NSRunLoop::runUntil([&] {
+            if (window)
+                window->layoutIfNeeded();
+            return done();
+        }, seconds);
+    }
+    // Opens the page as the camera module's route does (by class name),
+    // with a presenter whose frames the test reads.
+    void open(const char* devId)
+    {
+        page = ClassRegistry::shared().createAs<JVCameraCloudViewController>("JVCameraCloudViewController");
+        ASSERT_TRUE(page);
+        page->setDevId(devId);
+        presenter = JVCameraCloudPresenter::initWithDeviceId(devId);
+        presenter->setCameraCloudPresenterDelegate(frames);
+        page->setPresenter(presenter);
+        nav->pushViewController(page, false);
+        settle();
+    }
+    // Waits for a play to answer and its first readable picture, moving the
+    // platform clock only once the stream answered.
+    bool playing()
+    {
+        if (!until([&] { return page->controlsEnabled(); }))
+            return false;
+        for (int i = 0; i < 100 && !frames->firstReadable(); ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntil([&] { return frames->firstReadable().has_value(); }, 0.02);
+        }
+        return frames->firstReadable().has_value();
+    }
+    std::uint64_t firstBandMs()
+    {
+        auto first = frames->firstReadable();
+        return first ? first->bandMs : 0;
+    }
+    void restartFrames()
+    {
+        frames = std::make_shared<CloudPresenterFrames>();
+        presenter->setCameraCloudPresenterDelegate(frames);
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVCameraCloudViewController> page;
+    std::shared_ptr<JVCameraCloudPresenter> presenter;
+    std::shared_ptr<CloudPresenterFrames> frames = std::make_shared<CloudPresenterFrames>();
+};
+
+} // namespace
+
+TEST_F(CameraCloudPageTest, ARunningPlanPlaysTheNewestDayWithItsDaysBarAndEvents)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing()) << "status " << page->statusView()->status();
+    const auto& days = presenter->cloudStorageDays();
+    ASSERT_EQ(days.size(), 7u);
+    EXPECT_EQ(firstBandMs(), std::uint64_t(presenter->timeSliceModels().front().startTime) * 1000)
+        << "the newest day plays from its first piece";
+    ASSERT_NO_FATAL_FAILURE([&] { ASSERT_TRUE(presenter->isPlaying()); }());
+    presenter->pausePlay(nullptr);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloudstorage_entry")));
+    for (const auto& text : presenter->dateStrs())
+        EXPECT_TRUE(UITestDriver::findViewWithText(text)) << text;
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Motion detected") != nullptr; }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Sound detected"));
+    EXPECT_EQ(page->timeLineView()->sourceModels().size(), 2u);
+    // The event pictures come from the cloud, opened with the plan's key.
+    ASSERT_TRUE(until([&] {
+        auto cells = page->eventRecordView()->tableView()->visibleCells();
+        if (cells.size() < 2)
+            return false;
+        for (const auto& cell : cells)
+            if (auto row = std::dynamic_pointer_cast<JVCameraMoveDetectCell>(cell); !row || !row->eventImageView()->image())
+                return false;
+        return true;
+    }));
+    page->updateTimeLine();
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/cloud/reference",
+        "cloud_page_porch", testsupport::kVideoPictureLevels));
+}
+
+TEST_F(CameraCloudPageTest, AnEventPlaysFromItsStartAndADayFromItsFirstPiece)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Sound detected") != nullptr; }));
+    std::int64_t sound = presenter->eventModels()[1].startTime;
+    restartFrames();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Sound detected"));
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(sound) * 1000) << "the picture is the event's time";
+    EXPECT_EQ(presenter->currentEventIndex(), 1);
+
+    const auto first = presenter->cloudStorageDays().front();
+    restartFrames();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(presenter->dateStrs().front()));
+    ASSERT_TRUE(until([&] { return presenter->selectedDay()->uploadDay == first.uploadDay && page->controlsEnabled(); }));
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(first.startTime + 6 * 3600) * 1000) << "another day starts at its 06:00 piece";
+    EXPECT_EQ(presenter->currentEventIndex(), -1);
+    page->updateTimeLine();
+    EXPECT_NEAR(page->timeLineView()->currentTime(), 6 * 3600, 2);
+}
+
+TEST_F(CameraCloudPageTest, NoPlanShowsTheCoverWithItsSubscribeButton)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-hall-01"));
+    ASSERT_TRUE(until([&] { return page->cloudStateView() != nullptr; }));
+    EXPECT_EQ(page->cloudStateView()->label()->text(), jv_localized("ipc_cloudstorage_status_off"));
+    EXPECT_FALSE(page->cloudStateView()->button()->isHidden());
+    EXPECT_EQ(page->cloudStateView()->button()->titleForState(UIControlStateNormal).value_or(""),
+        jv_localized("ipc_cloud_subscribe_now"));
+    EXPECT_FALSE(page->controlsEnabled()) << "nothing plays";
+    EXPECT_TRUE(frames->all().empty());
+}
+
+TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAfterSixSeconds)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-garage-01"));
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(presenter->timeSliceModels().front().startTime) * 1000);
+    ASSERT_TRUE(page->expiredView());
+    EXPECT_FALSE(page->expiredView()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    EXPECT_FALSE(page->cloudStateView());
+    presenter->pausePlay(nullptr);
+    for (int i = 0; i < 70; ++i) {
+        clock->advance(0.1);
+        NSRunLoop::runUntil([] { return false; }, 0.005);
+    }
+    EXPECT_TRUE(page->expiredView()->isHidden()) << "the banner goes after 6 s";
+}
+
+TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    for (int i = 0; i < 20; ++i) {
+        clock->advance(0.1);
+        NSRunLoop::runUntil([] { return false; }, 0.01);
+    }
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    EXPECT_FALSE(presenter->isPlaying());
+    std::int64_t shown = presenter->playTime();
+    EXPECT_GT(shown, presenter->timeSliceModels().front().startTime);
+    restartFrames();
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_TRUE(playing());
+    EXPECT_EQ(firstBandMs(), std::uint64_t(shown) * 1000) << "it plays on from the last frame shown";
+}

@@ -1,0 +1,301 @@
+// The cloud-storage presenter against the local cloud's seeded plans: the
+// state and "MM.dd" days of each plan, the selection rules, failures that
+// keep what was loaded, and plays whose first picture is the position the
+// rules choose (an event's start, a time-bar second, the day's first
+// piece), read back from the picture's time-code band.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "tests/features/camera/cloud/CloudPresenterFrames.h"
+#include "tests/sdk/camera/kit/CloudCameraFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using Error = std::optional<NSError>;
+
+class CameraCloudPresenterTest : public CloudCameraFixture {
+protected:
+    std::shared_ptr<JVCameraCloudPresenter> open(const char* devId, JarvoSmartCameraCloudState expected)
+    {
+        auto presenter = JVCameraCloudPresenter::initWithDeviceId(devId);
+        EXPECT_TRUE(presenter);
+        if (!presenter)
+            return nullptr;
+        presenter->setCameraCloudPresenterDelegate(frames);
+        EXPECT_EQ(load(*presenter), expected);
+        return presenter;
+    }
+    static JarvoSmartCameraCloudState load(JVCameraCloudPresenter& presenter)
+    {
+        auto box = std::make_shared<std::optional<JarvoSmartCameraCloudState>>();
+        presenter.loadCloudData([box](JarvoSmartCameraCloudState state) { *box = state; });
+        return waitFor(box);
+    }
+    // Runs an operation whose block takes an error or nothing; its answers.
+    static std::vector<Error> run(const std::function<void(JVCameraCloudPresenter::Complete)>& start)
+    {
+        auto answers = std::make_shared<std::vector<Error>>();
+        start([answers](const Error& e) { answers->push_back(e); });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return !answers->empty(); }, 30));
+        NSRunLoop::runUntil([] { return false; }, 0.01);
+        return *answers;
+    }
+    static void ok(const std::function<void(JVCameraCloudPresenter::Complete)>& start)
+    {
+        auto answers = run(start);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_FALSE(answers[0]) << answers[0]->description();
+    }
+    // Starts playback and moves the platform clock (only once the stream
+    // answered, so no download races it) until `done` or `seconds` pass.
+    void playUntil(JVCameraCloudPresenter& presenter, const std::function<bool()>& done, double seconds)
+    {
+        ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter.startPlay(block); }));
+        EXPECT_TRUE(presenter.isPlaying());
+        for (double t = 0; t < seconds && !done(); t += 0.1) {
+            clock->advance(0.1);
+            NSRunLoop::runUntil(done, 0.02);
+        }
+    }
+    std::uint64_t firstBandMs()
+    {
+        auto first = frames->firstReadable();
+        return first ? first->bandMs : 0;
+    }
+    std::size_t calls(const char* api) { return cloud->receivedCalls(api).size(); }
+
+    std::shared_ptr<CloudPresenterFrames> frames = std::make_shared<CloudPresenterFrames>();
+};
+
+} // namespace
+
+TEST_F(CameraCloudPresenterTest, EachPlanGivesItsStateAndItsDaysAsMonthDotDay)
+{
+    struct Case {
+        const char* devId;
+        JarvoSmartCameraCloudState state;
+        std::size_t days;
+    } cases[] = {
+        { "camsim-porch-01", 2, 7 },
+        { "camsim-garage-01", 4, 7 },
+        { "camsim-hall-01", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devId);
+        auto presenter = JVCameraCloudPresenter::initWithDeviceId(c.devId);
+        ASSERT_TRUE(presenter);
+        EXPECT_TRUE(presenter->isTotalEmpty()) << "nothing before the first load";
+        EXPECT_EQ(load(*presenter), c.state);
+        const auto& days = presenter->cloudStorageDays();
+        ASSERT_EQ(days.size(), c.days);
+        ASSERT_EQ(presenter->dateStrs().size(), c.days);
+        EXPECT_EQ(presenter->isTotalEmpty(), c.days == 0);
+        for (std::size_t i = 0; i < days.size(); ++i)
+            EXPECT_EQ(presenter->dateStrs()[i], days[i].uploadDay.substr(5, 2) + "." + days[i].uploadDay.substr(8, 2));
+        if (c.days) {
+            ASSERT_TRUE(presenter->selectedDay());
+            EXPECT_EQ(presenter->selectedDay()->uploadDay, days.back().uploadDay) << "the newest day is selected";
+        } else {
+            EXPECT_FALSE(presenter->selectedDay());
+        }
+    }
+    EXPECT_FALSE(JVCameraCloudPresenter::initWithDeviceId(""));
+}
+
+TEST_F(CameraCloudPresenterTest, ALoadKeepsTheChosenDayAndADayReloadMovesToTheNewest)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    auto first = presenter->cloudStorageDays().front();
+    presenter->setSelectedDay(first);
+    EXPECT_EQ(load(*presenter), 2);
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, first.uploadDay);
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.ipc.storage.info.day.count", "SYSTEM_ERROR"));
+    bool reloaded = false;
+    presenter->requestCloudStorageDayInfo([&] { reloaded = true; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return reloaded; }, 30)) << "a failed reload still answers";
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, first.uploadDay) << "and changes nothing";
+    EXPECT_EQ(presenter->cloudStorageDays().size(), 7u);
+
+    reloaded = false;
+    presenter->requestCloudStorageDayInfo([&] { reloaded = true; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return reloaded; }, 30));
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, presenter->cloudStorageDays().back().uploadDay);
+}
+
+TEST_F(CameraCloudPresenterTest, WithoutADayNothingIsAskedAndTheBlocksAnswerAtOnce)
+{
+    auto presenter = JVCameraCloudPresenter::initWithDeviceId("camsim-porch-01");
+    std::size_t before = calls("jarvo.m.ipc.storage.timeline.get") + calls("jarvo.m.ipc.storage.event.timerange.query");
+    std::vector<Error> answers;
+    presenter->requestTimelineData([&](const Error& e) { answers.push_back(e); });
+    presenter->requestEventListWithLimit(9, [&](const Error& e) { answers.push_back(e); });
+    ASSERT_EQ(answers.size(), 2u) << "before returning";
+    EXPECT_FALSE(answers[0]);
+    EXPECT_FALSE(answers[1]);
+    NSRunLoop::runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(calls("jarvo.m.ipc.storage.timeline.get") + calls("jarvo.m.ipc.storage.event.timerange.query"), before);
+    EXPECT_FALSE(presenter->couldPlay());
+}
+
+TEST_F(CameraCloudPresenterTest, DaysEventsAndTheEventIndexFollowTheSelectionRules)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestEventListWithLimit(9, block); }));
+    ASSERT_EQ(presenter->eventCount(), 2);
+    EXPECT_EQ(presenter->eventModels()[0].describe, "Motion detected");
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::int64_t index;
+    } steps[] = {
+        { "an event", [&] { presenter->selectedEventAtIndex(1); }, 1 },
+        { "an index below 0", [&] { presenter->selectedEventAtIndex(-1); }, 1 },
+        { "an index past the events", [&] { presenter->selectedEventAtIndex(2); }, 1 },
+        { "the same day again", [&] { presenter->setSelectedDay(presenter->cloudStorageDays().back()); }, 1 },
+        { "another day", [&] { presenter->setSelectedDay(presenter->cloudStorageDays().front()); }, -1 },
+        { "the event again", [&] { presenter->selectedEventAtIndex(0); }, 0 },
+        { "no day", [&] { presenter->setSelectedDay(std::nullopt); }, -1 },
+        { "an event once more", [&] { presenter->selectedEventAtIndex(0); }, 0 },
+        { "a time-bar second", [&] { presenter->timelineSelectedAtTime(60); }, -1 },
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(presenter->currentEventIndex(), step.index) << step.what;
+    }
+    EXPECT_EQ(presenter->playTime(), 60) << "without a day a time-bar second is the second itself";
+
+    presenter->setCloudStorageDays({ JarvoSmartCloudDayModel { "2026-12-14" }, JarvoSmartCloudDayModel { "2026-12" },
+        JarvoSmartCloudDayModel { "2026-12-16" } });
+    EXPECT_EQ(presenter->dateStrs(), (std::vector<std::string> { "12.14", "12.16" })) << "a day without its parts has no text";
+}
+
+TEST_F(CameraCloudPresenterTest, FailedPiecesAndEventsKeepWhatWasLoaded)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestEventList(block); }));
+    ASSERT_EQ(presenter->timeSliceModels().size(), 2u);
+    EXPECT_TRUE(presenter->couldPlay());
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.ipc.storage.timeline.get", "SYSTEM_ERROR", "busy"));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.ipc.storage.event.timerange.query", "SYSTEM_ERROR", "busy"));
+    auto pieces = run([&](auto block) { presenter->requestTimelineData(block); });
+    auto events = run([&](auto block) { presenter->requestEventList(block); });
+    ASSERT_EQ(pieces.size(), 1u);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(pieces[0]);
+    EXPECT_TRUE(events[0]);
+    EXPECT_FALSE(presenter->couldPlay()) << "a failed piece request leaves nothing to play";
+    EXPECT_EQ(presenter->timeSliceModels().size(), 2u);
+    EXPECT_EQ(presenter->eventCount(), 2);
+}
+
+TEST_F(CameraCloudPresenterTest, PlaysStartWhereTheRulesPutThemAndShowThatInstant)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestEventList(block); }));
+    const auto day = *presenter->selectedDay();
+    const auto motion = presenter->eventModels()[0];
+    const auto firstPiece = presenter->timeSliceModels()[0];
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        std::int64_t start;
+    } cases[] = {
+        { "an event", [&] { presenter->selectedEventAtIndex(0); }, motion.startTime },
+        { "a time-bar second", [&] { presenter->timelineSelectedAtTime(15 * 3600 + 4); }, day.startTime + 15 * 3600 + 4 },
+        { "a play time outside the day", [&] { presenter->setPlayTime(day.startTime - 1); }, firstPiece.startTime },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frames = std::make_shared<CloudPresenterFrames>();
+        presenter->setCameraCloudPresenterDelegate(frames);
+        c.choose();
+        presenter->setTimeLineWait(true);
+        ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->firstReadable().has_value(); }, 5));
+        presenter->setTimeLineWait(false);
+        EXPECT_EQ(firstBandMs(), std::uint64_t(c.start) * 1000) << "the first picture is the chosen instant";
+        std::int64_t before = presenter->playTime();
+        EXPECT_EQ(before, c.start) << "frames while the bar waits leave the play time";
+        std::size_t seen = frames->count();
+        for (int i = 0; i < 30 && presenter->playTime() == before; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntil([&] { return frames->count() > seen && presenter->playTime() != before; }, 0.02);
+        }
+        EXPECT_GT(presenter->playTime(), before) << "frames move the play time";
+        EXPECT_EQ(presenter->timeLineTimeInterval(), presenter->playTime() - day.startTime);
+        ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
+        EXPECT_FALSE(presenter->isPlaying());
+    }
+}
+
+TEST_F(CameraCloudPresenterTest, PauseResumeAndTheDaysEndAreReported)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    std::vector<Error> ends;
+    presenter->setOnFinished([&](const Error& e) { ends.push_back(e); });
+    const auto last = presenter->timeSliceModels().back();
+    presenter->timelineSelectedAtTime(last.endTime - presenter->selectedDay()->startTime - 3);
+    ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->count() > 0; }, 5));
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->pausePlay(block); }));
+    EXPECT_TRUE(presenter->isPaused());
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->resumePlay(block); }));
+    EXPECT_FALSE(presenter->isPaused());
+    for (double t = 0; t < 20 && ends.empty(); t += 0.1) {
+        clock->advance(0.1);
+        NSRunLoop::runUntil([&] { return !ends.empty(); }, 0.02);
+    }
+    ASSERT_EQ(ends.size(), 1u) << "the stream ends once after the day's last piece";
+    EXPECT_FALSE(ends[0]) << ends[0]->description();
+    EXPECT_FALSE(presenter->isPlaying());
+    EXPECT_FALSE(presenter->isPaused());
+}
+
+TEST_F(CameraCloudPresenterTest, TheAlbumGetsAPictureOnlyWhenThereIsOneAndARecordingWithItsLength)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    EXPECT_FALSE(presenter->snapShootToSandBoxAlbum()) << "no frame yet";
+    EXPECT_TRUE(album.fetchAllResources("camsim-porch-01").empty()) << "so nothing is saved";
+
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->count() > 0; }, 5));
+    presenter->startRecordToSandBoxAlbum();
+    EXPECT_TRUE(presenter->isRecording());
+    for (int i = 0; i < 60; ++i) {
+        clock->advance(0.1);
+        NSRunLoop::runUntil([] { return false; }, 0.01);
+    }
+    EXPECT_TRUE(presenter->snapShootToSandBoxAlbum());
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopRecordToSandBoxAlbum(block); }));
+    EXPECT_FALSE(presenter->isRecording());
+    EXPECT_FALSE(presenter->recordItem());
+    auto days = album.fetchAllResources("camsim-porch-01");
+    ASSERT_EQ(days.size(), 1u);
+    int videos = 0, pictures = 0;
+    for (const auto& item : days[0].dataItems) {
+        (item.isVideo ? videos : pictures)++;
+        if (item.isVideo) {
+            EXPECT_FALSE(item.durationTime.empty());
+        }
+    }
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(pictures, 1);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
+    album.setDocumentsDirectory({});
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What a cloud presenter passes on: each frame's stamp and the instant its
+// time-code band shows (0 when unreadable). Frames come on the player's
+// thread.
+
+#include <mutex>
+#include <vector>
+
+#include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
+#include "tests/sdk/camera/TimeCodeBand.h"
+
+class CloudPresenterFrames : public JVCameraCloudPresenterDelegate {
+public:
+    struct Frame {
+        std::uint64_t infoMs;
+        std::uint64_t bandMs;
+    };
+    void camera_didReceiveVideoFrame_frameInfo(JarvoSmartCloudManager&, const SampleBufferRef& frame,
+        const JarvoSmartVideoFrameInfo& info) override
+    {
+        std::optional<TimeCode> code;
+        if (frame && frame->imageBuffer())
+            code = readTimeCode(*frame->imageBuffer());
+        std::lock_guard guard(m_lock);
+        m_seen.push_back({ info.timeMs, code ? code->timeMs : 0 });
+    }
+    std::vector<Frame> all()
+    {
+        std::lock_guard guard(m_lock);
+        return m_seen;
+    }
+    std::size_t count()
+    {
+        std::lock_guard guard(m_lock);
+        return m_seen.size();
+    }
+    // The first frame whose band could be read.
+    std::optional<Frame> firstReadable()
+    {
+        std::lock_guard guard(m_lock);
+        for (const auto& f : m_seen)
+            if (f.bandMs)
+                return f;
+        return std::nullopt;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Frame> m_seen;
+};

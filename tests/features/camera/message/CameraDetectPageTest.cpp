@@ -1,0 +1,294 @@
+// The alarm message page against the local cloud, which holds 45 messages
+// of today made from camsim's own event upload (its sealed picture and
+// clip): pages of 20, 20 and 5, the type filter's codes, edit mode with
+// select all and a delete that the cloud carries out, a failed next page
+// that keeps its place, a late answer to a replaced request that changes
+// nothing, a day without messages, and the reference picture.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/message/JVCameraDetectViewController.h"
+#include "features/camera/message/JVDetectMediaCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/Base64.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/sdk/camera/kit/CloudCameraFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+#include "tools/camsim/CamSimUploads.h"
+#include "tools/cloud/CloudCameraMessages.h"
+
+namespace {
+
+constexpr const char* kCamera = "camsim-porch-01";
+// The fixture's clock: 2023-11-14 22:13:20 UTC; its day starts here.
+constexpr std::int64_t kToday = 1699920000;
+
+class CameraDetectPageTest : public CloudCameraFixture {
+protected:
+    void SetUp() override
+    {
+        CloudCameraFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(seedMessages(45));
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        // A loading indicator goes away only once its fade has run.
+        if (clock)
+            clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        page.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntilIdle();
+        resources.reset();
+        CloudCameraFixture::TearDown();
+    }
+    // One camsim upload, taken in `n` times a minute apart from 01:00 on;
+    // every third is a sound, the rest motions.
+    void seedMessages(int n)
+    {
+        CamSimUploads::Event event { kCamera, "0123456789abcdef", "Front porch camera", 0, "motion",
+            std::uint64_t(kToday + 3600) * 1000 };
+        std::string key = "AbCdEfGhIjKlMnOpQrStUvWxYz012345";
+        auto body = Value::fromJSON(CamSimUploads::build(event, key).body);
+        ASSERT_TRUE(body);
+        auto picture = base64Decode((*body)["picture"].stringValue());
+        auto clip = base64Decode((*body)["clip"].stringValue());
+        ASSERT_TRUE(picture && clip);
+        for (int i = 0; i < n; ++i) {
+            std::int64_t at = kToday + 3600 + i * 60;
+            CloudCameraMessages::Event upload { kCamera, i % 3 == 2 ? "sound" : "motion", at, key, *picture, *clip, at,
+                at + 4 };
+            ASSERT_TRUE(CloudCameraMessages::intake(*cloud, upload));
+        }
+    }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    bool until(const std::function<bool()>& done, double seconds = 30)
+    {
+        return NSRunLoop::runUntil([&] {
+            if (window)
+                window->layoutIfNeeded();
+            return done();
+        }, seconds);
+    }
+    void open(const char* devId = kCamera)
+    {
+        page = ClassRegistry::shared().createAs<JVCameraDetectViewController>("JVCameraDetectViewController");
+        ASSERT_TRUE(page);
+        page->setDevId(devId);
+        nav->pushViewController(page, false);
+        settle();
+    }
+    std::size_t rows() const { return page->list()->rows().size(); }
+    // The "json" of the list calls the cloud got, oldest first.
+    std::vector<Value> listCalls()
+    {
+        std::vector<Value> out;
+        for (const auto& call : cloud->receivedCalls("jarvo.m.msg.list.by.json")) {
+            Value json = call.params["json"];
+            if (json.isString())
+                json = Value::fromJSON(json.stringValue()).value_or(Value());
+            out.push_back(json);
+        }
+        return out;
+    }
+    void loadMore(std::size_t expect)
+    {
+        page->loadMore();
+        ASSERT_TRUE(until([&] { return rows() == expect; })) << rows();
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVCameraDetectViewController> page;
+};
+
+} // namespace
+
+TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; })) << rows();
+    EXPECT_TRUE(page->noDataCoverView()->isHidden());
+    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
+    EXPECT_TRUE(page->list()->mayHaveMore());
+    EXPECT_EQ(page->list()->rows().front().message.time, kToday + 3600 + 44 * 60) << "newest first";
+    ASSERT_NO_FATAL_FAILURE(loadMore(40));
+    EXPECT_TRUE(page->list()->mayHaveMore());
+    ASSERT_NO_FATAL_FAILURE(loadMore(45));
+    EXPECT_FALSE(page->list()->mayHaveMore()) << "a page of 5 is the last";
+    auto calls = listCalls();
+    ASSERT_GE(calls.size(), 3u);
+    std::vector<std::int64_t> offsets;
+    for (const auto& c : calls) {
+        offsets.push_back(c["offset"].intValue());
+        EXPECT_EQ(c["limit"].intValue(), 20);
+        EXPECT_EQ(c["startTime"].intValue(), kToday);
+        EXPECT_EQ(c["endTime"].intValue(), kToday + 86399) << "the day's last second, not the next day's first";
+        EXPECT_FALSE(c.contains("msgCodes")) << "no type chosen yet";
+    }
+    EXPECT_EQ(offsets, (std::vector<std::int64_t> { 0, 20, 40 }));
+}
+
+TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
+    page->typeButtonAction();
+    EXPECT_FALSE(page->typeListView()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Sound"));
+    ASSERT_TRUE(until([&] { return rows() == 15 && page->list()->codes() == std::vector<std::string> { "ipc_sound" }; }))
+        << rows();
+    EXPECT_TRUE(page->typeListView()->isHidden());
+    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), "Sound");
+    for (const auto& row : page->list()->rows())
+        EXPECT_EQ(row.message.msgCode, "ipc_sound");
+    EXPECT_EQ(listCalls().back()["msgCodes"], Value::array({ Value("ipc_sound") }));
+    EXPECT_FALSE(page->list()->mayHaveMore());
+}
+
+TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    page->jv_naviRightItemAction(nullptr);
+    ASSERT_TRUE(page->list()->editing());
+    EXPECT_FALSE(page->confirmDeleteButton()->isHidden());
+    EXPECT_FALSE(page->confirmDeleteButton()->isEnabled()) << "nothing chosen";
+    EXPECT_FALSE(page->dateButton()->isEnabled());
+    page->jv_naviRightItemAction(nullptr);
+    EXPECT_TRUE(page->fullSelectMode());
+    EXPECT_EQ(page->list()->selectedCount(), 20u);
+    page->tableView_didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
+    EXPECT_EQ(page->list()->selectedCount(), 19u);
+    EXPECT_TRUE(page->fullSelectMode()) << "a row tap leaves the select-all state";
+    EXPECT_EQ(page->confirmDeleteButton()->titleForState(UIControlStateNormal).value_or(""),
+        jv_localized("ipc_motion_data_delete_action") + " (19)");
+    std::string kept = page->list()->rows().front().message.msgId;
+    ASSERT_TRUE(UITestDriver::tapView(*page->confirmDeleteButton()));
+    ASSERT_TRUE(until([&] { return rows() == 1; }));
+    EXPECT_EQ(page->list()->rows().front().message.msgId, kept);
+    EXPECT_TRUE(page->list()->editing()) << "the page stays in edit mode";
+    EXPECT_FALSE(page->confirmDeleteButton()->isEnabled());
+
+    page->jv_naviBackItemAction(nullptr);
+    EXPECT_FALSE(page->list()->editing());
+    EXPECT_FALSE(page->fullSelectMode());
+    EXPECT_TRUE(page->confirmDeleteButton()->isHidden());
+    // The cloud holds what is left: 45 less 19.
+    page->loadDay(2023, 11, 14);
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    ASSERT_NO_FATAL_FAILURE(loadMore(26));
+}
+
+TEST_F(CameraDetectPageTest, AFailedNextPageKeepsItsPlaceAndEditModeLoadsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.msg.list.by.json", "SYSTEM_ERROR", "busy"));
+    std::size_t before = listCalls().size();
+    page->loadMore();
+    ASSERT_TRUE(until([&] { return listCalls().size() == before + 1; }));
+    settle();
+    EXPECT_EQ(rows(), 20u);
+    EXPECT_EQ(page->list()->offset(), 0) << "the failed page is asked for again";
+    ASSERT_NO_FATAL_FAILURE(loadMore(40));
+    EXPECT_EQ(listCalls().back()["offset"].intValue(), 20);
+
+    page->jv_naviRightItemAction(nullptr);
+    before = listCalls().size();
+    page->loadMore();
+    settle();
+    EXPECT_EQ(listCalls().size(), before) << "edit mode holds the list";
+}
+
+TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    cloud->injectFault(CloudFault::make("jarvo.m.msg.list.by.json", CloudFault::Kind::Hold));
+    page->chooseType(0);
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    page->chooseType(1);
+    ASSERT_TRUE(until([&] { return rows() == 15; }));
+    cloud->releaseHeld();
+    // The held motion answer arrives after the sound one.
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 0; }));
+    settle();
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(rows(), 15u);
+    for (const auto& row : page->list()->rows())
+        EXPECT_EQ(row.message.msgCode, "ipc_sound");
+}
+
+TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-garage-01"));
+    ASSERT_TRUE(until([&] { return !page->noDataCoverView()->isHidden(); }));
+    EXPECT_EQ(rows(), 0u);
+    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), "2023-11-14");
+    page->jv_naviRightItemAction(nullptr);
+    EXPECT_FALSE(page->list()->editing()) << "no edit mode on an empty list";
+}
+
+TEST_F(CameraDetectPageTest, TheListShowsTheMessagesWithTheirPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    ASSERT_TRUE(until([&] {
+        auto cells = page->tableView()->visibleCells();
+        if (cells.empty())
+            return false;
+        for (const auto& cell : cells)
+            if (auto row = std::dynamic_pointer_cast<JVDetectMediaCell>(cell); row && !row->detectImage()->image())
+                return false;
+        return true;
+    })) << "the sealed pictures open with the message's key";
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/message/reference",
+        "alarm_list_porch"));
+}
+
+TEST(CameraDetectCell, APictureReferenceWithOneAtIsSealedAndAnyOtherIsPlain)
+{
+    struct Case {
+        const char* reference;
+        std::optional<std::pair<std::string, std::string>> sealed;
+    } cases[] = {
+        { "https://cloud/ipc/pictures/m1@AbCdEf0123456789", std::pair<std::string, std::string> { "https://cloud/ipc/pictures/m1", "AbCdEf0123456789" } },
+        { "https://cloud/ipc/pictures/m1", std::nullopt },
+        { "https://a@b/c@key", std::nullopt },
+        { "@key", std::nullopt },
+        { "https://cloud/p@", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVDetectMediaCell::sealedPicture(c.reference), c.sealed) << c.reference;
+}
