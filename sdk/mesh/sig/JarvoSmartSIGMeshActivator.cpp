@@ -186,6 +186,30 @@ void JarvoSmartSIGMeshActivator::nodeProvisionedConfigCompleted(ProvisionedMeshN
         device.extendInfo = Value::dict();
     for (const auto& [key, value] : facts.dictionaryValue())
         device.extendInfo.set(key, value);
+    auto owner = m_owner.lock();
+    if (!owner)
+        return configuredDone(node, device);
+    std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
+    std::uint64_t run = m_run;
+    auto configured = m_configuring;
+    owner->prepareConfiguredNode(configured, device, m_deviceKey, [weak, run, configured, device](Result<Value> extra) mutable {
+        auto self = weak.lock();
+        if (!self || self->m_run != run || self->m_configuring != configured) {
+            configured->nodeShouldDisconnect();
+            return;
+        }
+        if (!extra) {
+            configured->nodeShouldDisconnect();
+            return self->deviceFailed(extra.error());
+        }
+        for (const auto& [key, value] : extra->dictionaryValue())
+            device.extendInfo.set(key, value);
+        self->configuredDone(*configured, device);
+    });
+}
+
+void JarvoSmartSIGMeshActivator::configuredDone(ProvisionedMeshNode& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device)
+{
     std::string deviceKey = hexEncode(m_deviceKey);
     std::string nodeId = hexEncode(node.destinationAddress());
     node.nodeShouldDisconnect();

@@ -47,6 +47,16 @@ public:
     virtual void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId, RegisterAnswer answer)
         = 0;
+    using SpecialAnswer = std::function<void(Result<Value>)>;
+    // A configured standard node, still connected, before it counts as done:
+    // the owner may run a product's own step on it and answers what joins
+    // the device's extendInfo, or the error that fails the device.
+    virtual void prepareConfiguredNode(const std::shared_ptr<ProvisionedMeshNode>& node,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const Bytes& deviceKey, SpecialAnswer answer)
+    {
+        (void)node, (void)device, (void)deviceKey;
+        answer(Value::dict());
+    }
     virtual void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) = 0;
     virtual void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) = 0;
     virtual void activatorDidFinish() = 0;
@@ -100,6 +110,7 @@ private:
     void startQuick();
     void registerDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId);
+    void configuredDone(ProvisionedMeshNode& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device);
 
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;
