@@ -181,7 +181,8 @@ bool JarvoSmartSIGMeshManager::homeHasMeshDeviceWithHomeId(std::int64_t homeId)
 
 bool JarvoSmartSIGMeshManager::meshHasNodes(const JarvoSmartBleMeshModel& mesh) const
 {
-    if (homeHasMeshDeviceWithHomeId(mesh.homeId()) || !m_nodeSource(mesh).empty())
+    if (m_meshesWithNewNodes.contains(mesh.meshId()) || homeHasMeshDeviceWithHomeId(mesh.homeId())
+        || !m_nodeSource(mesh).empty())
         return true;
     // Devices given instead of the home cache's.
     return m_devices && !m_devices().empty();
@@ -458,6 +459,8 @@ void JarvoSmartSIGMeshManager::activatorDidActivate(const JarvoSmartSIGMeshDisco
     const std::string& devId)
 {
     MANAGER_LOG(1, "sig mesh device activated: %s", device.productId.c_str());
+    if (m_mesh)
+        m_meshesWithNewNodes.insert(m_mesh->meshId());
     if (auto delegate = m_delegate.lock())
         delegate->sigMeshManager_didActiveSubDevice(*this, device, devId);
     saveLocalGroup(device, devId);
@@ -504,6 +507,7 @@ void JarvoSmartSIGMeshManager::logoutAction()
     if (m_search)
         m_search->stopSearch();
     m_mesh.reset();
+    m_meshesWithNewNodes.clear();
     if (m_proxyNode)
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
     m_proxyNode.reset();

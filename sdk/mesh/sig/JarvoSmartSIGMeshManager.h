@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,6 +254,8 @@ private:
     bool m_sawPowerOff { false };
     double m_backoff { kFirstBackoff };
     std::uint64_t m_generation { 0 };
+    // Meshes this process registered nodes into: they have nodes before the cache hears of them.
+    std::set<std::string> m_meshesWithNewNodes;
 
     struct GroupChange {
         std::string devId;
