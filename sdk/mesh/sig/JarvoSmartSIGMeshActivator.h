@@ -15,18 +15,21 @@
 // owner, each confirmed device registered without a device key (the app
 // never learns one). A device without a peripheral fails with 601. A
 // stopped run reports nothing more. Device keys reach only the
-// registration and are never logged.
+// registration and are never logged. Each standard device's attempt ends in
+// one activation event (its failed step, or the registration's answer).
 //
 // Thread-safety: main queue.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "sdk/mesh/blemesh/JVMeshLogEventService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDiscoverDeviceInfo.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
@@ -98,6 +101,9 @@ public:
     void activatorDidFinishAllDevice() override;
     // "1.0.2" from the quick version's hex text "313032"; other text as it is.
     static std::string quickVersionText(const std::string& hexText);
+    // The activation event's step of a provisioning (6xx) or configuration
+    // (7xx) error; "ble_connect" for any other.
+    static std::string stepForError(long code);
 
     JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent, std::shared_ptr<MeshStateManager> stateManager,
         MeshScheduler scheduler, std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
@@ -123,6 +129,10 @@ private:
     Bytes m_deviceKey;
     std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> m_quick;
     std::shared_ptr<JarvoSmartSIGMeshQuickActivator> m_quickActivator;
+    // One activation event per standard device, by its MAC: its start, then
+    // its end (the failed step, or the registration's answer).
+    std::map<std::string, JVMeshLogEventService> m_events;
+    void logEnd(const std::string& mac, std::optional<NSError> error, const std::string& step = {});
     int m_registering { 0 };
     bool m_running { false };
     std::uint64_t m_run { 0 };

@@ -12,6 +12,8 @@
 
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/mesh/blemesh/JVMeshLogEventService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -189,6 +191,41 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     auto specialNode = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devIdByMac["dc234d0000b5"]);
     ASSERT_TRUE(specialNode);
     EXPECT_EQ(heard->from, (std::set<std::string> { specialNode->nodeId() }));
+}
+
+// Each standard light's attempt ends in one activation event: the one
+// added as a success, the one whose publication fails with that step.
+TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedStep)
+{
+    std::vector<Value> events;
+    auto listener = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(listener, JarvoSmartAPMEventNotification,
+        [&events](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
+                events.push_back(n.userInfo["attributes"]);
+        });
+    Value faulty = sigSearchLight("siglamp09", "dc234d0000b9", "sigl0001");
+    faulty.set("fault", "publicationModel");
+    world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001"), faulty }, "all");
+    service->startSearchDevice();
+    ASSERT_TRUE(world->until([&] { return caller->found.size() >= 2; }));
+    world->settle(0.3);
+    JVActivatorDeviceModelPtr head = caller->found[0];
+    head->isGroupHead = true;
+    head->deviceLists = { caller->found[1] };
+    service->startConfig({ head });
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0, 0.1)) << card->rows.size() << " rows";
+    ASSERT_TRUE(callsAnswered());
+    world->settle(0.3);
+
+    std::map<std::string, std::string> outcome;
+    for (const auto& e : events)
+        outcome[e["result"].stringValue() + " " + e["step"].stringValue()] += "x";
+    EXPECT_EQ(outcome, (std::map<std::string, std::string> { { "success ", "x" }, { "failure mesh_publication_model", "x" } }));
+    for (const auto& e : events) {
+        EXPECT_EQ(e["type"].stringValue(), kMeshActivationDefaultType);
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
 // Quick-provisioning devices chosen beside a standard light: the quick ones
