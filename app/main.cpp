@@ -12,6 +12,7 @@
 #include "app/AppPushService.h"
 #include "modulekit/JVModuleException.h"
 #include "modulekit/StartTime.h"
+#include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ManualReachabilitySource.h"
@@ -24,6 +25,7 @@
 #include "platform/foundation/WifiWorld.h"
 #include "platform/foundation/XDGUserDirectory.h"
 #include "platform/uikit/app/UIApplicationMain.h"
+#include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/entry/JVCloudEndpoint.h"
@@ -149,6 +151,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "kalvorsmart: JV_PAIRING_EZ_PORT must be a port number\n");
         }
     }
+    // The phone's Bluetooth switch, for a journey's user to flip.
+    UIJourneyPlayer::setSystemSwitch("bluetooth", [](bool on) { CBRadioSettings::setPoweredOn(on); });
     // Photos come from the user's own Pictures folder; journeys and demos point elsewhere.
     const char* pictures = std::getenv("JV_PICTURES_DIR");
     PHPhotoLibrary::setPicturesDirectory(pictures && *pictures ? std::filesystem::path(pictures) : XDGUserDirectory::pictures());

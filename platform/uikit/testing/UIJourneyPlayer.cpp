@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/uikit/app/UIApplication.h"
@@ -125,6 +126,12 @@ std::shared_ptr<UIView> findBackButton()
     return nullptr;
 }
 
+std::map<std::string, UIJourneyPlayer::SystemSwitch>& systemSwitches()
+{
+    static std::map<std::string, UIJourneyPlayer::SystemSwitch> switches;
+    return switches;
+}
+
 Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
 {
     using Kind = UIJourneyPlayer::Step::Kind;
@@ -138,7 +145,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
         { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
-        { "background", Kind::Background }, { "drag", Kind::Drag } };
+        { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -157,6 +164,12 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
                 return std::unexpected(journeyError(2, where + ": \"background\" needs seconds"));
             s.seconds = v.doubleValue();
             s.name = where + " (background " + v.stringValue() + ")";
+        } else if (known.kind == Kind::Switch) {
+            if (!v.isBool())
+                return std::unexpected(journeyError(2, where + ": \"" + known.key + "\" must be true or false"));
+            s.text = known.key;
+            s.seconds = v.boolValue() ? 1 : 0;
+            s.name = where + " (" + known.key + (v.boolValue() ? " on)" : " off)");
         } else if (known.kind == Kind::Back) {
             if (!v.boolValue())
                 return std::unexpected(journeyError(2, where + ": \"back\" must be true"));
@@ -215,6 +228,11 @@ std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed)
 }
 
 } // namespace
+
+void UIJourneyPlayer::setSystemSwitch(const std::string& name, SystemSwitch flip)
+{
+    systemSwitches()[name] = std::move(flip);
+}
 
 Result<std::shared_ptr<UIJourneyPlayer>> UIJourneyPlayer::fromValue(const Value& journey,
     std::filesystem::path baseDirectory)
@@ -450,6 +468,14 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         if (elapsed < step.seconds)
             return std::nullopt;
         return Status {};
+    case Kind::Switch: {
+        auto& switches = systemSwitches();
+        auto flip = switches.find(step.text);
+        if (flip == switches.end() || !flip->second)
+            return std::unexpected(journeyError(10, "the phone has no " + inQuotes(step.text) + " switch here"));
+        flip->second(step.seconds != 0);
+        return Status {};
+    }
     case Kind::Background: {
         // The user leaves the app for the home screen and comes back.
         auto app = UIApplication::sharedApplication();

@@ -9,7 +9,8 @@
 //     {"expect": "Lamp"}, {"expectNot": "Error"},
 //     {"back": true}, {"wait": 0.5}, {"screenshot": "home.png"},
 //     {"open": "kalvorsmart://panel?devId=d1"},  // as a link from outside
-//     {"swipe": "up"}                    // a finger drags up the screen
+//     {"swipe": "up"},                   // a finger drags up the screen
+//     {"bluetooth": false}               // the phone's Bluetooth switch
 //   ]}
 //
 // Steps run one after the other on the main run loop, driven by timers on
@@ -41,6 +42,12 @@ class UITouch;
 
 class UIJourneyPlayer : public std::enable_shared_from_this<UIJourneyPlayer> {
 public:
+    // What a person flips outside the app: {"bluetooth": false} turns the
+    // phone's Bluetooth off through the switch the program registered
+    // under "bluetooth"; a journey naming a switch nobody registered fails.
+    using SystemSwitch = std::function<void(bool on)>;
+    static void setSystemSwitch(const std::string& name, SystemSwitch flip);
+
     static constexpr double kTick = 0.05;
     static constexpr double kDefaultWaitForTimeout = 10;
     // How long a tap target or an expected view may take to show up.
@@ -51,7 +58,8 @@ public:
     static constexpr double kDragSeconds = 0.6;
 
     struct Step {
-        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag };
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag,
+            Switch };
         Kind kind;
         std::string text;
         double seconds { 0 };

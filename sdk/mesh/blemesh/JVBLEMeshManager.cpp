@@ -13,6 +13,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -577,14 +578,62 @@ void JVBLEMeshManager::getDevicesAddressWithGroupAddress(std::uint32_t group, co
     sendCommand(devicesAddressWithGroupAddressCommand(group, pcc));
 }
 
+JVBLEMeshCommand JVBLEMeshManager::kickoutCommand(std::uint32_t node, const std::string& pcc)
+{
+    return make(173, node, pcc, { "00" }, "kickout");
+}
+
 void JVBLEMeshManager::kickoutLightWithAddress(std::uint32_t node, const std::string& pcc)
 {
-    sendCommand(make(173, node, pcc, { "00" }, "kickout"));
+    sendCommand(kickoutCommand(node, pcc));
+}
+
+JVBLEMeshCommand JVBLEMeshManager::statusAllCommand(std::uint32_t node, const std::string& pcc)
+{
+    return make(177, node, pcc, { "10" }, "get status all");
 }
 
 void JVBLEMeshManager::getDeviceStatusAll(std::uint32_t node, const std::string& pcc)
 {
-    sendCommand(make(177, node, pcc, { "10" }, "get status all"));
+    sendCommand(statusAllCommand(node, pcc));
+}
+
+JVBLEMeshCommand JVBLEMeshManager::lightModelCommand(std::uint32_t address, const std::string& pcc, bool isGroup,
+    std::vector<std::string> params)
+{
+    JVBLEMeshCommand c = make(180, address, pcc, std::move(params), "set light Mode");
+    c.isGroup = isGroup;
+    return c;
+}
+
+void JVBLEMeshManager::setLightModel(std::uint32_t address, const std::string& pcc, bool isGroup,
+    std::vector<std::string> params)
+{
+    sendCommand(lightModelCommand(address, pcc, isGroup, std::move(params)));
+}
+
+JVBLEMeshCommand JVBLEMeshManager::sensorStateCommand(std::uint32_t node, const std::vector<int>& dpIds,
+    const std::string& pcc)
+{
+    std::vector<std::string> params { "10" };
+    for (int dpId : dpIds)
+        params.push_back(hex2(std::uint32_t(dpId)));
+    return make(186, node, pcc, std::move(params), "getSensorStateWithAddress");
+}
+
+void JVBLEMeshManager::getSensorState(std::uint32_t node, const std::vector<int>& dpIds, const std::string& pcc)
+{
+    sendCommand(sensorStateCommand(node, dpIds, pcc));
+}
+
+JVBLEMeshCommand JVBLEMeshManager::countdownCommand(std::uint32_t node, const std::string& pcc)
+{
+    return make(183, node, pcc, { "10", "01" }, "get switch countdown");
+}
+
+void JVBLEMeshManager::getDeviceCountdown(std::uint32_t node, const std::string& pcc)
+{
+    sendCommand(countdownCommand(node, pcc));
 }
 
 void JVBLEMeshManager::readFirmwareFeature()
@@ -645,7 +694,44 @@ void JVBLEMeshManager::sendOTAPack(const std::string& version, const Bytes& imag
     m_otaRestarting = false;
     m_otaSuccess = done;
     m_otaFailure = failed;
-    sendNextOtaPacket(++m_otaRun);
+    {
+        std::lock_guard lock(m_otaReadyLock);
+        m_otaReady = 1;
+    }
+    m_otaWaiting = false;
+    std::uint64_t upgrade = ++m_otaRun;
+    if (m_selected && m_selected->device) {
+        std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
+        m_selected->device->setReadyToSendWriteWithoutResponseBlock([weak, upgrade](CBPeripheral&) {
+            if (auto self = weak.lock())
+                self->signalOtaReady();
+        });
+    }
+    sendNextOtaPacket(upgrade);
+}
+
+bool JVBLEMeshManager::takeOtaReady()
+{
+    std::lock_guard lock(m_otaReadyLock);
+    if (m_otaReady == 0)
+        return false;
+    --m_otaReady;
+    return true;
+}
+
+void JVBLEMeshManager::signalOtaReady()
+{
+    {
+        std::lock_guard lock(m_otaReadyLock);
+        ++m_otaReady;
+    }
+    DispatchQueue::main()->async([weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (self && self->m_otaWaiting && self->takeOtaReady()) {
+            self->m_otaWaiting = false;
+            self->writeOtaPacket(self->m_otaRun);
+        }
+    });
 }
 
 void JVBLEMeshManager::sendNextOtaPacket(std::uint64_t upgrade)
@@ -672,8 +758,39 @@ void JVBLEMeshManager::sendNextOtaPacket(std::uint64_t upgrade)
         });
         return;
     }
-    m_activator->channel()->write(m_otaPackets[m_otaNext++], false, JarvoSmartBleMeshChannel::Firmware, nullptr);
-    DispatchQueue::main()->after(0.02, [weak, upgrade] {
+    // The next packet waits for the link to take it, or at most 60 ms.
+    if (takeOtaReady())
+        return writeOtaPacket(upgrade);
+    m_otaWaiting = true;
+    DispatchQueue::main()->after(kOtaReadyWait, [weak, upgrade] {
+        auto self = weak.lock();
+        if (self && self->m_otaRun == upgrade && self->m_otaWaiting) {
+            self->m_otaWaiting = false;
+            self->writeOtaPacket(upgrade);
+        }
+    });
+}
+
+void JVBLEMeshManager::writeOtaPacket(std::uint64_t upgrade)
+{
+    if (upgrade != m_otaRun || !m_otaSuccess || m_otaNext >= m_otaPackets.size())
+        return;
+    if (!m_isLogin)
+        return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
+    std::size_t index = m_otaNext++;
+    std::size_t imagePackets = m_otaPackets.size() - 1;
+    m_activator->channel()->write(m_otaPackets[index], false, JarvoSmartBleMeshChannel::Firmware, nullptr);
+    double pause = 0;
+    // The first packet of a longer image is neither paused after nor counted.
+    if (index != 0 || imagePackets <= 1) {
+        if (index % 5 == 0)
+            pause = kOtaFifthPause;
+        if (index % 60 == 0)
+            NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
+                JVNotificationPayload::make(Value(std::int64_t(index * 100 / imagePackets))));
+    }
+    std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
+    DispatchQueue::main()->after(pause, [weak, upgrade] {
         if (auto self = weak.lock())
             self->sendNextOtaPacket(upgrade);
     });
@@ -712,6 +829,9 @@ void JVBLEMeshManager::waitForOtaLogin(std::uint64_t upgrade, double waited)
 
 void JVBLEMeshManager::endOta(std::optional<NSError> error)
 {
+    if (m_selected && m_selected->device)
+        m_selected->device->setReadyToSendWriteWithoutResponseBlock(nullptr);
+    m_otaWaiting = false;
     m_otaRestarting = false;
     m_otaTarget = 0;
     // Scans take any node of the mesh again.

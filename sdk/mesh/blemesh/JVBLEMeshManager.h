@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,6 +67,8 @@ public:
     // After the end packet: the node's restart, then at most this long for the login to it.
     static constexpr double kOtaRestartWait = 5.0;
     static constexpr double kOtaLoginWait = 10.0;
+    static constexpr double kOtaReadyWait = 0.06;
+    static constexpr double kOtaFifthPause = 0.02;
 
     static std::shared_ptr<JVBLEMeshManager> sharedInstance();
     // Installs the shared manager as the mesh's link; once.
@@ -122,12 +125,44 @@ public:
     void getDevicesAddressWithGroupAddress(std::uint32_t group, const std::string& pcc);
     void kickoutLightWithAddress(std::uint32_t node, const std::string& pcc);
     void getDeviceStatusAll(std::uint32_t node, const std::string& pcc);
+    // Light mode (180) to a node or a group, with the caller's parameters.
+    void setLightModel(std::uint32_t address, const std::string& pcc, bool isGroup, std::vector<std::string> params);
+    // A sensor's points (186): "10", then each point id as two hex digits.
+    void getSensorState(std::uint32_t node, const std::vector<int>& dpIds, const std::string& pcc);
+    // The switch countdown (183).
+    void getDeviceCountdown(std::uint32_t node, const std::string& pcc);
+    static JVBLEMeshCommand lightModelCommand(std::uint32_t address, const std::string& pcc, bool isGroup,
+        std::vector<std::string> params);
+    static JVBLEMeshCommand sensorStateCommand(std::uint32_t node, const std::vector<int>& dpIds, const std::string& pcc);
+    static JVBLEMeshCommand countdownCommand(std::uint32_t node, const std::string& pcc);
+    static JVBLEMeshCommand statusAllCommand(std::uint32_t node, const std::string& pcc);
+    static JVBLEMeshCommand kickoutCommand(std::uint32_t node, const std::string& pcc);
+
+    // Gateway forms of the cloud road: the command's bytes as one run of
+    // lower-case hex digits (node 0x0100 out: "0100e3010800"); nothing is sent. The
+    // members question keeps the gateway's spaced text form.
+    static std::string rawDataDeleteGroupAddress(std::uint32_t group, const std::string& pcc);
+    static std::string rawDataDeleteDeviceAddress(std::uint32_t node, std::uint32_t group, const std::string& pcc);
+    static std::string rawDataAddDeviceAddress(std::uint32_t node, std::uint32_t group, const std::string& pcc);
+    static std::string rawDataKickoutLight(std::uint32_t node, const std::string& pcc);
+    static std::string rawDataGetStatusAll(std::uint32_t node, const std::string& pcc);
+    static std::string rawDataCountDown(std::uint32_t node, const std::string& pcc);
+    static std::string rawDataGetDevicesAddressWithGroupAddress(std::uint32_t group, const std::string& pcc);
+
+    // A product's name, asked of the cloud once for the process; nothing
+    // when the cloud has none (then asked again next time). One answer,
+    // on the main queue.
+    void getProductNameByProductId(const std::string& productId,
+        std::function<void(const std::optional<std::string>&)> completion);
+
     void readFirmwareFeature();
 
     // Firmware: the image in packets of 16 bytes, [index low][index high]
     // [bytes][CRC-16/MODBUS of what precedes, low first], then an end packet
-    // without bytes; written to the logged-in node 20 ms apart on the
-    // platform clock. The node then restarts: 5 s after the end the app
+    // without bytes; each written to the logged-in node once its link can
+    // take a write without response (at most 60 ms of waiting on the
+    // platform clock), every fifth 20 ms later. Progress goes out as
+    // kNotificationBLEUpgradeProgress (index * 100 / packets, every 60th). The node then restarts: 5 s after the end the app
     // logs in to that node again (unless still logged in to it), waits at
     // most 10 s for the login and reads its version: success when it is
     // `version`. A login lost before the end fails at once; every upgrade
@@ -136,6 +171,8 @@ public:
     static std::vector<Bytes> otaPackets(const Bytes& image);
     void sendOTAPack(const std::string& version, const Bytes& image, std::function<void()> success,
         std::function<void(const NSError&)> failure);
+    // Packets of the running upgrade written so far.
+    std::size_t otaPacketsSent() const { return m_otaNext; }
 
     // Gateway Wi-Fi: the chunks of SSID, password and token (at most 96
     // bytes together; nullopt beyond), sent 0.5 s apart to the gateway just
@@ -179,6 +216,9 @@ private:
     void write(const Bytes& frame);
     void startBackgroundScan();
     void sendNextOtaPacket(std::uint64_t upgrade);
+    void writeOtaPacket(std::uint64_t upgrade);
+    bool takeOtaReady();
+    void signalOtaReady();
     bool otaTargetLoggedIn() const;
     void waitForOtaLogin(std::uint64_t upgrade, double waited);
     void endOta(std::optional<NSError> error);
@@ -217,4 +257,9 @@ private:
     std::function<void()> m_otaSuccess;
     std::function<void(const NSError&)> m_otaFailure;
     std::string m_firmwareVersion;
+    // Writes the link can take now (the ready signal comes from the radio's queue).
+    std::mutex m_otaReadyLock;
+    int m_otaReady { 0 };
+    bool m_otaWaiting { false };
+    std::map<std::string, std::string> m_productNames;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSDate.h"
 #include "sdk/base/log/JVSDKLog.h"
 
 #define ACTIVATOR_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
@@ -89,6 +90,7 @@ void JarvoSmartSIGMeshActivator::next()
             continue;
         }
         m_current = device;
+        m_events[device.mac].setFreeDate(NSDate::now().timeIntervalSince1970());
         ACTIVATOR_LOG(1, "[ACTIVATOR]: now start standard activator for %s", device.mac.c_str());
         m_provisioning = UnprovisionedMeshNode::create(device.peripheral, m_agent, m_stateManager, weak_from_this(),
             m_scheduler);
@@ -112,6 +114,8 @@ void JarvoSmartSIGMeshActivator::deviceFailed(const NSError& error)
     auto device = m_current;
     std::uint64_t run = m_run;
     m_current.reset();
+    if (device)
+        logEnd(device->mac, error, stepForError(error.code()));
     if (device)
         if (auto owner = m_owner.lock())
             owner->activatorDidFail(*device, error);
@@ -186,6 +190,30 @@ void JarvoSmartSIGMeshActivator::nodeProvisionedConfigCompleted(ProvisionedMeshN
         device.extendInfo = Value::dict();
     for (const auto& [key, value] : facts.dictionaryValue())
         device.extendInfo.set(key, value);
+    auto owner = m_owner.lock();
+    if (!owner)
+        return configuredDone(node, device);
+    std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
+    std::uint64_t run = m_run;
+    auto configured = m_configuring;
+    owner->prepareConfiguredNode(configured, device, m_deviceKey, [weak, run, configured, device](Result<Value> extra) mutable {
+        auto self = weak.lock();
+        if (!self || self->m_run != run || self->m_configuring != configured) {
+            configured->nodeShouldDisconnect();
+            return;
+        }
+        if (!extra) {
+            configured->nodeShouldDisconnect();
+            return self->deviceFailed(extra.error());
+        }
+        for (const auto& [key, value] : extra->dictionaryValue())
+            device.extendInfo.set(key, value);
+        self->configuredDone(*configured, device);
+    });
+}
+
+void JarvoSmartSIGMeshActivator::configuredDone(ProvisionedMeshNode& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device)
+{
     std::string deviceKey = hexEncode(m_deviceKey);
     std::string nodeId = hexEncode(node.destinationAddress());
     node.nodeShouldDisconnect();
@@ -210,6 +238,7 @@ void JarvoSmartSIGMeshActivator::registerDevice(const JarvoSmartSIGMeshDiscoverD
         if (!self || self->m_run != run)
             return;
         --self->m_registering;
+        self->logEnd(device.mac, devId ? std::nullopt : std::optional<NSError>(devId.error()), "mesh_register");
         if (auto owner = self->m_owner.lock()) {
             if (devId)
                 owner->activatorDidActivate(device, *devId);
@@ -226,4 +255,34 @@ void JarvoSmartSIGMeshActivator::nodeProvisionedConfigFailed(ProvisionedMeshNode
         return;
     node.nodeShouldDisconnect();
     deviceFailed(error);
+}
+
+std::string JarvoSmartSIGMeshActivator::stepForError(long code)
+{
+    struct Step {
+        long first, last;
+        const char* name;
+    };
+    static constexpr Step kSteps[] = { { 602, 603, "mesh_invite" }, { 604, 604, "mesh_node_id_get" },
+        { 605, 606, "mesh_send_public_key" }, { 607, 608, "mesh_confirm_provision" }, { 609, 610, "mesh_random_confirm" },
+        { 611, 612, "mesh_send_data_provision" }, { 702, 703, "mesh_config_composition_data" },
+        { 704, 705, "mesh_add_appkey" }, { 706, 707, "mesh_network_transmit" }, { 708, 709, "mesh_publication_model" },
+        { 710, 711, "mesh_bind_model" } };
+    for (const Step& step : kSteps)
+        if (code >= step.first && code <= step.last)
+            return step.name;
+    return "ble_connect";
+}
+
+void JarvoSmartSIGMeshActivator::logEnd(const std::string& mac, std::optional<NSError> error, const std::string& step)
+{
+    auto found = m_events.find(mac);
+    if (found == m_events.end())
+        return;
+    JVMeshLogEventService& event = found->second;
+    event.setIsSuccess(!error);
+    event.setStep(error ? step : std::string());
+    event.setErrorMsg(error ? error->message() : std::string());
+    event.logEvent();
+    m_events.erase(found);
 }

@@ -15,18 +15,21 @@
 // owner, each confirmed device registered without a device key (the app
 // never learns one). A device without a peripheral fails with 601. A
 // stopped run reports nothing more. Device keys reach only the
-// registration and are never logged.
+// registration and are never logged. Each standard device's attempt ends in
+// one activation event (its failed step, or the registration's answer).
 //
 // Thread-safety: main queue.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "sdk/mesh/blemesh/JVMeshLogEventService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDiscoverDeviceInfo.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
@@ -47,6 +50,16 @@ public:
     virtual void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId, RegisterAnswer answer)
         = 0;
+    using SpecialAnswer = std::function<void(Result<Value>)>;
+    // A configured standard node, still connected, before it counts as done:
+    // the owner may run a product's own step on it and answers what joins
+    // the device's extendInfo, or the error that fails the device.
+    virtual void prepareConfiguredNode(const std::shared_ptr<ProvisionedMeshNode>& node,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const Bytes& deviceKey, SpecialAnswer answer)
+    {
+        (void)node, (void)device, (void)deviceKey;
+        answer(Value::dict());
+    }
     virtual void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) = 0;
     virtual void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) = 0;
     virtual void activatorDidFinish() = 0;
@@ -88,6 +101,9 @@ public:
     void activatorDidFinishAllDevice() override;
     // "1.0.2" from the quick version's hex text "313032"; other text as it is.
     static std::string quickVersionText(const std::string& hexText);
+    // The activation event's step of a provisioning (6xx) or configuration
+    // (7xx) error; "ble_connect" for any other.
+    static std::string stepForError(long code);
 
     JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent, std::shared_ptr<MeshStateManager> stateManager,
         MeshScheduler scheduler, std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
@@ -100,6 +116,7 @@ private:
     void startQuick();
     void registerDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId);
+    void configuredDone(ProvisionedMeshNode& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device);
 
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;
@@ -112,6 +129,10 @@ private:
     Bytes m_deviceKey;
     std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> m_quick;
     std::shared_ptr<JarvoSmartSIGMeshQuickActivator> m_quickActivator;
+    // One activation event per standard device, by its MAC: its start, then
+    // its end (the failed step, or the registration's answer).
+    std::map<std::string, JVMeshLogEventService> m_events;
+    void logEnd(const std::string& mac, std::optional<NSError> error, const std::string& step = {});
     int m_registering { 0 };
     bool m_running { false };
     std::uint64_t m_run { 0 };

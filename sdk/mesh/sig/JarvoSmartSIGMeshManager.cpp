@@ -155,16 +155,37 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
     }
     if (scanType != 1)
         return;
+    if (!meshHasNodes(*mesh)) {
+        MANAGER_LOG(1, "- Home has no sig mesh, not search and connect.");
+        return;
+    }
     if (m_proxyNode && m_proxyNode->isConnected()) {
         if (m_mesh && m_mesh->meshId() == mesh->meshId()) {
             MANAGER_LOG(1, "- Already Login, return");
             return;
         }
+        // The old mesh's nodes are out of reach once its proxy goes.
+        markMeshOffline();
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
     }
     m_mesh = mesh;
     m_backoff = kFirstBackoff;
     startProxySearch();
+}
+
+bool JarvoSmartSIGMeshManager::homeHasMeshDeviceWithHomeId(std::int64_t homeId)
+{
+    auto devices = JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(homeId);
+    return std::any_of(devices.begin(), devices.end(), [](const auto& d) { return d->deviceType() == 12; });
+}
+
+bool JarvoSmartSIGMeshManager::meshHasNodes(const JarvoSmartBleMeshModel& mesh) const
+{
+    if (m_meshesWithNewNodes.contains(mesh.meshId()) || homeHasMeshDeviceWithHomeId(mesh.homeId())
+        || !m_nodeSource(mesh).empty())
+        return true;
+    // Devices given instead of the home cache's.
+    return m_devices && !m_devices().empty();
 }
 
 void JarvoSmartSIGMeshManager::startProxySearch()
@@ -438,8 +459,11 @@ void JarvoSmartSIGMeshManager::activatorDidActivate(const JarvoSmartSIGMeshDisco
     const std::string& devId)
 {
     MANAGER_LOG(1, "sig mesh device activated: %s", device.productId.c_str());
+    if (m_mesh)
+        m_meshesWithNewNodes.insert(m_mesh->meshId());
     if (auto delegate = m_delegate.lock())
         delegate->sigMeshManager_didActiveSubDevice(*this, device, devId);
+    saveLocalGroup(device, devId);
 }
 
 void JarvoSmartSIGMeshManager::activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error)
@@ -483,6 +507,7 @@ void JarvoSmartSIGMeshManager::logoutAction()
     if (m_search)
         m_search->stopSearch();
     m_mesh.reset();
+    m_meshesWithNewNodes.clear();
     if (m_proxyNode)
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
     m_proxyNode.reset();

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,7 +101,11 @@ public:
     void setOtaTargetNodeId(std::string nodeId) { m_otaTargetNodeId = std::move(nodeId); }
     const std::string& otaTargetNodeId() const { return m_otaTargetNodeId; }
 
+    // A proxy scan (type 1) for a home without SIG nodes connects nothing:
+    // such a home never holds a proxy link.
     void startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh);
+    // The home cache holds a SIG mesh device (kind 12) in the home.
+    static bool homeHasMeshDeviceWithHomeId(std::int64_t homeId);
     bool isLogin() const { return m_isLogin; }
     bool isConnecting() const { return m_isConnecting; }
     std::uint64_t scanType() const { return m_scanType; }
@@ -127,6 +132,15 @@ public:
     void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) override;
     void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId, RegisterAnswer answer) override;
+    // A node of a type "x05x" hears the mesh's local group on its Generic
+    // OnOff server: the cloud's free slot + 0x4000 (slot 0x8001 gives
+    // 0xc001), subscribed before the node counts as done; the address joins
+    // extendInfo under "05" and, once the node is registered, is saved as
+    // its "local_group_id" property (JarvoSmartSIGMeshManagerSpecialNode.cpp).
+    static bool isSpecialNodeType(const std::string& type);
+    static constexpr std::uint32_t kLocalGroupOffset = 0x4000;
+    void prepareConfiguredNode(const std::shared_ptr<ProvisionedMeshNode>& node,
+        const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const Bytes& deviceKey, SpecialAnswer answer) override;
     void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
     void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override;
     void activatorDidFinish() override;
@@ -212,6 +226,9 @@ public:
 
 private:
     void configForPrepare(const JarvoSmartBleMeshModel& mesh);
+    void saveLocalGroup(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId);
+    // The home has SIG nodes: in the cache, among the known nodes or the devices given.
+    bool meshHasNodes(const JarvoSmartBleMeshModel& mesh) const;
     void startProxySearch();
     void proxyLost();
     // Every SIG node of the mesh's home reads offline over Bluetooth.
@@ -237,6 +254,8 @@ private:
     bool m_sawPowerOff { false };
     double m_backoff { kFirstBackoff };
     std::uint64_t m_generation { 0 };
+    // Meshes this process registered nodes into: they have nodes before the cache hears of them.
+    std::set<std::string> m_meshesWithNewNodes;
 
     struct GroupChange {
         std::string devId;

@@ -52,6 +52,8 @@ protected:
         world->addMesh({ provisioned(0), target });
         manager = freshAirManager();
         manager->setDelegate(other);
+        // The home's proxy light: a home without SIG nodes is given no proxy.
+        cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
         manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
         // The flow asks the phone's Bluetooth first.
@@ -96,7 +98,6 @@ protected:
 
 TEST_F(OTABLESigMeshAirTest, TheNodeTakesTheImageAndTheNewVersionIsReported)
 {
-    cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
     cacheAirLight("target", 1, hexEncode(devKeyOf(1)));
     auto flow = flowFor("target");
     flow->start();
@@ -113,7 +114,6 @@ TEST_F(OTABLESigMeshAirTest, TheNodeTakesTheImageAndTheNewVersionIsReported)
 
 TEST_F(OTABLESigMeshAirTest, ANodeWithoutADeviceKeyEndsTheFlowAtOnce)
 {
-    cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
     cacheAirLight("keyless", 1, "");
     auto flow = flowFor("keyless");
     flow->start();

@@ -222,6 +222,21 @@ TEST_F(JourneyTests, ABackgroundStepLeavesTheAppAndComesBackAfterItsSeconds)
     EXPECT_EQ(app->applicationState(), UIApplicationState::Active);
 }
 
+TEST_F(JourneyTests, ABluetoothStepFlipsTheSwitchTheProgramRegistered)
+{
+    std::vector<bool> flips;
+    UIJourneyPlayer::setSystemSwitch("bluetooth", [&flips](bool on) { flips.push_back(on); });
+    auto outcome = play(R"({"steps": [{"bluetooth": false}, {"expect": "Devices"}, {"bluetooth": true}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(flips, (std::vector<bool> { false, true }));
+
+    UIJourneyPlayer::setSystemSwitch("bluetooth", nullptr);
+    outcome = play(R"({"steps": [{"bluetooth": false}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.failure, "step 1 (bluetooth off): the phone has no \"bluetooth\" switch here");
+    EXPECT_EQ(flips.size(), 2u);
+}
+
 TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
 {
     struct Case {
@@ -313,6 +328,7 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"drag": "A", "to": 3}]})", "step 1: \"drag\" needs \"to\", the text or identifier it ends on" },
         { R"({"steps": [{"drag": "", "to": "B"}]})", "step 1: \"drag\" needs a text" },
         { R"({"steps": [{"tap": "A", "to": "B"}]})", "step 1: \"to\" goes only with \"drag\"" },
+        { R"({"steps": [{"bluetooth": "off"}]})", "step 1: \"bluetooth\" must be true or false" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -8,8 +8,12 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/mesh/blemesh/JVMeshLogEventService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -124,6 +128,104 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     ASSERT_TRUE(world->until([&] { return caller->results.size() == 1; }));
     EXPECT_EQ(caller->results[0].size(), 1u);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 1u);
+}
+
+namespace {
+
+class OnOffHeard : public ProvisionedMeshNodeResponseHandler {
+public:
+    void proxyNode_receivedGenericOnOffStatus(ProvisionedMeshNode&, const Bytes&, const Bytes& address) override
+    {
+        from.insert(hexEncode(address));
+    }
+    std::set<std::string> from;
+};
+
+} // namespace
+
+// A light whose type has 0 and 5 in its middle hears the mesh's local group
+// (the cloud's free slot 8001 + 0x4000) before it counts as added, and the
+// group is saved as its "local_group_id"; a plain light beside it gets neither.
+TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
+{
+    Value special = sigSearchLight("siglamp05", "dc234d0000b5", "sigl0001");
+    special.set("type", "1050");
+    world->addMesh({ special, sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") }, "all");
+    service->startSearchDevice();
+    ASSERT_TRUE(world->until([&] { return caller->found.size() >= 2; }));
+    world->settle(0.3);
+    ASSERT_EQ(caller->found.size(), 2u);
+    JVActivatorDeviceModelPtr head = caller->found[0];
+    head->isGroupHead = true;
+    head->deviceLists = { caller->found[1] };
+    service->startConfig({ head });
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0, 0.1)) << card->rows.size() << " rows";
+    world->settle(0.3);
+
+    std::map<std::string, std::string> devIdByMac, nodeByMac;
+    for (const auto& row : card->rows) {
+        ASSERT_EQ(row->deviceStatus, JVActivatorStatusAdded) << (row->error ? row->error->description() : "");
+        devIdByMac[row->sigMeshDeviceModel->mac] = row->deviceModel->devId();
+    }
+    ASSERT_TRUE(callsAnswered());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.local.id.alloc"), 1u) << "only the special light asks";
+    EXPECT_EQ(cloud->receivedCount("s.m.dev.property.save"), 1u);
+    for (const auto& [mac, expected] : { std::pair { "dc234d0000b5", "c001" }, std::pair { "dc234d0000a1", "" } }) {
+        auto saved = call("s.m.dev.property.get", Value::dict({ { "devId", devIdByMac[mac] }, { "bizType", 0 } }),
+            Value(), "2.0");
+        ASSERT_FALSE(saved.error) << saved.error->description();
+        ASSERT_TRUE(saved.result);
+        EXPECT_EQ((*saved.result)["local_group_id"].stringValue(), expected) << mac;
+    }
+
+    // After the run the home's proxy is sought; a switch to the local
+    // group is answered by the special light alone.
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 30.0, 0.1));
+    auto heard = std::make_shared<OnOffHeard>();
+    manager->proxyNode()->setReponseHandler(heard);
+    manager->proxyNode()->createSessionWithDestinationAddress(Bytes { 0xc0, 0x01 },
+        *JVSIGMeshCommondModel::genericOnOffSet(Bytes { 0x01 }, false));
+    ASSERT_TRUE(world->until([&] { return !heard->from.empty(); }));
+    world->settle(0.5);
+    auto specialNode = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devIdByMac["dc234d0000b5"]);
+    ASSERT_TRUE(specialNode);
+    EXPECT_EQ(heard->from, (std::set<std::string> { specialNode->nodeId() }));
+}
+
+// Each standard light's attempt ends in one activation event: the one
+// added as a success, the one whose publication fails with that step.
+TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedStep)
+{
+    std::vector<Value> events;
+    auto listener = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(listener, JarvoSmartAPMEventNotification,
+        [&events](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
+                events.push_back(n.userInfo["attributes"]);
+        });
+    Value faulty = sigSearchLight("siglamp09", "dc234d0000b9", "sigl0001");
+    faulty.set("fault", "publicationModel");
+    world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001"), faulty }, "all");
+    service->startSearchDevice();
+    ASSERT_TRUE(world->until([&] { return caller->found.size() >= 2; }));
+    world->settle(0.3);
+    JVActivatorDeviceModelPtr head = caller->found[0];
+    head->isGroupHead = true;
+    head->deviceLists = { caller->found[1] };
+    service->startConfig({ head });
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0, 0.1)) << card->rows.size() << " rows";
+    ASSERT_TRUE(callsAnswered());
+    world->settle(0.3);
+
+    std::map<std::string, std::string> outcome;
+    for (const auto& e : events)
+        outcome[e["result"].stringValue() + " " + e["step"].stringValue()] += "x";
+    EXPECT_EQ(outcome, (std::map<std::string, std::string> { { "success ", "x" }, { "failure mesh_publication_model", "x" } }));
+    for (const auto& e : events) {
+        EXPECT_EQ(e["type"].stringValue(), kMeshActivationDefaultType);
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
 // Quick-provisioning devices chosen beside a standard light: the quick ones

@@ -10,6 +10,7 @@
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -371,7 +372,7 @@ TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
     image[38] = '1', image[39] = '3';
     auto outcome = std::make_shared<std::optional<bool>>();
     manager->sendOTAPack("1.3", image, [outcome] { *outcome = true; }, [outcome](const NSError&) { *outcome = false; });
-    // Packets leave 20 ms apart on the platform clock; the node restarts and
+    // Packets leave as the link takes them on the platform clock; the node restarts and
     // drops the link, the phone logs in to it again and reads its version.
     int disconnects = events->disconnects;
     for (int i = 0; i < 600 && !outcome->has_value(); ++i) {
@@ -392,6 +393,50 @@ TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
     }
     ASSERT_TRUE(wrong->has_value());
     EXPECT_FALSE(**wrong);
+}
+
+// A longer image: each packet leaves as soon as the link takes it, only
+// every fifth waits 20 ms on the platform clock; progress every 60th packet.
+TEST_F(BLEMeshAir, AnUpgradeIsPacedByTheLinkAndReportsItsProgress)
+{
+    Value paired = meshairtest::node("lamp-p", 0xAA000009);
+    paired.set("node", 9);
+    paired.set("mesh", meshModel->code());
+    paired.set("password", meshModel->password());
+    world->addNodes({ paired });
+    ASSERT_FALSE(join(9, "lamp-p").error);
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+
+    std::vector<std::int64_t> progress;
+    auto listener = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(listener, kNotificationBLEUpgradeProgress,
+        [&progress](const NSNotification& n) { progress.push_back(JVNotificationPayload::valueOf(n).intValue()); });
+    // 125 packets of image and the end packet.
+    Bytes image(2000, 0x3C);
+    image[1998] = '1', image[1999] = '4';
+    auto outcome = std::make_shared<std::optional<bool>>();
+    manager->sendOTAPack("1.4", image, [outcome] { *outcome = true; }, [outcome](const NSError&) { *outcome = false; });
+    // The clock stands: packets 0 to 5 go as the link takes them, then the
+    // pause after the fifth waits for the clock.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return manager->otaPacketsSent() == 6; }, 10.0)) << manager->otaPacketsSent();
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(manager->otaPacketsSent(), 6u);
+    for (int i = 0; i < 1200 && !outcome->has_value(); ++i) {
+        std::size_t sent = manager->otaPacketsSent();
+        if (sent < 126) {
+            // One pause passes; the clock holds while the link takes the next five.
+            clock->advance(JVBLEMeshManager::kOtaFifthPause);
+            NSRunLoop::runUntil([&] { return manager->otaPacketsSent() >= std::min<std::size_t>(sent + 5, 126); }, 2.0);
+        } else {
+            // The node's restart and the login to it again, the clock along with real time.
+            clock->advance(0.05);
+            NSRunLoop::runUntil([&] { return outcome->has_value(); }, 0.05);
+        }
+    }
+    ASSERT_TRUE(outcome->has_value());
+    EXPECT_TRUE(**outcome) << "the node took every packet in order and reports 1.4";
+    EXPECT_EQ(progress, (std::vector<std::int64_t> { 48, 96 }));
 }
 
 // The home the app shows makes its proprietary mesh current and logs in to

@@ -6,6 +6,7 @@
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/blemesh/JVBlueMeshService.h"
 #include "tools/cloud/CloudFault.h"
@@ -181,6 +182,28 @@ TEST_F(BLEMeshCloud, ProductNamesAndABatchAnswerThatIsNoList)
     EXPECT_EQ(batch.calls, 1);
     ASSERT_TRUE(batch.error);
     EXPECT_EQ(batch.error->code(), 1501);
+}
+
+TEST_F(BLEMeshCloud, TheManagerAsksAProductsNameOnceAndAnUnknownOneEachTime)
+{
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "meshnm01" }, { "name", "Hall lamp" } })));
+    auto manager = JVBLEMeshManager::sharedInstance();
+    auto nameOf = [&](const std::string& productId) {
+        auto answers = std::make_shared<std::vector<std::optional<std::string>>>();
+        manager->getProductNameByProductId(productId, [answers](const std::optional<std::string>& n) { answers->push_back(n); });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return !answers->empty(); }, 20.0)) << productId;
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers->size(), 1u) << "one answer";
+        return answers->empty() ? std::optional<std::string>("no answer") : answers->front();
+    };
+    std::size_t before = cloud->receivedCount("jarvo.m.product.name.get");
+    EXPECT_EQ(nameOf("meshnm01"), std::optional<std::string>("Hall lamp"));
+    EXPECT_EQ(nameOf("meshnm01"), std::optional<std::string>("Hall lamp"));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.product.name.get"), before + 1) << "the second answer came from the cache";
+    EXPECT_EQ(nameOf("meshnm99"), std::nullopt);
+    EXPECT_EQ(nameOf("meshnm99"), std::nullopt);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.product.name.get"), before + 3) << "an unknown product is asked again";
 }
 
 TEST_F(BLEMeshCloud, AHomesListsCacheTheirFirstNetworkOnly)

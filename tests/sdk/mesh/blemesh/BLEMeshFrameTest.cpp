@@ -78,6 +78,52 @@ TEST_F(BLEMeshFrame, GroupCommandsAreTheSameOnTheLinkAndThroughTheGateway)
     }
 }
 
+TEST_F(BLEMeshFrame, LightModeSensorAndCountdownCommands)
+{
+    struct Case {
+        const char* name;
+        JVBLEMeshCommand command;
+        const char* frame;
+    };
+    const Case cases[] = {
+        { "light mode to node 5", JVBLEMeshManager::lightModelCommand(0x0500, "0001", false, { "02", "10" }),
+            "0a0b0100000500e200010210" },
+        { "light mode to group 8001", JVBLEMeshManager::lightModelCommand(0x8001, "0001", true, { "01" }),
+            "0a0b0100000180e2000101" },
+        // Points 1 and 101 of a sensor: each id as two hex digits after "10".
+        { "sensor state", JVBLEMeshManager::sensorStateCommand(0x0300, { 1, 101 }, "1102"), "0a0b0100000300ea1102100165" },
+        { "sensor state, no point", JVBLEMeshManager::sensorStateCommand(0x0300, {}, "1102"), "0a0b0100000300ea110210" },
+        { "countdown", JVBLEMeshManager::countdownCommand(0x0300, "0001"), "0a0b0100000300ea00011001" },
+        { "status of all", JVBLEMeshManager::statusAllCommand(0x0300, "0001"), "0a0b0100000300da000110" },
+    };
+    for (const auto& c : cases) {
+        JVBLEMeshCommand::setSequenceForTesting(0x0a, 0x0b, 0x01);
+        EXPECT_EQ(hexEncode(c.command.command()), c.frame) << c.name;
+    }
+}
+
+TEST(BLEMeshGatewayForms, CommandsAsTheGatewayTakesThemOverTheCloud)
+{
+    struct Case {
+        const char* name;
+        std::string form;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "every node forgets 8002", JVBLEMeshManager::rawDataDeleteGroupAddress(0x8002, "0108"), "ffffd70108000280" },
+        { "node 10 leaves 8001", JVBLEMeshManager::rawDataDeleteDeviceAddress(0x0a00, 0x8001, "0108"), "0a00d70108000180" },
+        { "node 10 joins 8001", JVBLEMeshManager::rawDataAddDeviceAddress(0x0a00, 0x8001, "0108"), "0a00d70108010180" },
+        { "node 1 out", JVBLEMeshManager::rawDataKickoutLight(0x0100, "0108"), "0100e3010800" },
+        { "status of node 1", JVBLEMeshManager::rawDataGetStatusAll(0x0100, "0108"), "0100da010810" },
+        { "countdown of node 1, capital pcc", JVBLEMeshManager::rawDataCountDown(0x0100, "1A02"), "0100ea1a021001" },
+        // The members question keeps its spaced form.
+        { "who holds 8001", JVBLEMeshManager::rawDataGetDevicesAddressWithGroupAddress(0x8001, "ffff"),
+            "80 01 e0 ffff ff ff 80 01" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.form, c.expected) << c.name;
+}
+
 TEST_F(BLEMeshFrame, TenParametersFillTheFrameAndElevenSendNone)
 {
     JVBLEMeshCommand::setSequenceForTesting(1, 2, 3);

@@ -452,6 +452,16 @@ TEST(SigMeshAirTest, QuickBatchesOfFiveAndTwoWithASilentDevice)
 
     // The devices took the home keys: a proxy login finds them and a command reaches the farthest.
     auto manager = loggedOutManager(0);
+    manager->setDevices([&owner] {
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> added;
+        for (const auto& address : owner->completed) {
+            Value json = devicekit::deviceJSON("quick-" + address);
+            json.set("capability", 1 << 15);
+            json.set("nodeId", address);
+            added.push_back(JarvoSmartDeviceModel::fromJSON(json));
+        }
+        return added;
+    });
     manager->startScanWithScanType(1, airMeshRecord());
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
     auto listener = std::make_shared<Configuring>();

@@ -51,6 +51,8 @@ protected:
         manager = freshAirManager();
         logins = std::make_shared<LoginLog>();
         manager->setDelegate(logins);
+        // The home's proxy light: a home without SIG nodes is given no proxy.
+        cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
         manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
     }
@@ -114,7 +116,6 @@ TEST_F(SigMeshManagerOTAAirTest, TheTargetBecomesTheProxyTakesTheImageAndComesBa
         SCOPED_TRACE(c.name);
         meshtest::MeshLogCapture logs;
         start({ provisioned(0), firmwareNode(1, c.firmware) });
-        cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
         cacheAirLight("target", 1, hexEncode(devKeyOf(1)));
         std::string target = hexEncode(addressBytes(1));
         ASSERT_TRUE(manager->prepareForOTAWithTargetNodeId(target));
@@ -143,7 +144,6 @@ TEST_F(SigMeshManagerOTAAirTest, TheTargetBecomesTheProxyTakesTheImageAndComesBa
 TEST_F(SigMeshManagerOTAAirTest, WhatCannotStartEndsAtOnce)
 {
     start({ provisioned(0), firmwareNode(1, "secure") });
-    cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
     cacheAirLight("keyless", 1, "");
 
     auto refused = manager->prepareForOTAWithTargetNodeId(hexEncode(addressBytes(1)));
