@@ -353,7 +353,7 @@ void CGContext::drawRadialGradient(const std::vector<UIColorPtr>& colors, const 
     cairo_pattern_destroy(p);
 }
 
-void CGContext::drawImage(const CGRect& rect, const UIImage& image)
+void CGContext::drawImage(const CGRect& rect, const UIImage& image, bool nearest)
 {
     auto r = rect.standardized();
     if (!image.surface() || r.size.width <= 0 || r.size.height <= 0)
@@ -366,7 +366,7 @@ void CGContext::drawImage(const CGRect& rect, const UIImage& image)
     cairo_scale(m_cr, r.size.width / image.pixelWidth(), r.size.height / image.pixelHeight());
     cairo_set_source_surface(m_cr, image.surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(m_cr), nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(m_cr, m_alpha);
     cairo_restore(m_cr);
 }

@@ -106,8 +106,9 @@ public:
     void drawRadialGradient(const std::vector<UIColorPtr>& colors, const std::vector<CGFloat>& locations,
         CGPoint startCenter, CGFloat startRadius, CGPoint endCenter, CGFloat endRadius);
 
-    // Draws the image stretched into `rect`.
-    void drawImage(const CGRect& rect, const UIImage& image);
+    // Draws the image stretched into `rect`; `nearest` keeps its pixels
+    // square when enlarged instead of smoothing them.
+    void drawImage(const CGRect& rect, const UIImage& image, bool nearest = false);
 
     // Snapshot of a bitmap context as an image at its scale; null for
     // contexts that do not own a bitmap.

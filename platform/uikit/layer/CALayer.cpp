@@ -453,7 +453,7 @@ void CALayer::drawInContext(CGContext& context)
 {
     State s = presentationState();
     if (m_contents)
-        context.drawImage(s.bounds, *m_contents);
+        context.drawImage(s.bounds, *m_contents, m_magnification == Filter::Nearest);
     drawContent(context, s);
     if (auto d = m_delegate.lock()) {
         UIGraphicsContextScope scope(&context);

@@ -122,6 +122,15 @@ public:
         m_contents = std::move(image);
         setNeedsDisplay();
     }
+    // How contents are enlarged: smoothed, or nearest pixel (square pixels,
+    // as maps want).
+    enum class Filter { Linear, Nearest };
+    Filter magnificationFilter() const { return m_magnification; }
+    void setMagnificationFilter(Filter filter)
+    {
+        m_magnification = filter;
+        setNeedsDisplay();
+    }
     const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
     // A layer whose alpha shapes this one (its bounds in this layer's space).
@@ -230,6 +239,7 @@ private:
     bool m_animatesWithViews { false };
     unsigned m_maskedCorners { 15 };
     std::shared_ptr<UIImage> m_contents;
+    Filter m_magnification { Filter::Linear };
     std::shared_ptr<CALayer> m_mask;
     std::string m_name;
     CALayer* m_superlayer { nullptr };

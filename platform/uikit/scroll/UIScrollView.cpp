@@ -6,6 +6,7 @@
 #include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/animation/CADisplayLink.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/gestures/UIPinchGestureRecognizer.h"
 #include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(UIScrollView);
@@ -98,6 +99,8 @@ UIScrollView::~UIScrollView()
 {
     if (m_link)
         m_link->invalidate();
+    if (m_zoomLink)
+        m_zoomLink->invalidate();
 }
 
 void UIScrollView::setup()
@@ -111,6 +114,12 @@ void UIScrollView::setup()
             s->handlePan(static_cast<UIPanGestureRecognizer&>(g));
     });
     addGestureRecognizer(m_pan);
+    m_pinch = std::make_shared<UIPinchGestureRecognizer>();
+    m_pinch->addTarget([](UIGestureRecognizer& g) {
+        if (auto* s = dynamic_cast<UIScrollView*>(g.view()))
+            s->handlePinch(static_cast<UIPinchGestureRecognizer&>(g));
+    });
+    addGestureRecognizer(m_pinch);
 }
 
 // Offsets and insets.

@@ -27,6 +27,7 @@
 
 class CADisplayLink;
 class UIPanGestureRecognizer;
+class UIPinchGestureRecognizer;
 class UIScrollView;
 
 class UIScrollViewDelegate {
@@ -55,6 +56,19 @@ public:
     }
     virtual void scrollViewDidScrollToTop(UIScrollView& scrollView) { (void)scrollView; }
     virtual void scrollViewDidChangeAdjustedContentInset(UIScrollView& scrollView) { (void)scrollView; }
+    // Zooming (UIScrollViewZoom.cpp): the one subview that scales, and the
+    // steps of a zoom.
+    virtual std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView& scrollView)
+    {
+        (void)scrollView;
+        return nullptr;
+    }
+    virtual void scrollViewWillBeginZooming(UIScrollView& scrollView, UIView* view) { (void)scrollView, (void)view; }
+    virtual void scrollViewDidZoom(UIScrollView& scrollView) { (void)scrollView; }
+    virtual void scrollViewDidEndZooming(UIScrollView& scrollView, UIView* view, double scale)
+    {
+        (void)scrollView, (void)view, (void)scale;
+    }
 };
 
 // What changed, for observers (pull-to-refresh headers and the like watch
@@ -127,6 +141,21 @@ public:
 
     std::shared_ptr<UIPanGestureRecognizer> panGestureRecognizer() const { return m_pan; }
 
+    // Zooming: the delegate's viewForZoomingInScrollView scales by
+    // zoomScale (kept within the limits) with its frame at the content's
+    // origin, and the content size follows it. A pinch zooms about the
+    // fingers' middle once the limits allow any zoom.
+    double zoomScale() const { return m_zoomScale; }
+    void setZoomScale(double scale, bool animated = false);
+    double minimumZoomScale() const { return m_minZoom; }
+    void setMinimumZoomScale(double scale);
+    double maximumZoomScale() const { return m_maxZoom; }
+    void setMaximumZoomScale(double scale);
+    // Zooms so `rect` (the zooming view's coordinates) fills the view as
+    // far as the limits allow, centred on it.
+    void zoomToRect(const CGRect& rect, bool animated);
+    bool isZooming() const { return m_zooming; }
+
     // Observers are called after each change for as long as their owner lives.
     using ChangeObserver = std::function<void(UIScrollView& scrollView, UIScrollViewChange change)>;
     void addChangeObserver(std::weak_ptr<const void> owner, ChangeObserver observer);
@@ -166,12 +195,28 @@ private:
     void step(double now);
     void updateAdjustedInset(bool keepResting = true);
     void notify(UIScrollViewChange change);
+    void handlePinch(UIPinchGestureRecognizer& pinch);
+    // Scales the zooming view about `anchor` (this view's bounds space),
+    // keeping the content under it still.
+    void applyZoom(double scale, CGPoint anchor);
+    void stepZoom(double now);
 
     CGSize m_contentSize;
     UIEdgeInsets m_contentInset;
     UIEdgeInsets m_lastAdjusted;
     std::weak_ptr<UIScrollViewDelegate> m_delegate;
     std::shared_ptr<UIPanGestureRecognizer> m_pan;
+    std::shared_ptr<UIPinchGestureRecognizer> m_pinch;
+    std::shared_ptr<CADisplayLink> m_zoomLink;
+    double m_zoomScale { 1 };
+    double m_minZoom { 1 };
+    double m_maxZoom { 1 };
+    double m_pinchBase { 1 };
+    bool m_zooming { false };
+    // An animated zoom: from and to scale and offset, and its start.
+    double m_zoomFrom { 1 }, m_zoomTo { 1 };
+    CGPoint m_zoomOffsetFrom, m_zoomOffsetTo;
+    double m_zoomStart { -1 };
     std::shared_ptr<CADisplayLink> m_link;
     std::vector<std::pair<std::weak_ptr<const void>, ChangeObserver>> m_observers;
     CGPoint m_dragStart;

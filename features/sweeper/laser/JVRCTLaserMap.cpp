@@ -1,0 +1,178 @@
+#include "features/sweeper/laser/JVRCTLaserMap.h"
+
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+
+JV_REGISTER_CLASS(JVRCTLaserMap);
+
+// The map's own scroll delegate, kept by the map and pointing back weakly.
+class JVRCTLaserMap::Delegate : public UIScrollViewDelegate {
+public:
+    explicit Delegate(JVRCTLaserMap* map) : m_map(map) { }
+    void detach() { m_map = nullptr; }
+    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override
+    {
+        return m_map ? m_map->contentView() : nullptr;
+    }
+    void scrollViewDidZoom(UIScrollView& scroll) override
+    {
+        if (m_map)
+            m_map->contentView()->refresh(scroll.zoomScale());
+    }
+    // No glide: the offset stays where the finger left it.
+    void scrollViewWillEndDragging_withVelocity_targetContentOffset(UIScrollView& scroll, CGPoint,
+        CGPoint& target) override
+    {
+        target = scroll.contentOffset();
+    }
+
+private:
+    JVRCTLaserMap* m_map;
+};
+
+JVRCTLaserMap::JVRCTLaserMap() : m_delegate(std::make_shared<Delegate>(this))
+{
+    setBackgroundColor(UIColor::clearColor());
+    setMinimumZoomScale(1.0);
+    setMaximumZoomScale(4.0);
+    setShowsVerticalScrollIndicator(false);
+    setShowsHorizontalScrollIndicator(false);
+    setScrollsToTop(false);
+    setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    setDelegate(m_delegate);
+}
+
+JVRCTLaserMap::~JVRCTLaserMap() { m_delegate->detach(); }
+
+const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
+{
+    if (!m_content) {
+        m_content = std::make_shared<JVRCTLaserMapContentView>(CGRect {});
+        addSubview(m_content);
+        m_content->setScrollView(sharedFromThis<UIScrollView>());
+        m_content->initDataSource();
+        auto weak = weakFromThis<JVRCTLaserMap>();
+        m_content->didRendering = [weak] {
+            if (auto self = weak.lock())
+                self->laserMapContentViewDidRendering();
+        };
+    }
+    return m_content;
+}
+
+double JVRCTLaserMap::mapScaleFor(double mapWidth, double viewWidth)
+{
+    return mapWidth > viewWidth ? viewWidth / mapWidth : 1.0;
+}
+
+void JVRCTLaserMap::layoutSubviews()
+{
+    UIScrollView::layoutSubviews();
+    CGSize size = bounds().size;
+    if (size == m_laidOut)
+        return;
+    m_laidOut = size;
+    auto& content = contentView();
+    setZoomScale(minimumZoomScale());
+    content->setTransform({});
+    content->setFrame({ content->frame().origin.x, content->frame().origin.y, 3 * size.width, 3 * size.height });
+    setContentSize({ 3 * size.width, 3 * size.height });
+    setContentOffset({ size.width, size.height });
+    content->renderingLaserMap();
+}
+
+void JVRCTLaserMap::setMapData(const Value& dictionary)
+{
+    auto model = JVRCTLaserMapModel::fromDictionary(dictionary);
+    contentView()->mapLayer()->setMapModel(model, mapScaleFor(model->width, m_width));
+    contentView()->renderingLaserMap();
+}
+
+void JVRCTLaserMap::setPathWidth(double width)
+{
+    contentView()->pathLayer()->setPathWidth(float(width));
+    contentView()->renderingPointPath();
+}
+
+void JVRCTLaserMap::setPathColor(const Value& color)
+{
+    contentView()->pathLayer()->setPathColor(color);
+    contentView()->renderingPointPath();
+}
+
+void JVRCTLaserMap::setPathData(const Value& json)
+{
+    contentView()->pathLayer()->setPathData(json);
+    contentView()->renderingPointPath();
+    Value pos = currentPos();
+    if (!pos.isNil())
+        contentView()->updateCurrentPos(pos, m_markerIcon);
+}
+
+void JVRCTLaserMap::setPlanPathWidth(double width)
+{
+    contentView()->appointLayer()->setPathWidth(float(width));
+    contentView()->renderingPlanPath();
+}
+
+void JVRCTLaserMap::setPlanPathColor(const Value& color)
+{
+    contentView()->appointLayer()->setPathColor(color);
+    contentView()->renderingPlanPath();
+}
+
+void JVRCTLaserMap::setPlanPathData(const Value& json)
+{
+    contentView()->appointLayer()->setPathData(json);
+    contentView()->renderingPlanPath();
+}
+
+void JVRCTLaserMap::setMarkerIcon(const Value& icon)
+{
+    m_markerIcon = icon;
+    contentView()->updateCurrentPos(currentPos(), icon);
+}
+
+void JVRCTLaserMap::setPilePosition(const Value& position)
+{
+    m_pilePosition = position;
+    contentView()->updatePilePosition(position, m_pileIcon);
+}
+
+void JVRCTLaserMap::setPileIcon(const Value& icon)
+{
+    m_pileIcon = icon;
+    contentView()->updatePilePosition(m_pilePosition, icon);
+}
+
+void JVRCTLaserMap::setScaleProperty(const Value& scale)
+{
+    if (!scale.isDictionary() || scale.count() == 0)
+        return;
+    m_scale = scale;
+    m_scaleFlag = true;
+}
+
+Value JVRCTLaserMap::currentPos() const
+{
+    const Value& points = m_content ? m_content->pathLayer()->pathPoints() : Value::nil();
+    return points.count() ? points[points.count() - 1] : Value();
+}
+
+void JVRCTLaserMap::laserMapContentViewDidRendering()
+{
+    auto& content = contentView();
+    content->renderingPointPath();
+    content->renderingPlanPath();
+    content->updateCurrentPos(currentPos(), m_markerIcon);
+    content->updatePilePosition(m_pilePosition, m_pileIcon);
+    if (m_scaleFlag) {
+        if (m_scale.contains("scale")) {
+            CGSize size = frame().size;
+            CGSize b = content->bounds().size;
+            zoomToRect(JVRCTZoomRectWithSize(size.width, size.height, float(m_scale["scale"].doubleValue()),
+                           b.width * 0.5, b.height * 0.5),
+                false);
+        }
+        m_scaleFlag = false;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// JVRCTLaserMap: the laser map a robot panel places in its layout: a
+// scroll view zooming its content view (1 to 4 unless the panel says
+// otherwise), three times its own size, opened on its middle third. The
+// map does not glide after the finger lifts. Each finished bitmap redraws
+// both paths and both marks and applies a waiting initial zoom.
+//
+// The robot's position is the last point of the cleaned path.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+
+#include "features/sweeper/laser/JVRCTLaserMapContentView.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+
+class JVRCTLaserMap : public UIScrollView {
+    JV_CLASS(JVRCTLaserMap, UIScrollView)
+public:
+    JVRCTLaserMap();
+    ~JVRCTLaserMap() override;
+
+    const std::shared_ptr<JVRCTLaserMapContentView>& contentView();
+
+    // The panel's properties.
+    void setWidthProperty(double width) { m_width = width; }
+    void setMapData(const Value& dictionary);
+    void setPathWidth(double width);
+    void setPathColor(const Value& color);
+    void setPathData(const Value& json);
+    void setPlanPathWidth(double width);
+    void setPlanPathColor(const Value& color);
+    void setPlanPathData(const Value& json);
+    void setMarkerIcon(const Value& icon);
+    void setPilePosition(const Value& position);
+    void setPileIcon(const Value& icon);
+    void setScaleProperty(const Value& scale);
+    // The map scale a map of this many pixels across gets: never enlarged.
+    static double mapScaleFor(double mapWidth, double viewWidth);
+
+    // A new size re-lays the content (3w × 3h, middle third shown) and
+    // renders the map again.
+    void layoutSubviews() override;
+    void laserMapContentViewDidRendering();
+
+private:
+    class Delegate;
+    Value currentPos() const;
+
+    std::shared_ptr<JVRCTLaserMapContentView> m_content;
+    std::shared_ptr<Delegate> m_delegate;
+    double m_width { 0 };
+    Value m_markerIcon;
+    Value m_pilePosition;
+    Value m_pileIcon;
+    Value m_scale;
+    bool m_scaleFlag { false };
+    CGSize m_laidOut;
+};

@@ -1,0 +1,181 @@
+#include "features/sweeper/laser/JVRCTLaserMapContentView.h"
+
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+
+JV_REGISTER_CLASS(JVRCTLaserMapContentView);
+
+JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
+    : UIView(frame)
+    , m_pathLayer(std::make_shared<JVRCTLaserPathLayer>(CGRect {}))
+    , m_appointLayer(std::make_shared<JVRCTLaserAppointLayer>(CGRect {}))
+    , m_marker(std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot))
+    , m_pile(std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Pile))
+{
+    setUserInteractionEnabled(true);
+    setBackgroundColor(UIColor::clearColor());
+    m_originLayer->setBackgroundColor(UIColor::clearColor());
+    layer()->addSublayer(m_mapLayer);
+    m_mapLayer->addSublayer(m_originLayer);
+    for (UIView* v : { static_cast<UIView*>(m_pathLayer.get()), static_cast<UIView*>(m_appointLayer.get()) }) {
+        v->setHidden(true);
+        v->setUserInteractionEnabled(false);
+    }
+    addSubview(m_pathLayer);
+    addSubview(m_appointLayer);
+    addSubview(m_pile);
+    addSubview(m_marker);
+    auto doubleTap = std::make_shared<UITapGestureRecognizer>();
+    doubleTap->setNumberOfTapsRequired(2);
+    doubleTap->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTLaserMapContentView*>(g.view()))
+            self->handleDoubleTap();
+    });
+    addGestureRecognizer(doubleTap);
+}
+
+double JVRCTLaserMapContentView::mapZoomScale() const
+{
+    auto scroll = m_scroll.lock();
+    return scroll ? scroll->zoomScale() : 0;
+}
+
+CGPoint JVRCTLaserMapContentView::mapLayerOrigin() const
+{
+    CGSize b = bounds().size;
+    if (m_mainMap) {
+        CGPoint o = m_mapLayer->origin();
+        return { b.width / 2 - o.x, b.height / 2 - o.y };
+    }
+    CGSize m = m_mapLayer->mapSize();
+    return { b.width / 2 - m.width / 2, b.height / 2 - m.height / 2 };
+}
+
+CGPoint JVRCTLaserMapContentView::mapPointScaleWithPoint(CGPoint p) const
+{
+    double s = m_mapLayer->mapScale();
+    CGPoint o = m_mapLayer->origin(), l = mapLayerOrigin();
+    return { p.x * s + o.x + l.x, p.y * s + o.y + l.y };
+}
+
+CGPoint JVRCTLaserMapContentView::mapPointReScaleWithPoint(CGPoint v) const
+{
+    double s = m_mapLayer->mapScale();
+    CGPoint l = mapLayerOrigin();
+    return { (v.x - l.x) / s, (v.y - l.y) / s };
+}
+
+void JVRCTLaserMapContentView::initDataSource()
+{
+    m_mapLayer->clearContents();
+    for (auto& mark : { m_marker, m_pile })
+        mark->setHidden(true);
+    m_pathLayer->clearLayer();
+    m_appointLayer->clearLayer();
+}
+
+void JVRCTLaserMapContentView::renderingLaserMap()
+{
+    if (!canRendering())
+        return;
+    CGPoint l = mapLayerOrigin();
+    CGSize m = m_mapLayer->mapSize();
+    CGPoint o = m_mapLayer->origin();
+    m_mapLayer->setPosition({ l.x + m.width / 2, l.y + m.height / 2 });
+    m_originLayer->setFrame({ o.x, o.y, 2, 2 });
+    m_pathLayer->setFrame(m_mapLayer->frame());
+    m_appointLayer->setFrame(m_mapLayer->frame());
+    auto weak = weakFromThis<JVRCTLaserMapContentView>();
+    m_mapLayer->rendering([weak] {
+        auto self = weak.lock();
+        if (self && self->didRendering)
+            self->didRendering();
+    });
+}
+
+void JVRCTLaserMapContentView::renderingPointPath()
+{
+    if (canRendering() && m_mapLayer->rendered())
+        m_pathLayer->renderWithOrigin(m_mapLayer->origin(), m_mapLayer->mapScale());
+}
+
+void JVRCTLaserMapContentView::renderingPlanPath()
+{
+    if (canRendering() && m_mapLayer->rendered())
+        m_appointLayer->renderWithOrigin(m_mapLayer->origin(), m_mapLayer->mapScale());
+}
+
+CGAffineTransform JVRCTLaserMapContentView::inverseZoom() const
+{
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    if (k.width <= 0 || k.height <= 0)
+        return {};
+    return CGAffineTransform::makeScale(1 / k.width, 1 / k.height);
+}
+
+void JVRCTLaserMapContentView::updateCurrentPos(const Value& pos, const Value& markerIcon)
+{
+    (void)markerIcon;
+    if (!canRendering() || !m_mapLayer->rendered())
+        return;
+    m_marker->setBgColor(pos["bgColor"]);
+    m_marker->setDegrees(float(pos["degrees"].doubleValue()));
+    if (pos.contains("hidden")) {
+        bool hidden = pos["hidden"].boolValue();
+        m_marker->setShowBreathing(!hidden);
+        m_marker->setRate(float(pos["rate"].doubleValue()));
+        m_marker->setDuration(float(pos["duration"].doubleValue()));
+        hidden ? m_marker->stopAnimation() : m_marker->startAnimation();
+    }
+    if (pos.contains("x") && pos.contains("y")) {
+        m_marker->setHidden(false);
+        CGPoint p = JVRCTConvertPointFromDic(pos);
+        if (!(p.x == 0 && p.y == 0)) {
+            m_marker->setCenter(mapPointScaleWithPoint(p));
+            m_marker->setZoomTransform(inverseZoom(), mapZoomScale(), true);
+        }
+    }
+    if (m_mapLayer->mapModel()->mapDataList->empty())
+        m_marker->setHidden(true);
+}
+
+void JVRCTLaserMapContentView::updatePilePosition(const Value& pos, const Value& pileIcon)
+{
+    (void)pileIcon;
+    if (!canRendering() || !m_mapLayer->rendered())
+        return;
+    m_pile->setBgColor(pos["bgColor"]);
+    if (pos.contains("hidden")) {
+        m_pile->setShowBorder(!pos["hidden"].boolValue());
+        m_pile->setRadius(float(pos["radius"].doubleValue()) * m_mapLayer->mapScale());
+        m_pile->setBorderColor(pos["borderColor"]);
+        m_pile->showBroderLayer();
+    }
+    if (!(pos.contains("x") && pos.contains("y"))) {
+        m_pile->setHidden(true);
+        return;
+    }
+    m_pile->setHidden(false);
+    CGPoint p = JVRCTConvertPointFromDic(pos);
+    if (!(p.x == 0 && p.y == 0))
+        m_pile->setCenter(mapPointScaleWithPoint(p));
+}
+
+void JVRCTLaserMapContentView::refresh(double zoomScale)
+{
+    CGAffineTransform t = inverseZoom();
+    m_marker->setZoomTransform(t, zoomScale, true);
+    m_pile->setZoomTransform(t, zoomScale, false);
+    m_pathLayer->setZoomScale(zoomScale);
+}
+
+void JVRCTLaserMapContentView::handleDoubleTap()
+{
+    auto scroll = m_scroll.lock();
+    if (!m_mainMap || !scroll)
+        return;
+    CGSize size = scroll->frame().size;
+    CGPoint c { bounds().size.width * 0.5, bounds().size.height * 0.5 };
+    scroll->zoomToRect(JVRCTZoomRectWithSize(size.width, size.height, scroll->minimumZoomScale(), c.x, c.y), true);
+}

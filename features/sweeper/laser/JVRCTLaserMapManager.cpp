@@ -1,0 +1,38 @@
+// JVRCTLaserMapManager: the "JVRCTLaserMap" component of robot panels:
+// the map bitmap, both paths, the robot (from the cleaned path's last
+// point) and the charger, the zoom limits and an initial zoom.
+#include "features/sweeper/laser/JVRCTLaserMap.h"
+#include "platform/script/ScriptViewManager.h"
+
+class JVRCTLaserMapManager : public ScriptViewManager {
+    JV_CLASS(JVRCTLaserMapManager, ScriptViewManager)
+public:
+    JVRCTLaserMapManager()
+    {
+        auto map = [](UIView& view) -> JVRCTLaserMap& { return static_cast<JVRCTLaserMap&>(view); };
+        exportProperty("width", "double", [map](UIView& v, const Value& x) { map(v).setWidthProperty(x.doubleValue()); });
+        exportProperty("height", "double", [](UIView&, const Value&) { });
+        exportProperty("minZoomScale", "double",
+            [map](UIView& v, const Value& x) { map(v).setMinimumZoomScale(x.doubleValue()); });
+        // A removed maximum keeps the default limit.
+        exportProperty("maxZoomScale", "double", [map](UIView& v, const Value& x) {
+            map(v).setMaximumZoomScale(x.doubleValue() > 0 ? x.doubleValue() : 4.0);
+        });
+        exportProperty("mapData", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setMapData(x); });
+        exportProperty("pathWidth", "double", [map](UIView& v, const Value& x) { map(v).setPathWidth(x.doubleValue()); });
+        exportProperty("pathColor", "NSString", [map](UIView& v, const Value& x) { map(v).setPathColor(x); });
+        exportProperty("pathData", "NSString", [map](UIView& v, const Value& x) { map(v).setPathData(x); });
+        exportProperty("planPathWidth", "double",
+            [map](UIView& v, const Value& x) { map(v).setPlanPathWidth(x.doubleValue()); });
+        exportProperty("planPathColor", "NSString", [map](UIView& v, const Value& x) { map(v).setPlanPathColor(x); });
+        exportProperty("planPathData", "NSString", [map](UIView& v, const Value& x) { map(v).setPlanPathData(x); });
+        exportProperty("currentPos", "NSDictionary", [](UIView&, const Value&) { });
+        exportProperty("markerIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setMarkerIcon(x); });
+        exportProperty("pilePosition", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setPilePosition(x); });
+        exportProperty("pileIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setPileIcon(x); });
+        exportProperty("scale", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setScaleProperty(x); });
+    }
+    std::shared_ptr<UIView> view() override { return std::make_shared<JVRCTLaserMap>(); }
+};
+
+JV_REGISTER_SCRIPT_VIEW_MANAGER(JVRCTLaserMapManager)

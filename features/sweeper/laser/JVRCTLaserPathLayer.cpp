@@ -1,0 +1,151 @@
+#include "features/sweeper/laser/JVRCTLaserPathLayer.h"
+
+#include <algorithm>
+
+#include "features/sweeper/laser/JVRCTPathSmoothing.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/Dispatch.h"
+
+JV_REGISTER_CLASS(JVRCTLaserPathSubLayer);
+JV_REGISTER_CLASS(JVRCTLaserPathLayer);
+
+namespace {
+
+constexpr int kSmoothing = 10;
+
+// A colour key as text: numbers their decimal text, booleans 1 or 0.
+std::string keyText(const Value& v)
+{
+    if (v.isNil() || v.isNull())
+        return {};
+    return v.stringValue();
+}
+
+} // namespace
+
+void JVRCTLaserPathSubLayer::setDataColor(const Value& colorText)
+{
+    m_dataColor = colorText;
+    setStrokeColor(JVRCTColorWithHex(colorText));
+    setLineCap(CGLineCap::Round);
+    setLineJoin(CGLineJoin::Round);
+    setFillColor(nullptr);
+}
+
+void JVRCTLaserPathLayer::setPathData(Value text)
+{
+    m_pathData = std::move(text);
+    m_pathPoints = JVRCTObjectFromJSONString(m_pathData);
+    if (!m_pathPoints.isArray())
+        m_pathPoints = Value();
+    if (m_pathPoints.count() < 2)
+        clearLayer();
+    std::size_t n = m_pathPoints.count();
+    m_currentPos = n ? m_pathPoints[n - 1] : Value();
+    const Value& first = m_pathPoints[0];
+    if (first.contains("type")) {
+        m_style = Typed;
+        m_dataColors = m_currentPos["dataColors"].isDictionary() ? m_currentPos["dataColors"] : Value();
+    } else if (first.contains("skip")) {
+        m_style = Skip;
+        m_dataColors = Value::dict({ { "0", m_pathColor }, { "1", "#00FFFFFF" } });
+    } else {
+        m_style = Plain;
+        m_dataColors = Value::dict({ { "0", m_pathColor } });
+    }
+    if (first.contains("isSmoothed"))
+        m_smoothed = first["isSmoothed"].boolValue();
+}
+
+bool JVRCTLaserPathLayer::canRender() const
+{
+    return m_pathWidth > 0 && !m_pathColor.isNil() && !m_pathData.isNil() && m_pathPoints.isArray();
+}
+
+std::shared_ptr<JVRCTLaserPathSubLayer> JVRCTLaserPathLayer::subLayerForKey(const std::string& key) const
+{
+    auto it = m_layerMap.find(key);
+    return it == m_layerMap.end() ? nullptr : it->second;
+}
+
+void JVRCTLaserPathLayer::renderWithOrigin(CGPoint origin, double scale)
+{
+    if (!canRender())
+        return;
+    setHidden(false);
+    for (const auto& [key, color] : m_dataColors.dictionaryValue()) {
+        auto& sub = m_layerMap[keyText(Value(key))];
+        if (!sub)
+            sub = std::make_shared<JVRCTLaserPathSubLayer>();
+        // A changed colour reaches the sublayer that already draws the key.
+        if (!(sub->dataColor() == color) || !sub->strokeColor())
+            sub->setDataColor(color);
+        sub->bezierPath().removeAllPoints();
+    }
+    for (auto& [key, sub] : m_layerMap)
+        sub->bezierPath().removeAllPoints();
+    m_usedKeys.clear();
+    auto use = [&](const std::string& key) {
+        if (std::find(m_usedKeys.begin(), m_usedKeys.end(), key) == m_usedKeys.end())
+            m_usedKeys.push_back(key);
+    };
+    TimeInterval start = Clock::current().monotonicNow();
+    const auto& points = m_pathPoints.arrayValue();
+    auto place = [&](const Value& p) {
+        CGPoint m = JVRCTConvertPointFromDic(p);
+        return CGPoint { origin.x + m.x * scale, origin.y + m.y * scale };
+    };
+    if (m_style == Plain) {
+        // A plain path has one key, "0".
+        if (auto sub = subLayerForKey("0")) {
+            use("0");
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                CGPoint p = place(points[k]);
+                k == 0 ? sub->bezierPath().moveToPoint(p) : sub->bezierPath().addLineToPoint(p);
+            }
+        }
+    } else {
+        const char* attribute = m_style == Typed ? "type" : "skip";
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            std::string ak = keyText(points[k][attribute]), an = keyText(points[k + 1][attribute]);
+            use(ak);
+            use(an);
+            auto sub = subLayerForKey(an);
+            if (!sub)
+                continue;
+            if (k == 0 || ak != an)
+                sub->bezierPath().moveToPoint(place(points[k]));
+            sub->bezierPath().addLineToPoint(place(points[k + 1]));
+        }
+    }
+    JVLOG(0, "JVRCTLaserMapManager", "[LOG] Path: %zu - %f ms", points.size(),
+        (Clock::current().monotonicNow() - start) * 1000);
+    JVLOG(0, "JVRCTLaserMapManager", "[LOG] Style: %u", unsigned(m_style));
+    // Keys this path does not use show nothing; used ones draw in first-use order.
+    for (auto& [key, sub] : m_layerMap)
+        if (std::find(m_usedKeys.begin(), m_usedKeys.end(), key) == m_usedKeys.end())
+            sub->setPath(nullptr);
+    for (const auto& key : m_usedKeys) {
+        auto sub = subLayerForKey(key);
+        if (!sub)
+            continue;
+        if (m_pathWidth > 0)
+            sub->setLineWidth(m_pathWidth);
+        sub->removeFromSuperlayer();
+        sub->setFrame(bounds());
+        layer()->addSublayer(sub);
+        auto drawn = JVRCTCopyPath(sub->bezierPath());
+        sub->setPath(m_smoothed ? JVRCTSmoothedPath(*drawn, kSmoothing) : drawn);
+    }
+}
+
+void JVRCTLaserPathLayer::clearLayer()
+{
+    for (auto& [key, sub] : m_layerMap) {
+        sub->setPath(nullptr);
+        sub->removeFromSuperlayer();
+    }
+    m_layerMap.clear();
+    m_usedKeys.clear();
+}

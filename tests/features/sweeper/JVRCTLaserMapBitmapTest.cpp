@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "features/sweeper/laser/JVRCTLaserMapBitmap.h"
+#include "features/sweeper/laser/JVRCTLaserMapLayer.h"
+#include "platform/foundation/Dispatch.h"
+
+namespace {
+
+// Premultiplied ARGB32 as cairo keeps it: B, G, R, A bytes in memory.
+std::uint32_t word(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
+
+TEST(LaserMapBitmap, PixelsArePremultipliedWithTruncation)
+{
+    struct Case {
+        std::int64_t value;
+        std::uint32_t expected;
+    } cases[] = {
+        { 0xFF0000FF, word(255, 0, 0, 255) },
+        { 0, 0 },
+        // Alpha 0 hides set colour bytes.
+        { 0x00FF00FF, 0 },
+        { 0x80FF0000, word(128, 128, 0, 0) },
+        // 200 · 77/255 = 60.39 truncates to 60; 255 · 77/255 is 77 (single precision).
+        { 0x4DC8FF01, word(77, 60, 77, 0) },
+        // Only the low 32 bits carry colour.
+        { 0x1FF0000FFLL, word(255, 0, 0, 255) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVRCTLaserMapBitmap::premultiplied(c.value), c.expected) << std::hex << c.value;
+}
+
+TEST(LaserMapBitmap, ImageHoldsTheListAndTheTableGivesItBack)
+{
+    auto bitmap = JVRCTLaserMapBitmap::build({ 0xFF0000FF, 0, 0x00FF00FF, 0x80FF0000 }, 3, 2, false);
+    ASSERT_TRUE(bitmap);
+    ASSERT_EQ(bitmap->image->pixelWidth(), 3);
+    // pixelAt gives straight colour back.
+    EXPECT_EQ(bitmap->image->pixelAt(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(bitmap->image->pixelAt(1, 0) >> 24, 0u);
+    EXPECT_EQ(bitmap->image->pixelAt(2, 0) >> 24, 0u);
+    EXPECT_EQ(bitmap->image->pixelAt(0, 1) >> 24, 128u);
+    EXPECT_EQ(bitmap->image->pixelAt(2, 1), 0u) << "past a short list the map is transparent";
+    EXPECT_EQ(bitmap->table.at(2, 0), 0x00FF00FF);
+    EXPECT_EQ(bitmap->table.at(0, 1), 0x80FF0000);
+    EXPECT_FALSE(bitmap->table.at(1, 1)) << "past the list";
+    EXPECT_FALSE(bitmap->table.at(3, 0)) << "past the row";
+}
+
+TEST(LaserMapBitmap, MapsThatCannotBeDrawnGiveNoImage)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> pixels;
+        unsigned width, height;
+    } cases[] = {
+        { "longer than the map", { 1, 2, 3, 4, 5 }, 2, 2 },
+        { "no pixels", {}, 2, 2 },
+        { "no width", { 1 }, 0, 2 },
+        { "wider than 4096", { 1 }, 4097, 1 },
+        { "taller than 4096", { 1 }, 1, 4097 },
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(JVRCTLaserMapBitmap::build(c.pixels, c.width, c.height, false)) << c.what;
+}
+
+TEST(LaserMapBitmap, MedianTakesWholeIntegersOfInnerWindows)
+{
+    // 3 × 3: only the centre can change, to the median of all nine.
+    std::vector<std::int64_t> square { 9, 1, 8, 2, 100, 3, 7, 4, 6 };
+    auto filtered = JVRCTLaserMapBitmap::median(square, 3, 3);
+    std::vector<std::int64_t> expected = square;
+    expected[4] = 6;
+    EXPECT_EQ(filtered, expected);
+    // Below three on a side nothing changes.
+    EXPECT_EQ(JVRCTLaserMapBitmap::median({ 5, 1, 9, 2, 8, 3 }, 3, 2), (std::vector<std::int64_t> { 5, 1, 9, 2, 8, 3 }));
+    // Ordered as signed integers: the negative value sorts first.
+    std::vector<std::int64_t> signs { -1, -1, -1, -1, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000 };
+    EXPECT_EQ(JVRCTLaserMapBitmap::median(signs, 3, 3)[4], 0xFF000000);
+    // Windows read the unfiltered list, not earlier results.
+    std::vector<std::int64_t> wide { 0, 0, 9, 9, 0, 9, 9, 9, 0, 0, 0, 0 };
+    auto w = JVRCTLaserMapBitmap::median(wide, 4, 3);
+    EXPECT_EQ(w[5], 0);
+    EXPECT_EQ(w[6], 9) << "reading the filtered 0 to its left would give 0";
+    // A short list: the missing pixels of the last window read 0.
+    std::vector<std::int64_t> shortList { 5, 5, 5, 5, 5, 5, 5, 5 };
+    EXPECT_EQ(JVRCTLaserMapBitmap::median(shortList, 3, 3)[4], 5);
+    // Five given, four missing: the zeros decide (the median of the five alone is 2).
+    std::vector<std::int64_t> shorter { 2, 2, -3, -3, 7 };
+    EXPECT_EQ(JVRCTLaserMapBitmap::median(shorter, 3, 3)[4], 0);
+}
+
+Value mapDictionary(int width, int height, const std::string& data, Value origin)
+{
+    Value d = Value::dict({ { "width", width }, { "height", height }, { "data", data } });
+    d.set("origin", origin);
+    return d;
+}
+
+TEST(LaserMapModel, DecodesTheMapDictionary)
+{
+    auto m = JVRCTLaserMapModel::fromDictionary(
+        mapDictionary(400, 300, "[1,2,3]", Value::dict({ { "x", "12.5" }, { "y", 4 } })));
+    EXPECT_EQ(m->mapSize, (CGSize { 400, 300 }));
+    EXPECT_EQ(m->originPoint, (CGPoint { 12.5, 4 }));
+    ASSERT_TRUE(m->mapDataList);
+    EXPECT_EQ(*m->mapDataList, (std::vector<std::int64_t> { 1, 2, 3 }));
+    EXPECT_FALSE(m->toDictionary().contains("mapSize"));
+    for (const char* bad : { "[1,", "{\"a\":1}", "[\"x\"]" })
+        EXPECT_FALSE(JVRCTLaserMapModel::fromDictionary(mapDictionary(2, 2, bad, Value()))->mapDataList) << bad;
+    Value numberData = Value::dict({ { "width", 2 }, { "height", 2 }, { "data", 5 } });
+    EXPECT_FALSE(JVRCTLaserMapModel::fromDictionary(numberData)->mapDataList);
+}
+
+struct LaserMapLayerFixture : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = ManualClock::install();
+    std::shared_ptr<JVRCTLaserMapLayer> layer = JVRCTLaserMapLayer::mapLayer();
+
+    // Runs the main queue until the layer's rendering called back.
+    bool renderAndWait()
+    {
+        bool done = false;
+        layer->rendering([&] { done = true; });
+        return NSRunLoop::runUntil([&] { return done; });
+    }
+};
+
+TEST_F(LaserMapLayerFixture, ScaleSizesTheLayerAndItsOrigin)
+{
+    layer->setMapModel(JVRCTLaserMapModel::fromDictionary(
+                           mapDictionary(400, 300, "[1]", Value::dict({ { "x", 40 }, { "y", 30 } }))),
+        0.5);
+    EXPECT_EQ(layer->mapSize(), (CGSize { 200, 150 }));
+    EXPECT_EQ(layer->origin(), (CGPoint { 20, 15 }));
+    EXPECT_EQ(layer->bounds(), (CGRect { 0, 0, 200, 150 }));
+    EXPECT_FALSE(layer->rendered());
+}
+
+TEST_F(LaserMapLayerFixture, OnlyMapsWithAnOriginSizeAndPixelsRender)
+{
+    struct Case {
+        const char* what;
+        Value map;
+        bool can;
+    } cases[] = {
+        { "origin (0, 0)", mapDictionary(3, 1, "[1]", Value::dict({ { "x", 0 }, { "y", 0 } })), false },
+        { "no origin", mapDictionary(3, 1, "[1]", Value()), false },
+        { "origin (0, 5)", mapDictionary(3, 1, "[1]", Value::dict({ { "x", 0 }, { "y", 5 } })), true },
+        { "no pixels", mapDictionary(3, 1, "[]", Value::dict({ { "x", 1 }, { "y", 1 } })), false },
+        { "no size", mapDictionary(0, 0, "[1]", Value::dict({ { "x", 1 }, { "y", 1 } })), false },
+    };
+    for (const auto& c : cases) {
+        layer->setMapModel(JVRCTLaserMapModel::fromDictionary(c.map), 1);
+        EXPECT_EQ(layer->canRender(), c.can) << c.what;
+    }
+}
+
+TEST_F(LaserMapLayerFixture, RenderingShowsSquarePixelsAndPublishesTheTable)
+{
+    std::string data = "[" + std::to_string(0xFF0000FFLL) + ",0," + std::to_string(0x00FF00FFLL) + "]";
+    layer->setMapModel(JVRCTLaserMapModel::fromDictionary(mapDictionary(3, 1, data, Value::dict({ { "x", 1 }, { "y", 1 } }))), 1);
+    ASSERT_TRUE(renderAndWait());
+    EXPECT_TRUE(layer->rendered());
+    ASSERT_TRUE(layer->contents());
+    EXPECT_EQ(layer->contents()->pixelAt(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(layer->magnificationFilter(), CALayer::Filter::Nearest);
+    EXPECT_EQ(layer->pointMapping().at(2, 0), 0x00FF00FF);
+
+    // Too many pixels: the rendering completes with no picture and no table.
+    layer->setMapModel(JVRCTLaserMapModel::fromDictionary(mapDictionary(1, 1, "[1,2]", Value::dict({ { "x", 1 }, { "y", 1 } }))), 1);
+    ASSERT_TRUE(renderAndWait());
+    EXPECT_TRUE(layer->rendered());
+    EXPECT_FALSE(layer->contents());
+    EXPECT_EQ(layer->pointMapping().count(), 0u);
+}
+
+TEST_F(LaserMapLayerFixture, TheRenderingStartedLastWins)
+{
+    auto origin = Value::dict({ { "x", 1 }, { "y", 1 } });
+    // A large map first, then a small one: the large one may finish later.
+    std::string big = "[";
+    for (int i = 0; i < 200 * 200; ++i)
+        big += (i ? ",4278190335" : "4278190335");
+    big += "]";
+    layer->setMapModel(JVRCTLaserMapModel::fromDictionary(mapDictionary(200, 200, big, origin)), 1);
+    int firstCalls = 0;
+    layer->rendering([&] { ++firstCalls; });
+    layer->setMapModel(JVRCTLaserMapModel::fromDictionary(mapDictionary(2, 1, "[4294901760,4294901760]", origin)), 1);
+    ASSERT_TRUE(renderAndWait());
+    // The older one reaches the main queue too, whenever it finishes.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return layer->renderingsInFlight() == 0; }));
+    ASSERT_TRUE(layer->contents());
+    EXPECT_EQ(layer->contents()->pixelWidth(), 2);
+    EXPECT_EQ(layer->pointMapping().count(), 2u);
+    EXPECT_EQ(firstCalls, 0) << "a superseded rendering never calls back";
+}
+
+} // namespace
