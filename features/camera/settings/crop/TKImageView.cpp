@@ -267,7 +267,12 @@ void TKImageView::handleMidPan(int type, UIGestureRecognizer& g)
 void TKImageView::handleCornerPan(int position, UIGestureRecognizer& g)
 {
     // The finger's own position, in every state.
-    m_geometry.dragCorner(position, g.locationInView(m_imageView.get()));
+    moveCornerTo(position, g.locationInView(m_imageView.get()));
+}
+
+void TKImageView::moveCornerTo(int position, CGPoint location)
+{
+    m_geometry.dragCorner(position, location);
     showArea(true);
 }
 

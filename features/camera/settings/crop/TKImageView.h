@@ -63,6 +63,8 @@ public:
     void handleCropAreaPan(UIGestureRecognizer& pan);
     void handleMidPan(int type, UIGestureRecognizer& pan);
     void handleCornerPan(int position, UIGestureRecognizer& pan);
+    // One step of a corner drag: the finger at `location` in the picture.
+    void moveCornerTo(int position, CGPoint location);
     void handleCropAreaPinch(UIGestureRecognizer& pinch);
 
 private:
