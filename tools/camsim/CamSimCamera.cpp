@@ -1,5 +1,8 @@
 #include "tools/camsim/CamSimCamera.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "sdk/base/core/JVCoreCrypto.h"
 
 using namespace camsim;
@@ -521,11 +524,40 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
                 sendControl(*s, s->nextEventId++, 2, Value::dict({ { "event", command["event"].stringValue() } }),
                     nowMs);
     }
+    std::optional<bool> motion;
+    if (command["moving"].isDictionary())
+        motion = movingObject(command["moving"], command["at"].stringValue(), nowMs);
     std::size_t up = 0;
     for (const auto& [id, s] : m_sessions)
         up += s->up ? 1 : 0;
-    return Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
-        { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline }, { "ptz", m_ptz.describe() } });
+    Value answer = Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
+        { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline }, { "ptz", m_ptz.describe() },
+        { "detection", m_detection.describe() } });
+    if (motion)
+        answer.set("motion", *motion);
+    return answer;
+}
+
+bool CamSimCamera::movingObject(const Value& box, const std::string& at, std::int64_t nowMs)
+{
+    CamSimDetection::Region object { int(box["x"].intValue()), int(box["y"].intValue()), int(box["xlen"].intValue()),
+        int(box["ylen"].intValue()) };
+    int minute = 0;
+    int h = 0, m = 0;
+    if (std::sscanf(at.c_str(), "%d:%d", &h, &m) == 2) {
+        minute = h * 60 + m;
+    } else {
+        std::time_t t = std::time_t(nowMs / 1000);
+        std::tm local {};
+        localtime_r(&t, &local);
+        minute = local.tm_hour * 60 + local.tm_min;
+    }
+    if (!m_detection.motionAlarm(object, minute))
+        return false;
+    for (auto& [id, s] : m_sessions)
+        if (s->up)
+            sendControl(*s, s->nextEventId++, 2, Value::dict({ { "event", "motion" } }), nowMs);
+    return true;
 }
 
 std::optional<Value> CamSimCamera::signal(const Value& body)

@@ -22,6 +22,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tools/camsim/CamSimAudio.h"
+#include "tools/camsim/CamSimDetection.h"
 #include "tools/camsim/CamSimProfile.h"
 #include "tools/camsim/CamSimPtz.h"
 #include "tools/camsim/CamSimScene.h"
@@ -47,6 +48,8 @@ public:
     const CamSimProfile& profile() const { return m_profile; }
     // The motor and the points it answers (PTZ, zoom, memory points, cruise, privacy).
     CamSimPtz& ptz() { return m_ptz; }
+    // Motion and sound detection, the schedule and the watched area.
+    CamSimDetection& detection() { return m_detection; }
     // Where it listens (set by the server once bound).
     void setAddresses(std::uint16_t udpPort, std::uint16_t tcpPort);
     std::uint16_t udpPort() const { return m_udpPort; }
@@ -77,6 +80,8 @@ private:
     void sendUnit(Session& session, const CamSimVideoEncoder::Unit& unit, std::uint64_t timeMs, bool playback,
         std::int64_t nowMs);
     void drop(std::uint32_t session, const char* why);
+    // An object moving through the picture: true when it raises a motion alarm.
+    bool movingObject(const Value& box, const std::string& at, std::int64_t nowMs);
 
     CamSimProfile m_profile;
     int m_index;
@@ -96,6 +101,7 @@ private:
     std::string m_wrongPassword; // non-empty: the camera believes this one
     std::optional<std::uint64_t> m_holdMs;
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
+    CamSimDetection m_detection;
     std::mt19937 m_random { 12345 };
     struct Delayed {
         std::int64_t dueMs;

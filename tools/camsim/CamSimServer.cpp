@@ -116,6 +116,9 @@ Result<Value> CamSimServer::start()
             }
             options.lastWill = true;
             device.dps = camera->ptz().initialPoints();
+            Value detection = camera->detection().initialPoints();
+            for (const auto& [id, value] : detection.dictionaryValue())
+                device.dps.set(id, value);
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
@@ -128,6 +131,8 @@ Result<Value> CamSimServer::start()
                 m_wifi[camera->profile().devId] = { std::move(wifi), device };
             }
             mqtt->setPointAnswerer([this, raw](const std::string& dp, const Value& value) {
+                if (auto kept = raw->detection().answer(dp, value))
+                    return kept;
                 return raw->ptz().answer(dp, value, nowMs());
             });
             DeviceSimMqttDevice* reporter = mqtt.get();

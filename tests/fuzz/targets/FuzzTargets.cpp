@@ -81,6 +81,8 @@ constexpr std::array kTargets {
     Target { "camera_wifi_answer", cameraWifiAnswer },
     Target { "camera_panel_config_cache", cameraPanelConfigCache },
     Target { "camera_ui_config_answer", cameraUiConfigAnswer },
+    Target { "camera_motion_region", cameraMotionRegion },
+    Target { "camera_detect_period", cameraDetectPeriod },
     Target { "camera_focus_point", cameraFocusPoint },
     Target { "camera_cruise_window", cameraCruiseWindow },
     Target { "camera_presenter_report", cameraPresenterReport },

@@ -1,0 +1,288 @@
+#include "features/camera/settings/crop/TKImageView.h"
+
+#include "features/camera/settings/crop/TKCropHandleViews.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/gestures/UIPinchGestureRecognizer.h"
+#include "platform/uikit/graphics/UIBezierPath.h"
+#include "platform/uikit/layer/CAShapeLayer.h"
+
+JV_REGISTER_CLASS(TKImageView);
+
+namespace {
+constexpr double kMaskAlpha = 0.6;
+constexpr double kMidLineWidth = 20;
+constexpr double kMidLineHeight = 4;
+constexpr double kMidTouch = 44;
+
+CGPoint centerOf(const CGRect& r) { return { r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2 }; }
+} // namespace
+
+std::shared_ptr<TKImageView> TKImageView::make()
+{
+    auto view = std::make_shared<TKImageView>();
+    view->build();
+    return view;
+}
+
+void TKImageView::build()
+{
+    m_cornerColor = UIColor::redColor();
+    m_borderColor = UIColor::whiteColor()->colorWithAlphaComponent(0.8);
+    m_midColor = m_borderColor;
+    m_imageView = std::make_shared<UIImageView>(bounds());
+    m_imageView->setContentMode(UIViewContentMode::ScaleToFill);
+    m_imageView->setUserInteractionEnabled(true);
+    addSubview(m_imageView);
+    m_mask = std::make_shared<UIView>(m_imageView->bounds());
+    m_mask->setUserInteractionEnabled(false);
+    m_imageView->addSubview(m_mask);
+    m_cropArea = CropAreaView::make();
+    m_cropArea->setBorderWidth(m_geometry.borderLineWidth);
+    m_cropArea->setBorderColor(m_borderColor);
+    m_imageView->addSubview(m_cropArea);
+    auto self = weakFromThis<TKImageView>().lock();
+    for (int i = 0; i < 4; ++i) {
+        m_corners[std::size_t(i)] = CornerView::make(CGRect::make(0, 0, m_geometry.cornerWidth, m_geometry.cornerHeight),
+            m_cornerColor, m_geometry.cornerLineWidth);
+        m_corners[std::size_t(i)]->setCornerPosition(i);
+        auto pan = std::make_shared<UIPanGestureRecognizer>();
+        pan->addTarget(self, [i](TKImageView& v, UIGestureRecognizer& g) { v.handleCornerPan(i, g); });
+        m_corners[std::size_t(i)]->addGestureRecognizer(pan);
+        m_imageView->addSubview(m_corners[std::size_t(i)]);
+    }
+    for (int t = 0; t < 4; ++t) {
+        m_midLines[std::size_t(t)] = MidLineView::make(kMidLineWidth, kMidLineHeight, m_midColor);
+        m_midLines[std::size_t(t)]->setType(t);
+        auto pan = std::make_shared<UIPanGestureRecognizer>();
+        pan->addTarget(self, [t](TKImageView& v, UIGestureRecognizer& g) { v.handleMidPan(t, g); });
+        m_midLines[std::size_t(t)]->addGestureRecognizer(pan);
+        m_cropArea->addSubview(m_midLines[std::size_t(t)]);
+    }
+    auto areaPan = std::make_shared<UIPanGestureRecognizer>();
+    areaPan->addTarget(self, [](TKImageView& v, UIGestureRecognizer& g) { v.handleCropAreaPan(g); });
+    m_cropArea->addGestureRecognizer(areaPan);
+}
+
+void TKImageView::setToCropImage(UIImagePtr image)
+{
+    m_image = std::move(image);
+    CGSize size = m_image ? m_image->size() : CGSize {};
+    m_geometry.imageAspectRatio = size.height > 0 ? size.width / size.height : 0;
+    m_imageView->setImage(m_image);
+    resetImageView();
+}
+
+void TKImageView::setCropAspectRatio(double ratio)
+{
+    m_geometry.cropAspectRatio = std::max(0.0, ratio);
+    for (auto& mid : m_midLines)
+        mid->setHidden(m_geometry.cropAspectRatio != 0);
+    layAfresh();
+}
+
+void TKImageView::setInitialScaleFactor(double factor)
+{
+    m_geometry.initialScaleFactor = std::min(1.0, factor);
+    layAfresh();
+}
+
+void TKImageView::setNeedScaleCrop(bool need)
+{
+    if (need && !m_pinch) {
+        m_pinch = std::make_shared<UIPinchGestureRecognizer>();
+        m_pinch->addTarget(weakFromThis<TKImageView>().lock(),
+            [](TKImageView& v, UIGestureRecognizer& g) { v.handleCropAreaPinch(g); });
+        m_cropArea->addGestureRecognizer(m_pinch);
+    } else if (!need && m_pinch) {
+        m_cropArea->removeGestureRecognizer(m_pinch.get());
+        m_pinch.reset();
+    }
+}
+
+void TKImageView::setCornerBorderInImage(bool inImage)
+{
+    m_geometry.cornerBorderInImage = inImage;
+    layAfresh();
+}
+
+void TKImageView::setCropAreaCornerWidth(double w)
+{
+    m_geometry.cornerWidth = w;
+    for (auto& c : m_corners)
+        c->updateSizeWithWidth_height(w, m_geometry.cornerHeight);
+    for (int i = 0; i < 4; ++i)
+        m_geometry.corners[std::size_t(i)] = m_corners[std::size_t(i)]->frame();
+}
+
+void TKImageView::setCropAreaCornerHeight(double h)
+{
+    m_geometry.cornerHeight = h;
+    for (auto& c : m_corners)
+        c->updateSizeWithWidth_height(m_geometry.cornerWidth, h);
+    for (int i = 0; i < 4; ++i)
+        m_geometry.corners[std::size_t(i)] = m_corners[std::size_t(i)]->frame();
+}
+
+void TKImageView::setCropAreaCornerLineColor(UIColorPtr color)
+{
+    m_cornerColor = color;
+    for (auto& c : m_corners)
+        c->setLineColor(color);
+}
+
+void TKImageView::setCropAreaBorderLineColor(UIColorPtr color)
+{
+    m_borderColor = color;
+    m_cropArea->setBorderColor(color);
+}
+
+void TKImageView::setCropAreaMidLineColor(UIColorPtr color)
+{
+    m_midColor = color;
+    for (auto& mid : m_midLines)
+        mid->setLineColor(color);
+}
+
+void TKImageView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    CGSize size = bounds().size;
+    // A new size fits the picture again and so lays the area afresh.
+    if (size.width != m_laidFor.width || size.height != m_laidFor.height) {
+        m_laidFor = size;
+        resetImageView();
+    }
+}
+
+void TKImageView::resetImageView()
+{
+    if (m_geometry.imageAspectRatio == 0)
+        return;
+    CGRect frame = TKCropGeometry::fitPicture(bounds().size, m_geometry.imageAspectRatio);
+    m_imageView->setFrame(frame);
+    m_mask->setFrame(CGRect::make(0, 0, frame.size.width, frame.size.height));
+    layAfresh();
+}
+
+void TKImageView::layAfresh()
+{
+    m_geometry.imageSize = m_imageView->bounds().size;
+    if (m_geometry.resetByAspectRatio())
+        showArea(true);
+}
+
+void TKImageView::showArea(bool corners)
+{
+    m_cropArea->setFrame(m_geometry.area);
+    m_cropArea->setNeedsLayout();
+    m_cropArea->layoutIfNeeded();
+    if (corners)
+        for (int i = 0; i < 4; ++i)
+            m_corners[std::size_t(i)]->setFrame(m_geometry.corners[std::size_t(i)]);
+    resetCropTransparentArea();
+    resetMidLines();
+}
+
+void TKImageView::resetCropTransparentArea()
+{
+    // The picture's rectangle, then the area traced the other way round: a hole.
+    CGRect b = m_mask->bounds();
+    CGRect a = m_geometry.area;
+    auto path = UIBezierPath::bezierPath();
+    path->moveToPoint({ 0, 0 });
+    path->addLineToPoint({ b.size.width, 0 });
+    path->addLineToPoint({ b.size.width, b.size.height });
+    path->addLineToPoint({ 0, b.size.height });
+    path->closePath();
+    path->moveToPoint({ a.origin.x, a.origin.y });
+    path->addLineToPoint({ a.origin.x, a.origin.y + a.size.height });
+    path->addLineToPoint({ a.origin.x + a.size.width, a.origin.y + a.size.height });
+    path->addLineToPoint({ a.origin.x + a.size.width, a.origin.y });
+    path->closePath();
+    if (!m_maskShape) {
+        m_maskShape = CAShapeLayer::layer();
+        m_maskShape->setFillColor(UIColor::blackColor()->colorWithAlphaComponent(kMaskAlpha));
+        m_mask->layer()->addSublayer(m_maskShape);
+    }
+    auto& shape = m_maskShape;
+    shape->setFrame(b);
+    shape->setPath(path);
+}
+
+void TKImageView::resetMidLines()
+{
+    double A = m_geometry.area.size.width, B = m_geometry.area.size.height;
+    double k = kMidLineHeight / 2 - m_geometry.borderLineWidth, h = kMidTouch / 2;
+    m_midLines[0]->setFrame(CGRect::make((A - kMidTouch) / 2, -h - k, kMidTouch, kMidTouch));
+    m_midLines[1]->setFrame(CGRect::make((A - kMidTouch) / 2, B - h + k, kMidTouch, kMidTouch));
+    m_midLines[2]->setFrame(CGRect::make(-h - k, (B - kMidTouch) / 2, kMidTouch, kMidTouch));
+    m_midLines[3]->setFrame(CGRect::make(A - h + k, (B - kMidTouch) / 2, kMidTouch, kMidTouch));
+}
+
+void TKImageView::resetCropViewFrame(const CGRect& area)
+{
+    m_geometry.area = area;
+    m_cropArea->setFrame(area);
+    m_cropArea->setNeedsLayout();
+    m_cropArea->layoutIfNeeded();
+    resetCropTransparentArea();
+    resetMidLines();
+}
+
+void TKImageView::resetCornersOnCropAreaFrameChanged()
+{
+    m_geometry.placeCornersAroundArea();
+    for (int i = 0; i < 4; ++i)
+        m_corners[std::size_t(i)]->setFrame(m_geometry.corners[std::size_t(i)]);
+}
+
+CGRect TKImageView::currentCropFrame() const
+{
+    return TKCropGeometry::percentFrame(m_geometry.area, m_imageView->bounds().size);
+}
+
+void TKImageView::handleCropAreaPan(UIGestureRecognizer& g)
+{
+    auto& pan = static_cast<UIPanGestureRecognizer&>(g);
+    if (g.state() == UIGestureRecognizerState::Began)
+        m_oriCenter = centerOf(m_geometry.area);
+    else if (g.state() == UIGestureRecognizerState::Changed) {
+        m_geometry.panArea(m_oriCenter, pan.translationInView(m_imageView.get()));
+        showArea(true);
+    }
+}
+
+void TKImageView::handleMidPan(int type, UIGestureRecognizer& g)
+{
+    auto& pan = static_cast<UIPanGestureRecognizer&>(g);
+    if (g.state() == UIGestureRecognizerState::Began)
+        m_oriFrame = m_geometry.area;
+    else if (g.state() == UIGestureRecognizerState::Changed) {
+        m_geometry.dragMidLine(type, m_oriFrame, pan.translationInView(m_cropArea.get()));
+        showArea(true);
+    }
+}
+
+void TKImageView::handleCornerPan(int position, UIGestureRecognizer& g)
+{
+    // The finger's own position, in every state.
+    moveCornerTo(position, g.locationInView(m_imageView.get()));
+}
+
+void TKImageView::moveCornerTo(int position, CGPoint location)
+{
+    m_geometry.dragCorner(position, location);
+    showArea(true);
+}
+
+void TKImageView::handleCropAreaPinch(UIGestureRecognizer& g)
+{
+    auto& pinch = static_cast<UIPinchGestureRecognizer&>(g);
+    if (g.state() == UIGestureRecognizerState::Began)
+        m_pinchOriSize = m_geometry.area.size;
+    else if (g.state() == UIGestureRecognizerState::Changed) {
+        m_geometry.pinch(m_pinchOriSize, pinch.scale());
+        showArea(true);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// TKImageView: one picture fitted into the view with a crop area on it
+// that the user moves by dragging it, resizes by its corner handles and
+// its edge bars, and (with needScaleCrop) pinches. Outside the area the
+// picture is dimmed. The area reads back as whole percentages of the
+// picture (currentCropFrame). The numbers live in TKCropGeometry; this
+// view keeps its handle views on them.
+//
+//   auto crop = TKImageView::make();
+//   crop->setToCropImage(still);
+//   crop->resetCropViewFrame(stored);
+//   crop->resetCornersOnCropAreaFrameChanged();
+//   CGRect percent = crop->currentCropFrame();
+//
+// Thread-safety: main thread only.
+
+#include <array>
+#include <memory>
+
+#include "features/camera/settings/crop/TKCropGeometry.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIView.h"
+
+class CornerView;
+class CropAreaView;
+class MidLineView;
+class CAShapeLayer;
+class UIGestureRecognizer;
+class UIImageView;
+class UIPinchGestureRecognizer;
+
+class TKImageView : public UIView {
+    JV_CLASS(TKImageView, UIView)
+public:
+    static std::shared_ptr<TKImageView> make();
+
+    void setToCropImage(UIImagePtr image);
+    UIImagePtr toCropImage() const { return m_image; }
+    void setCropAspectRatio(double ratio);
+    void setInitialScaleFactor(double factor);
+    void setNeedScaleCrop(bool need);
+    void setCornerBorderInImage(bool inImage);
+    void setCropAreaCornerWidth(double w);
+    void setCropAreaCornerHeight(double h);
+    void setCropAreaCornerLineColor(UIColorPtr color);
+    void setCropAreaBorderLineColor(UIColorPtr color);
+    void setCropAreaMidLineColor(UIColorPtr color);
+
+    // Exactly this area, no clamping; the corners follow on the next call.
+    void resetCropViewFrame(const CGRect& area);
+    void resetCornersOnCropAreaFrameChanged();
+    // Whole percentages of the picture shown.
+    CGRect currentCropFrame() const;
+
+    const TKCropGeometry& geometry() const { return m_geometry; }
+    std::shared_ptr<UIImageView> imageView() const { return m_imageView; }
+    std::shared_ptr<CropAreaView> cropAreaView() const { return m_cropArea; }
+    std::shared_ptr<CornerView> corner(int position) const { return m_corners[std::size_t(position)]; }
+    std::shared_ptr<MidLineView> midLine(int type) const { return m_midLines[std::size_t(type)]; }
+
+    void layoutSubviews() override;
+
+    void handleCropAreaPan(UIGestureRecognizer& pan);
+    void handleMidPan(int type, UIGestureRecognizer& pan);
+    void handleCornerPan(int position, UIGestureRecognizer& pan);
+    // One step of a corner drag: the finger at `location` in the picture.
+    void moveCornerTo(int position, CGPoint location);
+    void handleCropAreaPinch(UIGestureRecognizer& pinch);
+
+private:
+    void build();
+    void resetImageView();
+    void layAfresh();
+    // Copies the geometry's area, corners, mask and bars onto the views.
+    void showArea(bool corners);
+    void resetCropTransparentArea();
+    void resetMidLines();
+
+    TKCropGeometry m_geometry;
+    UIImagePtr m_image;
+    CGSize m_laidFor {};
+    UIColorPtr m_cornerColor, m_borderColor, m_midColor;
+    std::shared_ptr<UIImageView> m_imageView;
+    std::shared_ptr<UIView> m_mask;
+    std::shared_ptr<CAShapeLayer> m_maskShape;
+    std::shared_ptr<CropAreaView> m_cropArea;
+    std::array<std::shared_ptr<CornerView>, 4> m_corners;
+    std::array<std::shared_ptr<MidLineView>, 4> m_midLines;
+    std::shared_ptr<UIPinchGestureRecognizer> m_pinch;
+    CGPoint m_oriCenter {};
+    CGRect m_oriFrame {};
+    CGSize m_pinchOriSize {};
+};

@@ -1,0 +1,52 @@
+#pragma once
+// JarvoSmartCameraPageWrite: one data-point write on behalf of a settings
+// page: the progress indicator on the page's view while it runs, the
+// camera's reported value to `done`, and on a failure a toast with the
+// error's description (which takes the indicator away) before `failed`.
+// Both blocks hold the page weakly: a page that is gone hears nothing.
+//
+//   JarvoSmartCameraPageWrite::write(*this, Value(true), "134",
+//       [](Page& p, const Value& reported) { ... }, [](Page& p, const NSError&) { p.tableView()->reloadData(); });
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "uikit/core/JXProgressUtils.h"
+
+namespace JarvoSmartCameraPageWrite {
+
+// `hudPage`: the page whose view shows the indicator and the toast (the
+// selector page over the writer, say); the writer's own when null.
+template<class Page>
+void write(Page& page, const Value& value, const std::string& dp, std::function<void(Page&, const Value&)> done,
+    std::function<void(Page&, const NSError&)> failed = nullptr, UIViewController* hudPage = nullptr)
+{
+    std::weak_ptr<Page> weak = page.template weakFromThis<Page>();
+    UIViewController& shown = hudPage ? *hudPage : static_cast<UIViewController&>(page);
+    std::weak_ptr<UIView> weakView = shown.view();
+    JXProgressUtils::showMessag("", shown.view());
+    page.dpManager()->setValue_forDP(value, dp,
+        [weak, weakView, done](const Value& reported) {
+            if (auto v = weakView.lock())
+                JXProgressUtils::hideHUDForView(v, false);
+            if (auto self = weak.lock(); self && done)
+                done(*self, reported);
+        },
+        [weak, weakView, failed](const NSError& error) {
+            if (auto v = weakView.lock()) {
+                JXProgressUtils::hideHUDForView(v, false);
+                JXProgressUtils::showWarning(error.localizedDescription(), v, nullptr);
+            }
+            if (auto self = weak.lock(); self && failed)
+                failed(*self, error);
+        });
+}
+
+} // namespace JarvoSmartCameraPageWrite

@@ -1,0 +1,385 @@
+// The detection pages through mosquitto with camsim as the camera: the
+// main settings page's row opens the detection page, whose rows follow the
+// camera's points and whose writes land when camsim reports them
+// (switching motion off takes its rows away; sensitivity through the
+// option page); the schedule page writes the mode and the period, refuses
+// one over midnight, and camsim then raises a motion alarm only inside the
+// period; the motion-area page, dragged by its corner, saves the area
+// camsim keeps, and an object moving outside that area raises nothing.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "features/camera/settings/crop/TKCropHandleViews.h"
+#include "features/camera/settings/crop/TKImageView.h"
+#include "features/camera/settings/detect/JarvoSmartCameraMotionRegion.h"
+#include "features/camera/settings/pages/JVCameraMotionAreaSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartAlarmTimeSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDetectSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraTimePeriodPicker.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/pickers/UIDatePicker.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+constexpr const char* kCamera = "cam_det";
+constexpr const char* kKey = "0123456789abcdef";
+constexpr const char* kReferences = "tests/features/camera/settings/reference";
+
+const char* kCameras = R"([
+ {"devId": "cam_det", "name": "Porch", "kind": "standard", "p2pType": 4, "password": "pw-porch",
+  "localKey": "0123456789abcdef", "productId": "camsim_standard", "width": 160, "height": 96}
+])";
+
+// The detection points as the camera's product names them.
+Value detectionSchema()
+{
+    Value schema = Value::array();
+    auto point = [&](int id, const char* code, Value property) {
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
+    };
+    auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
+    auto text = [] { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); };
+    auto choices = [](std::initializer_list<const char*> r) {
+        Value range = Value::array();
+        for (const char* v : r)
+            range.append(v);
+        return Value::dict({ { "type", "enum" }, { "range", range } });
+    };
+    point(134, "motion_switch", boolean());
+    point(106, "motion_sensitivity", choices({ "0", "1", "2" }));
+    point(168, "motion_area_switch", boolean());
+    point(169, "motion_area", text());
+    point(170, "humanoid_filter", boolean());
+    point(187, "pet_detection", boolean());
+    point(198, "outline", boolean());
+    point(139, "decibel_switch", boolean());
+    point(140, "decibel_sensitivity", choices({ "0", "1" }));
+    point(167, "cry_detection", boolean());
+    point(135, "motion_timer_switch", boolean());
+    point(114, "motion_timer_setting", text());
+    point(133, "motion_interval", choices({ "1", "3", "5" }));
+    point(120, "siren_on_alarm", boolean());
+    return schema;
+}
+
+class StillDelegate : public JarvoSmartCameraSettingDelegate {
+public:
+    bool respondsTo(JarvoSmartCameraSettingOperation op) const override
+    {
+        return op == JarvoSmartCameraSettingOperation::Screenshot;
+    }
+    UIImagePtr screenshotForDevice(const SettingDevice&) override { return still; }
+    UIImagePtr still;
+};
+
+class CameraDetectPagesBroker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+        devicekit::resetKit();
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        std::string passwordFile = (broker.dir.path() / "device-password").string();
+        testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
+        camsim = std::make_unique<CamSimProcess>(kCameras, std::vector<std::string> { "--mqtt-host", "127.0.0.1",
+            "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
+            MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
+        ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+        // The record holds what the camera starts with, as the cloud would.
+        Value points = camsim->control(kCamera, Value::dict())["detection"];
+        ASSERT_TRUE(points.isDictionary());
+        Value record = devicekit::deviceJSON(kCamera, 2.2, kKey);
+        record.set("name", "Porch camera");
+        record.set("schema", detectionSchema().toJSON());
+        record.set("dps", points);
+        auto cache = JVHomeCacheService::sharedInstance();
+        channel = devicekit::kitChannelTo(broker, cache);
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(record) }, 1);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" } }), 0);
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_camera_detect", kCamera));
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        UIScreen::mainScreen()->setScale(1);
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        delegate->still = UIImage::imageWithColor(UIColor::darkGrayColor(), { 160, 90 });
+        JarvoSmartCameraSettingManager::sharedManager()->setDelegate(delegate);
+        JarvoSmartCameraSettingPanelConfig::sharedConfig()->reset();
+        dp = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+        // camsim's MQTT device may still be joining the broker: ask until it answers.
+        bool answered = false;
+        for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
+            dp->valueForDP("134", [&](const Value&) { answered = true; }, [](const NSError&) { });
+            NSRunLoop::runUntil([&] { return answered; }, 3);
+        }
+        ASSERT_TRUE(answered) << "camsim answers a query";
+    }
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        if (nav)
+            nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        window.reset();
+        nav.reset();
+        JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
+        JarvoSmartCameraSettingPanelConfig::sharedConfig()->reset();
+        if (dp)
+            dp->removeAllRequest();
+        dp.reset();
+        NSRunLoop::runUntilIdle();
+        resources.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+        UIScreen::mainScreen()->reset();
+    }
+    // Waits (real time, bounded) for camsim's report to land.
+    bool arrives(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); }
+    Value kept(const char* point) { return camsim->control(kCamera, Value::dict())["detection"][point]; }
+    bool motionAt(const char* at, Value box)
+    {
+        return camsim->control(kCamera, Value::dict({ { "moving", box }, { "at", at } }))["motion"].boolValue();
+    }
+    static Value box(int x, int y, int w, int h) { return Value::dict({ { "x", x }, { "y", y }, { "xlen", w }, { "ylen", h } }); }
+    // The area page is landscape only.
+    void landscape()
+    {
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+        window->setFrame(CGRect::make(0, 0, 667, 375));
+        nav->view()->setFrame(CGRect::make(0, 0, 667, 375));
+    }
+    template<class Page> std::shared_ptr<Page> top() { return std::dynamic_pointer_cast<Page>(nav->viewControllers().back()); }
+    std::shared_ptr<JarvoSmartCameraDetectSettingViewController> openDetect()
+    {
+        auto page = std::make_shared<JarvoSmartCameraDetectSettingViewController>();
+        page->setDevId(kCamera);
+        page->setDpManager(dp);
+        nav->pushViewController(page, false);
+        NSRunLoop::runUntilIdle();
+        return page;
+    }
+    static std::vector<std::string> texts(const JarvoSmartCameraBaseSettingViewController& page)
+    {
+        std::vector<std::string> out;
+        for (const auto& s : page.datas())
+            for (const auto& r : s->rowModels)
+                out.push_back(r->leftText().value_or("") + (r->rightText() && !r->rightText()->empty() ? "=" + *r->rightText() : ""));
+        return out;
+    }
+    static std::shared_ptr<JarvoSmartCameraSettingRowModel> row(const JarvoSmartCameraBaseSettingViewController& page,
+        const std::string& left)
+    {
+        for (const auto& s : page.datas())
+            for (const auto& r : s->rowModels)
+                if (r->leftText() == left)
+                    return r;
+        return nullptr;
+    }
+
+    MqttTestBroker broker;
+    std::unique_ptr<CamSimProcess> camsim;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JarvoSmartCameraDPManager> dp;
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<StillDelegate> delegate { std::make_shared<StillDelegate>() };
+};
+
+} // namespace
+
+TEST_F(CameraDetectPagesBroker, TheSettingsRowOpensTheDetectionPageWhoseWritesLandWhenTheCameraReportsThem)
+{
+    auto main = std::make_shared<JarvoSmartCameraSettingViewController>();
+    main->setDevId(kCamera);
+    nav->pushViewController(main, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Detection and alarms"));
+    NSRunLoop::runUntilIdle();
+    auto page = top<JarvoSmartCameraDetectSettingViewController>();
+    ASSERT_TRUE(page) << "the row opens the detection page";
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Motion detection", "Motion sensitivity=Medium", "Watch one area",
+                                "People only", "Pet detection", "Outline moving objects", "Sound detection",
+                                "Alarm schedule", "Alarm interval=1 min", "Siren on alarm" }));
+
+    // Motion off: camsim keeps it and the rows that refine motion go.
+    auto motion = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Motion detection"));
+    ASSERT_TRUE(motion);
+    motion->switchValuedChanged(nullptr);
+    ASSERT_TRUE(arrives([&] { return !row(*page, "Motion sensitivity"); }));
+    EXPECT_EQ(kept("134"), Value(false));
+    EXPECT_TRUE(row(*page, "Outline moving objects")) << "the outline stays while motion is off";
+    EXPECT_FALSE(row(*page, "People only"));
+    EXPECT_FALSE(motionAt("12:00", box(0, 0, 100, 100))) << "no motion alarm with detection off";
+
+    // Back on, then the sensitivity through the option page.
+    std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Motion detection"))->switchValuedChanged(nullptr);
+    ASSERT_TRUE(arrives([&] { return row(*page, "Motion sensitivity") != nullptr; }));
+    row(*page, "Motion sensitivity")->performAction();
+    ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
+    auto selector = top<JarvoSmartSelectorViewController>();
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { "Low", "Medium", "High" }));
+    selector->choose(2);
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the option page closes on the report";
+    EXPECT_EQ(row(*page, "Motion sensitivity")->rightText(), "High");
+    EXPECT_EQ(kept("106"), Value("2"));
+}
+
+TEST_F(CameraDetectPagesBroker, WatchingOneAreaWithNoneStoredOpensTheAreaPageAtOnce)
+{
+    auto page = openDetect();
+    auto area = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Watch one area"));
+    ASSERT_TRUE(area);
+    area->switchValuedChanged(nullptr);
+    ASSERT_TRUE(arrives([&] { return top<JVCameraMotionAreaSettingViewController>() != nullptr; }));
+    EXPECT_EQ(kept("168"), Value(true));
+    EXPECT_TRUE(row(*page, "Watched area")) << "the area row joins the list";
+    EXPECT_EQ(row(*page, "Watched area")->rightText(), "Change");
+}
+
+TEST_F(CameraDetectPagesBroker, TheSchedulePageWritesTheModeAndAPeriodAndTheCameraAlarmsOnlyWithinIt)
+{
+    auto page = openDetect();
+    row(*page, "Alarm schedule")->performAction();
+    ASSERT_TRUE(arrives([&] { return top<JarvoSmartAlarmTimeSettingViewController>() != nullptr; }));
+    auto schedule = top<JarvoSmartAlarmTimeSettingViewController>();
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(schedule->tableView()->indexPathForSelectedRow()->row(), 0) << "all day, as the camera says";
+    // "Within a period": written at once.
+    ASSERT_TRUE(arrives([&] { return UITestDriver::findViewWithText("Within a period") != nullptr; })) << "pushed";
+    auto tapped = UITestDriver::tapViewWithText("Within a period");
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("135")); }));
+    EXPECT_EQ(kept("135"), Value(true));
+    auto picker = schedule->timePickerView();
+    EXPECT_EQ(picker->beginTime(), "00:00");
+    EXPECT_EQ(picker->endTime(), "23:59");
+
+    // Wheels moved to 22:00 - 06:00: refused, nothing written.
+    NSDateFormatter f;
+    f.setDateFormat("HH:mm");
+    f.setLocale(NSLocale("en_GB"));
+    auto turn = [&](const std::shared_ptr<UIDatePicker>& wheel, const char* time) {
+        wheel->setDate(*f.dateFromString(time));
+        picker->datePickerValueChanged(*wheel);
+    };
+    turn(picker->leftPicker(), "22:00");
+    turn(picker->rightPicker(), "06:00");
+    auto save = JVNavigationBarItem::itemWithTitle("Save");
+    schedule->jv_naviRightItemAction(*save);
+    NSRunLoop::runUntilIdle();
+    EXPECT_NE(UITestDriver::viewDump(false).find("The end must be later than the start"), std::string::npos)
+        << "the toast says why";
+    EXPECT_EQ(nav->viewControllers().back(), schedule);
+    EXPECT_EQ(kept("114"), Value("00:00|23:59"));
+
+    turn(picker->leftPicker(), "08:30");
+    turn(picker->rightPicker(), "18:00");
+    schedule->jv_naviRightItemAction(*save);
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "saved, the page closes";
+    EXPECT_EQ(kept("114"), Value("08:30|18:00"));
+    struct Case {
+        const char* at;
+        bool alarm;
+    };
+    for (const auto& c : std::vector<Case> { { "08:29", false }, { "08:30", true }, { "12:00", true }, { "18:00", true },
+             { "18:01", false }, { "23:00", false } })
+        EXPECT_EQ(motionAt(c.at, box(10, 10, 20, 20)), c.alarm) << c.at;
+}
+
+TEST_F(CameraDetectPagesBroker, TheAreaDraggedByItsCornerIsSavedAndTheCameraAlarmsOnlyForObjectsCrossingIt)
+{
+    bool on = false;
+    dp->setValue_forDP(Value(true), "168", [&](const Value&) { on = true; }, [](const NSError&) { });
+    ASSERT_TRUE(arrives([&] { return on; }));
+    landscape();
+    auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
+    page->setDevId(kCamera);
+    page->setDpManager(dp);
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    auto crop = page->tkImageView();
+    ASSERT_TRUE(crop);
+    CGSize image = crop->imageView()->bounds().size;
+    EXPECT_EQ(crop->currentCropFrame(), CGRect::make(0, 0, 100, 100)) << "no area stored: the whole picture";
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "motion_area_whole"));
+
+    // The top-left corner dragged to the picture's middle, by touch.
+    auto corner = crop->corner(TKCropGeometry::TopLeft);
+    CGPoint from = corner->convertPoint_toView(CGPoint { 22, 22 }, nullptr);
+    CGPoint middle = crop->imageView()->convertPoint_toView(CGPoint { image.width / 2, image.height / 2 }, nullptr);
+    ASSERT_TRUE(UITestDriver::drag(from, middle, 10, 0.2));
+    NSRunLoop::runUntilIdle();
+    CGRect percent = crop->currentCropFrame();
+    // The handle's centre follows the finger; the area starts inside the
+    // 44-point handle by its line's overhang (half of 44 less 2).
+    EXPECT_EQ(percent.origin.x, std::round((image.width / 2 - 20) / image.width * 100));
+    EXPECT_EQ(percent.origin.y, std::round((image.height / 2 - 20) / image.height * 100));
+    EXPECT_EQ(percent.origin.x + percent.size.width, 100) << "the bottom-right corner stays";
+    EXPECT_EQ(percent.origin.y + percent.size.height, 100);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "motion_area_dragged"));
+
+    auto saved = UITestDriver::tapViewWithText("Save");
+    ASSERT_TRUE(saved) << saved.error().description() << UITestDriver::viewDump();
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() != page; })) << "saved, the page closes";
+    JarvoSmartCameraMotionRegion want { std::int64_t(percent.origin.x), std::int64_t(percent.origin.y),
+        std::int64_t(percent.size.width), std::int64_t(percent.size.height) };
+    EXPECT_EQ(kept("169"), Value(want.text()));
+    EXPECT_FALSE(motionAt("12:00", box(0, 0, 30, 30))) << "an object in the top-left quarter";
+    EXPECT_TRUE(motionAt("12:00", box(60, 60, 10, 10))) << "an object inside the area";
+    EXPECT_TRUE(motionAt("12:00", box(40, 40, 15, 15))) << "an object crossing into the area";
+}
+
+TEST_F(CameraDetectPagesBroker, AStoredAreaIsPlacedOnTheCropViewAndCancelWritesNothing)
+{
+    JarvoSmartCameraMotionRegion stored { 25, 25, 50, 50 };
+    bool done = false;
+    dp->setValue_forDP(Value(stored.text()), "169", [&](const Value&) { done = true; }, [](const NSError&) { });
+    ASSERT_TRUE(arrives([&] { return done; }));
+    landscape();
+    auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
+    page->setDevId(kCamera);
+    page->setDpManager(dp);
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    auto crop = page->tkImageView();
+    CGSize c = crop->bounds().size;
+    CGRect area = crop->cropAreaView()->frame();
+    EXPECT_DOUBLE_EQ(area.origin.x, 25 * c.width / 100);
+    EXPECT_DOUBLE_EQ(area.size.height, 50 * c.height / 100);
+    EXPECT_EQ(crop->currentCropFrame(), CGRect::make(25, 25, 50, 50)) << "a 16:9 picture reads back unchanged";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_NE(nav->viewControllers().back(), page);
+    EXPECT_EQ(kept("169"), Value(stored.text()));
+}
