@@ -518,7 +518,8 @@ void JVMultiCameraViewController::addNotifications()
     on(UIApplicationDidBecomeActiveNotification, [](JVMultiCameraViewController& p, const NSNotification&) { p.m_canRotate = true; });
     on(kOrientationNotification, [](JVMultiCameraViewController& p, const NSNotification&) { p.statusBarOrientationChanged(); });
     on(kNotificationGatewayRemoved, [](JVMultiCameraViewController& p, const NSNotification& n) {
-        const Value& gwId = JVNotificationPayload::valueOf(n)["gwId"];
+        Value payload = JVNotificationPayload::valueOf(n);
+        const Value& gwId = payload["gwId"];
         if (gwId.isString())
             p.deviceRemoved(gwId.stringValue());
     });
