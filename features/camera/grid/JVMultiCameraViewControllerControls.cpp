@@ -6,6 +6,7 @@
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
@@ -20,6 +21,11 @@ constexpr const char* kZoomDP = "163";
 constexpr const char* kZoomStopDP = "164";
 constexpr double kOverlaySide = 60;
 constexpr double kPadSlide = 0.3;
+// The panel bundle's pictures of the camera tools.
+constexpr const char* kSoundOff = "jv_camera_playback_SoundOff";
+constexpr const char* kSoundOn = "jv_camera_playback_SoundOn";
+constexpr const char* kRecordOff = "jv_camera_tool_record";
+constexpr const char* kRecordOn = "jv_camera_tool_stop";
 
 // Runs `then` when photo-library access allows.
 void checkPhotoPermission(std::function<void()> then)
@@ -58,21 +64,22 @@ void JVMultiCameraViewController::addButtonBar()
         button->addTarget(weakly([action](JVMultiCameraViewController& self, UIControl&) { (self.*action)(); }),
             UIControlEventTouchUpInside);
     };
-    m_soundBtn = make("jv_camera_tool_soundoff_normal", "ipc_panel_button_sound", "jarvo_ipc_mute");
+    m_soundBtn = make(kSoundOff, "ipc_panel_button_sound", "jarvo_ipc_mute");
     tap(m_soundBtn, &JVMultiCameraViewController::soundAction);
-    m_snapBtn = make("jv_camera_tool_snapshoot_normal", "ipc_panel_button_screenshot", "jarvo_ipc_snap");
+    m_snapBtn = make("jv_camera_tool_snapshot", "ipc_panel_button_screenshot", "jarvo_ipc_snap");
     tap(m_snapBtn, &JVMultiCameraViewController::snapShootAction);
-    m_micBtn = make("jv_camera_oneWay_mic", "ipc_panel_button_speak", "jarvo_ipc_talk");
+    m_micBtn = make("jv_camera_tool_mic", "ipc_panel_button_speak", "jarvo_ipc_talk");
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.startTalk(); }), UIControlEventTouchDown);
     m_micBtn->addTarget(weakly([](JVMultiCameraViewController& self, UIControl&) { self.talkOverAction(); }),
         UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
-    m_recordBtn = make("jv_camera_tool_recordoff_normal", "ipc_panel_button_record", "jarvo_ipc_record_off");
+    m_recordBtn = make(kRecordOff, "ipc_panel_button_record", "jarvo_ipc_record_off");
     tap(m_recordBtn, &JVMultiCameraViewController::recordAction);
     m_fullScreenBtn = std::make_shared<UIButton>();
     if (auto picture = jv_ipc_panel_imageNamed("jv_camera_control_fullscreen_normal"))
         m_fullScreenBtn->setImage(picture, UIControlStateNormal);
     else
         m_fullScreenBtn->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
+    m_fullScreenBtn->titleLabel()->setFont(UIFont::systemFontOfSize(12));
     m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_full");
     m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     tap(m_fullScreenBtn, &JVMultiCameraViewController::fullscreenAction);
@@ -107,7 +114,7 @@ void JVMultiCameraViewController::updateSoundButton(bool muted)
     if (!m_soundBtn)
         return;
     m_soundBtn->stopLoadingWithEnabled(m_soundBtn->isEnabled());
-    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_tool_soundoff_normal" : "jv_camera_tool_soundon_normal"))
+    if (auto picture = jv_ipc_panel_imageNamed(muted ? kSoundOff : kSoundOn))
         m_soundBtn->setImage(picture, UIControlStateNormal);
     m_soundBtn->setAccessibilityIdentifier(muted ? "jarvo_ipc_mute" : "jarvo_ipc_unmute");
 }
@@ -338,7 +345,7 @@ void JVMultiCameraViewController::updateRecordState()
 {
     auto camera = currentCamera();
     bool recording = camera && camera->isRecording();
-    if (auto picture = jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_recordon_normal" : "jv_camera_tool_recordoff_normal"))
+    if (auto picture = jv_ipc_panel_imageNamed(recording ? kRecordOn : kRecordOff))
         m_recordBtn->setImage(picture, UIControlStateNormal);
     m_recordBtn->setAccessibilityIdentifier(recording ? "jarvo_ipc_record_on" : "jarvo_ipc_record_off");
     for (const auto& b : { m_soundBtn, m_micBtn, m_snapBtn })
