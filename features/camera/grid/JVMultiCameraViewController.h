@@ -60,7 +60,7 @@ public:
 
     // The home's cameras, or a given list (a station's channels) as is.
     void setHomeId(std::int64_t homeId) override;
-    void setDeviceList(const Devices& devices);
+    void setDeviceList(const Devices& devices) override;
     // Selects the first tile of that device; an unknown id changes nothing.
     void selectCamera(const std::string& devId) override;
 
