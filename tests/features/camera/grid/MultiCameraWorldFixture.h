@@ -85,6 +85,39 @@ protected:
         return n;
     }
 
+    // More devices of the home (a station and its channels, say), put
+    // before camsim starts, and their camsim profiles.
+    virtual void putMoreDevices(CloudHomeStore&) { }
+    virtual void addMoreProfiles(Value&) { }
+    Value cameraProfile(const std::string& devId, const std::string& name, const std::string& kind, const std::string& p2pId,
+        const std::string& password, const std::string& localKey, int channels = 1)
+    {
+        auto [mqttUser, mqttPassword] = access().deviceLogin(devId);
+        return Value::dict({ { "devId", devId }, { "name", name }, { "kind", kind }, { "p2pType", 2 }, { "p2pId", p2pId },
+            { "password", password }, { "localKey", localKey }, { "productId", "camsim.grid.cam" }, { "width", 192 },
+            { "height", 108 }, { "fps", 5 }, { "channels", channels }, { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword } });
+    }
+    // The cloud's records of a camera the app links to.
+    void putCameraRecord(CloudHomeStore& homes, const CloudDevice& device, const std::string& p2pId, const std::string& password,
+        const std::string& kind, int channels = 1)
+    {
+        ASSERT_TRUE(cloud.store().putDevice(device));
+        Value extras = homes.deviceExtras(device.devId);
+        extras.set("skills", Value::dict({ { "p2pType", 2 } }));
+        ASSERT_TRUE(homes.putDeviceExtras(device.devId, extras));
+        ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kCameraRecords, device.devId,
+            Value::dict({ { "p2pId", p2pId }, { "password", password }, { "p2pType", 2 }, { "kind", kind }, { "channels", channels },
+                { "udpPort", 0 }, { "tcpPort", 0 } })));
+    }
+    // Syncs one more device into the home cache.
+    void syncDevice(const std::string& devId)
+    {
+        int answers = 0;
+        JarvoSmartDevice::syncDeviceInfoWithDevId(devId, homeId, [&] { ++answers; }, [&](const NSError&) { ++answers; });
+        ASSERT_TRUE(until([&] { return answers > 0; }, 20));
+        cache->drain();
+    }
+
     std::unique_ptr<DeviceSimBroker> broker;
     std::unique_ptr<CamSimProcess> camsim;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
@@ -121,14 +154,9 @@ private:
             device.localKey = localKey(i);
             device.online = true;
             device.dps = CloudCameraPoints::initialPoints(false);
-            ASSERT_TRUE(cloud.store().putDevice(device));
-            Value extras = homes.deviceExtras(cameras[i].devId);
-            extras.set("skills", Value::dict({ { "p2pType", 2 } }));
-            ASSERT_TRUE(homes.putDeviceExtras(cameras[i].devId, extras));
-            ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kCameraRecords, cameras[i].devId,
-                Value::dict({ { "p2pId", cameras[i].p2pId }, { "password", password(i) }, { "p2pType", 2 }, { "kind", "standard" },
-                    { "channels", 1 }, { "udpPort", 0 }, { "tcpPort", 0 } })));
+            ASSERT_NO_FATAL_FAILURE(putCameraRecord(homes, device, cameras[i].p2pId, password(i), "standard"));
         }
+        ASSERT_NO_FATAL_FAILURE(putMoreDevices(homes));
         auto session = cloud.openSession(owner.uid, app.appKey);
         ASSERT_TRUE(session);
         user = cloud.loginResult(owner, *session);
@@ -137,13 +165,9 @@ private:
     void startCamsim()
     {
         Value profiles = Value::array();
-        for (std::size_t i = 0; i < cameras.size(); ++i) {
-            auto [mqttUser, mqttPassword] = access().deviceLogin(cameras[i].devId);
-            profiles.append(Value::dict({ { "devId", cameras[i].devId }, { "name", cameras[i].name }, { "kind", "standard" },
-                { "p2pType", 2 }, { "p2pId", cameras[i].p2pId }, { "password", password(i) }, { "localKey", localKey(i) },
-                { "productId", "camsim.grid.cam" }, { "width", 192 }, { "height", 108 }, { "fps", 5 }, { "mqttUser", mqttUser },
-                { "mqttPassword", mqttPassword } }));
-        }
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            profiles.append(cameraProfile(cameras[i].devId, cameras[i].name, "standard", cameras[i].p2pId, password(i), localKey(i)));
+        addMoreProfiles(profiles);
         std::string caFile = (dir / "camsim-ca.pem").string();
         testsupport::writeFile(caFile, cloud.caCertificatePem());
         std::string keyFile = (dir / "rendezvous-key").string();
@@ -180,12 +204,8 @@ private:
     void signInAndSync()
     {
         devicekit::signInAndSync(user, *cache, homeId, "Lake house", cameras[0].devId);
-        for (std::size_t i = 1; i < cameras.size(); ++i) {
-            int answers = 0;
-            JarvoSmartDevice::syncDeviceInfoWithDevId(cameras[i].devId, homeId, [&] { ++answers; }, [&](const NSError&) { ++answers; });
-            ASSERT_TRUE(until([&] { return answers > 0; }, 20));
-        }
-        cache->drain();
+        for (std::size_t i = 1; i < cameras.size(); ++i)
+            ASSERT_NO_FATAL_FAILURE(syncDevice(cameras[i].devId));
         for (const auto& c : cameras)
             ASSERT_TRUE(cache->getDeviceInfoWithDevId(c.devId)) << c.devId;
     }
