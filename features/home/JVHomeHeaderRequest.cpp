@@ -190,6 +190,7 @@ void JVHomeHeaderRequest::updateHeader()
     headerEntity().enableVoiceControl = voice
         && voice->enabled(config ? config->iflyAppKey().value_or("") : "", config ? config->ggAppKey().value_or("") : "");
     checkIfWeahterShouldShow();
+    headerEntity().isShowIpc = flags.isShowIpc;
 }
 
 void JVHomeHeaderRequest::showErrorTips(bool internetReachable)

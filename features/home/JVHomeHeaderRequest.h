@@ -49,6 +49,7 @@ public:
     struct HomeFlags {
         bool onlyOneHome { false };
         bool isCurrentDefaultHome { false };
+        bool isShowIpc { false };
     };
     using HomeFlagsSource = std::function<HomeFlags()>;
     void setHomeFlagsSource(HomeFlagsSource source) { m_homeFlags = std::move(source); }

@@ -1,5 +1,6 @@
 #include "features/home/JVSmartHouseHomeBiz.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "foundation/kv/JVSLKVOperator.h"
@@ -7,6 +8,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -145,6 +147,16 @@ bool JVSmartHouseHomeBiz::isCurrentDefaultHome() const
         return false;
     return model->geoName().empty() && model->latitude() == 0 && model->longitude() == 0 && home->roomList().empty()
         && model->name() == jv_localized("jv_home_default_home_name");
+}
+
+bool JVSmartHouseHomeBiz::isShowIpc() const
+{
+    auto current = currentHome();
+    auto home = current ? JarvoSmartHome::homeWithHomeId(current->homeId()) : nullptr;
+    if (!home)
+        return false;
+    auto devices = home->deviceList();
+    return std::count_if(devices.begin(), devices.end(), [](const auto& d) { return d && d->category() == "sp"; }) >= 2;
 }
 
 void JVSmartHouseHomeBiz::fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,

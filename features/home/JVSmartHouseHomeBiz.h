@@ -93,6 +93,9 @@ public:
     // The current home is still the untouched default home: no place, no
     // rooms, the default name.
     bool isCurrentDefaultHome() const;
+    // The top bar offers the multi-camera grid once the current home holds
+    // two cameras.
+    bool isShowIpc() const;
     // Loads the home list from the cloud into the cache.
     void fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,
         std::function<void(const NSError&)> failure);

@@ -31,10 +31,14 @@ bool CamSimProfile::answersTo(const std::string& cameraId, int& channel) const
         channel = 0;
         return true;
     }
-    if (channels > 1 && cameraId.size() > own.size() + 1 && cameraId.compare(0, own.size(), own) == 0
-        && cameraId[own.size()] == '#') {
-        int n = std::atoi(cameraId.c_str() + own.size() + 1);
-        if (n >= 1 && n <= channels && cameraId.substr(own.size() + 1) == std::to_string(n)) {
+    // A channel is "<station>#<n>": the app names the station by its
+    // device id, older callers by its P2P id.
+    for (const std::string* station : { &own, &devId }) {
+        if (channels <= 1 || cameraId.size() <= station->size() + 1 || cameraId.compare(0, station->size(), *station) != 0
+            || cameraId[station->size()] != '#')
+            continue;
+        int n = std::atoi(cameraId.c_str() + station->size() + 1);
+        if (n >= 1 && n <= channels && cameraId.substr(station->size() + 1) == std::to_string(n)) {
             channel = n;
             return true;
         }

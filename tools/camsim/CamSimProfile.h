@@ -47,7 +47,7 @@ struct CamSimProfile {
     // hex(MD5(password || "||" || localKey)).
     std::string credential() const;
     // The identities a Hello may name: p2pId (or devId for type 4), and for
-    // a station "<id>#<channel>" for channels 1..N.
+    // a station "<id>#<channel>" for channels 1..N, <id> its p2pId or devId.
     bool answersTo(const std::string& cameraId, int& channel) const;
 
     static Result<CamSimProfile> fromValue(const Value& value);

@@ -45,6 +45,46 @@ const char* panelNameOf(const std::string& kind)
     return "commonCamera2";
 }
 
+// A station's channels: sub-devices of the station (its "parentId", their
+// "nodeId" 1..n) that link through it as "<station>#<n>", under its key
+// and password.
+Status seedChannels(LocalCloud& cloud, const std::string& stationId, int channels, std::int64_t homeId)
+{
+    CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
+    auto stationDevice = store.device(stationId);
+    auto stationRecord = store.document(CloudCameraDemo::kCameraRecords, stationId);
+    if (!stationDevice || !stationRecord)
+        return {};
+    if (!homes.product("camsim.channel"))
+        JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "camsim.channel" }, { "name", "Station camera" }, { "category", "sp" },
+            { "categoryCode", "sp" }, { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::channelSchema().toJSON() } }) },
+            { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", "commonCamera2" } }) } })));
+    for (int n = 1; n <= channels; ++n) {
+        std::string devId = stationId + "-ch" + std::to_string(n);
+        if (store.device(devId))
+            continue;
+        CloudDevice device;
+        device.devId = devId;
+        device.homeId = homeId;
+        device.name = "Yard camera " + std::to_string(n);
+        device.productId = "camsim.channel";
+        device.localKey = stationDevice->localKey;
+        device.dps = CloudCameraPoints::channelPoints(90 - 30 * (n - 1));
+        JV_TRY_STATUS(store.putDevice(device));
+        Value extras = homes.deviceExtras(devId);
+        extras.set("skills", Value::dict({ { "p2pType", (*stationRecord)["p2pType"] } }));
+        extras.set("parentId", stationId);
+        extras.set("nodeId", std::to_string(n));
+        JV_TRY_STATUS(homes.putDeviceExtras(devId, extras));
+        JV_TRY_STATUS(store.putDocument(CloudCameraDemo::kCameraRecords, devId,
+            Value::dict({ { "p2pId", stationId + "#" + std::to_string(n) }, { "password", (*stationRecord)["password"] },
+                { "p2pType", (*stationRecord)["p2pType"] }, { "kind", "channel" }, { "channels", 1 }, { "udpPort", 0 },
+                { "tcpPort", 0 } })));
+    }
+    return {};
+}
+
 } // namespace
 
 std::string CloudCameraDemo::rendezvousKey(const CloudStore& store)
@@ -79,11 +119,13 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         bool motor = std::string(camera.kind) == "ptz";
         // The porch and garden cameras' points are camsim's.
         bool live = motor || std::string(camera.kind) == "standard";
+        bool station = std::string(camera.kind) == "station";
+        Value schema = station ? CloudCameraPoints::stationSchema() : live ? CloudCameraPoints::schema(motor) : Value::array();
         // A store seeded before the cameras had panels gets them too.
         if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
             JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
                 { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
-                { "schemaInfo", Value::dict({ { "schema", live ? CloudCameraPoints::schema(motor).toJSON() : "[]" } }) },
+                { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
                 { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", panelNameOf(camera.kind) } }) } })));
         if (!store.device(camera.devId)) {
             CloudDevice device;
@@ -92,7 +134,7 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             device.name = camera.name;
             device.productId = productId;
             device.localKey = randomHex(8);
-            device.dps = live ? CloudCameraPoints::initialPoints(motor) : Value::dict();
+            device.dps = station ? CloudCameraPoints::stationPoints() : live ? CloudCameraPoints::initialPoints(motor) : Value::dict();
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -106,6 +148,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                     { "kind", camera.kind }, { "channels", camera.channels },
                     { "udpPort", ports.firstCameraPort + 2 * index }, { "tcpPort", ports.firstCameraPort + 2 * index + 1 } })));
         }
+        if (station)
+            JV_TRY_STATUS(seedChannels(cloud, camera.devId, camera.channels, homeId));
         ++index;
     }
     return CloudCameraStorage::seed(cloud);

@@ -48,4 +48,30 @@ Value initialPoints(bool motor)
     return dps;
 }
 
+Value stationSchema()
+{
+    return Value::array({ Value::dict({ { "id", 114 }, { "code", "siren_switch" }, { "mode", "rw" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "bool" } }) } }) });
+}
+
+Value stationPoints() { return Value::dict({ { "114", false } }); }
+
+Value channelSchema()
+{
+    Value out = schema(false);
+    out.append(Value::dict({ { "id", 145 }, { "code", "wireless_electricity" }, { "mode", "ro" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 100 }, { "scale", 0 } }) } }));
+    out.append(Value::dict({ { "id", 146 }, { "code", "wireless_powermode" }, { "mode", "ro" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "enum" }, { "range", Value::array({ "0", "1" }) } }) } }));
+    return out;
+}
+
+Value channelPoints(int battery)
+{
+    Value dps = initialPoints(false);
+    dps.set("145", battery);
+    dps.set("146", "0");
+    return dps;
+}
+
 } // namespace CloudCameraPoints

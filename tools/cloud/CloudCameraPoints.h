@@ -2,7 +2,9 @@
 // CloudCameraPoints: the data points a camsim camera's product names in its
 // schema and the values the camera starts with (docs/protocols.md 63.15):
 // every camera has privacy "105", the SD card "110" and the siren "159";
-// a PTZ camera also its motor, zoom, memory-point and cruise points.
+// a PTZ camera also its motor, zoom, memory-point and cruise points. A
+// base station has its siren "114"; a station's battery channel adds its
+// level "145" and power source "146" ("1" on external power).
 
 #include <string_view>
 
@@ -11,4 +13,8 @@
 namespace CloudCameraPoints {
 Value schema(bool motor);
 Value initialPoints(bool motor);
+Value stationSchema();
+Value stationPoints();
+Value channelSchema();
+Value channelPoints(int battery);
 } // namespace CloudCameraPoints

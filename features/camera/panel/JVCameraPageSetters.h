@@ -10,12 +10,18 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+class JarvoSmartDeviceModel;
 
 class JVCameraPageSetters {
 public:
     virtual ~JVCameraPageSetters() = default;
     virtual void setHomeId(std::int64_t) { }
     virtual void selectCamera(const std::string&) { }
+    // The grid for a given list (a station's channels), kept as given.
+    virtual void setDeviceList(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) { }
     virtual void setIsBlackTheme(bool) { }
 };

@@ -188,7 +188,8 @@ void JVHomeIndexViewController::viewDidLoad()
         auto self = weak.lock();
         if (!self)
             return JVHomeHeaderRequest::HomeFlags {};
-        return JVHomeHeaderRequest::HomeFlags { self->m_homeBiz->hasOneHome(), self->m_homeBiz->isCurrentDefaultHome() };
+        return JVHomeHeaderRequest::HomeFlags { self->m_homeBiz->hasOneHome(), self->m_homeBiz->isCurrentDefaultHome(),
+            self->m_homeBiz->isShowIpc() };
     });
     m_listHandler = JVHomeListHandler::initWithHomeBiz(m_homeBiz);
     m_listHandler->setLocalDataUpdate([weak](unsigned type) {

@@ -307,3 +307,35 @@ TEST_F(CurrentHomeTest, TheHomeManagerTellsOfHomesAddedAndRemovedElsewhere)
 }
 
 } // namespace
+
+TEST_F(CurrentHomeTest, TheMultiCameraEntryShowsFromTheSecondCamera)
+{
+    auto device = [](const std::string& devId, const std::string& category) {
+        return JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", devId }, { "category", category } }));
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> categories;
+        bool shows;
+    } cases[] = {
+        { "no devices", {}, false },
+        { "one camera and a lamp", { "sp", "dj" }, false },
+        { "two cameras", { "sp", "dj", "sp" }, true },
+        { "three cameras", { "sp", "sp", "sp" }, true },
+    };
+    auto cache = JVHomeCacheService::sharedInstance();
+    setHomes({ home(101, J) });
+    auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+    biz->updateCurrentIndex();
+    ASSERT_TRUE(biz->currentHome());
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
+        for (std::size_t i = 0; i < c.categories.size(); ++i)
+            devices.push_back(device("d" + std::to_string(i), c.categories[i]));
+        cache->updateDeviceList(devices, 101);
+        cache->drain();
+        EXPECT_EQ(biz->isShowIpc(), c.shows) << c.name;
+    }
+    cache->updateDeviceList({}, 101);
+    cache->drain();
+}

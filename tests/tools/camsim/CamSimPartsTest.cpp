@@ -63,7 +63,7 @@ TEST(CamSimPartsTest, AStationAnswersForItsChannelsOnly)
     };
     for (const auto& c : { Case { "P1", true, 0 }, Case { "P1#1", true, 1 }, Case { "P1#3", true, 3 },
              Case { "P1#4", false, 0 }, Case { "P1#0", false, 0 }, Case { "P1#01", false, 0 }, Case { "st", false, 0 },
-             Case { "P1#", false, 0 } }) {
+             Case { "P1#", false, 0 }, Case { "st#2", true, 2 }, Case { "st#4", false, 0 }, Case { "stx#1", false, 0 } }) {
         SCOPED_TRACE(c.id);
         int channel = -1;
         EXPECT_EQ(p->answersTo(c.id, channel), c.answers);

@@ -46,6 +46,7 @@ inline constexpr const char* JarvoSmartCameraBasicPrivateDPName = "105";
 inline constexpr const char* JarvoSmartCameraSDCardStatusDPName = "110";
 inline constexpr const char* JarvoSmartCameraPTZControlDPName = "119";
 inline constexpr const char* JarvoSmartCameraBasicCalibrationDPName = "132";
+inline constexpr const char* JarvoSmartCameraWirelessAwakeDPName = "149";
 inline constexpr const char* JarvoSmartCameraSDCardStorageDPCode = "sd_storge";
 inline constexpr const char* JarvoSmartCameraSDCardStatusDPCode = "sd_status";
 inline constexpr const char* JarvoSmartCameraSDCardFormatDPCode = "sd_format";

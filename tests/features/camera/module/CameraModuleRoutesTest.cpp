@@ -201,9 +201,8 @@ TEST_F(CameraRoutes, TheRoutesAnswerByTheirParameters)
         { "videoCall", Value::dict({ { "devId", "door&x" }, { "time", std::int64_t(now) } }), false },
         { "jv_multi_camera_panel", Value::dict(), false },
         { "jv_multi_camera_panel", Value::dict({ { "homeId", "4#x" } }), false },
-        // No multi-camera grid is built into this app: nothing opens, and
-        // the route says so.
-        { "jv_multi_camera_panel", Value::dict({ { "homeId", "4" } }), false },
+        // The grid opens over the tab bar; with none up, nothing shows.
+        { "jv_multi_camera_panel", Value::dict({ { "homeId", "4" } }), true },
         { "msg_media_play", mediaParams("file:///etc/passwd"), false },
         { "msg_media_play", mediaParams(album + "/clip.mp4"), true },
     };

@@ -1,0 +1,344 @@
+// The grid headless on the manual clock, its cameras' configuration
+// fetched by the test (so a connect fails, or waits, on the test's word):
+// which tiles connect on each page, swipes and double taps, the tiles
+// that cannot join and why, the retry button, a device removed while the
+// page is open, the background rule, and the route from the home.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
+#include "features/camera/grid/JVMultiCameraViewController.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controllers/UITabBarController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/features/camera/live/CameraLiveSchema.h"
+#include "tests/features/camera/module/CameraModuleFixture.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+
+namespace {
+
+constexpr std::int64_t kHome = 4;
+
+struct CameraSpec {
+    std::string devId;
+    bool online { true };
+    std::int64_t p2pType { 2 };
+    bool asleep { false };
+    bool lowPower { false };
+    std::string uiName;
+};
+
+struct MultiCameraPage : CameraModuleTest {
+    void SetUp() override
+    {
+        CameraModuleTest::SetUp();
+        devicekit::resetKit();
+        cache = JVHomeCacheService::sharedInstance();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", kHome }, { "name", "Home" } })) });
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(kHome);
+        JarvoSmartCamera::setConfigFetcher([this](const std::string& devId, const std::string&, auto done) {
+            fetched.push_back(devId);
+            if (holdConnects) {
+                held.push_back(done);
+                return;
+            }
+            done(std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline")));
+        });
+    }
+    void TearDown() override
+    {
+        // A held connect answers before the page goes.
+        for (auto& done : held)
+            done(std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline")));
+        held.clear();
+        settle();
+        grid.reset();
+        JarvoSmartCamera::setConfigFetcher(nullptr);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        devicekit::resetKit();
+        CameraModuleTest::TearDown();
+    }
+    void putCameras(const std::vector<CameraSpec>& specs, std::vector<Value> others = {})
+    {
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> list;
+        std::int64_t order = 100;
+        for (const auto& s : specs) {
+            Value json = devicekit::deviceJSON(s.devId);
+            json.set("name", "Camera " + s.devId);
+            json.set("category", "sp");
+            json.set("isOnline", s.online);
+            json.set("homeDisplayOrder", order--);
+            Value schema = cameralive::ptzSchema();
+            Value dps = cameralive::ptzPoints();
+            dps.set("105", s.asleep);
+            if (s.lowPower) {
+                schema.append(Value::dict({ { "id", 149 }, { "code", "wireless_awake" }, { "mode", "rw" }, { "type", "obj" },
+                    { "property", Value::dict({ { "type", "bool" } }) } }));
+                dps.set("149", false);
+            }
+            json.set("schema", schema.toJSON());
+            json.set("dps", dps);
+            json.set("skills", Value::dict({ { "p2pType", s.p2pType } }));
+            if (!s.uiName.empty())
+                json.set("uiName", s.uiName);
+            list.push_back(JarvoSmartDeviceModel::fromJSON(json));
+        }
+        for (auto& json : others)
+            list.push_back(JarvoSmartDeviceModel::fromJSON(json));
+        cache->updateDeviceList(list, kHome);
+        cache->drain();
+    }
+    static std::vector<CameraSpec> plain(int n)
+    {
+        std::vector<CameraSpec> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back({ "cam" + std::to_string(i) });
+        return out;
+    }
+    void openGrid(const std::string& select = {})
+    {
+        grid = std::make_shared<JVMultiCameraViewController>();
+        grid->setHomeId(kHome);
+        if (!select.empty())
+            grid->selectCamera(select);
+        nav->pushViewController(grid, false);
+        settle();
+    }
+    std::vector<std::string> takeFetched()
+    {
+        auto out = fetched;
+        fetched.clear();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::shared_ptr<JVCameraNewStatusView> status(long i) { return grid->playViewAtIndex(i)->statusView(); }
+    std::string statusText(long i)
+    {
+        auto s = status(i);
+        if (s->status() == JVCameraStatusViewStatusLoading)
+            return s->loadingView()->text();
+        return (s->status() == JVCameraStatusViewStatusError ? s->errorLabel() : s->textLabel())->text();
+    }
+    void swipeLeft()
+    {
+        auto view = grid->collectionView();
+        CGRect f = view->frame();
+        double y = f.origin.y + f.size.height / 2;
+        ASSERT_TRUE(UITestDriver::drag({ f.size.width - 20, y }, { 20, y }, 10, 0.2));
+        settle(1.5);
+    }
+
+    std::shared_ptr<JVHomeCacheService> cache;
+    std::shared_ptr<JVMultiCameraViewController> grid;
+    std::vector<std::string> fetched;
+    bool holdConnects { false };
+    std::vector<std::function<void(const Result<Value>&)>> held;
+};
+
+} // namespace
+
+TEST_F(MultiCameraPage, OnlyThePageShownConnectsInGridAndInSingleView)
+{
+    putCameras(plain(6));
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0", "cam1", "cam2", "cam3" }));
+    EXPECT_EQ(grid->titleText(), "Camera cam0");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Camera cam0"));
+    EXPECT_EQ(statusText(0), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_FALSE(grid->soundButton()->isEnabled()) << "no picture, no controls";
+
+    // A swipe to the second page connects its two tiles and selects its first.
+    ASSERT_NO_FATAL_FAILURE(swipeLeft());
+    EXPECT_EQ(grid->currentPage(), 1u);
+    EXPECT_EQ(grid->selectedIndex(), 4u);
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam4", "cam5" }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Camera cam4"));
+
+    // A double tap on tile 5: single view on page 5, nothing restarted.
+    auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
+        grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(5, 0)));
+    ASSERT_TRUE(cell);
+    cell->doubleTapAction();
+    settle();
+    EXPECT_EQ(grid->pageSize(), 1u);
+    EXPECT_EQ(grid->currentPage(), 5u);
+    EXPECT_EQ(grid->selectedIndex(), 5u);
+    EXPECT_TRUE(takeFetched().empty());
+    EXPECT_EQ(grid->collectionView()->contentOffset().x, 5 * 375.0);
+
+    // Back to the grid from tile 1: page 0 connects again.
+    grid->pickCameraAtIndex(1);
+    settle();
+    EXPECT_EQ(grid->pageSize(), 4u);
+    EXPECT_EQ(grid->currentPage(), 0u);
+    EXPECT_EQ(grid->selectedIndex(), 1u);
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0", "cam1", "cam2", "cam3" }));
+
+    // Single view on page 3 connects with both neighbours when its page starts.
+    grid->pickCameraAtIndex(3);
+    grid->startStreamAtPage(grid->currentPage());
+    settle();
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam2", "cam3", "cam4" }));
+}
+
+TEST_F(MultiCameraPage, ATileThatCannotJoinSaysWhyAndNeverConnects)
+{
+    putCameras({ { "ok" }, { "old", true, 1 }, { "pblist", true, 2, false, false, "CameraPbList" },
+                   { "battery", true, 2, false, true }, { "away", false, 2, true }, { "sleeping", true, 2, true } },
+        { [] {
+             // A station's channel and a lamp have no tile of the home.
+             Value channel = devicekit::deviceJSON("channel");
+             channel.set("category", "sp");
+             channel.set("parentId", "station");
+             return channel;
+         }(),
+            devicekit::deviceJSON("lamp") });
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    ASSERT_EQ(grid->deviceList().size(), 6u);
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "ok" })) << "the rest of page 0 is refused";
+    struct Case {
+        long tile;
+        const char* key;
+    } cases[] = { { 1, "ipc_multi_view_unsupport_hint" }, { 2, "ipc_multi_view_unsupport_hint" },
+        { 3, "ipc_multi_view_unsupport_hint" } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(status(c.tile)->status(), JVCameraStatusViewStatusError) << c.tile;
+        EXPECT_EQ(statusText(c.tile), jv_localized(c.key)) << c.tile;
+    }
+    ASSERT_NO_FATAL_FAILURE(swipeLeft());
+    EXPECT_TRUE(takeFetched().empty());
+    EXPECT_EQ(statusText(4), jv_localized("title_device_offline")) << "offline is told before sleep";
+    EXPECT_EQ(statusText(5), jv_localized("ipc_errmsg_device_sleep_tip"));
+    // A refused tile has no retry button; the failed one has.
+    for (long tile : { 1, 2, 3, 4, 5 })
+        EXPECT_TRUE(status(tile)->button()->isHidden()) << tile;
+    EXPECT_FALSE(status(0)->button()->isHidden());
+}
+
+TEST_F(MultiCameraPage, ARunningConnectIsSharedAndAFailedTileRetries)
+{
+    putCameras(plain(2));
+    holdConnects = true;
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0", "cam1" }));
+    grid->connectCameraAtIndex(0);
+    grid->startStreamAtPage(0);
+    settle();
+    EXPECT_TRUE(takeFetched().empty()) << "no second connection while one runs";
+    EXPECT_EQ(statusText(0), jv_localized("ipc_errmsg_stream_connect"));
+    holdConnects = false;
+    for (auto& done : held)
+        done(std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline")));
+    held.clear();
+    settle();
+    EXPECT_EQ(status(0)->status(), JVCameraStatusViewStatusFailed);
+    EXPECT_EQ(statusText(1), jv_localized("ipc_errmsg_stream_connectfail"));
+    // The retry button of tile 1 connects tile 1 alone.
+    ASSERT_TRUE(UITestDriver::tapView(*status(1)->button()));
+    settle();
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam1" }));
+}
+
+TEST_F(MultiCameraPage, ARemovedDeviceIsToldAtItsNextConnection)
+{
+    putCameras(plain(2));
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    takeFetched();
+    NSNotificationCenter::defaultCenter().post(kNotificationGatewayRemoved,
+        JVNotificationPayload::make(Value::dict({ { "gwId", "cam1" } })));
+    EXPECT_EQ(statusText(1), jv_localized("ipc_errmsg_stream_connectfail")) << "kept until the next attempt";
+    grid->startStreamAtPage(0);
+    settle();
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0" }));
+    EXPECT_EQ(statusText(1), jv_localized("ipc_errmsg_device_lost"));
+}
+
+TEST_F(MultiCameraPage, TheBackgroundDropsTheConnectionsFiveSecondsLater)
+{
+    putCameras(plain(3));
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    takeFetched();
+    auto& center = NSNotificationCenter::defaultCenter();
+    // Back after 3 s: the disconnect never runs; the page starts again.
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    EXPECT_TRUE(grid->hasPendingDisconnect());
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(grid->hasPendingDisconnect());
+    center.post(UIApplicationWillEnterForegroundNotification);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(grid->hasPendingDisconnect());
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0", "cam1", "cam2" }));
+    clock->advance(4);
+    NSRunLoop::runUntilIdle();
+
+    // Away for 6 s: the disconnect runs at 5 s.
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    clock->advance(4.9);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(grid->hasPendingDisconnect());
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(grid->hasPendingDisconnect());
+}
+
+TEST_F(MultiCameraPage, AnEmptyHomeGivesAnEmptyPageWithoutTitle)
+{
+    putCameras({}, { devicekit::deviceJSON("lamp") });
+    ASSERT_NO_FATAL_FAILURE(openGrid("lamp"));
+    EXPECT_TRUE(grid->deviceList().empty());
+    EXPECT_EQ(grid->titleText(), "");
+    EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 0);
+    EXPECT_FALSE(grid->recordButton()->isEnabled());
+    grid->selectCamera("");
+    grid->selectCameraAtIndex(0);
+    EXPECT_EQ(grid->selectedIndex(), 0u);
+    EXPECT_EQ(grid->cameraAtIndex(0), nullptr);
+    EXPECT_EQ(grid->cameraAtIndex(-1), nullptr);
+}
+
+TEST_F(MultiCameraPage, SelectingACameraOpensItsPage)
+{
+    putCameras(plain(6));
+    ASSERT_NO_FATAL_FAILURE(openGrid("cam5"));
+    EXPECT_EQ(grid->selectedIndex(), 5u);
+    EXPECT_EQ(grid->currentPage(), 1u);
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam4", "cam5" }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Camera cam5"));
+    // A tap on tile 4 of the same page selects it; no stream changes.
+    auto cell = grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(4, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(UITestDriver::tapView(*cell));
+    settle();
+    EXPECT_EQ(grid->selectedIndex(), 4u);
+    EXPECT_TRUE(takeFetched().empty());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Camera cam4"));
+}
+
+TEST_F(MultiCameraPage, TheRouteFromTheHomePresentsTheGrid)
+{
+    putCameras(plain(2));
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({ nav });
+    window->setRootViewController(tabs);
+    settle();
+    ASSERT_TRUE(open("jv_multi_camera_panel", Value::dict({ { "homeId", std::to_string(kHome) } })));
+    settle();
+    auto presented = std::dynamic_pointer_cast<UINavigationController>(tabs->presentedViewController());
+    ASSERT_TRUE(presented);
+    grid = std::dynamic_pointer_cast<JVMultiCameraViewController>(presented->topViewController());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->deviceList().size(), 2u);
+    EXPECT_EQ(takeFetched(), (std::vector<std::string> { "cam0", "cam1" }));
+    // Its back item disconnects and closes the presentation.
+    grid->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_FALSE(tabs->presentedViewController());
+}

@@ -1,0 +1,214 @@
+#pragma once
+// The grid's world on loopback: the local cloud with its mosquitto, an
+// account whose home holds five cameras (their product's schema, their
+// P2P records and the rendezvous server the cloud hands out), the SDK
+// signed in with its device channel connected, and one camsim process
+// playing all five. Real time: camsim is another process.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/JVLoginKeychain.h"
+#include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/env/JVEnvConfig.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/device/DeviceKitBrokerWorld.h"
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraPoints.h"
+
+class MultiCameraWorldFixture : public CloudBrokerTestFixture {
+protected:
+    struct Camera {
+        std::string devId, name, p2pId;
+    };
+    const std::vector<Camera> cameras = {
+        { "grid-cam-0001", "Front door", "KVGRID-000001" },
+        { "grid-cam-0002", "Garden", "KVGRID-000002" },
+        { "grid-cam-0003", "Garage", "KVGRID-000003" },
+        { "grid-cam-0004", "Hallway", "KVGRID-000004" },
+        { "grid-cam-0005", "Terrace", "KVGRID-000005" },
+    };
+
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        CloudBrokerTestFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(putAccountAndCameras());
+        broker = startBroker();
+        ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+        ASSERT_NO_FATAL_FAILURE(startCamsim());
+        pointSdkAtCloud();
+        ASSERT_NO_FATAL_FAILURE(signInAndSync());
+        channel = devicekit::connectChannel(user,
+            { cloud.caCertificatePem(), brokerOptions.address, brokerOptions.port, mqttLogin(user), "iOS_camera_grid_world" }, cache);
+        ASSERT_TRUE(eventually([&] { return channel->isConnected(); })) << broker->log();
+        JVCameraPanelUtil::setStores((dir / "covers").string(), std::make_shared<JVLoginKeychain>((dir / "keychain").string()));
+    }
+
+    void TearDown() override
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        camsim.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+        JVCameraPanelUtil::setStores({}, nullptr);
+        cloud.stop();
+        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
+        JarvoSmartSDK::sharedInstance()->reset();
+        JVEnvConfig::sharedInstance()->reset();
+        CloudBrokerTestFixture::TearDown();
+    }
+
+    static bool until(const std::function<bool()>& done, double seconds = 60) { return NSRunLoop::runUntil(done, seconds); }
+    // The P2P links camsim holds open for a camera.
+    std::int64_t sessions(std::size_t i) { return camsim->control(cameras[i].devId, Value::dict())["sessions"].intValue(); }
+    std::size_t framesOf(std::size_t i)
+    {
+        std::size_t n = 0;
+        for (const auto& r : camsim->reports("frame"))
+            n += r["camera"].stringValue() == cameras[i].devId ? 1 : 0;
+        return n;
+    }
+
+    // More devices of the home (a station and its channels, say), put
+    // before camsim starts, and their camsim profiles.
+    virtual void putMoreDevices(CloudHomeStore&) { }
+    virtual void addMoreProfiles(Value&) { }
+    Value cameraProfile(const std::string& devId, const std::string& name, const std::string& kind, const std::string& p2pId,
+        const std::string& password, const std::string& localKey, int channels = 1)
+    {
+        auto [mqttUser, mqttPassword] = access().deviceLogin(devId);
+        return Value::dict({ { "devId", devId }, { "name", name }, { "kind", kind }, { "p2pType", 2 }, { "p2pId", p2pId },
+            { "password", password }, { "localKey", localKey }, { "productId", "camsim.grid.cam" }, { "width", 192 },
+            { "height", 108 }, { "fps", 5 }, { "channels", channels }, { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword } });
+    }
+    // The cloud's records of a camera the app links to.
+    void putCameraRecord(CloudHomeStore& homes, const CloudDevice& device, const std::string& p2pId, const std::string& password,
+        const std::string& kind, int channels = 1)
+    {
+        ASSERT_TRUE(cloud.store().putDevice(device));
+        Value extras = homes.deviceExtras(device.devId);
+        extras.set("skills", Value::dict({ { "p2pType", 2 } }));
+        ASSERT_TRUE(homes.putDeviceExtras(device.devId, extras));
+        ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kCameraRecords, device.devId,
+            Value::dict({ { "p2pId", p2pId }, { "password", password }, { "p2pType", 2 }, { "kind", kind }, { "channels", channels },
+                { "udpPort", 0 }, { "tcpPort", 0 } })));
+    }
+    // Syncs one more device into the home cache.
+    void syncDevice(const std::string& devId)
+    {
+        int answers = 0;
+        JarvoSmartDevice::syncDeviceInfoWithDevId(devId, homeId, [&] { ++answers; }, [&](const NSError&) { ++answers; });
+        ASSERT_TRUE(until([&] { return answers > 0; }, 20));
+        cache->drain();
+    }
+
+    std::unique_ptr<DeviceSimBroker> broker;
+    std::unique_ptr<CamSimProcess> camsim;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
+    std::int64_t homeId { 0 };
+    Value user;
+
+private:
+    std::string password(std::size_t i) const { return "pw-grid-camera-" + std::to_string(i); }
+    std::string localKey(std::size_t i) const { return "6a6b6c6d6e6f707" + std::to_string(i); }
+
+    void putAccountAndCameras()
+    {
+        CloudAccount account;
+        account.uid = "grid-owner";
+        account.username = "grid-owner@kalvor.test";
+        account.regionCode = "EU";
+        auto created = cloud.createAccount(account, "pw-grid-owner");
+        ASSERT_TRUE(created);
+        owner = *created;
+        CloudHome home;
+        home.ownerUid = owner.uid;
+        home.name = "Lake house";
+        homeId = *cloud.store().createHome(home);
+        CloudHomeStore homes(cloud.store());
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.grid.cam" }, { "name", "Camera" }, { "category", "sp" },
+            { "categoryCode", "sp" }, { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::schema(false).toJSON() } }) } })));
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            CloudDevice device;
+            device.devId = cameras[i].devId;
+            device.homeId = homeId;
+            device.name = cameras[i].name;
+            device.productId = "camsim.grid.cam";
+            device.localKey = localKey(i);
+            device.online = true;
+            device.dps = CloudCameraPoints::initialPoints(false);
+            ASSERT_NO_FATAL_FAILURE(putCameraRecord(homes, device, cameras[i].p2pId, password(i), "standard"));
+        }
+        ASSERT_NO_FATAL_FAILURE(putMoreDevices(homes));
+        auto session = cloud.openSession(owner.uid, app.appKey);
+        ASSERT_TRUE(session);
+        user = cloud.loginResult(owner, *session);
+    }
+
+    void startCamsim()
+    {
+        Value profiles = Value::array();
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            profiles.append(cameraProfile(cameras[i].devId, cameras[i].name, "standard", cameras[i].p2pId, password(i), localKey(i)));
+        addMoreProfiles(profiles);
+        std::string caFile = (dir / "camsim-ca.pem").string();
+        testsupport::writeFile(caFile, cloud.caCertificatePem());
+        std::string keyFile = (dir / "rendezvous-key").string();
+        testsupport::writeFile(keyFile, "grid-rendezvous-key\n");
+        camsim = std::make_unique<CamSimProcess>(profiles.toJSON(),
+            std::vector<std::string> { "--rendezvous-key-file", keyFile, "--mqtt-host", brokerOptions.address, "--mqtt-port",
+                std::to_string(brokerOptions.port), "--mqtt-ca", caFile });
+        ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+        ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
+            Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) }, { "key", "grid-rendezvous-key" } })));
+    }
+
+    void pointSdkAtCloud()
+    {
+        JarvoSmartCore::reset();
+        JarvoSmartCore::setBundleId(app.bundleId);
+        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
+        auto env = JVEnvConfig::sharedInstance();
+        env->reset();
+        env->setAppKey(app.appKey);
+        env->setSecretKey(app.appSecret);
+        env->setBundleId(app.bundleId);
+        env->setBaseApiUrl(cloud.apiUrl());
+        env->setAreaCode("EU");
+        auto sdk = JarvoSmartSDK::sharedInstance();
+        sdk->reset();
+        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
+        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
+        auto dns = JarvoSmartHTTPDNS::sharedInstance();
+        dns->setServiceHost(cloud.apiHost());
+        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
+    }
+
+    void signInAndSync()
+    {
+        devicekit::signInAndSync(user, *cache, homeId, "Lake house", cameras[0].devId);
+        for (std::size_t i = 1; i < cameras.size(); ++i)
+            ASSERT_NO_FATAL_FAILURE(syncDevice(cameras[i].devId));
+        for (const auto& c : cameras)
+            ASSERT_TRUE(cache->getDeviceInfoWithDevId(c.devId)) << c.devId;
+    }
+
+    CloudAccount owner;
+};

@@ -1,0 +1,155 @@
+// The grid against camsim and the local cloud: five cameras, four on the
+// first page. Only the page shown links to its cameras and streams; a
+// swipe keeps the first page's links but stops their pictures; a double
+// tap shows one camera. The live tiles held at one time are the
+// reference pictures of both views.
+
+#include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
+#include "features/camera/grid/JVMultiCameraViewController.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/grid/MultiCameraWorldFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+// 2026-12-28 10:00:00 UTC: what the held pictures' clocks show.
+constexpr std::int64_t kHeldMs = 1798452000000;
+
+class MultiCameraWorldTest : public MultiCameraWorldFixture {
+protected:
+    void SetUp() override
+    {
+        MultiCameraWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (grid)
+            grid->disconnectAll();
+        grid.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntilIdle();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        resources.reset();
+        MultiCameraWorldFixture::TearDown();
+    }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.3);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    // The camera of tile i.
+    std::size_t cameraOf(std::size_t tile)
+    {
+        const auto& id = grid->deviceList()[tile]->devId();
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            if (cameras[i].devId == id)
+                return i;
+        ADD_FAILURE() << id;
+        return 0;
+    }
+    bool tilePlays(std::size_t tile)
+    {
+        auto camera = grid->cameraAtIndex(long(tile));
+        return camera && camera->isPreviewing() && grid->playViewAtIndex(long(tile))->statusView()->isHidden();
+    }
+    // Waits until each listed camera has sent `count` more frames.
+    bool framesFlow(const std::vector<std::size_t>& tiles, std::size_t count)
+    {
+        std::vector<std::size_t> before;
+        for (auto t : tiles)
+            before.push_back(framesOf(cameraOf(t)));
+        return camsim->pump([&] {
+            for (std::size_t k = 0; k < tiles.size(); ++k)
+                if (framesOf(cameraOf(tiles[k])) < before[k] + count)
+                    return false;
+            return true;
+        });
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVMultiCameraViewController> grid;
+};
+
+} // namespace
+
+TEST_F(MultiCameraWorldTest, OnlyThePageShownLinksAndPlays)
+{
+    for (const auto& c : cameras)
+        camsim->control(c.devId, Value::dict({ { "hold", kHeldMs } }));
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(homeId);
+    ASSERT_EQ(grid->deviceList().size(), 5u);
+    nav->pushViewController(grid, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && tilePlays(1) && tilePlays(2) && tilePlays(3);
+    }));
+    EXPECT_TRUE(grid->soundButton()->isEnabled()) << "the selected tile plays";
+    EXPECT_TRUE(UITestDriver::findViewWithText(grid->deviceList()[0]->name()));
+    for (std::size_t tile = 0; tile < 4; ++tile)
+        EXPECT_EQ(sessions(cameraOf(tile)), 1) << "tile " << tile;
+    EXPECT_EQ(sessions(cameraOf(4)), 0) << "the second page stays unlinked";
+    EXPECT_FALSE(grid->cameraAtIndex(4)->isConnected());
+    ASSERT_TRUE(framesFlow({ 0, 1, 2, 3 }, 10));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/grid/reference",
+        "grid_four_held", testsupport::kVideoPictureLevels));
+
+    // The second page: its tile links and plays; the first page's links stay.
+    CGRect f = grid->collectionView()->frame();
+    double y = f.origin.y + f.size.height / 2;
+    ASSERT_TRUE(UITestDriver::drag({ f.size.width - 20, y }, { 20, y }, 10, 0.2));
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return grid->currentPage() == 1 && tilePlays(4);
+    }));
+    EXPECT_EQ(grid->selectedIndex(), 4u);
+    EXPECT_TRUE(UITestDriver::findViewWithText(grid->deviceList()[4]->name()));
+    ASSERT_TRUE(until([&] {
+        for (std::size_t tile = 0; tile < 4; ++tile)
+            if (grid->cameraAtIndex(long(tile))->isPreviewing())
+                return false;
+        return true;
+    })) << "the first page's pictures stop";
+    for (std::size_t tile = 0; tile < 5; ++tile)
+        EXPECT_EQ(sessions(cameraOf(tile)), 1) << "tile " << tile;
+
+    // A double tap on the tile: one camera on the page.
+    auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
+        grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(4, 0)));
+    ASSERT_TRUE(cell);
+    cell->doubleTapAction();
+    settle();
+    EXPECT_EQ(grid->pageSize(), 1u);
+    EXPECT_TRUE(tilePlays(4));
+    ASSERT_TRUE(framesFlow({ 4 }, 10));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/grid/reference",
+        "grid_one_held", testsupport::kVideoPictureLevels));
+}

@@ -1,0 +1,207 @@
+// The base-station panel against the local cloud and camsim: a recorder
+// station with two channels the cloud lists as its sub-devices, made by
+// the panel factory for "ipcBaseStation". The rows follow the cloud's
+// records in node order with their battery; the offline banner; the
+// bottom bar plays both channels in the grid through the station's link.
+
+#include "features/camera/grid/JVMultiCameraViewController.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
+#include "features/camera/station/JVIPCBaseStationViewController.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/grid/MultiCameraWorldFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+constexpr const char* kStation = "grid-station-01";
+constexpr const char* kStationP2p = "KVSTATION-000001";
+constexpr const char* kStationKey = "7a7b7c7d7e7f8081";
+constexpr const char* kStationPassword = "pw-grid-station";
+constexpr std::int64_t kHeldMs = 1798452000000;
+
+class BaseStationWorldTest : public MultiCameraWorldFixture {
+protected:
+    struct Channel {
+        const char* devId;
+        const char* name;
+        const char* nodeId;
+        int battery;
+    };
+    // The cloud lists channel 2 first; a recorder shows channel 1 first.
+    const std::vector<Channel> channels = { { "grid-station-ch2", "Yard right", "2", 36 }, { "grid-station-ch1", "Yard left", "1", 80 } };
+
+    void putMoreDevices(CloudHomeStore& homes) override
+    {
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.grid.station" }, { "name", "Base station" }, { "category", "dvr" },
+            { "categoryCode", "dvr" }, { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::stationSchema().toJSON() } }) },
+            { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", "ipcBaseStation" } }) } })));
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.grid.channel" }, { "name", "Station camera" }, { "category", "sp" },
+            { "categoryCode", "sp" }, { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::channelSchema().toJSON() } }) } })));
+        CloudDevice station;
+        station.devId = kStation;
+        station.homeId = homeId;
+        station.name = "Yard base station";
+        station.productId = "camsim.grid.station";
+        station.localKey = kStationKey;
+        station.online = true;
+        station.dps = CloudCameraPoints::stationPoints();
+        ASSERT_NO_FATAL_FAILURE(putCameraRecord(homes, station, kStationP2p, kStationPassword, "station", 2));
+        for (const auto& c : channels) {
+            CloudDevice device;
+            device.devId = c.devId;
+            device.homeId = homeId;
+            device.name = c.name;
+            device.productId = "camsim.grid.channel";
+            device.localKey = kStationKey;
+            device.online = true;
+            device.dps = CloudCameraPoints::channelPoints(c.battery);
+            ASSERT_NO_FATAL_FAILURE(putCameraRecord(homes, device, std::string(kStationP2p) + "#" + c.nodeId, kStationPassword, "standard"));
+            Value extras = homes.deviceExtras(c.devId);
+            extras.set("parentId", kStation);
+            extras.set("nodeId", c.nodeId);
+            ASSERT_TRUE(homes.putDeviceExtras(c.devId, extras));
+        }
+    }
+    void addMoreProfiles(Value& profiles) override
+    {
+        profiles.append(cameraProfile(kStation, "Yard base station", "station", kStationP2p, kStationPassword, kStationKey, 2));
+    }
+
+    void SetUp() override
+    {
+        MultiCameraWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(syncDevice(kStation));
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (auto grid = std::dynamic_pointer_cast<JVMultiCameraViewController>(nav ? nav->topViewController() : nullptr))
+            grid->disconnectAll();
+        panel.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntilIdle();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        resources.reset();
+        MultiCameraWorldFixture::TearDown();
+    }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.3);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    void openPanel()
+    {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kStation, "ipcBaseStation");
+        panel = std::dynamic_pointer_cast<JVIPCBaseStationViewController>(made);
+        ASSERT_TRUE(panel) << "the factory makes the station panel for ipcBaseStation";
+        nav->pushViewController(panel, false);
+        ASSERT_TRUE(until([&] {
+            window->layoutIfNeeded();
+            return panel->modelArr().has_value();
+        }));
+        settle();
+    }
+    std::shared_ptr<JVIPCBaseStationSubDeviceTableViewCell> row(long i)
+    {
+        return std::dynamic_pointer_cast<JVIPCBaseStationSubDeviceTableViewCell>(
+            panel->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(i, 0)));
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVIPCBaseStationViewController> panel;
+};
+
+} // namespace
+
+TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_EQ(panel->modelArr()->size(), 2u);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Yard base station"));
+    struct Expect {
+        const char* name;
+        const char* battery;
+        const char* image;
+    } expected[] = { { "Yard left", "80%", "jv_camera_battery1" }, { "Yard right", "40%", "jv_camera_battery2" } };
+    for (long i = 0; i < 2; ++i) {
+        auto cell = row(i);
+        ASSERT_TRUE(cell) << i;
+        EXPECT_EQ(cell->deviceNameLabel()->text(), expected[i].name);
+        EXPECT_EQ(cell->connectStateLabel()->text(), jv_localized("ipc_bases_connected"));
+        EXPECT_FALSE(cell->electricityLabel()->isHidden());
+        EXPECT_EQ(cell->electricityLabel()->text(), expected[i].battery);
+        EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), expected[i].image);
+        EXPECT_TRUE(cell->offlineCoverImageView()->isHidden());
+        EXPECT_TRUE(cell->playBackBtn()->isEnabled());
+    }
+    ASSERT_TRUE(panel->sirenItem()) << "the station has a siren";
+    EXPECT_EQ(panel->sirenItem()->status(), 0u);
+    ASSERT_TRUE(panel->addSubDeviceBtn()) << "a digital recorder pairs channels";
+    EXPECT_TRUE(panel->addSubDeviceBtn()->isEnabled());
+    EXPECT_FALSE(panel->showsOfflineBanner());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/station/reference",
+        "station_page"));
+
+    // The station drops off: the banner shows and pairing is off.
+    auto station = panel->smartDevice();
+    ASSERT_TRUE(station);
+    station->deviceModel()->setIsOnline(false);
+    panel->deviceInfoUpdate(*station);
+    settle();
+    EXPECT_TRUE(panel->showsOfflineBanner());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_bases_offline")));
+    EXPECT_FALSE(panel->addSubDeviceBtn()->isEnabled());
+    EXPECT_EQ(panel->sirenItem()->status(), 2u);
+}
+
+TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
+{
+    camsim->control(kStation, Value::dict({ { "hold", kHeldMs } }));
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_TRUE(UITestDriver::tapView(*panel->multiViewBtn()));
+    settle();
+    auto grid = std::dynamic_pointer_cast<JVMultiCameraViewController>(nav->topViewController());
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->deviceList().size(), 2u);
+    EXPECT_EQ(grid->deviceList()[0]->name(), "Yard left");
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        for (long i = 0; i < 2; ++i) {
+            auto camera = grid->cameraAtIndex(i);
+            if (!camera || !camera->isPreviewing() || !grid->playViewAtIndex(i)->statusView()->isHidden())
+                return false;
+        }
+        return true;
+    })) << "both channels play through the station: " << grid->playViewAtIndex(0)->statusView()->textLabel()->text() << " / "
+        << grid->playViewAtIndex(0)->statusView()->errorLabel()->text() << " / "
+        << grid->playViewAtIndex(0)->statusView()->loadingView()->text();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Yard left"));
+    EXPECT_EQ(sessions(0) + sessions(1), 0) << "the home's own cameras stay unlinked";
+}
