@@ -3,6 +3,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "features/pairing/gateway/JVActivatorSubDeviceContext.h"
+#include "features/pairing/model/JVPairingFormat.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -19,24 +20,21 @@ void JVActivatorSubDeviceRadarVC::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("config_sub_device_search_config_title")));
     // The gateway searches whatever the phone's radios say.
     showRadar(true);
-    m_helpLine = UIButton::buttonWithType(UIButtonType::Custom);
     m_helpLine->setTitle(jv_localized("config_sub_device_search_config_confirm_tip"), UIControlStateNormal);
-    m_helpLine->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_helpLine->titleLabel()->setFont(UIFont::systemFontOfSize(14));
     m_helpLine->setAccessibilityIdentifier("subdevice_help");
-    auto weak = weakFromThis<JVActivatorSubDeviceRadarVC>();
-    m_helpLine->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->checkEnableRadarDevices();
-    }, UIControlEventTouchUpInside);
-    m_radar->addSubview(m_helpLine);
 }
 
-void JVActivatorSubDeviceRadarVC::viewDidLayoutSubviews()
+void JVActivatorSubDeviceRadarVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    JVNearbyDeviceRadarViewController::viewDidLayoutSubviews();
-    if (m_helpLine && m_status)
-        m_helpLine->setFrame(CGRect::make(24, m_status->frame().origin.y + 32, m_radar->bounds().size.width - 48, 32));
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    // Opened from a gateway's panel: back goes straight to it.
+    auto stack = nav->viewControllers();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (*it && (*it)->isKindOfClass("JVRCTPanelViewController"))
+            return (void)nav->popToViewController(*it, true);
+    nav->popViewControllerAnimated(true);
 }
 
 void JVActivatorSubDeviceRadarVC::checkEnableRadarDevices()
@@ -86,8 +84,8 @@ void JVActivatorSubDeviceRadarVC::radarViewDisplayHandle()
         m_next->setHidden(false);
         m_next->setTitle(jv_localized("done"), UIControlStateNormal);
     }
-    m_status->setText(jv_localized("config_sub_device_search_config_success_tip") + " "
-        + std::to_string(m_allDevices.size()));
+    m_status->setText(jv_pairingFormat(jv_localized("config_sub_device_search_config_success_tip"),
+        std::to_string(m_allDevices.size())));
 }
 
 void JVActivatorSubDeviceRadarVC::gotoNext()

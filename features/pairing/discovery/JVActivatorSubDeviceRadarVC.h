@@ -28,11 +28,12 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void viewDidLayoutSubviews() override;
+    // Back to the gateway's panel when it is in the stack, else one page.
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void searchStart() override;
     void gotoNext() override;
-    // The help line's action.
-    void checkEnableRadarDevices();
+    // The help line: the gateway's sub-device help list.
+    void checkEnableRadarDevices() override;
 
 protected:
     double timeoutSeconds() const override { return kSubDeviceTimeoutSeconds; }
@@ -41,6 +42,5 @@ protected:
 
 private:
     std::string m_gwDevId;
-    std::shared_ptr<UIButton> m_helpLine;
     std::shared_ptr<JVActivatorSubDeviceContext> m_subDeviceContext;
 };

@@ -6,12 +6,15 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
+#include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/WifiSettingsSheet.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -80,6 +83,7 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     m_status->setFont(UIFont::systemFontOfSize(15));
     m_status->setTextColor(JV_HexColor(0x495054));
     m_status->setTextAlignment(NSTextAlignment::Center);
+    m_status->setNumberOfLines(2);
     m_status->setText(jv_localized("jv_activator_scan_device_tip_title"));
     m_status->setAccessibilityIdentifier("nearby_status");
     m_manualTips = std::make_shared<UILabel>();
@@ -96,6 +100,8 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     m_bleBtn = radarButton(jv_localized("jv_activator_bleLimit_open"), "nearby_ble");
     m_gatewayBox = radarButton(jv_localized("jv_activator_select_gateway"), "nearby_gateway");
     m_gatewayBox->setHidden(true);
+    m_helpLine = radarButton(jv_localized("jv_activator_scan_device_help"), "nearby_help");
+    m_helpLine->titleLabel()->setFont(UIFont::systemFontOfSize_weight(15, UIFontWeight::Medium));
     auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
@@ -109,8 +115,16 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->chooseGateway();
     }, UIControlEventTouchUpInside);
+    m_bleBtn->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->bleSearchBtnClick();
+    }, UIControlEventTouchUpInside);
+    m_helpLine->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->checkEnableRadarDevices();
+    }, UIControlEventTouchUpInside);
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_ripple, m_status, m_manualTips, m_next, m_wifiBtn,
-             m_bleBtn, m_gatewayBox })
+             m_bleBtn, m_gatewayBox, m_helpLine })
         m_radar->addSubview(v);
     m_tips = std::make_shared<JVNearbyActivatorStatusTipsView>();
     m_tips->setFrame(CGRect::make(0, top, width, height));
@@ -121,7 +135,14 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
             self->searchStart();
         }
     });
-    m_tips->setOnOpenBle([] { JVLOG(0, kRadarLog, "Bluetooth is asked for"); });
+    m_tips->setOnOpenBle([weak] {
+        if (auto self = weak.lock())
+            self->bleSearchBtnClick();
+    });
+    m_tips->setOnOpenWifi([weak] {
+        if (auto self = weak.lock())
+            self->openWifiSettings();
+    });
     view()->addSubview(m_radar);
     view()->addSubview(m_tips);
     layoutRadar();
@@ -130,8 +151,16 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     bool bluetoothOn = env.isBluetoothOn();
     m_tips->updateWifiAndBleSubviews(!onWifi, !bluetoothOn);
     showRadar(onWifi && bluetoothOn);
-    NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(),
-        Reachability::kReachabilityChangedNotification,
+    observeThePhone();
+    if (m_isShow)
+        searchStart();
+}
+
+void JVNearbyDeviceRadarViewController::observeThePhone()
+{
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    auto& centre = NSNotificationCenter::defaultCenter();
+    centre.addObserver(sharedFromThis<NSObject>(), Reachability::kReachabilityChangedNotification,
         [weak](const NSNotification&) {
             auto self = weak.lock();
             if (!self || !self->m_isShow)
@@ -148,8 +177,96 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
             }
         },
         nullptr, DispatchQueue::main());
-    if (m_isShow)
+    centre.addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->applicationWillBecomeActive();
+        },
+        nullptr, DispatchQueue::main());
+    centre.addObserver(sharedFromThis<NSObject>(), UIApplicationWillResignActiveNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->applicationDidEnterBackground();
+        },
+        nullptr, DispatchQueue::main());
+    m_bleManager = std::make_shared<JVBluetoothStateManager>();
+    m_bleManager->setDelegate(weakFromThis<JVNearbyDeviceRadarViewController>());
+}
+
+void JVNearbyDeviceRadarViewController::applicationWillBecomeActive()
+{
+    if (!m_isShow)
+        return;
+    auto env = JVSearchActivatorEnvironment::current();
+    if (handleTips(env.isOnWifi(), env.isBluetoothOn()))
+        return;
+    if (!m_radar->isHidden())
         searchStart();
+}
+
+void JVNearbyDeviceRadarViewController::applicationDidEnterBackground()
+{
+    if (!m_isShow || m_radar->isHidden())
+        return;
+    searchStop(false);
+    if (!m_allDevices.empty())
+        m_alertTools.removeSubviews();
+}
+
+std::int64_t JVNearbyDeviceRadarViewController::bluetoothState()
+{
+    if (JVSearchActivatorEnvironment::current().isBluetoothOn())
+        return 5;
+    // Off as the search sees it; the radio tells whether the app may use it.
+    std::int64_t raw = m_bleManager ? m_bleManager->state() : 4;
+    return raw == 3 ? 3 : 4;
+}
+
+void JVNearbyDeviceRadarViewController::stateManager_didChangeState(JVBluetoothStateManager&, std::int64_t)
+{
+    if (!m_isShow || !isViewLoaded())
+        return;
+    auto env = JVSearchActivatorEnvironment::current();
+    bool bluetoothOn = env.isBluetoothOn();
+    if (bluetoothOn)
+        m_alertTools.dismissBleAlertView();
+    if (handleTips(env.isOnWifi(), bluetoothOn))
+        return;
+    if (m_next->isHidden())
+        m_bleBtn->setHidden(bluetoothOn);
+    if (bluetoothOn && !m_radar->isHidden()) {
+        // Only plain Bluetooth restarts; the meshes wait for the next search.
+        m_activatorType |= JVASActivatorBle;
+        auto engine = addDevicesContext()->activatorService();
+        engine->stopConfig(JVASActivatorBle, m_config, false);
+        (void)engine->startActivatorService(JVASActivatorBle, m_config);
+    }
+}
+
+void JVNearbyDeviceRadarViewController::bleSearchBtnClick()
+{
+    m_alertTools.showBleAertView(bluetoothState());
+}
+
+void JVNearbyDeviceRadarViewController::openWifiSettings()
+{
+    if (auto top = JV_TopViewController())
+        top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
+}
+
+void JVNearbyDeviceRadarViewController::checkEnableRadarDevices()
+{
+    searchStop(false);
+    JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Method);
+}
+
+void JVNearbyDeviceRadarViewController::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    if (!std::exchange(m_awayAtList, false))
+        return;
+    m_isShow = true;
+    searchStart();
 }
 
 void JVNearbyDeviceRadarViewController::viewWillAppear(bool animated)
@@ -163,12 +280,18 @@ void JVNearbyDeviceRadarViewController::layoutRadar()
     double width = m_radar->bounds().size.width;
     double height = m_radar->bounds().size.height;
     double ringBottom = m_ripple->frame().size.height;
-    m_status->setFrame(CGRect::make(16, ringBottom + 8, width - 32, 24));
-    m_manualTips->setFrame(CGRect::make(24, ringBottom + 36, width - 48, 40));
-    m_gatewayBox->setFrame(CGRect::make(24, ringBottom + 80, width - 48, 36));
-    m_next->setFrame(CGRect::make(24, height - 120, width - 48, 48));
-    m_wifiBtn->setFrame(CGRect::make(24, height - 120, (width - 56) / 2, 48));
-    m_bleBtn->setFrame(CGRect::make(32 + (width - 56) / 2, height - 120, (width - 56) / 2, 48));
+    // From the top: the scanning text (two lines) and the help line under
+    // the ripples; from the bottom: the gateway box, the buttons above it
+    // and the manual-add hint above them.
+    m_status->setFrame(CGRect::make(16, ringBottom + 8, width - 32, 40));
+    m_helpLine->setFrame(CGRect::make(24, ringBottom + 52, width - 48, 32));
+    double gatewayTop = height - 30 - 28;
+    double buttonsTop = gatewayTop - 20 - 48;
+    m_gatewayBox->setFrame(CGRect::make(24, gatewayTop, width - 48, 28));
+    m_next->setFrame(CGRect::make(24, buttonsTop, width - 48, 48));
+    m_wifiBtn->setFrame(CGRect::make(24, buttonsTop, (width - 56) / 2, 48));
+    m_bleBtn->setFrame(CGRect::make(32 + (width - 56) / 2, buttonsTop, (width - 56) / 2, 48));
+    m_manualTips->setFrame(CGRect::make(24, buttonsTop - 6 - 40, width - 48, 40));
 }
 
 void JVNearbyDeviceRadarViewController::showRadar(bool radar)
@@ -216,10 +339,13 @@ void JVNearbyDeviceRadarViewController::searchStart()
     if (!m_allDevices.empty()) {
         timerStop();
         m_manualTips->setHidden(true);
-    } else if (!m_timeoutShown) {
+        m_alertTools.removeSubviews();
+    } else if (!m_alertTools.overtimeViewIsShow()) {
         timerStart();
     }
-    m_bleBtn->setHidden(bluetoothOn);
+    m_helpLine->setHidden(!m_allDevices.empty());
+    if (m_next->isHidden())
+        m_bleBtn->setHidden(bluetoothOn);
     std::int64_t mask = JVNearbySearchLayout::maskForPhone(onWifi, bluetoothOn);
     auto choice = JVNearbySearchLayout::gatewayChoice(gateways(), m_config.gwDevId);
     if (choice.startSubDevices)
@@ -379,6 +505,8 @@ void JVNearbyDeviceRadarViewController::radarViewDisplayHandle()
     if (m_allDevices.size() != 1)
         return;
     timerStop();
+    m_alertTools.removeSubviews();
+    m_helpLine->setHidden(true);
     m_manualTips->setHidden(true);
     m_next->setHidden(false);
     m_wifiBtn->setHidden(true);
@@ -408,6 +536,7 @@ void JVNearbyDeviceRadarViewController::timerRun()
 {
     ++m_seconds;
     if (!m_allDevices.empty()) {
+        m_alertTools.removeSubviews();
         timerStop();
         m_manualTips->setHidden(true);
         return;
@@ -424,25 +553,37 @@ void JVNearbyDeviceRadarViewController::timerRun()
 
 void JVNearbyDeviceRadarViewController::showOvertime()
 {
-    m_timeoutShown = true;
+    m_alertTools.showOvertimeView(weakFromThis<JVNearbyDeviceRadarViewController>());
+}
+
+void JVNearbyDeviceRadarViewController::tryOnceMore()
+{
     auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_activator_search_timeout"),
-        jv_localized("jv_activator_search_timeout_tips"), jv_localized("jv_activator_tryAgain"),
-        { jv_localized("jv_activator_manual_add"), jv_localized("jv_activator_help") },
-        [weak](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_timeoutShown = false;
-            if (index == 0) {
-                self->searchStart();
-            } else if (index == 1) {
-                if (auto nav = self->navigationController())
-                    nav->popViewControllerAnimated(true);
-            } else {
-                self->m_isFromHelp = true;
-            }
-        });
+    m_alertTools.dismissAnimated(true, [weak] {
+        if (auto self = weak.lock())
+            self->searchStart();
+    });
+}
+
+void JVNearbyDeviceRadarViewController::gotoManualVC()
+{
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    m_alertTools.dismissAnimated(true, [weak] {
+        // The manual page is the one under the radar.
+        if (auto self = weak.lock(); self && !self->searchesOnItsOwn())
+            if (auto nav = self->navigationController())
+                nav->popViewControllerAnimated(true);
+    });
+}
+
+void JVNearbyDeviceRadarViewController::gotoDetailsHelpH5()
+{
+    JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::SearchFailure);
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    m_alertTools.dismissAnimated(true, [weak] {
+        if (auto self = weak.lock())
+            self->m_isFromHelp = true;
+    });
 }
 
 void JVNearbyDeviceRadarViewController::askWifi()
@@ -522,6 +663,7 @@ void JVNearbyDeviceRadarViewController::gotoNext()
     }
     auto list = std::make_shared<JVNearbySearchDeviceListVC>();
     list->setUp(groups, m_config, context);
+    m_awayAtList = true;
     if (auto nav = navigationController())
         nav->pushViewController(list, true);
 }

@@ -6,7 +6,13 @@
 // known), draws each found device as a badge on a ripple radar (at most
 // 11), and hands them on: Next adds a lone device through the add context
 // or opens the found-device list. With nothing found, tips after 10 s and
-// the time-out alert at 90 s, both on the platform clock.
+// the time-out alert at 90 s, both on the platform clock. While shown it
+// follows the phone: Wi-Fi back restarts the Wi-Fi technologies,
+// Bluetooth back closes the Bluetooth card and restarts Bluetooth
+// scanning, the app resigning stops the search (cache kept) and coming
+// back searches again. The Bluetooth button and the tips' rows open the
+// Bluetooth card and the Wi-Fi settings; the help line opens the pairing
+// help page, the time-out sheet the search-failure one.
 //
 // Its owner drives it: setIsShow(true) + searchStart(), setIsShow(false) +
 // searchStop(false); leaving for good: searchStop(true) + resetDevice().
@@ -19,17 +25,21 @@
 #include <memory>
 #include <vector>
 
+#include "features/pairing/discovery/JVActivatorAlertViewTools.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class NSTimer;
 
 class JVNearbyDeviceRadarViewController : public JXBaseViewController,
                                           public JVNearbyDeviceAddContextDelegate,
-                                          public JVNavigationBarScreenProtocol {
+                                          public JVNavigationBarScreenProtocol,
+                                          public JVSearchOvertimeAlertViewDelegate,
+                                          public JVBluetoothStateManagerDelegate {
     JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
 public:
     static constexpr double kTimeoutSeconds = 90;
@@ -37,6 +47,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Back from the found list, the page is the shown one again and searches.
+    void viewDidAppear(bool animated) override;
     ~JVNearbyDeviceRadarViewController() override;
 
     void setIsShow(bool show) { m_isShow = show; }
@@ -58,13 +70,28 @@ public:
     const JVActivatorDeviceModels& allDeviceArr() const { return m_allDevices; }
     std::size_t badgeCount() const { return m_badges.size(); }
     bool tipsShowing() const { return m_tips && !m_tips->isHidden(); }
-    bool timeoutAlertShowing() const { return m_timeoutShown; }
+    bool timeoutAlertShowing() const { return m_alertTools.overtimeViewIsShow(); }
+    bool bleAlertShowing() const { return m_alertTools.bleAlertIsShow(); }
+    bool helpLineShowing() const { return m_helpLine && !m_helpLine->isHidden(); }
+    bool bleButtonShowing() const { return m_bleBtn && !m_bleBtn->isHidden(); }
     int timerSeconds() const { return m_seconds; }
 
     // The add context's reports.
     void updateDevices_successArr_currentType_hasAdd(const std::vector<JVSearchActivatorDeviceListModel>& remaining,
         const JVActivatorDeviceModels& added, std::uint64_t kind, bool hasAdd) override;
     void contextDeviceUpdate(const JVActivatorDeviceModelPtr& entry) override;
+
+    // The time-out sheet's buttons.
+    void tryOnceMore() override;
+    void gotoManualVC() override;
+    void gotoDetailsHelpH5() override;
+    // The radio's state changed (3, 4 or 5).
+    void stateManager_didChangeState(JVBluetoothStateManager& manager, std::int64_t state) override;
+    // The help line: the search stops and the pairing help page opens.
+    virtual void checkEnableRadarDevices();
+    void bleSearchBtnClick();
+    // The phone's Wi-Fi settings, over the page.
+    void openWifiSettings();
 
 protected:
     // Seconds with nothing found before the time-out alert.
@@ -85,10 +112,15 @@ protected:
     void askWifi();
     std::vector<JVNearbyGateway> gateways() const;
     void layoutRadar();
+    void applicationWillBecomeActive();
+    void applicationDidEnterBackground();
+    void observeThePhone();
+    std::int64_t bluetoothState();
 
     bool m_isShow { false };
     bool m_isFromHelp { false };
-    bool m_timeoutShown { false };
+    JVActivatorAlertViewTools m_alertTools;
+    std::shared_ptr<JVBluetoothStateManager> m_bleManager;
     std::int64_t m_activatorType { 0 };
     JVSearchActivatorConfig m_config;
     std::shared_ptr<JVNearbyDeviceAddContext> m_context;
@@ -101,8 +133,9 @@ protected:
     std::shared_ptr<UIView> m_radar;
     std::shared_ptr<JVRippleView> m_ripple;
     std::shared_ptr<UILabel> m_status, m_manualTips;
-    std::shared_ptr<UIButton> m_next, m_wifiBtn, m_bleBtn, m_gatewayBox;
+    std::shared_ptr<UIButton> m_next, m_wifiBtn, m_bleBtn, m_gatewayBox, m_helpLine;
     std::shared_ptr<NSTimer> m_timer;
     int m_seconds { 0 };
     unsigned m_run { 0 };
+    bool m_awayAtList { false };
 };

@@ -1,8 +1,10 @@
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 
+#include "features/pairing/discovery/JVNearbyDeviceFace.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
-#include "platform/foundation/Utf8.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -31,11 +33,10 @@ void JVActivatorSearchDeviceDisplayView::setDeviceModel(const JVActivatorDeviceM
         m_icon->layer()->setCornerRadius((kWidth - 16) / 2);
         m_icon->layer()->setBorderWidth(1);
         m_icon->layer()->setBorderColor(JV_HexColor(0xE5E5E5));
-        m_initial = std::make_shared<UILabel>(CGRect::make(0, 0, kWidth - 16, kWidth - 16));
-        m_initial->setFont(UIFont::boldSystemFontOfSize(20));
-        m_initial->setTextColor(JV_HexColor(0x495054));
-        m_initial->setTextAlignment(NSTextAlignment::Center);
-        m_icon->addSubview(m_initial);
+        double inset = (kWidth - 16) * 0.135;
+        m_image = std::make_shared<UIImageView>(CGRect::make(inset, inset, kWidth - 16 - 2 * inset, kWidth - 16 - 2 * inset));
+        m_image->setContentMode(UIViewContentMode::ScaleAspectFit);
+        m_icon->addSubview(m_image);
         m_name = std::make_shared<UILabel>(CGRect::make(-8, kWidth - 12, kWidth + 16, 18));
         m_name->setFont(UIFont::systemFontOfSize(11));
         m_name->setTextColor(JV_HexColor(0x495054));
@@ -50,10 +51,10 @@ void JVActivatorSearchDeviceDisplayView::updateDisplay()
 {
     if (!m_entry || !m_name)
         return;
-    std::string name = m_entry->name.empty() ? jv_localized("jv_new_device") : m_entry->name;
-    std::size_t members = m_entry->isGroupHead ? m_entry->members().size() : 0;
-    m_name->setText(members > 1 ? name + " (" + std::to_string(members) + ")" : name);
-    m_initial->setText(std::string(utf8Prefix(name, 1)));
+    auto face = JVNearbyDeviceFace::forBadge(*m_entry);
+    m_name->setText(face.name);
+    jv_setImageWithURL(m_image, face.iconUrl, UIImage::imageNamed(face.placeholder));
+    std::string name = m_entry->name.empty() ? face.name : m_entry->name;
     setAccessibilityIdentifier("nearby_badge_" + (m_entry->uuid().empty() ? name : m_entry->uuid()));
 }
 

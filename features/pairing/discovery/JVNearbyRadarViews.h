@@ -1,7 +1,8 @@
 #pragma once
 // The radar page's views:
 //   JVActivatorSearchDeviceDisplayView: one found device on the radar, its
-//     icon and name (a badge); a mesh badge stands for its whole batch.
+//     picture from the cloud (a placeholder until it comes) and its name (a
+//     badge); a mesh badge stands for its whole batch.
 //   JVNearbyActivatorStatusTipsView: shown instead of the radar while the
 //     phone lacks Wi-Fi or Bluetooth: a row per radio (a missing one
 //     tappable, an available one dimmed with its mark) and a search button
@@ -29,11 +30,12 @@ public:
     // Shows the entry again (a mesh batch grew).
     void updateDisplay();
     std::string shownName() const { return m_name ? m_name->text() : std::string(); }
+    std::shared_ptr<UIImageView> iconView() const { return m_image; }
 
 private:
     JVActivatorDeviceModelPtr m_entry;
     std::shared_ptr<UIView> m_icon;
-    std::shared_ptr<UILabel> m_initial;
+    std::shared_ptr<UIImageView> m_image;
     std::shared_ptr<UILabel> m_name;
 };
 

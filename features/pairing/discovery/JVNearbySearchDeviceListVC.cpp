@@ -1,6 +1,8 @@
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/discovery/JVNearbyDeviceFace.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -78,31 +80,62 @@ void JVNearbySearchDeviceListVC::rebuild()
         }, UIControlEventTouchUpInside);
         header->addSubview(add);
         y += 32;
-        for (const auto& entry : group.deviceModels) {
+        for (std::size_t r = 0; r < group.deviceModels.size(); ++r) {
+            const auto& entry = group.deviceModels[r];
+            auto face = JVNearbyDeviceFace::forRow(*entry);
+            double rowHeight = 64;
             auto row = UIButton::buttonWithType(UIButtonType::Custom);
-            row->setFrame(CGRect::make(16, y, width - 32, 48));
+            row->setFrame(CGRect::make(16, y, width - 32, rowHeight));
             row->setBackgroundColor(UIColor::whiteColor());
             row->layer()->setCornerRadius(8);
-            row->setTitle((entry->selected ? "\u2611  " : "\u2610  ") + (entry->name.empty() ? jv_localized("jv_new_device") : entry->name),
-                UIControlStateNormal);
-            row->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
-            row->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
-            row->setAccessibilityIdentifier("nearby_list_row_" + (entry->uuid().empty() ? entry->name : entry->uuid()));
-            std::weak_ptr<JVActivatorDeviceModel> weakEntry = entry;
-            row->addTarget([weak, weakEntry](UIControl&) {
-                auto self = weak.lock();
-                auto e = weakEntry.lock();
-                if (!self || !e)
-                    return;
-                e->selected = !e->selected;
-                self->rebuild();
+            row->setAccessibilityIdentifier("nearby_list_row_" + (entry->uuid().empty() ? face.name : entry->uuid()));
+            auto icon = std::make_shared<UIImageView>(CGRect::make(12, 8, 48, 48));
+            icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+            icon->layer()->setCornerRadius(4);
+            icon->setAccessibilityIdentifier("nearby_list_icon_" + std::to_string(g) + "_" + std::to_string(r));
+            jv_setImageWithURL(icon, face.iconUrl, UIImage::imageNamed(face.placeholder));
+            icon->setUserInteractionEnabled(false);
+            row->addSubview(icon);
+            auto name = std::make_shared<UILabel>(CGRect::make(72, 8, width - 32 - 72 - 48, 48));
+            name->setText(face.name);
+            name->setNumberOfLines(2);
+            name->setFont(UIFont::systemFontOfSize(16));
+            name->setTextColor(JV_HexColor(0x22242C));
+            name->setUserInteractionEnabled(false);
+            row->addSubview(name);
+            auto mark = std::make_shared<UILabel>(CGRect::make(width - 32 - 40, 20, 24, 24));
+            mark->setText(entry->selected ? "\u2611" : "\u2610");
+            mark->setFont(UIFont::systemFontOfSize(20));
+            mark->setTextColor(JV_HexColor(entry->selected ? 0x1E6FFF : 0xB4B8C5));
+            mark->setAccessibilityIdentifier(entry->selected ? "devices_chosen" : "devices_choose");
+            mark->setUserInteractionEnabled(false);
+            row->addSubview(mark);
+            row->addTarget([weak, g, r](UIControl&) {
+                if (auto self = weak.lock())
+                    self->tapRow(g, r);
             }, UIControlEventTouchUpInside);
             m_list->addSubview(row);
-            y += 56;
+            y += rowHeight + 8;
         }
         y += 8;
     }
     m_list->setContentSize(CGSize { width, y });
+}
+
+void JVNearbySearchDeviceListVC::tapRow(std::size_t group, std::size_t row)
+{
+    if (group >= m_groups.size() || row >= m_groups[group].deviceModels.size())
+        return;
+    auto& entries = m_groups[group].deviceModels;
+    auto kind = m_groups[group].type;
+    // These technologies pair one device at a time: one pick per section.
+    if (kind >= JVActivatorKindWiredGateway && kind <= JVActivatorKindSigMesh)
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (i != row)
+                entries[i]->selected = false;
+    if (kind <= JVActivatorKindSubDevice)
+        entries[row]->selected = !entries[row]->selected;
+    rebuild();
 }
 
 void JVNearbySearchDeviceListVC::addGroup(std::size_t index)
@@ -115,6 +148,7 @@ void JVNearbySearchDeviceListVC::addGroup(std::size_t index)
             chosen.push_back(entry);
     if (chosen.empty())
         return;
+    m_context->activatorService()->setNoNeedChangeDeviceStatus(true);
     m_context->setDeviceArray(m_groups);
     m_context->setActivatorConfig(m_config);
     m_context->addDevices(chosen, m_groups[index].type);
@@ -154,8 +188,12 @@ void JVNearbySearchDeviceListVC::resetUnbindDevices()
 
 void JVNearbySearchDeviceListVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    // What was found and not added goes back.
+    // What was found and not added goes back, and everything but the
+    // meshes stops with the engine's cache cleared: the radar searches
+    // afresh when it shows again.
     resetUnbindDevices();
+    if (m_context)
+        m_context->activatorService()->stopConfig(kStopOnLeaving, m_config, true);
     if (auto nav = navigationController())
         nav->popViewControllerAnimated(true);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // JVNearbySearchDeviceListVC: the found devices by kind when the radar
-// found more than one. Each group lists its entries with a tick (Wi-Fi
-// and sub-device groups all ticked, others the first), and its add
-// button adds the ticked ones through the shared add context; the add
-// page comes back here while devices still wait. Leaving resets the found
-// devices nobody added.
+// found more than one. Each group lists its entries, each with its
+// picture from the cloud and its name, and a tick (Wi-Fi and sub-device
+// groups all ticked and any number pickable; the other kinds pair one
+// device at a time, so one pick per group), and its add button adds the
+// ticked ones through the shared add context; the add page comes back
+// here while devices still wait. Leaving resets the found devices nobody
+// added and stops every technology but the meshes (mask 499), clearing
+// the engine's cache.
 //
 // Thread rule: main thread only.
 
@@ -26,6 +29,10 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     const std::vector<JVSearchActivatorDeviceListModel>& deviceArray() const { return m_groups; }
     void addGroup(std::size_t index);
+    // A tap on a device's row: its tick, one per group for kinds 1 to 8.
+    void tapRow(std::size_t group, std::size_t row);
+
+    static constexpr std::int64_t kStopOnLeaving = 499;
 
     void updateDevices_successArr_currentType_hasAdd(const std::vector<JVSearchActivatorDeviceListModel>& remaining,
         const JVActivatorDeviceModels& added, std::uint64_t kind, bool hasAdd) override;

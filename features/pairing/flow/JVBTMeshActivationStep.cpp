@@ -5,6 +5,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "features/pairing/model/JVPairingFormat.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -19,15 +20,6 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
-
-// A localised format with one number in it ("%d", "%ld" or "%@").
-std::string formatCount(const std::string& format, const std::string& value)
-{
-    for (const char* marker : { "%ld", "%d", "%@" })
-        if (auto at = format.find(marker); at != std::string::npos)
-            return format.substr(0, at) + value + format.substr(at + std::string_view(marker).size());
-    return format + " " + value;
-}
 
 std::size_t characterCount(const std::string& text)
 {
@@ -87,7 +79,7 @@ void JVBTMeshActivationStep::reloadData()
     if (n > 0) {
         char count[48];
         std::snprintf(count, sizeof count, "%zu/%zu", n, m_expected);
-        m_view->setTitle_btnText_btnHidden(formatCount(jv_localized("bluemesh_deal_with"), count),
+        m_view->setTitle_btnText_btnHidden(jv_pairingFormat(jv_localized("bluemesh_deal_with"), count),
             jv_localized(n == m_expected ? "done" : "bluemesh_stop_config"), false);
     } else {
         m_view->setTitle_btnText_btnHidden(jv_localized("jv_mesh_ble_add_device"), jv_localized("done"), true);
@@ -103,7 +95,7 @@ void JVBTMeshActivationStep::doneTapped()
         return finish();
     std::weak_ptr<JVBTMeshActivationStep> weak = weak_from_this();
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(
-        formatCount(jv_localized("bluemesh_config_fail_tip"), std::to_string(m_expected - n)), "",
+        jv_pairingFormat(jv_localized("bluemesh_config_fail_tip"), std::to_string(m_expected - n)), "",
         jv_localized("cancel_tip"), { jv_localized("jv_ez_help") }, [weak](const JVAlertView::Ptr&, long index) {
             auto self = weak.lock();
             if (!self)

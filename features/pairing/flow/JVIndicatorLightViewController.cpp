@@ -36,6 +36,11 @@ void JVIndicatorLightViewController::pushBLEActivatorView(long, const Value&)
 void JVIndicatorLightViewController::pushPasswordViewWithMode(int linkMode)
 {
     if (!m_gwId.empty()) {
+        // A second visit returns to the sub-device radar already open.
+        if (auto nav = navigationController())
+            for (const auto& page : nav->viewControllers())
+                if (page && page->isKindOfClass("JVActivatorSubDeviceRadarVC"))
+                    return (void)nav->popToViewController(page, true);
         JVActivatorProtocolImpl().gotoSearchSubDeviceVC(m_gwId);
         return;
     }

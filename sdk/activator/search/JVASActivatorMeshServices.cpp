@@ -326,7 +326,7 @@ void JVASActivatorBleMeshService::activeDevice(const JVActivatorDeviceModelPtr& 
         return;
     }
     if (entry->deviceModelType == JVActivatorKindBleMeshWifi)
-        failEntries({ entry }, JVSearchNotAvailable("Mesh gateway pairing"));
+        activeMeshGateWay(entry);
 }
 
 void JVASActivatorBleMeshService::configDeivce(const JVActivatorDeviceModelPtr& entry)
@@ -349,6 +349,9 @@ void JVASActivatorBleMeshService::stopConfig(std::int64_t mask, const JVSearchAc
 {
     if (!(mask & JVASActivatorBleMesh))
         return;
+    // A gateway in the middle of its run stops with the search.
+    if (m_gatewayEntry)
+        endGatewayRun();
     auto manager = JVBLEMeshManager::sharedInstance();
     manager->setDelegate({});
     manager->stopScan();
@@ -367,7 +370,8 @@ void JVASActivatorBleMeshService::didActiveSubDevice(const std::shared_ptr<JVBle
 void JVASActivatorBleMeshService::didFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node,
     const NSError& error)
 {
-    if (!node)
+    // A gateway's failure ends its own run (activeWifiDevice), not a batch row.
+    if (!node || (m_gatewayEntry && node->isGateway()))
         return;
     auto entry = nodeEntry(node);
     entry->deviceModelType = JVActivatorKindBleMesh;

@@ -19,14 +19,23 @@
 // not yet in the results is kept as a retryable row for the next time
 // the card opens.
 //
-// Mended against the plain reading: chosen gateways, whose Wi-Fi road is
-// not built here, end failed "not available" instead of never answering.
+// A chosen proprietary gateway, once the caller gave it Wi-Fi credentials,
+// is paired into the current mesh over Bluetooth; with its node number the
+// cloud gives a pairing token for that mesh node, and the gateway takes
+// the network's name, password and token over the mesh link, joins the
+// network and activates with the cloud, which the kit's poll by the token
+// hears (100 s). The gateway that came online is reported once.
+//
+// Mended against the plain reading: a gateway run that fails (activation,
+// token, Wi-Fi data or the 100 s) reports its entry failed with the error
+// instead of ending in silence, so the caller's progress ends too.
 //
 // Thread rule: main queue; the mesh managers call back there.
 
 #include <map>
 #include <string>
 
+#include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/activator/search/JVASActivatorAutoService.h"
 #include "sdk/activator/search/JVMeshActivateViewing.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
@@ -81,7 +90,9 @@ private:
     ProductLookup m_productLookup;
 };
 
-class JVASActivatorBleMeshService : public JVASActivatorMeshRunService, public JVBLEMeshManagerDelegate {
+class JVASActivatorBleMeshService : public JVASActivatorMeshRunService,
+                                    public JVBLEMeshManagerDelegate,
+                                    public JarvoSmartActivatorDelegate {
     JV_CLASS(JVASActivatorBleMeshService, JVASActivatorMeshRunService)
 public:
     static constexpr std::uint32_t kGatewayType = 0x0108;
@@ -100,6 +111,19 @@ public:
     void didActiveSubDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const std::string& devId) override;
     void didFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override;
 
+    // The gateway road: pair the gateway into the mesh, then its Wi-Fi.
+    void activeMeshGateWay(const JVActivatorDeviceModelPtr& entry);
+    void activeWifiDevice(const std::string& name, std::uint32_t address, std::uint32_t mac,
+        const std::optional<NSError>& error) override;
+    // Hands the gateway its Wi-Fi credentials and token.
+    void startConfigBleMesh();
+    bool respondsToDidReceiveDevice() const override { return true; }
+    void activator_didReceiveDevice_error(JarvoSmartActivator& activator,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override;
+    const JVActivatorDeviceModelPtr& gatewayInConfig() const { return m_gatewayEntry; }
+    // The node number as the token asks it: lower-case hex, two digits at least.
+    static std::string nodeIdText(std::uint32_t address);
+
 protected:
     std::uint64_t nodeKind() const override { return JVActivatorKindBleMesh; }
     void startBatch(const JVActivatorDeviceModels& nodes) override;
@@ -111,7 +135,13 @@ private:
     void list(const JVActivatorDeviceModelPtr& entry);
     JVActivatorDeviceModelPtr nodeEntry(const std::shared_ptr<JVBleMeshDeviceModel>& node) const;
 
+    void gatewayFailed(const NSError& error);
+    void endGatewayRun();
+
     JVActivatorDeviceModels m_gateways;
+    JVActivatorDeviceModelPtr m_gatewayEntry;
+    std::vector<std::string> m_gatewaysOnline;
+    std::uint64_t m_gatewayRun { 0 };
 };
 
 class JVASActivatorSigMeshService : public JVASActivatorMeshRunService, public JarvoSmartSIGMeshManagerDelegate {

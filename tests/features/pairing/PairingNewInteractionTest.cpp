@@ -7,6 +7,7 @@
 // back, other device errors and the countdown's end opening the failure
 // page once. The three step views on their own: their checks, stages and
 // pages as tables.
+#include "tests/features/pairing/PairingHelpKeys.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/flow/JVActivatorRouter.h"
@@ -23,39 +24,9 @@
 #include "tests/platform/media/EncodedVideo.h"
 #include "uikit/video/JVVideoPlayerView.h"
 
-namespace {
+JV_REGISTER_CLASS(PairingHelpKeys);
 
-// The business-domain service as the help links reach it: which pages they open.
-class HelpKeys : public NSObject, public JVDomainQueryProtocol {
-    JV_CLASS(HelpKeys, NSObject)
-public:
-    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
-        JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
-        const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
-    {
-        failure(NSError("test", 1, "not asked"));
-    }
-    void gotoWebViewWithKey(const std::string& key, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
-    {
-        opened.push_back(key);
-        if (success)
-            success();
-    }
-    static inline std::vector<std::string> opened;
-};
-JV_REGISTER_CLASS(HelpKeys);
+namespace {
 
 class PairingNewInteractionTest : public PairingScreenFixture {
 protected:
@@ -228,13 +199,13 @@ TEST_F(PairingNewInteractionTest, TheSimpleStepsHelpOpensTheGuidePages)
 
 TEST_F(PairingNewInteractionTest, TheHelpLinksOpenTheRouterPageAndTheModesGuide)
 {
-    HelpKeys::opened.clear();
-    JVModule::registService(HelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
+    PairingHelpKeys::opened.clear();
+    JVModule::registService(PairingHelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
     Value product = newProduct({ 1 }, false, false);
     product.set("display", Value::dict({ { "ezHelpUrl", "https://localhost/pages/pairing-guide" } }));
     openFlow(product);
     ASSERT_TRUE(tapId("activator_wifi_router_help"));
-    EXPECT_EQ(HelpKeys::opened, std::vector<std::string> { "Router_help" });
+    EXPECT_EQ(PairingHelpKeys::opened, std::vector<std::string> { "Router_help" });
     enterPassword("not-the-password");
     ASSERT_EQ(step(), JVAViewTypePrepareLead);
     ASSERT_TRUE(tapId("activator_prepare_help"));
@@ -286,8 +257,8 @@ TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDev
 
 TEST_F(PairingNewInteractionTest, EachDeviceErrorOpensItsOwnPageWhoseButtonsHelpOrStartAgain)
 {
-    HelpKeys::opened.clear();
-    JVModule::registService(HelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
+    PairingHelpKeys::opened.clear();
+    JVModule::registService(PairingHelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
     struct Case {
         long code;
         std::uint64_t type;
@@ -324,10 +295,10 @@ TEST_F(PairingNewInteractionTest, EachDeviceErrorOpensItsOwnPageWhoseButtonsHelp
         EXPECT_FALSE(kit->isRunning());
         bool described = std::string(c.help) != "";
         EXPECT_EQ(showsId("activator_failure_help"), !described) << "a described error needs no FAQ";
-        HelpKeys::opened.clear();
+        PairingHelpKeys::opened.clear();
         ASSERT_TRUE(tapId("activator_failure_retry"));
         settle();
-        EXPECT_EQ(HelpKeys::opened, described ? std::vector<std::string> { c.help } : std::vector<std::string> {});
+        EXPECT_EQ(PairingHelpKeys::opened, described ? std::vector<std::string> { c.help } : std::vector<std::string> {});
         // "Retry": the same mode from its Wi-Fi step.
         ASSERT_TRUE(tapId("activator_failure_other"));
         settle();

@@ -3,7 +3,8 @@
 // pairing; the app's LAN service hears it, the page shows it, and Next
 // pairs it through its own technology with a fresh token (the
 // announcement is only a hint, the gateway's signed activation decides);
-// a Bluetooth device on the air is activated through the Bluetooth kit.
+// a Bluetooth device on the air is activated through the Bluetooth kit;
+// the page follows the radio's switch.
 
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
@@ -161,4 +162,23 @@ TEST_F(BleFlowNearbyTest, TheScanPromptForADeviceOnTheAirGoesAwayOnCancelForGood
     EXPECT_FALSE(manager->dialogShowing());
     EXPECT_FALSE(shows(jv_localized("jv_nearby_found_title")));
     EXPECT_FALSE(manager->isScanning());
+}
+
+TEST_F(BleFlowNearbyTest, TheRadarFollowsTheBluetoothSwitch)
+{
+    openNearby(true);
+    ASSERT_TRUE(radar->activatorType() & JVASActivatorBle);
+    EXPECT_FALSE(radar->bleButtonShowing());
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(waitFor([&] { return radar->bleButtonShowing(); }, 10)) << "the Bluetooth button comes with the radio off";
+    ASSERT_TRUE(tapId("nearby_ble"));
+    settle();
+    EXPECT_TRUE(radar->bleAlertShowing()) << "the card that asks to switch it on";
+
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(waitFor([&] { return !radar->bleAlertShowing(); }, 10)) << "the card goes with the radio on";
+    EXPECT_FALSE(radar->bleButtonShowing());
+    // Bluetooth scanning is on again: a device that comes on the air now is found.
+    addNode("klvswitch01", "secure");
+    EXPECT_TRUE(waitFor([&] { return radar->badgeCount() == 1; }, 30));
 }

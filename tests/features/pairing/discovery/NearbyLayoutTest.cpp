@@ -1,12 +1,14 @@
 // The radar page's rules: technologies by phone state, the gateway that
 // searches for sub-devices, grouping for the next page, badge places, and
-// which found devices a reset hands back.
+// which found devices a reset hands back, and how a found device shows
+// (its name and picture, never a letter of its name).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
+#include "features/pairing/discovery/JVNearbyDeviceFace.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
 
 namespace {
@@ -164,4 +166,68 @@ TEST(NearbyLayout, AResetHandsBackOnlyWhatNobodyAdded)
             if (g.type == 4)
                 EXPECT_EQ(g.deviceModels.size(), row.bleLeft) << row.name;
     }
+}
+
+TEST(NearbyDeviceFace, TheBadgeAndTheRowNameAndPictureADeviceByItsKind)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t kind;
+        const char* name;       // the entry's own
+        const char* icon;       // the entry's own
+        const char* cloudName;  // its cloud record's
+        const char* cloudIcon;
+        const char* badgeName;
+        const char* badgeIcon;
+        const char* badgePlaceholder;
+        const char* rowName;
+        const char* rowIcon;
+        const char* rowPlaceholder;
+    };
+    const char* ble = "Activator.bundle/jv_search_ble_icon";
+    const char* plain = "Activator.bundle/jv_activator_default";
+    const Case cases[] = {
+        { "a Wi-Fi device: the cloud's record first in the list", 0, "Lamp", "http://i/own.png", "Porch lamp",
+            "http://i/cloud.png", "Lamp", "http://i/own.png", plain, "Porch lamp", "http://i/cloud.png", plain },
+        { "a Bluetooth device: its own name first", 4, "Sensor", "", "Hall sensor", "http://i/c.png", "Sensor",
+            "http://i/c.png", ble, "Sensor", "http://i/c.png", ble },
+        { "a UTF-8 name without a picture keeps its whole name and the placeholder", 6, "\u00c9clairage", "", "", "",
+            "\u00c9clairage", "", ble, "\u00c9clairage", "", ble },
+        { "nothing named anywhere", 0, "", "", "", "", "New Device", "", plain, "New Device", "", plain },
+        { "a mesh gateway without a name", 3, "", "http://i/gw.png", "", "", "New Device", "http://i/gw.png", plain,
+            "jv_mesh_ble_new_gateway", "http://i/gw.png", ble },
+        { "a sub-device: its cloud record's", 9, "Switch", "", "Stair switch", "http://i/s.png", "Switch",
+            "http://i/s.png", plain, "Stair switch", "http://i/s.png", plain },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto entry = nearbyEntry(c.kind, "u1");
+        entry->name = c.name;
+        entry->iconUrl = c.icon;
+        entry->deviceModel->setName(c.cloudName);
+        entry->deviceModel->setIconUrl(c.cloudIcon);
+        auto badge = JVNearbyDeviceFace::forBadge(*entry);
+        EXPECT_EQ(badge.name, c.badgeName);
+        EXPECT_EQ(badge.iconUrl, c.badgeIcon);
+        EXPECT_EQ(badge.placeholder, c.badgePlaceholder);
+        auto row = JVNearbyDeviceFace::forRow(*entry);
+        EXPECT_EQ(row.name, c.rowName);
+        EXPECT_EQ(row.iconUrl, c.rowIcon);
+        EXPECT_EQ(row.placeholder, c.rowPlaceholder);
+    }
+}
+
+TEST(NearbyDeviceFace, AMeshEntryForSeveralNodesSaysHowMany)
+{
+    auto head = nearbyEntry(2, "n1");
+    head->name = "Mesh light";
+    EXPECT_EQ(JVNearbyDeviceFace::forBadge(*head).name, "Mesh light") << "one node: its name";
+    head->isGroupHead = true;
+    head->deviceLists = { nearbyEntry(2, "n2"), nearbyEntry(2, "n3") };
+    for (const auto& face : { JVNearbyDeviceFace::forBadge(*head), JVNearbyDeviceFace::forRow(*head) }) {
+        EXPECT_NE(face.name.find("Mesh light"), std::string::npos) << face.name;
+        EXPECT_NE(face.name.find('3'), std::string::npos) << face.name;
+    }
+    head->deviceLists.push_back(nearbyEntry(2, "n4"));
+    EXPECT_NE(JVNearbyDeviceFace::forBadge(*head).name.find('4'), std::string::npos) << "the count follows the batch";
 }

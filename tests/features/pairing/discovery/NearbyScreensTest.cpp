@@ -6,23 +6,45 @@
 #include <tuple>
 
 #include "features/panel/JVPanelProtocol.h"
+#include "features/panel/script/JVRCTPanelViewController.h"
+#include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/WifiSettingsSheet.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "tools/cloud/CloudPictures.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVModuleMixBridge.h"
+#include "sdk/activator/search/JVASActivatorWifiServices.h"
+#include "tests/features/pairing/PairingHelpKeys.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 JV_REGISTER_CLASS(PairingRecordingPanels);
+JV_REGISTER_CLASS(PairingHelpKeys);
 
 namespace {
 
 using NearbyRecordingPanels = PairingRecordingPanels;
+
+// A gateway's script panel as the navigation stack holds it; its script
+// is not what the sub-device radar's back looks at.
+class NearbyGatewayPanel : public JVRCTPanelViewController {
+    JV_CLASS(NearbyGatewayPanel, JVRCTPanelViewController)
+public:
+    void viewDidLoad() override { UIViewController::viewDidLoad(); }
+    void viewWillAppear(bool animated) override { UIViewController::viewWillAppear(animated); }
+};
+JV_REGISTER_CLASS(NearbyGatewayPanel);
 
 // Bluetooth pairing answered by the test.
 class NearbyBlePairing : public JVSearchBlePairing {
@@ -69,6 +91,10 @@ protected:
         NearbyRecordingPanels::opened().clear();
         ble = std::make_shared<NearbyBlePairing>();
         phone(true, true);
+        // Pictures come from the local cloud, with the app's trust.
+        JVWebImageAppSession::install();
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
     }
 
     void TearDown() override
@@ -80,6 +106,9 @@ protected:
         JarvoSmartAutoActivator::sharedInstance()->reset();
         JVSearchActivatorEnvironment::reset();
         NearbyRecordingPanels::opened().clear();
+        JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
         PairingScreenFixture::TearDown();
     }
 
@@ -212,9 +241,10 @@ TEST_F(NearbyScreens, NothingFoundEndsInTheTimeOutAlertAfter90Seconds)
     settle(1);
     ASSERT_TRUE(radar->timeoutAlertShowing());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "timeout_alert"));
-    EXPECT_TRUE(tap(jv_localized("jv_activator_tryAgain")));
+    EXPECT_TRUE(tap(jv_localized("jv_activator_search_overtime_tryAgain")));
+    settle(1);
     EXPECT_FALSE(radar->timeoutAlertShowing());
-    EXPECT_EQ(radar->timerSeconds(), 0) << "a new search counts from 0";
+    EXPECT_LE(radar->timerSeconds(), 1) << "a new search counts from 0";
 }
 
 TEST_F(NearbyScreens, WithoutAWifiPasswordTheManualTipsComeAtSecond10UntilADeviceIsFound)
@@ -526,7 +556,8 @@ TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
     clock->advance(500);
     settle(1);
     EXPECT_TRUE(page->timeoutAlertShowing());
-    ASSERT_TRUE(tap(jv_localized("jv_activator_tryAgain")));
+    ASSERT_TRUE(tap(jv_localized("jv_activator_search_overtime_tryAgain")));
+    settle(1);
 
     auto engine = page->addDevicesContext()->activatorService();
     for (const char* id : { "sub1", "sub2", "sub3" }) {
@@ -540,7 +571,7 @@ TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
         engine->deviceUpdate(entry);
     }
     settle();
-    EXPECT_TRUE(shows(jv_localized("config_sub_device_search_config_success_tip") + " 3"));
+    EXPECT_TRUE(shows("Sub-devices found: 3")) << "the count fills the format";
     EXPECT_TRUE(shows(jv_localized("done")));
     ASSERT_TRUE(tapId("nearby_next"));
     settle();
@@ -568,4 +599,275 @@ TEST_F(NearbyScreens, ANewSearchMaskReplacesTheOldAndStopsWhatItDropped)
     EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice) << "the new mask replaced the old";
     EXPECT_EQ(radar->activatorType() & 0x8F, 0x8F);
     EXPECT_FALSE(kit->delegate()) << "the gateway it no longer searches through was stopped";
+}
+
+// The help pages the radar opens, by their keys of the business-domain
+// service.
+class NearbyRadarHelp : public NearbyScreens {
+protected:
+    void SetUp() override
+    {
+        NearbyScreens::SetUp();
+        if (HasFatalFailure())
+            return;
+        PairingHelpKeys::opened.clear();
+        JVModuleManager::sharedInstance()->registService(PairingHelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
+    }
+    void TearDown() override
+    {
+        PairingHelpKeys::opened.clear();
+        NearbyScreens::TearDown();
+    }
+    void timeOut()
+    {
+        clock->advance(90);
+        settle(1);
+        ASSERT_TRUE(radar->timeoutAlertShowing());
+    }
+};
+
+TEST_F(NearbyRadarHelp, TheTimeOutSheetSearchesAgainTurnsToManualAddOrOpensTheFailureHelp)
+{
+    openRadar();
+    timeOut();
+    ASSERT_TRUE(tapId("overtime_retry"));
+    settle(1);
+    EXPECT_FALSE(radar->timeoutAlertShowing());
+    EXPECT_EQ(nav->topViewController(), radar);
+    EXPECT_NE(radar->activatorType(), 0);
+    clock->advance(3);
+    settle(0.1);
+    EXPECT_GE(radar->timerSeconds(), 3) << "searching, the radar counts again";
+
+    timeOut();
+    ASSERT_TRUE(tapId("overtime_details"));
+    settle(1);
+    EXPECT_EQ(PairingHelpKeys::opened, std::vector<std::string> { "search_failure_url" }) << "that page, no other";
+    EXPECT_FALSE(radar->timeoutAlertShowing()) << "no sheet is left under the page";
+    // Back from the page, the page's next search shows the sheet again
+    // instead of searching.
+    radar->searchStart();
+    settle(1);
+    EXPECT_TRUE(radar->timeoutAlertShowing());
+    int seconds = radar->timerSeconds();
+    clock->advance(5);
+    settle(0.1);
+    EXPECT_EQ(radar->timerSeconds(), seconds) << "no search runs under the sheet";
+
+    ASSERT_TRUE(tapId("overtime_manual"));
+    settle(1);
+    EXPECT_FALSE(radar->timeoutAlertShowing());
+    EXPECT_NE(nav->topViewController(), radar) << "manual add is the page under the radar";
+}
+
+TEST_F(NearbyRadarHelp, TheHelpLineStopsTheSearchAndOpensThePairingMethodPage)
+{
+    openRadar();
+    ASSERT_TRUE(radar->helpLineShowing());
+    ASSERT_TRUE(shows(jv_localized("jv_activator_scan_device_help")));
+    clock->advance(2);
+    settle(0.1);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_scanning"));
+    ASSERT_TRUE(tapId("nearby_help"));
+    settle(1);
+    EXPECT_EQ(PairingHelpKeys::opened, std::vector<std::string> { "method_url" });
+    int seconds = radar->timerSeconds();
+    clock->advance(100);
+    settle(1);
+    EXPECT_EQ(radar->timerSeconds(), seconds) << "the search stopped";
+    EXPECT_FALSE(radar->timeoutAlertShowing());
+}
+
+TEST_F(NearbyScreens, TheTipsRowsOpenTheWifiSettingsAndTheBluetoothCard)
+{
+    phone(false, false);
+    openRadar();
+    ASSERT_TRUE(radar->tipsShowing());
+    ASSERT_TRUE(tapId("nearby_tips_ble"));
+    settle(1);
+    EXPECT_TRUE(radar->bleAlertShowing()) << "the Bluetooth card, for a radio that is off";
+    // A tap beside the card closes it.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(CGPoint { 20, 100 }));
+    settle(1);
+    EXPECT_FALSE(radar->bleAlertShowing());
+    ASSERT_TRUE(tapId("nearby_tips_wifi"));
+    settle(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController())) << "the phone's Wi-Fi settings";
+    ASSERT_TRUE(tapId("wifi_sheet_done"));
+    settle(1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController()));
+
+    // With Wi-Fi there, its row is dimmed and does nothing.
+    phone(true, false);
+    radar->searchStart();
+    settle();
+    ASSERT_TRUE(radar->tipsShowing());
+    EXPECT_TRUE(tapId("nearby_tips_wifi"));
+    settle(1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController()));
+}
+
+TEST_F(NearbyScreens, ResigningStopsTheSearchAndComingBackSearchesAgain)
+{
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    phone(true, false);
+    openRadar();
+    ASSERT_TRUE(tapId("search_start"));
+    ASSERT_TRUE(until([&] { return radar->activatorType() & JVASActivatorEZ; }, 30));
+    auto ez = std::dynamic_pointer_cast<JVASActivatorEZService>(
+        radar->addDevicesContext()->activatorService()->serviceFor(JVASActivatorEZ));
+    ASSERT_TRUE(ez);
+    ASSERT_TRUE(until([&] { return ez->discovery()->isRunning(); }, 30)) << "EZ runs with the stored password";
+    clock->advance(5);
+    settle(0.1);
+    auto& centre = NSNotificationCenter::defaultCenter();
+    centre.post(UIApplicationWillResignActiveNotification);
+    settle();
+    EXPECT_FALSE(ez->discovery()->isRunning()) << "no EZ datagrams go out in the background";
+    EXPECT_FALSE(kit->isRunning());
+    int seconds = radar->timerSeconds();
+    clock->advance(120);
+    settle(1);
+    EXPECT_EQ(radar->timerSeconds(), seconds);
+    EXPECT_FALSE(radar->timeoutAlertShowing()) << "no time-out while away";
+
+    centre.post(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_LE(radar->timerSeconds(), 1) << "a new search counts from 0";
+    EXPECT_TRUE(until([&] { return ez->discovery()->isRunning(); }, 30)) << "searching again";
+
+    // A page that is not the shown one does not follow the app.
+    radar->setIsShow(false);
+    radar->searchStop(false);
+    centre.post(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_FALSE(ez->discovery()->isRunning());
+}
+
+TEST_F(NearbyScreens, BackFromTheSubDeviceRadarReturnsToTheGatewaysPanelWhenItIsInTheStack)
+{
+    phone(false, false);
+    auto service = std::dynamic_pointer_cast<JVActivatorProtocolImpl>(JVModule::serviceOfProtocol("JVActivatorProtocol"));
+    ASSERT_TRUE(service);
+    struct Case {
+        bool fromPanel;
+    };
+    for (const Case& c : { Case { true }, Case { false } }) {
+        SCOPED_TRACE(c.fromPanel ? "from the gateway's panel" : "from another page");
+        auto panel = std::make_shared<NearbyGatewayPanel>();
+        auto between = std::make_shared<UIViewController>();
+        if (c.fromPanel)
+            nav->pushViewController(panel, false);
+        nav->pushViewController(between, false);
+        settle();
+        ASSERT_TRUE(service->gotoSearchSubDeviceVC("jvgateway1"));
+        settle();
+        auto page = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
+        ASSERT_TRUE(page);
+        page->jv_naviBackItemAction(nullptr);
+        settle(1);
+        if (c.fromPanel)
+            EXPECT_EQ(nav->topViewController(), panel) << "straight back to the panel";
+        else
+            EXPECT_EQ(nav->topViewController(), between) << "one page back";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(NearbyScreens, TheGuidesSubDeviceModeReturnsToTheSubDeviceRadarAlreadyOpen)
+{
+    phone(false, false);
+    auto guide = std::make_shared<JVIndicatorLightViewController>();
+    guide->setSubDeviceGateway("jvgateway1");
+    nav->pushViewController(guide, false);
+    settle();
+    guide->pushActivatorEZModeView(0, Value());
+    settle(1);
+    auto radarPage = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
+    ASSERT_TRUE(radarPage) << "the first visit opens the sub-device radar";
+    // The guide opened again from the radar's stack: a second visit.
+    auto again = std::make_shared<JVIndicatorLightViewController>();
+    again->setSubDeviceGateway("jvgateway1");
+    nav->pushViewController(again, false);
+    settle();
+    again->pushActivatorEZModeView(0, Value());
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), radarPage);
+    auto stack = nav->viewControllers();
+    EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
+                  [](const auto& vc) { return vc && vc->isKindOfClass("JVActivatorSubDeviceRadarVC"); }),
+        1);
+}
+
+TEST_F(NearbyScreens, TheFoundListPicksOneDeviceWhereItsTechnologyPairsOneAndShowsTheCloudsPictures)
+{
+    openRadar();
+    auto engine = radar->addDevicesContext()->activatorService();
+    auto desk = bleEntry(JVActivatorKindBle, "pick1", "Desk lamp");
+    desk->iconUrl = CloudPictures::url(*cloud, "device_lamp.png");
+    engine->deviceUpdate(desk);
+    engine->deviceUpdate(bleEntry(JVActivatorKindBle, "pick2", "\u00c9clairage"));
+    settle();
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->deviceArray().size(), 1u);
+    const auto& rows = list->deviceArray()[0].deviceModels;
+    ASSERT_EQ(rows.size(), 2u);
+    auto selected = [&] { return std::make_pair(rows[0]->selected, rows[1]->selected); };
+    EXPECT_EQ(selected(), std::make_pair(true, false)) << "the first comes picked";
+    struct Step {
+        const char* row;
+        std::pair<bool, bool> after;
+    };
+    for (const Step& step : { Step { "nearby_list_row_pick2", { false, true } }, Step { "nearby_list_row_pick1", { true, false } },
+             Step { "nearby_list_row_pick1", { false, false } } }) {
+        ASSERT_TRUE(tapId(step.row));
+        settle(0.1);
+        EXPECT_EQ(selected(), step.after) << "after " << step.row << ": one pick at most";
+    }
+    // The cloud's picture loads into the first row; the second has none and
+    // keeps its placeholder, with its whole UTF-8 name beside it.
+    auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_list_icon_0_0"));
+    auto bare = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_list_icon_0_1"));
+    ASSERT_TRUE(icon && bare);
+    auto placeholder = UIImage::imageNamed("Activator.bundle/jv_search_ble_icon");
+    ASSERT_TRUE(placeholder);
+    auto samePicture = [](const UIImagePtr& a, const UIImagePtr& b) {
+        return a && b && a->pngData().value_or(Bytes()) == b->pngData().value_or(Bytes());
+    };
+    EXPECT_EQ(jv_imageURL(*icon), desk->iconUrl);
+    EXPECT_TRUE(until([&] { return icon->image() && !samePicture(icon->image(), placeholder); }, 10))
+        << "the lamp's picture came";
+    EXPECT_TRUE(samePicture(bare->image(), placeholder));
+    EXPECT_TRUE(shows("\u00c9clairage"));
+    EXPECT_FALSE(shows("\u00c9")) << "no letter stands for a device";
+}
+
+TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAgain)
+{
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    phone(true, false);
+    openRadar();
+    ASSERT_TRUE(tapId("search_start"));
+    ASSERT_TRUE(until([&] { return radar->activatorType() & JVASActivatorEZ; }, 30));
+    auto engine = radar->addDevicesContext()->activatorService();
+    auto ez = std::dynamic_pointer_cast<JVASActivatorEZService>(engine->serviceFor(JVASActivatorEZ));
+    ASSERT_TRUE(ez);
+    engine->deviceUpdate(bleEntry(JVActivatorKindBle, "back1", "Desk lamp"));
+    engine->deviceUpdate(bleEntry(JVActivatorKindBle, "back2", "Hall lamp"));
+    settle();
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(ez->discovery()->isRunning()) << "moving on stopped the radar's search";
+    list->jv_naviBackItemAction(nullptr);
+    settle(1);
+    ASSERT_EQ(nav->topViewController(), radar);
+    EXPECT_TRUE(radar->isShow()) << "the shown page again";
+    EXPECT_TRUE(until([&] { return ez->discovery()->isRunning(); }, 30)) << "and it searches";
+    EXPECT_EQ(radar->badgeCount(), 2u) << "what it found stays on the radar";
 }

@@ -1,14 +1,25 @@
 // The proprietary mesh search service on the simulated air with the local
 // cloud: unpaired nodes found, told from a gateway and listed once; the
 // chosen nodes paired into the home's mesh, each registered once, one
-// refusing its number offered a retry, then help when it fails again.
+// refusing its number offered a retry, then help when it fails again; a
+// chosen gateway paired into the mesh, given the Wi-Fi over the mesh link
+// with its node's token, and reported once when it comes online in the
+// home, or failed once when its run cannot go on.
 
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
+#include <filesystem>
+
+#include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "tests/sdk/activator/mesh/MeshSearchTestSupport.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
+#include "tests/support/ClockWaits.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPairingCalls.h"
+#include "tools/devicesim/DeviceSimPairingDevice.h"
 
 using namespace meshsearchtest;
 
@@ -40,6 +51,8 @@ protected:
     {
         if (service)
             service->stopConfig(JVASActivatorBleMesh, {}, false);
+        JarvoSmartActivator::sharedInstance()->stopConfigWiFi();
+        JarvoSmartActivator::sharedInstance()->reset();
         service.reset();
         if (manager) {
             manager->reset();
@@ -67,6 +80,41 @@ protected:
         return out;
     }
 
+    // The found gateway, chosen: the service asks for Wi-Fi first.
+    JVActivatorDeviceModelPtr chooseGateway(const std::string& ssid, const std::string& password)
+    {
+        auto gateways = foundOfKind(JVActivatorKindBleMeshWifi);
+        if (gateways.size() != 1)
+            return nullptr;
+        service->startConfig({ gateways[0] });
+        if (caller->actions.size() != 1 || caller->actions[0].first != JVSearchActionNeedWifi)
+            return nullptr;
+        auto gateway = caller->actions[0].second.at(0);
+        gateway->ssid = ssid;
+        gateway->password = password;
+        return gateway;
+    }
+
+    // The gateway's Wi-Fi half, fresh from the factory, on the "Home" network.
+    std::unique_ptr<DeviceSimPairingDevice> gatewayOnWifi(const std::string& uuid)
+    {
+        auto factoryKey = CloudPairingCalls::manufacture(*cloud, uuid, kLightProduct);
+        if (!factoryKey)
+            return nullptr;
+        testsupport::writeFile(caDir.path() / "ca.pem", cloud->caCertificatePem());
+        DeviceSimPairingDevice::Options options;
+        options.uuid = uuid;
+        options.productId = kLightProduct;
+        options.factoryKey = *factoryKey;
+        options.world = { { "Home", "kalvor-wifi", "2.4" } };
+        options.cloudHost = cloud->apiHost();
+        options.cloudPort = cloud->port();
+        options.caFile = (caDir.path() / "ca.pem").string();
+        options.ez = false;
+        return std::make_unique<DeviceSimPairingDevice>(options);
+    }
+
+    testsupport::TempDir caDir;
     std::unique_ptr<meshairtest::MeshAirWorld> world;
     std::shared_ptr<JVBLEMeshManager> manager;
     std::shared_ptr<Card> card = std::make_shared<Card>();
@@ -126,4 +174,101 @@ TEST_F(BleMeshSearchAir, ChosenNodesArePairedAndRegisteredOnceARefusingNodeGetsR
     service->finishAction();
     ASSERT_TRUE(bleairtest::until([&] { return caller->results.size() == 1; }));
     EXPECT_EQ(caller->results[0].size(), 2u) << "the whole result list, failures included";
+}
+
+TEST_F(BleMeshSearchAir, AChosenGatewayTakesTheWifiOverTheMeshAndIsReportedOnceOnlineInTheHome)
+{
+    world->addNodes({ gatewayNode("gatew01", 0xAB000011) });
+    service->startSearchDevice();
+    ASSERT_TRUE(bleairtest::until([&] { return caller->found.size() == 1; }));
+    auto gateway = chooseGateway("Home", "kalvor-wifi");
+    ASSERT_TRUE(gateway);
+    EXPECT_TRUE(caller->results.empty()) << "nothing is paired before the Wi-Fi is given";
+
+    service->activeDevice(gateway);
+    // Paired into the mesh, the gateway hears the Wi-Fi data in chunks 0.5 s
+    // apart on the platform clock.
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin() || !caller->results.empty(); }));
+    ASSERT_TRUE(caller->results.empty()) << caller->results[0][0]->error.value_or(NSError()).message();
+    std::string line;
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] {
+        line = world->nodeLine(0);
+        return !line.empty() || !caller->results.empty();
+    }, 0.05, 30));
+    ASSERT_EQ(line.rfind("meshnode wifi gatew01 ", 0), 0u) << line;
+    auto heard = Value::fromJSON(line.substr(line.find('{')));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ((*heard)["ssid"].stringValue(), "Home");
+    EXPECT_EQ((*heard)["password"].stringValue(), "kalvor-wifi");
+    std::string token = (*heard)["token"].stringValue();
+    ASSERT_EQ(token.size(), 14u) << "the whole register string of the node's token";
+    EXPECT_EQ(manager->wifiMac(), 0xAB000011u) << "the run's gateway is the one just paired";
+
+    auto device = gatewayOnWifi("gatew01");
+    ASSERT_TRUE(device);
+    device->hear((*heard)["ssid"].stringValue(), (*heard)["password"].stringValue(), token);
+    ASSERT_EQ(device->state(), DeviceSimPairingDevice::State::Activated) << device->failure();
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !caller->results.empty(); }, 0.05, 30))
+        << cloud->receivedCount("jarvo.m.device.list.token") << " polls";
+    ASSERT_EQ(caller->results.size(), 1u);
+    ASSERT_EQ(caller->results[0].size(), 1u);
+    auto online = caller->results[0][0];
+    EXPECT_EQ(online->deviceStatus, JVActivatorStatusAdded);
+    EXPECT_EQ(online->deviceModelType, JVActivatorKindBleMeshWifi);
+    ASSERT_TRUE(online->deviceModel);
+    EXPECT_EQ(online->deviceModel->devId(), device->devId());
+    auto stored = cloud->store().device(device->devId());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->homeId, homeId) << "in the home of the mesh";
+    EXPECT_EQ(CloudHomeStore(cloud->store()).deviceExtras(device->devId())["meshGatewayOf"].stringValue(),
+        meshModel->meshId());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 0u) << "a gateway joins by its token, not as a light";
+    testsupport::advanceInSteps(*clock, 10, 1);
+    EXPECT_EQ(caller->results.size(), 1u) << "reported once";
+}
+
+TEST_F(BleMeshSearchAir, AGatewayRunThatCannotGoOnEndsInOneFailedReport)
+{
+    struct Case {
+        const char* what;
+        const char* uuid;
+        std::uint32_t mac;
+        bool outOfRange;
+        std::string password;
+    };
+    const Case cases[] = {
+        { "the gateway left the phone's range", "gate-x", 0xAB000021, true, "kalvor-wifi" },
+        { "the Wi-Fi data do not fit the mesh link", "gate-y", 0xAB000022, false, std::string(90, 'p') },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        caller->found.clear();
+        caller->results.clear();
+        caller->actions.clear();
+        world->addNodes({ gatewayNode(c.uuid, c.mac) });
+        service->startSearchDevice();
+        ASSERT_TRUE(bleairtest::until([&] { return !foundOfKind(JVActivatorKindBleMeshWifi).empty(); }));
+        auto gateway = chooseGateway("Home", c.password);
+        ASSERT_TRUE(gateway);
+        if (c.outOfRange)
+            world->outOfRange(c.uuid);
+        service->activeDevice(gateway);
+        ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !caller->results.empty(); }, 0.05, 60));
+        testsupport::advanceInSteps(*clock, 5, 0.5);
+        ASSERT_EQ(caller->results.size(), 1u) << "one answer";
+        ASSERT_EQ(caller->results[0].size(), 1u);
+        EXPECT_EQ(caller->results[0][0], gateway);
+        EXPECT_EQ(gateway->deviceStatus, JVActivatorStatusFailed);
+        EXPECT_TRUE(gateway->error);
+        EXPECT_TRUE(card->rows.empty()) << "a gateway is no row of the node card";
+        EXPECT_FALSE(JarvoSmartActivator::sharedInstance()->isRunning()) << "no poll is left running";
+        service->stopConfig(JVASActivatorBleMesh, {}, false);
+    }
+}
+
+TEST(BleMeshGatewayNodeId, TheNodeNumberIsTwoLowerCaseHexDigitsAtLeast)
+{
+    const std::pair<std::uint32_t, const char*> cases[] = { { 1, "01" }, { 0x0B, "0b" }, { 0xFE, "fe" }, { 0x1A3, "1a3" } };
+    for (auto [address, text] : cases)
+        EXPECT_EQ(JVASActivatorBleMeshService::nodeIdText(address), text) << address;
 }

@@ -34,8 +34,13 @@ public:
     {
         results.push_back(entries);
     }
+    void activatorAction_deviceModels(std::uint64_t action, const JVActivatorDeviceModels& entries) override
+    {
+        actions.emplace_back(action, entries);
+    }
     JVActivatorDeviceModels found;
     std::vector<JVActivatorDeviceModels> results;
+    std::vector<std::pair<std::uint64_t, JVActivatorDeviceModels>> actions;
 };
 
 // The found entries as one chosen group, as the nearby page folds them.

@@ -1,0 +1,43 @@
+#pragma once
+// The business-domain service as the pairing pages' help links reach it:
+// which page keys they open. A test program registers the class once
+// (JV_REGISTER_CLASS(PairingHelpKeys)) and makes it the service:
+//
+//   PairingHelpKeys::opened.clear();
+//   JVModule::registService(PairingHelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
+
+#include <string>
+#include <vector>
+
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "platform/foundation/NSObject.h"
+
+class PairingHelpKeys : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(PairingHelpKeys, NSObject)
+public:
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
+        const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithKey(const std::string& key, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
+    {
+        opened.push_back(key);
+        if (success)
+            success();
+    }
+    static inline std::vector<std::string> opened;
+};
