@@ -29,7 +29,11 @@ const DemoCamera kCameras[] = {
     { "camsim-hall-01", "Hall fisheye camera", "fisheye", 4, 1 },
     { "camsim-yard-01", "Yard base station", "station", 2, 2 },
     { "camsim-shed-01", "Shed classic camera", "classic", 1, 1 },
+    { "camsim-bell-02", "Back door battery bell", "battery-doorbell", 2, 1 },
 };
+
+// A doorbell on batteries: it sleeps until woken (docs/protocols.md 63.17).
+bool isBatteryDoorbell(const std::string& kind) { return kind == "battery-doorbell"; }
 
 std::string randomHex(std::size_t bytes) { return hexEncode(CloudCrypto::randomBytes(bytes)); }
 
@@ -40,7 +44,7 @@ const char* panelNameOf(const std::string& kind)
         return "singleHalfFisheyeCamera";
     if (kind == "station")
         return "ipcBaseStation";
-    if (kind == "classic")
+    if (kind == "classic" || isBatteryDoorbell(kind))
         return "commonCamera";
     return "commonCamera2";
 }
@@ -80,10 +84,13 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // The porch and garden cameras' points are camsim's.
         bool live = motor || std::string(camera.kind) == "standard";
         // A store seeded before the cameras had panels gets them too.
+        bool battery = isBatteryDoorbell(camera.kind);
+        std::string schema = battery ? CloudCameraPoints::batteryDoorbellSchema().toJSON()
+                                     : live ? CloudCameraPoints::schema(motor).toJSON() : "[]";
         if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
             JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
                 { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
-                { "schemaInfo", Value::dict({ { "schema", live ? CloudCameraPoints::schema(motor).toJSON() : "[]" } }) },
+                { "schemaInfo", Value::dict({ { "schema", schema } }) },
                 { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", panelNameOf(camera.kind) } }) } })));
         if (!store.device(camera.devId)) {
             CloudDevice device;
@@ -92,7 +99,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             device.name = camera.name;
             device.productId = productId;
             device.localKey = randomHex(8);
-            device.dps = live ? CloudCameraPoints::initialPoints(motor) : Value::dict();
+            device.dps = battery ? CloudCameraPoints::batteryDoorbellPoints()
+                                 : live ? CloudCameraPoints::initialPoints(motor) : Value::dict();
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -120,10 +128,15 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
         auto record = store.document(kCameraRecords, camera.devId);
         if (!device || !record)
             continue;
-        Value entry = Value::dict({ { "devId", camera.devId }, { "name", device->name }, { "kind", camera.kind },
+        bool battery = isBatteryDoorbell(camera.kind);
+        Value entry = Value::dict({ { "devId", camera.devId }, { "name", device->name },
+            { "kind", battery ? "doorbell" : camera.kind },
             { "p2pType", camera.p2pType }, { "p2pId", (*record)["p2pId"] }, { "password", (*record)["password"] },
             { "localKey", device->localKey }, { "productId", device->productId }, { "channels", camera.channels },
             { "udpPort", (*record)["udpPort"] }, { "tcpPort", (*record)["tcpPort"] } });
+        if (battery)
+            entry.set("sleeper", Value::dict({ { "wakeDelayMs", 500 }, { "battery", 80 }, { "temperature", 21 },
+                                     { "humidity", 40 } }));
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(camera.devId);
             entry.set("mqttUser", user);

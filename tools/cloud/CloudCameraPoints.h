@@ -11,4 +11,9 @@
 namespace CloudCameraPoints {
 Value schema(bool motor);
 Value initialPoints(bool motor);
+// A sleeping battery doorbell (docs/protocols.md 63.17): the points above
+// without the motor, plus wake "149", battery "145", power source "146",
+// temperature "142", humidity "143" and the chime "165" and "166".
+Value batteryDoorbellSchema();
+Value batteryDoorbellPoints();
 } // namespace CloudCameraPoints
