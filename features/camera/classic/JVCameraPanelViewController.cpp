@@ -202,6 +202,18 @@ void JVCameraPanelViewController::initView()
         UIControlEventTouchUpInside);
     view()->addSubview(m_wakeButton);
 
+    // Turns the panel to landscape and back.
+    m_fullScreen = std::make_shared<UIButton>();
+    m_fullScreen->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
+    m_fullScreen->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+    m_fullScreen->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_fullScreen->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
+    m_fullScreen->layer()->setCornerRadius(4);
+    m_fullScreen->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
+    m_fullScreen->addTarget(weakly([](JVCameraPanelViewController& self, UIControl&) { self.fullscreenAction(); }),
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_fullScreen);
+
     m_statusView = std::make_shared<JVCameraStatusView>(CGRect { 0, 0, JV_ScreenWidth(), 100 });
     m_statusView->setHidden(true);
     m_statusView->setRetryBlock(weakly([](JVCameraPanelViewController& self) { self.startStream(); }));
@@ -254,6 +266,7 @@ void JVCameraPanelViewController::buildTabs()
     m_tabLive = tab("pps_preview", "jarvo_ipc_dev_tab_preview", 1);
     m_tabPlayback = tab("pps_flashback", "jarvo_ipc_dev_playback", 2);
     m_tabLive->setSelected(true);
+    view()->addSubview(m_tabs);
 }
 
 void JVCameraPanelViewController::layoutViews()
@@ -261,12 +274,17 @@ void JVCameraPanelViewController::layoutViews()
     double w = JV_ScreenWidth();
     CGRect screen = UIScreen::mainScreen()->bounds();
     bool portrait = isPortrait();
-    CGRect video = portrait ? videoFrame() : CGRect { 0, 0, screen.size.width, screen.size.height };
+    CGRect whole = view()->bounds();
+    CGRect video = portrait ? videoFrame() : CGRect { 0, 0, whole.size.width, whole.size.height };
     m_videoHost->setFrame(video);
-    if (m_camera && m_camera->videoView() && m_camera->videoView()->superview().get() == m_videoHost.get())
+    if (m_camera && m_camera->videoView() && m_camera->videoView()->superview().get() == m_videoHost.get()) {
         m_camera->videoView()->setFrame({ 0, 0, video.size.width, video.size.height });
+        for (const auto& sub : m_camera->videoView()->subviews())
+            sub->setFrame({ 0, 0, video.size.width, video.size.height });
+    }
     m_statusView->setFrame(video);
     m_statusView->setNeedsLayout();
+    m_fullScreen->setFrame({ video.origin.x + video.size.width - 92, video.origin.y + video.size.height - 34, 84, 26 });
     m_wakeButton->setFrame({ video.origin.x + video.size.width / 2 - 73, video.origin.y + video.size.height / 2 - 20, 146, 40 });
     double band = video.origin.y + video.size.height;
     double bottom = screen.size.height;
@@ -382,7 +400,9 @@ void JVCameraPanelViewController::viewDidAppear(bool animated)
     auto model = device ? device->deviceModel() : nullptr;
     if (dpManager() && dpManager()->isSupportDP("165") && model && model->isOnline()
         && dpManager()->valueForDP("165").intValue() == 0) {
-        view()->addSubview(m_bellView);
+        // Over the whole screen, bar included.
+        auto nav = navigationController();
+        (nav ? nav->view() : view())->addSubview(m_bellView);
         m_bellView->show();
     }
 }
@@ -601,7 +621,7 @@ void JVCameraPanelViewController::cancelBackgroundDisconnect()
 
 void JVCameraPanelViewController::cameraDidDisconnected(JarvoSmartCamera& camera)
 {
-    if (auto video = std::dynamic_pointer_cast<JarvoSmartEAGLView>(camera.videoView()))
+    if (auto video = renderer())
         video->jarvo_clear();
     m_statusView->stopLoadingWithTitle(jv_localized("ipc_errmsg_stream_connectfail"), JVCameraStatusViewStyleRetry);
     disableAllOperation();
@@ -624,7 +644,7 @@ void JVCameraPanelViewController::camera_didReceiveMuteState_playMode(JarvoSmart
 
 void JVCameraPanelViewController::camera_playbackDidFinishedWithStatus(JarvoSmartCamera& camera, std::int64_t)
 {
-    if (auto video = std::dynamic_pointer_cast<JarvoSmartEAGLView>(camera.videoView()))
+    if (auto video = renderer())
         video->jarvo_clear();
     m_statusView->stopLoadingWithTitle(jv_localized("ipc_video_end"), JVCameraStatusViewStyleMessage);
 }
@@ -667,7 +687,7 @@ void JVCameraPanelViewController::segmentValueChanged(int index)
     }
     auto clearVideo = weakly([](JVCameraPanelViewController& self) {
         if (self.m_camera)
-            if (auto video = std::dynamic_pointer_cast<JarvoSmartEAGLView>(self.m_camera->videoView()))
+            if (auto video = self.renderer())
                 video->jarvo_clear();
     });
     if (index == 1) {
@@ -793,6 +813,13 @@ void JVCameraPanelViewController::upgradeFirmwareCheckAuto()
 
 // --- Video geometry -----------------------------------------------------------------
 
+std::shared_ptr<JarvoSmartEAGLView> JVCameraPanelViewController::renderer() const
+{
+    if (!m_camera || !m_camera->camera())
+        return nullptr;
+    return std::dynamic_pointer_cast<JarvoSmartEAGLView>(m_camera->camera()->videoView());
+}
+
 CGPoint JVCameraPanelViewController::clampOffset(CGPoint offset, double width, double height, double scale)
 {
     double xr = std::max(0.0, width * scale - width), yr = std::max(0.0, height * scale - height);
@@ -802,7 +829,7 @@ CGPoint JVCameraPanelViewController::clampOffset(CGPoint offset, double width, d
 void JVCameraPanelViewController::setVideoScaled(double scale)
 {
     m_videoScaled = std::clamp(scale, 1.0, 3.0);
-    auto video = m_camera ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(m_camera->videoView()) : nullptr;
+    auto video = renderer();
     if (video) {
         video->jarvo_setScaled(float(m_videoScaled));
         CGRect b = video->bounds();
@@ -816,7 +843,7 @@ void JVCameraPanelViewController::onTranslate(double dx, double dy)
     auto video = m_camera ? m_camera->videoView() : nullptr;
     CGRect b = video ? video->bounds() : m_videoHost->bounds();
     m_videoOffset = clampOffset({ m_videoOffset.x + dx, m_videoOffset.y + dy }, b.size.width, b.size.height, m_videoScaled);
-    if (auto eagl = std::dynamic_pointer_cast<JarvoSmartEAGLView>(video))
+    if (auto eagl = renderer())
         eagl->jarvo_setOffset(m_videoOffset);
 }
 
@@ -830,10 +857,15 @@ void JVCameraPanelViewController::resetVideoView()
         m_videoHost->addSubview(video);
     }
     CGRect host = m_videoHost->bounds();
+    video->setUserInteractionEnabled(false);
     video->setFrame({ 0, 0, host.size.width, host.size.height });
+    for (const auto& sub : video->subviews())
+        sub->setFrame({ 0, 0, host.size.width, host.size.height });
+    if (auto picture = renderer())
+        picture->setScaleToFill(true);
     m_videoScaled = 1;
     m_videoOffset = { 0, 0 };
-    if (auto eagl = std::dynamic_pointer_cast<JarvoSmartEAGLView>(video)) {
+    if (auto eagl = renderer()) {
         eagl->jarvo_setScaled(1);
         eagl->jarvo_setOffset({ 0, 0 });
     }

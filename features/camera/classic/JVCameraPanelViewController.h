@@ -36,6 +36,7 @@
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 
 class JVSelectBellTypeView;
+class JarvoSmartEAGLView;
 class NSTimer;
 class UIScrollView;
 class UILabel;
@@ -153,6 +154,8 @@ public:
     CGPoint videoOffset() const { return m_videoOffset; }
     static CGPoint clampOffset(CGPoint offset, double width, double height, double scale);
     CGRect videoFrame() const;
+    // The camera's picture view inside its video view; null before connecting.
+    std::shared_ptr<JarvoSmartEAGLView> renderer() const;
 
     // Wake-up.
     void awakenAction();
@@ -185,6 +188,7 @@ public:
     const std::shared_ptr<JVCameraPreviewGridView>& playbackGridView() const { return m_playbackGrid; }
     const std::shared_ptr<UIView>& tabsView() const { return m_tabs; }
     const std::shared_ptr<UIButton>& electricityButton() const { return m_wakeButton; }
+    const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreen; }
     const std::shared_ptr<UILabel>& electricityLabel() const { return m_batteryLabel; }
     const std::shared_ptr<UILabel>& weatherLabel() const { return m_weatherLabel; }
     const std::shared_ptr<UILabel>& dayLabel() const { return m_dayLabel; }
@@ -239,7 +243,7 @@ private:
     std::shared_ptr<UIButton> m_tabLive, m_tabPlayback;
     std::shared_ptr<UIView> m_pages;
     std::shared_ptr<JVCameraPreviewGridView> m_previewGrid, m_playbackGrid;
-    std::shared_ptr<UIButton> m_wakeButton;
+    std::shared_ptr<UIButton> m_wakeButton, m_fullScreen;
     std::shared_ptr<UILabel> m_batteryLabel, m_weatherLabel, m_dayLabel;
     std::shared_ptr<UIButton> m_previousDay, m_nextDay;
     std::shared_ptr<JVSelectBellTypeView> m_bellView;

@@ -13,7 +13,7 @@
 JVSelectBellTypeView::JVSelectBellTypeView(const CGRect& frame)
 {
     setFrame(frame);
-    setBackgroundColor(UIColor::colorWithWhite(1, 0.92));
+    setBackgroundColor(UIColor::colorWithWhite(0.98, 0.97));
     double w = frame.size.width, h = frame.size.height;
     double top = (h - JV_NaviBarHeight() - JV_TabBarHeight()) / 7;
     m_title = std::make_shared<UILabel>();

@@ -7,7 +7,12 @@
 
 #include "features/camera/classic/JVCameraBellService.h"
 #include "features/camera/classic/JVCameraPanelViewController.h"
+#include "features/camera/classic/JVSelectBellTypeView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
 
@@ -164,6 +169,66 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     panel->willChangeToIndex(1);
     ASSERT_TRUE(until([&] { return streaming(); }));
     EXPECT_FALSE(panel->camera()->isPlaybacking());
+}
+
+} // namespace
+
+namespace {
+
+// 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
+constexpr std::int64_t kHeldMs = 1798452000000;
+
+class ClassicPanelPictures : public ClassicPanelWorld {
+protected:
+    void picture(const char* name)
+    {
+        auto frames = camsim->reports("frame").size();
+        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+        settle();
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
+            name, testsupport::kVideoPictureLevels));
+    }
+};
+
+TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
+{
+    control(Value::dict({ { "hold", kHeldMs } }));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return streaming(); }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
+    // No chime was ever chosen: the pop-up asks at the first appearance.
+    ASSERT_TRUE(panel->bellView()->isShown());
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
+        "classic_chime_popup", testsupport::kVideoPictureLevels));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
+    ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
+    EXPECT_EQ(panel->dpManager()->valueForDP("165").stringValue(), "3") << "the camera reported the choice";
+    ASSERT_NO_FATAL_FAILURE(picture("classic_live_portrait"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    settle();
+    EXPECT_FALSE(panel->isPortrait());
+    EXPECT_TRUE(panel->tabsView()->isHidden());
+    ASSERT_NO_FATAL_FAILURE(picture("classic_live_landscape"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    settle();
+    EXPECT_TRUE(panel->isPortrait());
+
+    // The playback tab by a tap, a day back by its button: the recordings
+    // of a day with some (camsim's card skips days that are multiples of 5).
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_dev_playback"));
+    settle();
+    EXPECT_FALSE(panel->isPreivew());
+    do {
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_day_previous"));
+        settle();
+    } while (std::get<2>(panel->calendarService().getDay()) % 5 == 0);
+    ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
+    EXPECT_TRUE(UITestDriver::findViewWithText(panel->calendarService().getDayString()));
+    EXPECT_TRUE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
 }
 
 } // namespace
