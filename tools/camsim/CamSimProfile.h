@@ -42,6 +42,9 @@ struct CamSimProfile {
     // "current": ssid, "networks": [{"ssid", "signal", "freq", "has_key",
     // "password"}]}; nil: the camera does not speak it.
     Value wifi;
+    // A battery camera that sleeps until woken over MQTT (CamSimWake):
+    // {"wakeDelayMs", "battery", "temperature", "humidity"}; nil: it never sleeps.
+    Value sleeper;
 
     // The credential both sides key the link's proofs from:
     // hex(MD5(password || "||" || localKey)).

@@ -119,8 +119,24 @@ Result<Value> CamSimServer::start()
             Value detection = camera->detection().initialPoints();
             for (const auto& [id, value] : detection.dictionaryValue())
                 device.dps.set(id, value);
+            std::unique_ptr<CamSimWake> sleeper;
+            if (!camera->profile().sleeper.isNil()) {
+                sleeper = std::make_unique<CamSimWake>(*camera, camera->profile().sleeper);
+                Value points = sleeper->initialPoints();
+                for (const auto& [dp, value] : points.dictionaryValue())
+                    device.dps.set(dp, value);
+            }
+            if (camera->profile().kind == "doorbell") {
+                // The chime: none chosen yet, a digital chime rings 5 s.
+                device.dps.set("165", 0);
+                device.dps.set("166", 5);
+            }
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
+            if (sleeper) {
+                sleeper->attach(*mqtt);
+                m_sleepers[camera->profile().devId] = std::move(sleeper);
+            }
             mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
             if (!camera->profile().wifi.isNil()) {
                 DeviceSimMqttDevice* device = mqtt.get();
@@ -130,7 +146,13 @@ Result<Value> CamSimServer::start()
                 mqtt->setProtocolHandler(801, [sw](const Value& body) { return sw->handle(body); });
                 m_wifi[camera->profile().devId] = { std::move(wifi), device };
             }
-            mqtt->setPointAnswerer([this, raw](const std::string& dp, const Value& value) {
+            mqtt->setPointAnswerer([this, raw](const std::string& dp, const Value& value) -> std::optional<Value> {
+                {
+                    std::lock_guard lock(m_ignoredLock);
+                    const auto& ignored = m_ignoredPoints[raw->profile().devId];
+                    if (std::find(ignored.begin(), ignored.end(), dp) != ignored.end())
+                        return Value();
+                }
                 if (auto kept = raw->detection().answer(dp, value))
                     return kept;
                 return raw->ptz().answer(dp, value, nowMs());
@@ -172,6 +194,11 @@ void CamSimServer::run()
         for (auto& [devId, doorbell] : m_doorbells)
             for (auto& r : doorbell->takeReports())
                 report(devId, std::move(r));
+        for (auto& [devId, sleeper] : m_sleepers) {
+            sleeper->tick(now);
+            for (auto& r : sleeper->takeReports())
+                report(devId, std::move(r));
+        }
     }
 }
 
@@ -420,6 +447,15 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
         }
         if (auto bell = m_doorbells.find(id); bell != m_doorbells.end())
             bell->second->control(*command, nowMs() / 1000, answer);
+        if (auto sleeper = m_sleepers.find(id); sleeper != m_sleepers.end() && answer["error"].isNil())
+            sleeper->second->control(*command, nowMs(), answer);
+        if ((*command)["ignorePoints"].isArray() && answer["error"].isNil()) {
+            std::vector<std::string> points;
+            for (const auto& dp : (*command)["ignorePoints"].arrayValue())
+                points.push_back(dp.stringValue());
+            std::lock_guard lock(m_ignoredLock);
+            m_ignoredPoints[id] = std::move(points);
+        }
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }

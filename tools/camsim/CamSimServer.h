@@ -18,6 +18,7 @@
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/camsim/CamSimWifiSwitch.h"
 #include "tools/camsim/CamSimDoorbell.h"
+#include "tools/camsim/CamSimWake.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
 class CamSimServer {
@@ -72,6 +73,12 @@ private:
     std::map<std::string, std::pair<std::unique_ptr<CamSimWifiSwitch>, DeviceSimMqttDevice*>> m_wifi;
     // The doorbells among the MQTT cameras, by device id.
     std::map<std::string, std::unique_ptr<CamSimDoorbell>> m_doorbells;
+    // The cameras that sleep until woken, by device id.
+    std::map<std::string, std::unique_ptr<CamSimWake>> m_sleepers;
+    // Points a camera takes but never reports back ({"ignorePoints"}), by
+    // device id; read on the MQTT library's thread.
+    std::mutex m_ignoredLock;
+    std::map<std::string, std::vector<std::string>> m_ignoredPoints;
     int m_controlListener { -1 };
     int m_rendezvousFd { -1 };
     int m_wake[2] { -1, -1 };

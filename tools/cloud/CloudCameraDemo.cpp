@@ -29,7 +29,11 @@ const DemoCamera kCameras[] = {
     { "camsim-hall-01", "Hall fisheye camera", "fisheye", 4, 1 },
     { "camsim-yard-01", "Yard base station", "station", 2, 2 },
     { "camsim-shed-01", "Shed classic camera", "classic", 1, 1 },
+    { "camsim-bell-02", "Back door battery bell", "battery-doorbell", 2, 1 },
 };
+
+// A doorbell on batteries: it sleeps until woken (docs/protocols.md 63.18).
+bool isBatteryDoorbell(const std::string& kind) { return kind == "battery-doorbell"; }
 
 std::string randomHex(std::size_t bytes) { return hexEncode(CloudCrypto::randomBytes(bytes)); }
 
@@ -40,7 +44,7 @@ const char* panelNameOf(const std::string& kind)
         return "singleHalfFisheyeCamera";
     if (kind == "station")
         return "ipcBaseStation";
-    if (kind == "classic")
+    if (kind == "classic" || isBatteryDoorbell(kind))
         return "commonCamera";
     return "commonCamera2";
 }
@@ -120,7 +124,11 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // The porch and garden cameras' points are camsim's.
         bool live = motor || std::string(camera.kind) == "standard";
         bool station = std::string(camera.kind) == "station";
-        Value schema = station ? CloudCameraPoints::stationSchema() : live ? CloudCameraPoints::schema(motor) : Value::array();
+        bool battery = isBatteryDoorbell(camera.kind);
+        Value schema = station   ? CloudCameraPoints::stationSchema()
+            : battery            ? CloudCameraPoints::batteryDoorbellSchema()
+            : live               ? CloudCameraPoints::schema(motor)
+                                 : Value::array();
         // A store seeded before the cameras had panels gets them too.
         if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
             JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
@@ -134,7 +142,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             device.name = camera.name;
             device.productId = productId;
             device.localKey = randomHex(8);
-            device.dps = station ? CloudCameraPoints::stationPoints() : live ? CloudCameraPoints::initialPoints(motor) : Value::dict();
+            device.dps = station ? CloudCameraPoints::stationPoints()
+                : battery        ? CloudCameraPoints::batteryDoorbellPoints()
+                : live           ? CloudCameraPoints::initialPoints(motor)
+                                 : Value::dict();
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -164,10 +175,15 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
         auto record = store.document(kCameraRecords, camera.devId);
         if (!device || !record)
             continue;
-        Value entry = Value::dict({ { "devId", camera.devId }, { "name", device->name }, { "kind", camera.kind },
+        bool battery = isBatteryDoorbell(camera.kind);
+        Value entry = Value::dict({ { "devId", camera.devId }, { "name", device->name },
+            { "kind", battery ? "doorbell" : camera.kind },
             { "p2pType", camera.p2pType }, { "p2pId", (*record)["p2pId"] }, { "password", (*record)["password"] },
             { "localKey", device->localKey }, { "productId", device->productId }, { "channels", camera.channels },
             { "udpPort", (*record)["udpPort"] }, { "tcpPort", (*record)["tcpPort"] } });
+        if (battery)
+            entry.set("sleeper", Value::dict({ { "wakeDelayMs", 500 }, { "battery", 80 }, { "temperature", 21 },
+                                     { "humidity", 40 } }));
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(camera.devId);
             entry.set("mqttUser", user);

@@ -74,4 +74,34 @@ Value channelPoints(int battery)
     return dps;
 }
 
+Value batteryDoorbellSchema()
+{
+    Value schema = CloudCameraPoints::schema(false);
+    auto point = [&](int id, const char* code, Value property) {
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", id == 145 || id == 149 ? "ro" : "rw" },
+            { "type", "obj" }, { "property", property } }));
+    };
+    auto number = [](int min, int max) {
+        return Value::dict({ { "type", "value" }, { "min", min }, { "max", max }, { "scale", 0 } });
+    };
+    point(142, "temperature_detect", number(-40, 80));
+    point(143, "humidity_detect", number(0, 100));
+    point(145, "wireless_electricity", number(0, 100));
+    point(146, "wireless_powermode", Value::dict({ { "type", "string" }, { "maxlen", 8 } }));
+    point(149, "wireless_awake", Value::dict({ { "type", "bool" } }));
+    point(165, "bell_mode", Value::dict({ { "type", "string" }, { "maxlen", 8 } }));
+    point(166, "bell_time", number(5, 30));
+    return schema;
+}
+
+Value batteryDoorbellPoints()
+{
+    Value dps = initialPoints(false);
+    Value battery = Value::dict({ { "142", 21 }, { "143", 40 }, { "145", 80 }, { "146", "0" }, { "149", false },
+        { "165", 0 }, { "166", 5 } });
+    for (const auto& [id, value] : battery.dictionaryValue())
+        dps.set(id, value);
+    return dps;
+}
+
 } // namespace CloudCameraPoints

@@ -17,4 +17,9 @@ Value stationSchema();
 Value stationPoints();
 Value channelSchema();
 Value channelPoints(int battery);
+// A sleeping battery doorbell (docs/protocols.md 63.18): the points above
+// without the motor, plus wake "149", battery "145", power source "146",
+// temperature "142", humidity "143" and the chime "165" and "166".
+Value batteryDoorbellSchema();
+Value batteryDoorbellPoints();
 } // namespace CloudCameraPoints

@@ -145,6 +145,15 @@ void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
     ++device->m_connects;
     std::string topic = "smart/mb/out/" + device->m_profile.gwId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
+    if (device->m_wakeHandler) {
+        std::string wake = "m/w/" + device->m_profile.gwId;
+        mosquitto_subscribe(mosq, nullptr, wake.c_str(), 1);
+    }
+}
+
+void DeviceSimMqttDevice::setWakeHandler(std::function<void(const Bytes& payload)> handler)
+{
+    m_wakeHandler = std::move(handler);
 }
 
 void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, const int* granted)
@@ -172,6 +181,11 @@ void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)
 void DeviceSimMqttDevice::onMessage(mosquitto*, void* self, const mosquitto_message* message)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(message->payload);
+    auto* device = static_cast<DeviceSimMqttDevice*>(self);
+    if (device->m_wakeHandler && message->topic && std::string_view(message->topic).starts_with("m/w/")) {
+        device->m_wakeHandler(Bytes(bytes, bytes + std::max(0, message->payloadlen)));
+        return;
+    }
     static_cast<DeviceSimMqttDevice*>(self)->handleCommand(Bytes(bytes, bytes + std::max(0, message->payloadlen)));
 }
 

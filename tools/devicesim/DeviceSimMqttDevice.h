@@ -170,6 +170,9 @@ public:
     // nullopt for the commanded one, a nil Value to ignore the point (no
     // change, no report). On the library's thread.
     void setPointAnswerer(std::function<std::optional<Value>(const std::string& dp, const Value& value)> answerer);
+    // A device that sleeps: the raw payloads on its wake topic "m/w/<gwId>"
+    // go to the handler, on the library's thread. Set before start().
+    void setWakeHandler(std::function<void(const Bytes& payload)> handler);
 
 private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
@@ -198,6 +201,7 @@ private:
     std::function<NodeReports(const Value&)> m_nodeQueryHandler;
     std::map<std::int64_t, std::function<std::optional<Value>(const Value&)>> m_protocolHandlers;
     std::function<std::optional<Value>(const std::string&, const Value&)> m_pointAnswerer;
+    std::function<void(const Bytes&)> m_wakeHandler;
     std::map<std::int64_t, std::string> m_firmwareVersions;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };

@@ -1,0 +1,53 @@
+#pragma once
+// JVCameraBellService: a doorbell camera's chime type (DP 165: 1
+// mechanical, 2 digital, 3 none, 0 never chosen, written as text) and a
+// digital chime's ring time (DP 166, 5 to 30 s, a number).
+//
+//   JVCameraBellService::setBellTime(12, 2, writer, [] { ... }, [] { ... });
+//
+// A digital choice writes DP 166 and then DP 165 back to back; the one
+// result comes when both have answered: success only if both did. A ring
+// time outside 5-30 s is refused before anything is written.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+inline constexpr const char* JarvoSmartCameraBellModeDPName = "165";
+inline constexpr const char* JarvoSmartCameraBellTimeDPName = "166";
+inline constexpr const char* JVCameraBellErrorDomain = "JVCameraBellErrorDomain";
+
+// The DP side the service needs; the camera DP manager serves it.
+class JVCameraDPWriting {
+public:
+    virtual ~JVCameraDPWriting() = default;
+    virtual bool supportsDP(const std::string& dp) const = 0;
+    virtual Value currentValue(const std::string& dp) const = 0;
+    virtual void write(const Value& value, const std::string& dp, std::function<void()> done,
+        std::function<void(const NSError&)> failed) = 0;
+};
+
+class JarvoSmartCameraDPManager;
+// The camera DP manager as a writer.
+std::shared_ptr<JVCameraDPWriting> JVCameraDPWriterOf(std::shared_ptr<JarvoSmartCameraDPManager> manager);
+
+namespace JVCameraBellService {
+
+inline constexpr std::int64_t kShortestRing = 5;
+inline constexpr std::int64_t kLongestRing = 30;
+
+// Three rows: mechanical, digital, none (their localised titles).
+std::vector<std::string> getBellList();
+// (ring time, type) from the current values: 5 without DP 166, 0 without DP 165.
+std::pair<std::int64_t, std::int64_t> getBellInfo(const JVCameraDPWriting& dps);
+void setBellTime(std::int64_t seconds, std::int64_t mode, const std::shared_ptr<JVCameraDPWriting>& dps,
+    std::function<void()> success, std::function<void(const NSError&)> failure);
+
+} // namespace JVCameraBellService

@@ -1,0 +1,872 @@
+#include "features/camera/classic/JVCameraPanelViewController.h"
+
+#include <algorithm>
+
+#include "features/camera/classic/JVSelectBellTypeView.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVCameraPanelViewController);
+
+template<class F> auto JVCameraPanelViewController::weakly(F f)
+{
+    std::weak_ptr<JVCameraPanelViewController> weak = sharedFromThis<JVCameraPanelViewController>();
+    return [weak, f](auto&&... args) {
+        if (auto self = weak.lock())
+            f(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
+JVCameraPanelViewController::JVCameraPanelViewController() = default;
+
+JVCameraPanelViewController::~JVCameraPanelViewController()
+{
+    cancelBackgroundDisconnect();
+    removeNotification();
+}
+
+// --- The camera ---------------------------------------------------------------------
+
+const std::shared_ptr<JarvoSmartCamera>& JVCameraPanelViewController::camera()
+{
+    if (!m_camera && !devId().empty())
+        m_camera = JarvoSmartCamera::initWithDeviceId(devId());
+    return m_camera;
+}
+
+std::shared_ptr<JarvoSmartCamera> JVCameraPanelViewController::currentCamera() const
+{
+    return const_cast<JVCameraPanelViewController*>(this)->camera();
+}
+
+const std::shared_ptr<JarvoSmartCameraDPManager>& JVCameraPanelViewController::dpManager()
+{
+    if (!m_dpManager && !devId().empty())
+        m_dpManager = JarvoSmartCameraDPManager::initWithDeviceId(devId());
+    return m_dpManager;
+}
+
+JVClassicWakeUp& JVCameraPanelViewController::wakeUp()
+{
+    if (!m_wakeUp) {
+        std::weak_ptr<JVCameraPanelViewController> weak = sharedFromThis<JVCameraPanelViewController>();
+        JVClassicWakeUp::Hooks hooks;
+        hooks.sendWake = [weak](JVClassicWakeUp::Done sent, JVClassicWakeUp::Failed failed) {
+            auto self = weak.lock();
+            auto device = self ? self->smartDevice() : nullptr;
+            if (!device) {
+                if (failed)
+                    failed(NSError("JVClassicPanelErrorDomain", 1, "no device"));
+                return;
+            }
+            device->awakeDeviceWithSuccess(sent ? sent : [] { }, failed ? failed : [](const NSError&) { });
+        };
+        hooks.connect = [weak](JVClassicWakeUp::Done connected, JVClassicWakeUp::Failed failed) {
+            if (auto self = weak.lock())
+                self->connect(std::move(connected), std::move(failed));
+        };
+        hooks.isConnected = [weak] {
+            auto self = weak.lock();
+            return self && self->m_camera && self->m_camera->isConnected();
+        };
+        hooks.isConnecting = [weak] {
+            auto self = weak.lock();
+            return self && self->m_camera && self->m_camera->isConnecting();
+        };
+        m_wakeUp = std::make_unique<JVClassicWakeUp>(devId(), std::move(hooks), sharedFromThis<JVCameraPanelViewController>());
+    }
+    return *m_wakeUp;
+}
+
+bool JVCameraPanelViewController::isDoorbell() const { return userInfo()["type"].stringValue() == "doorbell"; }
+
+bool JVCameraPanelViewController::isKavriDevice()
+{
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    return model && model->uiName() == "KAVRICamera";
+}
+
+bool JVCameraPanelViewController::isPlaybackWithListView()
+{
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    return (model && model->uiName() == "CameraPbList") || isKavriDevice();
+}
+
+bool JVCameraPanelViewController::isTwoWayTalk()
+{
+    return JarvoSmartCameraService::sharedService().audioModeForCamera(devId()) == 2;
+}
+
+// --- Screen -------------------------------------------------------------------------
+
+CGRect JVCameraPanelViewController::videoFrame() const
+{
+    double w = JV_ScreenWidth();
+    return { 0, JV_NaviBarHeight(), w, w * 9 / 16 };
+}
+
+void JVCameraPanelViewController::viewDidLoad()
+{
+    JVBaseCameraViewController::viewDidLoad();
+    upgradeFirmwareCheckAuto();
+    initView();
+    getSignal();
+    updatePowerMode();
+}
+
+void JVCameraPanelViewController::initView()
+{
+    view()->setBackgroundColor(JV_HexColor(0x161823));
+    view()->setClipsToBounds(true);
+    setUpNav();
+    m_videoHost = std::make_shared<UIView>();
+    m_videoHost->setBackgroundColor(UIColor::blackColor());
+    m_videoHost->setAccessibilityIdentifier("jarvo_ipc_video");
+    view()->addSubview(m_videoHost);
+
+    m_batteryLabel = std::make_shared<UILabel>();
+    m_batteryLabel->setFont(UIFont::systemFontOfSize(14));
+    m_batteryLabel->setTextColor(UIColor::whiteColor());
+    m_batteryLabel->setTextAlignment(NSTextAlignment::Center);
+    m_batteryLabel->setAccessibilityIdentifier("jarvo_ipc_battery");
+    m_batteryLabel->setHidden(!isWirelessElectricityDevice());
+    view()->addSubview(m_batteryLabel);
+    if (isWirelessElectricityDevice())
+        updateBattery(dpManager()->valueForDP("145").intValue());
+
+    if (isShowWeatherView()) {
+        std::optional<std::int64_t> t, h;
+        if (dpManager()->isSupportDP("142"))
+            t = dpManager()->valueForDP("142").intValue();
+        if (dpManager()->isSupportDP("143"))
+            h = dpManager()->valueForDP("143").intValue();
+        m_weather.emplace(t, h);
+    }
+    m_weatherLabel = std::make_shared<UILabel>();
+    m_weatherLabel->setFont(UIFont::systemFontOfSize(16));
+    m_weatherLabel->setTextColor(UIColor::whiteColor());
+    m_weatherLabel->setTextAlignment(NSTextAlignment::Center);
+    m_weatherLabel->setAccessibilityIdentifier("jarvo_ipc_weather");
+    m_weatherLabel->setHidden(!m_weather);
+    view()->addSubview(m_weatherLabel);
+    updateWeatherLabel();
+
+    m_dayLabel = std::make_shared<UILabel>();
+    m_dayLabel->setFont(UIFont::systemFontOfSize(15));
+    m_dayLabel->setTextColor(UIColor::whiteColor());
+    m_dayLabel->setTextAlignment(NSTextAlignment::Center);
+    m_dayLabel->setAccessibilityIdentifier("jarvo_ipc_playback_day");
+    m_dayLabel->setHidden(true);
+    view()->addSubview(m_dayLabel);
+    auto dayButton = [&](const char* title, const char* identifier, void (JVCameraPanelViewController::*step)()) {
+        auto button = std::make_shared<UIButton>();
+        button->setTitle(std::string(title), UIControlStateNormal);
+        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        button->setAccessibilityIdentifier(identifier);
+        button->setHidden(true);
+        button->addTarget(weakly([step](JVCameraPanelViewController& self, UIControl&) { (self.*step)(); }),
+            UIControlEventTouchUpInside);
+        view()->addSubview(button);
+        return button;
+    };
+    m_previousDay = dayButton("<", "jarvo_ipc_day_previous", &JVCameraPanelViewController::previousDay);
+    m_nextDay = dayButton(">", "jarvo_ipc_day_next", &JVCameraPanelViewController::nextDay);
+
+    m_wakeButton = std::make_shared<UIButton>();
+    m_wakeButton->setTitle(jv_localized("ipc_panel_monitor_awake"), UIControlStateNormal);
+    m_wakeButton->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+    m_wakeButton->setTitleColor(JV_HexColor(0x1585FB), UIControlStateNormal);
+    m_wakeButton->layer()->setBorderWidth(0.5);
+    m_wakeButton->layer()->setBorderColor(JV_HexColor(0x1585FB));
+    m_wakeButton->layer()->setCornerRadius(20);
+    m_wakeButton->setClipsToBounds(true);
+    m_wakeButton->setAccessibilityIdentifier("jarvo_ipc_awake");
+    m_wakeButton->setHidden(true);
+    m_wakeButton->addTarget(weakly([](JVCameraPanelViewController& self, UIControl&) { self.awakenAction(); }),
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_wakeButton);
+
+    // Turns the panel to landscape and back.
+    m_fullScreen = std::make_shared<UIButton>();
+    m_fullScreen->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
+    m_fullScreen->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+    m_fullScreen->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_fullScreen->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
+    m_fullScreen->layer()->setCornerRadius(4);
+    m_fullScreen->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
+    m_fullScreen->addTarget(weakly([](JVCameraPanelViewController& self, UIControl&) { self.fullscreenAction(); }),
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_fullScreen);
+
+    m_statusView = std::make_shared<JVCameraStatusView>(CGRect { 0, 0, JV_ScreenWidth(), 100 });
+    m_statusView->setHidden(true);
+    m_statusView->setRetryBlock(weakly([](JVCameraPanelViewController& self) { self.startStream(); }));
+    view()->addSubview(m_statusView);
+
+    auto self = sharedFromThis<JVCameraPanelViewController>();
+    m_previewGrid = std::make_shared<JVCameraPreviewGridView>(CGRect {}, 3);
+    m_previewGrid->setDelegate(self);
+    m_previewGrid->setItems(previewGridViewItems());
+    if (isPlaybackWithListView()) {
+        view()->addSubview(m_previewGrid);
+    } else {
+        buildTabs();
+        m_pages = std::make_shared<UIView>();
+        m_pages->setClipsToBounds(true);
+        m_pages->addSubview(m_previewGrid);
+        m_playbackGrid = std::make_shared<JVCameraPreviewGridView>(CGRect {}, 2);
+        m_playbackGrid->setDelegate(self);
+        m_playbackGrid->setItems(JVClassicFunctions::playbackItems());
+        m_pages->addSubview(m_playbackGrid);
+        view()->addSubview(m_pages);
+    }
+    m_bellView = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, JV_ScreenWidth(), JV_ScreenHeight() });
+    m_bellView->setDpManager(dpManager());
+    m_bellView->setDevice(smartDevice());
+    layoutViews();
+}
+
+void JVCameraPanelViewController::buildTabs()
+{
+    m_tabs = std::make_shared<UIView>();
+    m_tabs->setBackgroundColor(UIColor::whiteColor());
+    auto tab = [&](const char* key, const char* identifier, int index) {
+        auto button = std::make_shared<UIButton>();
+        button->setTitle(jv_localized(key), UIControlStateNormal);
+        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
+        button->setTitleColor(JV_HexColor(0x999999), UIControlStateNormal);
+        button->setTitleColor(JV_HexColor(0x333333), UIControlStateSelected);
+        button->setAccessibilityIdentifier(identifier);
+        button->setAccessibilityLabel(jv_localized(key));
+        button->setTag(index);
+        button->addTarget(weakly([index](JVCameraPanelViewController& self, UIControl&) {
+            // A tap on the selected tab does nothing.
+            if ((index == 1) != self.m_isPreview)
+                self.willChangeToIndex(index);
+        }), UIControlEventTouchUpInside);
+        m_tabs->addSubview(button);
+        return button;
+    };
+    m_tabLive = tab("pps_preview", "jarvo_ipc_dev_tab_preview", 1);
+    m_tabPlayback = tab("pps_flashback", "jarvo_ipc_dev_playback", 2);
+    m_tabLive->setSelected(true);
+    view()->addSubview(m_tabs);
+}
+
+void JVCameraPanelViewController::layoutViews()
+{
+    double w = JV_ScreenWidth();
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    bool portrait = isPortrait();
+    CGRect whole = view()->bounds();
+    CGRect video = portrait ? videoFrame() : CGRect { 0, 0, whole.size.width, whole.size.height };
+    m_videoHost->setFrame(video);
+    if (m_camera && m_camera->videoView() && m_camera->videoView()->superview().get() == m_videoHost.get()) {
+        m_camera->videoView()->setFrame({ 0, 0, video.size.width, video.size.height });
+        for (const auto& sub : m_camera->videoView()->subviews())
+            sub->setFrame({ 0, 0, video.size.width, video.size.height });
+    }
+    m_statusView->setFrame(video);
+    m_statusView->setNeedsLayout();
+    m_fullScreen->setFrame({ video.origin.x + video.size.width - 92, video.origin.y + video.size.height - 34, 84, 26 });
+    m_wakeButton->setFrame({ video.origin.x + video.size.width / 2 - 73, video.origin.y + video.size.height / 2 - 20, 146, 40 });
+    double band = video.origin.y + video.size.height;
+    double bottom = screen.size.height;
+    for (auto& v : { m_batteryLabel, m_weatherLabel })
+        v->setFrame({ 0, band, w, kBandHeight });
+    if (m_weather && m_batteryLabel && !m_batteryLabel->isHidden()) {
+        // Both readouts share the band: battery left, weather right.
+        m_batteryLabel->setFrame({ 0, band, w / 2, kBandHeight });
+        m_weatherLabel->setFrame({ w / 2, band, w / 2, kBandHeight });
+    }
+    m_dayLabel->setFrame({ 44, band, w - 88, kBandHeight });
+    m_previousDay->setFrame({ 0, band, 44, kBandHeight });
+    m_nextDay->setFrame({ w - 44, band, 44, kBandHeight });
+    double gridTop = band + kBandHeight;
+    for (auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_tabs, m_pages, m_previewGrid, m_batteryLabel,
+             m_weatherLabel, m_dayLabel, m_previousDay, m_nextDay })
+        if (v && !portrait)
+            v->setHidden(true);
+    if (!portrait)
+        return;
+    if (isPlaybackWithListView()) {
+        m_previewGrid->setHidden(false);
+        m_previewGrid->setFrame({ 0, gridTop, w, std::max(0.0, bottom - gridTop) });
+        return;
+    }
+    m_tabs->setHidden(false);
+    m_pages->setHidden(false);
+    m_tabs->setFrame({ 0, gridTop, w, kTabsHeight });
+    m_tabLive->setFrame({ w / 2 - 148, 0, 148, kTabsHeight });
+    m_tabPlayback->setFrame({ w / 2, 0, 148, kTabsHeight });
+    double pagesTop = gridTop + kTabsHeight;
+    double pagesHeight = std::max(0.0, bottom - pagesTop);
+    m_pages->setFrame({ 0, pagesTop, w, pagesHeight });
+    // The paged area shows one grid at a time, the other off to the side.
+    double offset = m_isPreview ? 0 : -w;
+    m_previewGrid->setHidden(false);
+    m_previewGrid->setFrame({ offset, 0, w, pagesHeight });
+    m_playbackGrid->setFrame({ offset + w, 0, w, pagesHeight });
+    bool readouts = m_isPreview && !(m_camera && m_camera->isRecording());
+    m_batteryLabel->setHidden(!(readouts && isWirelessElectricityDevice()));
+    m_weatherLabel->setHidden(!(readouts && m_weather));
+    m_dayLabel->setHidden(m_isPreview);
+    m_previousDay->setHidden(m_isPreview);
+    m_nextDay->setHidden(m_isPreview);
+}
+
+void JVCameraPanelViewController::layoutForPortrait()
+{
+    setJv_topBarHidden(*this, false);
+    m_videoScaled = 1;
+    m_videoOffset = { 0, 0 };
+    layoutViews();
+}
+
+void JVCameraPanelViewController::layoutForLandscap()
+{
+    setJv_topBarHidden(*this, true);
+    layoutViews();
+}
+
+void JVCameraPanelViewController::setUpNav()
+{
+    setJv_topBarBackgroundColor(*this, JV_HexColor(0x161823));
+    setJv_topBarSeparatorAlpha(*this, 0);
+    if (auto back = jv_naviPresentBackItem(*this)) {
+        back->setNormalTintColor(UIColor::whiteColor());
+        setJv_topBarBackItem(*this, back);
+    }
+    refreshGatewayName();
+    auto more = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_panel_settings")).normalTintColor(UIColor::whiteColor());
+    });
+    more->setAccessibilityIdentifier("jarvo_ipc_settings");
+    setJv_topBarRightItems(*this, { more });
+}
+
+void JVCameraPanelViewController::refreshGatewayName()
+{
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    std::string title = m_isPreview ? (model ? model->name() : std::string()) : m_calendar.getDayString();
+    m_titleItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(title).normalTintColor(UIColor::whiteColor()).titleFont(UIFont::systemFontOfSize(17))
+            .userInteractionEnabled(false);
+    });
+    setJv_topBarCenterItem(*this, m_titleItem);
+    if (m_dayLabel)
+        m_dayLabel->setText(m_calendar.getDayString());
+}
+
+// --- Appearing ----------------------------------------------------------------------
+
+void JVCameraPanelViewController::viewWillAppear(bool animated)
+{
+    JVBaseCameraViewController::viewWillAppear(animated);
+    auto self = sharedFromThis<JVCameraPanelViewController>();
+    if (camera())
+        camera()->addObserver(self);
+    if (dpManager())
+        dpManager()->addObserver(self);
+    registNotification();
+    startStream();
+}
+
+void JVCameraPanelViewController::viewDidAppear(bool animated)
+{
+    JVBaseCameraViewController::viewDidAppear(animated);
+    UIApplication::sharedApplication()->setIdleTimerDisabled(true);
+    if (m_bellOffered)
+        return;
+    m_bellOffered = true;
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    if (dpManager() && dpManager()->isSupportDP("165") && model && model->isOnline()
+        && dpManager()->valueForDP("165").intValue() == 0) {
+        // Over the whole screen, bar included.
+        auto nav = navigationController();
+        (nav ? nav->view() : view())->addSubview(m_bellView);
+        m_bellView->show();
+    }
+}
+
+void JVCameraPanelViewController::viewWillDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewWillDisappear(animated);
+    UIApplication::sharedApplication()->setIdleTimerDisabled(false);
+    if (m_camera) {
+        if (m_camera->isRecording())
+            m_camera->stopRecord(nullptr, nullptr);
+        if (auto video = m_camera->videoView())
+            video->removeFromSuperview();
+    }
+    stopPreview(nullptr);
+    if (m_camera)
+        m_camera->stopPlayback();
+    portraitAction();
+}
+
+void JVCameraPanelViewController::viewDidDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewDidDisappear(animated);
+    removeNotification();
+}
+
+void JVCameraPanelViewController::registNotification()
+{
+    removeNotification();
+    auto& center = NSNotificationCenter::defaultCenter();
+    auto self = sharedFromThis<JVCameraPanelViewController>();
+    m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
+        weakly([](JVCameraPanelViewController& page, const NSNotification&) { page.didEnterBackground(); })));
+    m_tokens.push_back(center.addObserver(self, kJVClassicCameraCouldStartNotification,
+        weakly([](JVCameraPanelViewController& page, const NSNotification&) { page.willEnterForegroundHandler(); })));
+    m_tokens.push_back(center.addObserver(self, kJVAudioSessionInterruptionNotification,
+        weakly([](JVCameraPanelViewController& page, const NSNotification& note) {
+            const Value& type = note.userInfo["AVAudioSessionInterruptionTypeKey"];
+            if (!type.isNil())
+                page.handleInterruption(type.intValue());
+        })));
+}
+
+void JVCameraPanelViewController::removeNotification()
+{
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+    m_tokens.clear();
+}
+
+// --- Stream -------------------------------------------------------------------------
+
+void JVCameraPanelViewController::startStream()
+{
+    disableAllOperation();
+    if (isKavriDevice())
+        return showKavriAlert();
+    m_statusView->startLoadingWithTitle(jv_localized("ipc_errmsg_stream_connect"));
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    if (!model || (model->productId() != kAlwaysStreamProduct && !model->isOnline()))
+        return m_statusView->stopLoadingWithTitle(jv_localized("title_device_offline"), JVCameraStatusViewStyleMessage);
+    if (!camera() || camera()->isConnecting())
+        return;
+    if (isWirelessAwakeDevice())
+        return awakenAction();
+    connect(weakly([](JVCameraPanelViewController& self) {
+        self.m_previewGrid->setItems(self.previewGridViewItems());
+        self.startPlay();
+    }),
+        weakly([](JVCameraPanelViewController& self, const NSError&) {
+            if (self.m_camera)
+                self.cameraDidDisconnected(*self.m_camera);
+        }));
+}
+
+void JVCameraPanelViewController::connect(std::function<void()> success, std::function<void(const NSError&)> failure)
+{
+    auto cam = camera();
+    if (!cam) {
+        if (failure)
+            failure(NSError("JVClassicPanelErrorDomain", 1, "no camera"));
+        return;
+    }
+    if (cam->isConnected()) {
+        if (success)
+            success();
+        return;
+    }
+    cam->connect(success ? success : [] { }, failure ? failure : [](const NSError&) { });
+}
+
+void JVCameraPanelViewController::startPlay()
+{
+    if (m_isPreview)
+        startPreview();
+    else
+        loadPlaybackDay();
+}
+
+void JVCameraPanelViewController::startPreview()
+{
+    m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
+    m_isStartPreview = true;
+    auto cam = camera();
+    cam->startPreview(weakly([](JVCameraPanelViewController& self) {
+        if (!self.m_isPreview)
+            return self.stopPreview(nullptr);
+        self.resetVideoView();
+        self.m_statusView->stopLoading();
+        self.loadingHDState();
+        self.enableAllOperation();
+        if (self.dpManager()->isSupportDP("138"))
+            self.m_previewGrid->selectButton("jv_camera_lamp_icon");
+        if (self.isDoorbell() && self.m_camera) {
+            self.m_camera->enableMute(false, self.weakly([](JVCameraPanelViewController& page) {
+                if (page.m_camera)
+                    page.m_isMuted = page.m_camera->isMuted();
+            }), nullptr);
+        }
+    }),
+        weakly([](JVCameraPanelViewController& self, const NSError&) {
+            self.m_isStartPreview = false;
+            self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_status_stream_failed"), JVCameraStatusViewStyleRetry);
+        }));
+}
+
+void JVCameraPanelViewController::stopPreview(std::function<void()> completion)
+{
+    if (m_isStartPreview) {
+        if (m_camera)
+            m_camera->stopPreview();
+        m_isStartPreview = false;
+    }
+    if (completion)
+        completion();
+}
+
+void JVCameraPanelViewController::loadingHDState()
+{
+    m_isHdOn = m_camera && m_camera->isHD();
+}
+
+void JVCameraPanelViewController::enableAllOperation()
+{
+    m_previewGrid->setAllButtonEnable(true);
+    if (m_playbackGrid)
+        m_playbackGrid->setAllButtonEnable(true);
+}
+
+void JVCameraPanelViewController::disableAllOperation()
+{
+    m_previewGrid->setAllButtonEnable(false);
+    if (m_playbackGrid)
+        m_playbackGrid->setAllButtonEnable(false);
+}
+
+void JVCameraPanelViewController::stop()
+{
+    if (m_camera && m_camera->isRecording())
+        videoAction(false);
+    stopPreview(nullptr);
+    if (m_camera)
+        m_camera->stopPlayback();
+}
+
+void JVCameraPanelViewController::disConnectInBackground()
+{
+    m_backgroundTimer.reset();
+    if (m_camera)
+        m_camera->disConnect();
+    m_periods = Value();
+}
+
+void JVCameraPanelViewController::clear()
+{
+    if (m_wakeUp)
+        m_wakeUp->cancel();
+    cancelBackgroundDisconnect();
+    if (m_camera)
+        m_camera->disConnect();
+    m_camera.reset();
+    removeNotification();
+}
+
+void JVCameraPanelViewController::didEnterBackground()
+{
+    stop();
+    cancelBackgroundDisconnect();
+    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false,
+        weakly([](JVCameraPanelViewController& self) { self.disConnectInBackground(); }));
+}
+
+void JVCameraPanelViewController::willEnterForegroundHandler()
+{
+    cancelBackgroundDisconnect();
+    startStream();
+}
+
+void JVCameraPanelViewController::handleInterruption(std::int64_t type)
+{
+    if (type == 1)
+        didEnterBackground();
+    else if (type == 0)
+        willEnterForegroundHandler();
+}
+
+void JVCameraPanelViewController::cancelBackgroundDisconnect()
+{
+    if (m_backgroundTimer)
+        m_backgroundTimer->invalidate();
+    m_backgroundTimer.reset();
+}
+
+// --- Camera events ------------------------------------------------------------------
+
+void JVCameraPanelViewController::cameraDidDisconnected(JarvoSmartCamera& camera)
+{
+    if (auto video = renderer())
+        video->jarvo_clear();
+    m_statusView->stopLoadingWithTitle(jv_localized("ipc_errmsg_stream_connectfail"), JVCameraStatusViewStyleRetry);
+    disableAllOperation();
+}
+
+void JVCameraPanelViewController::camera_didReceiveFirstFrame(JarvoSmartCamera& camera, const UIImagePtr&)
+{
+    if (camera.isPreviewing() || camera.isPlaybacking())
+        m_statusView->stopLoading();
+    m_isMuted = camera.isMuted();
+    view()->setNeedsLayout();
+}
+
+void JVCameraPanelViewController::camera_didReceiveDefinitionState(JarvoSmartCamera&, bool) { loadingHDState(); }
+
+void JVCameraPanelViewController::camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool muted, unsigned)
+{
+    m_isMuted = muted;
+}
+
+void JVCameraPanelViewController::camera_playbackDidFinishedWithStatus(JarvoSmartCamera& camera, std::int64_t)
+{
+    if (auto video = renderer())
+        video->jarvo_clear();
+    m_statusView->stopLoadingWithTitle(jv_localized("ipc_video_end"), JVCameraStatusViewStyleMessage);
+}
+
+void JVCameraPanelViewController::device_signal(JarvoSmartDevice&, const std::string& signal)
+{
+    m_signal = Value(signal).intValue();
+}
+
+void JVCameraPanelViewController::getSignal()
+{
+    auto device = smartDevice();
+    if (!device)
+        return;
+    device->setDelegate(sharedFromThis<JVCameraPanelViewController>());
+    device->getWifiSignalStrengthWithSuccess([] { }, [](const NSError&) { });
+}
+
+// --- Pages --------------------------------------------------------------------------
+
+void JVCameraPanelViewController::willChangeToIndex(int index)
+{
+    if (m_camera && m_camera->isRecording()) {
+        showRecordingAlert(weakly([index](JVCameraPanelViewController& self, bool goOn) {
+            if (goOn)
+                self.segmentValueChanged(index);
+        }));
+        return;
+    }
+    segmentValueChanged(index);
+}
+
+void JVCameraPanelViewController::segmentValueChanged(int index)
+{
+    m_isPreview = index == 1;
+    refreshGatewayName();
+    if (m_tabLive) {
+        m_tabLive->setSelected(index == 1);
+        m_tabPlayback->setSelected(index == 2);
+    }
+    auto clearVideo = weakly([](JVCameraPanelViewController& self) {
+        if (self.m_camera)
+            if (auto video = self.renderer())
+                video->jarvo_clear();
+    });
+    if (index == 1) {
+        if (m_camera)
+            m_camera->stopPlayback();
+        clearVideo();
+        changeToPreview();
+    } else {
+        stopPreview(clearVideo);
+        changeToPlayBack();
+    }
+}
+
+void JVCameraPanelViewController::changeToPreview()
+{
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    m_wakeButton->setHidden(!(model && model->isOnline() && isWirelessAwakeDevice() && isNeedAwake()));
+    layoutViews();
+    startStream();
+}
+
+void JVCameraPanelViewController::changeToPlayBack()
+{
+    m_wakeButton->setHidden(true);
+    layoutViews();
+    startStream();
+}
+
+// --- Leaving ------------------------------------------------------------------------
+
+void JVCameraPanelViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_camera && m_camera->isRecording()) {
+        showRecordingAlert(weakly([](JVCameraPanelViewController& self, bool goOn) {
+            if (goOn)
+                self.backItemClicked();
+        }));
+        return;
+    }
+    backItemClicked();
+}
+
+void JVCameraPanelViewController::backItemClicked()
+{
+    portraitAction();
+    clear();
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    if (isDoorbell())
+        nav->popToRootViewControllerAnimated(true);
+    else
+        nav->popViewControllerAnimated(true);
+}
+
+void JVCameraPanelViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_camera && m_camera->isRecording()) {
+        showRecordingAlert(weakly([](JVCameraPanelViewController& self, bool goOn) {
+            if (goOn)
+                self.rightItemClicked();
+        }));
+        return;
+    }
+    rightItemClicked();
+}
+
+void JVCameraPanelViewController::rightItemClicked()
+{
+    // Only a responder that is there is asked; without one the tap says so.
+    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    if (!delegate || !model)
+        return showError(jv_localized("ipc_errmsg_settings_unavailable"));
+    delegate->deviceGotoSettingPanel(model);
+}
+
+void JVCameraPanelViewController::showError(const std::string& text)
+{
+    auto top = JV_TopViewController();
+    if (top.get() != this || text.empty())
+        return;
+    JXProgressUtils::show(text, "", nullptr, 2, nullptr);
+}
+
+void JVCameraPanelViewController::showRecordingAlert(std::function<void(bool)> decided)
+{
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("pps_video_shift_tip"), "", nullptr, JVAlertViewStyle(0), { jv_localized("Confirm") },
+        jv_localized("cancel"), weakly([decided](JVCameraPanelViewController& self, const std::shared_ptr<JVAlertView>&, long index) {
+            if (index == 1)
+                self.videoAction(false);
+            if (decided)
+                decided(index == 1);
+        }));
+}
+
+void JVCameraPanelViewController::showKavriAlert()
+{
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("ipc_pelm_unsupport_dig_title"), jv_localized("ipc_pelm_unsupport_dig_body"), nullptr,
+        JVAlertViewStyle(0), { jv_localized("ipc_pelm_unsupport_dig_detail") }, jv_localized("jv_cancel"),
+        weakly([](JVCameraPanelViewController& self, const std::shared_ptr<JVAlertView>&, long index) {
+            if (index != 1)
+                return;
+            auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+            auto device = self.smartDevice();
+            if (delegate && device && device->deviceModel())
+                delegate->deviceGotoPelmUnspportGuidePanel(device->deviceModel());
+        }));
+}
+
+void JVCameraPanelViewController::upgradeFirmwareCheckAuto()
+{
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+    if (model && !model->isShare() && model->isOnline() && !isKavriDevice() && delegate)
+        delegate->device_checkOTAManual(model, false);
+}
+
+// --- Video geometry -----------------------------------------------------------------
+
+std::shared_ptr<JarvoSmartEAGLView> JVCameraPanelViewController::renderer() const
+{
+    if (!m_camera || !m_camera->camera())
+        return nullptr;
+    return std::dynamic_pointer_cast<JarvoSmartEAGLView>(m_camera->camera()->videoView());
+}
+
+CGPoint JVCameraPanelViewController::clampOffset(CGPoint offset, double width, double height, double scale)
+{
+    double xr = std::max(0.0, width * scale - width), yr = std::max(0.0, height * scale - height);
+    return { std::clamp(offset.x, -xr, xr), std::clamp(offset.y, -yr, yr) };
+}
+
+void JVCameraPanelViewController::setVideoScaled(double scale)
+{
+    m_videoScaled = std::clamp(scale, 1.0, 3.0);
+    auto video = renderer();
+    if (video) {
+        video->jarvo_setScaled(float(m_videoScaled));
+        CGRect b = video->bounds();
+        m_videoOffset = clampOffset(m_videoOffset, b.size.width, b.size.height, m_videoScaled);
+        video->jarvo_setOffset(m_videoOffset);
+    }
+}
+
+void JVCameraPanelViewController::onTranslate(double dx, double dy)
+{
+    auto video = m_camera ? m_camera->videoView() : nullptr;
+    CGRect b = video ? video->bounds() : m_videoHost->bounds();
+    m_videoOffset = clampOffset({ m_videoOffset.x + dx, m_videoOffset.y + dy }, b.size.width, b.size.height, m_videoScaled);
+    if (auto eagl = renderer())
+        eagl->jarvo_setOffset(m_videoOffset);
+}
+
+void JVCameraPanelViewController::resetVideoView()
+{
+    auto video = m_camera ? m_camera->videoView() : nullptr;
+    if (!video)
+        return;
+    if (video->superview().get() != m_videoHost.get()) {
+        video->removeFromSuperview();
+        m_videoHost->addSubview(video);
+    }
+    CGRect host = m_videoHost->bounds();
+    video->setUserInteractionEnabled(false);
+    video->setFrame({ 0, 0, host.size.width, host.size.height });
+    for (const auto& sub : video->subviews())
+        sub->setFrame({ 0, 0, host.size.width, host.size.height });
+    if (auto picture = renderer())
+        picture->setScaleToFill(true);
+    m_videoScaled = 1;
+    m_videoOffset = { 0, 0 };
+    if (auto eagl = renderer()) {
+        eagl->jarvo_setScaled(1);
+        eagl->jarvo_setOffset({ 0, 0 });
+    }
+}

@@ -1,0 +1,343 @@
+// The classic panel's function grids, their actions and the day's SD
+// playback.
+
+#include "features/camera/classic/JVCameraPanelViewController.h"
+
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "uikit/core/JXProgressUtils.h"
+
+namespace {
+constexpr const char* kPtzDP = "119";
+constexpr const char* kPtzStopDP = "116";
+constexpr const char* kLampDP = "138";
+} // namespace
+
+std::vector<JVClassicGridItem> JVCameraPanelViewController::previewGridViewItems()
+{
+    JVClassicCameraAbilities abilities;
+    auto dp = dpManager();
+    abilities.motion = dp && dp->isSupportDP("134");
+    abilities.ptz = dp && dp->isSupportDP(kPtzDP);
+    abilities.lamp = dp && dp->isSupportDP(kLampDP);
+    abilities.talk = m_camera && m_camera->isSupportTalk();
+    abilities.listView = isPlaybackWithListView();
+    return JVClassicFunctions::previewItems(abilities);
+}
+
+void JVCameraPanelViewController::gridView_willTapAction(JVCameraPreviewGridView& grid, const std::string& action,
+    const std::string& imageName)
+{
+    std::weak_ptr<JVCameraPreviewGridView> weakGrid = std::static_pointer_cast<JVCameraPreviewGridView>(grid.shared_from_this());
+    auto grant = [this, weakGrid, action, imageName](bool granted) {
+        auto g = weakGrid.lock();
+        if (!granted || !g)
+            return;
+        g->setPermission(imageName, true, action != "photo");
+        gridView_didTapAction(*g, action, imageName, true);
+    };
+    if (action == "rec" || action == "photo") {
+        if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
+            grid.setPermission(imageName, false, false);
+            JVPermissionUtil::requestPhotoPermission(weakly([grant](JVCameraPanelViewController&, bool granted) { grant(granted); }));
+        } else if (JVPermissionUtil::isPhotoLibraryDenied()) {
+            grid.setPermission(imageName, false, false);
+            JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
+        } else if (!grid.hasPermission(imageName)) {
+            // Granted since (in the system settings): this tap counts.
+            grid.setPermission(imageName, true, grid.isSelected(imageName));
+        }
+    } else if (action == "mic") {
+        if (JVPermissionUtil::microNotDetermined()) {
+            grid.setPermission(imageName, false, false);
+            JVPermissionUtil::requestAccessForMicro(weakly([grant](JVCameraPanelViewController&, bool granted) { grant(granted); }));
+        } else if (JVPermissionUtil::microDenied()) {
+            grid.setPermission(imageName, false, false);
+            JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_mic_noauthority"));
+        } else if (!grid.hasPermission(imageName)) {
+            grid.setPermission(imageName, true, grid.isSelected(imageName));
+        }
+    }
+}
+
+void JVCameraPanelViewController::gridView_didTapAction(JVCameraPreviewGridView& grid, const std::string& action,
+    const std::string& imageName, bool isSelect)
+{
+    if (m_camera && m_camera->isRecording() && action != "rec") {
+        // The tap's own toggle is undone; the recording is asked about.
+        if (grid.items().size() && isSelect)
+            for (const auto& item : grid.items())
+                if (item.imageName == imageName && item.needSelect)
+                    grid.selectButton(imageName, false);
+        showRecordingAlert(nullptr);
+        return;
+    }
+    doGridAction(action, isSelect);
+}
+
+void JVCameraPanelViewController::doGridAction(const std::string& action, bool isSelect)
+{
+    if (action == "move") {
+        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+        auto device = smartDevice();
+        if (delegate && device && device->deviceModel())
+            delegate->deviceGotoAlarmSettingPanel(device->deviceModel());
+    } else if (action == "photo") {
+        photoAction();
+    } else if (action == "rec") {
+        videoAction(isSelect);
+    } else if (action == "mic") {
+        talkAction(isSelect);
+    } else if (action == "bulb") {
+        bulbAction();
+    } else if (action == "date") {
+        refreshGatewayName();
+    } else if (action == "playback") {
+        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+        auto device = smartDevice();
+        if (delegate && device && device->deviceModel())
+            delegate->deviceGotoCameraNewPlayBackPanel(device->deviceModel());
+    }
+}
+
+void JVCameraPanelViewController::photoAction()
+{
+    if (!m_camera)
+        return;
+    m_previewGrid->enableButton("jv_camera_photo_icon", false);
+    auto self = sharedFromThis<JVCameraPanelViewController>();
+    // The answer is awaited even if the panel closes meanwhile.
+    m_camera->snapShootToAlbum(
+        [self](const JarvoCameraPhotoItem&) {
+            self->m_previewGrid->enableButton("jv_camera_photo_icon", true);
+            JXProgressUtils::show(jv_localized("pps_photo_saved"), "", nullptr, 2, nullptr);
+        },
+        [self](const NSError&) {
+            self->m_previewGrid->enableButton("jv_camera_photo_icon", true);
+            self->m_previewGrid->selectButton("jv_camera_photo_icon", false);
+            self->showError(jv_localized("fail"));
+        });
+}
+
+void JVCameraPanelViewController::videoAction(bool start)
+{
+    if (!m_camera)
+        return;
+    auto grid = currentGrid();
+    grid->enableButton("jv_camera_rec_icon", false);
+    auto restore = [](JVCameraPanelViewController& self, const std::shared_ptr<JVCameraPreviewGridView>& g) {
+        g->setAllButtonEnable(true);
+        g->selectButton("jv_camera_rec_icon", false);
+        if (self.m_camera && self.m_camera->isTalking())
+            self.m_previewGrid->selectButton("jv_camera_mic_icon", true);
+        self.layoutViews();
+    };
+    if (start) {
+        m_camera->startRecordToAlbum(weakly([grid](JVCameraPanelViewController& self) {
+            grid->setAllButtonEnable(false);
+            grid->enableButton("jv_camera_rec_icon", true);
+            grid->selectButton("jv_camera_rec_icon", true);
+            self.layoutViews();
+        }),
+            weakly([grid](JVCameraPanelViewController& self, const NSError&) {
+                self.showError(jv_localized("ipc_errmsg_record_failed"));
+                grid->enableButton("jv_camera_rec_icon", true);
+                grid->selectButton("jv_camera_rec_icon", false);
+            }));
+        return;
+    }
+    auto self = sharedFromThis<JVCameraPanelViewController>();
+    m_camera->stopRecord(
+        [self, grid, restore] {
+            restore(*self, grid);
+            JXProgressUtils::show(jv_localized("pps_video_saved"), "", nullptr, 2, nullptr);
+        },
+        [self, grid, restore](const NSError&) {
+            self->showError(jv_localized("ipc_errmsg_record_failed"));
+            restore(*self, grid);
+        });
+}
+
+void JVCameraPanelViewController::talkAction(bool start)
+{
+    if (!m_camera)
+        return;
+    m_previewGrid->enableButton("jv_camera_mic_icon", false);
+    if (!start) {
+        m_camera->stopTalk();
+        m_previewGrid->enableButton("jv_camera_mic_icon", true);
+        m_previewGrid->selectButton("jv_camera_mic_icon", false);
+        return;
+    }
+    m_camera->startTalk(weakly([](JVCameraPanelViewController& self) {
+        self.m_previewGrid->enableButton("jv_camera_mic_icon", true);
+        self.m_previewGrid->selectButton("jv_camera_mic_icon", true);
+        // One-way talk and sound never run together.
+        if (self.m_camera && !self.m_camera->isMuted() && !self.isTwoWayTalk()) {
+            auto follow = self.weakly([](JVCameraPanelViewController& page) {
+                if (page.m_camera)
+                    page.m_isMuted = page.m_camera->isMuted();
+            });
+            self.m_camera->enableMute(true, follow, [follow](const NSError&) { follow(); });
+        }
+    }),
+        weakly([](JVCameraPanelViewController& self, const NSError&) {
+            self.m_previewGrid->enableButton("jv_camera_mic_icon", true);
+            self.m_previewGrid->selectButton("jv_camera_mic_icon", false);
+            self.showError(jv_localized("ipc_errmsg_mic_failed"));
+        }));
+}
+
+void JVCameraPanelViewController::soundAction()
+{
+    if (!m_camera)
+        return;
+    bool wasMuted = m_camera->isMuted();
+    auto follow = weakly([](JVCameraPanelViewController& self) {
+        if (self.m_camera)
+            self.m_isMuted = self.m_camera->isMuted();
+    });
+    m_camera->enableMute(!wasMuted, follow, weakly([follow](JVCameraPanelViewController& self, const NSError&) {
+        follow();
+        self.showError(jv_localized("ipc_errmsg_speaker_failed"));
+    }));
+    if (wasMuted && m_camera->isTalking() && !isTwoWayTalk()) {
+        m_camera->stopTalk();
+        m_previewGrid->selectButton("jv_camera_mic_icon", false);
+    }
+}
+
+bool JVCameraPanelViewController::hdAction()
+{
+    if (!m_camera || m_camera->videoNum() < 2)
+        return false;
+    bool was = m_isHdOn;
+    m_camera->enableHD(!was, weakly([was](JVCameraPanelViewController& self) { self.m_isHdOn = !was; }),
+        weakly([was](JVCameraPanelViewController& self, const NSError&) {
+            self.m_isHdOn = was;
+            self.showError(jv_localized("ipc_errmsg_change_definition_failed"));
+        }));
+    return true;
+}
+
+void JVCameraPanelViewController::bulbAction()
+{
+    if (!dpManager())
+        return;
+    bool on = dpManager()->valueForDP(kLampDP).boolValue();
+    dpManager()->setValue_forDP(Value(!on), kLampDP, [](const Value&) { },
+        weakly([](JVCameraPanelViewController& self, const NSError& e) { self.showError(e.localizedDescription()); }));
+}
+
+void JVCameraPanelViewController::playbackAction()
+{
+    if (!m_camera)
+        return;
+    if (m_camera->isPlaybackPuased()) {
+        m_camera->resumePlayback(weakly([](JVCameraPanelViewController& self) {
+            self.m_playbackGrid->enableButton("jv_camera_rec_icon", true);
+        }),
+            weakly([](JVCameraPanelViewController& self, const NSError&) {
+                self.showError(jv_localized("ipc_errmsg_record_play_failed"));
+                self.m_playbackGrid->enableButton("jv_camera_rec_icon", false);
+            }));
+        return;
+    }
+    m_playbackGrid->enableButton("jv_camera_rec_icon", false);
+    m_camera->pausePlayback([] { }, weakly([](JVCameraPanelViewController& self, const NSError&) {
+        self.showError(jv_localized("ipc_errmsg_record_pause_failed"));
+        self.m_playbackGrid->enableButton("jv_camera_rec_icon", true);
+    }));
+}
+
+// --- Pan and tilt -------------------------------------------------------------------
+
+void JVCameraPanelViewController::startPtz(unsigned swipe)
+{
+    if (!m_isPreview || !dpManager() || !dpManager()->isSupportDP(kPtzDP))
+        return;
+    dpManager()->setValue_forDP(Value(JVClassicFunctions::ptzValueForSwipe(swipe)), kPtzDP, [](const Value&) { },
+        [](const NSError&) { });
+}
+
+void JVCameraPanelViewController::stopPtz()
+{
+    if (!m_isPreview || !dpManager() || !dpManager()->isSupportDP(kPtzDP))
+        return;
+    dpManager()->setValue_forDP(Value(true), kPtzStopDP, [](const Value&) { }, [](const NSError&) { });
+}
+
+void JVCameraPanelViewController::startPtzFromPad(unsigned pad) { startPtz(JVClassicFunctions::swipeForPad(pad)); }
+
+void JVCameraPanelViewController::swipeInLandscape(unsigned swipe)
+{
+    startPtz(JVClassicFunctions::reverseDirection(swipe));
+}
+
+// --- SD playback --------------------------------------------------------------------
+
+void JVCameraPanelViewController::previousDay()
+{
+    if (m_camera && m_camera->isRecording())
+        return showRecordingAlert(nullptr);
+    m_calendar.previous();
+    refreshGatewayName();
+    loadPlaybackDay();
+}
+
+void JVCameraPanelViewController::nextDay()
+{
+    // No days after today.
+    if (m_calendar.isToday())
+        return;
+    if (m_camera && m_camera->isRecording())
+        return showRecordingAlert(nullptr);
+    m_calendar.next();
+    refreshGatewayName();
+    loadPlaybackDay();
+}
+
+void JVCameraPanelViewController::loadPlaybackDay()
+{
+    if (!m_camera || m_isPreview)
+        return;
+    auto [year, month, day] = m_calendar.getDay();
+    m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
+    m_camera->recordTimeSliceWithYear_month_day(unsigned(year), unsigned(month), unsigned(day),
+        weakly([](JVCameraPanelViewController& self, const Value& slices) {
+            self.m_periods = slices;
+            if (!slices.isArray() || slices.count() == 0) {
+                self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_playback_no_records_today"),
+                    JVCameraStatusViewStyleMessage);
+                return;
+            }
+            self.startPlayback();
+        }),
+        weakly([](JVCameraPanelViewController& self, const NSError&) {
+            self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_errmsg_record_play_failed"), JVCameraStatusViewStyleRetry);
+        }));
+}
+
+void JVCameraPanelViewController::startPlayback()
+{
+    if (!m_camera || !m_periods.isArray() || m_periods.count() == 0)
+        return;
+    const Value& first = m_periods[0];
+    std::int64_t start = first["startTime"].intValue(), end = first["endTime"].intValue();
+    m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
+    m_camera->startPlaybackWithPlayTime(start, start, end, weakly([](JVCameraPanelViewController& self) {
+        if (self.m_isPreview)
+            return;
+        self.resetVideoView();
+        self.m_statusView->stopLoading();
+        self.enableAllOperation();
+    }),
+        weakly([](JVCameraPanelViewController& self, const NSError&) {
+            self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_errmsg_record_play_failed"), JVCameraStatusViewStyleRetry);
+        }));
+}

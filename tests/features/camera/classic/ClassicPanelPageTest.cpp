@@ -1,0 +1,198 @@
+// The classic panel in a headless window, without a camera to reach: the
+// factory's panel names, an offline camera that is not connected, the
+// partner's camera that only shows its transfer guide, the list-style
+// panel without tabs, the settings button asking only a responder that is
+// there, toasts only while the panel is on top, and the zoomed picture's
+// pan limits.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/classic/JVCameraPanelViewController.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+
+namespace {
+
+struct Responder : JarvoSmartCameraPanelDelegate {
+    std::vector<std::string> calls;
+    void deviceGotoSettingPanel(const Device& d) override { calls.push_back("settings " + d->devId()); }
+    void deviceGotoAlarmSettingPanel(const Device&) override { calls.push_back("alarm"); }
+    void deviceGotoStationSettingPanel(const Device&) override { calls.push_back("station"); }
+    void device_checkOTAManual(const Device&, bool) override { calls.push_back("ota"); }
+    void deviceGotoCloudServicePanel(const Device&) override { calls.push_back("cloud"); }
+    void gotoH5PanelWithUrl(const std::string&) override { calls.push_back("h5"); }
+    void deviceGotoActivatorPanelWithGatewayId(const std::string&, const std::string&) override { calls.push_back("activator"); }
+    void deviceGotoCameraNewPlayBackPanel(const Device&) override { calls.push_back("playback"); }
+    void deviceGotoCameraCloudStoragePanel(const Device&) override { calls.push_back("storage"); }
+    void deviceGotoCameraMessageCenterPanel(const Device&) override { calls.push_back("messages"); }
+    void deviceGotoPhotoLibrary(const Device&) override { calls.push_back("photos"); }
+    void deviceGotoMultiPlayPanel(const Device&) override { calls.push_back("multi"); }
+    void deviceGotoPelmUnspportGuidePanel(const Device& d) override { calls.push_back("guide " + d->devId()); }
+};
+
+Value cameraJSON(const std::string& devId, const std::string& name, const std::string& uiName)
+{
+    return Value::dict({ { "devId", devId }, { "name", name }, { "productId", "classic.product" }, { "uiName", uiName },
+        { "skills", Value::dict({ { "p2pType", 2 } }) } });
+}
+
+struct ClassicPanelPage : alert_test::AlertTest {
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        cache = JVHomeCacheService::sharedInstance();
+        cache->reset();
+        cache->drain();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 9 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-classic", "Shed camera", "commonCamera")),
+                                    JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-list", "Gate camera", "CameraPbList")),
+                                    JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-partner", "Old camera", "KAVRICamera")) },
+            9);
+        cache->drain();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(9);
+        nav = std::make_shared<JVNavigationController>();
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        window->setRootViewController(nav);
+        responder = std::make_shared<Responder>();
+        settle();
+    }
+    void TearDown() override
+    {
+        for (auto& p : panels)
+            p->clear();
+        panels.clear();
+        JVCameraPanelSDK::sharedInstance()->setDelegate(nullptr);
+        window->setRootViewController(nullptr);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        cache->reset();
+        cache->drain();
+        AlertTest::TearDown();
+    }
+    std::shared_ptr<JVCameraPanelViewController> open(const std::string& devId, const std::string& uiName)
+    {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(devId, uiName);
+        auto panel = std::dynamic_pointer_cast<JVCameraPanelViewController>(made);
+        if (!panel)
+            return nullptr;
+        panel->setGwId(devId);
+        panels.push_back(panel);
+        nav->pushViewController(panel, false);
+        settle();
+        return panel;
+    }
+    std::shared_ptr<JVHomeCacheService> cache;
+    std::shared_ptr<JVNavigationController> nav;
+    std::shared_ptr<Responder> responder;
+    std::vector<std::shared_ptr<JVCameraPanelViewController>> panels;
+};
+
+TEST_F(ClassicPanelPage, FactoryMakesTheClassicPanelForItsThreeNames)
+{
+    for (const char* name : { "commonCamera", "CameraPbList", "KAVRICamera" }) {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId("cam-classic", name);
+        EXPECT_TRUE(std::dynamic_pointer_cast<JVCameraPanelViewController>(made)) << name;
+    }
+    EXPECT_FALSE(std::dynamic_pointer_cast<JVCameraPanelViewController>(
+        JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId("cam-classic", "commoncamera")));
+}
+
+TEST_F(ClassicPanelPage, AnOfflineCameraIsNotConnectedAndSaysSo)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->statusView()->text(), jv_localized("title_device_offline"));
+    EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleMessage);
+    EXPECT_FALSE(panel->camera()->isConnecting());
+    EXPECT_FALSE(panel->previewGridView()->isEnabled("jv_camera_rec_icon"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shed camera"));
+    EXPECT_TRUE(panel->tabsView() && !panel->tabsView()->isHidden());
+    // The retry of a foreground return shows the same.
+    NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
+    EXPECT_EQ(panel->statusView()->text(), jv_localized("title_device_offline"));
+}
+
+TEST_F(ClassicPanelPage, ThePartnersCameraShowsItsGuideInsteadOfStreaming)
+{
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    auto panel = open("cam-partner", "KAVRICamera");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->camera()->isConnecting());
+    EXPECT_EQ(panel->tabsView(), nullptr) << "list-style: no tabs";
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_pelm_unsupport_dig_title")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_pelm_unsupport_dig_detail")));
+    settle();
+    EXPECT_EQ(responder->calls.back(), "guide cam-partner");
+    // Every start brings the guide again.
+    NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_pelm_unsupport_dig_title")));
+}
+
+TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
+{
+    auto panel = open("cam-list", "CameraPbList");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->tabsView(), nullptr);
+    EXPECT_EQ(panel->playbackGridView(), nullptr);
+    ASSERT_FALSE(panel->previewGridView()->items().empty());
+    EXPECT_EQ(panel->previewGridView()->items().back().action, "playback");
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_flashback")));
+}
+
+TEST_F(ClassicPanelPage, SettingsAskOnlyAResponderThatIsThere)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    panel->rightItemClicked();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_settings_unavailable")))
+        << "no responder: the tap says so";
+    settle(3);
+    JVCameraPanelSDK::sharedInstance()->setDelegate(responder);
+    auto status = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_settings");
+    ASSERT_TRUE(status) << status.error().message();
+    settle();
+    ASSERT_FALSE(responder->calls.empty());
+    EXPECT_EQ(responder->calls.back(), "settings cam-classic");
+}
+
+TEST_F(ClassicPanelPage, ToastsShowOnlyWhileThePanelIsOnTop)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    panel->showError("Recording failed here");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Recording failed here"));
+    settle(3);
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    panel->showError("Not on top");
+    EXPECT_FALSE(UITestDriver::findViewWithText("Not on top"));
+}
+
+TEST(ClassicPanelGeometry, PansStopAtTheZoomedPicturesEdges)
+{
+    struct Case {
+        CGPoint offset;
+        double scale;
+        CGPoint limited;
+    };
+    const Case cases[] = {
+        { { 50, -20 }, 1, { 0, 0 } },
+        { { 500, 10 }, 2, { 375, 10 } },
+        { { -500, -400 }, 2, { -375, -211 } },
+        { { 100, 100 }, 3, { 100, 100 } },
+        { { 900, 0 }, 3, { 750, 0 } },
+    };
+    for (const auto& c : cases) {
+        CGPoint got = JVCameraPanelViewController::clampOffset(c.offset, 375, 211, c.scale);
+        EXPECT_DOUBLE_EQ(got.x, c.limited.x) << c.scale;
+        EXPECT_DOUBLE_EQ(got.y, c.limited.y) << c.scale;
+    }
+}
+
+} // namespace

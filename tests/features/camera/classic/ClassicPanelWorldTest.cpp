@@ -1,0 +1,234 @@
+// The classic panel against camsim and the local cloud, made by the panel
+// factory for "commonCamera": a sleeping battery doorbell woken by the
+// panel's wake messages over the broker and then streamed; its battery and
+// weather readouts from its points; the chime written to the camera with
+// one write answered and the other never; the background's disconnect
+// 15 s later on the platform clock; the tabs and the day's SD playback.
+
+#include "features/camera/classic/JVCameraBellService.h"
+#include "features/camera/classic/JVCameraPanelViewController.h"
+#include "features/camera/classic/JVSelectBellTypeView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/features/camera/classic/ClassicWorldFixture.h"
+#include "tools/camsim/CamSimWake.h"
+
+namespace {
+
+class ClassicPanelWorld : public ClassicWorldFixture {
+protected:
+    void TearDown() override
+    {
+        if (panel)
+            panel->clear();
+        panel.reset();
+        ClassicWorldFixture::TearDown();
+    }
+    void open()
+    {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera");
+        panel = std::dynamic_pointer_cast<JVCameraPanelViewController>(made);
+        ASSERT_TRUE(panel) << "the factory makes the classic panel for commonCamera";
+        nav->pushViewController(panel, false);
+        settle();
+    }
+    bool streaming()
+    {
+        window->layoutIfNeeded();
+        return panel->statusView()->isHidden() && panel->previewGridView()->isEnabled("jv_camera_rec_icon");
+    }
+    std::shared_ptr<JVCameraPanelViewController> panel;
+};
+
+TEST_F(ClassicPanelWorld, WakesTheSleepingCameraThenStreams)
+{
+    EXPECT_TRUE(control(Value::dict())["asleep"].boolValue());
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_TRUE(panel->isAwaking());
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+    auto wakes = camsim->reports("wake");
+    ASSERT_GE(wakes.size(), 1u);
+    for (const auto& w : wakes)
+        EXPECT_TRUE(w["valid"].boolValue()) << "the wake carries the key's CRC";
+    EXPECT_EQ(camsim->reports("awake").size(), 1u);
+    EXPECT_FALSE(control(Value::dict())["asleep"].boolValue());
+    // The camera's own report of 149 reached the panel's points.
+    ASSERT_TRUE(until([&] { return !panel->isNeedAwake(); }));
+    EXPECT_FALSE(panel->isAwaking());
+    EXPECT_TRUE(panel->camera()->isPreviewing());
+    // The grid of a camera without motor, motion or lamp points.
+    std::vector<std::string> actions;
+    for (const auto& item : panel->previewGridView()->items())
+        actions.push_back(item.action);
+    EXPECT_EQ(actions.back(), "photo");
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "arrow"), 0);
+}
+
+TEST_F(ClassicPanelWorld, ReadoutsFollowTheCameraReports)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(panel->battery().icon, "jv_camera_battery1") << "80 %";
+    EXPECT_EQ(panel->weatherLabel()->text(), "21\u2103   40%");
+    EXPECT_FALSE(panel->electricityLabel()->isHidden());
+    // The camera reports what it was told: mains power, then a humidity of
+    // 0 (no sensor), then a reading again.
+    auto writer = JVCameraDPWriterOf(JarvoSmartCameraDPManager::initWithDeviceId(kCamera));
+    auto write = [&](Value value, const char* dp) {
+        bool done = false;
+        writer->write(value, dp, [&] { done = true; }, [&](const NSError& e) { ADD_FAILURE() << dp << " " << e.localizedDescription(); done = true; });
+        ASSERT_TRUE(until([&] { return done; }));
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(write(Value("1"), "146"));
+    EXPECT_EQ(panel->battery().icon, "jv_camera_battery_plug");
+    ASSERT_NO_FATAL_FAILURE(write(Value(0), "143"));
+    EXPECT_EQ(panel->weatherLabel()->text(), "--   --");
+    ASSERT_NO_FATAL_FAILURE(write(Value(23), "142"));
+    EXPECT_EQ(panel->weatherLabel()->text(), "--   --") << "the sensor stays absent";
+    ASSERT_NO_FATAL_FAILURE(write(Value(55), "143"));
+    EXPECT_EQ(panel->weatherLabel()->text(), "--   55%");
+}
+
+TEST_F(ClassicPanelWorld, ChimeChoiceIsWrittenAndAnUnansweredWriteFailsOnce)
+{
+    auto clockFree = JVCameraDPWriterOf(JarvoSmartCameraDPManager::initWithDeviceId(kCamera));
+    ASSERT_TRUE(clockFree);
+    int ok = 0, ko = 0;
+    JVCameraBellService::setBellTime(12, 2, clockFree, [&] { ++ok; }, [&](const NSError&) { ++ko; });
+    ASSERT_TRUE(until([&] { return ok + ko > 0; }));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(ko, 0);
+    EXPECT_EQ(clockFree->currentValue("166"), Value(12));
+    EXPECT_EQ(clockFree->currentValue("165").stringValue(), "2");
+
+    // The camera takes the ring time but never reports it back.
+    control(Value::dict({ { "ignorePoints", Value::array({ "166" }) } }));
+    auto clock = ManualClock::install(1798376709.0);
+    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    auto writer = JVCameraDPWriterOf(manager);
+    ok = ko = 0;
+    JVCameraBellService::setBellTime(20, 2, writer, [&] { ++ok; }, [&](const NSError&) { ++ko; });
+    // The chime type comes back from the camera (its own report), the time never.
+    ASSERT_TRUE(until([&] { return writer->currentValue("165").stringValue() == "2" && manager->pendingCount() == 1; }));
+    EXPECT_EQ(ok + ko, 0) << "no answer while one write is open";
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("166") + 0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(ko, 1);
+    clock->advance(30);
+    EXPECT_EQ(ko, 1) << "exactly one answer";
+}
+
+TEST_F(ClassicPanelWorld, BackgroundDisconnectsFifteenSecondsLaterUnlessTheAppReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return streaming(); }));
+    auto clock = ManualClock::install(1798376709.0);
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    EXPECT_FALSE(panel->camera()->isPreviewing() && panel->isStartPreview());
+    EXPECT_TRUE(panel->hasPendingDisconnect());
+    clock->advance(14);
+    EXPECT_TRUE(panel->camera()->isConnected());
+    NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
+    EXPECT_FALSE(panel->hasPendingDisconnect());
+    clock->advance(5);
+    EXPECT_TRUE(panel->camera()->isConnected()) << "the return cancelled the disconnect";
+
+    // An audio interruption behaves as the background.
+    NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotification, nullptr,
+        Value::dict({ { "AVAudioSessionInterruptionTypeKey", 1 } }));
+    EXPECT_TRUE(panel->hasPendingDisconnect());
+    clock->advance(15.5);
+    EXPECT_FALSE(panel->hasPendingDisconnect());
+    EXPECT_FALSE(panel->camera()->isConnected());
+    clock.reset();
+    NSNotificationCenter::defaultCenter().post(kJVAudioSessionInterruptionNotification, nullptr,
+        Value::dict({ { "AVAudioSessionInterruptionTypeKey", 0 } }));
+    ASSERT_TRUE(until([&] { return streaming(); })) << "connected again on return";
+}
+
+TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return streaming(); }));
+    // camsim's card has no recordings on days that are multiples of 5.
+    while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
+        panel->calendarService().previous();
+    panel->willChangeToIndex(2);
+    EXPECT_FALSE(panel->isPreivew());
+    EXPECT_FALSE(panel->isStartPreview());
+    ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
+    ASSERT_TRUE(panel->periods().isArray());
+    EXPECT_EQ(panel->periods().count(), 3u);
+    EXPECT_FALSE(panel->dayLabel()->isHidden());
+    EXPECT_EQ(panel->dayLabel()->text(), panel->calendarService().getDayString());
+    EXPECT_TRUE(panel->weatherLabel()->isHidden()) << "readouts belong to the live page";
+    panel->willChangeToIndex(1);
+    ASSERT_TRUE(until([&] { return streaming(); }));
+    EXPECT_FALSE(panel->camera()->isPlaybacking());
+}
+
+} // namespace
+
+namespace {
+
+// 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
+constexpr std::int64_t kHeldMs = 1798452000000;
+
+class ClassicPanelPictures : public ClassicPanelWorld {
+protected:
+    void picture(const char* name)
+    {
+        auto frames = camsim->reports("frame").size();
+        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+        settle();
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
+            name, testsupport::kVideoPictureLevels));
+    }
+};
+
+TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
+{
+    control(Value::dict({ { "hold", kHeldMs } }));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return streaming(); }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
+    // No chime was ever chosen: the pop-up asks at the first appearance.
+    ASSERT_TRUE(panel->bellView()->isShown());
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
+        "classic_chime_popup", testsupport::kVideoPictureLevels));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
+    ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
+    EXPECT_EQ(panel->dpManager()->valueForDP("165").stringValue(), "3") << "the camera reported the choice";
+    ASSERT_NO_FATAL_FAILURE(picture("classic_live_portrait"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    settle();
+    EXPECT_FALSE(panel->isPortrait());
+    EXPECT_TRUE(panel->tabsView()->isHidden());
+    ASSERT_NO_FATAL_FAILURE(picture("classic_live_landscape"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    settle();
+    EXPECT_TRUE(panel->isPortrait());
+
+    // The playback tab by a tap, a day back by its button: the recordings
+    // of a day with some (camsim's card skips days that are multiples of 5).
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_dev_playback"));
+    settle();
+    EXPECT_FALSE(panel->isPreivew());
+    do {
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_day_previous"));
+        settle();
+    } while (std::get<2>(panel->calendarService().getDay()) % 5 == 0);
+    ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
+    EXPECT_TRUE(UITestDriver::findViewWithText(panel->calendarService().getDayString()));
+    EXPECT_TRUE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#pragma once
+// The classic panel's world on loopback: the local cloud with its
+// mosquitto, an account whose home holds one battery doorbell on the
+// classic panel (its product's schema and points, its P2P record, the
+// rendezvous the cloud hands out), the SDK signed in with its device
+// channel connected, and camsim playing the camera asleep until the wake
+// message reaches it over MQTT. Real time: camsim is another process.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/JVLoginKeychain.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/env/JVEnvConfig.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/device/DeviceKitBrokerWorld.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/AppResources.h"
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraPoints.h"
+#include "tools/cloud/CloudHomeStore.h"
+
+class ClassicWorldFixture : public CloudBrokerTestFixture {
+protected:
+    static constexpr const char* kCamera = "classic-bell-0001";
+    static constexpr const char* kP2pId = "KVCLASSIC-000001";
+    static constexpr const char* kLocalKey = "6a6b6c6d6e6f7071";
+    static constexpr int kWakeDelayMs = 500;
+
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        CloudBrokerTestFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(putAccountAndCamera());
+        broker = startBroker();
+        ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+        ASSERT_NO_FATAL_FAILURE(startCamsim());
+        pointSdkAtCloud();
+        devicekit::signInAndSync(user, *cache, homeId, "Bell house", kCamera);
+        channel = devicekit::connectChannel(user,
+            { cloud.caCertificatePem(), brokerOptions.address, brokerOptions.port, mqttLogin(user), "iOS_camera_classic_world" },
+            cache);
+        ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey(kCamera).isNil(); }))
+            << broker->log();
+        auto marker = devicekit::subscribeMarker(*channel, kCamera);
+        ASSERT_TRUE(eventually([&] { return marker->has_value(); }));
+        JVCameraPanelUtil::setStores((dir / "covers").string(), std::make_shared<JVLoginKeychain>((dir / "keychain").string()));
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        resources.reset();
+        camsim.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+        JVCameraPanelUtil::setStores({}, nullptr);
+        cloud.stop();
+        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
+        JarvoSmartSDK::sharedInstance()->reset();
+        JVEnvConfig::sharedInstance()->reset();
+        CloudBrokerTestFixture::TearDown();
+    }
+
+    static bool until(const std::function<bool()>& done, double seconds = 60) { return NSRunLoop::runUntil(done, seconds); }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    Value control(Value command) { return camsim->control(kCamera, std::move(command)); }
+
+    std::unique_ptr<DeviceSimBroker> broker;
+    std::unique_ptr<CamSimProcess> camsim;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVNavigationController> nav;
+    std::int64_t homeId { 0 };
+    Value user;
+    CloudAccount owner;
+
+private:
+    void putAccountAndCamera()
+    {
+        CloudAccount account;
+        account.uid = "classic-owner";
+        account.username = "classic-owner@kalvor.test";
+        account.regionCode = "EU";
+        auto created = cloud.createAccount(account, "pw-classic-owner");
+        ASSERT_TRUE(created);
+        owner = *created;
+        CloudHome home;
+        home.ownerUid = owner.uid;
+        home.name = "Bell house";
+        homeId = *cloud.store().createHome(home);
+        CloudHomeStore homes(cloud.store());
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.classic.bell" }, { "name", "Battery doorbell" },
+            { "category", "sp" }, { "categoryCode", "sp" },
+            { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::batteryDoorbellSchema().toJSON() } }) },
+            { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", "commonCamera" } }) } })));
+        CloudDevice device;
+        device.devId = kCamera;
+        device.homeId = homeId;
+        device.name = "Back door bell";
+        device.productId = "camsim.classic.bell";
+        device.localKey = kLocalKey;
+        device.online = true;
+        device.dps = CloudCameraPoints::batteryDoorbellPoints();
+        ASSERT_TRUE(cloud.store().putDevice(device));
+        Value extras = homes.deviceExtras(kCamera);
+        extras.set("skills", Value::dict({ { "p2pType", 2 } }));
+        ASSERT_TRUE(homes.putDeviceExtras(kCamera, extras));
+        ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kCameraRecords, kCamera,
+            Value::dict({ { "p2pId", kP2pId }, { "password", "pw-classic-camera" }, { "p2pType", 2 }, { "kind", "doorbell" },
+                { "channels", 1 }, { "udpPort", 0 }, { "tcpPort", 0 } })));
+        auto session = cloud.openSession(owner.uid, app.appKey);
+        ASSERT_TRUE(session);
+        user = cloud.loginResult(owner, *session);
+    }
+
+    void startCamsim()
+    {
+        auto [mqttUser, mqttPassword] = access().deviceLogin(kCamera);
+        Value profile = Value::dict({ { "devId", kCamera }, { "name", "Back door bell" }, { "kind", "doorbell" },
+            { "p2pType", 2 }, { "p2pId", kP2pId }, { "password", "pw-classic-camera" }, { "localKey", kLocalKey },
+            { "productId", "camsim.classic.bell" }, { "width", 320 }, { "height", 180 }, { "fps", 10 },
+            { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword },
+            { "sleeper", Value::dict({ { "wakeDelayMs", kWakeDelayMs }, { "battery", 80 }, { "temperature", 21 },
+                             { "humidity", 40 } }) } });
+        std::string caFile = (dir / "camsim-ca.pem").string();
+        testsupport::writeFile(caFile, cloud.caCertificatePem());
+        std::string keyFile = (dir / "rendezvous-key").string();
+        testsupport::writeFile(keyFile, "classic-rendezvous-key\n");
+        camsim = std::make_unique<CamSimProcess>(Value::array({ profile }).toJSON(),
+            std::vector<std::string> { "--rendezvous-key-file", keyFile, "--mqtt-host", brokerOptions.address,
+                "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile });
+        ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
+        ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
+            Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },
+                { "key", "classic-rendezvous-key" } })));
+    }
+
+    void pointSdkAtCloud()
+    {
+        JarvoSmartCore::reset();
+        JarvoSmartCore::setBundleId(app.bundleId);
+        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
+        auto env = JVEnvConfig::sharedInstance();
+        env->reset();
+        env->setAppKey(app.appKey);
+        env->setSecretKey(app.appSecret);
+        env->setBundleId(app.bundleId);
+        env->setBaseApiUrl(cloud.apiUrl());
+        env->setAreaCode("EU");
+        auto sdk = JarvoSmartSDK::sharedInstance();
+        sdk->reset();
+        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
+        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
+        auto dns = JarvoSmartHTTPDNS::sharedInstance();
+        dns->setServiceHost(cloud.apiHost());
+        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
+    }
+};
