@@ -48,10 +48,12 @@ CamSimServer::CamSimServer(std::vector<CamSimProfile> cameras, Options options)
         m_uploads = std::make_unique<CamSimUploads>(m_options.uploads);
     int index = 0;
     for (auto& profile : cameras) {
-        int at = index;
+        // Its place among the cameras (and their sockets); `index` counts
+        // channels too, for what each channel shows.
+        std::size_t at = m_cameras.size();
         m_cameras.push_back(std::make_unique<CamSimCamera>(std::move(profile), index, nowMs(),
-            [this, at](const CamSimEndpoint& to, const Bytes& bytes) { sendTo(to, m_udpFds[std::size_t(at)], bytes); },
-            [this, at](Value r) { report(m_cameras[std::size_t(at)]->profile().devId, std::move(r)); }));
+            [this, at](const CamSimEndpoint& to, const Bytes& bytes) { sendTo(to, m_udpFds[at], bytes); },
+            [this, at](Value r) { report(m_cameras[at]->profile().devId, std::move(r)); }));
         index += std::max(1, m_cameras.back()->profile().channels);
     }
 }
