@@ -234,6 +234,7 @@ void JarvoSmartSIGMeshActivator::configuredDone(ProvisionedMeshNode& node, const
     if (m_configuring.get() == &node && !isSpecialNodeType(device.type)) {
         dropKept();
         m_kept = m_configuring;
+        m_kept->stopListening();
         m_keptMac = device.mac;
     } else {
         node.nodeShouldDisconnect();

@@ -483,13 +483,13 @@ bool JarvoSmartSIGMeshManager::activatorHandsOverProxy(const std::shared_ptr<Pro
     configForPrepare(*m_mesh);
     if (m_proxyNode && m_proxyNode != node && m_proxyNode->isConnected())
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
-    node->setIsProxyed(true);
     node->setDelegate(weak_from_this());
     node->setReponseHandler(weak_from_this());
     m_proxyNode = node;
     m_proxyNodeId = hexEncode(node->destinationAddress());
     m_scanType = 1;
-    nodeProxyed(*node);
+    // Its nodeProxyed logs in.
+    node->listenAsProxy();
     return true;
 }
 

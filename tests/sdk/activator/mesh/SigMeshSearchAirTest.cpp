@@ -194,7 +194,7 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     watch->inner = JarvoSmartSIGMeshManager::sharedInstance()->delegate();
     ASSERT_TRUE(watch->inner);
     JarvoSmartSIGMeshManager::sharedInstance()->setDelegate(watch);
-    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0, 0.1)) << card->rows.size() << " rows";
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0)) << card->rows.size() << " rows";
     ASSERT_TRUE(world->until([&] { return watch->loggedInAtFinish.has_value(); }));
     world->settle(0.3);
 
@@ -217,7 +217,7 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     // After the run the home's proxy is sought; a switch to the local
     // group is answered by the special light alone.
     auto manager = JarvoSmartSIGMeshManager::sharedInstance();
-    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 30.0, 0.1));
+    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 30.0));
     auto heard = std::make_shared<OnOffHeard>();
     manager->proxyNode()->setReponseHandler(heard);
     manager->proxyNode()->createSessionWithDestinationAddress(Bytes { 0xc0, 0x01 },
@@ -254,7 +254,7 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
     head->isGroupHead = true;
     head->deviceLists = { caller->found[1] };
     service->startConfig({ head });
-    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0, 0.1)) << card->rows.size() << " rows";
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0)) << card->rows.size() << " rows";
     ASSERT_TRUE(callsAnswered());
     world->settle(0.3);
 
