@@ -206,6 +206,15 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     ASSERT_TRUE(callsAnswered());
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.local.id.alloc"), 1u) << "only the special light asks";
     EXPECT_EQ(cloud->receivedCount("s.m.dev.property.save"), 1u);
+    // The node's local group is taken: the mesh's next group gets the next slot.
+    std::string meshId;
+    for (const auto& mesh : JVHomeCacheService::sharedInstance()->getAllMeshList())
+        if (mesh && !mesh->appKey().empty())
+            meshId = mesh->meshId();
+    auto next = call("jarvo.m.device.ble.mesh.local.id.alloc", Value::dict({ { "meshId", meshId }, { "type", "1" } }),
+        Value(), "2.0");
+    ASSERT_TRUE(next.result) << (next.error ? next.error->description() : "");
+    EXPECT_EQ(next.result->stringValue(), "8002");
     for (const auto& [mac, expected] : { std::pair { "dc234d0000b5", "c001" }, std::pair { "dc234d0000a1", "" } }) {
         auto saved = call("s.m.dev.property.get", Value::dict({ { "devId", devIdByMac[mac] }, { "bizType", 0 } }),
             Value(), "2.0");
