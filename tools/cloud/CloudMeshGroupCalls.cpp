@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMeshCalls.h"
+#include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -48,7 +49,10 @@ int meshGroupSlot(int address)
     return address >= CloudMeshGroupCalls::kFirstAddress + kSigMeshOffset ? address - kSigMeshOffset : address;
 }
 
-std::set<int> meshGroupAddressesUsed(CloudHomeStore& homes, std::int64_t homeId, const std::string& meshId)
+// The slots of the mesh's groups and of its nodes' own local groups (a
+// SIG node's "local_group_id" property, saved when it joined).
+std::set<int> meshGroupAddressesUsed(LocalCloud& cloud, CloudHomeStore& homes, std::int64_t homeId,
+    const std::string& meshId)
 {
     std::set<int> used;
     for (const auto& group : homes.groupsOf(homeId)) {
@@ -56,6 +60,13 @@ std::set<int> meshGroupAddressesUsed(CloudHomeStore& homes, std::int64_t homeId,
         if ((type == 1 || type == 3) && group["meshId"].stringValue() == meshId)
             if (auto a = meshGroupAddress(group["localId"].stringValue()))
                 used.insert(meshGroupSlot(*a));
+    }
+    for (const auto& device : cloud.store().devices(homeId)) {
+        if (homes.deviceExtras(device.devId)["meshId"].stringValue() != meshId)
+            continue;
+        Value local = CloudPanelCalls::deviceProperty(cloud, device.devId, "local_group_id");
+        if (auto a = local.isString() ? meshGroupAddress(local.stringValue()) : std::nullopt)
+            used.insert(meshGroupSlot(*a));
     }
     return used;
 }
@@ -139,7 +150,7 @@ void CloudMeshGroupCalls::registerInto(LocalCloud& cloud)
             bool sig = (*mesh)["kind"].stringValue() == "sigmesh";
             if (call.params["type"].stringValue() != (sig ? "1" : "0"))
                 return cloudParamError("type is \"1\" for a SIG mesh, \"0\" for a mesh");
-            auto used = meshGroupAddressesUsed(homes, (*mesh)["ownerId"].intValue(), (*mesh)["meshId"].stringValue());
+            auto used = meshGroupAddressesUsed(call.cloud, homes, (*mesh)["ownerId"].intValue(), (*mesh)["meshId"].stringValue());
             for (int a = kFirstAddress; a < kFirstAddress + kAddresses; ++a)
                 if (!used.contains(a))
                     return CloudReply::ok(Value(meshGroupHex(a)));
@@ -172,7 +183,7 @@ void CloudMeshGroupCalls::registerInto(LocalCloud& cloud)
             return cloudParamError(sig ? "localId is a hex address from 8001 to 8008 or c001 to c008"
                                        : "localId is a hex address from 8001 to 8008");
         std::string meshId = (*mesh)["meshId"].stringValue();
-        if (meshGroupAddressesUsed(homes, homeId, meshId).contains(*slot))
+        if (meshGroupAddressesUsed(call.cloud, homes, homeId, meshId).contains(*slot))
             return cloudParamError("the mesh already has a group at this address");
         Value group = Value::dict({ { "name", name }, { "homeId", homeId }, { "type", groupType },
             { "groupType", groupType }, { "meshId", meshId }, { "localId", p["localId"].stringValue() },

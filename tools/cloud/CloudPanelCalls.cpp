@@ -268,6 +268,16 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
     }));
 }
 
+Value CloudPanelCalls::deviceProperty(LocalCloud& cloud, const std::string& devId, const std::string& code)
+{
+    std::lock_guard lock(stateLock());
+    auto state = states().find(&cloud);
+    if (state == states().end())
+        return Value();
+    auto found = state->second.properties.find(devId + "|0");
+    return found == state->second.properties.end() ? Value() : found->second[code];
+}
+
 std::string CloudPanelCalls::sceneActionPanel(LocalCloud& cloud, const std::string& productId)
 {
     std::lock_guard lock(stateLock());

@@ -50,6 +50,8 @@ public:
     static void putProduct(LocalCloud& cloud, const CloudPanelProduct& product);
     // The product's scene-action panel; "" for none or an unknown product.
     static std::string sceneActionPanel(LocalCloud& cloud, const std::string& productId);
+    // A device's saved property of that code (bizType 0); nil when none.
+    static Value deviceProperty(LocalCloud& cloud, const std::string& devId, const std::string& code);
     // Stores the archive and answers its descriptor (what "s.m.ui.upgrade"
     // gives for it).
     static Result<Value> hostBundle(LocalCloud& cloud, const std::string& uiId, const std::string& version,

@@ -68,8 +68,16 @@ void JarvoSmartSIGMeshActivator::stopActiveDevice()
     m_configuring.reset();
     m_deviceKey.clear();
     m_quick.clear();
+    dropKept();
     if (auto quick = std::move(m_quickActivator))
         quick->stopActivator();
+}
+
+void JarvoSmartSIGMeshActivator::dropKept()
+{
+    if (auto kept = std::move(m_kept))
+        kept->nodeShouldDisconnect();
+    m_keptMac.clear();
 }
 
 void JarvoSmartSIGMeshActivator::next()
@@ -105,7 +113,12 @@ void JarvoSmartSIGMeshActivator::finishIfDone()
     if (!m_running || m_current || !m_queue.empty() || m_quickActivator || m_registering > 0)
         return;
     m_running = false;
-    if (auto owner = m_owner.lock())
+    auto owner = m_owner.lock();
+    auto kept = std::move(m_kept);
+    m_keptMac.clear();
+    if (kept && (!kept->isConnected() || !owner || !owner->activatorHandsOverProxy(kept)))
+        kept->nodeShouldDisconnect();
+    if (owner)
         owner->activatorDidFinish();
 }
 
@@ -216,7 +229,16 @@ void JarvoSmartSIGMeshActivator::configuredDone(ProvisionedMeshNode& node, const
 {
     std::string deviceKey = hexEncode(m_deviceKey);
     std::string nodeId = hexEncode(node.destinationAddress());
-    node.nodeShouldDisconnect();
+    // The last good ordinary node stays connected as the proxy candidate; a
+    // product with its own step (the local group) never serves as proxy.
+    if (m_configuring.get() == &node && !isSpecialNodeType(device.type)) {
+        dropKept();
+        m_kept = m_configuring;
+        m_kept->stopListening();
+        m_keptMac = device.mac;
+    } else {
+        node.nodeShouldDisconnect();
+    }
     m_current.reset();
     registerDevice(device, deviceKey, nodeId);
     nextLater();
@@ -239,6 +261,9 @@ void JarvoSmartSIGMeshActivator::registerDevice(const JarvoSmartSIGMeshDiscoverD
             return;
         --self->m_registering;
         self->logEnd(device.mac, devId ? std::nullopt : std::optional<NSError>(devId.error()), "mesh_register");
+        // A node the cloud refused is no proxy of the home.
+        if (!devId && self->m_keptMac == device.mac)
+            self->dropKept();
         if (auto owner = self->m_owner.lock()) {
             if (devId)
                 owner->activatorDidActivate(device, *devId);
@@ -285,4 +310,9 @@ void JarvoSmartSIGMeshActivator::logEnd(const std::string& mac, std::optional<NS
     event.setErrorMsg(error ? error->message() : std::string());
     event.logEvent();
     m_events.erase(found);
+}
+
+bool JarvoSmartSIGMeshActivator::isSpecialNodeType(const std::string& type)
+{
+    return type.size() == 4 && type.compare(1, 2, "05") == 0;
 }

@@ -62,6 +62,15 @@ public:
     }
     virtual void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) = 0;
     virtual void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) = 0;
+    // The run's last good ordinary node, still connected over the proxy
+    // service: handed over just before activatorDidFinish, so the owner can
+    // keep it as its proxy instead of looking for one again. Not taken, it
+    // is disconnected.
+    virtual bool activatorHandsOverProxy(const std::shared_ptr<ProvisionedMeshNode>& node)
+    {
+        (void)node;
+        return false;
+    }
     virtual void activatorDidFinish() = 0;
 };
 
@@ -104,6 +113,8 @@ public:
     // The activation event's step of a provisioning (6xx) or configuration
     // (7xx) error; "ble_connect" for any other.
     static std::string stepForError(long code);
+    // A product type "x05x": its node gets the owner's extra step and is never kept as proxy.
+    static bool isSpecialNodeType(const std::string& type);
 
     JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent, std::shared_ptr<MeshStateManager> stateManager,
         MeshScheduler scheduler, std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
@@ -132,6 +143,10 @@ private:
     // One activation event per standard device, by its MAC: its start, then
     // its end (the failed step, or the registration's answer).
     std::map<std::string, JVMeshLogEventService> m_events;
+    // The proxy candidate: the last configured ordinary node, kept connected.
+    std::shared_ptr<ProvisionedMeshNode> m_kept;
+    std::string m_keptMac;
+    void dropKept();
     void logEnd(const std::string& mac, std::optional<NSError> error, const std::string& step = {});
     int m_registering { 0 };
     bool m_running { false };

@@ -475,6 +475,24 @@ void JarvoSmartSIGMeshManager::activatorDidFail(const JarvoSmartSIGMeshDiscoverD
         delegate->sigMeshManager_didFailToActiveDevice(*this, device, error);
 }
 
+bool JarvoSmartSIGMeshManager::activatorHandsOverProxy(const std::shared_ptr<ProvisionedMeshNode>& node)
+{
+    if (!m_mesh || !node || !node->isConnected())
+        return false;
+    MANAGER_LOG(1, "The run's last node becomes the proxy");
+    configForPrepare(*m_mesh);
+    if (m_proxyNode && m_proxyNode != node && m_proxyNode->isConnected())
+        m_agent->disconnectPeripheral(m_proxyNode->peripheral());
+    node->setDelegate(weak_from_this());
+    node->setReponseHandler(weak_from_this());
+    m_proxyNode = node;
+    m_proxyNodeId = hexEncode(node->destinationAddress());
+    m_scanType = 1;
+    // Its nodeProxyed logs in.
+    node->listenAsProxy();
+    return true;
+}
+
 void JarvoSmartSIGMeshManager::activatorDidFinish()
 {
     // The activator may be the caller: it goes once its call returned.
@@ -483,7 +501,7 @@ void JarvoSmartSIGMeshManager::activatorDidFinish()
     m_isConnecting = false;
     if (auto delegate = m_delegate.lock())
         delegate->didFinishToActiveDevList();
-    // The home's proxy is chosen afresh after every run.
+    // The home's proxy: the run's last node when it kept one, else sought afresh.
     if (m_mesh)
         startScanWithScanType(1, m_mesh);
 }

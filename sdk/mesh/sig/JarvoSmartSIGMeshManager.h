@@ -137,12 +137,13 @@ public:
     // 0xc001), subscribed before the node counts as done; the address joins
     // extendInfo under "05" and, once the node is registered, is saved as
     // its "local_group_id" property (JarvoSmartSIGMeshManagerSpecialNode.cpp).
-    static bool isSpecialNodeType(const std::string& type);
     static constexpr std::uint32_t kLocalGroupOffset = 0x4000;
     void prepareConfiguredNode(const std::shared_ptr<ProvisionedMeshNode>& node,
         const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const Bytes& deviceKey, SpecialAnswer answer) override;
     void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
     void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override;
+    // The run's last node becomes the proxy at once: no scan after a run that kept one.
+    bool activatorHandsOverProxy(const std::shared_ptr<ProvisionedMeshNode>& node) override;
     void activatorDidFinish() override;
     // Sign-out: the proxy link ends and the account's mesh keys (network,
     // application, device) leave the mesh state, so the next account

@@ -23,15 +23,10 @@ std::string hex4(std::uint32_t value)
 
 }
 
-bool JarvoSmartSIGMeshManager::isSpecialNodeType(const std::string& type)
-{
-    return type.size() == 4 && type.compare(1, 2, "05") == 0;
-}
-
 void JarvoSmartSIGMeshManager::prepareConfiguredNode(const std::shared_ptr<ProvisionedMeshNode>& node,
     const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const Bytes& deviceKey, SpecialAnswer answer)
 {
-    if (!isSpecialNodeType(device.type))
+    if (!JarvoSmartSIGMeshActivator::isSpecialNodeType(device.type))
         return answer(Value::dict());
     SPECIAL_LOG(1, "Active completion product type is %s", device.type.c_str());
     if (!m_mesh || !node)
@@ -78,7 +73,7 @@ void JarvoSmartSIGMeshManager::saveLocalGroup(const JarvoSmartSIGMeshDiscoverDev
 {
     std::string group = device.extendInfo[kLocalGroupKey].stringValue();
     // The device id is the cloud's own answer to the registration.
-    if (!isSpecialNodeType(device.type) || group.empty() || devId.empty())
+    if (!JarvoSmartSIGMeshActivator::isSpecialNodeType(device.type) || group.empty() || devId.empty())
         return;
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("s.m.dev.property.save",

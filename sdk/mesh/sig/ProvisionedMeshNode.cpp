@@ -105,11 +105,13 @@ void ProvisionedMeshNode::connected(std::uint64_t attempt)
             self->received(std::move(status));
     });
     std::weak_ptr<MeshProxyConnection> weakLink = m_link;
-    m_agent->notifyData(true, m_peripheral, "2ADE", "1828", [weakLink](const Bytes& value, const std::optional<NSError>& error) {
+    m_agent->notifyData(true, m_peripheral, "2ADE", "1828", [weakLink, weak](const Bytes& value, const std::optional<NSError>& error) {
         if (error) {
             NODE_LOG(2, "ProvisionedMeshNode didUpdateValue notify data error : %s", error->description().c_str());
             return;
         }
+        if (auto self = weak.lock(); !self || self->m_deaf)
+            return;
         if (auto link = weakLink.lock(); link && !value.empty())
             link->handleRecivedData(value);
     });
@@ -127,6 +129,14 @@ void ProvisionedMeshNode::connected(std::uint64_t attempt)
 }
 
 void ProvisionedMeshNode::nodeShouldDisconnect() { m_agent->disconnectPeripheral(m_peripheral); }
+
+void ProvisionedMeshNode::listenAsProxy()
+{
+    m_deaf = false;
+    m_isProxyed = true;
+    if (auto delegate = m_delegate.lock())
+        delegate->nodeProxyed(*this);
+}
 
 void ProvisionedMeshNode::onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p)
 {

@@ -108,6 +108,11 @@ public:
 
     void start();
     void nodeShouldDisconnect();
+    // Kept connected but deaf: its link takes no PDU, so a status meant for
+    // another link of the phone is not spent here as a replay.
+    void stopListening() { m_deaf = true; }
+    // Listens again as a proxy and reports nodeProxyed, as a proxy login does.
+    void listenAsProxy();
 
     // A model message with the application key; the completion may be empty.
     void createSessionWithDestinationAddress(const Bytes& address, const JVSIGMeshCommondModel& message,
@@ -162,6 +167,7 @@ private:
     Bytes m_destination;
     bool m_isProxyed { false };
     bool m_ended { false };
+    bool m_deaf { false };
     std::uint64_t m_attempt { 0 };
     int m_connectTries { 0 };
     TimeInterval m_nextSend { 0 };

@@ -141,11 +141,42 @@ public:
     std::set<std::string> from;
 };
 
+// Passes the manager's reports on to the service, noting whether the
+// manager is logged in when the run ends.
+class FinishWatch : public JarvoSmartSIGMeshManagerDelegate {
+public:
+    void sigMeshManager_didScanedDevice(JarvoSmartSIGMeshManager& m, const JarvoSmartSIGMeshDiscoverDeviceInfo& d) override
+    {
+        inner->sigMeshManager_didScanedDevice(m, d);
+    }
+    void sigMeshManager_didActiveSubDevice(JarvoSmartSIGMeshManager& m, const JarvoSmartSIGMeshDiscoverDeviceInfo& d,
+        const std::string& devId) override
+    {
+        inner->sigMeshManager_didActiveSubDevice(m, d, devId);
+    }
+    void sigMeshManager_didFailToActiveDevice(JarvoSmartSIGMeshManager& m, const JarvoSmartSIGMeshDiscoverDeviceInfo& d,
+        const NSError& e) override
+    {
+        inner->sigMeshManager_didFailToActiveDevice(m, d, e);
+    }
+    void didFinishToActiveDevList() override
+    {
+        auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+        loggedInAtFinish = manager->isLogin();
+        proxyAtFinish = manager->proxyNodeId();
+        inner->didFinishToActiveDevList();
+    }
+    std::shared_ptr<JarvoSmartSIGMeshManagerDelegate> inner;
+    std::optional<bool> loggedInAtFinish;
+    std::string proxyAtFinish;
+};
+
 } // namespace
 
 // A light whose type has 0 and 5 in its middle hears the mesh's local group
 // (the cloud's free slot 8001 + 0x4000) before it counts as added, and the
-// group is saved as its "local_group_id"; a plain light beside it gets neither.
+// group is saved as its "local_group_id"; a plain light beside it gets
+// neither, and stays connected as the home's proxy when the run ends.
 TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
 {
     Value special = sigSearchLight("siglamp05", "dc234d0000b5", "sigl0001");
@@ -159,7 +190,12 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     head->isGroupHead = true;
     head->deviceLists = { caller->found[1] };
     service->startConfig({ head });
-    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0, 0.1)) << card->rows.size() << " rows";
+    auto watch = std::make_shared<FinishWatch>();
+    watch->inner = JarvoSmartSIGMeshManager::sharedInstance()->delegate();
+    ASSERT_TRUE(watch->inner);
+    JarvoSmartSIGMeshManager::sharedInstance()->setDelegate(watch);
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0)) << card->rows.size() << " rows";
+    ASSERT_TRUE(world->until([&] { return watch->loggedInAtFinish.has_value(); }));
     world->settle(0.3);
 
     std::map<std::string, std::string> devIdByMac, nodeByMac;
@@ -170,6 +206,15 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     ASSERT_TRUE(callsAnswered());
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.local.id.alloc"), 1u) << "only the special light asks";
     EXPECT_EQ(cloud->receivedCount("s.m.dev.property.save"), 1u);
+    // The node's local group is taken: the mesh's next group gets the next slot.
+    std::string meshId;
+    for (const auto& mesh : JVHomeCacheService::sharedInstance()->getAllMeshList())
+        if (mesh && !mesh->appKey().empty())
+            meshId = mesh->meshId();
+    auto next = call("jarvo.m.device.ble.mesh.local.id.alloc", Value::dict({ { "meshId", meshId }, { "type", "1" } }),
+        Value(), "2.0");
+    ASSERT_TRUE(next.result) << (next.error ? next.error->description() : "");
+    EXPECT_EQ(next.result->stringValue(), "8002");
     for (const auto& [mac, expected] : { std::pair { "dc234d0000b5", "c001" }, std::pair { "dc234d0000a1", "" } }) {
         auto saved = call("s.m.dev.property.get", Value::dict({ { "devId", devIdByMac[mac] }, { "bizType", 0 } }),
             Value(), "2.0");
@@ -181,7 +226,7 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     // After the run the home's proxy is sought; a switch to the local
     // group is answered by the special light alone.
     auto manager = JarvoSmartSIGMeshManager::sharedInstance();
-    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 30.0, 0.1));
+    ASSERT_TRUE(world->until([&] { return manager->isLogin(); }, 30.0));
     auto heard = std::make_shared<OnOffHeard>();
     manager->proxyNode()->setReponseHandler(heard);
     manager->proxyNode()->createSessionWithDestinationAddress(Bytes { 0xc0, 0x01 },
@@ -189,8 +234,12 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
     ASSERT_TRUE(world->until([&] { return !heard->from.empty(); }));
     world->settle(0.5);
     auto specialNode = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devIdByMac["dc234d0000b5"]);
-    ASSERT_TRUE(specialNode);
+    auto plainNode = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devIdByMac["dc234d0000a1"]);
+    ASSERT_TRUE(specialNode && plainNode);
     EXPECT_EQ(heard->from, (std::set<std::string> { specialNode->nodeId() }));
+    // The run's last plain node was the proxy when the run ended: no scan, and never the special one.
+    EXPECT_TRUE(*watch->loggedInAtFinish);
+    EXPECT_EQ(watch->proxyAtFinish, plainNode->nodeId());
 }
 
 // Each standard light's attempt ends in one activation event: the one
@@ -214,7 +263,7 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
     head->isGroupHead = true;
     head->deviceLists = { caller->found[1] };
     service->startConfig({ head });
-    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0, 0.1)) << card->rows.size() << " rows";
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 2; }, 60.0)) << card->rows.size() << " rows";
     ASSERT_TRUE(callsAnswered());
     world->settle(0.3);
 
