@@ -160,18 +160,24 @@ void JVMultiCameraViewController::enableMute(bool mute)
         }));
 }
 
-void JVMultiCameraViewController::snapShootAction()
+void JVMultiCameraViewController::withPhotoAccess(std::function<void(JVMultiCameraViewController&, JarvoSmartCamera&)> then)
 {
     if (!currentCamera())
         return;
-    checkPhotoPermission(weakly([](JVMultiCameraViewController& self) {
-        auto camera = self.currentCamera();
-        if (!camera)
-            return;
-        camera->snapShootToAlbum(self.weakly([](JVMultiCameraViewController& page, const JarvoCameraPhotoItem&) {
+    checkPhotoPermission(weakly([then](JVMultiCameraViewController& self) {
+        // The selection may have moved while the user decided.
+        if (auto camera = self.currentCamera())
+            then(self, *camera);
+    }));
+}
+
+void JVMultiCameraViewController::snapShootAction()
+{
+    withPhotoAccess([](JVMultiCameraViewController& self, JarvoSmartCamera& camera) {
+        camera.snapShootToAlbum(self.weakly([](JVMultiCameraViewController& page, const JarvoCameraPhotoItem&) {
             JVCameraToastView::showSuccess_inView(jv_localized("pps_photo_saved"), page.view());
         }), self.weakly([](JVMultiCameraViewController& page, const NSError& error) { page.toastError(error); }));
-    }));
+    });
 }
 
 void JVMultiCameraViewController::showOverlay(std::shared_ptr<UIView>& slot, bool talking)
@@ -298,15 +304,10 @@ void JVMultiCameraViewController::recordAction()
 
 void JVMultiCameraViewController::startRecording()
 {
-    if (!currentCamera())
-        return;
-    checkPhotoPermission(weakly([](JVMultiCameraViewController& self) {
-        auto camera = self.currentCamera();
-        if (!camera)
-            return;
+    withPhotoAccess([](JVMultiCameraViewController& self, JarvoSmartCamera& camera) {
         self.m_recordBtn->startLoading();
         std::size_t index = self.m_selectedIndex;
-        camera->startRecordToAlbum(self.weakly([index](JVMultiCameraViewController& page) {
+        camera.startRecordToAlbum(self.weakly([index](JVMultiCameraViewController& page) {
             page.m_recordBtn->stopLoadingWithEnabled(true);
             if (auto tile = page.playViewAtIndex(long(index)))
                 tile->startRecording();
@@ -316,7 +317,7 @@ void JVMultiCameraViewController::startRecording()
             page.updateRecordState();
             page.toastError(error);
         }));
-    }));
+    });
 }
 
 void JVMultiCameraViewController::stopRecording()

@@ -28,38 +28,15 @@ protected:
         MultiCameraWorldFixture::SetUp();
         if (HasFatalFailure())
             return;
-        resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
+        openWindow();
     }
     void TearDown() override
     {
         if (grid)
             grid->disconnectAll();
         grid.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        resources.reset();
+        closeWindow();
         MultiCameraWorldFixture::TearDown();
-    }
-    void settle()
-    {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
     }
     // The camera of tile i.
     std::size_t cameraOf(std::size_t tile)
@@ -90,9 +67,6 @@ protected:
         });
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
     std::shared_ptr<JVMultiCameraViewController> grid;
 };
 

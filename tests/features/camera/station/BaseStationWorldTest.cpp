@@ -81,38 +81,15 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(syncDevice(kStation));
-        resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
+        openWindow();
     }
     void TearDown() override
     {
         if (auto grid = std::dynamic_pointer_cast<JVMultiCameraViewController>(nav ? nav->topViewController() : nullptr))
             grid->disconnectAll();
         panel.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        resources.reset();
+        closeWindow();
         MultiCameraWorldFixture::TearDown();
-    }
-    void settle()
-    {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
     }
     void openPanel()
     {
@@ -132,9 +109,6 @@ protected:
             panel->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(i, 0)));
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
     std::shared_ptr<JVIPCBaseStationViewController> panel;
 };
 
