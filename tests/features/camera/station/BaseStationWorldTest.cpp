@@ -7,6 +7,7 @@
 
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
 #include "features/camera/station/JVIPCBaseStationViewController.h"
@@ -185,9 +186,15 @@ TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
 
 TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
 {
-    auto page = std::make_shared<JVIPCBaseStationCloudDiskViewController>();
-    page->setDevId(kStation);
-    nav->pushViewController(page, false);
+    // The settings the panel's more item opens, then their cloud-disk row.
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cloudstorage_entry")));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != *settings; }, 10));
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationCloudDiskViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
     auto loaded = [&] {
         return until([&] {
             window->layoutIfNeeded();
