@@ -144,16 +144,24 @@ void JVMultiCameraViewController::enableMute(bool mute)
     if (!camera)
         return;
     m_soundBtn->startLoading();
-    auto settle = [](JVMultiCameraViewController& self) {
+    // An answer that comes once another tile is selected no longer speaks
+    // for the button (the selection shows its own camera muted).
+    std::weak_ptr<JarvoSmartCamera> asked = camera;
+    auto settle = [asked](JVMultiCameraViewController& self, std::optional<bool> muted) {
         self.m_soundBtn->stopLoadingWithEnabled(true);
-        self.updateSoundState();
         auto camera = self.currentCamera();
-        if (camera && (camera->isTalking() || camera->isRecording()))
+        if (!camera || camera != asked.lock())
+            return;
+        if (muted)
+            self.updateSoundButton(*muted); // the camera's own mute report may come after the answer
+        else
+            self.updateSoundState();
+        if (camera->isTalking() || camera->isRecording())
             self.m_soundBtn->setEnabled(false);
     };
-    camera->enableMute(mute, weakly([settle](JVMultiCameraViewController& self) { settle(self); }),
+    camera->enableMute(mute, weakly([settle, mute](JVMultiCameraViewController& self) { settle(self, mute); }),
         weakly([settle](JVMultiCameraViewController& self, const NSError& error) {
-            settle(self);
+            settle(self, std::nullopt);
             CGRect b = self.view()->bounds();
             JVCameraToastView::showError_inView_inPoint(error.localizedDescription(), self.view(),
                 { b.size.width / 2, b.size.height / 2 });

@@ -127,3 +127,42 @@ TEST_F(MultiCameraWorldTest, OnlyThePageShownLinksAndPlays)
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/grid/reference",
         "grid_one_held", testsupport::kVideoPictureLevels));
 }
+
+TEST_F(MultiCameraWorldTest, SoundAndRecordingActOnTheSelectedTileOnly)
+{
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(homeId);
+    nav->pushViewController(grid, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && tilePlays(1) && grid->soundButton()->isEnabled();
+    }));
+    auto first = grid->cameraAtIndex(0), second = grid->cameraAtIndex(1);
+    EXPECT_TRUE(first->isMuted());
+    ASSERT_TRUE(UITestDriver::tapView(*grid->soundButton()));
+    // The button follows the camera's answer.
+    ASSERT_TRUE(until([&] { return !first->isMuted() && grid->soundButton()->accessibilityIdentifier() == "jarvo_ipc_unmute"; }));
+
+    // Another tile: the first falls silent, the button shows the new one muted.
+    auto cell = grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(UITestDriver::tapView(*cell));
+    ASSERT_TRUE(until([&] { return first->isMuted(); }));
+    EXPECT_EQ(grid->selectedIndex(), 1u);
+    EXPECT_EQ(grid->soundButton()->accessibilityIdentifier(), "jarvo_ipc_mute");
+    EXPECT_TRUE(second->isMuted());
+
+    // A recording holds the tiles and the other tools until it stops.
+    ASSERT_TRUE(UITestDriver::tapView(*grid->recordButton()));
+    ASSERT_TRUE(until([&] { return second->isRecording() && grid->recordButton()->isEnabled(); }));
+    EXPECT_FALSE(grid->snapButton()->isEnabled());
+    EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
+    EXPECT_TRUE(grid->playViewAtIndex(1)->recordingView()->isShowing());
+    ASSERT_TRUE(framesFlow({ 1 }, 10));
+    ASSERT_TRUE(UITestDriver::tapView(*grid->recordButton()));
+    ASSERT_TRUE(until([&] { return !second->isRecording() && grid->recordButton()->isEnabled(); }));
+    EXPECT_TRUE(grid->snapButton()->isEnabled());
+    EXPECT_TRUE(grid->collectionView()->isUserInteractionEnabled());
+    EXPECT_FALSE(grid->playViewAtIndex(1)->recordingView()->isShowing());
+    ASSERT_TRUE(second->lastAlbumRecording()) << "the recording went to the album";
+}
