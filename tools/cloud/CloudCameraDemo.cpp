@@ -1,9 +1,11 @@
 #include "tools/cloud/CloudCameraDemo.h"
 
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCameraStorage.h"
+#include "tools/cloud/CloudCloudDiskCalls.h"
 #include "tools/cloud/CloudCameraPoints.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
@@ -159,8 +161,18 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                     { "kind", camera.kind }, { "channels", camera.channels },
                     { "udpPort", ports.firstCameraPort + 2 * index }, { "tcpPort", ports.firstCameraPort + 2 * index + 1 } })));
         }
-        if (station)
+        if (station) {
             JV_TRY_STATUS(seedChannels(cloud, camera.devId, camera.channels, homeId));
+            // A year of cloud disk for one channel: 5 of 100 GB used.
+            if (!store.document(CloudCloudDiskCalls::kPlans, camera.devId)) {
+                constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
+                std::int64_t now = std::int64_t(NSDate::now().timeIntervalSince1970());
+                JV_TRY_STATUS(CloudCloudDiskCalls::putPlan(store, camera.devId,
+                    Value::dict({ { "status", "activated" }, { "name", "Cloud disk 100 GB" }, { "capacity", 100 * kGB },
+                        { "usedCapacity", 5 * kGB }, { "expire", (now + 365 * 86400) * 1000 }, { "deviceCount", 1 },
+                        { "open", Value::array({ "1" }) } })));
+            }
+        }
         ++index;
     }
     return CloudCameraStorage::seed(cloud);

@@ -53,6 +53,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudCameraCalls.h"
+#include "tools/cloud/CloudCloudDiskCalls.h"
 #include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/CloudCameraPhotoCalls.h"
 #include "tools/cloud/CloudCameraStorage.h"
@@ -523,6 +524,7 @@ Status LocalCloud::start()
     CloudDeviceDetailCalls::registerInto(*this);
     CloudCameraSettingCalls::registerInto(*this);
     CloudCameraCalls::registerInto(*this);
+    CloudCloudDiskCalls::registerInto(*this);
     CloudCameraStorageCalls::registerInto(*this);
     CloudCameraMessages::registerInto(*this);
     CloudCameraPhotoCalls::registerInto(*this);

@@ -107,7 +107,8 @@ CGSize tileSize(std::size_t pageSize, bool fullScreen, double sw, double sh)
 unsigned disabledDirections(const std::vector<JarvoSmartSchemaModel>& schema, bool online)
 {
     auto entry = std::find_if(schema.begin(), schema.end(), [](const auto& s) { return s.dpId == kDirectionDP; });
-    if (entry == schema.end())
+    // Only an enumeration names its directions; a free text allows them all.
+    if (entry == schema.end() || !entry->property.rangeIsArray)
         return 0;
     const auto& range = entry->property.range;
     unsigned disabled = 0;

@@ -71,7 +71,7 @@ CGSize tileSize(std::size_t pageSize, bool fullScreen, double sw, double sh);
 
 // The pad's direction bits (1 right, 2 left, 4 up, 8 down) a camera does
 // not allow: those missing from its direction point's range, or all when
-// it is offline; none without a schema entry.
+// it is offline; none without a schema entry or without a listed range.
 unsigned disabledDirections(const std::vector<JarvoSmartSchemaModel>& schema, bool online);
 // The direction point's value for a pad bit ("0", up, for anything else).
 std::string directionValue(unsigned bit);

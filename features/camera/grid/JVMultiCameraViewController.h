@@ -18,6 +18,7 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -179,6 +180,7 @@ private:
     void showOverlay(std::shared_ptr<UIView>& slot, bool talking);
     void removeOverlays();
     void toastError(const NSError& error);
+    void withPhotoAccess(std::function<void(JVMultiCameraViewController&, JarvoSmartCamera&)> then);
     void sendDP(const Value& value, const char* dp);
     template<class F> auto weakly(F f);
 

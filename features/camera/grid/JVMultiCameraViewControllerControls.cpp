@@ -144,34 +144,48 @@ void JVMultiCameraViewController::enableMute(bool mute)
     if (!camera)
         return;
     m_soundBtn->startLoading();
-    auto settle = [](JVMultiCameraViewController& self) {
+    // An answer that comes once another tile is selected no longer speaks
+    // for the button (the selection shows its own camera muted).
+    std::weak_ptr<JarvoSmartCamera> asked = camera;
+    auto settle = [asked](JVMultiCameraViewController& self, std::optional<bool> muted) {
         self.m_soundBtn->stopLoadingWithEnabled(true);
-        self.updateSoundState();
         auto camera = self.currentCamera();
-        if (camera && (camera->isTalking() || camera->isRecording()))
+        if (!camera || camera != asked.lock())
+            return;
+        if (muted)
+            self.updateSoundButton(*muted); // the camera's own mute report may come after the answer
+        else
+            self.updateSoundState();
+        if (camera->isTalking() || camera->isRecording())
             self.m_soundBtn->setEnabled(false);
     };
-    camera->enableMute(mute, weakly([settle](JVMultiCameraViewController& self) { settle(self); }),
+    camera->enableMute(mute, weakly([settle, mute](JVMultiCameraViewController& self) { settle(self, mute); }),
         weakly([settle](JVMultiCameraViewController& self, const NSError& error) {
-            settle(self);
+            settle(self, std::nullopt);
             CGRect b = self.view()->bounds();
             JVCameraToastView::showError_inView_inPoint(error.localizedDescription(), self.view(),
                 { b.size.width / 2, b.size.height / 2 });
         }));
 }
 
-void JVMultiCameraViewController::snapShootAction()
+void JVMultiCameraViewController::withPhotoAccess(std::function<void(JVMultiCameraViewController&, JarvoSmartCamera&)> then)
 {
     if (!currentCamera())
         return;
-    checkPhotoPermission(weakly([](JVMultiCameraViewController& self) {
-        auto camera = self.currentCamera();
-        if (!camera)
-            return;
-        camera->snapShootToAlbum(self.weakly([](JVMultiCameraViewController& page, const JarvoCameraPhotoItem&) {
+    checkPhotoPermission(weakly([then](JVMultiCameraViewController& self) {
+        // The selection may have moved while the user decided.
+        if (auto camera = self.currentCamera())
+            then(self, *camera);
+    }));
+}
+
+void JVMultiCameraViewController::snapShootAction()
+{
+    withPhotoAccess([](JVMultiCameraViewController& self, JarvoSmartCamera& camera) {
+        camera.snapShootToAlbum(self.weakly([](JVMultiCameraViewController& page, const JarvoCameraPhotoItem&) {
             JVCameraToastView::showSuccess_inView(jv_localized("pps_photo_saved"), page.view());
         }), self.weakly([](JVMultiCameraViewController& page, const NSError& error) { page.toastError(error); }));
-    }));
+    });
 }
 
 void JVMultiCameraViewController::showOverlay(std::shared_ptr<UIView>& slot, bool talking)
@@ -298,15 +312,10 @@ void JVMultiCameraViewController::recordAction()
 
 void JVMultiCameraViewController::startRecording()
 {
-    if (!currentCamera())
-        return;
-    checkPhotoPermission(weakly([](JVMultiCameraViewController& self) {
-        auto camera = self.currentCamera();
-        if (!camera)
-            return;
+    withPhotoAccess([](JVMultiCameraViewController& self, JarvoSmartCamera& camera) {
         self.m_recordBtn->startLoading();
         std::size_t index = self.m_selectedIndex;
-        camera->startRecordToAlbum(self.weakly([index](JVMultiCameraViewController& page) {
+        camera.startRecordToAlbum(self.weakly([index](JVMultiCameraViewController& page) {
             page.m_recordBtn->stopLoadingWithEnabled(true);
             if (auto tile = page.playViewAtIndex(long(index)))
                 tile->startRecording();
@@ -316,7 +325,7 @@ void JVMultiCameraViewController::startRecording()
             page.updateRecordState();
             page.toastError(error);
         }));
-    }));
+    });
 }
 
 void JVMultiCameraViewController::stopRecording()

@@ -121,3 +121,32 @@ TEST_F(CloudCameraDemoTest, OnlyMembersOfTheCameraHomeGetTheConfiguration)
     Value missing = configAs(CloudDemo::kEmail, "");
     EXPECT_EQ(missing["errorCode"].stringValue(), "PARAM_ERROR");
 }
+
+TEST_F(CloudCameraDemoTest, TheBaseStationListsItsChannelsAsSubDevices)
+{
+    configAs(CloudDemo::kEmail, "camsim-yard-01");
+    Value listed = client->call("jarvo.m.device.sub.list", "1.1", Value::dict({ { "meshId", "camsim-yard-01" } })).envelope;
+    ASSERT_TRUE(listed["success"].boolValue()) << listed.toJSON();
+    std::map<std::string, Value> channels;
+    for (const auto& c : listed["result"].arrayValue())
+        channels[c["nodeId"].stringValue()] = c;
+    ASSERT_EQ(channels.size(), 2u);
+    auto station = cloud.store().device("camsim-yard-01");
+    ASSERT_TRUE(station);
+    Value stationConfig = configAs(CloudDemo::kEmail, "camsim-yard-01")["result"];
+    for (const auto& [node, channel] : channels) {
+        SCOPED_TRACE(node);
+        EXPECT_EQ(channel["parentId"].stringValue(), "camsim-yard-01");
+        EXPECT_EQ(channel["name"].stringValue(), "Yard camera " + node);
+        EXPECT_TRUE(channel["dps"].contains("145")) << "the battery point";
+        auto device = cloud.store().device(channel["devId"].stringValue());
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->localKey, station->localKey) << "a channel links under its station's key";
+        Value config = configAs(CloudDemo::kEmail, channel["devId"].stringValue())["result"];
+        EXPECT_EQ(config["password"], stationConfig["password"]);
+        EXPECT_EQ(config["p2pSpecifiedType"], stationConfig["p2pSpecifiedType"]);
+    }
+    ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
+    Value again = client->call("jarvo.m.device.sub.list", "1.1", Value::dict({ { "meshId", "camsim-yard-01" } })).envelope;
+    EXPECT_EQ(again["result"].count(), 2u) << "seeding again adds no channel";
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
@@ -33,6 +34,8 @@ struct CameraSpec {
     bool asleep { false };
     bool lowPower { false };
     std::string uiName;
+    // The direction point's listed values; nil keeps the free text.
+    Value directions;
 };
 
 struct MultiCameraPage : CameraModuleTest {
@@ -82,6 +85,17 @@ struct MultiCameraPage : CameraModuleTest {
                 schema.append(Value::dict({ { "id", 149 }, { "code", "wireless_awake" }, { "mode", "rw" }, { "type", "obj" },
                     { "property", Value::dict({ { "type", "bool" } }) } }));
                 dps.set("149", false);
+            }
+            if (s.directions.isArray()) {
+                Value edited = Value::array();
+                for (auto entry : schema.arrayValue()) {
+                    if (entry["id"].intValue() == 119)
+                        entry.set("property", Value::dict({ { "type", "enum" }, { "range", s.directions } }));
+                    edited.append(entry);
+                }
+                schema = edited;
+                // A value outside the list would be dropped as the cloud's noise.
+                dps.set("119", s.directions[0]);
             }
             json.set("schema", schema.toJSON());
             json.set("dps", dps);
@@ -341,4 +355,38 @@ TEST_F(MultiCameraPage, TheRouteFromTheHomePresentsTheGrid)
     grid->jv_naviBackItemAction(nullptr);
     settle();
     EXPECT_FALSE(tabs->presentedViewController());
+}
+
+TEST_F(MultiCameraPage, ThePadOffersOnlyTheDirectionsTheSelectedCameraLists)
+{
+    CameraSpec leftRight { "turns" };
+    leftRight.directions = Value::array({ "2", "6" });
+    CameraSpec all { "free" };
+    CameraSpec away { "away", false };
+    away.directions = Value::array({ "0", "2", "4", "6" });
+    CameraSpec battery { "battery", true, 2, false, true };
+    putCameras({ leftRight, all, away, battery });
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    struct Case {
+        std::size_t tile;
+        bool pad;
+        std::set<int> disabled; // 1 right, 2 left, 4 up, 8 down
+    } cases[] = {
+        { 0, true, { 4, 8 } },
+        { 1, true, {} },            // a free-text direction point lists no limits
+        { 2, true, { 1, 2, 4, 8 } }, // offline
+        { 3, false, {} },           // a low-power camera has no pad
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        grid->selectCameraAtIndex(c.tile);
+        settle();
+        EXPECT_EQ(grid->isPtzHidden(), !c.pad);
+        if (!c.pad)
+            continue;
+        EXPECT_FALSE(grid->ptzControlView()->isHidden());
+        EXPECT_FALSE(grid->ptzControlView()->zoomInButton()->isHidden()) << "the PTZ camera zooms (163)";
+        for (const auto& button : grid->ptzControlView()->directionButtons())
+            EXPECT_EQ(button->isEnabled(), !c.disabled.contains(int(button->tag()))) << "direction " << button->tag();
+    }
 }

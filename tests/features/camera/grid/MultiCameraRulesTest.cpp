@@ -172,6 +172,7 @@ TEST(MultiCameraRules, ThePadAllowsOnlyTheDirectionsTheCameraLists)
         JarvoSmartSchemaModel entry;
         entry.dpId = "119";
         entry.property.range = std::move(range);
+        entry.property.rangeIsArray = true;
         return std::vector<JarvoSmartSchemaModel> { entry };
     };
     struct Case {
@@ -185,6 +186,14 @@ TEST(MultiCameraRules, ThePadAllowsOnlyTheDirectionsTheCameraLists)
         { "offline", schema({ "0", "2", "4", "6" }), false, 1 | 2 | 4 | 8 },
         { "no schema entry", {}, true, 0 },
         { "no schema entry offline", {}, false, 0 },
+        { "an empty list", schema({}), true, 1 | 2 | 4 | 8 },
+        { "a free text", [] {
+             JarvoSmartSchemaModel text;
+             text.dpId = "119";
+             text.property.type = "string";
+             return std::vector<JarvoSmartSchemaModel> { text };
+         }(),
+            true, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(disabledDirections(c.schema, c.online), c.disabled) << c.name;

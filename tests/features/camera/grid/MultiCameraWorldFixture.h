@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/JVLoginKeychain.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -24,6 +28,8 @@
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
 
@@ -48,7 +54,7 @@ protected:
         broker = startBroker();
         ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
         ASSERT_NO_FATAL_FAILURE(startCamsim());
-        pointSdkAtCloud();
+        pointSdkAtCloud(cloud, app);
         ASSERT_NO_FATAL_FAILURE(signInAndSync());
         channel = devicekit::connectChannel(user,
             { cloud.caCertificatePem(), brokerOptions.address, brokerOptions.port, mqttLogin(user), "iOS_camera_grid_world" }, cache);
@@ -75,6 +81,39 @@ protected:
     }
 
     static bool until(const std::function<bool()>& done, double seconds = 60) { return NSRunLoop::runUntil(done, seconds); }
+
+    // A 375 × 667 key window with a navigation controller, its home the current one.
+    void openWindow()
+    {
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void closeWindow()
+    {
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        NSRunLoop::runUntilIdle();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        resources.reset();
+    }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.3);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
     // The P2P links camsim holds open for a camera.
     std::int64_t sessions(std::size_t i) { return camsim->control(cameras[i].devId, Value::dict())["sessions"].intValue(); }
     std::size_t framesOf(std::size_t i)
@@ -118,6 +157,9 @@ protected:
         cache->drain();
     }
 
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
     std::unique_ptr<DeviceSimBroker> broker;
     std::unique_ptr<CamSimProcess> camsim;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
@@ -178,27 +220,6 @@ private:
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) }, { "key", "grid-rendezvous-key" } })));
-    }
-
-    void pointSdkAtCloud()
-    {
-        JarvoSmartCore::reset();
-        JarvoSmartCore::setBundleId(app.bundleId);
-        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->reset();
-        env->setAppKey(app.appKey);
-        env->setSecretKey(app.appSecret);
-        env->setBundleId(app.bundleId);
-        env->setBaseApiUrl(cloud.apiUrl());
-        env->setAreaCode("EU");
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->reset();
-        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
-        auto dns = JarvoSmartHTTPDNS::sharedInstance();
-        dns->setServiceHost(cloud.apiHost());
-        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
     }
 
     void signInAndSync()

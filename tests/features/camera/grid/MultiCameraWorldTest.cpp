@@ -28,38 +28,15 @@ protected:
         MultiCameraWorldFixture::SetUp();
         if (HasFatalFailure())
             return;
-        resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
+        openWindow();
     }
     void TearDown() override
     {
         if (grid)
             grid->disconnectAll();
         grid.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        resources.reset();
+        closeWindow();
         MultiCameraWorldFixture::TearDown();
-    }
-    void settle()
-    {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
     }
     // The camera of tile i.
     std::size_t cameraOf(std::size_t tile)
@@ -90,9 +67,6 @@ protected:
         });
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
     std::shared_ptr<JVMultiCameraViewController> grid;
 };
 
@@ -152,4 +126,43 @@ TEST_F(MultiCameraWorldTest, OnlyThePageShownLinksAndPlays)
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/grid/reference",
         "grid_one_held", testsupport::kVideoPictureLevels));
+}
+
+TEST_F(MultiCameraWorldTest, SoundAndRecordingActOnTheSelectedTileOnly)
+{
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(homeId);
+    nav->pushViewController(grid, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && tilePlays(1) && grid->soundButton()->isEnabled();
+    }));
+    auto first = grid->cameraAtIndex(0), second = grid->cameraAtIndex(1);
+    EXPECT_TRUE(first->isMuted());
+    ASSERT_TRUE(UITestDriver::tapView(*grid->soundButton()));
+    // The button follows the camera's answer.
+    ASSERT_TRUE(until([&] { return !first->isMuted() && grid->soundButton()->accessibilityIdentifier() == "jarvo_ipc_unmute"; }));
+
+    // Another tile: the first falls silent, the button shows the new one muted.
+    auto cell = grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(UITestDriver::tapView(*cell));
+    ASSERT_TRUE(until([&] { return first->isMuted(); }));
+    EXPECT_EQ(grid->selectedIndex(), 1u);
+    EXPECT_EQ(grid->soundButton()->accessibilityIdentifier(), "jarvo_ipc_mute");
+    EXPECT_TRUE(second->isMuted());
+
+    // A recording holds the tiles and the other tools until it stops.
+    ASSERT_TRUE(UITestDriver::tapView(*grid->recordButton()));
+    ASSERT_TRUE(until([&] { return second->isRecording() && grid->recordButton()->isEnabled(); }));
+    EXPECT_FALSE(grid->snapButton()->isEnabled());
+    EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
+    EXPECT_TRUE(grid->playViewAtIndex(1)->recordingView()->isShowing());
+    ASSERT_TRUE(framesFlow({ 1 }, 10));
+    ASSERT_TRUE(UITestDriver::tapView(*grid->recordButton()));
+    ASSERT_TRUE(until([&] { return !second->isRecording() && grid->recordButton()->isEnabled(); }));
+    EXPECT_TRUE(grid->snapButton()->isEnabled());
+    EXPECT_TRUE(grid->collectionView()->isUserInteractionEnabled());
+    EXPECT_FALSE(grid->playViewAtIndex(1)->recordingView()->isShowing());
+    ASSERT_TRUE(second->lastAlbumRecording()) << "the recording went to the album";
 }

@@ -2,11 +2,14 @@
 // station with two channels the cloud lists as its sub-devices, made by
 // the panel factory for "ipcBaseStation". The rows follow the cloud's
 // records in node order with their battery; the offline banner; the
-// bottom bar plays both channels in the grid through the station's link.
+// bottom bar plays both channels in the grid through the station's link;
+// the station's cloud disk by each state of its plan and its channel limit.
 
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
+#include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
 #include "features/camera/station/JVIPCBaseStationViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -18,6 +21,7 @@
 #include "tests/features/camera/grid/MultiCameraWorldFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tools/cloud/CloudCloudDiskCalls.h"
 
 namespace {
 
@@ -81,38 +85,15 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(syncDevice(kStation));
-        resources.emplace();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        settle();
+        openWindow();
     }
     void TearDown() override
     {
         if (auto grid = std::dynamic_pointer_cast<JVMultiCameraViewController>(nav ? nav->topViewController() : nullptr))
             grid->disconnectAll();
         panel.reset();
-        if (window)
-            window->setRootViewController(nullptr);
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        resources.reset();
+        closeWindow();
         MultiCameraWorldFixture::TearDown();
-    }
-    void settle()
-    {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
     }
     void openPanel()
     {
@@ -132,9 +113,6 @@ protected:
             panel->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(i, 0)));
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
     std::shared_ptr<JVIPCBaseStationViewController> panel;
 };
 
@@ -204,4 +182,81 @@ TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)
         << grid->playViewAtIndex(0)->statusView()->loadingView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText("Yard left"));
     EXPECT_EQ(sessions(0) + sessions(1), 0) << "the home's own cameras stay unlinked";
+}
+
+TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
+{
+    // The settings the panel's more item opens, then their cloud-disk row.
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cloudstorage_entry")));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != *settings; }, 10));
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationCloudDiskViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto loaded = [&] {
+        return until([&] {
+            window->layoutIfNeeded();
+            return !page->isLoading();
+        });
+    };
+    auto reopen = [&] {
+        page->viewWillAppear(false);
+        return loaded();
+    };
+    ASSERT_TRUE(loaded());
+    // Never bought, then expired: the full-page state with its button.
+    EXPECT_FALSE(page->stateView()->isHidden());
+    EXPECT_EQ(page->stateView()->serviceState(), 0);
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cloud_subscribe_now"));
+    constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
+    auto plan = [&](const char* status, Value open) {
+        ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
+            Value::dict({ { "status", status }, { "name", "Cloud disk 100 GB" }, { "capacity", 100 * kGB }, { "usedCapacity", 5 * kGB },
+                { "expire", std::int64_t(1830000000000) }, { "deviceCount", 1 }, { "open", open } })));
+    };
+    plan("nonactivated", Value::array());
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(page->stateView()->serviceState(), 1);
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cstorage_button_renew"));
+
+    // Active, channel 1 on: the space, the end date and one switch per channel.
+    plan("activated", Value::array({ "1" }));
+    ASSERT_TRUE(reopen());
+    EXPECT_TRUE(page->stateView()->isHidden());
+    ASSERT_EQ(page->datas().size(), 2u);
+    const auto& channelSection = page->datas()[1];
+    EXPECT_EQ(channelSection->headerRightTitle().value_or(""), "1/1");
+    ASSERT_EQ(channelSection->rowModels.size(), 2u);
+    auto first = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(channelSection->rowModels[0]);
+    auto second = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(channelSection->rowModels[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->leftText().value_or(""), "Yard left");
+    EXPECT_TRUE(first->switchOn);
+    EXPECT_FALSE(second->switchOn);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloud_disk_used") + " 5.00GB/100.00GB"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/station/reference",
+        "cloud_disk_active"));
+
+    // Channel 2 on while the plan's one channel is taken: refused, the switch goes back.
+    page->nodeModelSwitchAction(*second);
+    ASSERT_TRUE(loaded());
+    settle();
+    EXPECT_FALSE(second->switchOn);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_cloud_disk_limit_ch")));
+    // The alert takes a tap once it has come in.
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("Confirm"))); }, 10));
+    settle();
+    // Channel 1 off, then 2 on: both taken by the cloud.
+    page->nodeModelSwitchAction(*first);
+    ASSERT_TRUE(loaded());
+    EXPECT_FALSE(first->switchOn);
+    page->nodeModelSwitchAction(*second);
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(second->switchOn);
+    auto stored = cloud.store().document(CloudCloudDiskCalls::kPlans, kStation);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["open"], Value::array({ "2" }));
 }

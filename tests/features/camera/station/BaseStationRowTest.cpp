@@ -1,0 +1,98 @@
+// A station's channel row headless: an offline channel's cover and its
+// inert playback and settings buttons (a tap there neither works them nor
+// selects the row), the battery of its own points, and a recorder
+// channel's number on a preview without a stored picture.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tools/cloud/CloudCameraPoints.h"
+
+namespace {
+
+struct BaseStationRow : ::testing::Test {
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        devicekit::resetKit();
+        cache = JVHomeCacheService::sharedInstance();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 7 }, { "name", "Yard" } })) });
+    }
+    void TearDown() override { devicekit::resetKit(); }
+    std::shared_ptr<JarvoSmartDeviceModel> channel(bool online, const std::string& category, int battery, const char* power)
+    {
+        Value json = devicekit::deviceJSON("yard-ch3");
+        json.set("name", "Yard gate");
+        json.set("category", category);
+        json.set("nodeId", "3");
+        json.set("parentId", "");
+        json.set("isOnline", online);
+        json.set("schema", CloudCameraPoints::channelSchema().toJSON());
+        Value dps = CloudCameraPoints::channelPoints(battery);
+        dps.set("146", power);
+        json.set("dps", dps);
+        auto model = JarvoSmartDeviceModel::fromJSON(json);
+        cache->updateDeviceList({ model }, 7);
+        cache->drain();
+        return cache->getDeviceInfoWithDevId("yard-ch3");
+    }
+    std::shared_ptr<JVHomeCacheService> cache;
+};
+
+} // namespace
+
+TEST_F(BaseStationRow, AnOfflineChannelIsCoveredAndItsPlaybackAndSettingsAreInert)
+{
+    auto cell = std::make_shared<JVIPCBaseStationSubDeviceTableViewCell>();
+    cell->setFrame({ 0, 0, 375, JVIPCBaseStationSubDeviceTableViewCell::rowHeight(375) });
+    std::vector<std::string> opened;
+    cell->setAlertBtnActionBlock([&](const auto& m) { opened.push_back("messages " + m->name()); });
+    cell->setPlayBackBtnActionBlock([&](const auto& m) { opened.push_back("playback " + m->name()); });
+    cell->setModel(channel(false, "sp", 80, "0"));
+    EXPECT_FALSE(cell->offlineCoverImageView()->isHidden());
+    EXPECT_EQ(cell->connectStateLabel()->text(), jv_localized("ipc_bases_disconnected"));
+    EXPECT_FALSE(cell->playBackBtn()->isEnabled());
+    EXPECT_FALSE(cell->settingBtn()->isEnabled());
+    EXPECT_TRUE(cell->alertBtn()->isEnabled());
+    EXPECT_TRUE(cell->cloudBtn()->isEnabled());
+    auto centre = [](const std::shared_ptr<JVButton>& b) {
+        CGRect f = b->frame();
+        return CGPoint { f.origin.x + f.size.width / 2, f.origin.y + f.size.height / 2 };
+    };
+    EXPECT_FALSE(cell->pointInside(centre(cell->playBackBtn()), nullptr)) << "a tap there selects no row";
+    EXPECT_TRUE(cell->pointInside(centre(cell->alertBtn()), nullptr));
+    cell->alertBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(opened, std::vector<std::string> { "messages Yard gate" });
+}
+
+TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
+{
+    struct Case {
+        const char* category;
+        int battery;
+        const char* power;
+        const char* text;
+        const char* image;
+        bool number;
+    } cases[] = {
+        { "sp", 0, "0", "0%", "jv_camera_battery3", false },
+        { "sp", 100, "1", "100%", "jv_camera_battery_plug", false },
+        { "nvr", 50, "0", "50%", "jv_camera_battery2", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.battery);
+        auto cell = std::make_shared<JVIPCBaseStationSubDeviceTableViewCell>();
+        cell->setModel(channel(true, c.category, c.battery, c.power));
+        EXPECT_TRUE(cell->offlineCoverImageView()->isHidden());
+        EXPECT_FALSE(cell->electricityLabel()->isHidden());
+        EXPECT_EQ(cell->electricityLabel()->text(), c.text);
+        EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), c.image);
+        EXPECT_EQ(cell->channelLabel()->isHidden(), !c.number);
+        if (c.number)
+            EXPECT_EQ(cell->channelLabel()->text(), jv_localized("ipc_nvr_channel") + " 3");
+    }
+}

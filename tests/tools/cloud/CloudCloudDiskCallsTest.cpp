@@ -1,0 +1,154 @@
+// A station's cloud disk: the plan's state for each kind of plan, the
+// capacity and channel answers, the channel switch with its limit, and
+// the errors of a station without a plan or of a stranger.
+
+#include <gtest/gtest.h>
+
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudCloudDiskCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
+
+namespace {
+
+constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
+
+class CloudCloudDiskCallsTest : public CloudTestFixture {
+protected:
+    void SetUp() override
+    {
+        CloudTestFixture::SetUp();
+        session = signIn();
+        CloudHome home;
+        home.ownerUid = session.uid;
+        home.name = "Barn";
+        homeId = *cloud.store().createHome(home);
+        CloudHomeStore homes(cloud.store());
+        put("station", "Barn station", "");
+        put("ch-b", "Barn door", "2");
+        put("ch-a", "Barn roof", "1");
+    }
+    void put(const std::string& devId, const std::string& name, const std::string& node)
+    {
+        CloudHomeStore homes(cloud.store());
+        CloudDevice device;
+        device.devId = devId;
+        device.homeId = homeId;
+        device.name = name;
+        device.productId = "p";
+        device.localKey = "0123456789abcdef";
+        ASSERT_TRUE(cloud.store().putDevice(device));
+        if (node.empty())
+            return;
+        Value extras = homes.deviceExtras(devId);
+        extras.set("parentId", "station");
+        extras.set("nodeId", node);
+        ASSERT_TRUE(homes.putDeviceExtras(devId, extras));
+    }
+    void plan(const char* status, std::int64_t admitted, Value open)
+    {
+        ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), "station",
+            Value::dict({ { "status", status }, { "name", "Cloud disk 100 GB" }, { "capacity", 100 * kGB }, { "usedCapacity", 5 * kGB },
+                { "expire", std::int64_t(1830000000000) }, { "deviceCount", admitted }, { "open", open } })));
+    }
+    Value call(const char* api, const char* version, Value params)
+    {
+        params.set("devId", "station");
+        return client->call(api, version, params).envelope;
+    }
+    Value toggle(const char* node, bool on)
+    {
+        return call("jarvo.m.cloud.disk.status.set", "1.0", Value::dict({ { "nodeId", node }, { "openStatus", on } }));
+    }
+
+    CloudSession session;
+    std::int64_t homeId { 0 };
+};
+
+} // namespace
+
+TEST_F(CloudCloudDiskCallsTest, TheStateNamesThePlanOfEachKind)
+{
+    auto status = [&] { return call("jarvo.m.ipc.serve.status.get", "2.0", Value::dict({ { "type", "nvrStor" } })); };
+    Value none = status();
+    ASSERT_TRUE(none["success"].boolValue()) << none.toJSON();
+    EXPECT_EQ(none["result"]["ServedStatus"].stringValue(), "non-existent");
+    for (const char* kind : { "activated", "nonactivated" }) {
+        plan(kind, 1, Value::array());
+        Value answer = status()["result"];
+        EXPECT_EQ(answer["ServedStatus"].stringValue(), kind);
+        EXPECT_EQ(answer["ServedName"].stringValue(), "Cloud disk 100 GB");
+        EXPECT_EQ(answer["ServedEnd"].intValue(), 1830000000000);
+    }
+    Value other = call("jarvo.m.ipc.serve.status.get", "2.0", Value::dict({ { "type", "face" } }));
+    EXPECT_FALSE(other["success"].boolValue()) << "2.0 serves the cloud disk only";
+}
+
+TEST_F(CloudCloudDiskCallsTest, ANoPlanStationAnswersTheMissingOrder)
+{
+    for (const char* api : { "jarvo.m.cloud.disk.capacity.get", "jarvo.m.cloud.disk.property.get" }) {
+        Value answer = call(api, "1.0", Value::dict());
+        EXPECT_FALSE(answer["success"].boolValue()) << api;
+        EXPECT_EQ(answer["errorCode"].stringValue(), "CAMERA_STORAGE_ORDER_NOT_EXISTED") << api;
+    }
+    Value set = toggle("1", true);
+    ASSERT_TRUE(set["success"].boolValue());
+    EXPECT_FALSE(set["result"]["businessResult"].boolValue());
+    EXPECT_EQ(set["result"]["errorCode"].stringValue(), "CAMERA_STORAGE_ORDER_NOT_EXISTED");
+}
+
+TEST_F(CloudCloudDiskCallsTest, ChannelsSwitchWithinThePlansLimit)
+{
+    plan("activated", 1, Value::array({ "2" }));
+    Value capacity = call("jarvo.m.cloud.disk.capacity.get", "1.0", Value::dict())["result"];
+    EXPECT_EQ(capacity["capacity"].intValue(), 100 * kGB);
+    EXPECT_EQ(capacity["usedCapacity"].intValue(), 5 * kGB);
+    EXPECT_EQ(capacity["expireData"].intValue(), 1830000000000);
+    auto channels = [&] { return call("jarvo.m.cloud.disk.property.get", "1.0", Value::dict())["result"]; };
+    Value listed = channels();
+    ASSERT_EQ(listed["propertyList"].count(), 2u);
+    EXPECT_EQ(listed["propertyList"][0]["nodeName"].stringValue(), "Barn roof") << "by node id";
+    EXPECT_FALSE(listed["propertyList"][0]["openStatus"].boolValue());
+    EXPECT_TRUE(listed["propertyList"][1]["openStatus"].boolValue());
+    EXPECT_EQ(listed["deviceCount"].intValue(), 1);
+    EXPECT_EQ(listed["usedDeviceCount"].intValue(), 1);
+
+    struct Step {
+        const char* node;
+        bool on;
+        bool took;
+        const char* code;
+        std::int64_t used;
+    } steps[] = {
+        { "1", true, false, "DEVICE_OVERRUN", 1 }, // the one admitted channel is taken
+        { "2", false, true, "", 0 },
+        { "1", true, true, "", 1 },
+        { "1", true, true, "", 1 }, // on again: still one
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.node << " " << s.on);
+        Value r = toggle(s.node, s.on)["result"];
+        EXPECT_EQ(r["businessResult"].boolValue(), s.took);
+        EXPECT_EQ(r["errorCode"].stringValue(), s.code);
+        EXPECT_EQ(channels()["usedDeviceCount"].intValue(), s.used);
+    }
+    EXPECT_FALSE(toggle("9", true)["success"].boolValue()) << "no such channel";
+    Value notBool = call("jarvo.m.cloud.disk.status.set", "1.0", Value::dict({ { "nodeId", "1" }, { "openStatus", "true" } }));
+    EXPECT_EQ(notBool["errorCode"].stringValue(), "PARAM_ERROR");
+}
+
+TEST_F(CloudCloudDiskCallsTest, AStrangerLearnsNothingOfTheStation)
+{
+    plan("activated", 2, Value::array());
+    CloudAccount stranger;
+    stranger.username = "stranger@kalvor.test";
+    stranger.email = "stranger@kalvor.test";
+    auto created = cloud.createAccount(stranger, "pw-654321");
+    ASSERT_TRUE(created);
+    auto other = cloud.openSession(created->uid, app.appKey);
+    client->setSession(other->sid, other->ecode);
+    for (const char* api : { "jarvo.m.cloud.disk.capacity.get", "jarvo.m.cloud.disk.property.get" })
+        EXPECT_EQ(call(api, "1.0", Value::dict())["errorCode"].stringValue(), "DEVICE_NOT_EXIST") << api;
+    EXPECT_EQ(toggle("1", true)["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
+    EXPECT_EQ(call("jarvo.m.ipc.serve.status.get", "2.0", Value::dict({ { "type", "nvrStor" } }))["errorCode"].stringValue(),
+        "DEVICE_NOT_EXIST");
+}
