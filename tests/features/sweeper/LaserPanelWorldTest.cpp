@@ -1,8 +1,13 @@
 #include <fstream>
 
 #include "features/panel/script/JVRCTBridge.h"
+#include "features/panel/script/JVRCTPreloadBridge.h"
 #include "features/sweeper/laser/JVRCTLaserManager.h"
+#include "features/sweeper/laser/JVRCTLaserMap.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "tests/support/TestSupport.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ScriptRootView.h"
 #include "tests/sdk/sweeper/RobotWorldFixture.h"
@@ -18,7 +23,9 @@ protected:
         RobotWorldFixture::SetUp();
         if (HasFatalFailure())
             return;
-        std::string path = (dir / "laser-panel.js").string();
+        std::string path = scriptPath();
+        if (path.empty()) {
+        path = (dir / "laser-panel.js").string();
         std::ofstream(path) << R"JS(
             var log = [];
             var L = NativeModules.JVRCTLaserManager;
@@ -35,9 +42,11 @@ protected:
             });
             AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { root.render(h('View', null)); }; });
         )JS";
-        bridge = JVRCTBridge::make(path);
+        }
+        bridge = makeBridge(path);
         bridge->waitForIdle();
-        root = ScriptRootView::make(bridge, "JVRCTApp", Value::dict());
+        root = ScriptRootView::make(bridge, "JVRCTApp", initialProps());
+        root->setFrame(CGRect::make(0, 0, 375, 667));
         bridge->setRootView(root);
         context = std::make_shared<JVRCTPanelContext>();
         context->setDevId(kRobot);
@@ -46,6 +55,11 @@ protected:
         bridge->setJv_panelContext(context);
         settle();
     }
+
+    // The panel's script; empty for the recording one above.
+    virtual std::string scriptPath() { return {}; }
+    virtual Value initialProps() { return Value::dict(); }
+    virtual std::shared_ptr<JVRCTBridge> makeBridge(const std::string& path) { return JVRCTBridge::make(path); }
 
     void TearDown() override
     {
@@ -134,6 +148,73 @@ TEST_F(LaserPanelWorld, ARobotsNoticeReachesItsPanelTwiceAndItsFileIsFetched)
     ASSERT_TRUE(bytes);
     ASSERT_GT(bytes->size(), 28u);
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), "KVLM");
+}
+
+} // namespace
+
+namespace {
+
+// The demo robot's own panel against the simulated robot: its live map.
+class RobotLiveMapWorld : public LaserPanelWorld {
+protected:
+    std::string scriptPath() override
+    {
+        return (testsupport::sourceDir() / "tools/cloud/bundles/demorobot_1.0.0/files/ios.busi.jsbundle").string();
+    }
+    // Panels run on the base bundle of the app's runtime, with their own after it.
+    std::shared_ptr<JVRCTBridge> makeBridge(const std::string& path) override
+    {
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+        auto preload = JVRCTPreloadBridge::getPreloadBaseJsBridge();
+        preload->loadBizBundleURL("file://" + path);
+        return preload;
+    }
+    void TearDown() override
+    {
+        LaserPanelWorld::TearDown();
+        JVRCTPreloadBridge::clearWarmBridge();
+        NSBundle::setMainBundle(nullptr);
+    }
+    Value initialProps() override
+    {
+        return Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName } }) } });
+    }
+    std::shared_ptr<JVRCTLaserMap> laserMap() const
+    {
+        return std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_laser_map"));
+    }
+};
+
+TEST_F(RobotLiveMapWorld, ThePanelDrawsTheRobotsMapRouteAndCharger)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    // The robot announces its files as it cleans; wait for a map with a route.
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered()
+            && map->contentView()->pathLayer()->pathPoints().count() > 3;
+    }));
+    auto map = laserMap();
+    auto content = map->contentView();
+    // 48 × 32 cells of 6 pixels, the origin in the middle, never enlarged.
+    EXPECT_EQ(content->mapLayer()->mapModel()->mapSize, (CGSize { 288, 192 }));
+    EXPECT_EQ(content->mapLayer()->origin(), (CGPoint { 144, 96 }));
+    EXPECT_DOUBLE_EQ(content->mapLayer()->mapScale(), 1);
+    // The robot stands on the route's last point; the charger where the file puts it.
+    const Value& points = content->pathLayer()->pathPoints();
+    Value last = points[points.count() - 1];
+    EXPECT_FALSE(content->markerImage()->isHidden());
+    EXPECT_EQ(content->markerImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(last)));
+    EXPECT_FALSE(content->pileImage()->isHidden());
+    // The route starts at the charger, and the cell under it is known floor.
+    Value first = points[0];
+    EXPECT_EQ(content->pileImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)));
+    CGPoint cell = JVRCTConvertPointFromDic(first) + content->mapLayer()->mapModel()->originPoint;
+    auto value = content->mapLayer()->pointMapping().at(unsigned(cell.x), unsigned(cell.y));
+    ASSERT_TRUE(value);
+    EXPECT_NE(*value, 0) << "the charger's cell is seen";
+    EXPECT_NE(*value, 0xFF4A5568) << "and is no wall";
 }
 
 } // namespace
