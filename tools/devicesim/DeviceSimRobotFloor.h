@@ -49,8 +49,8 @@ public:
     int heading() const { return m_heading; }
 
     // Where the robot must not go: no-go zones (inclusive cell rectangles)
-    // and virtual walls (cell lines from one end to the other). Runs that
-    // start later drive around them and clean none of their cells.
+    // and virtual walls (cell lines from one end to the other). From now on
+    // the robot drives around them and cleans none of their cells.
     struct Cells {
         int x0, y0, x1, y1;
         bool operator==(const Cells&) const = default;

@@ -1,11 +1,17 @@
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "features/panel/script/JVRCTBridge.h"
+#include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "tests/support/TestSupport.h"
+#include "tools/devicesim/DeviceSimRobotFloor.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/script/ScriptEngine.h"
@@ -165,6 +171,8 @@ protected:
     std::shared_ptr<JVRCTBridge> makeBridge(const std::string& path) override
     {
         NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+        // The panel's commands go through the app's device kit, to the robot.
+        JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
         auto preload = JVRCTPreloadBridge::getPreloadBaseJsBridge();
         preload->loadBizBundleURL("file://" + path);
         return preload;
@@ -173,11 +181,17 @@ protected:
     {
         LaserPanelWorld::TearDown();
         JVRCTPreloadBridge::clearWarmBridge();
+        JVRCTPanelDeviceKit::setShared(nullptr);
         NSBundle::setMainBundle(nullptr);
     }
     Value initialProps() override
     {
         return Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName } }) } });
+    }
+    std::string problemText() const
+    {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_problem"));
+        return label ? label->text() : "";
     }
     std::shared_ptr<JVRCTLaserMap> laserMap() const
     {
@@ -215,6 +229,72 @@ TEST_F(RobotLiveMapWorld, ThePanelDrawsTheRobotsMapRouteAndCharger)
     ASSERT_TRUE(value);
     EXPECT_NE(*value, 0) << "the charger's cell is seen";
     EXPECT_NE(*value, 0xFF4A5568) << "and is no wall";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered();
+    }));
+    auto press = [&](const char* id) {
+        auto control = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(control) << id;
+        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    auto content = laserMap()->contentView();
+    ASSERT_TRUE(waitFor([&] { return content->zones().size() == 1; }));
+    // The zone in cells, as the panel reckons them.
+    auto corners = content->zones()[0]->corners();
+    CGPoint a = content->mapPointReScaleWithPoint(corners[0]), b = content->mapPointReScaleWithPoint(corners[2]);
+    DeviceSimRobotFloor::Cells zone { int(std::floor(a.x / 6)), int(std::floor(a.y / 6)), int(std::floor(b.x / 6)),
+        int(std::floor(b.y / 6)) };
+    ASSERT_NO_FATAL_FAILURE(press("robot_save"));
+    // The robot takes the point and says so.
+    ASSERT_TRUE(waitFor([&] {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
+        return device && device->deviceModel() && device->deviceModel()->dps()["20"].isString();
+    })) << problemText() << " " << JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps().toJSON();
+    Value saved = Value::fromJSON(JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["20"].stringValue())
+                      .value_or(Value());
+    ASSERT_EQ(saved["zones"].count(), 1u) << saved.toJSON();
+    EXPECT_EQ(saved["zones"][0][0].intValue(), zone.x0);
+    EXPECT_EQ(saved["zones"][0][3].intValue(), zone.y1);
+    // Back to the dock, then a new run: its route, as the panel draws it,
+    // stays out of the zone.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    auto status = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["5"].stringValue(); };
+    ASSERT_TRUE(waitFor([&] { return status() == "charging" || status() == "standby"; })) << status();
+    std::size_t before = content->pathLayer()->pathPoints().count();
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    bool restarted = false;
+    ASSERT_TRUE(waitFor([&] {
+        std::size_t now = content->pathLayer()->pathPoints().count();
+        restarted = restarted || now < before;
+        return restarted && now > 60;
+    }));
+    // Without the zone the same stretch of the run would have entered it.
+    DeviceSimRobotFloor free(7);
+    free.startRun();
+    for (std::size_t i = 1; i < content->pathLayer()->pathPoints().count(); ++i)
+        free.step();
+    ASSERT_TRUE(std::any_of(free.route().begin(), free.route().end(), [&](const auto& p) {
+        return p.x >= zone.x0 && p.x <= zone.x1 && p.y >= zone.y0 && p.y <= zone.y1;
+    })) << "the zone lies where the robot would not have gone anyway";
+    CGPoint origin = content->mapLayer()->mapModel()->originPoint;
+    for (const Value& point : content->pathLayer()->pathPoints().arrayValue()) {
+        CGPoint p = JVRCTConvertPointFromDic(point) + origin;
+        int x = int(std::floor(p.x / 6)), y = int(std::floor(p.y / 6));
+        EXPECT_FALSE(x >= zone.x0 && x <= zone.x1 && y >= zone.y0 && y <= zone.y1) << x << "," << y;
+    }
 }
 
 } // namespace
