@@ -2,32 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/uikit/controls/UILabel.h"
+#include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 JV_REGISTER_CLASS(JVRCTSweeperCropView);
 
-namespace {
-
-std::shared_ptr<UIView> makeHandle(const char* mark, const char* identifier)
-{
-    auto handle = std::make_shared<UILabel>(CGRect { 0, 0, JVRCTSweeperCropView::kHandle, JVRCTSweeperCropView::kHandle });
-    handle->setText(mark);
-    handle->setTextAlignment(NSTextAlignment::Center);
-    handle->setTextColor(UIColor::whiteColor());
-    handle->setFont(UIFont::boldSystemFontOfSize(13));
-    handle->setBackgroundColor(UIColor::colorWithHex(0xE0533D));
-    handle->layer()->setCornerRadius(JVRCTSweeperCropView::kHandle / 2);
-    handle->setUserInteractionEnabled(true);
-    handle->setAccessibilityIdentifier(identifier);
-    return handle;
-}
-
-} // namespace
-
 JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t type)
-    : UIView(frame), m_type(type), m_close(makeHandle("×", "sweeper_zone_close")), m_resize(makeHandle("⤡", "sweeper_zone_resize"))
+    : UIView(frame), m_type(type), m_close(JVRCTMakeSweeperHandle("×", "sweeper_zone_close")), m_resize(JVRCTMakeSweeperHandle("⤡", "sweeper_zone_resize"))
 {
     setAccessibilityIdentifier("sweeper_zone");
     setColor(UIColor::colorWithHex(0xE0533D));

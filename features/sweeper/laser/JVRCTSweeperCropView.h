@@ -10,12 +10,13 @@
 #include <functional>
 #include <memory>
 
+#include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "platform/uikit/view/UIView.h"
 
 class JVRCTSweeperCropView : public UIView {
     JV_CLASS(JVRCTSweeperCropView, UIView)
 public:
-    static constexpr double kHandle = 22;
+    static constexpr double kHandle = kJVRCTSweeperHandleSide;
     static constexpr double kMinimumSide = 24;
 
     explicit JVRCTSweeperCropView(const CGRect& frame = {}, std::uint64_t type = 3);

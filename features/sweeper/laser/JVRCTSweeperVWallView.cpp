@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
-#include "platform/uikit/controls/UILabel.h"
+#include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 JV_REGISTER_CLASS(JVRCTSweeperVWallView);
@@ -16,14 +16,7 @@ JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start) : m_start(start), m_
     m_line->setFillColor(nullptr);
     m_line->setLineCap(CGLineCap::Round);
     layer()->addSublayer(m_line);
-    auto close = std::make_shared<UILabel>(CGRect { 0, 0, kHandle, kHandle });
-    close->setText("×");
-    close->setTextAlignment(NSTextAlignment::Center);
-    close->setTextColor(UIColor::whiteColor());
-    close->setBackgroundColor(UIColor::colorWithHex(0xE0533D));
-    close->layer()->setCornerRadius(kHandle / 2);
-    close->setUserInteractionEnabled(true);
-    close->setAccessibilityIdentifier("sweeper_wall_close");
+    auto close = JVRCTMakeSweeperHandle("×", "sweeper_wall_close");
     auto tap = std::make_shared<UITapGestureRecognizer>();
     tap->addTarget([](UIGestureRecognizer& g) {
         auto* self = dynamic_cast<JVRCTSweeperVWallView*>(g.view() ? g.view()->superview().get() : nullptr);

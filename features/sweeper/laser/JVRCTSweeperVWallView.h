@@ -8,13 +8,14 @@
 #include <functional>
 #include <memory>
 
+#include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
 class JVRCTSweeperVWallView : public UIView {
     JV_CLASS(JVRCTSweeperVWallView, UIView)
 public:
-    static constexpr double kHandle = 22;
+    static constexpr double kHandle = kJVRCTSweeperHandleSide;
 
     explicit JVRCTSweeperVWallView(CGPoint start = {});
 
