@@ -10,6 +10,7 @@
 //     {"back": true}, {"wait": 0.5}, {"screenshot": "home.png"},
 //     {"open": "kalvorsmart://panel?devId=d1"},  // as a link from outside
 //     {"swipe": "up"}                    // a finger drags up the screen
+//     {"pinch": "robot_map", "scale": 3} // two fingers spread on a view
 //   ]}
 //
 // Steps run one after the other on the main run loop, driven by timers on
@@ -51,7 +52,7 @@ public:
     static constexpr double kDragSeconds = 0.6;
 
     struct Step {
-        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag };
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag, Pinch };
         Kind kind;
         std::string text;
         double seconds { 0 };
