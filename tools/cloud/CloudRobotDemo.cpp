@@ -36,7 +36,8 @@ Value CloudRobotDemo::schema()
         robotPoint(3, "switch_charge", "rw", boolean), robotPoint(5, "status", "ro", status),
         robotPoint(6, "clean_area", "ro", robotValue(9999, "m²")), robotPoint(7, "clean_time", "ro", robotValue(9999, "min")),
         robotPoint(8, "electricity_left", "ro", robotValue(100, "%")),
-        robotPoint(11, "fault", "ro", Value::dict({ { "type", "bitmap" }, { "maxlen", 8 } })) });
+        robotPoint(11, "fault", "ro", Value::dict({ { "type", "bitmap" }, { "maxlen", 8 } })),
+        robotPoint(20, "forbidden_area", "rw", Value::dict({ { "type", "string" }, { "maxlen", 1024 } })) });
 }
 
 Status CloudRobotDemo::seed(LocalCloud& cloud, std::int64_t homeId)

@@ -84,8 +84,46 @@ void DeviceSimRobot::setStatus(const std::string& status)
     report(Value::dict({ { "5", status } }));
 }
 
+// "20": {"zones": [[x0, y0, x1, y1], ...], "walls": [[x0, y0, x1, y1], ...]}
+// in cells, as JSON text; anything unreadable is refused (nothing changes).
+std::optional<std::pair<std::vector<DeviceSimRobotFloor::Cells>, std::vector<DeviceSimRobotFloor::Cells>>>
+DeviceSimRobot::parseForbidden(const Value& text)
+{
+    if (!text.isString())
+        return std::nullopt;
+    auto parsed = Value::fromJSON(text.stringValue());
+    if (!parsed || !parsed->isDictionary())
+        return std::nullopt;
+    auto list = [&](const char* key) -> std::optional<std::vector<DeviceSimRobotFloor::Cells>> {
+        std::vector<DeviceSimRobotFloor::Cells> out;
+        const Value& items = (*parsed)[key];
+        if (!items.isNil() && !items.isArray())
+            return std::nullopt;
+        for (const Value& item : items.arrayValue()) {
+            if (!item.isArray() || item.count() != 4)
+                return std::nullopt;
+            for (const Value& n : item.arrayValue())
+                if (!n.isNumber() || n.intValue() < 0 || n.intValue() > 4096)
+                    return std::nullopt;
+            out.push_back({ int(item[0].intValue()), int(item[1].intValue()), int(item[2].intValue()),
+                int(item[3].intValue()) });
+        }
+        return out;
+    };
+    auto zones = list("zones"), walls = list("walls");
+    if (!zones || !walls || zones->size() + walls->size() > 32)
+        return std::nullopt;
+    return std::make_pair(std::move(*zones), std::move(*walls));
+}
+
 void DeviceSimRobot::apply(const Value& changed)
 {
+    if (changed.contains("20")) {
+        if (auto forbidden = parseForbidden(changed["20"])) {
+            m_floor.setForbidden(std::move(forbidden->first), std::move(forbidden->second));
+            report(Value::dict({ { "20", changed["20"] } }));
+        }
+    }
     if (changed["1"].boolValue() && (m_status == "standby" || m_status == "charging" || m_status == "paused")) {
         if (m_status != "paused") {
             m_floor.startRun();

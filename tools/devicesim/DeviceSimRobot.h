@@ -13,7 +13,8 @@
 //
 // Data points: "1" start (bool), "2" pause (bool), "3" return to the dock
 // (bool), "5" status text, "6" cleaned area (m²), "7" cleaning time (min),
-// "8" battery (%), "11" fault bits. Faults for tests: "stuck" (stops half
+// "8" battery (%), "11" fault bits, "20" no-go zones and virtual walls
+// (JSON text in cells; later runs drive around them). Faults for tests: "stuck" (stops half
 // way with fault 1), "low-battery" (drains fast and docks at 20 %),
 // "upload-refused" (uploads signed wrongly, so nothing is announced),
 // "voice-fail" (a voice pack ends in state -1).
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -74,6 +76,9 @@ public:
     // The layout and route paths of the device's folder.
     std::string layoutPath() const;
     std::string routePath() const;
+
+    static std::optional<std::pair<std::vector<DeviceSimRobotFloor::Cells>, std::vector<DeviceSimRobotFloor::Cells>>>
+    parseForbidden(const Value& text);
 
 private:
     void tick();

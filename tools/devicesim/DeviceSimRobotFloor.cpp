@@ -1,6 +1,7 @@
 #include "tools/devicesim/DeviceSimRobotFloor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <random>
 
@@ -37,6 +38,7 @@ DeviceSimRobotFloor::DeviceSimRobotFloor(std::uint32_t seed, int width, int heig
     , m_truth(std::size_t(m_width * m_height), Floor)
     , m_known(std::size_t(m_width * m_height), 0)
     , m_cleaned(std::size_t(m_width * m_height), 0)
+    , m_forbidden(std::size_t(m_width * m_height), 0)
 {
     std::mt19937 random(seed);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -81,6 +83,34 @@ bool DeviceSimRobotFloor::isWall(int x, int y) const
     return x < 0 || y < 0 || x >= m_width || y >= m_height || m_truth[std::size_t(y * m_width + x)] == Wall;
 }
 
+bool DeviceSimRobotFloor::isForbidden(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < m_width && y < m_height && m_forbidden[std::size_t(y * m_width + x)];
+}
+
+void DeviceSimRobotFloor::setForbidden(std::vector<Cells> zones, std::vector<Cells> walls)
+{
+    std::fill(m_forbidden.begin(), m_forbidden.end(), 0);
+    auto mark = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+            m_forbidden[std::size_t(y * m_width + x)] = 1;
+    };
+    for (const Cells& z : zones)
+        for (int y = std::min(z.y0, z.y1); y <= std::max(z.y0, z.y1); ++y)
+            for (int x = std::min(z.x0, z.x1); x <= std::max(z.x0, z.x1); ++x)
+                mark(x, y);
+    // A wall is the cells of its line, thickened so no diagonal slips through.
+    for (const Cells& w : walls) {
+        int steps = std::max({ std::abs(w.x1 - w.x0), std::abs(w.y1 - w.y0), 1 });
+        for (int i = 0; i <= steps; ++i) {
+            double t = double(i) / steps;
+            int x = int(std::lround(w.x0 + (w.x1 - w.x0) * t)), y = int(std::lround(w.y0 + (w.y1 - w.y0) * t));
+            mark(x, y);
+            mark(x + 1, y);
+        }
+    }
+}
+
 int DeviceSimRobotFloor::roomOf(int x, int y) const
 {
     for (std::size_t i = 0; i < m_rooms.size(); ++i) {
@@ -120,7 +150,7 @@ void DeviceSimRobotFloor::startRun()
 std::vector<DeviceSimRobotFloor::Point> DeviceSimRobotFloor::pathTo(Point from, Point to) const
 {
     // Breadth-first over free cells; the target's nearest free cell when it is a wall.
-    if (isWall(to.x, to.y))
+    if (isBlocked(to.x, to.y))
         return {};
     std::vector<int> previous(m_truth.size(), -1);
     std::deque<int> queue { from.y * m_width + from.x };
@@ -135,7 +165,7 @@ std::vector<DeviceSimRobotFloor::Point> DeviceSimRobotFloor::pathTo(Point from, 
         const int steps[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
         for (const auto& s : steps) {
             int nx = x + s[0], ny = y + s[1];
-            if (isWall(nx, ny))
+            if (isBlocked(nx, ny))
                 continue;
             int next = ny * m_width + nx;
             if (previous[std::size_t(next)] != -1)
@@ -192,7 +222,7 @@ bool DeviceSimRobotFloor::step()
     moveTo(next);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (!isWall(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0)
+            if (!isBlocked(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0)
                 m_cleaned[std::size_t((next.y + dy) * m_width + next.x + dx)] = 1;
     return true;
 }

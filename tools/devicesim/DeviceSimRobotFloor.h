@@ -48,6 +48,16 @@ public:
     // The heading of the last move, in degrees (0 east, 90 south).
     int heading() const { return m_heading; }
 
+    // Where the robot must not go: no-go zones (inclusive cell rectangles)
+    // and virtual walls (cell lines from one end to the other). From now on
+    // the robot drives around them and cleans none of their cells.
+    struct Cells {
+        int x0, y0, x1, y1;
+        bool operator==(const Cells&) const = default;
+    };
+    void setForbidden(std::vector<Cells> zones, std::vector<Cells> walls);
+    bool isForbidden(int x, int y) const;
+
     // Starts a new run from the charger: nothing cleaned, the route empty
     // (what was seen stays known).
     void startRun();
@@ -71,6 +81,8 @@ public:
 
 private:
     bool isWall(int x, int y) const;
+    // A wall or a forbidden cell.
+    bool isBlocked(int x, int y) const { return isWall(x, y) || isForbidden(x, y); }
     int roomOf(int x, int y) const;
     void see();
     void planRuns();
@@ -82,6 +94,7 @@ private:
     std::vector<std::uint8_t> m_truth;
     std::vector<std::uint8_t> m_known;
     std::vector<std::uint8_t> m_cleaned;
+    std::vector<std::uint8_t> m_forbidden;
     std::vector<Room> m_rooms;
     Point m_charger;
     Point m_robot;

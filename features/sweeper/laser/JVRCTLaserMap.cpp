@@ -1,6 +1,8 @@
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "platform/foundation/Dispatch.h"
 
 JV_REGISTER_CLASS(JVRCTLaserMap);
 
@@ -41,7 +43,14 @@ JVRCTLaserMap::JVRCTLaserMap() : m_delegate(std::make_shared<Delegate>(this))
     setDelegate(m_delegate);
 }
 
-JVRCTLaserMap::~JVRCTLaserMap() { m_delegate->detach(); }
+JVRCTLaserMap::~JVRCTLaserMap()
+{
+    m_delegate->detach();
+    if (m_content) {
+        JVRCTSweeperMapStateManager::removeCurrentContentView();
+        JVRCTSweeperMapStateManager::removeContentViewWithMapId(m_content->mapId());
+    }
+}
 
 const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
 {
@@ -55,6 +64,19 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
             if (auto self = weak.lock())
                 self->laserMapContentViewDidRendering();
         };
+        auto report = [weak](const Value& list) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            Value body = Value::dict({ { "type", self->m_content->mapState() }, { "data", list } });
+            if (self->onLaserMapPoints)
+                self->onLaserMapPoints(body);
+        };
+        m_content->didAddVAreaView = report;
+        m_content->didAddVWallView = report;
+        JVRCTSweeperMapStateManager::setSweeperContentView(m_content);
+        m_content->setMapId("laser_" + std::to_string(static_cast<long long>(Clock::current().wallNow() * 1000)));
+        JVRCTSweeperMapStateManager::saveContentViewWithView(m_content);
     }
     return m_content;
 }

@@ -35,6 +35,9 @@ public:
     void setPilePosition(const Value& position);
     void setPileIcon(const Value& icon);
     void setScaleProperty(const Value& scale);
+    void setEdit(bool edit) { contentView()->setEditMap(edit); }
+    // {"type": map state, "data": the reported list}, for the panel.
+    std::function<void(const Value& body)> onLaserMapPoints;
     // The map scale a map of this many pixels across gets: never enlarged.
     static double mapScaleFor(double mapWidth, double viewWidth);
 

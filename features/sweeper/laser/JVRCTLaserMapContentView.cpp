@@ -1,6 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
@@ -33,6 +34,14 @@ JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
             self->handleDoubleTap();
     });
     addGestureRecognizer(doubleTap);
+    m_wallPan = std::make_shared<UIPanGestureRecognizer>();
+    m_wallPan->setMaximumNumberOfTouches(1);
+    m_wallPan->setEnabled(false);
+    m_wallPan->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTLaserMapContentView*>(g.view()))
+            self->handleWallStroke(static_cast<UIPanGestureRecognizer&>(g));
+    });
+    addGestureRecognizer(m_wallPan);
 }
 
 double JVRCTLaserMapContentView::mapZoomScale() const
@@ -168,6 +177,10 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     m_marker->setZoomTransform(t, zoomScale, true);
     m_pile->setZoomTransform(t, zoomScale, false);
     m_pathLayer->setZoomScale(zoomScale);
+    for (const auto& zone : m_zones)
+        zone->setZoomScale(zoomScale);
+    for (const auto& wall : m_walls)
+        wall->setZoomScale(zoomScale);
 }
 
 void JVRCTLaserMapContentView::handleDoubleTap()

@@ -15,6 +15,14 @@
 //   content->mapLayer()->setMapModel(model, scale);
 //   content->renderingLaserMap();        // didRendering follows on main
 //
+// Editing (map state 3 no-go zones, 4 virtual walls, while the panel
+// allows editing): setContentViewRectType(3) adds a zone of 120 × 120
+// screen points at the screen's middle (each further one 8 points lower
+// and to the right); setContentViewRectType(4) arms the next one-finger
+// stroke to draw a wall. userInfo() gives the shapes of the current state
+// in map units from the bitmap's top-left pixel; edits and removals are
+// reported through didAddVAreaView and didAddVWallView.
+//
 // Thread-safety: main thread only.
 
 #include <functional>
@@ -24,12 +32,16 @@
 #include "features/sweeper/laser/JVRCTLaserAppointLayer.h"
 #include "features/sweeper/laser/JVRCTLaserMapLayer.h"
 #include "features/sweeper/laser/JVRCTLaserPathLayer.h"
+#include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
+#include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "platform/uikit/view/UIView.h"
 
+class UIPanGestureRecognizer;
 class UIScrollView;
 
-class JVRCTLaserMapContentView : public UIView {
+class JVRCTLaserMapContentView : public UIView, public JVRCTSweeperContentViewProtocol {
     JV_CLASS(JVRCTLaserMapContentView, UIView)
 public:
     explicit JVRCTLaserMapContentView(const CGRect& frame = {});
@@ -40,8 +52,26 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& markerImage() const { return m_marker; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
 
-    bool mainMap() const { return m_mainMap; }
-    void setMainMap(bool main) { m_mainMap = main; }
+    // The content-view contract of the map-state registry.
+    std::string mapId() const override { return m_mapId; }
+    void setMapId(const std::string& mapId) override { m_mapId = mapId; }
+    std::uint64_t mapState() const override { return m_mapState; }
+    void setMapState(std::uint64_t state) override { m_mapState = state; }
+    bool editMap() const override { return m_editMap; }
+    void setEditMap(bool edit) override { m_editMap = edit; }
+    bool mainMap() const override { return m_mainMap; }
+    void setMainMap(bool main) override { m_mainMap = main; }
+    Value userInfo() const override;
+    void updateMapStateAndEditInfo() override;
+    void setSweeperViewEnabled() override;
+    void setContentViewRectType(std::uint64_t type) override;
+    // Each report: a list holding the edited shape's points, or empty when
+    // one was removed.
+    std::function<void(const Value& list)> didAddVAreaView;
+    std::function<void(const Value& list)> didAddVWallView;
+    const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
+    const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
+
     // The scroll view that zooms this view (held weakly).
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
     std::function<void()> didRendering;
@@ -65,6 +95,11 @@ public:
 
 private:
     CGAffineTransform inverseZoom() const;
+    Value zonePoints(const JVRCTSweeperCropView& zone) const;
+    Value wallPoints(const JVRCTSweeperVWallView& wall) const;
+    void handleWallStroke(UIPanGestureRecognizer& pan);
+    void removeZone(JVRCTSweeperCropView& zone);
+    void removeWall(JVRCTSweeperVWallView& wall);
 
     std::shared_ptr<JVRCTLaserMapLayer> m_mapLayer { JVRCTLaserMapLayer::mapLayer() };
     std::shared_ptr<CALayer> m_originLayer { CALayer::layer() };
@@ -73,6 +108,13 @@ private:
     std::shared_ptr<JVRCTSweeperMarkView> m_marker;
     std::shared_ptr<JVRCTSweeperMarkView> m_pile;
     std::weak_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UIPanGestureRecognizer> m_wallPan;
+    std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
+    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
+    std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
+    std::string m_mapId;
+    std::uint64_t m_mapState { 0 };
+    std::uint64_t m_zonesAdded { 0 };
+    bool m_editMap { false };
     bool m_mainMap { true };
-    bool m_gesturesAdded { false };
 };

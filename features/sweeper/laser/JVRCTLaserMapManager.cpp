@@ -31,8 +31,19 @@ public:
         exportProperty("pilePosition", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setPilePosition(x); });
         exportProperty("pileIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setPileIcon(x); });
         exportProperty("scale", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setScaleProperty(x); });
+        exportProperty("edit", "BOOL", [map](UIView& v, const Value& x) { map(v).setEdit(x.boolValue()); });
+        exportEvent("onLaserMapPoints");
     }
-    std::shared_ptr<UIView> view() override { return std::make_shared<JVRCTLaserMap>(); }
+    std::shared_ptr<UIView> view() override
+    {
+        auto map = std::make_shared<JVRCTLaserMap>();
+        std::weak_ptr<JVRCTLaserMap> weak = map;
+        map->onLaserMapPoints = [weak](const Value& body) {
+            if (auto view = weak.lock())
+                sendEvent(*view, "onLaserMapPoints", body);
+        };
+        return map;
+    }
 };
 
 JV_REGISTER_SCRIPT_VIEW_MANAGER(JVRCTLaserMapManager)

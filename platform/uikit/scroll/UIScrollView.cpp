@@ -119,6 +119,8 @@ void UIScrollView::setup()
         if (auto* s = dynamic_cast<UIScrollView*>(g.view()))
             s->handlePinch(static_cast<UIPinchGestureRecognizer&>(g));
     });
+    // Off until the zoom limits leave room to zoom.
+    m_pinch->setEnabled(false);
     addGestureRecognizer(m_pinch);
 }
 

@@ -22,6 +22,8 @@ void UIScrollView::setMinimumZoomScale(double scale)
     if (!(scale > 0))
         return;
     m_minZoom = scale;
+    // Only a view that can zoom takes two fingers from its own recognisers.
+    m_pinch->setEnabled(m_maxZoom > m_minZoom);
     if (m_zoomScale < m_minZoom)
         setZoomScale(m_minZoom);
 }
@@ -31,6 +33,7 @@ void UIScrollView::setMaximumZoomScale(double scale)
     if (!(scale > 0))
         return;
     m_maxZoom = scale;
+    m_pinch->setEnabled(m_maxZoom > m_minZoom);
     if (m_zoomScale > m_maxZoom)
         setZoomScale(m_maxZoom);
 }

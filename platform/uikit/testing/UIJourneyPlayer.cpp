@@ -145,7 +145,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
         { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
-        { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch } };
+        { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch }, { "pinch", Kind::Pinch } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -204,6 +204,14 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
                 + inQuotes(s.to) + ")";
         } else if (entry.contains("to")) {
             return std::unexpected(journeyError(2, where + ": \"to\" goes only with \"drag\""));
+        }
+        if (known.kind == Kind::Pinch) {
+            // The fingers' spread grows (or shrinks) by the scale; "seconds" keeps the step's duration.
+            const Value& scale = entry["scale"];
+            if (entry.contains("scale") && (!scale.isNumber() || scale.isBool() || scale.doubleValue() <= 0.1
+                                               || scale.doubleValue() > 10))
+                return std::unexpected(journeyError(2, where + ": \"scale\" of a pinch lies above 0.1 and at most 10"));
+            s.seconds = entry.contains("scale") ? scale.doubleValue() : 2.0;
         }
         if (known.kind == Kind::WaitFor) {
             const Value& timeout = entry["timeout"];
@@ -600,6 +608,17 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         if (path.is_relative() && !m_base.empty())
             path = m_base / path;
         return UITestDriver::saveScreenshot(path);
+    }
+    case Kind::Pinch: {
+        // Two fingers about the view's centre, 60 points apart to start.
+        auto target = findTarget(step.text);
+        if (!target)
+            return elapsed < kFindTimeout ? std::nullopt
+                                          : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+        auto centre = screenCentre(*target);
+        if (!centre)
+            return std::unexpected(journeyError(4, inQuotes(step.text) + " is not in a window"));
+        return UITestDriver::pinch(*centre, 60, 60 * step.seconds);
     }
     }
     return Status {};

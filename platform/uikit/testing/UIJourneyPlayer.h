@@ -10,7 +10,8 @@
 //     {"back": true}, {"wait": 0.5}, {"screenshot": "home.png"},
 //     {"open": "kalvorsmart://panel?devId=d1"},  // as a link from outside
 //     {"swipe": "up"},                   // a finger drags up the screen
-//     {"bluetooth": false}               // the phone's Bluetooth switch
+//     {"bluetooth": false},              // the phone's Bluetooth switch
+//     {"pinch": "robot_map", "scale": 3} // two fingers spread on a view
 //   ]}
 //
 // Steps run one after the other on the main run loop, driven by timers on
@@ -59,7 +60,7 @@ public:
 
     struct Step {
         enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag,
-            Switch };
+            Switch, Pinch };
         Kind kind;
         std::string text;
         double seconds { 0 };

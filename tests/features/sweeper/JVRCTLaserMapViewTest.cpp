@@ -239,3 +239,144 @@ TEST_F(LaserMapViewFixture, NoMapMeansNothingDrawnOrPlaced)
 }
 
 } // namespace
+
+namespace {
+
+// The map filling the screen, editing allowed, in a given map state.
+struct LaserMapEditingFixture : LaserMapViewFixture {
+    CGRect screen;
+    std::vector<Value> reports;
+
+    void SetUp() override
+    {
+        LaserMapViewFixture::SetUp();
+        screen = UIScreen::mainScreen()->bounds();
+        map->setFrame(screen);
+        map->layoutIfNeeded();
+        map->onLaserMapPoints = [this](const Value& body) { reports.push_back(body); };
+        showMap();
+        map->setEdit(true);
+    }
+    std::shared_ptr<JVRCTLaserMapContentView> content() { return map->contentView(); }
+    CGPoint screenMiddle() const { return { screen.size.width / 2, screen.size.height / 2 }; }
+    // A content point where it shows on screen.
+    CGPoint onScreen(CGPoint p) { return content()->convertPoint_toView(p, nullptr); }
+};
+
+TEST_F(LaserMapEditingFixture, NewZonesStartAtTheScreensMiddleStaggeredAtScreenSize)
+{
+    content()->setMapState(3);
+    for (int i = 0; i < 3; ++i)
+        content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        CGPoint c = onScreen(content()->zones()[i]->center());
+        EXPECT_NEAR(c.x, screenMiddle().x + 8 * i, 1e-9) << i;
+        EXPECT_NEAR(c.y, screenMiddle().y + 8 * i, 1e-9) << i;
+        EXPECT_EQ(content()->zones()[i]->bounds().size, (CGSize { 120, 120 }));
+    }
+    // Each new zone was reported at once, with its four corners.
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0]["type"].intValue(), 3);
+    EXPECT_EQ(reports[0]["data"][0].count(), 4u);
+    // At zoom 3 a new zone is still 120 screen points: 40 in the content.
+    map->setZoomScale(3);
+    content()->setContentViewRectType(3);
+    EXPECT_NEAR(content()->zones().back()->bounds().size.width, 40, 1e-9);
+    CGRect shown = content()->zones().back()->convertRect_toView(content()->zones().back()->bounds(), nullptr);
+    EXPECT_NEAR(shown.size.width, 120, 1e-9);
+    // Without editing, or in another state, nothing is added.
+    content()->setEditMap(false);
+    content()->setContentViewRectType(3);
+    EXPECT_EQ(content()->zones().size(), 4u);
+}
+
+TEST_F(LaserMapEditingFixture, ZonesMoveResizeAndCloseByTouchAndReportMapPoints)
+{
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    auto zone = content()->zones()[0];
+    CGRect before = zone->frame();
+    reports.clear();
+    // Drag the zone 30 points right and 20 down.
+    CGPoint middle = onScreen(zone->center());
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x + 30, middle.y + 20 }, 10, 0.3));
+    EXPECT_NEAR(zone->frame().origin.x, before.origin.x + 30, 1.0);
+    EXPECT_NEAR(zone->frame().origin.y, before.origin.y + 20, 1.0);
+    ASSERT_FALSE(reports.empty());
+    Value corners = reports.back()["data"][0];
+    ASSERT_EQ(corners.count(), 4u);
+    // Reported from the bitmap's top-left pixel: top-left, top-right, bottom-right, bottom-left.
+    CGPoint topLeft = content()->mapPointReScaleWithPoint(zone->frame().origin);
+    EXPECT_EQ(JVRCTConvertPointFromDic(corners[0]), (CGPoint { float(topLeft.x), float(topLeft.y) }));
+    EXPECT_NEAR(JVRCTConvertPointFromDic(corners[2]).x - JVRCTConvertPointFromDic(corners[0]).x, 120, 1e-3);
+    // Stretch it by its corner handle.
+    CGPoint handle = onScreen(zone->frame().origin + CGPoint { zone->frame().size.width, zone->frame().size.height });
+    ASSERT_TRUE(UITestDriver::drag(handle, { handle.x + 40, handle.y + 10 }, 10, 0.3));
+    EXPECT_NEAR(zone->frame().size.width, 160, 1.0);
+    EXPECT_NEAR(zone->frame().size.height, 130, 1.0);
+    // userInfo gives the same shapes.
+    Value info = content()->userInfo();
+    EXPECT_EQ(info["type"].intValue(), 3);
+    EXPECT_EQ(info["data"].count(), 1u);
+    // Close it: removed and reported empty.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(zone->frame().origin)));
+    clock->advance(0.5);
+    EXPECT_TRUE(content()->zones().empty());
+    EXPECT_FALSE(zone->superview());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back()["data"].count(), 0u);
+}
+
+TEST_F(LaserMapEditingFixture, OneStrokeDrawsOneWallAndThenTheMapPansAgain)
+{
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    EXPECT_FALSE(map->isScrollEnabled());
+    CGPoint from = screenMiddle(), to { from.x + 60, from.y + 80 };
+    CGPoint offset = map->contentOffset();
+    ASSERT_TRUE(UITestDriver::drag(from, to, 10, 0.3));
+    EXPECT_EQ(map->contentOffset(), offset) << "the stroke draws, it does not move the map";
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto wall = content()->walls()[0];
+    // It starts where the stroke was recognised, a few points along, and
+    // ends under the finger.
+    CGPoint end = onScreen(wall->endPoint());
+    EXPECT_NEAR(end.x, to.x, 1e-6);
+    EXPECT_NEAR(end.y, to.y, 1e-6);
+    EXPECT_GT(wall->length(), 80);
+    EXPECT_NEAR(wall->angle(), std::atan2(80.0, 60.0), 0.05);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["type"].intValue(), 4);
+    Value ends = reports[0]["data"][0];
+    ASSERT_EQ(ends.count(), 2u);
+    CGPoint start = content()->mapPointReScaleWithPoint(wall->startPoint());
+    EXPECT_NEAR(JVRCTConvertPointFromDic(ends[0]).x, start.x, 1e-3);
+    EXPECT_TRUE(map->isScrollEnabled());
+    // The next drag moves the map again and draws nothing.
+    ASSERT_TRUE(UITestDriver::drag(from, { from.x - 50, from.y }, 10, 0.3));
+    EXPECT_EQ(content()->walls().size(), 1u);
+    EXPECT_NE(map->contentOffset(), offset);
+    EXPECT_EQ(content()->userInfo()["data"].count(), 1u);
+    // Its handle removes it.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->convertPoint_toView(wall->closeHandle()->center(), content().get()))));
+    clock->advance(0.5);
+    EXPECT_TRUE(content()->walls().empty());
+}
+
+TEST_F(LaserMapEditingFixture, ZonesAndWallsAtZoomOneAndThree)
+{
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    CGPoint from = screenMiddle();
+    ASSERT_TRUE(UITestDriver::drag({ from.x - 100, from.y - 90 }, { from.x + 40, from.y - 90 }, 10, 0.3));
+    UIImagePtr one = ViewRenderer::snapshot(*map, 1);
+    EXPECT_TRUE(testsupport::matchesReference(one, "tests/features/sweeper/reference", "laser_map_editing_zoom1"));
+    map->setZoomScale(3);
+    UIImagePtr three = ViewRenderer::snapshot(*map, 1);
+    EXPECT_TRUE(testsupport::matchesReference(three, "tests/features/sweeper/reference", "laser_map_editing_zoom3"));
+}
+
+} // namespace

@@ -1,8 +1,19 @@
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "features/panel/script/JVRCTBridge.h"
+#include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
+#include "features/panel/script/JVRCTPreloadBridge.h"
 #include "features/sweeper/laser/JVRCTLaserManager.h"
+#include "features/sweeper/laser/JVRCTLaserMap.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "tests/support/TestSupport.h"
+#include "tools/devicesim/DeviceSimRobotFloor.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ScriptRootView.h"
 #include "tests/sdk/sweeper/RobotWorldFixture.h"
@@ -18,7 +29,9 @@ protected:
         RobotWorldFixture::SetUp();
         if (HasFatalFailure())
             return;
-        std::string path = (dir / "laser-panel.js").string();
+        std::string path = scriptPath();
+        if (path.empty()) {
+        path = (dir / "laser-panel.js").string();
         std::ofstream(path) << R"JS(
             var log = [];
             var L = NativeModules.JVRCTLaserManager;
@@ -35,9 +48,11 @@ protected:
             });
             AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { root.render(h('View', null)); }; });
         )JS";
-        bridge = JVRCTBridge::make(path);
+        }
+        bridge = makeBridge(path);
         bridge->waitForIdle();
-        root = ScriptRootView::make(bridge, "JVRCTApp", Value::dict());
+        root = ScriptRootView::make(bridge, "JVRCTApp", initialProps());
+        root->setFrame(CGRect::make(0, 0, 375, 667));
         bridge->setRootView(root);
         context = std::make_shared<JVRCTPanelContext>();
         context->setDevId(kRobot);
@@ -46,6 +61,11 @@ protected:
         bridge->setJv_panelContext(context);
         settle();
     }
+
+    // The panel's script; empty for the recording one above.
+    virtual std::string scriptPath() { return {}; }
+    virtual Value initialProps() { return Value::dict(); }
+    virtual std::shared_ptr<JVRCTBridge> makeBridge(const std::string& path) { return JVRCTBridge::make(path); }
 
     void TearDown() override
     {
@@ -134,6 +154,147 @@ TEST_F(LaserPanelWorld, ARobotsNoticeReachesItsPanelTwiceAndItsFileIsFetched)
     ASSERT_TRUE(bytes);
     ASSERT_GT(bytes->size(), 28u);
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), "KVLM");
+}
+
+} // namespace
+
+namespace {
+
+// The demo robot's own panel against the simulated robot: its live map.
+class RobotLiveMapWorld : public LaserPanelWorld {
+protected:
+    std::string scriptPath() override
+    {
+        return (testsupport::sourceDir() / "tools/cloud/bundles/demorobot_1.0.0/files/ios.busi.jsbundle").string();
+    }
+    // Panels run on the base bundle of the app's runtime, with their own after it.
+    std::shared_ptr<JVRCTBridge> makeBridge(const std::string& path) override
+    {
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+        // The panel's commands go through the app's device kit, to the robot.
+        JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
+        auto preload = JVRCTPreloadBridge::getPreloadBaseJsBridge();
+        preload->loadBizBundleURL("file://" + path);
+        return preload;
+    }
+    void TearDown() override
+    {
+        LaserPanelWorld::TearDown();
+        JVRCTPreloadBridge::clearWarmBridge();
+        JVRCTPanelDeviceKit::setShared(nullptr);
+        NSBundle::setMainBundle(nullptr);
+    }
+    Value initialProps() override
+    {
+        return Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName } }) } });
+    }
+    std::string problemText() const
+    {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_problem"));
+        return label ? label->text() : "";
+    }
+    std::shared_ptr<JVRCTLaserMap> laserMap() const
+    {
+        return std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_laser_map"));
+    }
+};
+
+TEST_F(RobotLiveMapWorld, ThePanelDrawsTheRobotsMapRouteAndCharger)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    // The robot announces its files as it cleans; wait for a map with a route.
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered()
+            && map->contentView()->pathLayer()->pathPoints().count() > 3;
+    }));
+    auto map = laserMap();
+    auto content = map->contentView();
+    // 48 × 32 cells of 6 pixels, the origin in the middle, never enlarged.
+    EXPECT_EQ(content->mapLayer()->mapModel()->mapSize, (CGSize { 288, 192 }));
+    EXPECT_EQ(content->mapLayer()->origin(), (CGPoint { 144, 96 }));
+    EXPECT_DOUBLE_EQ(content->mapLayer()->mapScale(), 1);
+    // The robot stands on the route's last point; the charger where the file puts it.
+    const Value& points = content->pathLayer()->pathPoints();
+    Value last = points[points.count() - 1];
+    EXPECT_FALSE(content->markerImage()->isHidden());
+    EXPECT_EQ(content->markerImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(last)));
+    EXPECT_FALSE(content->pileImage()->isHidden());
+    // The route starts at the charger, and the cell under it is known floor.
+    Value first = points[0];
+    EXPECT_EQ(content->pileImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)));
+    CGPoint cell = JVRCTConvertPointFromDic(first) + content->mapLayer()->mapModel()->originPoint;
+    auto value = content->mapLayer()->pointMapping().at(unsigned(cell.x), unsigned(cell.y));
+    ASSERT_TRUE(value);
+    EXPECT_NE(*value, 0) << "the charger's cell is seen";
+    EXPECT_NE(*value, 0xFF4A5568) << "and is no wall";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered();
+    }));
+    auto press = [&](const char* id) {
+        auto control = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(control) << id;
+        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    auto content = laserMap()->contentView();
+    ASSERT_TRUE(waitFor([&] { return content->zones().size() == 1; }));
+    // The zone in cells, as the panel reckons them.
+    auto corners = content->zones()[0]->corners();
+    CGPoint a = content->mapPointReScaleWithPoint(corners[0]), b = content->mapPointReScaleWithPoint(corners[2]);
+    DeviceSimRobotFloor::Cells zone { int(std::floor(a.x / 6)), int(std::floor(a.y / 6)), int(std::floor(b.x / 6)),
+        int(std::floor(b.y / 6)) };
+    ASSERT_NO_FATAL_FAILURE(press("robot_save"));
+    // The robot takes the point and says so.
+    ASSERT_TRUE(waitFor([&] {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
+        return device && device->deviceModel() && device->deviceModel()->dps()["20"].isString();
+    })) << problemText() << " " << JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps().toJSON();
+    Value saved = Value::fromJSON(JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["20"].stringValue())
+                      .value_or(Value());
+    ASSERT_EQ(saved["zones"].count(), 1u) << saved.toJSON();
+    EXPECT_EQ(saved["zones"][0][0].intValue(), zone.x0);
+    EXPECT_EQ(saved["zones"][0][3].intValue(), zone.y1);
+    // Back to the dock, then a new run: its route, as the panel draws it,
+    // stays out of the zone.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    auto status = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps()["5"].stringValue(); };
+    ASSERT_TRUE(waitFor([&] { return status() == "charging" || status() == "standby"; })) << status();
+    std::size_t before = content->pathLayer()->pathPoints().count();
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    bool restarted = false;
+    ASSERT_TRUE(waitFor([&] {
+        std::size_t now = content->pathLayer()->pathPoints().count();
+        restarted = restarted || now < before;
+        return restarted && now > 60;
+    }));
+    // Without the zone the same stretch of the run would have entered it.
+    DeviceSimRobotFloor free(7);
+    free.startRun();
+    for (std::size_t i = 1; i < content->pathLayer()->pathPoints().count(); ++i)
+        free.step();
+    ASSERT_TRUE(std::any_of(free.route().begin(), free.route().end(), [&](const auto& p) {
+        return p.x >= zone.x0 && p.x <= zone.x1 && p.y >= zone.y0 && p.y <= zone.y1;
+    })) << "the zone lies where the robot would not have gone anyway";
+    CGPoint origin = content->mapLayer()->mapModel()->originPoint;
+    for (const Value& point : content->pathLayer()->pathPoints().arrayValue()) {
+        CGPoint p = JVRCTConvertPointFromDic(point) + origin;
+        int x = int(std::floor(p.x / 6)), y = int(std::floor(p.y / 6));
+        EXPECT_FALSE(x >= zone.x0 && x <= zone.x1 && y >= zone.y0 && y <= zone.y1) << x << "," << y;
+    }
 }
 
 } // namespace

@@ -133,6 +133,10 @@ int sweeperLaserHex(const std::uint8_t* data, std::size_t size);
 int sweeperXml(const std::uint8_t* data, std::size_t size);
 int sweeperNotice(const std::uint8_t* data, std::size_t size);
 int sweeperConfig(const std::uint8_t* data, std::size_t size);
+int sweeperMapData(const std::uint8_t* data, std::size_t size);
+int sweeperPathJson(const std::uint8_t* data, std::size_t size);
+int sweeperColorText(const std::uint8_t* data, std::size_t size);
+int sweeperForbidden(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

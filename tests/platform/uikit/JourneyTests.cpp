@@ -153,6 +153,39 @@ public:
 
 } // namespace
 
+namespace {
+
+struct ZoomedView : UIScrollViewDelegate {
+    std::shared_ptr<UIView> view;
+    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override { return view; }
+};
+
+} // namespace
+
+TEST_F(JourneyTests, APinchSpreadsTwoFingersOnItsViewByTheScale)
+{
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = nav->topViewController()->view();
+    auto scroll = std::make_shared<UIScrollView>(page->bounds());
+    scroll->setAccessibilityIdentifier("zoomed_map");
+    auto zoomed = std::make_shared<ZoomedView>();
+    zoomed->view = std::make_shared<UIView>(page->bounds());
+    scroll->addSubview(zoomed->view);
+    scroll->setContentSize(page->bounds().size);
+    scroll->setDelegate(zoomed);
+    scroll->setMaximumZoomScale(4);
+    page->addSubview(scroll);
+    auto outcome = play(R"({"steps": [{"pinch": "zoomed_map", "scale": 3}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_NEAR(scroll->zoomScale(), 3, 0.05);
+    outcome = play(R"({"steps": [{"pinch": "zoomed_map", "scale": 0.5}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_NEAR(scroll->zoomScale(), 1.5, 0.05);
+    outcome = play(R"({"steps": [{"pinch": "no_such_view"}]})");
+    EXPECT_FALSE(outcome.passed);
+}
+
 TEST_F(JourneyTests, ADragCarriesARowsHandleOntoAnotherRow)
 {
     auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
@@ -329,6 +362,9 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"drag": "", "to": "B"}]})", "step 1: \"drag\" needs a text" },
         { R"({"steps": [{"tap": "A", "to": "B"}]})", "step 1: \"to\" goes only with \"drag\"" },
         { R"({"steps": [{"bluetooth": "off"}]})", "step 1: \"bluetooth\" must be true or false" },
+        { R"({"steps": [{"pinch": "A", "scale": 0}]})", "step 1: \"scale\" of a pinch lies above 0.1 and at most 10" },
+        { R"({"steps": [{"pinch": "A", "scale": "big"}]})", "step 1: \"scale\" of a pinch lies above 0.1 and at most 10" },
+        { R"({"steps": [{"pinch": ""}]})", "step 1: \"pinch\" needs a text" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,0 +1,172 @@
+// The editing half of the laser map content view: no-go zones and virtual
+// walls, what they report and what userInfo gives.
+
+#include <algorithm>
+#include <cmath>
+
+#include "features/sweeper/laser/JVRCTLaserMapContentView.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+constexpr std::uint64_t kVirtualArea = 3;
+constexpr std::uint64_t kVirtualWall = 4;
+constexpr double kNewZoneSide = 120;
+constexpr double kStagger = 8;
+
+bool finite(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+} // namespace
+
+Value JVRCTLaserMapContentView::zonePoints(const JVRCTSweeperCropView& zone) const
+{
+    Value points = Value::array({});
+    for (CGPoint corner : zone.corners()) {
+        CGPoint p = mapPointReScaleWithPoint(corner);
+        if (!finite(p))
+            return {};
+        points.append(JVRCTPointDictionary(p));
+    }
+    return points;
+}
+
+Value JVRCTLaserMapContentView::wallPoints(const JVRCTSweeperVWallView& wall) const
+{
+    CGPoint a = mapPointReScaleWithPoint(wall.startPoint()), b = mapPointReScaleWithPoint(wall.endPoint());
+    if (!finite(a) || !finite(b))
+        return {};
+    return Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) });
+}
+
+Value JVRCTLaserMapContentView::userInfo() const
+{
+    Value data = Value::array({});
+    if (m_mapState == kVirtualArea)
+        for (const auto& zone : m_zones)
+            if (Value p = zonePoints(*zone); !p.isNil())
+                data.append(p);
+    if (m_mapState == kVirtualWall)
+        for (const auto& wall : m_walls)
+            if (Value p = wallPoints(*wall); !p.isNil())
+                data.append(p);
+    return Value::dict({ { "type", m_mapState }, { "data", data } });
+}
+
+void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
+{
+    if (!canRendering())
+        return;
+    m_zonesAdded = 0;
+    setSweeperViewEnabled();
+}
+
+void JVRCTLaserMapContentView::setSweeperViewEnabled()
+{
+    bool editing = m_editMap && m_mainMap;
+    for (const auto& zone : m_zones)
+        zone->setUserInteractionEnabled(editing && m_mapState == kVirtualArea);
+    for (const auto& wall : m_walls)
+        wall->setUserInteractionEnabled(editing && m_mapState == kVirtualWall);
+}
+
+void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
+{
+    if (!canRendering() || !m_editMap || !m_mainMap)
+        return;
+    if (type == kVirtualWall) {
+        // The next stroke draws instead of moving the map.
+        m_wallPan->setEnabled(true);
+        if (auto scroll = m_scroll.lock())
+            scroll->setScrollEnabled(false);
+        return;
+    }
+    if (type != kVirtualArea)
+        return;
+    // The screen's middle in this view, each further zone a little lower right.
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    CGPoint base = window() ? convertPoint_fromView({ screen.size.width / 2, screen.size.height / 2 }, nullptr)
+                            : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
+    double shift = kStagger * double(m_zonesAdded++);
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    CGSize size { kNewZoneSide / (k.width > 0 ? k.width : 1), kNewZoneSide / (k.height > 0 ? k.height : 1) };
+    auto zone = std::make_shared<JVRCTSweeperCropView>(
+        CGRect { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height }, type);
+    zone->setZoomScale(k.width > 0 ? k.width : 1);
+    auto weak = weakFromThis<JVRCTLaserMapContentView>();
+    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
+        auto self = weak.lock();
+        if (!self || !self->didAddVAreaView)
+            return;
+        if (Value points = self->zonePoints(edited); !points.isNil())
+            self->didAddVAreaView(Value::array({ points }));
+    };
+    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
+        if (auto self = weak.lock())
+            self->removeZone(closed);
+    };
+    m_zones.push_back(zone);
+    addSubview(zone);
+    if (didAddVAreaView)
+        if (Value points = zonePoints(*zone); !points.isNil())
+            didAddVAreaView(Value::array({ points }));
+}
+
+void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
+{
+    std::erase_if(m_zones, [&](const auto& z) { return z.get() == &zone; });
+    if (m_zonesAdded > 0)
+        --m_zonesAdded;
+    if (didAddVAreaView)
+        didAddVAreaView(Value::array({}));
+}
+
+void JVRCTLaserMapContentView::removeWall(JVRCTSweeperVWallView& wall)
+{
+    std::erase_if(m_walls, [&](const auto& w) { return w.get() == &wall; });
+    if (didAddVWallView)
+        didAddVWallView(Value::array({}));
+}
+
+void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
+{
+    if (!m_mainMap || !m_editMap || m_mapState != kVirtualWall)
+        return;
+    CGPoint at = pan.locationInView(this);
+    switch (pan.state()) {
+    case UIGestureRecognizerState::Began: {
+        m_drawing = std::make_shared<JVRCTSweeperVWallView>(at);
+        m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+        auto weak = weakFromThis<JVRCTLaserMapContentView>();
+        m_drawing->didClose = [weak](JVRCTSweeperVWallView& closed) {
+            if (auto self = weak.lock())
+                self->removeWall(closed);
+        };
+        m_walls.push_back(m_drawing);
+        addSubview(m_drawing);
+        break;
+    }
+    case UIGestureRecognizerState::Changed:
+        if (m_drawing)
+            m_drawing->setEndPoint(at);
+        break;
+    case UIGestureRecognizerState::Ended:
+    case UIGestureRecognizerState::Cancelled:
+        // One stroke, one wall; then the map pans again.
+        pan.setEnabled(false);
+        if (auto scroll = m_scroll.lock())
+            scroll->setScrollEnabled(true);
+        if (m_drawing) {
+            m_drawing->setEndPoint(at);
+            if (didAddVWallView)
+                if (Value points = wallPoints(*m_drawing); !points.isNil())
+                    didAddVWallView(Value::array({ points }));
+        }
+        m_drawing.reset();
+        break;
+    default: break;
+    }
+}
