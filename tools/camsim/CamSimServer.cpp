@@ -48,7 +48,9 @@ CamSimServer::CamSimServer(std::vector<CamSimProfile> cameras, Options options)
         m_uploads = std::make_unique<CamSimUploads>(m_options.uploads);
     int index = 0;
     for (auto& profile : cameras) {
-        int at = index;
+        // Its sockets are the camera's own, in list order; `index` counts
+        // channels (a station takes one per channel).
+        int at = int(m_cameras.size());
         m_cameras.push_back(std::make_unique<CamSimCamera>(std::move(profile), index, nowMs(),
             [this, at](const CamSimEndpoint& to, const Bytes& bytes) { sendTo(to, m_udpFds[std::size_t(at)], bytes); },
             [this, at](Value r) { report(m_cameras[std::size_t(at)]->profile().devId, std::move(r)); }));
