@@ -1,6 +1,7 @@
 #pragma once
 // CamSimWake: a battery camera that sleeps (docs/protocols.md 63.10). With
-// a "sleeper" profile the camera starts asleep: its link refuses Hellos
+// a "sleeper" profile (and a broker to hear its wake message on) the
+// camera starts asleep: its link refuses Hellos
 // with the sleeping code and its data point 149 reads false. A wake
 // message on its MQTT topic "m/w/<devId>" whose 4 bytes are the CRC-32 of
 // its local key (big-endian) wakes it after "wakeDelayMs"; it then takes

@@ -118,6 +118,9 @@ void JVClassicWakeUp::connectWithRetries(unsigned attempt)
                 if (!current())
                     return;
                 m_retryTimer.reset();
+                // A wake command lost on its way (sent before the broker
+                // link was up, say) must not leave the camera asleep.
+                m_hooks.sendWake(nullptr, nullptr);
                 connectWithRetries(attempt + 1);
             });
         });

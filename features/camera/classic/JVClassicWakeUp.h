@@ -6,7 +6,8 @@
 //     data point 149 says it is awake; 15 s limit.
 //   burst (others): three wake commands 0.1 s apart while connection
 //     attempts run, each failed attempt retried after a growing pause
-//     (0.25 s doubling to 2 s); 10 s limit.
+//     (0.25 s doubling to 2 s) with one more wake command first, so a
+//     lost command does not leave the camera asleep; 10 s limit.
 //
 //   JVClassicWakeUp wake(devId, hooks, delegate);
 //   wake.start(JVClassicWakeUp::Road::Burst, true);

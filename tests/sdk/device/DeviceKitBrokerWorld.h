@@ -12,6 +12,10 @@
 #include <utility>
 
 #include "platform/net/JVMosquittoClientSession.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -20,6 +24,29 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace devicekit {
+
+// Points the SDK's API, its trust and its HTTP-DNS at the local cloud, as
+// the app registered there (`Cloud` is the test cloud, `App` its app).
+template<class Cloud, class App> void pointSdkAtCloud(Cloud& cloud, const App& app)
+{
+    JarvoSmartCore::reset();
+    JarvoSmartCore::setBundleId(app.bundleId);
+    JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
+    auto env = JVEnvConfig::sharedInstance();
+    env->reset();
+    env->setAppKey(app.appKey);
+    env->setSecretKey(app.appSecret);
+    env->setBundleId(app.bundleId);
+    env->setBaseApiUrl(cloud.apiUrl());
+    env->setAreaCode("EU");
+    auto sdk = JarvoSmartSDK::sharedInstance();
+    sdk->reset();
+    sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
+    sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
+    auto dns = JarvoSmartHTTPDNS::sharedInstance();
+    dns->setServiceHost(cloud.apiHost());
+    dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
+}
 
 // Signs `user` in and syncs `devId` of the home `homeId` (named `homeName`)
 // into the cache.

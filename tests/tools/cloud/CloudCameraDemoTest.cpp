@@ -47,7 +47,7 @@ protected:
 TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
 {
     Value first = cameraFile();
-    ASSERT_EQ(first.count(), 7u);
+    ASSERT_EQ(first.count(), 8u);
     ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
     EXPECT_EQ(cameraFile(), first) << "a store that holds them keeps them";
     std::set<std::string> kinds;
@@ -70,11 +70,21 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
         { "battery", "commonCamera2" }, { "doorbell", "commonCamera2" }, { "fisheye", "singleHalfFisheyeCamera" },
         { "station", "ipcBaseStation" }, { "classic", "commonCamera" } };
     CloudHomeStore homes(cloud.store());
+    int sleepers = 0;
     for (const auto& camera : first.arrayValue()) {
         Value json = homes.deviceJSON(*cloud.store().device(camera["devId"].stringValue()));
         EXPECT_EQ(json["uiType"].stringValue(), "NA") << camera["devId"].stringValue();
-        EXPECT_EQ(json["uiName"].stringValue(), panels.at(camera["kind"].stringValue())) << camera["devId"].stringValue();
+        // The sleeping battery bell is a doorbell to camsim and opens the classic panel.
+        bool sleeps = camera["sleeper"].isDictionary();
+        sleepers += sleeps ? 1 : 0;
+        EXPECT_EQ(json["uiName"].stringValue(), sleeps ? "commonCamera" : panels.at(camera["kind"].stringValue()))
+            << camera["devId"].stringValue();
+        if (sleeps) {
+            EXPECT_EQ(camera["kind"].stringValue(), "doorbell");
+            EXPECT_FALSE(json["dps"]["149"].boolValue()) << "it starts asleep";
+        }
     }
+    EXPECT_EQ(sleepers, 1);
     EXPECT_EQ(first[0]["udpPort"].intValue(), 17200);
     EXPECT_EQ(first[1]["tcpPort"].intValue(), 17203);
 }

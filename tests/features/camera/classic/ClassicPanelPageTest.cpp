@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
+#include "features/camera/classic/JVSelectBellTypeView.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -193,6 +195,34 @@ TEST(ClassicPanelGeometry, PansStopAtTheZoomedPicturesEdges)
         EXPECT_DOUBLE_EQ(got.x, c.limited.x) << c.scale;
         EXPECT_DOUBLE_EQ(got.y, c.limited.y) << c.scale;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Never answers: the pop-up must not write to an offline camera at all.
+struct CountingWriter : JVCameraDPWriting {
+    int writes { 0 };
+    bool supportsDP(const std::string&) const override { return true; }
+    Value currentValue(const std::string&) const override { return Value(0); }
+    void write(const Value&, const std::string&, std::function<void()>, std::function<void(const NSError&)>) override { ++writes; }
+};
+
+TEST_F(ClassicPanelPage, ChimeDoneOnAnOfflineCameraSaysSoAndWritesNothing)
+{
+    auto bell = std::make_shared<JVSelectBellTypeView>(CGRect { 0, 0, 375, 667 });
+    auto writer = std::make_shared<CountingWriter>();
+    bell->setWriter(writer);
+    bell->setDevice(JarvoSmartDevice::deviceWithDeviceId("cam-classic"));
+    window->addSubview(bell);
+    bell->show();
+    bell->selectRow(0);
+    bell->doAction();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline"))) << "offline says so";
+    settle(1.5);
+    EXPECT_FALSE(bell->isShown()) << "then the pop-up closes";
+    EXPECT_EQ(writer->writes, 0);
 }
 
 } // namespace

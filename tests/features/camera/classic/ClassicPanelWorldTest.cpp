@@ -150,6 +150,26 @@ TEST_F(ClassicPanelWorld, BackgroundDisconnectsFifteenSecondsLaterUnlessTheAppRe
     ASSERT_TRUE(until([&] { return streaming(); })) << "connected again on return";
 }
 
+TEST_F(ClassicPanelWorld, AnAnsweredDoorbellCallTurnsTheSoundOn)
+{
+    auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera");
+    panel = std::dynamic_pointer_cast<JVCameraPanelViewController>(made);
+    ASSERT_TRUE(panel);
+    panel->setUserInfo(Value::dict({ { "type", "doorbell" } }));
+    EXPECT_TRUE(panel->isDoorbell());
+    // The call screen's stack: a page under the panel.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    nav->pushViewController(panel, false);
+    settle();
+    ASSERT_TRUE(until([&] { return streaming(); }));
+    ASSERT_TRUE(until([&] { return !panel->camera()->isMuted(); })) << "the picture starts with sound";
+    EXPECT_FALSE(panel->isMuted());
+    // Closing goes back to the first screen, past the page under it.
+    panel->backItemClicked();
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
 TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
 {
     ASSERT_NO_FATAL_FAILURE(open());

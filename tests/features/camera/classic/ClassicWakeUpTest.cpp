@@ -82,16 +82,22 @@ struct ClassicWakeUp : ::testing::Test {
     std::shared_ptr<Recorder> recorder;
 };
 
-TEST_F(ClassicWakeUp, BurstSendsThreeCommandsTenthsApartThenStops)
+TEST_F(ClassicWakeUp, BurstSendsThreeCommandsTenthsApartThenOneBeforeEachRetry)
 {
     auto wake = make();
     wake->start(JVClassicWakeUp::Road::Burst, true);
-    clock->advance(1.0);
+    clock->advance(0.24);
     ASSERT_EQ(camera.wakes.size(), 3u);
     EXPECT_NEAR(camera.wakes[0], 0.0, 1e-6);
     EXPECT_NEAR(camera.wakes[1], 0.1, 1e-6);
     EXPECT_NEAR(camera.wakes[2], 0.2, 1e-6);
-    EXPECT_EQ(JVClassicWakeUp::commandsLeft("cam-wake"), 3);
+    clock->advance(3.0);
+    EXPECT_EQ(JVClassicWakeUp::commandsLeft("cam-wake"), 3) << "the burst is over";
+    // Retries at 0.25, 0.75 and 1.75 s, each after a wake command of its own.
+    ASSERT_EQ(camera.attempts.size(), 4u);
+    ASSERT_EQ(camera.wakes.size(), 6u);
+    for (std::size_t i = 1; i < camera.attempts.size(); ++i)
+        EXPECT_NEAR(camera.wakes[i + 2], camera.attempts[i], 1e-6) << i;
     EXPECT_TRUE(wake->isAwaking());
 }
 
@@ -206,8 +212,8 @@ TEST_F(ClassicWakeUp, CountsArePerDeviceAndACutBurstLeavesTheNextOneWhole)
     camera.wakes.clear();
     second->start(JVClassicWakeUp::Road::Burst, true);
     first->start(JVClassicWakeUp::Road::Burst, true);
-    clock->advance(0.5);
-    EXPECT_EQ(camera.wakes.size(), 6u);
+    clock->advance(0.24);
+    EXPECT_EQ(camera.wakes.size(), 6u) << "two whole bursts";
     second->cancel();
     first->cancel();
 }

@@ -46,7 +46,7 @@ protected:
         broker = startBroker();
         ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
         ASSERT_NO_FATAL_FAILURE(startCamsim());
-        pointSdkAtCloud();
+        devicekit::pointSdkAtCloud(cloud, app);
         devicekit::signInAndSync(user, *cache, homeId, "Bell house", kCamera);
         channel = devicekit::connectChannel(user,
             { cloud.caCertificatePem(), brokerOptions.address, brokerOptions.port, mqttLogin(user), "iOS_camera_classic_world" },
@@ -173,26 +173,5 @@ private:
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },
                 { "key", "classic-rendezvous-key" } })));
-    }
-
-    void pointSdkAtCloud()
-    {
-        JarvoSmartCore::reset();
-        JarvoSmartCore::setBundleId(app.bundleId);
-        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->reset();
-        env->setAppKey(app.appKey);
-        env->setSecretKey(app.appSecret);
-        env->setBundleId(app.bundleId);
-        env->setBaseApiUrl(cloud.apiUrl());
-        env->setAreaCode("EU");
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->reset();
-        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
-        auto dns = JarvoSmartHTTPDNS::sharedInstance();
-        dns->setServiceHost(cloud.apiHost());
-        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
     }
 };

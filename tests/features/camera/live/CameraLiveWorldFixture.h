@@ -47,7 +47,7 @@ protected:
         broker = startBroker();
         ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
         ASSERT_NO_FATAL_FAILURE(startCamsim());
-        pointSdkAtCloud();
+        devicekit::pointSdkAtCloud(cloud, app);
         ASSERT_NO_FATAL_FAILURE(signInAndSync());
         ASSERT_NO_FATAL_FAILURE(connectKit());
         JVCameraPanelUtil::setStores((dir / "covers").string(), std::make_shared<JVLoginKeychain>((dir / "keychain").string()));
@@ -166,26 +166,6 @@ private:
                 { "key", "live-rendezvous-key" } })));
     }
 
-    void pointSdkAtCloud()
-    {
-        JarvoSmartCore::reset();
-        JarvoSmartCore::setBundleId(app.bundleId);
-        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->reset();
-        env->setAppKey(app.appKey);
-        env->setSecretKey(app.appSecret);
-        env->setBundleId(app.bundleId);
-        env->setBaseApiUrl(cloud.apiUrl());
-        env->setAreaCode("EU");
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->reset();
-        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
-        auto dns = JarvoSmartHTTPDNS::sharedInstance();
-        dns->setServiceHost(cloud.apiHost());
-        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
-    }
 
     void signInAndSync()
     {

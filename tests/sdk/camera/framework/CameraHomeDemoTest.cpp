@@ -98,6 +98,6 @@ TEST(CameraHomeDemoTest, CamsimPlaysTheCloudsCamerasWhereItsRecordsSay)
         camera->disconnect();
         ++connected;
     }
-    EXPECT_EQ(connected, 4) << "porch, garden, garage and the yard station";
+    EXPECT_EQ(connected, 5) << "porch, garden, garage, the yard station and the battery bell (without a broker it never sleeps)";
     JVCameraSdk::deinitP2pModuleV1();
 }
