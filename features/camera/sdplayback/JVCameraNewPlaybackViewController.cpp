@@ -1,5 +1,6 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
 
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -28,11 +29,7 @@ constexpr unsigned kCardNone = 5;
 
 template<class F> auto JVCameraNewPlaybackViewController::weakly(F f)
 {
-    std::weak_ptr<JVCameraNewPlaybackViewController> weak = sharedFromThis<JVCameraNewPlaybackViewController>();
-    return [weak, f](auto&&... args) {
-        if (auto self = weak.lock())
-            f(*self, std::forward<decltype(args)>(args)...);
-    };
+    return jv_camera_weakly(sharedFromThis<JVCameraNewPlaybackViewController>(), f);
 }
 
 JVCameraNewPlaybackViewController::~JVCameraNewPlaybackViewController()
@@ -40,8 +37,6 @@ JVCameraNewPlaybackViewController::~JVCameraNewPlaybackViewController()
     if (m_timer)
         m_timer->invalidate();
     cancelBackgroundDisconnect();
-    for (auto token : m_tokens)
-        NSNotificationCenter::defaultCenter().removeObserver(token);
 }
 
 const std::shared_ptr<JVCameraPresenter>& JVCameraNewPlaybackViewController::presenter()
@@ -69,18 +64,7 @@ void JVCameraNewPlaybackViewController::viewDidLoad()
 
 void JVCameraNewPlaybackViewController::setUpNav()
 {
-    setJv_topBarBackgroundColor(*this, UIColor::clearColor());
-    setJv_topBarSeparatorAlpha(*this, 0);
-    if (auto back = jv_naviPresentBackItem(*this)) {
-        back->setNormalTintColor(UIColor::whiteColor());
-        setJv_topBarBackItem(*this, back);
-    }
-    std::string title = presenter()->naviTitle();
-    auto center = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-        make.normalTitle(title).normalTintColor(UIColor::whiteColor()).titleFont(UIFont::systemFontOfSize(17))
-            .userInteractionEnabled(false);
-    });
-    setJv_topBarCenterItem(*this, center);
+    jv_camera_setClearNavigationBar(*this, presenter()->naviTitle());
 }
 
 void JVCameraNewPlaybackViewController::setupUI()
@@ -123,15 +107,8 @@ void JVCameraNewPlaybackViewController::setupUI()
     view()->addSubview(m_dateButton);
 
     m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, dateTop + kDateHeight, w, kTimeBarHeight });
-    m_timeLine->setBackgroundColor(UIColor::clearColor());
     m_timeLine->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
-    m_timeLine->setPrevDayLimit(true);
-    m_timeLine->setNextDayLimit(true);
-    m_timeLine->setTimeBarHeight(24);
-    m_timeLine->setShowShortLine(true);
-    m_timeLine->setTimeStringTop(6);
-    m_timeLine->setSpacePerUnit(90);
-    m_timeLine->setAccessibilityIdentifier("jarvo_ipc_playback_timeline");
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
     view()->addSubview(m_timeLine);
 
     double barH = JV_IsNotchScreen() ? 102 : 68;
@@ -649,41 +626,20 @@ void JVCameraNewPlaybackViewController::stopRecord()
 
 void JVCameraNewPlaybackViewController::showRecordingAlert(std::function<void(bool)> decided)
 {
-    if (!presenter()->isRecording()) {
-        decided(true);
-        return;
-    }
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
-        jv_localized("pps_video_shift_tip"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
-        jv_localized("cancel"), weakly([decided](JVCameraNewPlaybackViewController& self, const JVAlertView::Ptr&, long index) {
-            if (index != 1) {
-                decided(false);
-                return;
-            }
-            self.stopRecord();
-            decided(true);
-        }));
+    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
+        weakly([](JVCameraNewPlaybackViewController& self) { self.stopRecord(); }), std::move(decided));
 }
 
 // --- Background --------------------------------------------------------------------
 
 void JVCameraNewPlaybackViewController::addNotifications()
 {
-    removeNotifications();
-    auto& center = NSNotificationCenter::defaultCenter();
-    auto self = sharedFromThis<JVCameraNewPlaybackViewController>();
-    m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
-        weakly([](JVCameraNewPlaybackViewController& page, const NSNotification&) { page.didEnterBackground(); })));
-    m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
-        weakly([](JVCameraNewPlaybackViewController& page, const NSNotification&) { page.willEnterForeground(); })));
+    m_lifecycle.observe(sharedFromThis<JVCameraNewPlaybackViewController>(),
+        weakly([](JVCameraNewPlaybackViewController& self) { self.didEnterBackground(); }),
+        weakly([](JVCameraNewPlaybackViewController& self) { self.willEnterForeground(); }));
 }
 
-void JVCameraNewPlaybackViewController::removeNotifications()
-{
-    for (auto token : m_tokens)
-        NSNotificationCenter::defaultCenter().removeObserver(token);
-    m_tokens.clear();
-}
+void JVCameraNewPlaybackViewController::removeNotifications() { m_lifecycle.stop(); }
 
 void JVCameraNewPlaybackViewController::didEnterBackground()
 {

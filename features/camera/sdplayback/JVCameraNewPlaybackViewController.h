@@ -20,6 +20,7 @@
 
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
@@ -124,6 +125,6 @@ private:
     std::shared_ptr<JVCameraLoadingView> m_formatView;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<NSTimer> m_backgroundTimer;
-    std::vector<NSNotificationCenter::Token> m_tokens;
+    JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
 };

@@ -125,6 +125,14 @@ TEST_F(CameraCloudPageTest, ARunningPlanPlaysTheNewestDayWithItsDaysBarAndEvents
     EXPECT_EQ(firstBandMs(), std::uint64_t(presenter->timeSliceModels().front().startTime) * 1000)
         << "the newest day plays from its first piece";
     ASSERT_NO_FATAL_FAILURE([&] { ASSERT_TRUE(presenter->isPlaying()); }());
+    // The view draws on its display link (the platform clock): the first
+    // picture on screen, then the stream holds.
+    auto video = presenter->cloudManager()->videoView();
+    for (int i = 0; i < 200 && !video->presentedImage(); ++i) {
+        clock->advance(0.01);
+        NSRunLoop::runUntil([&] { return video->presentedImage() != nullptr; }, 0.01);
+    }
+    ASSERT_TRUE(video->presentedImage());
     presenter->pausePlay(nullptr);
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cloudstorage_entry")));
     for (const auto& text : presenter->dateStrs())
