@@ -4,6 +4,7 @@
 
 #include "features/camera/message/JVDetectMediaCell.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -42,11 +43,7 @@ std::string twoDigits(long day)
 
 template<class F> auto JVCameraDetectViewController::weakly(F f)
 {
-    std::weak_ptr<JVCameraDetectViewController> weak = sharedFromThis<JVCameraDetectViewController>();
-    return [weak, f](auto&&... args) {
-        if (auto self = weak.lock())
-            f(*self, std::forward<decltype(args)>(args)...);
-    };
+    return jv_camera_weakly(sharedFromThis<JVCameraDetectViewController>(), f);
 }
 
 void JVCameraDetectViewController::viewDidLoad()

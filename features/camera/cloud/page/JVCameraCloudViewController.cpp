@@ -2,6 +2,7 @@
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
 #include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -30,11 +31,7 @@ enum ToolIndex : long { kPause = 0, kSound = 1, kSnapshot = 2, kRecord = 3 };
 
 template<class F> auto JVCameraCloudViewController::weakly(F f)
 {
-    std::weak_ptr<JVCameraCloudViewController> weak = sharedFromThis<JVCameraCloudViewController>();
-    return [weak, f](auto&&... args) {
-        if (auto self = weak.lock())
-            f(*self, std::forward<decltype(args)>(args)...);
-    };
+    return jv_camera_weakly(sharedFromThis<JVCameraCloudViewController>(), f);
 }
 
 JVCameraCloudViewController::JVCameraCloudViewController() = default;
@@ -43,8 +40,6 @@ JVCameraCloudViewController::~JVCameraCloudViewController()
 {
     if (m_timer)
         m_timer->invalidate();
-    for (auto token : m_tokens)
-        NSNotificationCenter::defaultCenter().removeObserver(token);
 }
 
 const std::shared_ptr<JVCameraCloudPresenter>& JVCameraCloudViewController::presenter()
@@ -68,17 +63,7 @@ void JVCameraCloudViewController::viewDidLoad()
 
 void JVCameraCloudViewController::setUpNav()
 {
-    setJv_topBarBackgroundColor(*this, UIColor::clearColor());
-    setJv_topBarSeparatorAlpha(*this, 0);
-    if (auto back = jv_naviPresentBackItem(*this)) {
-        back->setNormalTintColor(UIColor::whiteColor());
-        setJv_topBarBackItem(*this, back);
-    }
-    auto center = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-        make.normalTitle(jv_localized("ipc_cloudstorage_entry")).normalTintColor(UIColor::whiteColor())
-            .titleFont(UIFont::systemFontOfSize(17)).userInteractionEnabled(false);
-    });
-    setJv_topBarCenterItem(*this, center);
+    jv_camera_setClearNavigationBar(*this, jv_localized("ipc_cloudstorage_entry"));
 }
 
 void JVCameraCloudViewController::setupUI()
@@ -116,15 +101,8 @@ void JVCameraCloudViewController::setupUI()
 
     double barTop = stripTop + kStripHeight;
     m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, barTop, w, kTimeBarHeight });
-    m_timeLine->setBackgroundColor(UIColor::clearColor());
     m_timeLine->setDelegate(sharedFromThis<JVCameraCloudViewController>());
-    m_timeLine->setPrevDayLimit(true);
-    m_timeLine->setNextDayLimit(true);
-    m_timeLine->setTimeBarHeight(24);
-    m_timeLine->setShowShortLine(true);
-    m_timeLine->setTimeStringTop(6);
-    m_timeLine->setSpacePerUnit(90);
-    m_timeLine->setAccessibilityIdentifier("jarvo_ipc_cloud_timeline");
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_cloud_timeline");
     view()->addSubview(m_timeLine);
 
     double barH = JV_IsNotchScreen() ? 102 : 68;
@@ -645,41 +623,20 @@ void JVCameraCloudViewController::recordAction()
 
 void JVCameraCloudViewController::showRecordingAlert(std::function<void(bool)> decided)
 {
-    if (!presenter()->isRecording()) {
-        decided(true);
-        return;
-    }
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
-        jv_localized("ipc_video_end_recording"), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") },
-        jv_localized("cancel"), weakly([decided](JVCameraCloudViewController& self, const JVAlertView::Ptr&, long index) {
-            if (index != 1) {
-                decided(false);
-                return;
-            }
-            self.recordAction();
-            decided(true);
-        }));
+    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "ipc_video_end_recording",
+        weakly([](JVCameraCloudViewController& self) { self.recordAction(); }), std::move(decided));
 }
 
 // --- Interruptions -----------------------------------------------------------------
 
 void JVCameraCloudViewController::addNotifications()
 {
-    removeNotifications();
-    auto& center = NSNotificationCenter::defaultCenter();
-    auto self = sharedFromThis<JVCameraCloudViewController>();
-    m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
-        weakly([](JVCameraCloudViewController& page, const NSNotification&) { page.didEnterBackground(); })));
-    m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
-        weakly([](JVCameraCloudViewController& page, const NSNotification&) { page.willEnterForeground(); })));
+    m_lifecycle.observe(sharedFromThis<JVCameraCloudViewController>(),
+        weakly([](JVCameraCloudViewController& self) { self.didEnterBackground(); }),
+        weakly([](JVCameraCloudViewController& self) { self.willEnterForeground(); }));
 }
 
-void JVCameraCloudViewController::removeNotifications()
-{
-    for (auto token : m_tokens)
-        NSNotificationCenter::defaultCenter().removeObserver(token);
-    m_tokens.clear();
-}
+void JVCameraCloudViewController::removeNotifications() { m_lifecycle.stop(); }
 
 void JVCameraCloudViewController::didEnterBackground()
 {

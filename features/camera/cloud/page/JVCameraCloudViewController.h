@@ -27,6 +27,7 @@
 #include "features/camera/cloud/views/JVCameraCloudStateView.h"
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/lists/UICollectionView.h"
@@ -137,7 +138,7 @@ private:
     std::shared_ptr<UIView> m_expiredView;
     std::shared_ptr<UIView> m_noDataCover;
     std::shared_ptr<NSTimer> m_timer;
-    std::vector<NSNotificationCenter::Token> m_tokens;
+    JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
     bool m_isDisappeared { false };
     bool m_controlsEnabled { false };

@@ -3,6 +3,7 @@
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -46,7 +47,17 @@ void JVCameraViewController::openEntry(Entry entry)
         return;
     auto model = device->deviceModel();
     switch (entry) {
-    case Entry::Cloud: delegate->deviceGotoCameraCloudStoragePanel(model); break;
+    case Entry::Cloud: {
+        delegate->deviceGotoCameraCloudStoragePanel(model);
+        // The cloud page plays through the camera's own player: the live
+        // link goes half a second later, and comes back on return.
+        std::weak_ptr<JVCameraPresenter> weak = presenter();
+        DispatchQueue::main()->after(0.5, [weak] {
+            if (auto p = weak.lock())
+                p->disConnect();
+        });
+        break;
+    }
     case Entry::Playback: delegate->deviceGotoCameraNewPlayBackPanel(model); break;
     case Entry::Messages: delegate->deviceGotoCameraMessageCenterPanel(model); break;
     case Entry::Album: delegate->deviceGotoPhotoLibrary(model); break;

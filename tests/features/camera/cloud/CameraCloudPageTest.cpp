@@ -1,6 +1,6 @@
 // The cloud playback page, made by its route name, against the local
 // cloud's seeded plans: a running plan plays the newest day with its days,
-// bar and events (the reference picture, the first frame held), a tapped
+// bar and events (the reference picture of the page), a tapped
 // event plays from its start and a tapped day from its first piece; an
 // expired plan plays under a banner that goes after 6 s; no plan shows the
 // cover with its subscribe button; the background stops the stream and
@@ -143,9 +143,12 @@ TEST_F(CameraCloudPageTest, ARunningPlanPlaysTheNewestDayWithItsDaysBarAndEvents
         return true;
     }));
     page->updateTimeLine();
+    // The picture holds the page around the video; what the video shows
+    // is checked by its time code above (its drawing races the frames).
+    page->videoArea()->setHidden(true);
     settle();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/cloud/reference",
-        "cloud_page_porch", testsupport::kVideoPictureLevels));
+        "cloud_page_porch"));
 }
 
 TEST_F(CameraCloudPageTest, AnEventPlaysFromItsStartAndADayFromItsFirstPiece)

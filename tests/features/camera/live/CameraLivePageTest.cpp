@@ -15,52 +15,12 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
-#include "tests/uikit/core/alert/AlertFixture.h"
+#include "tests/features/camera/live/CameraHeadlessFixture.h"
 
 namespace {
 
-struct CameraLivePage : alert_test::AlertTest {
-    void SetUp() override
-    {
-        AlertTest::SetUp();
-        devicekit::resetKit();
-        cache = JVHomeCacheService::sharedInstance();
-        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 4 }, { "name", "Home" } })) });
-        putCamera(true, false);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(4);
-        // The camera's configuration never comes: every connect fails.
-        JarvoSmartCamera::setConfigFetcher([this](const std::string&, const std::string&, auto done) {
-            ++fetches;
-            done(std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline")));
-        });
-        nav = std::make_shared<JVNavigationController>();
-        nav->pushViewController(std::make_shared<UIViewController>(), false);
-        window->setRootViewController(nav);
-        settle();
-    }
-    void TearDown() override
-    {
-        page.reset();
-        window->setRootViewController(nullptr);
-        settle();
-        JarvoSmartCamera::setConfigFetcher(nullptr);
-        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
-        devicekit::resetKit();
-        AlertTest::TearDown();
-    }
-    void putCamera(bool online, bool asleep)
-    {
-        Value json = devicekit::deviceJSON("live-cam");
-        json.set("name", "Porch camera");
-        json.set("isOnline", online);
-        json.set("schema", cameralive::ptzSchema().toJSON());
-        Value dps = cameralive::ptzPoints();
-        dps.set("105", asleep);
-        json.set("dps", dps);
-        json.set("skills", Value::dict({ { "p2pType", 2 } }));
-        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 4);
-        cache->drain();
-    }
+struct CameraLivePage : CameraHeadlessFixture {
+    void releasePage() override { page.reset(); }
     void open()
     {
         auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId("live-cam", "commonCamera2");
@@ -71,10 +31,7 @@ struct CameraLivePage : alert_test::AlertTest {
     }
     unsigned state() { return page->presenter()->connectState(); }
 
-    std::shared_ptr<JVHomeCacheService> cache;
-    std::shared_ptr<JVNavigationController> nav;
     std::shared_ptr<JVCameraViewController> page;
-    int fetches { 0 };
 };
 
 } // namespace

@@ -1,0 +1,247 @@
+#include "features/camera/album/JVPhotoPickerController.h"
+
+#include <algorithm>
+
+#include "features/camera/album/JVCameraResourceItemCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVPhotoPickerController);
+
+namespace {
+constexpr const char* kCell = "cell";
+constexpr const char* kHeader = "header";
+} // namespace
+
+void JVPhotoPickerController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    auto background = m_dark ? UIColor::blackColor() : UIColor::whiteColor();
+    view()->setBackgroundColor(background);
+    setUpNav();
+    m_layout = std::make_shared<UICollectionViewFlowLayout>();
+    m_layout->setMinimumInteritemSpacing(kSpace);
+    m_layout->setMinimumLineSpacing(kSpace);
+    m_grid = std::make_shared<UICollectionView>(CGRect {}, m_layout);
+    m_grid->setBackgroundColor(background);
+    // The grid keeps a 5 pt margin round its items.
+    m_layout->setSectionInset({ 0, kSpace, kSpace, kSpace });
+    m_grid->registerClass<JVCameraResourceItemCell>(kCell);
+    m_grid->registerSupplementaryClass<JVCameraResourceViewHeader>(UICollectionElementKindSectionHeader, kHeader);
+    m_grid->setDataSource(sharedFromThis<JVPhotoPickerController>());
+    m_grid->setDelegate(sharedFromThis<JVPhotoPickerController>());
+    view()->addSubview(m_grid);
+    m_noData = std::make_shared<UILabel>();
+    m_noData->setText(jv_localized("ipc_album_no_data"));
+    m_noData->setTextColor(m_dark ? UIColor::colorWithWhite(1, 0.6) : JV_HexColor(0x999999));
+    m_noData->setFont(UIFont::systemFontOfSize(15));
+    m_noData->setTextAlignment(NSTextAlignment::Center);
+    m_noData->setHidden(true);
+    view()->addSubview(m_noData);
+    m_bar = std::make_shared<UIView>();
+    m_bar->setBackgroundColor(background);
+    m_bar->setHidden(true);
+    m_delete = std::make_shared<UIButton>();
+    m_delete->setTitle(jv_localized("jv_delete"), UIControlStateNormal);
+    m_delete->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
+    m_delete->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);
+    m_delete->setAccessibilityIdentifier("jarvo_ipc_album_delete");
+    std::weak_ptr<JVPhotoPickerController> weak = sharedFromThis<JVPhotoPickerController>();
+    m_delete->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->deleteAction();
+    }, UIControlEventTouchUpInside);
+    m_bar->addSubview(m_delete);
+    view()->addSubview(m_bar);
+}
+
+void JVPhotoPickerController::setUpNav()
+{
+    auto tint = m_dark ? UIColor::whiteColor() : JV_HexColor(0x333333);
+    setJv_topBarBackgroundColor(*this, m_dark ? UIColor::blackColor() : UIColor::whiteColor());
+    auto center = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_album_settings")).normalTintColor(tint).titleFont(UIFont::systemFontOfSize(17))
+            .userInteractionEnabled(false);
+    });
+    setJv_topBarCenterItem(*this, center);
+    setSelecting(false);
+}
+
+void JVPhotoPickerController::setSelecting(bool selecting)
+{
+    m_selecting = selecting;
+    auto tint = m_dark ? UIColor::whiteColor() : JV_HexColor(0x333333);
+    auto right = JVNavigationBarItem::itemWithTitle(jv_localized(selecting ? "jv_ez_select_all" : "ipc_confirm_select"));
+    right->setNormalTintColor(tint);
+    right->setAccessibilityIdentifier(selecting ? "jarvo_ipc_album_select_all" : "jarvo_ipc_album_select");
+    setJv_topBarRightItem(*this, right);
+    if (selecting) {
+        auto cancel = JVNavigationBarItem::itemWithTitle(jv_localized("ipc_confirm_cancel"));
+        cancel->setNormalTintColor(tint);
+        setJv_topBarBackItem(*this, cancel);
+    } else if (auto back = jv_naviPresentBackItem(*this)) {
+        back->setNormalTintColor(tint);
+        setJv_topBarBackItem(*this, back);
+    }
+    if (m_bar) {
+        m_bar->setHidden(!selecting);
+        updateDeleteButton();
+    }
+    if (view())
+        view()->setNeedsLayout();
+}
+
+void JVPhotoPickerController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    fetchAssetModels();
+}
+
+void JVPhotoPickerController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect b = view()->bounds();
+    double top = JV_NaviBarHeight(), barH = JV_IsNotchScreen() ? 91 : 57;
+    double gridH = std::max(0.0, b.size.height - top - (m_selecting ? barH : 0));
+    m_grid->setFrame({ 0, top, b.size.width, gridH });
+    double side = (b.size.width - double(kColumns + 1) * kSpace) / double(kColumns);
+    m_layout->setItemSize({ side, side });
+    m_layout->setHeaderReferenceSize({ b.size.width, 40 });
+    m_noData->setFrame(m_grid->frame());
+    m_bar->setFrame({ 0, b.size.height - barH, b.size.width, barH });
+    m_delete->setFrame({ (b.size.width - 120) / 2, (barH - 32) / 2, 120, 32 });
+}
+
+void JVPhotoPickerController::fetchAssetModels()
+{
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    m_sections = album.fetchAllResources(m_devId.empty() ? std::nullopt : std::optional(m_devId));
+    m_resources.clear();
+    for (const auto& day : m_sections)
+        m_resources.insert(m_resources.end(), day.dataItems.begin(), day.dataItems.end());
+    m_noData->setHidden(!m_resources.empty());
+    m_grid->reloadData();
+}
+
+std::size_t JVPhotoPickerController::flatIndex(const NSIndexPath& ip) const
+{
+    std::size_t index = 0;
+    for (long s = 0; s < ip.section() && std::size_t(s) < m_sections.size(); ++s)
+        index += m_sections[std::size_t(s)].dataItems.size();
+    return index + std::size_t(ip.item());
+}
+
+void JVPhotoPickerController::toggleItem(std::size_t index)
+{
+    if (!m_selecting || index >= m_resources.size())
+        return;
+    m_resources[index].isSelected = !m_resources[index].isSelected;
+    updateDeleteButton();
+    m_grid->reloadData();
+}
+
+void JVPhotoPickerController::updateDeleteButton()
+{
+    auto chosen = std::count_if(m_resources.begin(), m_resources.end(), [](const auto& item) { return item.isSelected; });
+    m_delete->setEnabled(chosen > 0);
+    m_delete->setTitle(jv_localized("jv_delete") + (chosen > 0 ? " (" + std::to_string(chosen) + ")" : std::string()),
+        UIControlStateNormal);
+}
+
+void JVPhotoPickerController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    if (!m_selecting) {
+        setSelecting(true);
+        m_grid->reloadData();
+        return;
+    }
+    for (auto& item : m_resources)
+        item.isSelected = true;
+    updateDeleteButton();
+    m_grid->reloadData();
+}
+
+void JVPhotoPickerController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_selecting) {
+        for (auto& item : m_resources)
+            item.isSelected = false;
+        setSelecting(false);
+        m_grid->reloadData();
+        return;
+    }
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void JVPhotoPickerController::deleteAction()
+{
+    bool any = std::any_of(m_resources.begin(), m_resources.end(), [](const auto& item) { return item.isSelected; });
+    if (!any)
+        return;
+    std::weak_ptr<JVPhotoPickerController> weak = sharedFromThis<JVPhotoPickerController>();
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("ipc_album_delete_hint"), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_delete") },
+        jv_localized("action_cancel"), [weak](const JVAlertView::Ptr&, long index) {
+            if (auto self = weak.lock(); self && index == 1)
+                self->deleteSelected();
+        });
+}
+
+void JVPhotoPickerController::deleteSelected()
+{
+    std::vector<JarvoCameraPhotoItem> chosen;
+    for (const auto& item : m_resources)
+        if (item.isSelected)
+            chosen.push_back(item);
+    JarvoCameraPhotoStorage::sharedStorage().removeItemsInArray(chosen);
+    setSelecting(false);
+    fetchAssetModels();
+}
+
+long JVPhotoPickerController::numberOfSectionsInCollectionView(UICollectionView&) { return long(m_sections.size()); }
+
+long JVPhotoPickerController::collectionView_numberOfItemsInSection(UICollectionView&, long section)
+{
+    return section < long(m_sections.size()) ? long(m_sections[std::size_t(section)].dataItems.size()) : 0;
+}
+
+std::shared_ptr<UICollectionViewCell> JVPhotoPickerController::collectionView_cellForItemAtIndexPath(UICollectionView& grid,
+    const NSIndexPath& ip)
+{
+    auto cell = grid.dequeueReusableCellWithReuseIdentifier_forIndexPath(kCell, ip);
+    std::size_t index = flatIndex(ip);
+    if (auto item = std::dynamic_pointer_cast<JVCameraResourceItemCell>(cell); item && index < m_resources.size()) {
+        const auto& resource = m_resources[index];
+        std::string thumbnail = resource.thumbnail.empty()
+            ? std::string()
+            : JarvoCameraPhotoStorage::sharedStorage().absolutePath(resource.thumbnail);
+        item->render(resource, thumbnail, m_selecting);
+    }
+    return cell;
+}
+
+std::shared_ptr<UICollectionReusableView> JVPhotoPickerController::collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+    UICollectionView& grid, const std::string& kind, const NSIndexPath& ip)
+{
+    auto view = grid.dequeueReusableSupplementaryViewOfKind_withReuseIdentifier_forIndexPath(kind, kHeader, ip);
+    if (auto header = std::dynamic_pointer_cast<JVCameraResourceViewHeader>(view); header && ip.section() < long(m_sections.size())) {
+        header->titleLabel()->setText(m_sections[std::size_t(ip.section())].dateString);
+        header->titleLabel()->setTextColor(m_dark ? UIColor::whiteColor() : JV_HexColor(0x333333));
+    }
+    return view;
+}
+
+void JVPhotoPickerController::collectionView_didSelectItemAtIndexPath(UICollectionView& grid, const NSIndexPath& ip)
+{
+    grid.deselectItemAtIndexPath_animated(ip, false);
+    toggleItem(flatIndex(ip));
+}

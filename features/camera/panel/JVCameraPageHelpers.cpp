@@ -1,0 +1,73 @@
+#include "features/camera/panel/JVCameraPageHelpers.h"
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& title)
+{
+    setJv_topBarBackgroundColor(page, UIColor::clearColor());
+    setJv_topBarSeparatorAlpha(page, 0);
+    if (auto back = jv_naviPresentBackItem(page)) {
+        back->setNormalTintColor(UIColor::whiteColor());
+        setJv_topBarBackItem(page, back);
+    }
+    auto center = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(title).normalTintColor(UIColor::whiteColor()).titleFont(UIFont::systemFontOfSize(17))
+            .userInteractionEnabled(false);
+    });
+    setJv_topBarCenterItem(page, center);
+}
+
+void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, std::function<void()> stopRecording,
+    std::function<void(bool)> decided)
+{
+    if (!recording) {
+        decided(true);
+        return;
+    }
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
+        jv_localized(messageKey), nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
+        [stopRecording, decided](const JVAlertView::Ptr&, long index) {
+            if (index != 1) {
+                decided(false);
+                return;
+            }
+            if (stopRecording)
+                stopRecording();
+            decided(true);
+        });
+}
+
+void jv_camera_styleDayTimeBar(JVCameraTimeLineScrollView& bar, const std::string& identifier)
+{
+    bar.setBackgroundColor(UIColor::clearColor());
+    bar.setPrevDayLimit(true);
+    bar.setNextDayLimit(true);
+    bar.setTimeBarHeight(24);
+    bar.setShowShortLine(true);
+    bar.setTimeStringTop(6);
+    bar.setSpacePerUnit(90);
+    bar.setAccessibilityIdentifier(identifier);
+}
+
+void JVCameraAppLifecycle::observe(const std::shared_ptr<NSObject>& owner, std::function<void()> background,
+    std::function<void()> foreground)
+{
+    stop();
+    auto& center = NSNotificationCenter::defaultCenter();
+    m_tokens.push_back(center.addObserver(owner, UIApplicationDidEnterBackgroundNotification,
+        [background](const NSNotification&) { background(); }));
+    m_tokens.push_back(center.addObserver(owner, UIApplicationWillEnterForegroundNotification,
+        [foreground](const NSNotification&) { foreground(); }));
+}
+
+void JVCameraAppLifecycle::stop()
+{
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+    m_tokens.clear();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the camera pages share besides their base class: a block that runs
+// only while its page lives, the clear navigation bar with a white back
+// item and title, the question before a recording is ended, the day's
+// time bar as the playback pages style it, and the background and
+// foreground observers a playing page keeps.
+//
+//   button->addTarget(jv_camera_weakly(self, [](Page& page, UIControl&) { page.snap(); }), UIControlEventTouchUpInside);
+//   m_lifecycle.observe(self, [weak] { ... background ... }, [weak] { ... foreground ... });
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
+
+// `f(page, args...)` while the page lives; nothing once it is gone.
+template<class Page, class F> auto jv_camera_weakly(const std::shared_ptr<Page>& page, F f)
+{
+    std::weak_ptr<Page> weak = page;
+    return [weak, f](auto&&... args) {
+        if (auto self = weak.lock())
+            f(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
+// A clear bar without separator, a white back item and a white title.
+void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& title);
+// Runs `decided(true)` at once unless `recording`; otherwise asks with the
+// localised `messageKey` first: "Confirm" runs `stopRecording` and then
+// `decided(true)`, "cancel" `decided(false)`.
+void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, std::function<void()> stopRecording,
+    std::function<void(bool)> decided);
+// The playback pages' bar: clear, held within the day, 24 pt bar with short
+// marks, times 6 pt from the top, 90 pt per mark.
+void jv_camera_styleDayTimeBar(JVCameraTimeLineScrollView& bar, const std::string& identifier);
+
+// The application's background and foreground notifications for one page.
+class JVCameraAppLifecycle {
+public:
+    ~JVCameraAppLifecycle() { stop(); }
+    void observe(const std::shared_ptr<NSObject>& owner, std::function<void()> background, std::function<void()> foreground);
+    void stop();
+
+private:
+    std::vector<NSNotificationCenter::Token> m_tokens;
+};

@@ -1,0 +1,673 @@
+#include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+
+#include "features/camera/panel/JVCameraPageHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVCameraNewPlaybackViewController);
+
+namespace {
+constexpr double kDateHeight = 46;
+constexpr double kTimeBarHeight = 74;
+// The card states the page acts on (data point 110).
+constexpr unsigned kCardAbnormal = 2;
+constexpr unsigned kCardFormatting = 4;
+constexpr unsigned kCardNone = 5;
+} // namespace
+
+template<class F> auto JVCameraNewPlaybackViewController::weakly(F f)
+{
+    return jv_camera_weakly(sharedFromThis<JVCameraNewPlaybackViewController>(), f);
+}
+
+JVCameraNewPlaybackViewController::~JVCameraNewPlaybackViewController()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    cancelBackgroundDisconnect();
+}
+
+const std::shared_ptr<JVCameraPresenter>& JVCameraNewPlaybackViewController::presenter()
+{
+    if (!m_presenter)
+        m_presenter = JVCameraPresenter::initWithDevid(devId());
+    return m_presenter;
+}
+
+std::shared_ptr<JarvoSmartCamera> JVCameraNewPlaybackViewController::currentCamera() const
+{
+    return m_presenter ? m_presenter->camera() : nullptr;
+}
+
+// --- Screen ----------------------------------------------------------------------
+
+void JVCameraNewPlaybackViewController::viewDidLoad()
+{
+    JVBaseCameraViewController::viewDidLoad();
+    setJv_topBarPopGestureType(*this, 0);
+    setUpNav();
+    setupUI();
+    enableAllControl(false);
+}
+
+void JVCameraNewPlaybackViewController::setUpNav()
+{
+    jv_camera_setClearNavigationBar(*this, presenter()->naviTitle());
+}
+
+void JVCameraNewPlaybackViewController::setupUI()
+{
+    double w = JV_ScreenWidth(), h = JV_ScreenHeight(), top = JV_NaviBarHeight();
+    double videoH = w * 9 / 16;
+    view()->setBackgroundColor(UIColor::blackColor());
+    view()->setClipsToBounds(true);
+    m_videoArea = std::make_shared<UIView>(CGRect { 0, top, w, videoH });
+    m_videoArea->setBackgroundColor(UIColor::blackColor());
+    m_videoArea->setClipsToBounds(true);
+    m_videoArea->setAccessibilityIdentifier("jarvo_ipc_video");
+    view()->addSubview(m_videoArea);
+    m_statusView = std::make_shared<JVCameraNewStatusView>();
+    m_statusView->setFrame({ 0, top, w, videoH });
+    m_statusView->setBackgroundColor(UIColor::blackColor());
+    m_statusView->setHidden(true);
+    m_statusView->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
+    view()->addSubview(m_statusView);
+
+    m_soundButton = std::make_shared<UIButton>(CGRect { 0, top + videoH - 46, 46, 46 });
+    m_soundButton->setImage(jv_ipc_panel_imageNamed("jv_camera_playback_SoundOff"), UIControlStateNormal);
+    m_soundButton->setAccessibilityIdentifier("jarvo_ipc_playback_speaker_off");
+    m_soundButton->setAccessibilityLabel(jv_localized("ipc_panel_button_sound"));
+    m_soundButton->addTarget(weakly([](JVCameraNewPlaybackViewController& self, UIControl&) { self.soundAction(); }),
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_soundButton);
+
+    double dateTop = top + videoH;
+    auto back = std::make_shared<UIView>(CGRect { 0, dateTop, w, h - dateTop });
+    back->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    back->setUserInteractionEnabled(false);
+    view()->addSubview(back);
+    m_dateButton = std::make_shared<UIButton>(CGRect { 0, dateTop, w, kDateHeight });
+    m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
+    m_dateButton->addTarget(weakly([](JVCameraNewPlaybackViewController& self, UIControl&) { self.dateButtonAction(); }),
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_dateButton);
+
+    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, dateTop + kDateHeight, w, kTimeBarHeight });
+    m_timeLine->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    view()->addSubview(m_timeLine);
+
+    double barH = JV_IsNotchScreen() ? 102 : 68;
+    m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
+    m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    auto self = sharedFromThis<JVCameraNewPlaybackViewController>();
+    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_snapshot"), self,
+        [](JVCameraNewPlaybackViewController& page) { page.snapAction(); });
+    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_playback_pause"), self,
+        [](JVCameraNewPlaybackViewController& page) {
+            if (page.presenter()->isPlaybackPaused())
+                page.resumeAction();
+            else
+                page.pauseAction();
+        });
+    m_controlBar->addItemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_record"), self,
+        [](JVCameraNewPlaybackViewController& page) { page.recordAction(); });
+    auto buttons = m_controlBar->itemButtons();
+    const char* ids[] = { "jarvo_ipc_playback_snap", "jarvo_ipc_playback_pause", "jarvo_ipc_playback_record_off" };
+    const char* labels[] = { "ipc_panel_button_screenshot", "ipc_panel_button_pause", "ipc_panel_button_record" };
+    for (std::size_t i = 0; i < buttons.size() && i < 3; ++i) {
+        buttons[i]->setAccessibilityIdentifier(ids[i]);
+        buttons[i]->setAccessibilityLabel(jv_localized(labels[i]));
+    }
+    view()->addSubview(m_controlBar);
+
+    m_noCardCover = std::make_shared<UIView>(CGRect { 0, dateTop, w, h - dateTop });
+    m_noCardCover->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    auto noCard = std::make_shared<UILabel>();
+    noCard->setText(jv_localized("pps_no_sdcard"));
+    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
+    noCard->setFont(UIFont::systemFontOfSize(15));
+    noCard->setTextAlignment(NSTextAlignment::Center);
+    noCard->setFrame({ 0, 60, w, 24 });
+    m_noCardCover->addSubview(noCard);
+    m_noCardCover->setHidden(true);
+    view()->addSubview(m_noCardCover);
+
+    m_calendar = std::make_shared<JVCameraBlackCalendarView>(CGRect { 0, top, w, h - top }, false);
+    m_calendar->setDataSource(sharedFromThis<JVCameraNewPlaybackViewController>());
+    m_calendar->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
+    m_calendar->setHidden(true);
+    view()->addSubview(m_calendar);
+    updateDate();
+}
+
+void JVCameraNewPlaybackViewController::viewWillAppear(bool animated)
+{
+    JVBaseCameraViewController::viewWillAppear(animated);
+    presenter()->setPlayMode(2);
+    addNotifications();
+    observePresenter();
+    if (presenter()->connectState() != JVCameraConnectStateConnected)
+        startStream();
+    if (!m_timer)
+        m_timer = NSTimer::scheduledTimer(1, true,
+            weakly([](JVCameraNewPlaybackViewController& self) { self.updateTimeLine(); }));
+}
+
+void JVCameraNewPlaybackViewController::viewWillDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewWillDisappear(animated);
+    removeNotifications();
+    if (presenter()->isRecording())
+        stopRecord();
+    presenter()->stopPlayback();
+}
+
+void JVCameraNewPlaybackViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    showRecordingAlert(weakly([](JVCameraNewPlaybackViewController& self, bool leave) {
+        if (!leave)
+            return;
+        if (self.m_timer)
+            self.m_timer->invalidate();
+        self.m_timer = nullptr;
+        self.cancelBackgroundDisconnect();
+        self.presenter()->enableMuted(true, nullptr);
+        self.presenter()->resetPlayback();
+        if (auto nav = self.navigationController())
+            nav->popViewControllerAnimated(true);
+    }));
+}
+
+// --- States ------------------------------------------------------------------------
+
+void JVCameraNewPlaybackViewController::observePresenter()
+{
+    presenter()->setConnectStateObserver(weakly([](JVCameraNewPlaybackViewController& self, unsigned state) {
+        self.onConnectState(state);
+    }));
+    presenter()->setPlaybackStateObserver(weakly([](JVCameraNewPlaybackViewController& self, unsigned state) {
+        if (state == JVCameraPlaybackStateNoData || state == JVCameraPlaybackStateReady) {
+            if (state == JVCameraPlaybackStateReady)
+                self.updateDate();
+            self.updateSources();
+        }
+        self.updatePlaybackState();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::startStream()
+{
+    if (!presenter()->isOnline()) {
+        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("title_device_offline"));
+        return;
+    }
+    if (presenter()->isSleep()) {
+        m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+        return;
+    }
+    if (presenter()->connectState() == JVCameraConnectStateConnected) {
+        onConnectSuccess();
+        return;
+    }
+    presenter()->connect();
+}
+
+void JVCameraNewPlaybackViewController::onConnectState(unsigned state)
+{
+    switch (state) {
+    case JVCameraConnectStateConnecting:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_errmsg_stream_connect"));
+        enableAllControl(false);
+        break;
+    case JVCameraConnectStateFailed:
+    case JVCameraConnectStateDisconnected:
+        if (presenter()->isSleep())
+            m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+        else
+            m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_errmsg_stream_connectfail"));
+        if (presenter()->isRecording())
+            stopRecord();
+        enableAllControl(false);
+        break;
+    case JVCameraConnectStateConnected:
+        if (!hasDisappeared())
+            onConnectSuccess();
+        break;
+    case JVCameraConnectStateWoken:
+        if (auto nav = navigationController(); nav && nav->topViewController().get() == this)
+            startStream();
+        break;
+    default:
+        break;
+    }
+}
+
+void JVCameraNewPlaybackViewController::onConnectSuccess()
+{
+    if (presenter()->sdCardState() == kCardAbnormal)
+        askToFormat();
+    unsigned state = presenter()->playbackState();
+    if (state == JVCameraPlaybackStateIdle || state == JVCameraPlaybackStateNoData) {
+        presenter()->getPlaybackTimeSlices();
+    } else if (state == JVCameraPlaybackStateStopped) {
+        updateDate();
+        updateSources();
+        startPlayback();
+    } else {
+        updatePlaybackState();
+    }
+}
+
+bool JVCameraNewPlaybackViewController::checkSDCardState()
+{
+    auto device = smartDevice();
+    if (device && device->deviceModel() && !device->deviceModel()->parentId().empty()) {
+        bool exists = presenter()->existStorage();
+        m_noCardCover->setHidden(exists);
+        return exists;
+    }
+    unsigned card = presenter()->sdCardState();
+    m_noCardCover->setHidden(card != kCardNone);
+    switch (card) {
+    case kCardAbnormal:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_errmsg_record_play_failed"));
+        return false;
+    case kCardFormatting:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_status_sdcard_format"));
+        return false;
+    case kCardNone:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("pps_no_sdcard"));
+        return false;
+    default:
+        return true;
+    }
+}
+
+void JVCameraNewPlaybackViewController::updatePlaybackState()
+{
+    if (!checkSDCardState()) {
+        enableAllControl(false);
+        return;
+    }
+    switch (presenter()->playbackState()) {
+    case JVCameraPlaybackStateLoading:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_status_stream"));
+        enableAllControl(false);
+        break;
+    case JVCameraPlaybackStateNoData:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_playback_no_records_today"));
+        enableAllControl(false);
+        break;
+    case JVCameraPlaybackStateReady:
+        startPlayback();
+        break;
+    case JVCameraPlaybackStatePlaying:
+        presenter()->showVideoInView(m_videoArea);
+        enableAllControl(true);
+        updateToolBar();
+        m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
+        fireTimer();
+        break;
+    case JVCameraPlaybackStateFinished:
+        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_video_end"));
+        if (presenter()->isRecording())
+            stopRecord();
+        enableAllControl(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void JVCameraNewPlaybackViewController::startPlayback()
+{
+    presenter()->startPlayback(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_status_stream_failed"));
+        else
+            self.updateToolBar();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)
+{
+    if (status == JVCameraStatusViewStatusClosed) {
+        if (!presenter()->isSupportSleep())
+            return;
+        if (presenter()->isShare()) {
+            JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+            return;
+        }
+        if (!presenter()->isSleep()) {
+            startStream();
+            return;
+        }
+        m_statusView->setStatus_text(JVCameraStatusViewStatusLoading, jv_localized("ipc_status_awake"));
+        presenter()->enableSleep(false, weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+            if (!error)
+                return;
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusClosed, jv_localized("ipc_errmsg_device_sleep_tip"));
+            self.toastError(error->localizedDescription());
+        }));
+    } else if (status == JVCameraStatusViewStatusFailed) {
+        startStream();
+    }
+}
+
+// --- Formatting --------------------------------------------------------------------
+
+void JVCameraNewPlaybackViewController::askToFormat()
+{
+    auto ask = [this](const char* text, std::function<void(JVCameraNewPlaybackViewController&)> next) {
+        JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler("",
+            jv_localized(text), nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_alert_confirm") },
+            jv_localized("jv_cancel"), weakly([next](JVCameraNewPlaybackViewController& self, const JVAlertView::Ptr&, long index) {
+                if (index == 1)
+                    next(self);
+            }));
+    };
+    // Formatting erases every recording on the card: it is asked twice.
+    ask("ipc_sdcard_state_abnormal_tip", [ask](JVCameraNewPlaybackViewController& self) {
+        (void)self;
+        ask("ipc_sdcard_format_again_tip", [](JVCameraNewPlaybackViewController& page) { page.doFormatAction(); });
+    });
+}
+
+void JVCameraNewPlaybackViewController::doFormatAction()
+{
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    presenter()->formatSDCardSuccess(
+        weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            if (error) {
+                self.toastError(error->localizedDescription());
+                return;
+            }
+            self.m_formatView = JVCameraLoadingView::make();
+            self.m_formatView->setProgress(1);
+        }),
+        weakly([](JVCameraNewPlaybackViewController& self, int percent) {
+            if (self.m_formatView)
+                self.m_formatView->setProgress(percent);
+        }),
+        weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+            if (self.m_formatView) {
+                if (!error)
+                    self.m_formatView->setProgress(100);
+                self.m_formatView->hide();
+            }
+            if (error) {
+                self.toastError(jv_localized("fail"));
+                return;
+            }
+            JVCameraToastView::showSuccess_inView(jv_localized("pps_format_succeed"), self.view());
+            self.m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("pps_format_succeed"));
+        }));
+}
+
+// --- Day and time bar --------------------------------------------------------------
+
+void JVCameraNewPlaybackViewController::updateDate()
+{
+    m_dateButton->setTitle(presenter()->playbackDate(), UIControlStateNormal);
+}
+
+void JVCameraNewPlaybackViewController::updateSources()
+{
+    JVCameraTimeLineSources sources;
+    for (const auto& slice : presenter()->playbackTimeSlices())
+        sources.push_back(std::make_shared<JVTimeLineSlice>(slice.startTimeIntervalSinceCurrentDay(),
+            slice.stopTimeIntervalSinceCurrentDay()));
+    m_timeLine->setSourceModels(std::move(sources));
+}
+
+void JVCameraNewPlaybackViewController::dateButtonAction()
+{
+    NSDateFormatter formatter;
+    formatter.setDateFormat("yyyy-MM-dd");
+    m_calendar->show(formatter.dateFromString(presenter()->playbackDate()));
+}
+
+std::optional<bool> JVCameraNewPlaybackViewController::calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&,
+    std::int64_t year, std::int64_t month, std::int64_t day)
+{
+    return presenter()->containsDate(year, month, day);
+}
+
+void JVCameraNewPlaybackViewController::calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year,
+    std::int64_t month)
+{
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    presenter()->getPlaybackDaysWithYear(year, month, weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>&) {
+        JXProgressUtils::hideHUDForView(self.view(), false);
+        if (auto grid = self.m_calendar->collectionView())
+            grid->reloadData();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&,
+    std::int64_t year, std::int64_t month, std::int64_t day, const NSDate&)
+{
+    m_calendar->hide();
+    showRecordingAlert(weakly([year, month, day](JVCameraNewPlaybackViewController& self, bool go) {
+        if (!go)
+            return;
+        self.presenter()->changeDate(year, month, day);
+        self.updateDate();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::fireTimer()
+{
+    m_count = 0;
+    if (m_timer)
+        m_timer->fire();
+    else
+        updateTimeLine();
+}
+
+void JVCameraNewPlaybackViewController::updateTimeLine()
+{
+    if (m_count > 0) {
+        --m_count;
+        return;
+    }
+    m_timeLine->setCurrentTime(double(presenter()->timeLineInterval()));
+}
+
+void JVCameraNewPlaybackViewController::timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&) { m_count = kHold; }
+
+void JVCameraNewPlaybackViewController::timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) { m_count = 2; }
+
+void JVCameraNewPlaybackViewController::timeLineView_didEndScrollingAtTime_inSource(JVCameraTimeLineScrollView&,
+    double seconds, const std::shared_ptr<JVCameraTimeLineViewSource>& source)
+{
+    // The bar's sources follow the presenter's slices one to one.
+    std::optional<JVCameraTimeSliceModel> slice;
+    if (source) {
+        const auto& slices = presenter()->playbackTimeSlices();
+        for (const auto& s : slices)
+            if (s.startTimeIntervalSinceCurrentDay() == source->startTimeIntervalSinceCurrentDay())
+                slice = s;
+    }
+    if (seconds >= 86399 || !slice || presenter()->isSleep()) {
+        fireTimer();
+        return;
+    }
+    m_count = kHold;
+    auto chosen = *slice;
+    showRecordingAlert(weakly([seconds, chosen](JVCameraNewPlaybackViewController& self, bool go) {
+        if (!go) {
+            self.fireTimer();
+            return;
+        }
+        self.enableAllControl(false);
+        self.presenter()->timeLineSeekAtTimeInterval(std::int64_t(seconds), chosen,
+            self.weakly([](JVCameraNewPlaybackViewController& page, const std::optional<NSError>& error) {
+                if (error)
+                    page.toastError(error->localizedDescription());
+            }));
+        self.m_count = 2;
+    }));
+}
+
+// --- Tools -------------------------------------------------------------------------
+
+void JVCameraNewPlaybackViewController::enableAllControl(bool enabled)
+{
+    m_controlBar->enableAllButton(enabled);
+    m_soundButton->setEnabled(enabled);
+}
+
+void JVCameraNewPlaybackViewController::updateToolBar()
+{
+    bool muted = presenter()->isMuted();
+    m_soundButton->setImage(jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"),
+        UIControlStateNormal);
+    m_soundButton->setAccessibilityIdentifier(muted ? "jarvo_ipc_playback_speaker_off" : "jarvo_ipc_playback_speaker_on");
+    auto buttons = m_controlBar->itemButtons();
+    if (buttons.size() < 3)
+        return;
+    bool recording = presenter()->isRecording();
+    bool paused = presenter()->isPlaybackPaused();
+    unsigned state = presenter()->playbackState();
+    buttons[kPause]->setImage(jv_ipc_panel_imageNamed(paused ? "jv_camera_playback_play" : "jv_camera_playback_pause"),
+        UIControlStateNormal);
+    buttons[kPause]->setAccessibilityIdentifier(paused ? "jarvo_ipc_playback_play" : "jarvo_ipc_playback_pause");
+    buttons[kRecord]->setImage(jv_ipc_panel_imageNamed(recording ? "jv_camera_tool_stop" : "jv_camera_tool_record"),
+        UIControlStateNormal);
+    buttons[kRecord]->setAccessibilityIdentifier(recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off");
+    bool live = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
+    m_controlBar->enableButton_atIndex(!recording && live, kSnapshot);
+    m_controlBar->enableButton_atIndex(!recording && state == JVCameraPlaybackStatePlaying, kPause);
+    m_controlBar->enableButton_atIndex(!paused && live, kRecord);
+    m_soundButton->setEnabled(!paused && live);
+}
+
+void JVCameraNewPlaybackViewController::soundAction()
+{
+    presenter()->enableMuted(!presenter()->isMuted(), weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        self.updateToolBar();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::snapAction()
+{
+    presenter()->snapShoot(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        else
+            JVCameraToastView::showSuccess_inView(jv_localized("ipc_snapshot_saved"), self.view());
+    }));
+}
+
+void JVCameraNewPlaybackViewController::pauseAction()
+{
+    showRecordingAlert(weakly([](JVCameraNewPlaybackViewController& self, bool go) {
+        if (!go)
+            return;
+        self.presenter()->pausePlayback(self.weakly([](JVCameraNewPlaybackViewController& page, const std::optional<NSError>& error) {
+            if (error)
+                page.toastError(error->localizedDescription());
+            page.updateToolBar();
+        }));
+    }));
+}
+
+void JVCameraNewPlaybackViewController::resumeAction()
+{
+    presenter()->resumePlayback(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        self.updateToolBar();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::recordAction()
+{
+    if (presenter()->isRecording()) {
+        stopRecord();
+        return;
+    }
+    presenter()->startRecord(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        self.updateToolBar();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::stopRecord()
+{
+    presenter()->stopRecord(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toastError(error->localizedDescription());
+        else
+            JVCameraToastView::showSuccess_inView(jv_localized("ipc_record_saved"), self.view());
+        self.updateToolBar();
+    }));
+}
+
+void JVCameraNewPlaybackViewController::showRecordingAlert(std::function<void(bool)> decided)
+{
+    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
+        weakly([](JVCameraNewPlaybackViewController& self) { self.stopRecord(); }), std::move(decided));
+}
+
+// --- Background --------------------------------------------------------------------
+
+void JVCameraNewPlaybackViewController::addNotifications()
+{
+    m_lifecycle.observe(sharedFromThis<JVCameraNewPlaybackViewController>(),
+        weakly([](JVCameraNewPlaybackViewController& self) { self.didEnterBackground(); }),
+        weakly([](JVCameraNewPlaybackViewController& self) { self.willEnterForeground(); }));
+}
+
+void JVCameraNewPlaybackViewController::removeNotifications() { m_lifecycle.stop(); }
+
+void JVCameraNewPlaybackViewController::didEnterBackground()
+{
+    if (presenter()->isRecording())
+        stopRecord();
+    presenter()->stopPlayback();
+    cancelBackgroundDisconnect();
+    std::weak_ptr<JVCameraPresenter> weak = presenter();
+    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
+        if (auto p = weak.lock())
+            p->disConnect();
+    });
+}
+
+void JVCameraNewPlaybackViewController::willEnterForeground()
+{
+    cancelBackgroundDisconnect();
+    startStream();
+}
+
+void JVCameraNewPlaybackViewController::cancelBackgroundDisconnect()
+{
+    if (m_backgroundTimer)
+        m_backgroundTimer->invalidate();
+    m_backgroundTimer = nullptr;
+}
+
+void JVCameraNewPlaybackViewController::toastError(const std::string& text)
+{
+    JVCameraToastView::showError_inView(text, view());
+}

@@ -1,0 +1,130 @@
+#pragma once
+// JVCameraNewPlaybackViewController: the recordings on a camera's SD card,
+// a day at a time: the video with its status overlay, the day's date (a
+// dark calendar where only recorded days can be picked), the time bar of
+// the day's slices and a tool bar (snapshot, pause, record, sound).
+//
+// It runs through one JVCameraPresenter in play mode 2: handed over by
+// the live page (setPresenter) or made for its devId. The card's state
+// decides first: no card shows a cover, a card being formatted or an
+// abnormal one a text; an abnormal card offers formatting, which asks a
+// second time (everything on the card goes) before it starts, and shows
+// its progress. In the background the stream stops and the connection
+// goes 5 s later (the platform clock); a return before that plays on.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
+#include "uikit/camera/status/JVCameraNewStatusView.h"
+#include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
+#include "uikit/camera/toolbar/JVCameraControlBar.h"
+
+class NSTimer;
+
+class JVCameraNewPlaybackViewController : public JVBaseCameraViewController,
+                                          public JVCameraNewStatusViewDelegate,
+                                          public JVCameraCalendarViewDataSource,
+                                          public JVCameraCalendarViewDelegate,
+                                          public JVCameraTimeLineScrollViewDelegate,
+                                          public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVCameraNewPlaybackViewController, JVBaseCameraViewController)
+public:
+    static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
+    static constexpr double kBackgroundDisconnectDelay = 5;
+    enum ToolIndex : long { kSnapshot = 0, kPause = 1, kRecord = 2 };
+
+    JVCameraNewPlaybackViewController() = default;
+    ~JVCameraNewPlaybackViewController() override;
+
+    void setPresenter(std::shared_ptr<JVCameraPresenter> presenter) { m_presenter = std::move(presenter); }
+    const std::shared_ptr<JVCameraPresenter>& presenter();
+    std::shared_ptr<JarvoSmartCamera> currentCamera() const override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+
+    void startStream();
+    void didEnterBackground();
+    void willEnterForeground();
+    void updateTimeLine();
+    void dateButtonAction();
+    void soundAction();
+    void snapAction();
+    void pauseAction();
+    void resumeAction();
+    void recordAction();
+    // The abnormal card's question, then the second one, then the format.
+    void askToFormat();
+    void showRecordingAlert(std::function<void(bool)> decided);
+
+    const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
+    const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
+    const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
+    const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar; }
+    const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
+    const std::shared_ptr<UIButton>& soundButton() const { return m_soundButton; }
+    const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
+    const std::shared_ptr<JVCameraLoadingView>& formatProgressView() const { return m_formatView; }
+    bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
+    std::int64_t count() const { return m_count; }
+
+    void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
+    std::optional<bool> calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&, std::int64_t year,
+        std::int64_t month, std::int64_t day) override;
+    void calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month) override;
+    void calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month,
+        std::int64_t day, const NSDate& date) override;
+    void timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&) override;
+    void timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) override;
+    void timeLineView_didEndScrollingAtTime_inSource(JVCameraTimeLineScrollView&, double seconds,
+        const std::shared_ptr<JVCameraTimeLineViewSource>& source) override;
+
+private:
+    void setUpNav();
+    void setupUI();
+    void observePresenter();
+    void onConnectState(unsigned state);
+    void onConnectSuccess();
+    void updatePlaybackState();
+    bool checkSDCardState();
+    void doFormatAction();
+    void startPlayback();
+    void stopRecord();
+    void updateDate();
+    void updateSources();
+    void updateToolBar();
+    void enableAllControl(bool enabled);
+    void fireTimer();
+    void addNotifications();
+    void removeNotifications();
+    void cancelBackgroundDisconnect();
+    void toastError(const std::string& text);
+    template<class F> auto weakly(F f);
+
+    std::shared_ptr<JVCameraPresenter> m_presenter;
+    std::shared_ptr<UIView> m_videoArea;
+    std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<UIButton> m_dateButton;
+    std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
+    std::shared_ptr<JVCameraBlackCalendarView> m_calendar;
+    std::shared_ptr<JVCameraControlBar> m_controlBar;
+    std::shared_ptr<UIButton> m_soundButton;
+    std::shared_ptr<UIView> m_noCardCover;
+    std::shared_ptr<JVCameraLoadingView> m_formatView;
+    std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<NSTimer> m_backgroundTimer;
+    JVCameraAppLifecycle m_lifecycle;
+    std::int64_t m_count { 0 };
+};

@@ -1,0 +1,65 @@
+#pragma once
+// A camera page headless on the manual clock, its camera unreachable: the
+// home cache holds one PTZ camera ("live-cam", online or asleep as asked)
+// whose configuration never comes, so every connect fails; a navigation
+// controller in the alert fixture's key window hosts the page.
+
+#include <gtest/gtest.h>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/camera/live/CameraLiveSchema.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+
+struct CameraHeadlessFixture : alert_test::AlertTest {
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        devicekit::resetKit();
+        cache = JVHomeCacheService::sharedInstance();
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 4 }, { "name", "Home" } })) });
+        putCamera(true, false);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(4);
+        // The camera's configuration never comes: every connect fails.
+        JarvoSmartCamera::setConfigFetcher([this](const std::string&, const std::string&, auto done) {
+            ++fetches;
+            done(std::unexpected(NSError::errorWithDomain("JarvoApiErrorDomain", 1500, "offline")));
+        });
+        nav = std::make_shared<JVNavigationController>();
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        releasePage();
+        window->setRootViewController(nullptr);
+        settle();
+        JarvoSmartCamera::setConfigFetcher(nullptr);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        devicekit::resetKit();
+        AlertTest::TearDown();
+    }
+    void putCamera(bool online, bool asleep)
+    {
+        Value json = devicekit::deviceJSON("live-cam");
+        json.set("name", "Porch camera");
+        json.set("isOnline", online);
+        json.set("schema", cameralive::ptzSchema().toJSON());
+        Value dps = cameralive::ptzPoints();
+        dps.set("105", asleep);
+        json.set("dps", dps);
+        json.set("skills", Value::dict({ { "p2pType", 2 } }));
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 4);
+        cache->drain();
+    }
+    // The test's page goes before the window does.
+    virtual void releasePage() { }
+
+    std::shared_ptr<JVHomeCacheService> cache;
+    std::shared_ptr<JVNavigationController> nav;
+    int fetches { 0 };
+};
