@@ -8,7 +8,8 @@
 // the phone's range, one in the garden beside the gateway, out of it. The
 // records `meshnode` plays carry the mesh's password and key and the
 // gateway's broker login: they go to an owner-only file next to the store;
-// with them an unpaired light in the hall, waiting to be paired.
+// with them an unpaired light and an unpaired gateway in the hall,
+// waiting to be paired (the gateway's Wi-Fi half plays in pairingsim).
 //
 //   JV_TRY_STATUS(CloudBleMeshDemo::seed(cloud));   // after CloudDemo::seed
 //   write(dataDir / "mesh-nodes.json", CloudBleMeshDemo::nodeRecords(cloud).toJSON());
@@ -30,6 +31,9 @@ public:
     static constexpr const char* kProductId = "demo.meshlight";
     static constexpr const char* kGatewayProductId = "demo.meshgateway";
     static constexpr const char* kNodeProductId = "meshlt01";
+    // What a factory-fresh gateway advertises, and its uuid.
+    static constexpr const char* kGatewayNodeProductId = "meshgwp1";
+    static constexpr const char* kFreshGatewayUuid = "meshgwfresh01";
 
     // Idempotent.
     static Status seed(LocalCloud& cloud);

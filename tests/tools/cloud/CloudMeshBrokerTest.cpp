@@ -12,7 +12,7 @@
 
 class CloudMeshBrokerTest : public CloudBrokerTestFixture { };
 
-TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldOneUnpairedLightInTheHallWhoseProductTheCloudKnows)
+TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldAnUnpairedLightAndGatewayInTheHallWhoseProductsTheCloudKnows)
 {
     ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
     Value records = CloudBleMeshDemo::nodeRecords(cloud);
@@ -22,27 +22,34 @@ TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldOneUnpairedLightInTheHallWhoseProd
     for (const auto& value : records.arrayValue()) {
         auto record = meshnode::NodeRecord::fromJSON(value);
         ASSERT_TRUE(record) << value.toJSON();
-        // Every node advertises a product a paired node can be registered under.
+        // Every node advertises a product a paired node can be registered under, with its picture.
         auto product = homes.product(record->productId);
         ASSERT_TRUE(product) << record->productId;
-        EXPECT_EQ((*product)["name"].stringValue(), "Mesh light");
+        EXPECT_FALSE((*product)["name"].stringValue().empty()) << record->productId;
+        EXPECT_FALSE((*product)["iconUrl"].stringValue().empty()) << record->productId;
         if (record->node == 0)
             unpaired.push_back(*record);
         if (record->uuid == "meshhall01")
             hallPlace = record->place;
-        // The gateway stands between the hall and the garden and hears both; the lights hear one each.
-        if (record->isGateway())
+        // The mesh's gateway stands between the hall and the garden and hears both; the others hear one each.
+        if (record->isGateway() && record->node != 0)
             EXPECT_EQ(record->places, (std::set<std::string> { "garden", "hall" }));
         else
             EXPECT_EQ(record->places.size(), 1u) << record->uuid;
     }
-    ASSERT_EQ(unpaired.size(), 1u);
-    EXPECT_TRUE(unpaired[0].mesh.empty()) << "it advertises as out of any mesh";
-    EXPECT_TRUE(unpaired[0].password.empty());
-    EXPECT_TRUE(unpaired[0].inRange) << "the phone must hear it";
-    EXPECT_EQ(unpaired[0].place, hallPlace) << "beside the hall light, in the phone's range";
-    for (const char* devId : { CloudBleMeshDemo::kGatewayId, CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId })
-        EXPECT_NE(homes.deviceExtras(devId)["uuid"].stringValue(), unpaired[0].uuid) << "no device stands for it yet";
+    ASSERT_EQ(unpaired.size(), 2u);
+    for (const auto& fresh : unpaired) {
+        SCOPED_TRACE(fresh.uuid);
+        EXPECT_EQ((*homes.product(fresh.productId))["name"].stringValue(), fresh.isGateway() ? "Mesh gateway" : "Mesh light")
+            << "the nearby page names it";
+        EXPECT_TRUE(fresh.mesh.empty()) << "it advertises as out of any mesh";
+        EXPECT_TRUE(fresh.password.empty());
+        EXPECT_TRUE(fresh.inRange) << "the phone must hear it";
+        EXPECT_EQ(fresh.place, hallPlace) << "beside the hall light, in the phone's range";
+        for (const char* devId : { CloudBleMeshDemo::kGatewayId, CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId })
+            EXPECT_NE(homes.deviceExtras(devId)["uuid"].stringValue(), fresh.uuid) << "no device stands for it yet";
+    }
+    EXPECT_NE(unpaired[0].isGateway(), unpaired[1].isGateway()) << "one light, one gateway";
     // Seeding again adds nothing.
     ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
     EXPECT_EQ(CloudBleMeshDemo::nodeRecords(cloud).count(), records.count());
