@@ -163,10 +163,14 @@ Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
     records.append(Value::dict({ { "uuid", blemeshdemo::kFreshUuid }, { "productId", kNodeProductId },
         { "mac", blemeshdemo::kFreshMac }, { "type", 1 }, { "node", 0 }, { "authKey", std::string("key-") + blemeshdemo::kFreshUuid },
         { "place", "hall" }, { "inRange", true } }));
-    // A factory-fresh gateway beside it: paired into the mesh, it takes the
-    // home's Wi-Fi over the mesh link and activates as pairingsim's device.
-    records.append(Value::dict({ { "uuid", kFreshGatewayUuid }, { "productId", kGatewayNodeProductId },
-        { "mac", blemeshdemo::kFreshGatewayMac }, { "type", 0x0108 }, { "node", 0 },
-        { "authKey", std::string("key-") + kFreshGatewayUuid }, { "place", "hall" }, { "inRange", true } }));
     return records;
+}
+
+Value CloudBleMeshDemo::freshGatewayRecords()
+{
+    // Paired into the mesh, it takes the home's Wi-Fi over the mesh link
+    // and activates as pairingsim's device of its uuid.
+    return Value::array({ Value::dict({ { "uuid", kFreshGatewayUuid }, { "productId", kGatewayNodeProductId },
+        { "mac", blemeshdemo::kFreshGatewayMac }, { "type", 0x0108 }, { "node", 0 },
+        { "authKey", std::string("key-") + kFreshGatewayUuid }, { "place", "hall" }, { "inRange", true } }) });
 }

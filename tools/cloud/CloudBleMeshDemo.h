@@ -8,11 +8,13 @@
 // the phone's range, one in the garden beside the gateway, out of it. The
 // records `meshnode` plays carry the mesh's password and key and the
 // gateway's broker login: they go to an owner-only file next to the store;
-// with them an unpaired light and an unpaired gateway in the hall,
-// waiting to be paired (the gateway's Wi-Fi half plays in pairingsim).
+// with them an unpaired light in the hall, waiting to be paired. An
+// unpaired gateway beside it has records of its own, played only when a
+// journey asks (its Wi-Fi half plays in pairingsim).
 //
 //   JV_TRY_STATUS(CloudBleMeshDemo::seed(cloud));   // after CloudDemo::seed
 //   write(dataDir / "mesh-nodes.json", CloudBleMeshDemo::nodeRecords(cloud).toJSON());
+//   write(dataDir / "mesh-fresh-gateway.json", CloudBleMeshDemo::freshGatewayRecords().toJSON());
 //
 // Thread-safety: as the store.
 
@@ -38,4 +40,6 @@ public:
     // Idempotent.
     static Status seed(LocalCloud& cloud);
     static Value nodeRecords(LocalCloud& cloud);
+    // The factory-fresh gateway's record, for a meshnode of its own.
+    static Value freshGatewayRecords();
 };

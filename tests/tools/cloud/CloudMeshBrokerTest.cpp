@@ -5,14 +5,16 @@
 // demo mesh is played from hold one light still waiting to be paired.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
+#include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/meshnode/MeshNode.h"
 #include "tools/meshnode/MeshGatewayLink.h"
 
 class CloudMeshBrokerTest : public CloudBrokerTestFixture { };
 
-TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldAnUnpairedLightAndGatewayInTheHallWhoseProductsTheCloudKnows)
+TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldOneUnpairedLightInTheHallWhoseProductTheCloudKnows)
 {
     ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
     Value records = CloudBleMeshDemo::nodeRecords(cloud);
@@ -22,37 +24,65 @@ TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldAnUnpairedLightAndGatewayInTheHall
     for (const auto& value : records.arrayValue()) {
         auto record = meshnode::NodeRecord::fromJSON(value);
         ASSERT_TRUE(record) << value.toJSON();
-        // Every node advertises a product a paired node can be registered under, with its picture.
+        // Every node advertises a product a paired node can be registered under.
         auto product = homes.product(record->productId);
         ASSERT_TRUE(product) << record->productId;
-        EXPECT_FALSE((*product)["name"].stringValue().empty()) << record->productId;
-        EXPECT_FALSE((*product)["iconUrl"].stringValue().empty()) << record->productId;
+        EXPECT_EQ((*product)["name"].stringValue(), "Mesh light");
         if (record->node == 0)
             unpaired.push_back(*record);
         if (record->uuid == "meshhall01")
             hallPlace = record->place;
-        // The mesh's gateway stands between the hall and the garden and hears both; the others hear one each.
-        if (record->isGateway() && record->node != 0)
+        // The gateway stands between the hall and the garden and hears both; the lights hear one each.
+        if (record->isGateway())
             EXPECT_EQ(record->places, (std::set<std::string> { "garden", "hall" }));
         else
             EXPECT_EQ(record->places.size(), 1u) << record->uuid;
     }
-    ASSERT_EQ(unpaired.size(), 2u);
-    for (const auto& fresh : unpaired) {
-        SCOPED_TRACE(fresh.uuid);
-        EXPECT_EQ((*homes.product(fresh.productId))["name"].stringValue(), fresh.isGateway() ? "Mesh gateway" : "Mesh light")
-            << "the nearby page names it";
-        EXPECT_TRUE(fresh.mesh.empty()) << "it advertises as out of any mesh";
-        EXPECT_TRUE(fresh.password.empty());
-        EXPECT_TRUE(fresh.inRange) << "the phone must hear it";
-        EXPECT_EQ(fresh.place, hallPlace) << "beside the hall light, in the phone's range";
-        for (const char* devId : { CloudBleMeshDemo::kGatewayId, CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId })
-            EXPECT_NE(homes.deviceExtras(devId)["uuid"].stringValue(), fresh.uuid) << "no device stands for it yet";
-    }
-    EXPECT_NE(unpaired[0].isGateway(), unpaired[1].isGateway()) << "one light, one gateway";
+    ASSERT_EQ(unpaired.size(), 1u);
+    EXPECT_TRUE(unpaired[0].mesh.empty()) << "it advertises as out of any mesh";
+    EXPECT_TRUE(unpaired[0].password.empty());
+    EXPECT_TRUE(unpaired[0].inRange) << "the phone must hear it";
+    EXPECT_EQ(unpaired[0].place, hallPlace) << "beside the hall light, in the phone's range";
+    for (const char* devId : { CloudBleMeshDemo::kGatewayId, CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId })
+        EXPECT_NE(homes.deviceExtras(devId)["uuid"].stringValue(), unpaired[0].uuid) << "no device stands for it yet";
     // Seeding again adds nothing.
     ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
     EXPECT_EQ(CloudBleMeshDemo::nodeRecords(cloud).count(), records.count());
+}
+
+TEST_F(CloudMeshBrokerTest, TheFreshGatewayIsAnUnpairedGatewayInTheHallWithItsOwnPictureAndAWifiHalfToPair)
+{
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    Value records = CloudBleMeshDemo::freshGatewayRecords();
+    ASSERT_EQ(records.count(), 1u);
+    auto gateway = meshnode::NodeRecord::fromJSON(records.arrayValue()[0]);
+    ASSERT_TRUE(gateway);
+    EXPECT_TRUE(gateway->isGateway());
+    EXPECT_EQ(gateway->node, 0u) << "in no mesh yet";
+    EXPECT_TRUE(gateway->mesh.empty());
+    EXPECT_TRUE(gateway->inRange);
+    EXPECT_EQ(gateway->places, (std::set<std::string> { "hall" }));
+    auto product = CloudHomeStore(cloud.store()).product(gateway->productId);
+    ASSERT_TRUE(product);
+    EXPECT_EQ((*product)["name"].stringValue(), "Mesh gateway") << "the nearby page names it";
+    EXPECT_NE((*product)["iconUrl"].stringValue().find("device_gateway.png"), std::string::npos);
+    Value played = CloudBleMeshDemo::nodeRecords(cloud);
+    for (const auto& value : played.arrayValue())
+        EXPECT_NE(value["uuid"].stringValue(), gateway->uuid) << "played only when asked, by a meshnode of its own";
+    // Its Wi-Fi half is one of pairingsim's devices, hearing it over Bluetooth.
+    testsupport::TempDir dir;
+    ASSERT_TRUE(CloudDemo::writePairingDeviceFile(cloud, dir / "pairing-devices.json"));
+    auto devices = Value::fromJSON(testsupport::readFile(dir / "pairing-devices.json"));
+    ASSERT_TRUE(devices);
+    bool found = false;
+    for (const auto& device : devices->arrayValue())
+        if (device["uuid"].stringValue() == gateway->uuid) {
+            found = true;
+            EXPECT_TRUE(device["ble"].boolValue());
+            EXPECT_EQ(device["productId"].stringValue(), gateway->productId);
+            EXPECT_FALSE(device["factoryKey"].stringValue().empty());
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(CloudMeshBrokerTest, ANodesPointsReachTheMeshsOnlineGatewayUnderItsRights)
