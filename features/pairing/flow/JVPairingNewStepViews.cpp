@@ -235,27 +235,10 @@ void JVAActivatorNewWiFiPdView::nextButtonAction()
 
 JVWifiStepChecks JVAActivatorNewWiFiPdView::checks()
 {
-    std::weak_ptr<JVAActivatorNewWiFiPdView> weak = weakFromThis<JVAActivatorNewWiFiPdView>();
-    JVWifiStepChecks checks;
+    auto checks = JVWifiStepChecks::forStep<JVAActivatorNewWiFiPdView>(weakFromThis<JVAActivatorNewWiFiPdView>().lock(),
+        m_password, [](JVAActivatorNewWiFiPdView& self) { self.handOver(); });
     checks.ssid = m_wifiName->text();
-    checks.password = m_password->text();
     checks.support5G = m_isSupport5G;
-    checks.stopSpinner = [weak] {
-        if (auto self = weak.lock())
-            self->endActivityIndicating();
-    };
-    checks.startSpinner = [weak] {
-        if (auto self = weak.lock())
-            self->startActivityIndicating();
-    };
-    checks.editPassword = [weak] {
-        if (auto self = weak.lock())
-            self->m_password->becomeFirstResponder();
-    };
-    checks.handOver = [weak] {
-        if (auto self = weak.lock())
-            self->handOver();
-    };
     return checks;
 }
 

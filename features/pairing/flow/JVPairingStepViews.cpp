@@ -118,32 +118,17 @@ void JVAActivatorWiFiPasswordView::nextButtonAction()
 {
     startActivityIndicating();
     m_field->resignFirstResponder();
-    std::weak_ptr<JVAActivatorWiFiPasswordView> weak = weakFromThis<JVAActivatorWiFiPasswordView>();
-    JVWifiStepChecks checks;
+    auto checks = JVWifiStepChecks::forStep<JVAActivatorWiFiPasswordView>(
+        weakFromThis<JVAActivatorWiFiPasswordView>().lock(), m_field, [](JVAActivatorWiFiPasswordView& self) {
+            if (!self.m_onNext)
+                return;
+            // The flow runs from here; the step is no longer the one that answers.
+            self.endActivityIndicating();
+            self.m_onNext(self.m_ssidText, self.m_field->text());
+        });
     checks.ssid = m_ssidText;
-    checks.password = m_field->text();
     checks.support5G = m_support5G;
     checks.knownFiveGHz = m_fiveGHz;
-    checks.stopSpinner = [weak] {
-        if (auto self = weak.lock())
-            self->endActivityIndicating();
-    };
-    checks.startSpinner = [weak] {
-        if (auto self = weak.lock())
-            self->startActivityIndicating();
-    };
-    checks.editPassword = [weak] {
-        if (auto self = weak.lock())
-            self->m_field->becomeFirstResponder();
-    };
-    checks.handOver = [weak] {
-        auto self = weak.lock();
-        if (!self || !self->m_onNext)
-            return;
-        // The flow runs from here; the step is no longer the one that answers.
-        self->endActivityIndicating();
-        self->m_onNext(self->m_ssidText, self->m_field->text());
-    };
     checks.run();
 }
 

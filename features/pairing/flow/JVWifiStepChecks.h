@@ -16,7 +16,10 @@
 // Thread rule: main thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/uikit/controls/UITextField.h"
 
 struct JVWifiStepChecks {
     std::string ssid;
@@ -34,4 +37,34 @@ struct JVWifiStepChecks {
     static bool isDeviceHotspot(const std::string& ssid);
     // The phone's Wi-Fi settings (the system's settings page).
     static void openWifiSettings();
+
+    // The checks of a step view with start/endActivityIndicating: its
+    // spinner, its password field to edit, and what handing over does;
+    // every hook holds the view weakly.
+    template<class View>
+    static JVWifiStepChecks forStep(const std::shared_ptr<View>& view, std::shared_ptr<UITextField> passwordField,
+        std::function<void(View&)> handOverTo)
+    {
+        std::weak_ptr<View> weak = view;
+        JVWifiStepChecks checks;
+        checks.password = passwordField ? passwordField->text() : std::string();
+        checks.stopSpinner = [weak] {
+            if (auto self = weak.lock())
+                self->endActivityIndicating();
+        };
+        checks.startSpinner = [weak] {
+            if (auto self = weak.lock())
+                self->startActivityIndicating();
+        };
+        std::weak_ptr<UITextField> field = passwordField;
+        checks.editPassword = [field] {
+            if (auto f = field.lock())
+                f->becomeFirstResponder();
+        };
+        checks.handOver = [weak, handOverTo] {
+            if (auto self = weak.lock(); self && handOverTo)
+                handOverTo(*self);
+        };
+        return checks;
+    }
 };
