@@ -37,6 +37,19 @@ def robot(c):
     c.shade(rrect(30, 60, 66, 64, 2), rgba("#3A608C"))
 
 
+def gateway(c):
+    # A mesh gateway: a box with two antennas and its three lights, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E3F1FF"))
+    c.shade(rrect(16, 46, 80, 76, 10), rgba("#3D7BE0"))
+    c.shade(rrect(26, 20, 31, 48, 2), rgba("#3D7BE0"))
+    c.shade(rrect(65, 20, 70, 48, 2), rgba("#3D7BE0"))
+    c.shade(circle(28.5, 19, 4), rgba("#3D7BE0"))
+    c.shade(circle(67.5, 19, 4), rgba("#3D7BE0"))
+    c.shade(circle(34, 61, 4), rgba("#8CF09A"))
+    c.shade(circle(48, 61, 4), rgba("#FFFFFF"))
+    c.shade(circle(62, 61, 4), rgba("#FFFFFF"))
+
+
 def sun(c, colour):
     c.shade(circle(60, 60, 24), rgba(colour))
     for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0), (-0.7, -0.7), (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7)):
@@ -109,6 +122,9 @@ def main(folder):
     c = Canvas(96, 96)
     robot(c)
     c.save(f"{folder}/device_robot.png")
+    c = Canvas(96, 96)
+    gateway(c)
+    c.save(f"{folder}/device_gateway.png")
     for kind in ("sunny", "overcast", "rain", "cloudy", "clear"):
         for suffix, colour in (("", "#FFFFFF"), ("_orange", "#FF8A1F")):
             c = Canvas(120, 120)

@@ -42,6 +42,7 @@ constexpr Node kNodes[] = {
 // finds it and the activation card pairs it into the mesh.
 constexpr const char* kFreshUuid = "meshfresh01";
 constexpr const char* kFreshMac = "aa100004";
+constexpr const char* kFreshGatewayMac = "aa100005";
 
 }
 
@@ -75,9 +76,10 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
         { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" }, { "categoryCode", "dj" },
         { "meshCategory", "1001" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
         { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
-    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kGatewayProductId }, { "name", "Mesh gateway" },
-        { "category", "wg" }, { "categoryCode", "wg" }, { "meshCategory", "0108" },
-        { "schemaInfo", Value::dict({ { "schema", Value::array().toJSON() } }) } })));
+    for (const char* gateway : { kGatewayProductId, kGatewayNodeProductId })
+        JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", gateway }, { "name", "Mesh gateway" },
+            { "iconUrl", CloudPictures::url(cloud, "device_gateway.png") }, { "category", "wg" }, { "categoryCode", "wg" },
+            { "meshCategory", "0108" }, { "schemaInfo", Value::dict({ { "schema", Value::array().toJSON() } }) } })));
     // What a node advertises (eight characters): a node paired into the
     // mesh is registered under it.
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kNodeProductId }, { "name", "Mesh light" },
@@ -162,4 +164,13 @@ Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
         { "mac", blemeshdemo::kFreshMac }, { "type", 1 }, { "node", 0 }, { "authKey", std::string("key-") + blemeshdemo::kFreshUuid },
         { "place", "hall" }, { "inRange", true } }));
     return records;
+}
+
+Value CloudBleMeshDemo::freshGatewayRecords()
+{
+    // Paired into the mesh, it takes the home's Wi-Fi over the mesh link
+    // and activates as pairingsim's device of its uuid.
+    return Value::array({ Value::dict({ { "uuid", kFreshGatewayUuid }, { "productId", kGatewayNodeProductId },
+        { "mac", blemeshdemo::kFreshGatewayMac }, { "type", 0x0108 }, { "node", 0 },
+        { "authKey", std::string("key-") + kFreshGatewayUuid }, { "place", "hall" }, { "inRange", true } }) });
 }

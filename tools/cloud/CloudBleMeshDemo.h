@@ -8,10 +8,13 @@
 // the phone's range, one in the garden beside the gateway, out of it. The
 // records `meshnode` plays carry the mesh's password and key and the
 // gateway's broker login: they go to an owner-only file next to the store;
-// with them an unpaired light in the hall, waiting to be paired.
+// with them an unpaired light in the hall, waiting to be paired. An
+// unpaired gateway beside it has records of its own, played only when a
+// journey asks (its Wi-Fi half plays in pairingsim).
 //
 //   JV_TRY_STATUS(CloudBleMeshDemo::seed(cloud));   // after CloudDemo::seed
 //   write(dataDir / "mesh-nodes.json", CloudBleMeshDemo::nodeRecords(cloud).toJSON());
+//   write(dataDir / "mesh-fresh-gateway.json", CloudBleMeshDemo::freshGatewayRecords().toJSON());
 //
 // Thread-safety: as the store.
 
@@ -30,8 +33,13 @@ public:
     static constexpr const char* kProductId = "demo.meshlight";
     static constexpr const char* kGatewayProductId = "demo.meshgateway";
     static constexpr const char* kNodeProductId = "meshlt01";
+    // What a factory-fresh gateway advertises, and its uuid.
+    static constexpr const char* kGatewayNodeProductId = "meshgwp1";
+    static constexpr const char* kFreshGatewayUuid = "meshgwfresh01";
 
     // Idempotent.
     static Status seed(LocalCloud& cloud);
     static Value nodeRecords(LocalCloud& cloud);
+    // The factory-fresh gateway's record, for a meshnode of its own.
+    static Value freshGatewayRecords();
 };

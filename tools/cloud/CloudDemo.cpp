@@ -26,6 +26,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudAlarms.h"
+#include "tools/cloud/CloudBleMeshDemo.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudCrypto.h"
@@ -578,6 +579,12 @@ Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesyste
         CloudPairingCalls::manufacture(cloud, CloudBleFreshDevices::kBulbUuid, CloudBleFreshDevices::kBulbProduct));
     list.append(Value::dict({ { "uuid", CloudBleFreshDevices::kBulbUuid }, { "productId", CloudBleFreshDevices::kBulbProduct },
         { "factoryKey", bulbKey }, { "world", world }, { "ble", true } }));
+    // The fresh mesh gateway's Wi-Fi half: it hears its credentials from meshnode.
+    JV_TRY(std::string gatewayKey, CloudPairingCalls::manufacture(cloud, CloudBleMeshDemo::kFreshGatewayUuid,
+        CloudBleMeshDemo::kGatewayNodeProductId));
+    list.append(Value::dict({ { "uuid", CloudBleMeshDemo::kFreshGatewayUuid },
+        { "productId", CloudBleMeshDemo::kGatewayNodeProductId }, { "factoryKey", gatewayKey }, { "world", world },
+        { "ble", true } }));
     std::string text = list.toJSON();
     // Owner-only: the factory keys let a device into any home.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))

@@ -12,8 +12,11 @@ DeviceSimBleWifiLines::DeviceSimBleWifiLines(std::string path)
 
 std::optional<DeviceSimBleWifiLines::Heard> DeviceSimBleWifiLines::parse(const std::string& line)
 {
-    const std::string prefix = "blenode wifi ";
-    if (line.rfind(prefix, 0) != 0)
+    std::string prefix;
+    for (const char* program : { "blenode wifi ", "meshnode wifi " })
+        if (line.rfind(program, 0) == 0)
+            prefix = program;
+    if (prefix.empty())
         return std::nullopt;
     auto space = line.find(' ', prefix.size());
     if (space == std::string::npos || space == prefix.size())
@@ -24,7 +27,10 @@ std::optional<DeviceSimBleWifiLines::Heard> DeviceSimBleWifiLines::parse(const s
     Heard heard;
     heard.uuid = line.substr(prefix.size(), space - prefix.size());
     heard.ssid = (*json)["ssid"].stringValue();
-    heard.password = (*json)[(*json)["passwd"].isString() ? "passwd" : "pwd"].stringValue();
+    // blenode's plain road says "passwd", its secure one "pwd", a mesh gateway "password".
+    for (const char* key : { "passwd", "pwd", "password" })
+        if ((*json)[key].isString())
+            heard.password = (*json)[key].stringValue();
     heard.token = (*json)["token"].stringValue();
     if (heard.ssid.empty() || heard.token.empty())
         return std::nullopt;

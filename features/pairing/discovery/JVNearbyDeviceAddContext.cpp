@@ -38,6 +38,10 @@ bool contextSameDevice(std::uint64_t kind, const JVActivatorDeviceModelPtr& foun
         return !added->prokey_mac.empty() && added->prokey_mac == found->uuid();
     case JVActivatorKindHomeKit:
         return found->homekitDevice && found->homekitDevice == added->homekitDevice;
+    case JVActivatorKindBleMeshWifi:
+        // The gateway that came online is reported as a new entry of the same node.
+        return (found->bleMeshDeviceModel && found->bleMeshDeviceModel == added->bleMeshDeviceModel)
+            || (!found->meshPeripheralId().empty() && found->meshPeripheralId() == added->meshPeripheralId());
     default:
         return false;
     }

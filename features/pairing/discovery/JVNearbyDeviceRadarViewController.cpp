@@ -6,6 +6,7 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
+#include "features/pairing/model/JVPairingFormat.h"
 #include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
@@ -615,37 +616,64 @@ void JVNearbyDeviceRadarViewController::askWifi()
     alert->show();
 }
 
+std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JVNearbyDeviceRadarViewController::gatewayModels() const
+{
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto home = homeId > 0 ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> models;
+    if (!home)
+        return models;
+    for (const auto& device : home->deviceList())
+        if (device && device->capability() == 4097)
+            models.push_back(device);
+    // In the order of the box's gateways: online ones first.
+    std::stable_sort(models.begin(), models.end(), [](const auto& a, const auto& b) { return a->isOnline() && !b->isOnline(); });
+    return models;
+}
+
+std::shared_ptr<JVSelectedGatewayAlertView> JVNearbyDeviceRadarViewController::gwAlertView()
+{
+    if (!m_gwAlert) {
+        m_gwAlert = std::make_shared<JVSelectedGatewayAlertView>();
+        m_gwAlert->build();
+        m_gwAlert->setDelegate(weakFromThis<JVNearbyDeviceRadarViewController>());
+    }
+    return m_gwAlert;
+}
+
 void JVNearbyDeviceRadarViewController::chooseGateway()
 {
-    auto list = gateways();
-    if (list.empty())
-        return;
     timerStop();
-    std::vector<std::string> names;
-    for (const auto& g : list)
-        names.push_back(g.name + (g.online ? "" : " (" + jv_localized("offline") + ")"));
-    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
-    auto alert = JVAlertView::initWithTitle(jv_localized("jv_activator_select_gateway"), "", JVAlertViewStyle::ActionSheet,
-        names, jv_localized("action_cancel"), [weak, list](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (self->m_allDevices.empty())
-                self->timerStart();
-            if (index < 1 || index > static_cast<long>(list.size()))
-                return;
-            const auto& chosen = list[static_cast<std::size_t>(index - 1)];
-            if (!chosen.online || chosen.devId == self->m_config.gwDevId)
-                return;
-            auto engine = self->addDevicesContext()->activatorService();
-            if (!self->m_config.gwDevId.empty())
-                engine->stopConfig(JVASActivatorSubDevice, self->m_config, false);
-            self->m_config.gwDevId = chosen.devId;
-            self->m_gatewayBox->setTitle(chosen.name, UIControlStateNormal);
-            self->m_activatorType |= JVASActivatorSubDevice;
-            (void)engine->startActivatorService(JVASActivatorSubDevice, self->m_config);
-        });
-    alert->show();
+    auto alert = gwAlertView();
+    alert->setGwArr(gatewayModels());
+    alert->showSelectedGatewayView();
+}
+
+void JVNearbyDeviceRadarViewController::selectedGateway_frontModel_fromCancle(
+    const std::shared_ptr<JarvoSmartDeviceModel>& chosen, const std::shared_ptr<JarvoSmartDeviceModel>& previous, bool)
+{
+    if (m_allDevices.empty())
+        timerStart();
+    auto boxTitle = [](const std::string& name) {
+        return name.empty() ? jv_localized("jv_activator_select_gateway")
+                            : jv_pairingFormat(jv_localized("jv_activator_selected"), name);
+    };
+    if (!chosen) {
+        m_gatewayBox->setTitle(boxTitle(previous && previous->isOnline() ? previous->name() : ""), UIControlStateNormal);
+        if (!previous)
+            m_config.gwDevId.clear();
+        return;
+    }
+    m_gatewayBox->setTitle(boxTitle(chosen->name()), UIControlStateNormal);
+    auto engine = addDevicesContext()->activatorService();
+    if (previous) {
+        // The gateway that searched so far stops under its own id.
+        m_config.gwDevId = previous->devId();
+        engine->stopConfig(JVASActivatorSubDevice, m_config, false);
+    }
+    m_config.gwDevId = chosen->devId();
+    m_activatorType |= JVASActivatorSubDevice;
+    (void)engine->startActivatorService(JVASActivatorSubDevice, m_config);
 }
 
 void JVNearbyDeviceRadarViewController::gotoNext()

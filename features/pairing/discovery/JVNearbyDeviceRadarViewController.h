@@ -29,6 +29,7 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/base/JXBaseViewController.h"
@@ -39,7 +40,8 @@ class JVNearbyDeviceRadarViewController : public JXBaseViewController,
                                           public JVNearbyDeviceAddContextDelegate,
                                           public JVNavigationBarScreenProtocol,
                                           public JVSearchOvertimeAlertViewDelegate,
-                                          public JVBluetoothStateManagerDelegate {
+                                          public JVBluetoothStateManagerDelegate,
+                                          public JVSelectedGatewayAlertViewDelegate {
     JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
 public:
     static constexpr double kTimeoutSeconds = 90;
@@ -92,6 +94,10 @@ public:
     void bleSearchBtnClick();
     // The phone's Wi-Fi settings, over the page.
     void openWifiSettings();
+    // The gateway sheet's answer: the chosen gateway searches for sub-devices.
+    void selectedGateway_frontModel_fromCancle(const std::shared_ptr<JarvoSmartDeviceModel>& chosen,
+        const std::shared_ptr<JarvoSmartDeviceModel>& previous, bool cancelled) override;
+    std::shared_ptr<JVSelectedGatewayAlertView> gwAlertView();
 
 protected:
     // Seconds with nothing found before the time-out alert.
@@ -111,6 +117,7 @@ protected:
     void chooseGateway();
     void askWifi();
     std::vector<JVNearbyGateway> gateways() const;
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> gatewayModels() const;
     void layoutRadar();
     void applicationWillBecomeActive();
     void applicationDidEnterBackground();
@@ -121,6 +128,7 @@ protected:
     bool m_isFromHelp { false };
     JVActivatorAlertViewTools m_alertTools;
     std::shared_ptr<JVBluetoothStateManager> m_bleManager;
+    std::shared_ptr<JVSelectedGatewayAlertView> m_gwAlert;
     std::int64_t m_activatorType { 0 };
     JVSearchActivatorConfig m_config;
     std::shared_ptr<JVNearbyDeviceAddContext> m_context;

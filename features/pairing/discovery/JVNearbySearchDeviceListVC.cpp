@@ -16,7 +16,7 @@ JV_REGISTER_CLASS(JVNearbySearchDeviceListVC);
 std::string JVNearbySearchDeviceListVC::titleOfKind(std::uint64_t kind)
 {
     static const char* const keys[] = { "jv_nearby_kind_wifi", "jv_nearby_kind_gateway", "jv_nearby_kind_mesh",
-        "jv_nearby_kind_mesh", "jv_nearby_kind_ble", "jv_nearby_kind_blewifi", "jv_nearby_kind_blewifi",
+        "jv_nearby_kind_mesh_gateway", "jv_nearby_kind_ble", "jv_nearby_kind_blewifi", "jv_nearby_kind_blewifi",
         "jv_nearby_kind_homekit", "jv_nearby_kind_mesh", "jv_nearby_kind_subdevice" };
     return kind < 10 ? jv_localized(keys[kind]) : std::string();
 }

@@ -38,6 +38,7 @@ void JVLinkModeWiFiFactory::start()
         m_wifiView = JVAActivatorWiFiPasswordView::make();
         auto wifi = WifiInfo::currentNetwork();
         bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+        m_wifiView->setIsSupport5G(config().isSupport5G);
         m_wifiView->setSsid(joined ? wifi->ssid : "", joined && wifi->band == WifiBand::GHz5 && !config().isSupport5G);
         // What was typed before a restart or a mode switch stays; only an empty
         // field takes the password last used on this network (sealed store).

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "features/pairing/flow/JVPairingStepWidgets.h"
+#include "features/pairing/flow/JVWifiStepChecks.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
@@ -54,12 +55,6 @@ void onTap(const std::shared_ptr<UIView>& view, std::function<void()> action)
 {
     view->setUserInteractionEnabled(true);
     view->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([action](UIGestureRecognizer&) { action(); }));
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 void logDealloc(const char* name)
@@ -178,26 +173,9 @@ void JVAActivatorNewWiFiPdView::showMaxPasswordLengthAlertView(long maximum)
     alert->show();
 }
 
-bool JVAActivatorNewWiFiPdView::looksFiveGHz(const std::string& ssid)
-{
-    std::string name = lower(ssid);
-    return name.ends_with("5g") || name.ends_with("5ghz");
-}
+bool JVAActivatorNewWiFiPdView::looksFiveGHz(const std::string& ssid) { return JVWifiStepChecks::looksFiveGHz(ssid); }
 
-bool JVAActivatorNewWiFiPdView::isDeviceHotspot(const std::string& ssid)
-{
-    std::string name = lower(ssid);
-    if (name.empty())
-        return false;
-    if (auto config = JVCustomConfig::sharedInstance())
-        for (const auto& prefix : config->apSsidPrefixs())
-            if (!prefix.empty() && name.starts_with(lower(prefix)))
-                return true;
-    for (const char* prefix : { "nuvalo", "nv", "jarvosmart", "esp", "undefined" })
-        if (name.starts_with(prefix))
-            return true;
-    return name.ends_with("nv") || name.find("tlinkap") != std::string::npos;
-}
+bool JVAActivatorNewWiFiPdView::isDeviceHotspot(const std::string& ssid) { return JVWifiStepChecks::isDeviceHotspot(ssid); }
 
 std::optional<bool> JVAActivatorNewWiFiPdView::textFieldShouldBeginEditing(UITextField& field)
 {
@@ -247,91 +225,24 @@ void JVAActivatorNewWiFiPdView::endActivityIndicating()
     m_next->setEnabled(!m_wifiName->text().empty());
 }
 
-void JVAActivatorNewWiFiPdView::showAlert(const std::string& title, const std::string& button, const std::string& cancel,
-    std::function<void(long)> handler)
-{
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(title, "", nullptr,
-        JVAlertViewStyle::Alert, { button }, cancel, [handler](const JVAlertView::Ptr&, long index) {
-            if (handler)
-                handler(index);
-        });
-}
-
 void JVAActivatorNewWiFiPdView::nextButtonAction()
 {
     startActivityIndicating();
     m_wifiName->resignFirstResponder();
     m_password->resignFirstResponder();
-    std::string ssid = m_wifiName->text();
-    if (ssid.empty()) {
-        endActivityIndicating();
-        return JXProgressUtils::showError(jv_localized("wifi_ssid_empty"));
-    }
-    std::weak_ptr<JVAActivatorNewWiFiPdView> weak = weakFromThis<JVAActivatorNewWiFiPdView>();
-    auto openWifiSettings = [] {
-        if (auto app = UIApplication::sharedApplication())
-            app->openURL(jv_appPrefsWifi());
-    };
-    auto edit = [weak] {
-        if (auto self = weak.lock())
-            self->m_password->becomeFirstResponder();
-    };
-    auto goOn = [weak] {
-        if (auto self = weak.lock())
-            self->handOver();
-    };
-    if (looksFiveGHz(ssid) && !m_isSupport5G) {
-        endActivityIndicating();
-        return showAlert(jv_localized("ez_notSupport_5G_tip"), jv_localized("ez_notSupport_5G_change"),
-            jv_localized("ez_notSupport_5G_continue"), [weak, openWifiSettings](long index) {
-                if (index == 1)
-                    return openWifiSettings();
-                if (auto self = weak.lock())
-                    self->continue5G();
-            });
-    }
-    if (m_password->text().empty()) {
-        endActivityIndicating();
-        return showAlert(jv_localized("jv_add_network_nocode"), jv_localized("jv_add_network_nocode_goon"),
-            jv_localized("action_back"), [weak, edit](long index) {
-                auto self = weak.lock();
-                if (!self || index != 1)
-                    return edit();
-                self->startActivityIndicating();
-                self->handOver();
-            });
-    }
-    if (isDeviceHotspot(ssid)) {
-        endActivityIndicating();
-        char title[512];
-        std::snprintf(title, sizeof title, jv_localized("jv_add_wifi_ap").c_str(), ssid.c_str());
-        return showAlert(title, jv_localized("jv_add_network_isap_confirm"), jv_localized("jv_add_network_isap_cancel"),
-            [goOn, openWifiSettings](long index) { index == 1 ? goOn() : openWifiSettings(); });
-    }
-    if (m_password->text().find(' ') != std::string::npos) {
-        endActivityIndicating();
-        return showAlert(jv_localized("jv_add_network_blank"), jv_localized("jv_add_network_nocode_goon"),
-            jv_localized("action_back"), [goOn, edit](long index) { index == 1 ? goOn() : edit(); });
-    }
-    handOver();
+    checks().run();
 }
 
-void JVAActivatorNewWiFiPdView::continue5G()
+JVWifiStepChecks JVAActivatorNewWiFiPdView::checks()
 {
-    if (!m_password->text().empty())
-        return handOver();
-    std::weak_ptr<JVAActivatorNewWiFiPdView> weak = weakFromThis<JVAActivatorNewWiFiPdView>();
-    showAlert(jv_localized("jv_add_network_nocode"), jv_localized("jv_add_network_nocode_goon"), jv_localized("action_back"),
-        [weak](long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (index == 1)
-                self->handOver();
-            else
-                self->m_password->becomeFirstResponder();
-        });
+    auto checks = JVWifiStepChecks::forStep<JVAActivatorNewWiFiPdView>(weakFromThis<JVAActivatorNewWiFiPdView>().lock(),
+        m_password, [](JVAActivatorNewWiFiPdView& self) { self.handOver(); });
+    checks.ssid = m_wifiName->text();
+    checks.support5G = m_isSupport5G;
+    return checks;
 }
+
+void JVAActivatorNewWiFiPdView::continue5G() { checks().continueAfter5G(); }
 
 void JVAActivatorNewWiFiPdView::handOver()
 {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "features/pairing/flow/JVWifiStepChecks.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/AnimatedImageView.h"
@@ -77,8 +78,7 @@ private:
     void nextButtonAction();
     void continue5G();
     void handOver();
-    void showAlert(const std::string& title, const std::string& button, const std::string& cancel,
-        std::function<void(long index)> handler);
+    JVWifiStepChecks checks();
 
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;

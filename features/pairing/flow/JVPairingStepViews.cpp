@@ -9,7 +9,12 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "features/pairing/flow/JVWifiStepChecks.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/WifiInfo.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/WifiSettingsSheet.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -55,19 +60,82 @@ void JVAActivatorWiFiPasswordView::build()
     }, UIControlEventEditingChanged);
     m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_wifi_next");
     m_next->addTarget([weak](UIControl&) {
-        auto self = weak.lock();
-        if (!self || self->m_busy || !self->m_onNext)
-            return;
-        self->m_field->resignFirstResponder();
-        self->m_onNext(self->m_ssidText, self->m_field->text());
+        if (auto self = weak.lock(); self && !self->m_busy)
+            self->nextButtonAction();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_ssid, m_warning, m_field, m_next })
+    m_eye = UIButton::buttonWithType(UIButtonType::Custom);
+    m_eye->setImage(UIImage::imageNamed("Activator.bundle/jv_password_hidden"), UIControlStateNormal);
+    m_eye->setAccessibilityIdentifier("activator_wifi_eye");
+    m_eye->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->switchPasswordBtnClicked();
+    }, UIControlEventTouchUpInside);
+    // The phone's own Wi-Fi settings, to join another network.
+    m_switchWifi = jv_pairingStepButton(jv_localized("jv_activator_wifi_change"), "activator_wifi_switch");
+    m_switchWifi->addTarget([](UIControl&) {
+        if (auto top = JV_TopViewController())
+            top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_ssid, m_warning, m_field, m_eye, m_switchWifi,
+             m_next })
         addSubview(v);
+    // Back from the settings, the network the phone joined there is the one.
+    NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->rereadNetwork();
+        },
+        nullptr, DispatchQueue::main());
+}
+
+JVAActivatorWiFiPasswordView::~JVAActivatorWiFiPasswordView()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
+}
+
+void JVAActivatorWiFiPasswordView::rereadNetwork()
+{
+    auto wifi = WifiInfo::currentNetwork();
+    bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+    std::string ssid = joined ? wifi->ssid : "";
+    if (ssid == m_ssidText)
+        return;
+    setSsid(ssid, joined && wifi->band == WifiBand::GHz5 && !m_support5G);
+    // Another network: its own saved password, or none.
+    setPassword(joined ? JVSavedWifiPasswords::passwordFor(ssid).value_or("") : "");
+}
+
+void JVAActivatorWiFiPasswordView::switchPasswordBtnClicked()
+{
+    bool hide = !m_field->isSecureTextEntry();
+    m_field->setSecureTextEntry(hide);
+    m_eye->setImage(UIImage::imageNamed(hide ? "Activator.bundle/jv_password_hidden" : "Activator.bundle/jv_password_open"),
+        UIControlStateNormal);
+    m_eye->setAccessibilityValue(hide ? "hidden" : "shown");
+}
+
+void JVAActivatorWiFiPasswordView::nextButtonAction()
+{
+    startActivityIndicating();
+    m_field->resignFirstResponder();
+    auto checks = JVWifiStepChecks::forStep<JVAActivatorWiFiPasswordView>(
+        weakFromThis<JVAActivatorWiFiPasswordView>().lock(), m_field, [](JVAActivatorWiFiPasswordView& self) {
+            if (!self.m_onNext)
+                return;
+            // The flow runs from here; the step is no longer the one that answers.
+            self.endActivityIndicating();
+            self.m_onNext(self.m_ssidText, self.m_field->text());
+        });
+    checks.ssid = m_ssidText;
+    checks.support5G = m_support5G;
+    checks.knownFiveGHz = m_fiveGHz;
+    checks.run();
 }
 
 void JVAActivatorWiFiPasswordView::setSsid(const std::string& ssid, bool fiveGHz)
 {
     m_ssidText = ssid;
+    m_fiveGHz = fiveGHz;
     m_ssid->setText(ssid.empty() ? jv_localized("jv_activator_wifi_none") : ssid);
     m_warning->setHidden(!fiveGHz);
 }
@@ -93,8 +161,10 @@ void JVAActivatorWiFiPasswordView::layoutSubviews()
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     m_ssid->setFrame(CGRect::make(24, 80, w - 48, 44));
     m_warning->setFrame(CGRect::make(24, 124, w - 48, 36));
-    m_field->setFrame(CGRect::make(24, 164, w - 48, 48));
+    m_field->setFrame(CGRect::make(24, 164, w - 48 - 40, 48));
+    m_eye->setFrame(CGRect::make(w - 24 - 32, 172, 32, 32));
     m_next->setFrame(CGRect::make(24, 240, w - 48, 44));
+    m_switchWifi->setFrame(CGRect::make(24, 296, w - 48, 36));
 }
 
 std::shared_ptr<JVAActivatorSearchDeviceView> JVAActivatorSearchDeviceView::make()

@@ -48,9 +48,16 @@ class JVAActivatorWiFiPasswordView : public UIView {
 public:
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorWiFiPasswordView> make();
+    // The network the phone is on (empty: none known), and whether the
+    // phone says it is on 5 GHz.
     void setSsid(const std::string& ssid, bool fiveGHz);
+    void setIsSupport5G(bool support) { m_support5G = support; }
     void setPassword(const std::string& password);
     const std::string& password() const { return m_field->text(); }
+    // Hides or shows the password (the eye button).
+    void switchPasswordBtnClicked();
+    bool passwordShown() const { return m_field && !m_field->isSecureTextEntry(); }
+    ~JVAActivatorWiFiPasswordView() override;
     void setOnNext(std::function<void(const std::string& ssid, const std::string& password)> next) { m_onNext = std::move(next); }
     void startActivityIndicating();
     void endActivityIndicating();
@@ -59,12 +66,17 @@ public:
 
 private:
     void build();
+    void nextButtonAction();
+    // Back from the settings: the phone's network is read again.
+    void rereadNetwork();
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_ssid;
     std::shared_ptr<UILabel> m_warning;
     std::shared_ptr<UITextField> m_field;
-    std::shared_ptr<UIButton> m_next;
+    std::shared_ptr<UIButton> m_next, m_eye, m_switchWifi;
     std::string m_ssidText;
+    bool m_fiveGHz { false };
+    bool m_support5G { false };
     bool m_busy { false };
     std::function<void(const std::string&, const std::string&)> m_onNext;
 };

@@ -4,7 +4,7 @@
 
 std::string jv_pairingFormat(const std::string& format, const std::string& value)
 {
-    for (const char* marker : { "%ld", "%d", "%@" })
+    for (const char* marker : { "%ld", "%d", "%@", "%s" })
         if (auto at = format.find(marker); at != std::string::npos)
             return format.substr(0, at) + value + format.substr(at + std::string_view(marker).size());
     return format + " " + value;

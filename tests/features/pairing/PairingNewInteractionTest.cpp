@@ -18,10 +18,13 @@
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
+#include "features/pairing/flow/JVPairingStepViews.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/WifiSettingsSheet.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/platform/media/EncodedVideo.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/video/JVVideoPlayerView.h"
 
 JV_REGISTER_CLASS(PairingHelpKeys);
@@ -343,48 +346,100 @@ TEST_F(PairingNewInteractionTest, TheCountdownEndsInTheFailurePageOnceAfterAHund
     EXPECT_EQ(failurePages(), 1u);
 }
 
-TEST_F(PairingNewInteractionTest, TheWiFiStepChecksWhatItHandsOn)
+TEST_F(PairingNewInteractionTest, BothWiFiStepsCheckWhatTheyHandOn)
 {
     struct Case {
         const char* name;
         std::string ssid;
         std::string password;
         std::string alert; // the localisation key of the alert's title; "" hands over
+        std::string goOn;  // the alert's button that hands over anyway
     } cases[] = {
-        { "home network", "Home", "secret", "" },
-        { "5 GHz by its name", "Home-5G", "secret", "ez_notSupport_5G_tip" },
-        { "5ghz in lower case", "home5ghz", "secret", "ez_notSupport_5G_tip" },
-        { "5G only at the front", "5G-Home", "secret", "" },
-        { "no password", "Home", "", "jv_add_network_nocode" },
-        { "esp only inside the name", "SmartLife-ESP", "secret", "" },
-        { "an esp hotspot", "esp_1234", "secret", "jv_add_wifi_ap" },
-        { "a brand hotspot", "Nuvalo_9F00", "secret", "jv_add_wifi_ap" },
-        { "a space in the password", "Home", "se cret", "jv_add_network_blank" },
+        { "home network", "Home", "secret", "", "" },
+        { "5 GHz by its name", "Home-5G", "secret", "ez_notSupport_5G_tip", "ez_notSupport_5G_continue" },
+        { "5ghz in lower case", "home5ghz", "secret", "ez_notSupport_5G_tip", "ez_notSupport_5G_continue" },
+        { "5G only at the front", "5G-Home", "secret", "", "" },
+        { "no password", "Home", "", "jv_add_network_nocode", "jv_add_network_nocode_goon" },
+        { "esp only inside the name", "SmartLife-ESP", "secret", "", "" },
+        { "an esp hotspot", "esp_1234", "secret", "jv_add_wifi_ap", "jv_add_network_isap_confirm" },
+        { "a brand hotspot", "Nuvalo_9F00", "secret", "jv_add_wifi_ap", "jv_add_network_isap_confirm" },
+        { "a space in the password", "Home", "se cret", "jv_add_network_blank", "jv_add_network_nocode_goon" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto view = JVAActivatorNewWiFiPdView::make();
-        view->setFrame(window->bounds());
-        window->addSubview(view);
-        view->setSsid(c.ssid);
-        view->setPassword(c.password);
-        std::vector<std::pair<std::string, std::string>> handed;
-        view->setOnNext([&](const std::string& s, const std::string& p) { handed.emplace_back(s, p); });
-        ASSERT_TRUE(tapId("add_device_confirm"));
-        if (c.alert.empty()) {
-            ASSERT_EQ(handed.size(), 1u);
-            EXPECT_EQ(handed[0], std::make_pair(c.ssid, c.password));
-            EXPECT_TRUE(view->isIndicating()) << "the button turns until the flow is done";
-        } else {
-            EXPECT_TRUE(handed.empty());
-            EXPECT_FALSE(view->isIndicating());
-            std::string title = jv_localized(c.alert);
-            EXPECT_TRUE(shows(c.alert == "jv_add_wifi_ap" ? title.replace(title.find("%s"), 2, c.ssid) : title));
+    // The classic step and the new interaction's: the same checks, the same alerts.
+    struct Step {
+        const char* name;
+        const char* confirm;
+        std::function<std::shared_ptr<UIView>(const Case&, std::function<void(const std::string&, const std::string&)>)> make;
+        std::function<bool(const std::shared_ptr<UIView>&)> indicating;
+    } steps[] = {
+        { "new interaction", "add_device_confirm",
+            [](const Case& c, auto next) {
+                auto view = JVAActivatorNewWiFiPdView::make();
+                view->setSsid(c.ssid);
+                view->setPassword(c.password);
+                view->setOnNext(next);
+                return std::static_pointer_cast<UIView>(view);
+            },
+            [](const auto& v) { return std::static_pointer_cast<JVAActivatorNewWiFiPdView>(v)->isIndicating(); } },
+        { "classic", "activator_wifi_next",
+            [](const Case& c, auto next) {
+                auto view = JVAActivatorWiFiPasswordView::make();
+                view->setSsid(c.ssid, false);
+                view->setPassword(c.password);
+                view->setOnNext(next);
+                return std::static_pointer_cast<UIView>(view);
+            },
+            [](const auto& v) { return std::static_pointer_cast<JVAActivatorWiFiPasswordView>(v)->isIndicating(); } },
+    };
+    for (const auto& step : steps) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(step.name) + ": " + c.name);
+            std::vector<std::pair<std::string, std::string>> handed;
+            auto view = step.make(c, [&](const std::string& s, const std::string& p) { handed.emplace_back(s, p); });
+            view->setFrame(window->bounds());
+            window->addSubview(view);
+            settle(0.1);
+            ASSERT_TRUE(tapId(step.confirm));
+            if (c.alert.empty()) {
+                ASSERT_EQ(handed.size(), 1u);
+                EXPECT_EQ(handed[0], std::make_pair(c.ssid, c.password));
+            } else {
+                EXPECT_TRUE(handed.empty());
+                EXPECT_FALSE(step.indicating(view)) << "no spinner under an alert";
+                std::string title = jv_localized(c.alert);
+                EXPECT_TRUE(shows(c.alert == "jv_add_wifi_ap" ? title.replace(title.find("%s"), 2, c.ssid) : title));
+                // Going on anyway hands the same over.
+                ASSERT_TRUE(tap(jv_localized(c.goOn)));
+                settle(0.5);
+                ASSERT_EQ(handed.size(), 1u);
+                EXPECT_EQ(handed[0], std::make_pair(c.ssid, c.password));
+            }
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            view->removeFromSuperview();
+            settle();
         }
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        view->removeFromSuperview();
-        settle();
     }
+}
+
+TEST_F(PairingNewInteractionTest, TheClassicWiFiStepsEyeShowsThePasswordAndItsSwitchOpensTheWifiSettings)
+{
+    auto view = JVAActivatorWiFiPasswordView::make();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    view->setSsid("Home", false);
+    view->setPassword("kalvor-wifi");
+    settle(0.1);
+    EXPECT_FALSE(view->passwordShown());
+    ASSERT_TRUE(tapId("activator_wifi_eye"));
+    EXPECT_TRUE(view->passwordShown());
+    ASSERT_TRUE(tapId("activator_wifi_eye"));
+    EXPECT_FALSE(view->passwordShown());
+    ASSERT_TRUE(tapId("activator_wifi_switch"));
+    settle(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController()));
+    ASSERT_TRUE(tapId("wifi_sheet_done"));
+    settle(1);
+    view->removeFromSuperview();
 }
 
 TEST_F(PairingNewInteractionTest, TheWiFiStepsLengthRuleAndTheNetworkName)

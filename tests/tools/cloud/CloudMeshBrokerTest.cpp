@@ -5,7 +5,9 @@
 // demo mesh is played from hold one light still waiting to be paired.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
+#include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/meshnode/MeshNode.h"
 #include "tools/meshnode/MeshGatewayLink.h"
@@ -46,6 +48,41 @@ TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldOneUnpairedLightInTheHallWhoseProd
     // Seeding again adds nothing.
     ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
     EXPECT_EQ(CloudBleMeshDemo::nodeRecords(cloud).count(), records.count());
+}
+
+TEST_F(CloudMeshBrokerTest, TheFreshGatewayIsAnUnpairedGatewayInTheHallWithItsOwnPictureAndAWifiHalfToPair)
+{
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    Value records = CloudBleMeshDemo::freshGatewayRecords();
+    ASSERT_EQ(records.count(), 1u);
+    auto gateway = meshnode::NodeRecord::fromJSON(records.arrayValue()[0]);
+    ASSERT_TRUE(gateway);
+    EXPECT_TRUE(gateway->isGateway());
+    EXPECT_EQ(gateway->node, 0u) << "in no mesh yet";
+    EXPECT_TRUE(gateway->mesh.empty());
+    EXPECT_TRUE(gateway->inRange);
+    EXPECT_EQ(gateway->places, (std::set<std::string> { "hall" }));
+    auto product = CloudHomeStore(cloud.store()).product(gateway->productId);
+    ASSERT_TRUE(product);
+    EXPECT_EQ((*product)["name"].stringValue(), "Mesh gateway") << "the nearby page names it";
+    EXPECT_NE((*product)["iconUrl"].stringValue().find("device_gateway.png"), std::string::npos);
+    Value played = CloudBleMeshDemo::nodeRecords(cloud);
+    for (const auto& value : played.arrayValue())
+        EXPECT_NE(value["uuid"].stringValue(), gateway->uuid) << "played only when asked, by a meshnode of its own";
+    // Its Wi-Fi half is one of pairingsim's devices, hearing it over Bluetooth.
+    testsupport::TempDir dir;
+    ASSERT_TRUE(CloudDemo::writePairingDeviceFile(cloud, dir / "pairing-devices.json"));
+    auto devices = Value::fromJSON(testsupport::readFile(dir / "pairing-devices.json"));
+    ASSERT_TRUE(devices);
+    bool found = false;
+    for (const auto& device : devices->arrayValue())
+        if (device["uuid"].stringValue() == gateway->uuid) {
+            found = true;
+            EXPECT_TRUE(device["ble"].boolValue());
+            EXPECT_EQ(device["productId"].stringValue(), gateway->productId);
+            EXPECT_FALSE(device["factoryKey"].stringValue().empty());
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(CloudMeshBrokerTest, ANodesPointsReachTheMeshsOnlineGatewayUnderItsRights)

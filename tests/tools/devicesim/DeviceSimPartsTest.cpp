@@ -132,7 +132,7 @@ TEST(DeviceSimBrokerTest, AFreePortLiesBelowTheOutgoingConnectionsRangeAndCanBeB
     }
 }
 
-TEST(DeviceSimBleWifiLinesTest, ReadsTheCredentialsOfBothRoadsAndNothingElse)
+TEST(DeviceSimBleWifiLinesTest, ReadsTheCredentialsOfBothRoadsAndAMeshGatewaysAndNothingElse)
 {
     auto plain = DeviceSimBleWifiLines::parse(
         R"(blenode wifi klvbulb0001 {"passwd":"kalvor-wifi","ssid":"Home","token":"AYabcd1234wxyz"})");
@@ -145,7 +145,14 @@ TEST(DeviceSimBleWifiLinesTest, ReadsTheCredentialsOfBothRoadsAndNothingElse)
     ASSERT_TRUE(secure);
     EXPECT_EQ(secure->uuid, "klvsec0001");
     EXPECT_EQ(secure->password, "");
-    for (const char* other : { "blenode ready 3 nodes", R"(blenode wifi {"ssid":"Home","token":"t"})",
+    // A mesh gateway's Wi-Fi half hears it from meshnode.
+    auto gateway = DeviceSimBleWifiLines::parse(
+        R"(meshnode wifi meshgwfresh01 {"password":"kalvor-wifi","ssid":"Home","token":"AYabcd1234wxyz"})");
+    ASSERT_TRUE(gateway);
+    EXPECT_EQ(gateway->uuid, "meshgwfresh01");
+    EXPECT_EQ(gateway->password, "kalvor-wifi");
+    EXPECT_EQ(gateway->token, "AYabcd1234wxyz");
+    for (const char* other : { "blenode ready 3 nodes", "meshnode gateway meshgw01 ready", R"(blenode wifi {"ssid":"Home","token":"t"})",
              R"(blenode wifi u {"ssid":"","passwd":"p","token":"t"})", R"(blenode wifi u {"ssid":"Home","passwd":"p"})",
              "blenode wifi u not-json", R"(other wifi u {"ssid":"Home","passwd":"p","token":"t"})" })
         EXPECT_FALSE(DeviceSimBleWifiLines::parse(other)) << other;

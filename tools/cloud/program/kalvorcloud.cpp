@@ -402,6 +402,12 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: cannot write " << meshNodes << "\n";
         return 1;
     }
+    std::filesystem::path freshGateway = std::filesystem::path(args.dataDir) / "mesh-fresh-gateway.json";
+    std::string gatewayText = CloudBleMeshDemo::freshGatewayRecords().toJSON();
+    if (!NSFileManager::writeAtomically(freshGateway.string(), Bytes(gatewayText.begin(), gatewayText.end()))) {
+        std::cerr << "kalvorcloud: cannot write " << freshGateway << "\n";
+        return 1;
+    }
     if (auto arranged = CloudDemo::arrangeHome(cloud); !arranged) {
         std::cerr << "kalvorcloud: " << arranged.error().description() << "\n";
         return 1;

@@ -23,7 +23,9 @@
 // A device with "ble": true is a BLE+Wi-Fi device's Wi-Fi half: it listens
 // for nothing (prints {"uuid", "ble": true}) and hears its credentials from
 // the lines its Bluetooth node prints into --ble-lines FILE (blenode's
-// output, "blenode wifi <uuid> <JSON>"), then joins and activates.
+// output, "blenode wifi <uuid> <JSON>", or meshnode's for a mesh gateway,
+// "meshnode wifi <uuid> <JSON>"; the flag may come more than once), then
+// joins and activates.
 
 #include <csignal>
 #include <cstdio>
@@ -53,7 +55,8 @@ struct PairingSimArguments {
     int mqttPort { 0 };
     std::string mqttCa;
     std::string gatewaysFile;
-    std::string bleLinesFile;
+    // Outputs of the Bluetooth nodes that hand Wi-Fi on (blenode, meshnode).
+    std::vector<std::string> bleLinesFiles;
 };
 
 void pairingSimUsage()
@@ -85,7 +88,7 @@ bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
         else if (flag == "--mqtt-ca")
             args.mqttCa = value;
         else if (flag == "--ble-lines")
-            args.bleLinesFile = value;
+            args.bleLinesFiles.push_back(value);
         else if (flag == "--gateways")
             args.gatewaysFile = value;
         else
@@ -192,7 +195,7 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<DeviceSimPairingDevice>> devices;
     std::vector<std::string> uuids;
     std::vector<bool> bleDevices;
-    DeviceSimBleWifiLines bleLines(args.bleLinesFile);
+    std::vector<DeviceSimBleWifiLines> bleLines(args.bleLinesFiles.begin(), args.bleLinesFiles.end());
     for (const auto& entry : list->arrayValue()) {
         DeviceSimPairingDevice::Options options;
         options.uuid = entry["uuid"].stringValue();
@@ -243,8 +246,8 @@ int main(int argc, char** argv)
 
     std::vector<DeviceSimPairingDevice::State> seen(devices.size(), DeviceSimPairingDevice::State::Waiting);
     auto watch = NSTimer::scheduledTimer(0.2, true, [&] {
-        if (!args.bleLinesFile.empty())
-            for (const auto& heard : bleLines.readNew())
+        for (auto& lines : bleLines)
+            for (const auto& heard : lines.readNew())
                 for (std::size_t i = 0; i < devices.size(); ++i)
                     if (bleDevices[i] && uuids[i] == heard.uuid)
                         devices[i]->hear(heard.ssid, heard.password, heard.token);

@@ -168,6 +168,28 @@ TEST(NearbyLayout, AResetHandsBackOnlyWhatNobodyAdded)
     }
 }
 
+TEST(NearbyLayout, AMeshGatewayThatCameOnlineIsNotHandedBackByAReset)
+{
+    // The gateway's run reports a new entry for the node it paired.
+    auto node = std::make_shared<JVBleMeshDeviceModel>();
+    node->mac = 0xAA100005;
+    auto other = std::make_shared<JVBleMeshDeviceModel>();
+    other->mac = 0xAA100006;
+    auto foundGateway = nearbyEntry(3, "");
+    foundGateway->bleMeshDeviceModel = node;
+    auto foundOther = nearbyEntry(3, "");
+    foundOther->bleMeshDeviceModel = other;
+    auto online = nearbyEntry(3, "gwfresh");
+    online->bleMeshDeviceModel = node;
+    JVSearchActivatorDeviceListModel added { 3, "", { online }, true };
+    JVSearchActivatorDeviceListModel gateways { 3, "", { foundGateway, foundOther }, true };
+    std::vector<JVSearchActivatorDeviceListModel> found { gateways };
+    auto left = JVNearbyDeviceAddContext::getResetArr({ added }, found);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left[0].deviceModels.size(), 1u) << "the paired gateway is no longer offered";
+    EXPECT_EQ(left[0].deviceModels[0], foundOther);
+}
+
 TEST(NearbyDeviceFace, TheBadgeAndTheRowNameAndPictureADeviceByItsKind)
 {
     struct Case {

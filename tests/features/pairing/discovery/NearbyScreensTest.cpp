@@ -380,17 +380,39 @@ TEST_F(NearbyScreens, TheGatewayChoiceStartsSubDevicesUnderTheChosenOnlineGatewa
     ASSERT_TRUE(showsId("nearby_gateway")) << "two gateways or more: the user chooses";
     EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice) << "no sub-devices before a choice";
     ASSERT_TRUE(tapId("nearby_gateway"));
-    ASSERT_TRUE(shows("Hall hub") && shows("Attic hub"));
+    settle(1.2);
+    ASSERT_TRUE(shows("Hall hub") && shows("Attic hub") && shows("Cellar hub"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "gateway_choice"));
-    ASSERT_TRUE(tap("Cellar hub (" + jv_localized("offline") + ")"));
-    EXPECT_EQ(radar->activatorConfig().gwDevId, "") << "an offline gateway is no choice";
+    // The list scrolls: a drag up shows the third row whole.
+    ASSERT_TRUE(UITestDriver::drag(CGPoint { 180, 560 }, CGPoint { 180, 440 }));
+    settle(1);
+    ASSERT_TRUE(tapId("gateway_row_gwdown1"));
+    ASSERT_TRUE(tapId("gateway_cancel"));
+    settle(1.2);
+    EXPECT_EQ(radar->activatorConfig().gwDevId, "") << "an offline gateway is no choice, a cancel none";
     EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice);
+    EXPECT_FALSE(showsId("gateway_done")) << "the sheet is gone";
 
     ASSERT_TRUE(tapId("nearby_gateway"));
-    ASSERT_TRUE(tap("Attic hub"));
+    settle(1.2);
+    ASSERT_TRUE(tapId("gateway_row_gwup2"));
+    ASSERT_TRUE(tapId("gateway_done"));
+    settle(1.2);
     EXPECT_EQ(radar->activatorConfig().gwDevId, "gwup2");
     EXPECT_TRUE(radar->activatorType() & JVASActivatorSubDevice);
-    EXPECT_TRUE(shows("Attic hub")) << "the box names the chosen gateway";
+    EXPECT_TRUE(shows("Searching with Attic hub")) << "the box names the chosen gateway";
+
+    // The last choice is marked again; a cancel keeps it.
+    ASSERT_TRUE(tapId("nearby_gateway"));
+    settle(1.2);
+    auto items = radar->gwAlertView()->items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[0]->isSelected());
+    EXPECT_TRUE(items[1]->isSelected()) << items[1]->deviceModel()->name();
+    ASSERT_TRUE(tapId("gateway_cancel"));
+    settle(1.2);
+    EXPECT_EQ(radar->activatorConfig().gwDevId, "gwup2");
+    EXPECT_TRUE(shows("Searching with Attic hub"));
 }
 
 TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)

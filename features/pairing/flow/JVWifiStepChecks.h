@@ -1,0 +1,70 @@
+#pragma once
+// JVWifiStepChecks: what a Wi-Fi step checks before it hands the network
+// and password on, in this order, each with its alert: no name (an error),
+// a 5 GHz name the device cannot join (change network, or go on), no
+// password (go on, or type one), a device's own hotspot (go on, or change
+// network) and a space in the password (go on, or edit). Going on from an
+// alert hands over; the spinner is stopped before any alert and runs again
+// only for "go on without a password".
+//
+//   JVWifiStepChecks checks;
+//   checks.ssid = name; checks.password = pw; checks.support5G = false;
+//   checks.stopSpinner = ...; checks.startSpinner = ...;
+//   checks.editPassword = ...; checks.handOver = ...;
+//   checks.run();
+//
+// Thread rule: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/uikit/controls/UITextField.h"
+
+struct JVWifiStepChecks {
+    std::string ssid;
+    std::string password;
+    bool support5G { false };
+    // The phone said the network is on 5 GHz, whatever its name.
+    bool knownFiveGHz { false };
+    std::function<void()> stopSpinner, startSpinner, editPassword, handOver;
+
+    void run() const;
+    // After "go on" at the 5 GHz alert: hand over, or ask about the empty password.
+    void continueAfter5G() const;
+
+    static bool looksFiveGHz(const std::string& ssid);
+    static bool isDeviceHotspot(const std::string& ssid);
+    // The phone's Wi-Fi settings (the system's settings page).
+    static void openWifiSettings();
+
+    // The checks of a step view with start/endActivityIndicating: its
+    // spinner, its password field to edit, and what handing over does;
+    // every hook holds the view weakly.
+    template<class View>
+    static JVWifiStepChecks forStep(const std::shared_ptr<View>& view, std::shared_ptr<UITextField> passwordField,
+        std::function<void(View&)> handOverTo)
+    {
+        std::weak_ptr<View> weak = view;
+        JVWifiStepChecks checks;
+        checks.password = passwordField ? passwordField->text() : std::string();
+        checks.stopSpinner = [weak] {
+            if (auto self = weak.lock())
+                self->endActivityIndicating();
+        };
+        checks.startSpinner = [weak] {
+            if (auto self = weak.lock())
+                self->startActivityIndicating();
+        };
+        std::weak_ptr<UITextField> field = passwordField;
+        checks.editPassword = [field] {
+            if (auto f = field.lock())
+                f->becomeFirstResponder();
+        };
+        checks.handOver = [weak, handOverTo] {
+            if (auto self = weak.lock(); self && handOverTo)
+                handOverTo(*self);
+        };
+        return checks;
+    }
+};
