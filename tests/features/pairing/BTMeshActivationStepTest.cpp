@@ -16,6 +16,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/UIScreenJVNotch.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ protected:
     {
         clock = ManualClock::install();
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
         resources.emplace();
@@ -64,6 +67,8 @@ protected:
         NSRunLoop::runUntilIdle();
         resources.reset();
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
         clock.reset();
     }
 

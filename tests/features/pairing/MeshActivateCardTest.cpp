@@ -17,6 +17,7 @@
 #include "platform/uikit/controllers/UIViewController.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/core/UIScreenJVNotch.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ protected:
     {
         clock = ManualClock::install();
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
         UIScreen::mainScreen()->setScale(1);
@@ -104,6 +107,8 @@ protected:
         NSRunLoop::runUntilIdle();
         resources.reset();
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
         clock.reset();
     }
     bool onWindow() const { return card->superview() != nullptr; }

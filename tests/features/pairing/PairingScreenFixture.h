@@ -43,6 +43,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/UIScreenJVNotch.h"
 
 class PairingScreenFixture : public PairingKitFixture {
 protected:
@@ -65,6 +66,8 @@ protected:
         NSBundle::setMainBundle(NSBundle::bundleWithPath(brandDir.path().string()));
         JVCustomConfig::resetSharedInstance();
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
         UIScreen::mainScreen()->setScale(1);
@@ -104,6 +107,8 @@ protected:
         forgetCatalogueCaches();
         PairingKitFixture::TearDown();
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
         NSBundle::setMainBundle(nullptr);
         JVCustomConfig::resetSharedInstance();
         ProcessInfo::processInfo()->setDataRoot(previousRoot);

@@ -10,6 +10,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIScreenJVNotch.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ protected:
     void SetUp() override
     {
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
@@ -43,6 +46,8 @@ protected:
         container.reset();
         window.reset();
         UIScreen::mainScreen()->reset();
+        // The notch answer is kept for the process; this screen is another.
+        jv_forgetNotchScreen();
     }
     static std::shared_ptr<UIView> plain() { return std::make_shared<UIView>(CGRect::make(0, 0, 375, 579)); }
     static CGPoint shown(const UIView& v) { return v.layer()->presentationState().frame().origin; }
