@@ -116,9 +116,9 @@ Result<Value> CamSimServer::start()
             }
             options.lastWill = true;
             device.dps = camera->ptz().initialPoints();
-            Value detection = camera->detection().initialPoints();
-            for (const auto& [id, value] : detection.dictionaryValue())
-                device.dps.set(id, value);
+            for (const Value& more : { camera->detection().initialPoints(), camera->sdPoints().initialPoints() })
+                for (const auto& [id, value] : more.dictionaryValue())
+                    device.dps.set(id, value);
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             mqtt->setProtocolHandler(302, [raw](const Value& body) { return raw->signal(body); });
@@ -132,6 +132,8 @@ Result<Value> CamSimServer::start()
             }
             mqtt->setPointAnswerer([this, raw](const std::string& dp, const Value& value) {
                 if (auto kept = raw->detection().answer(dp, value))
+                    return kept;
+                if (auto kept = raw->sdPoints().answer(dp, value))
                     return kept;
                 return raw->ptz().answer(dp, value, nowMs());
             });
