@@ -131,6 +131,9 @@ Result<Value> CamSimServer::start()
                 m_wifi[camera->profile().devId] = { std::move(wifi), device };
             }
             mqtt->setPointAnswerer([this, raw](const std::string& dp, const Value& value) {
+                // A point the camera was told to be deaf to stays silent, whoever keeps it.
+                if (raw->ptz().isDeaf(dp))
+                    return std::optional<Value>(Value());
                 if (auto kept = raw->detection().answer(dp, value))
                     return kept;
                 if (auto kept = raw->sdPoints().answer(dp, value))

@@ -33,6 +33,7 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -220,4 +221,27 @@ TEST_F(CameraDetectPagesBroker, AStoredAreaIsPlacedOnTheCropViewAndCancelWritesN
     NSRunLoop::runUntilIdle();
     EXPECT_NE(nav->viewControllers().back(), page);
     EXPECT_EQ(kept("169"), Value(stored.text()));
+}
+
+TEST_F(CameraDetectPagesBroker, TheOutlinePreferenceKeepsANewStateOnlyWhenTheCameraTakesIt)
+{
+    JarvoSmartCameraService::sharedService().setStateOutLineOfMode_forCamera(false, kCamera);
+    auto page = openDetect();
+    auto outline = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Outline moving objects"));
+    ASSERT_TRUE(outline);
+    // The camera takes it: the preference follows.
+    outline->switchValuedChanged(nullptr);
+    ASSERT_TRUE(arrives([&] { return outline->switchOn; }));
+    EXPECT_TRUE(JarvoSmartCameraService::sharedService().stateOutLineOfMode(kCamera));
+    EXPECT_EQ(kept("198"), Value(true));
+    // A camera that never answers: the old state stays, with the reason.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "198" }) } }));
+    auto clock = ManualClock::install();
+    outline->switchValuedChanged(nullptr);
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("198") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(outline->switchOn);
+    EXPECT_TRUE(JarvoSmartCameraService::sharedService().stateOutLineOfMode(kCamera)) << "the preference is not changed";
+    EXPECT_NE(UITestDriver::viewDump(false).find("The camera did not take the setting"), std::string::npos);
+    clock->advance(3);
 }
