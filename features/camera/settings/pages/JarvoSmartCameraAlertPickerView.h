@@ -21,6 +21,8 @@ class UIPickerView;
 class JarvoSmartCameraAlertPickerView : public UIView {
     JV_CLASS(JarvoSmartCameraAlertPickerView, UIView)
 public:
+    // The height the settings pages give the panel.
+    static constexpr double kPanelHeight = 265;
     static std::shared_ptr<JarvoSmartCameraAlertPickerView> make(const CGRect& frame);
     std::shared_ptr<UILabel> titleLabel() const { return m_title; }
     std::shared_ptr<UIPickerView> pickerView() const { return m_picker; }

@@ -15,7 +15,6 @@ JV_REGISTER_CLASS(JarvoSmartCameraElectricitySettingViewController);
 
 namespace {
 using PowerPage = JarvoSmartCameraElectricitySettingViewController;
-constexpr double kPickerHeight = 265;
 } // namespace
 
 std::string PowerPage::electricityText(std::int64_t level)
@@ -42,7 +41,7 @@ std::shared_ptr<JarvoSmartCameraAlertPickerView> PowerPage::alertPickerView()
     if (m_picker)
         return m_picker;
     CGRect b = view()->bounds();
-    m_picker = JarvoSmartCameraAlertPickerView::make(CGRect::make(0, b.size.height, b.size.width, kPickerHeight));
+    m_picker = JarvoSmartCameraAlertPickerView::make(CGRect::make(0, b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
     m_picker->titleLabel()->setText(jv_localized("ipc_electric_lowpower_tip"));
     m_picker->pickerView()->setDataSource(weakFromThis<PowerPage>());
     m_picker->pickerView()->setDelegate(weakFromThis<PowerPage>());
@@ -96,7 +95,7 @@ std::string PowerPage::getLowPower()
 void PowerPage::slide(bool up)
 {
     CGRect b = view()->bounds();
-    alertPickerView()->setFrame(CGRect::make(0, up ? b.size.height - kPickerHeight : b.size.height, b.size.width, kPickerHeight));
+    alertPickerView()->setFrame(CGRect::make(0, up ? b.size.height - JarvoSmartCameraAlertPickerView::kPanelHeight : b.size.height, b.size.width, JarvoSmartCameraAlertPickerView::kPanelHeight));
     m_pickerShown = up;
 }
 
