@@ -24,14 +24,15 @@ TEST_F(PairingKitRuns, EzBringsTheDeviceIntoTheHomeAtEveryLoss)
         options.ezLoss = c.loss;
         auto& device = startDevice(options);
         std::string rs = token();
-        // The device hears and registers in real time while the wait moves
-        // the clock; on a loaded machine a lossy air can take it past a short
-        // run, and this run is about the loss, not the time-out.
-        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 900);
-        ASSERT_TRUE(waitForAnswers(1, 240));
+        // The device registers in real time while the wait moves the clock:
+        // a run well past a loaded machine's registration, and well within
+        // the token's life, since this run is about the loss.
+        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 300);
+        ASSERT_TRUE(waitForAnswers(1, 120));
         NSRunLoop::runUntilIdle();
         ASSERT_EQ(delegate->devices.size(), 1u);
-        ASSERT_FALSE(delegate->devices[0].error) << delegate->devices[0].error->message();
+        ASSERT_FALSE(delegate->devices[0].error)
+            << delegate->devices[0].error->message() << "; the device: " << device.failure();
         const auto& answer = delegate->devices[0];
         ASSERT_TRUE(answer.device);
         EXPECT_TRUE(answer.onMain);
