@@ -3,6 +3,7 @@
 #include <map>
 
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDPArrowRow.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOptionPicker.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
@@ -88,11 +89,8 @@ void BasicPage::initData()
     if (m_couldChangeAudioMode)
         rows.push_back(talkRow());
     if (dp->isSupportDP(kAntiFlicker)) {
-        auto row = makeSettingRow<JarvoSmartCameraDPRowModel>();
-        row->setLeftText(jv_localized("ipc_settings_anti_flicker"));
-        row->setRightText(JarvoSmartCameraLocalizable::textForAntiFlickerMode(jv_string(dp->valueForDP(kAntiFlicker)).value_or("")));
-        row->setAccessoryType(JarvoSmartCameraAccessoryType::Arrow);
-        row->dpName = kAntiFlicker;
+        auto row = JarvoSmartCameraDPArrowRow(jv_localized("ipc_settings_anti_flicker"),
+            JarvoSmartCameraLocalizable::textForAntiFlickerMode(jv_string(dp->valueForDP(kAntiFlicker)).value_or("")), kAntiFlicker);
         row->setAction(BasicRow::weakAction(self, &BasicPage::antiFlickerAction));
         rows.push_back(row);
     }

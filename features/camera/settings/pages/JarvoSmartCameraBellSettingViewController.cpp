@@ -5,6 +5,7 @@
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartCameraAlertPickerView.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDPArrowRow.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOptionPicker.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
@@ -31,15 +32,6 @@ constexpr const char* kBellTime = "166";
 constexpr const char* kVolume = "157";
 constexpr const char* kDigital = "2";
 
-std::shared_ptr<JarvoSmartCameraDPRowModel> dpArrow(const std::string& left, std::optional<std::string> right, const char* dp)
-{
-    auto row = makeSettingRow<JarvoSmartCameraDPRowModel>();
-    row->setLeftText(left);
-    row->setRightText(std::move(right));
-    row->setAccessoryType(JarvoSmartCameraAccessoryType::Arrow);
-    row->dpName = dp;
-    return row;
-}
 } // namespace
 
 std::optional<std::string> BellPage::titleForDp(const std::string& dp)
@@ -111,14 +103,14 @@ JarvoSmartCameraSettingSectionModel::SectionPtr BellPage::digitalChimeSection()
     }
     std::vector<RowPtr> rows;
     if (dp->isSupportDP(kTune)) {
-        auto tune = dpArrow(jv_localized("ipc_settings_ring_tune_select"),
+        auto tune = JarvoSmartCameraDPArrowRow(jv_localized("ipc_settings_ring_tune_select"),
             JarvoSmartCameraLocalizable::textForChimeTune(jv_string(dp->valueForDP(kTune))), kTune);
         tune->setAction(BellRow::weakAction(self, &BellPage::selectorAction));
         rows.push_back(tune);
     }
     if (dp->isSupportDP(kBellTime)) {
         readBellRange();
-        auto time = dpArrow(jv_localized("ipc_digital_chime_time"), std::to_string(m_bellTime) + " " + jv_localized("scene_time_unit_second"), kBellTime);
+        auto time = JarvoSmartCameraDPArrowRow(jv_localized("ipc_digital_chime_time"), std::to_string(m_bellTime) + " " + jv_localized("scene_time_unit_second"), kBellTime);
         time->setAction(BellRow::weakAction(self, &BellPage::bellTimeAction));
         rows.push_back(time);
     }
@@ -159,7 +151,7 @@ std::shared_ptr<UIView> BellPage::tableFooterView()
 
 void BellPage::initData()
 {
-    auto type = dpArrow(*titleForDp(kChimeType),
+    auto type = JarvoSmartCameraDPArrowRow(*titleForDp(kChimeType),
         JarvoSmartCameraLocalizable::textForChimeType(jv_string(dpManager()->valueForDP(kChimeType)).value_or("")), kChimeType);
     type->setAction(BellRow::weakAction(weakFromThis<BellPage>().lock(), &BellPage::selectorAction));
     std::vector<SectionPtr> sections { JarvoSmartCameraSettingSectionModel::make(std::nullopt, { type }) };

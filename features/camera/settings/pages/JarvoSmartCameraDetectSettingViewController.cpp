@@ -4,6 +4,7 @@
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JVCameraMotionAreaSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartAlarmTimeSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDPArrowRow.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOptionPicker.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
@@ -72,11 +73,7 @@ DetectRow::RowPtr DetectPage::switchRowWithDp(const char* dp, const char* text)
 DetectRow::RowPtr DetectPage::selectionRowWithDp(const char* dp, const char* text)
 {
     auto value = jv_string(dpManager()->valueForDP(dp)).value_or("");
-    auto row = makeSettingRow<JarvoSmartCameraDPRowModel>();
-    row->setLeftText(jv_localized(text));
-    row->setRightText(JarvoSmartCameraLocalizable::textForEnumDp(dp, value));
-    row->setAccessoryType(JarvoSmartCameraAccessoryType::Arrow);
-    row->dpName = dp;
+    auto row = JarvoSmartCameraDPArrowRow(jv_localized(text), JarvoSmartCameraLocalizable::textForEnumDp(dp, value), dp);
     row->setAction(DetectRow::weakAction(weakFromThis<DetectPage>().lock(), &DetectPage::selectionAction));
     return row;
 }

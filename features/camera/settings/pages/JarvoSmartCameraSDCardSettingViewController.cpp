@@ -5,6 +5,7 @@
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDPArrowRow.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOptionPicker.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
@@ -191,11 +192,8 @@ SDPage::SectionPtr SDPage::recordSection()
         if (dp->isSupportDP(kMuteRecordId))
             rows.push_back(switchRow("ipc_settings_sd_mute_record", kMuteRecordId, true));
         if (dp->isSupportDPCode(kRecordMode)) {
-            auto mode = makeSettingRow<JarvoSmartCameraDPRowModel>();
-            mode->setLeftText(jv_localized("ipc_sdcard_record_mode_settings"));
-            mode->setRightText(JarvoSmartCameraLocalizable::textForRecordMode(jv_string(dp->valueForDPCode(kRecordMode)).value_or("")));
-            mode->setAccessoryType(JarvoSmartCameraAccessoryType::Arrow);
-            mode->dpName = kRecordModeId;
+            auto mode = JarvoSmartCameraDPArrowRow(jv_localized("ipc_sdcard_record_mode_settings"),
+                JarvoSmartCameraLocalizable::textForRecordMode(jv_string(dp->valueForDPCode(kRecordMode)).value_or("")), kRecordModeId);
             mode->setAction(SDRow::weakAction(self, &SDPage::recordModeAction));
             rows.push_back(mode);
         }

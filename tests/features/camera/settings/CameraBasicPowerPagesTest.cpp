@@ -26,9 +26,7 @@ protected:
     Value extraSchema() override
     {
         Value schema = Value::array();
-        auto point = [&](int id, const char* code, Value property) {
-            schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
-        };
+        auto point = [&](int id, const char* code, Value property) { addSchemaPoint(schema, id, code, std::move(property)); };
         for (auto [id, code] : { std::pair { 101, "basic_indicator" }, std::pair { 103, "basic_flip" }, std::pair { 104, "basic_osd" },
                  std::pair { 153, "battery_lock" } })
             point(id, code, Value::dict({ { "type", "bool" } }));

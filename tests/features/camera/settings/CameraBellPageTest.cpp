@@ -23,9 +23,7 @@ protected:
     Value extraSchema() override
     {
         Value schema = Value::array();
-        auto point = [&](int id, const char* code, Value property) {
-            schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
-        };
+        auto point = [&](int id, const char* code, Value property) { addSchemaPoint(schema, id, code, std::move(property)); };
         point(165, "chime_type", Value::dict({ { "type", "enum" }, { "range", Value::array({ "1", "2", "3" }) } }));
         point(155, "ring_exist", Value::dict({ { "type", "string" }, { "maxlen", 2 } }));
         point(156, "ring_tune", Value::dict({ { "type", "enum" }, { "range", Value::array({ "1", "2", "3" }) } }));
@@ -71,9 +69,7 @@ TEST_F(CameraBellPage, ADigitalChimeIsAddedAndItsTimeAndVolumeAreWritten)
 
 TEST_F(CameraBellPage, AnotherChimeTypeTakesTheDigitalRowsAway)
 {
-    bool added = false;
-    dp->setValue_forDP(Value("1"), "155", [&](const Value&) { added = true; }, [](const NSError&) { });
-    ASSERT_TRUE(arrives([&] { return added; }));
+    ASSERT_TRUE(written("155", Value("1")));
     auto page = open<BellPage>();
     ASSERT_TRUE(row(*page, "Ring tune"));
     row(*page, "Chime")->performAction();

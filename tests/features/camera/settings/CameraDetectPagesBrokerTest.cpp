@@ -52,6 +52,17 @@ protected:
     {
         return open<JarvoSmartCameraDetectSettingViewController>();
     }
+    // The area page, landscape only, over the world's still.
+    std::shared_ptr<JVCameraMotionAreaSettingViewController> openArea()
+    {
+        landscape();
+        auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
+        page->setDevId(kCamera);
+        page->setDpManager(dp);
+        nav->pushViewController(page, false);
+        NSRunLoop::runUntilIdle();
+        return page;
+    }
 };
 
 } // namespace
@@ -158,15 +169,8 @@ TEST_F(CameraDetectPagesBroker, TheSchedulePageWritesTheModeAndAPeriodAndTheCame
 
 TEST_F(CameraDetectPagesBroker, TheAreaDraggedByItsCornerIsSavedAndTheCameraAlarmsOnlyForObjectsCrossingIt)
 {
-    bool on = false;
-    dp->setValue_forDP(Value(true), "168", [&](const Value&) { on = true; }, [](const NSError&) { });
-    ASSERT_TRUE(arrives([&] { return on; }));
-    landscape();
-    auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
-    page->setDevId(kCamera);
-    page->setDpManager(dp);
-    nav->pushViewController(page, false);
-    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(written("168", Value(true)));
+    auto page = openArea();
     auto crop = page->tkImageView();
     ASSERT_TRUE(crop);
     CGSize image = crop->imageView()->bounds().size;
@@ -202,15 +206,8 @@ TEST_F(CameraDetectPagesBroker, TheAreaDraggedByItsCornerIsSavedAndTheCameraAlar
 TEST_F(CameraDetectPagesBroker, AStoredAreaIsPlacedOnTheCropViewAndCancelWritesNothing)
 {
     JarvoSmartCameraMotionRegion stored { 25, 25, 50, 50 };
-    bool done = false;
-    dp->setValue_forDP(Value(stored.text()), "169", [&](const Value&) { done = true; }, [](const NSError&) { });
-    ASSERT_TRUE(arrives([&] { return done; }));
-    landscape();
-    auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
-    page->setDevId(kCamera);
-    page->setDpManager(dp);
-    nav->pushViewController(page, false);
-    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(written("169", Value(stored.text())));
+    auto page = openArea();
     auto crop = page->tkImageView();
     CGSize c = crop->bounds().size;
     CGRect area = crop->cropAreaView()->frame();

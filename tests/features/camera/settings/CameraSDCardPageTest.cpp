@@ -23,9 +23,7 @@ protected:
     Value extraSchema() override
     {
         Value schema = Value::array();
-        auto point = [&](int id, const char* code, Value property) {
-            schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
-        };
+        auto point = [&](int id, const char* code, Value property) { addSchemaPoint(schema, id, code, std::move(property)); };
         auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
         point(110, "sd_status", Value::dict({ { "type", "value" }, { "min", 1 }, { "max", 5 } }));
         point(109, "sd_storge", Value::dict({ { "type", "string" }, { "maxlen", 255 } }));

@@ -36,12 +36,16 @@ inline const char* kCameras = R"([
 ])";
 
 // The detection points as the camera's product names them.
+// One read-write point of a product's schema.
+inline void addSchemaPoint(Value& schema, int id, const char* code, Value property)
+{
+    schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
+}
+
 inline Value detectionSchema()
 {
     Value schema = Value::array();
-    auto point = [&](int id, const char* code, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
-    };
+    auto point = [&](int id, const char* code, Value property) { addSchemaPoint(schema, id, code, std::move(property)); };
     auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
     auto text = [] { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); };
     auto choices = [](std::initializer_list<const char*> r) {
@@ -160,6 +164,13 @@ protected:
     virtual Value extraPoints() { return Value::dict(); }
     // Waits (real time, bounded) for camsim's report to land.
     bool arrives(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); }
+    // A write the camera reported.
+    bool written(const char* point, const Value& value)
+    {
+        bool done = false;
+        dp->setValue_forDP(value, point, [&](const Value&) { done = true; }, [](const NSError&) { });
+        return arrives([&] { return done; });
+    }
     Value kept(const char* point) { return camsim->control(kCamera, Value::dict())["detection"][point]; }
     bool motionAt(const char* at, Value box)
     {
