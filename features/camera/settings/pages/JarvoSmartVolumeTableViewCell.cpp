@@ -42,6 +42,23 @@ void JarvoSmartVolumeTableViewCell::setValue_action(double value, std::function<
         UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
 }
 
+void JarvoSmartVolumeTableViewCell::setValue_action(double value, std::function<void(UISlider&)> released,
+    std::function<void(UISlider&)> changing)
+{
+    setValue_action(value, std::move(released));
+    if (m_changing)
+        m_slider->removeTarget(*m_changing);
+    m_changing.reset();
+    if (!changing)
+        return;
+    m_changing = m_slider->addTarget(
+        [changing](UIControl& c) {
+            if (auto s = dynamic_cast<UISlider*>(&c))
+                changing(*s);
+        },
+        UIControlEventValueChanged);
+}
+
 void JarvoSmartVolumeTableViewCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();

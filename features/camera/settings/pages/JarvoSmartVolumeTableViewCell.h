@@ -27,10 +27,12 @@ public:
     std::shared_ptr<UISlider> slider() const { return m_slider; }
     // The value shown and what letting go of the slider runs (replacing the last).
     void setValue_action(double value, std::function<void(UISlider&)> released);
+    // The same, and `changing` while the finger moves it.
+    void setValue_action(double value, std::function<void(UISlider&)> released, std::function<void(UISlider&)> changing);
     void layoutSubviews() override;
 
 private:
     std::shared_ptr<UILabel> m_title, m_rightTitle;
     std::shared_ptr<UISlider> m_slider;
-    std::optional<UIControl::Token> m_released;
+    std::optional<UIControl::Token> m_released, m_changing;
 };
