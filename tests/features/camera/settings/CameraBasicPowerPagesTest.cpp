@@ -13,6 +13,8 @@
 #include "features/camera/settings/pages/JarvoSmartCameraElectricitySettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "platform/uikit/pickers/UIPickerView.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "tests/support/ReferenceImage.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/features/camera/settings/CameraSettingBrokerWorld.h"
@@ -60,6 +62,7 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
     page->setCouldChangeAudioMode(true);
     nav->pushViewController(page, false);
     NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "basic_page"));
     EXPECT_EQ(texts(*page), (std::vector<std::string> { "Status light", "Flip picture", "Time watermark", "Talk mode=One way",
                                 "Anti-flicker=50 Hz", "Unlock the battery" }));
 

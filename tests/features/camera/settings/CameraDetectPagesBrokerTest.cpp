@@ -108,6 +108,7 @@ TEST_F(CameraDetectPagesBroker, TheSettingsRowOpensTheDetectionPageWhoseWritesLa
 TEST_F(CameraDetectPagesBroker, WatchingOneAreaWithNoneStoredOpensTheAreaPageAtOnce)
 {
     auto page = openDetect();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "detection_page"));
     auto area = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Watch one area"));
     ASSERT_TRUE(area);
     area->switchValuedChanged(nullptr);

@@ -9,6 +9,8 @@
 
 #include "features/camera/settings/pages/JarvoSmartCameraSDCardSettingViewController.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "tests/support/ReferenceImage.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "tests/features/camera/settings/CameraSettingBrokerWorld.h"
@@ -76,6 +78,7 @@ TEST(CameraSDCardTexts, TheFiguresAreGigabytesAndTheFreeOneIsTheCamerasOwn)
 TEST_F(CameraSDCardPage, TheCardsCapacityAndRecordingRowsComeFromTheCamera)
 {
     auto page = openCard();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "sdcard_page"));
     EXPECT_EQ(texts(*page), (std::vector<std::string> { "Total=29.67G", "Used=1.00G", "Free=27.66G", "Record to the card",
                                 "Loop recording", "Record without sound", "Recording mode=On events", "Recording schedule",
                                 "Remove the card" }));
