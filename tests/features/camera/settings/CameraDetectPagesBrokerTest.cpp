@@ -131,6 +131,9 @@ TEST_F(CameraDetectPagesBroker, TheSchedulePageWritesTheModeAndAPeriodAndTheCame
     auto tapped = UITestDriver::tapViewWithText("Within a period");
     ASSERT_TRUE(tapped) << tapped.error().description();
     ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("135")); }));
+    // The write's own answer, which takes its indicator away, runs next.
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
+    NSRunLoop::runUntilIdle();
     EXPECT_EQ(kept("135"), Value(true));
     auto picker = schedule->timePickerView();
     EXPECT_EQ(picker->beginTime(), "00:00");

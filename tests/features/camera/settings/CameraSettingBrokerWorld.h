@@ -17,6 +17,8 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -127,6 +129,9 @@ protected:
         delegate->still = UIImage::imageWithColor(UIColor::darkGrayColor(), { 160, 90 });
         JarvoSmartCameraSettingManager::sharedManager()->setDelegate(delegate);
         JarvoSmartCameraSettingPanelConfig::sharedConfig()->reset();
+        // The camera's preferences start unset.
+        JarvoSmartCameraService::sharedService().setStateOutLineOfMode_forCamera(false, kCamera);
+        JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, kCamera);
         dp = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
         // camsim's MQTT device may still be joining the broker: ask until it answers.
         bool answered = false;
@@ -139,6 +144,12 @@ protected:
     void TearDown() override
     {
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        // Toasts still waiting to go (the cloud-less main page's, say) go now.
+        if (nav)
+            for (const auto& page : nav->viewControllers())
+                JVProgressHUD::hideAllHUDFor(page->view());
+        JarvoSmartCameraService::sharedService().setStateOutLineOfMode_forCamera(false, kCamera);
+        JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, kCamera);
         if (nav)
             nav->popToRootViewControllerAnimated(false);
         NSRunLoop::runUntilIdle();
