@@ -8,7 +8,7 @@
 
 #include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
-#include "tests/features/camera/settings/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 namespace {
 

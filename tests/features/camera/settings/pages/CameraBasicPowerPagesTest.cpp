@@ -17,7 +17,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "tests/features/camera/settings/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/features/camera/settings/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/crop/TKCropHandleViews.h"

@@ -13,7 +13,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
-#include "tests/features/camera/settings/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 namespace {
 

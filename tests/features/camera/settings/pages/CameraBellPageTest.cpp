@@ -11,7 +11,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraBellSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "platform/uikit/pickers/UIPickerView.h"
-#include "tests/features/camera/settings/CameraSettingBrokerWorld.h"
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 
 namespace {
 
