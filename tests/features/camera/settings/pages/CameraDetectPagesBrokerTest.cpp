@@ -34,6 +34,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -245,4 +246,28 @@ TEST_F(CameraDetectPagesBroker, TheOutlinePreferenceKeepsANewStateOnlyWhenTheCam
     EXPECT_TRUE(JarvoSmartCameraService::sharedService().stateOutLineOfMode(kCamera)) << "the preference is not changed";
     EXPECT_NE(UITestDriver::viewDump(false).find("The camera did not take the setting"), std::string::npos);
     clock->advance(3);
+}
+
+TEST_F(CameraDetectPagesBroker, WithoutAScheduleSwitchTheTimerModuleGetsTheSwitchesToTime)
+{
+    // A camera without "135": the schedule goes to the timer module's alarm page.
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
+    Value dps = model->dps();
+    dps.remove("135");
+    model->setDps(dps);
+    delegate->answersAlarm = true;
+    auto page = openDetect();
+    row(*page, "Alarm schedule")->performAction();
+    ASSERT_EQ(delegate->alarms.size(), 1u);
+    const Value& alarm = delegate->alarms[0];
+    EXPECT_EQ(alarm["category"], Value("movement"));
+    EXPECT_EQ(alarm["repeat"], Value(0));
+    ASSERT_EQ(alarm["data"].arrayValue().size(), 2u) << "motion and sound, motion first";
+    EXPECT_EQ(alarm["data"][0]["dpId"], Value("134"));
+    EXPECT_EQ(alarm["data"][0]["dpName"], Value("Motion detection"));
+    EXPECT_EQ(alarm["data"][0]["selected"], Value(true));
+    EXPECT_EQ(alarm["data"][0]["rangeValues"], Value::array({ "On", "Off" }));
+    EXPECT_EQ(alarm["data"][1]["dpId"], Value("139"));
+    EXPECT_EQ(alarm["data"][1]["selected"], Value(false));
+    EXPECT_EQ(nav->viewControllers().back(), page) << "no schedule page of its own";
 }

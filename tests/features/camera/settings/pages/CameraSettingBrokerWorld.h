@@ -77,10 +77,13 @@ class StillDelegate : public JarvoSmartCameraSettingDelegate {
 public:
     bool respondsTo(JarvoSmartCameraSettingOperation op) const override
     {
-        return op == JarvoSmartCameraSettingOperation::Screenshot;
+        return op == JarvoSmartCameraSettingOperation::Screenshot || (answersAlarm && op == JarvoSmartCameraSettingOperation::DpAlarm);
     }
     UIImagePtr screenshotForDevice(const SettingDevice&) override { return still; }
+    void device_gotoDpAlarm(const SettingDevice&, const Value& alarm) override { alarms.push_back(alarm); }
     UIImagePtr still;
+    bool answersAlarm { false };
+    std::vector<Value> alarms;
 };
 
 class CameraSettingBrokerWorld : public ::testing::Test {
