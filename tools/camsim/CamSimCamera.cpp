@@ -524,6 +524,7 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
                 sendControl(*s, s->nextEventId++, 2, Value::dict({ { "event", command["event"].stringValue() } }),
                     nowMs);
     }
+    m_sdPoints.control(command);
     std::optional<bool> motion;
     if (command["moving"].isDictionary())
         motion = movingObject(command["moving"], command["at"].stringValue(), nowMs);
@@ -532,7 +533,7 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         up += s->up ? 1 : 0;
     Value answer = Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
         { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline }, { "ptz", m_ptz.describe() },
-        { "detection", m_detection.describe() } });
+        { "detection", m_detection.describe() }, { "sd", m_sdPoints.describe() } });
     if (motion)
         answer.set("motion", *motion);
     return answer;

@@ -27,6 +27,7 @@
 #include "tools/camsim/CamSimPtz.h"
 #include "tools/camsim/CamSimScene.h"
 #include "tools/camsim/CamSimSdCard.h"
+#include "tools/camsim/CamSimSdPoints.h"
 #include "tools/camsim/CamSimVideoEncoder.h"
 #include "tools/camsim/CamSimWire.h"
 
@@ -50,6 +51,8 @@ public:
     CamSimPtz& ptz() { return m_ptz; }
     // Motion and sound detection, the schedule and the watched area.
     CamSimDetection& detection() { return m_detection; }
+    // The SD card's state, capacity, format and recording points.
+    CamSimSdPoints& sdPoints() { return m_sdPoints; }
     // Where it listens (set by the server once bound).
     void setAddresses(std::uint16_t udpPort, std::uint16_t tcpPort);
     std::uint16_t udpPort() const { return m_udpPort; }
@@ -102,6 +105,7 @@ private:
     std::optional<std::uint64_t> m_holdMs;
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     CamSimDetection m_detection;
+    CamSimSdPoints m_sdPoints;
     std::mt19937 m_random { 12345 };
     struct Delayed {
         std::int64_t dueMs;

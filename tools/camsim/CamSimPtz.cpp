@@ -262,6 +262,12 @@ void CamSimPtz::setDeafPoints(std::vector<std::string> points)
     m_deaf = std::move(points);
 }
 
+bool CamSimPtz::isDeaf(const std::string& dp) const
+{
+    std::lock_guard lock(m_lock);
+    return std::find(m_deaf.begin(), m_deaf.end(), dp) != m_deaf.end();
+}
+
 bool CamSimPtz::isPrivate() const
 {
     std::lock_guard lock(m_lock);

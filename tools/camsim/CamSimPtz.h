@@ -60,6 +60,7 @@ public:
     void setPose(std::optional<std::int64_t> pan, std::optional<std::int64_t> tilt, std::optional<std::int64_t> zoom);
     // Points whose commands the camera ignores from now on (a fault).
     void setDeafPoints(std::vector<std::string> points);
+    bool isDeaf(const std::string& dp) const;
     bool isPrivate() const;
     void setPrivate(bool on);
     // {"pan", "tilt", "zoom", "private", "siren", "moving", "cruising", "points": [{"mpId", "name", "pan", "tilt", "zoom"}]}

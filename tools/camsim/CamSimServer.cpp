@@ -118,9 +118,9 @@ Result<Value> CamSimServer::start()
             }
             options.lastWill = true;
             device.dps = camera->ptz().initialPoints();
-            Value detection = camera->detection().initialPoints();
-            for (const auto& [id, value] : detection.dictionaryValue())
-                device.dps.set(id, value);
+            for (const Value& more : { camera->detection().initialPoints(), camera->sdPoints().initialPoints() })
+                for (const auto& [id, value] : more.dictionaryValue())
+                    device.dps.set(id, value);
             std::unique_ptr<CamSimWake> sleeper;
             if (!camera->profile().sleeper.isNil()) {
                 sleeper = std::make_unique<CamSimWake>(*camera, camera->profile().sleeper);
@@ -155,7 +155,12 @@ Result<Value> CamSimServer::start()
                     if (std::find(ignored.begin(), ignored.end(), dp) != ignored.end())
                         return Value();
                 }
+                // A point the camera was told to be deaf to stays silent, whoever keeps it.
+                if (raw->ptz().isDeaf(dp))
+                    return Value();
                 if (auto kept = raw->detection().answer(dp, value))
+                    return kept;
+                if (auto kept = raw->sdPoints().answer(dp, value))
                     return kept;
                 return raw->ptz().answer(dp, value, nowMs());
             });

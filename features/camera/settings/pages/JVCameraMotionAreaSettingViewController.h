@@ -25,7 +25,9 @@ public:
     static std::shared_ptr<JVCameraMotionAreaSettingViewController> initWithImage(UIImagePtr image);
 
     void viewDidLoad() override;
-    bool shouldAutorotate() const { return true; }
+    bool shouldAutorotate() const override { return true; }
+    // Landscape right only, while the area is marked.
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskLandscapeRight; }
 
     // The stored region, the zero region without one.
     JarvoSmartCameraMotionRegion getMotionArea();

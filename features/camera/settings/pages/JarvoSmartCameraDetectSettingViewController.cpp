@@ -4,6 +4,8 @@
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JVCameraMotionAreaSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartAlarmTimeSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDPArrowRow.h"
+#include "features/camera/settings/pages/JarvoSmartCameraOptionPicker.h"
 #include "features/camera/settings/pages/JarvoSmartCameraPageWrite.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
@@ -71,11 +73,7 @@ DetectRow::RowPtr DetectPage::switchRowWithDp(const char* dp, const char* text)
 DetectRow::RowPtr DetectPage::selectionRowWithDp(const char* dp, const char* text)
 {
     auto value = jv_string(dpManager()->valueForDP(dp)).value_or("");
-    auto row = makeSettingRow<JarvoSmartCameraDPRowModel>();
-    row->setLeftText(jv_localized(text));
-    row->setRightText(JarvoSmartCameraLocalizable::textForEnumDp(dp, value));
-    row->setAccessoryType(JarvoSmartCameraAccessoryType::Arrow);
-    row->dpName = dp;
+    auto row = JarvoSmartCameraDPArrowRow(jv_localized(text), JarvoSmartCameraLocalizable::textForEnumDp(dp, value), dp);
     row->setAction(DetectRow::weakAction(weakFromThis<DetectPage>().lock(), &DetectPage::selectionAction));
     return row;
 }
@@ -219,37 +217,12 @@ void DetectPage::selectionAction(JarvoSmartCameraSettingRowModel& row)
     std::vector<std::string> texts;
     for (const auto& v : range)
         texts.push_back(JarvoSmartCameraLocalizable::textForEnumDp(dp, v).value_or(v));
-    std::string current = jv_string(dpManager()->valueForDP(dp)).value_or("");
-    std::optional<std::size_t> selected;
-    for (std::size_t i = 0; i < range.size() && !selected; ++i)
-        if (range[i] == current)
-            selected = i;
-    auto picker = std::make_shared<JarvoSmartSelectorViewController>();
-    picker->setDevId(devId());
-    picker->setNavTitle(titleForDp(dp).value_or(""));
-    picker->setOptionArray(texts);
-    picker->setSelectedIndex(selected);
-    std::weak_ptr<DetectPage> weak = weakFromThis<DetectPage>();
     std::weak_ptr<JarvoSmartCameraDPRowModel> weakRow = dpRow;
-    picker->setCompletion([weak, weakRow, range, dp](JarvoSmartSelectorViewController& selector, std::size_t index) {
-        auto self = weak.lock();
-        if (!self || index >= range.size())
-            return;
-        std::weak_ptr<JarvoSmartSelectorViewController> weakSelector = selector.weakFromThis<JarvoSmartSelectorViewController>();
-        JarvoSmartCameraPageWrite::write<DetectPage>(*self, Value(range[index]), dp,
-            [weakRow, weakSelector, dp](DetectPage& page, const Value& reported) {
-                auto text = JarvoSmartCameraLocalizable::textForEnumDp(dp, jv_string(reported).value_or(""));
-                if (auto r = weakRow.lock())
-                    r->setRightText(text);
-                if (page.tableView())
-                    page.tableView()->reloadData();
-                if (auto s = weakSelector.lock(); s && s->navigationController())
-                    s->navigationController()->popViewControllerAnimated(true);
-            },
-            nullptr, &selector);
-    });
-    if (auto nav = navigationController())
-        nav->pushViewController(picker, true);
+    JarvoSmartCameraOptionPicker::push<DetectPage>(*this, { titleForDp(dp).value_or(""), range, texts, dp },
+        [weakRow, dp](DetectPage&, const Value& reported) {
+            if (auto r = weakRow.lock())
+                r->setRightText(JarvoSmartCameraLocalizable::textForEnumDp(dp, jv_string(reported).value_or("")));
+        });
 }
 
 void DetectPage::motionAreaAction()

@@ -22,17 +22,19 @@
 
 namespace JarvoSmartCameraPageWrite {
 
+using Send = std::function<void(JarvoSmartCameraDPManager&, JarvoSmartCameraDPManager::Success, JarvoSmartCameraDPManager::Failure)>;
+
 // `hudPage`: the page whose view shows the indicator and the toast (the
 // selector page over the writer, say); the writer's own when null.
 template<class Page>
-void write(Page& page, const Value& value, const std::string& dp, std::function<void(Page&, const Value&)> done,
-    std::function<void(Page&, const NSError&)> failed = nullptr, UIViewController* hudPage = nullptr)
+void run(Page& page, Send send, std::function<void(Page&, const Value&)> done, std::function<void(Page&, const NSError&)> failed,
+    UIViewController* hudPage)
 {
     std::weak_ptr<Page> weak = page.template weakFromThis<Page>();
     UIViewController& shown = hudPage ? *hudPage : static_cast<UIViewController&>(page);
     std::weak_ptr<UIView> weakView = shown.view();
     JXProgressUtils::showMessag("", shown.view());
-    page.dpManager()->setValue_forDP(value, dp,
+    send(*page.dpManager(),
         [weak, weakView, done](const Value& reported) {
             if (auto v = weakView.lock())
                 JXProgressUtils::hideHUDForView(v, false);
@@ -47,6 +49,24 @@ void write(Page& page, const Value& value, const std::string& dp, std::function<
             if (auto self = weak.lock(); self && failed)
                 failed(*self, error);
         });
+}
+
+// A point by its id ("134").
+template<class Page>
+void write(Page& page, const Value& value, const std::string& dp, std::function<void(Page&, const Value&)> done,
+    std::function<void(Page&, const NSError&)> failed = nullptr, UIViewController* hudPage = nullptr)
+{
+    run<Page>(page, [value, dp](JarvoSmartCameraDPManager& m, auto ok, auto bad) { m.setValue_forDP(value, dp, ok, bad); },
+        std::move(done), std::move(failed), hudPage);
+}
+
+// A point by its code ("ipc_flip").
+template<class Page>
+void writeCode(Page& page, const Value& value, const std::string& code, std::function<void(Page&, const Value&)> done,
+    std::function<void(Page&, const NSError&)> failed = nullptr, UIViewController* hudPage = nullptr)
+{
+    run<Page>(page, [value, code](JarvoSmartCameraDPManager& m, auto ok, auto bad) { m.setValue_forDPCode(value, code, ok, bad); },
+        std::move(done), std::move(failed), hudPage);
 }
 
 } // namespace JarvoSmartCameraPageWrite

@@ -5,6 +5,7 @@
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
+#include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
@@ -182,6 +183,21 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
             page->openPicker(row, p.dp, values, p.text, p.confirmByReport);
         });
     }
+    // The adjustment rows open one slider page, for the picture or the siren.
+    for (auto [adjustKey, type] : { std::pair { "ipc_settings_display_adjust_title", JarvoSmartAdjustViewController::kDisplay },
+             std::pair { "ipc_settings_siren_adjust_title", JarvoSmartAdjustViewController::kSiren } })
+        if (key == adjustKey)
+            return std::function<void()>([weak = std::weak_ptr(self), type, title = std::string(adjustKey)] {
+                auto page = weak.lock();
+                if (!page || !page->navigationController())
+                    return;
+                auto adjust = std::make_shared<JarvoSmartAdjustViewController>();
+                adjust->setDevId(page->devId());
+                adjust->setDpManager(page->dpManager());
+                adjust->setType(type);
+                adjust->setNavTitle(jv_localized(title));
+                page->navigationController()->pushViewController(adjust, true);
+            });
     if (key == "ipc_basic_hibernate")
         return Row::weakAction(self, &JarvoSmartCameraSettingViewController::privateModeAction);
     if (key == "jv_activator_off_line_warn")

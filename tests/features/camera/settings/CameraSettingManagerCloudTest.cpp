@@ -14,6 +14,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "tests/features/camera/settings/CameraSettingPageStandIns.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/crop/TKCropHandleViews.h"
 #include "features/camera/settings/crop/TKImageView.h"
@@ -31,6 +33,8 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -41,178 +45,25 @@
 
 namespace {
 
-constexpr const char* kCamera = "cam_det";
-constexpr const char* kKey = "0123456789abcdef";
-constexpr const char* kReferences = "tests/features/camera/settings/reference";
+using namespace camerasettingworld;
 
-const char* kCameras = R"([
- {"devId": "cam_det", "name": "Porch", "kind": "standard", "p2pType": 4, "password": "pw-porch",
-  "localKey": "0123456789abcdef", "productId": "camsim_standard", "width": 160, "height": 96}
-])";
-
-// The detection points as the camera's product names them.
-Value detectionSchema()
-{
-    Value schema = Value::array();
-    auto point = [&](int id, const char* code, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
-    };
-    auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
-    auto text = [] { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); };
-    auto choices = [](std::initializer_list<const char*> r) {
-        Value range = Value::array();
-        for (const char* v : r)
-            range.append(v);
-        return Value::dict({ { "type", "enum" }, { "range", range } });
-    };
-    point(134, "motion_switch", boolean());
-    point(106, "motion_sensitivity", choices({ "0", "1", "2" }));
-    point(168, "motion_area_switch", boolean());
-    point(169, "motion_area", text());
-    point(170, "humanoid_filter", boolean());
-    point(187, "pet_detection", boolean());
-    point(198, "outline", boolean());
-    point(139, "decibel_switch", boolean());
-    point(140, "decibel_sensitivity", choices({ "0", "1" }));
-    point(167, "cry_detection", boolean());
-    point(135, "motion_timer_switch", boolean());
-    point(114, "motion_timer_setting", text());
-    point(133, "motion_interval", choices({ "1", "3", "5" }));
-    point(120, "siren_on_alarm", boolean());
-    return schema;
-}
-
-class StillDelegate : public JarvoSmartCameraSettingDelegate {
-public:
-    bool respondsTo(JarvoSmartCameraSettingOperation op) const override
-    {
-        return op == JarvoSmartCameraSettingOperation::Screenshot;
-    }
-    UIImagePtr screenshotForDevice(const SettingDevice&) override { return still; }
-    UIImagePtr still;
-};
-
-class CameraDetectPagesBroker : public ::testing::Test {
+class CameraDetectPagesBroker : public CameraSettingBrokerWorld {
 protected:
-    void SetUp() override
-    {
-        NSRunLoop::adoptCurrentThreadAsMain();
-        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
-        devicekit::resetKit();
-        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-        std::string passwordFile = (broker.dir.path() / "device-password").string();
-        testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
-        camsim = std::make_unique<CamSimProcess>(kCameras, std::vector<std::string> { "--mqtt-host", "127.0.0.1",
-            "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
-            MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
-        ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
-        // The record holds what the camera starts with, as the cloud would.
-        Value points = camsim->control(kCamera, Value::dict())["detection"];
-        ASSERT_TRUE(points.isDictionary());
-        Value record = devicekit::deviceJSON(kCamera, 2.2, kKey);
-        record.set("name", "Porch camera");
-        record.set("schema", detectionSchema().toJSON());
-        record.set("dps", points);
-        auto cache = JVHomeCacheService::sharedInstance();
-        channel = devicekit::kitChannelTo(broker, cache);
-        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
-        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(record) }, 1);
-        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" } }), 0);
-        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_camera_detect", kCamera));
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setSafeAreaInsets({});
-        UIScreen::mainScreen()->setScale(1);
-        resources.emplace();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
-        delegate->still = UIImage::imageWithColor(UIColor::darkGrayColor(), { 160, 90 });
-        JarvoSmartCameraSettingManager::sharedManager()->setDelegate(delegate);
-        JarvoSmartCameraSettingPanelConfig::sharedConfig()->reset();
-        dp = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
-        // camsim's MQTT device may still be joining the broker: ask until it answers.
-        bool answered = false;
-        for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
-            dp->valueForDP("134", [&](const Value&) { answered = true; }, [](const NSError&) { });
-            NSRunLoop::runUntil([&] { return answered; }, 3);
-        }
-        ASSERT_TRUE(answered) << "camsim answers a query";
-    }
-    void TearDown() override
-    {
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        if (nav)
-            nav->popToRootViewControllerAnimated(false);
-        NSRunLoop::runUntilIdle();
-        window.reset();
-        nav.reset();
-        JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
-        JarvoSmartCameraSettingPanelConfig::sharedConfig()->reset();
-        if (dp)
-            dp->removeAllRequest();
-        dp.reset();
-        NSRunLoop::runUntilIdle();
-        resources.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
-        UIScreen::mainScreen()->reset();
-    }
-    // Waits (real time, bounded) for camsim's report to land.
-    bool arrives(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); }
-    Value kept(const char* point) { return camsim->control(kCamera, Value::dict())["detection"][point]; }
-    bool motionAt(const char* at, Value box)
-    {
-        return camsim->control(kCamera, Value::dict({ { "moving", box }, { "at", at } }))["motion"].boolValue();
-    }
-    static Value box(int x, int y, int w, int h) { return Value::dict({ { "x", x }, { "y", y }, { "xlen", w }, { "ylen", h } }); }
-    // The area page is landscape only.
-    void landscape()
-    {
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
-        window->setFrame(CGRect::make(0, 0, 667, 375));
-        nav->view()->setFrame(CGRect::make(0, 0, 667, 375));
-    }
-    template<class Page> std::shared_ptr<Page> top() { return std::dynamic_pointer_cast<Page>(nav->viewControllers().back()); }
     std::shared_ptr<JarvoSmartCameraDetectSettingViewController> openDetect()
     {
-        auto page = std::make_shared<JarvoSmartCameraDetectSettingViewController>();
+        return open<JarvoSmartCameraDetectSettingViewController>();
+    }
+    // The area page, landscape only, over the world's still.
+    std::shared_ptr<JVCameraMotionAreaSettingViewController> openArea()
+    {
+        landscape();
+        auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
         page->setDevId(kCamera);
         page->setDpManager(dp);
         nav->pushViewController(page, false);
         NSRunLoop::runUntilIdle();
         return page;
     }
-    static std::vector<std::string> texts(const JarvoSmartCameraBaseSettingViewController& page)
-    {
-        std::vector<std::string> out;
-        for (const auto& s : page.datas())
-            for (const auto& r : s->rowModels)
-                out.push_back(r->leftText().value_or("") + (r->rightText() && !r->rightText()->empty() ? "=" + *r->rightText() : ""));
-        return out;
-    }
-    static std::shared_ptr<JarvoSmartCameraSettingRowModel> row(const JarvoSmartCameraBaseSettingViewController& page,
-        const std::string& left)
-    {
-        for (const auto& s : page.datas())
-            for (const auto& r : s->rowModels)
-                if (r->leftText() == left)
-                    return r;
-        return nullptr;
-    }
-
-    MqttTestBroker broker;
-    std::unique_ptr<CamSimProcess> camsim;
-    std::shared_ptr<JarvoSmartMQTTChannel> channel;
-    std::shared_ptr<JarvoSmartCameraDPManager> dp;
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UINavigationController> nav;
-    std::shared_ptr<StillDelegate> delegate { std::make_shared<StillDelegate>() };
 };
 
 } // namespace
@@ -258,6 +109,7 @@ TEST_F(CameraDetectPagesBroker, TheSettingsRowOpensTheDetectionPageWhoseWritesLa
 TEST_F(CameraDetectPagesBroker, WatchingOneAreaWithNoneStoredOpensTheAreaPageAtOnce)
 {
     auto page = openDetect();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "detection_page"));
     auto area = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Watch one area"));
     ASSERT_TRUE(area);
     area->switchValuedChanged(nullptr);
@@ -280,6 +132,9 @@ TEST_F(CameraDetectPagesBroker, TheSchedulePageWritesTheModeAndAPeriodAndTheCame
     auto tapped = UITestDriver::tapViewWithText("Within a period");
     ASSERT_TRUE(tapped) << tapped.error().description();
     ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("135")); }));
+    // The write's own answer, which takes its indicator away, runs next.
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
+    NSRunLoop::runUntilIdle();
     EXPECT_EQ(kept("135"), Value(true));
     auto picker = schedule->timePickerView();
     EXPECT_EQ(picker->beginTime(), "00:00");
@@ -319,15 +174,8 @@ TEST_F(CameraDetectPagesBroker, TheSchedulePageWritesTheModeAndAPeriodAndTheCame
 
 TEST_F(CameraDetectPagesBroker, TheAreaDraggedByItsCornerIsSavedAndTheCameraAlarmsOnlyForObjectsCrossingIt)
 {
-    bool on = false;
-    dp->setValue_forDP(Value(true), "168", [&](const Value&) { on = true; }, [](const NSError&) { });
-    ASSERT_TRUE(arrives([&] { return on; }));
-    landscape();
-    auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
-    page->setDevId(kCamera);
-    page->setDpManager(dp);
-    nav->pushViewController(page, false);
-    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(written("168", Value(true)));
+    auto page = openArea();
     auto crop = page->tkImageView();
     ASSERT_TRUE(crop);
     CGSize image = crop->imageView()->bounds().size;
@@ -363,15 +211,8 @@ TEST_F(CameraDetectPagesBroker, TheAreaDraggedByItsCornerIsSavedAndTheCameraAlar
 TEST_F(CameraDetectPagesBroker, AStoredAreaIsPlacedOnTheCropViewAndCancelWritesNothing)
 {
     JarvoSmartCameraMotionRegion stored { 25, 25, 50, 50 };
-    bool done = false;
-    dp->setValue_forDP(Value(stored.text()), "169", [&](const Value&) { done = true; }, [](const NSError&) { });
-    ASSERT_TRUE(arrives([&] { return done; }));
-    landscape();
-    auto page = JVCameraMotionAreaSettingViewController::initWithImage(delegate->still);
-    page->setDevId(kCamera);
-    page->setDpManager(dp);
-    nav->pushViewController(page, false);
-    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(written("169", Value(stored.text())));
+    auto page = openArea();
     auto crop = page->tkImageView();
     CGSize c = crop->bounds().size;
     CGRect area = crop->cropAreaView()->frame();
@@ -382,4 +223,51 @@ TEST_F(CameraDetectPagesBroker, AStoredAreaIsPlacedOnTheCropViewAndCancelWritesN
     NSRunLoop::runUntilIdle();
     EXPECT_NE(nav->viewControllers().back(), page);
     EXPECT_EQ(kept("169"), Value(stored.text()));
+}
+
+TEST_F(CameraDetectPagesBroker, TheOutlinePreferenceKeepsANewStateOnlyWhenTheCameraTakesIt)
+{
+    JarvoSmartCameraService::sharedService().setStateOutLineOfMode_forCamera(false, kCamera);
+    auto page = openDetect();
+    auto outline = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Outline moving objects"));
+    ASSERT_TRUE(outline);
+    // The camera takes it: the preference follows.
+    outline->switchValuedChanged(nullptr);
+    ASSERT_TRUE(arrives([&] { return outline->switchOn; }));
+    EXPECT_TRUE(JarvoSmartCameraService::sharedService().stateOutLineOfMode(kCamera));
+    EXPECT_EQ(kept("198"), Value(true));
+    // A camera that never answers: the old state stays, with the reason.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "198" }) } }));
+    auto clock = ManualClock::install();
+    outline->switchValuedChanged(nullptr);
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("198") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(outline->switchOn);
+    EXPECT_TRUE(JarvoSmartCameraService::sharedService().stateOutLineOfMode(kCamera)) << "the preference is not changed";
+    EXPECT_NE(UITestDriver::viewDump(false).find("The camera did not take the setting"), std::string::npos);
+    clock->advance(3);
+}
+
+TEST_F(CameraDetectPagesBroker, WithoutAScheduleSwitchTheTimerModuleGetsTheSwitchesToTime)
+{
+    // A camera without "135": the schedule goes to the timer module's alarm page.
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel();
+    Value dps = model->dps();
+    dps.remove("135");
+    model->setDps(dps);
+    delegate->answersAlarm = true;
+    auto page = openDetect();
+    row(*page, "Alarm schedule")->performAction();
+    ASSERT_EQ(delegate->alarms.size(), 1u);
+    const Value& alarm = delegate->alarms[0];
+    EXPECT_EQ(alarm["category"], Value("movement"));
+    EXPECT_EQ(alarm["repeat"], Value(0));
+    ASSERT_EQ(alarm["data"].arrayValue().size(), 2u) << "motion and sound, motion first";
+    EXPECT_EQ(alarm["data"][0]["dpId"], Value("134"));
+    EXPECT_EQ(alarm["data"][0]["dpName"], Value("Motion detection"));
+    EXPECT_EQ(alarm["data"][0]["selected"], Value(true));
+    EXPECT_EQ(alarm["data"][0]["rangeValues"], Value::array({ "On", "Off" }));
+    EXPECT_EQ(alarm["data"][1]["dpId"], Value("139"));
+    EXPECT_EQ(alarm["data"][1]["selected"], Value(false));
+    EXPECT_EQ(nav->viewControllers().back(), page) << "no schedule page of its own";
 }

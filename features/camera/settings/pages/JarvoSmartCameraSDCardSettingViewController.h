@@ -1,0 +1,64 @@
+#pragma once
+// JarvoSmartCameraSDCardSettingViewController: the camera's memory card.
+// On entry it asks the card's state and warns of a missing, formatting,
+// abnormal or nearly full card; it shows the capacity (total, used and the
+// free space the camera reports), the recording settings kept on the card,
+// removing the card, and formatting with its progress. The format's
+// polling belongs to the page: it stops when the page goes.
+//
+//   auto page = std::make_shared<JarvoSmartCameraSDCardSettingViewController>();
+//   page->setDevId(devId);
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+
+class JarvoSmartCameraStorage;
+class JVCameraLoadingView;
+class UIButton;
+
+class JarvoSmartCameraSDCardSettingViewController : public JarvoSmartCameraBaseSettingViewController {
+    JV_CLASS(JarvoSmartCameraSDCardSettingViewController, JarvoSmartCameraBaseSettingViewController)
+public:
+    struct Capacity {
+        std::string total, used, free;
+    };
+    // The three figures of a capacity read ("totalSpace", "usedSpace",
+    // "freeSpace" in KB) in GB with two decimals.
+    static Capacity capacityTexts(const Value& info);
+
+    ~JarvoSmartCameraSDCardSettingViewController() override;
+    void viewDidLoad() override;
+    void requestSDCardStatus();
+    void checkSDCardStatus(unsigned status);
+    void getDeviceInfo();
+    void initData();
+    void formatAction();
+    void formatSDCard();
+    void unmountSDCard();
+    void recordModeAction(JarvoSmartCameraSettingRowModel& row);
+    void timerAction();
+    void showAlertWithTitle_needConfirm_complete(const std::string& title, bool needConfirm, std::function<void(bool)> complete);
+
+    const Value& sdCardInfo() const { return m_info; }
+    std::shared_ptr<JVCameraLoadingView> firmwareLoadingView() const { return m_loading; }
+    std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
+
+private:
+    SectionPtr sdCardCapacitySection();
+    SectionPtr recordSection();
+    std::shared_ptr<UIView> tableFooterView();
+    RowPtr switchRow(const char* text, const char* code, bool byId);
+    void switchAction(JarvoSmartCameraSettingRowModel& row);
+    void leave();
+
+    Value m_info;
+    std::shared_ptr<JarvoSmartCameraStorage> m_storage;
+    std::shared_ptr<JVCameraLoadingView> m_loading;
+};

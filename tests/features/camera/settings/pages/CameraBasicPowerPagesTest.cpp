@@ -1,0 +1,144 @@
+// The basic and power pages through mosquitto with camsim as the camera:
+// the basic functions' rows by the points the camera holds, a switch that
+// lands when camsim reports it, the anti-flicker option written, the talk
+// mode kept as a preference, the battery unlock that asks first (cancel
+// writes nothing), a shared camera offering only the talk mode; the battery
+// texts as a table, and the low-battery level picked on the wheel within
+// the schema's range and written on confirm.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/settings/pages/JarvoSmartCameraAlertPickerView.h"
+#include "features/camera/settings/pages/JarvoSmartCameraBasicSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraElectricitySettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "platform/uikit/pickers/UIPickerView.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "tests/support/ReferenceImage.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+
+namespace {
+
+using namespace camerasettingworld;
+
+class CameraBasicPowerPages : public CameraSettingBrokerWorld {
+protected:
+    Value extraSchema() override
+    {
+        Value schema = Value::array();
+        auto point = [&](int id, const char* code, Value property) { addSchemaPoint(schema, id, code, std::move(property)); };
+        for (auto [id, code] : { std::pair { 101, "basic_indicator" }, std::pair { 103, "basic_flip" }, std::pair { 104, "basic_osd" },
+                 std::pair { 153, "battery_lock" } })
+            point(id, code, Value::dict({ { "type", "bool" } }));
+        point(188, "basic_anti_flicker", Value::dict({ { "type", "enum" }, { "range", Value::array({ "0", "1", "2" }) } }));
+        point(145, "wireless_electricity", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 100 } }));
+        point(146, "wireless_powermode", Value::dict({ { "type", "enum" }, { "range", Value::array({ "0", "1" }) } }));
+        point(147, "wireless_lowpower", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 50 } }));
+        return schema;
+    }
+    Value extraPoints() override
+    {
+        return Value::dict({ { "101", true }, { "103", false }, { "104", true }, { "153", false }, { "188", "1" }, { "145", 47 },
+            { "146", "0" }, { "147", 20 } });
+    }
+    void SetUp() override
+    {
+        CameraSettingBrokerWorld::SetUp();
+        JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, kCamera);
+    }
+    // The camera's value of a point as its last report gave it.
+    Value reported(const char* point) { return dp->valueForDP(point); }
+};
+
+} // namespace
+
+TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnTheCamera)
+{
+    auto page = std::make_shared<JarvoSmartCameraBasicSettingViewController>();
+    page->setDevId(kCamera);
+    page->setDpManager(dp);
+    page->setCouldChangeAudioMode(true);
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "basic_page"));
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Status light", "Flip picture", "Time watermark", "Talk mode=One way",
+                                "Anti-flicker=50 Hz", "Unlock the battery" }));
+
+    auto flip = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Flip picture"));
+    ASSERT_TRUE(flip);
+    flip->switchValuedChanged(nullptr);
+    ASSERT_TRUE(arrives([&] { return flip->switchOn; })) << "on once camsim reports it";
+    EXPECT_EQ(reported("103"), Value(true));
+
+    row(*page, "Anti-flicker")->performAction();
+    ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
+    auto selector = top<JarvoSmartSelectorViewController>();
+    EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { "Off", "50 Hz", "60 Hz" }));
+    selector->choose(2);
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
+    EXPECT_EQ(row(*page, "Anti-flicker")->rightText(), "60 Hz");
+    EXPECT_EQ(reported("188"), Value("2"));
+
+    // The talk mode is the camera's preference, not a point.
+    row(*page, "Talk mode")->performAction();
+    ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
+    top<JarvoSmartSelectorViewController>()->choose(1);
+    EXPECT_EQ(JarvoSmartCameraService::sharedService().audioModeForCamera(kCamera), 2);
+    EXPECT_EQ(row(*page, "Talk mode")->rightText(), "Both ways");
+}
+
+TEST_F(CameraBasicPowerPages, UnlockingTheBatteryAsksFirstAndCancelWritesNothing)
+{
+    auto page = open<JarvoSmartCameraBasicSettingViewController>();
+    row(*page, "Unlock the battery")->performAction();
+    ASSERT_TRUE(arrives([&] { return UITestDriver::findViewWithText("Unlock the battery so it can be taken out?") != nullptr; }));
+    // The alert takes touches once it has come in.
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Cancel")); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(dp->pendingCount(), 0u) << "cancel writes nothing";
+    EXPECT_EQ(reported("153"), Value(false));
+    row(*page, "Unlock the battery")->performAction();
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText("Confirm")); }));
+    ASSERT_TRUE(arrives([&] { return jv_bool(dp->valueForDP("153")); }));
+    EXPECT_EQ(reported("153"), Value(true));
+}
+
+TEST_F(CameraBasicPowerPages, ASharedCameraOffersOnlyTheTalkMode)
+{
+    JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel()->setIsShare(true);
+    auto page = open<JarvoSmartCameraBasicSettingViewController>();
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Talk mode=One way" }));
+}
+
+TEST(CameraBatteryText, LevelsRoundToTheNearestTenAndAnEmptyBatteryReadsZero)
+{
+    struct Case {
+        std::int64_t level;
+        const char* text;
+    };
+    for (const auto& c : std::vector<Case> { { 0, "0%" }, { -3, "0%" }, { 1, "5%" }, { 3, "5%" }, { 5, "5%" }, { 6, "10%" }, { 15, "10%" },
+             { 16, "20%" }, { 47, "50%" }, { 96, "100%" }, { 100, "100%" }, { 130, "100%" } })
+        EXPECT_EQ(JarvoSmartCameraElectricitySettingViewController::electricityText(c.level), c.text) << c.level;
+}
+
+TEST_F(CameraBasicPowerPages, TheLowBatteryLevelIsPickedWithinTheRangeAndWrittenOnConfirm)
+{
+    auto page = open<JarvoSmartCameraElectricitySettingViewController>();
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Battery=50%", "Power source=Battery", "Low-battery alarm=20%" }));
+    auto wheel = page->alertPickerView()->pickerView();
+    EXPECT_EQ(wheel->numberOfRowsInComponent(0), 41) << "10 to 50";
+    EXPECT_EQ(wheel->selectedRowInComponent(0), 10) << "20 %";
+    page->lowPowerAlarmAction();
+    EXPECT_TRUE(page->isPickerShow());
+    page->pickerView_didSelectRow_inComponent(*wheel, 25, 0);
+    page->cancelButtonTap();
+    EXPECT_EQ(dp->pendingCount(), 0u) << "cancel writes nothing";
+    page->lowPowerAlarmAction();
+    page->pickerView_didSelectRow_inComponent(*wheel, 25, 0);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
+    ASSERT_TRUE(arrives([&] { return row(*page, "Low-battery alarm")->rightText() == std::optional<std::string>("35%"); }));
+    EXPECT_EQ(jv_int(reported("147")), 35);
+    EXPECT_FALSE(page->isPickerShow());
+}

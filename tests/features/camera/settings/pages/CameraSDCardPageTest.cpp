@@ -1,0 +1,142 @@
+// The SD-card page through mosquitto with camsim as the camera: the
+// capacity texts as a table (the free figure is the camera's own), the page
+// reading the card's state and capacity, a format whose progress camsim
+// reports step by step on the manual clock's 2 s polls ending in success
+// (the new capacity read) or in a failure that says why, and a page closed
+// mid-format that asks the camera nothing more.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/settings/pages/JarvoSmartCameraSDCardSettingViewController.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "tests/support/ReferenceImage.h"
+#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
+#include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
+
+namespace {
+
+using namespace camerasettingworld;
+using SDPage = JarvoSmartCameraSDCardSettingViewController;
+
+class CameraSDCardPage : public CameraSettingBrokerWorld {
+protected:
+    Value extraSchema() override
+    {
+        Value schema = Value::array();
+        auto point = [&](int id, const char* code, Value property) { addSchemaPoint(schema, id, code, std::move(property)); };
+        auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
+        point(110, "sd_status", Value::dict({ { "type", "value" }, { "min", 1 }, { "max", 5 } }));
+        point(109, "sd_storge", Value::dict({ { "type", "string" }, { "maxlen", 255 } }));
+        point(111, "sd_format", boolean());
+        point(117, "sd_format_state", Value::dict({ { "type", "value" }, { "min", -20000 }, { "max", 20000 } }));
+        point(112, "sd_umount", boolean());
+        point(150, "record_switch", boolean());
+        point(199, "record_loop", boolean());
+        point(197, "record_mute", boolean());
+        point(151, "record_mode", Value::dict({ { "type", "enum" }, { "range", Value::array({ "1", "2" }) } }));
+        return schema;
+    }
+    // What camsim's card starts with, as the cloud would record it.
+    Value extraPoints() override { return camsim->control(kCamera, Value::dict())["sd"]; }
+    std::shared_ptr<SDPage> openCard()
+    {
+        auto page = open<SDPage>();
+        EXPECT_TRUE(arrives([&] { return page->sdCardInfo().isDictionary(); })) << "the capacity is read";
+        return page;
+    }
+    Value card(const char* point) { return camsim->control(kCamera, Value::dict())["sd"][point]; }
+    // One 2 s poll on the manual clock, then camsim's answer.
+    void poll(ManualClock& clock, const std::function<bool()>& answered)
+    {
+        clock.advance(JarvoSmartCameraStorage::kPollInterval);
+        EXPECT_TRUE(arrives(answered));
+    }
+};
+
+} // namespace
+
+TEST(CameraSDCardTexts, TheFiguresAreGigabytesAndTheFreeOneIsTheCamerasOwn)
+{
+    struct Case {
+        const char* text;
+        const char* total;
+        const char* used;
+        const char* free;
+    };
+    for (const auto& c : std::vector<Case> { { "31115346|1048576|29000000", "29.67G", "1.00G", "27.66G" },
+             { "31115346|1048576|30066770", "29.67G", "1.00G", "28.67G" }, { "0|0|0", "0.00G", "0.00G", "0.00G" },
+             { "1|2", "0.00G", "0.00G", "0.00G" }, { "junk", "0.00G", "0.00G", "0.00G" } }) {
+        auto t = SDPage::capacityTexts(JarvoSmartCameraStorage::capacityOf(Value(c.text)));
+        EXPECT_EQ(t.total, c.total) << c.text;
+        EXPECT_EQ(t.used, c.used) << c.text;
+        EXPECT_EQ(t.free, c.free) << c.text;
+    }
+}
+
+TEST_F(CameraSDCardPage, TheCardsCapacityAndRecordingRowsComeFromTheCamera)
+{
+    auto page = openCard();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "sdcard_page"));
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Total=29.67G", "Used=1.00G", "Free=27.66G", "Record to the card",
+                                "Loop recording", "Record without sound", "Recording mode=On events", "Recording schedule",
+                                "Remove the card" }));
+    EXPECT_TRUE(page->tableView()->tableFooterView()) << "the format button";
+    // The record switch off: the rows that depend on it go.
+    std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row(*page, "Record to the card"))->switchValuedChanged(nullptr);
+    ASSERT_TRUE(arrives([&] { return !row(*page, "Loop recording"); }));
+    EXPECT_EQ(card("150"), Value(false));
+    EXPECT_EQ(texts(*page).size(), 6u);
+}
+
+TEST_F(CameraSDCardPage, AFormatReportsItsProgressOnEachPollAndReadsTheEmptyCard)
+{
+    auto page = openCard();
+    auto clock = ManualClock::install();
+    page->formatSDCard();
+    ASSERT_TRUE(page->firmwareLoadingView());
+    ASSERT_TRUE(arrives([&] { return page->firmwareLoadingView()->ringProgress() == 0.25; })) << "the first look";
+    EXPECT_EQ(card("110"), Value(4)) << "the camera formats";
+    poll(*clock, [&] { return page->firmwareLoadingView()->ringProgress() == 0.5; });
+    poll(*clock, [&] { return page->firmwareLoadingView()->ringProgress() == 0.75; });
+    poll(*clock, [&] { return page->firmwareLoadingView() == nullptr; });
+    ASSERT_TRUE(arrives([&] { return row(*page, "Used") && row(*page, "Used")->rightText() == std::optional<std::string>("0.00G"); }))
+        << "the new capacity is read";
+    EXPECT_EQ(card("110"), Value(1));
+    clock->advance(1); // the box fades out
+}
+
+TEST_F(CameraSDCardPage, AFailedFormatSaysWhyAndReadsNothingMore)
+{
+    auto page = openCard();
+    camsim->control(kCamera, Value::dict({ { "sdFormatFails", true } }));
+    auto clock = ManualClock::install();
+    page->formatSDCard();
+    ASSERT_TRUE(arrives([&] { return page->firmwareLoadingView() && page->firmwareLoadingView()->ringProgress() == 0.25; }));
+    poll(*clock, [&] { return page->firmwareLoadingView() == nullptr; });
+    EXPECT_NE(UITestDriver::viewDump(false).find("Failed: the storage reported format state 255"), std::string::npos)
+        << UITestDriver::viewDump(false);
+    EXPECT_EQ(card("117"), Value(255));
+    EXPECT_EQ(page->sdCardInfo()["usedSpace"], Value(1048576)) << "no capacity read after a failure";
+    clock->advance(3); // the box and the toast go
+}
+
+TEST_F(CameraSDCardPage, ClosingThePageMidFormatStopsItsPolls)
+{
+    auto page = openCard();
+    auto clock = ManualClock::install();
+    page->formatSDCard();
+    ASSERT_TRUE(arrives([&] { return page->firmwareLoadingView()->ringProgress() == 0.25; }));
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    std::weak_ptr<SDPage> gone = page;
+    page.reset();
+    ASSERT_TRUE(gone.expired()) << "nothing keeps the closed page";
+    for (int i = 0; i < 3; ++i)
+        clock->advance(JarvoSmartCameraStorage::kPollInterval);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(dp->pendingCount(), 0u) << "no look is waiting";
+    EXPECT_EQ(card("117"), Value(25)) << "the camera was asked nothing more";
+    clock->advance(1); // the box of the closed page fades out
+}
