@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,14 @@ public:
         int out[2];
         if (args.empty() || pipe2(out, O_CLOEXEC) != 0)
             return;
+        pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0) {
+            // A test that crashes takes the program with it: left behind,
+            // it would hold the test runner's output open until its time-out.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);
             dup2(out[1], STDOUT_FILENO);
             execv(argv[0], argv.data());
             _exit(127);

@@ -68,7 +68,7 @@ void JVIPCBaseStationCloudDiskStateView::setServiceState(long state)
     };
     static const Look looks[] = {
         { "ipc_cloud_disk_service_unactivated", "ipc_cloud_disk_service_unactivated_hint",
-            "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_unactivated", "ipc_cloud_subscribe_now" },
+            "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_unactivated", "ipc_clouddisk_subscribe_now" },
         { "ipc_cloud_disk_service_expired", "ipc_cloud_disk_service_expired_hint",
             "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_expired", "ipc_cstorage_button_renew" },
     };
@@ -140,7 +140,7 @@ void JVCloudDiskStorageTableViewCell::layoutSubviews()
 void JVIPCBaseStationCloudDiskViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
-    setPageTitle(jv_localized("ipc_cloudstorage_entry"));
+    setPageTitle(jv_localized("ipc_clouddisk_entry"));
     registerCell<JVCloudDiskStorageTableViewCell>(kCapacityCell);
 }
 

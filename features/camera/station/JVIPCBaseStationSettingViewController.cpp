@@ -41,7 +41,7 @@ void JVIPCBaseStationSettingViewController::initDatas()
         light->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JVIPCBaseStationSettingViewController::switchRowAction));
         sections.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_page_basic_function_txt"), { light }));
     }
-    auto disk = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_cloudstorage_entry"), std::nullopt);
+    auto disk = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_clouddisk_entry"), std::nullopt);
     disk->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JVIPCBaseStationSettingViewController::goAddedServicePanel));
     sections.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_page_value_added_txt"), { disk }));
     if (online && !shared) {

@@ -155,13 +155,18 @@ TEST_F(CameraResponder, TheValueAddedPagesLoadTheSitesAddressOncePerSignIn)
     EXPECT_EQ(web->urls.back(), "https://guide.kalvor.test/transfer");
 }
 
-TEST_F(CameraResponder, PagesThisBuildLacksOpenNothingAndTheCoverDefaultsToBlack)
+TEST_F(CameraResponder, PlaybackPagesOpenByTheirClassesSettingsByTheirMakerAndTheCoverDefaultsToBlack)
 {
+    responder->deviceGotoCameraNewPlayBackPanel(nullptr);
+    responder->deviceGotoCameraCloudStoragePanel(nullptr);
+    responder->deviceGotoSettingPanel(nullptr);
+    EXPECT_TRUE(pushed.empty()) << "no camera, no page";
     responder->deviceGotoCameraNewPlayBackPanel(camera());
     responder->deviceGotoCameraCloudStoragePanel(camera());
-    responder->deviceGotoSettingPanel(camera());
-    responder->deviceGotoSettingPanel(nullptr);
-    EXPECT_TRUE(pushed.empty());
+    ASSERT_EQ(pushed.size(), 2u);
+    EXPECT_EQ(std::string(pushed[0]->className()), "JVCameraNewPlaybackViewController");
+    EXPECT_EQ(std::string(pushed[1]->className()), "JVCameraCloudViewController");
+    pushed.clear();
     int made = 0;
     responder->settingScreens().settings = [&](const std::string& devId) {
         ++made;

@@ -165,7 +165,7 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
         { "JVRCTCurveChartView", "c_curve" }, { "JVRCTLineChartView", "c_line" },
         { "JVRCTMultiLineChartView", "c_multiline" }, { "JVRCTConicGradientView", "c_gradient" },
         { "JVRCTHueCircleView", "c_hue" }, { "JVRCTSlider", "c_slider" }, { "JVRCTSwitch", "c_switch" },
-        { "JVRCTPicker", "c_picker" }, { "Image", "c_image" } };
+        { "JVRCTPicker", "c_picker" }, { "Image", "c_image" }, { "JVRCTLaserMap", "c_lasermap" } };
     for (const auto& component : ScriptViewManagerRegistry::componentNames()) {
         SCOPED_TRACE(component);
         ASSERT_TRUE(placed.contains(component)) << "the bundle does not place it";

@@ -46,12 +46,12 @@ TEST_F(CameraBellPage, ADigitalChimeIsAddedAndItsTimeAndVolumeAreWritten)
     EXPECT_FALSE(page->tableView()->tableFooterView()) << "no chime to remove yet";
     row(*page, "Add the chime")->performAction();
     ASSERT_TRUE(arrives([&] { return row(*page, "Ring tune") != nullptr; })) << "once camsim reports the chime";
-    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Digital chime", "Ring tune=Tune 1", "Ringing time=30 s", "Volume" }));
+    EXPECT_EQ(texts(*page), (std::vector<std::string> { "Chime=Digital chime", "Ring tune=Tune 1", "Ring duration=30 s", "Volume" }));
     EXPECT_TRUE(page->tableView()->tableFooterView());
     EXPECT_EQ(page->minBellTime(), 5);
     EXPECT_EQ(page->maxBellTime(), 30);
 
-    row(*page, "Ringing time")->performAction();
+    row(*page, "Ring duration")->performAction();
     EXPECT_TRUE(page->isPickerShow());
     auto wheel = page->alertPickerView()->pickerView();
     EXPECT_EQ(wheel->numberOfRowsInComponent(0), 26);
