@@ -24,8 +24,11 @@ public:
         auto c = central.lock();
         if (!c)
             return;
-        for (const auto& m : decoder.append(data))
+        for (const auto& m : decoder.append(data)) {
             c->receive(m);
+            if (m.type != JVAirType::AdvReport)
+                c->heardFromAir();
+        }
         if (decoder.failed())
             s.disconnect();
     }
@@ -37,6 +40,25 @@ public:
 };
 
 namespace {
+
+// How long an unanswered request holds a test's clock: a node that stays
+// silent on purpose lets it go after this much real time.
+constexpr double kAirAnswerHoldSeconds = 2.0;
+
+bool cbAwaitsAnswer(JVAirType type)
+{
+    switch (type) {
+    case JVAirType::Connect:
+    case JVAirType::Discover:
+    case JVAirType::Read:
+    case JVAirType::Write:
+    case JVAirType::Rssi:
+    case JVAirType::Control:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::string cbUpper(std::string s)
 {
@@ -99,6 +121,7 @@ void CBCentralManager::start()
     m_connection = std::make_shared<CBAirConnection>();
     m_connection->central = weak;
     m_connection->socket = JVAsyncTcpSocket::create(m_connection, m_queue);
+    m_connection->socket->setPeerLink(PeerLink::Air);
     if (!m_connection->socket->connectToHost("127.0.0.1", port)) {
         m_linkFailed = true;
         m_queue->async([weak] {
@@ -160,6 +183,7 @@ void CBCentralManager::linkDown()
         m_linkUp = false;
         m_linkFailed = true;
     }
+    m_airHold.reset();
     stateMayHaveChanged();
 }
 
@@ -216,8 +240,21 @@ void CBCentralManager::endAll(long code, const std::string& message)
 void CBCentralManager::send(JVAirLinkMessage m)
 {
     Bytes wire = JVAirLink::encode(m);
-    if (!wire.empty() && m_connection && m_connection->socket)
-        m_connection->socket->writeData(std::move(wire), 0);
+    if (wire.empty() || !m_connection || !m_connection->socket)
+        return;
+    // A write without response is often answered by a notification.
+    if (cbAwaitsAnswer(m.type))
+        m_airHold.emplace(PeerLink::Air, kAirAnswerHoldSeconds);
+    m_connection->socket->writeData(std::move(wire), 0);
+}
+
+void CBCentralManager::heardFromAir()
+{
+    if (!m_airHold)
+        return;
+    std::lock_guard guard(m_lock);
+    if (m_pending.empty())
+        m_airHold.reset();
 }
 
 std::uint32_t CBCentralManager::nextId()

@@ -24,11 +24,11 @@ TEST_F(PairingKitRuns, EzBringsTheDeviceIntoTheHomeAtEveryLoss)
         options.ezLoss = c.loss;
         auto& device = startDevice(options);
         std::string rs = token();
-        // The device hears and registers in real time while the wait moves
-        // the clock; on a loaded machine a lossy air can take it past a short
-        // run, and this run is about the loss, not the time-out.
-        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 900);
-        ASSERT_TRUE(waitForAnswers(1, 240));
+        // The clock moves only while the device has heard every datagram
+        // sent and is not joining or activating, so a loaded machine does
+        // not bring the run's time-out closer.
+        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 100);
+        ASSERT_TRUE(waitForAnswers(1));
         NSRunLoop::runUntilIdle();
         ASSERT_EQ(delegate->devices.size(), 1u);
         ASSERT_FALSE(delegate->devices[0].error) << delegate->devices[0].error->message();
