@@ -45,13 +45,16 @@ namespace {
 // silent on purpose lets it go after this much real time.
 constexpr double kAirAnswerHoldSeconds = 2.0;
 
-bool cbAwaitsAnswer(JVAirType type)
+// Frames the air or the node answers by protocol; a write without
+// response has no answer of its own (the kit waits for its notification).
+bool cbAwaitsAnswer(const JVAirLinkMessage& m)
 {
-    switch (type) {
+    switch (m.type) {
+    case JVAirType::Write:
+        return (m.flags & 1) != 0;
     case JVAirType::Connect:
     case JVAirType::Discover:
     case JVAirType::Read:
-    case JVAirType::Write:
     case JVAirType::Rssi:
     case JVAirType::Control:
         return true;
@@ -121,7 +124,8 @@ void CBCentralManager::start()
     m_connection = std::make_shared<CBAirConnection>();
     m_connection->central = weak;
     m_connection->socket = JVAsyncTcpSocket::create(m_connection, m_queue);
-    m_connection->socket->setPeerLink(PeerLink::Air);
+    // The central holds for its requests itself (m_airHold).
+    m_connection->socket->setPeerLink(std::nullopt);
     if (!m_connection->socket->connectToHost("127.0.0.1", port)) {
         m_linkFailed = true;
         m_queue->async([weak] {
@@ -242,8 +246,7 @@ void CBCentralManager::send(JVAirLinkMessage m)
     Bytes wire = JVAirLink::encode(m);
     if (wire.empty() || !m_connection || !m_connection->socket)
         return;
-    // A write without response is often answered by a notification.
-    if (cbAwaitsAnswer(m.type))
+    if (cbAwaitsAnswer(m))
         m_airHold.emplace(PeerLink::Air, kAirAnswerHoldSeconds);
     m_connection->socket->writeData(std::move(wire), 0);
 }

@@ -74,10 +74,16 @@ void JVAsyncTcpSocket::setDelegate(std::weak_ptr<JVAsyncTcpSocketDelegate> deleg
     m_delegate = std::move(delegate);
 }
 
+std::shared_ptr<PeerActivity::Hold> JVAsyncTcpSocket::peerHold() const
+{
+    int link = m_link;
+    return link < 0 ? nullptr : std::make_shared<PeerActivity::Hold>(PeerLink(link));
+}
+
 template<class F> void JVAsyncTcpSocket::notify(F&& call)
 {
     // What the peer said (or that it went) is under way until handed on.
-    auto hold = std::make_shared<PeerActivity::Hold>(m_link.load());
+    auto hold = peerHold();
     m_queue->async([self = shared_from_this(), call = std::forward<F>(call), hold = std::move(hold)]() mutable {
         std::shared_ptr<JVAsyncTcpSocketDelegate> delegate;
         {
@@ -100,7 +106,7 @@ Status JVAsyncTcpSocket::connectToHost(const std::string& host, std::uint16_t po
     m_host = host;
     m_port = port;
     // Until connected or refused; the notice then holds on its own.
-    auto hold = std::make_shared<PeerActivity::Hold>(m_link.load());
+    auto hold = peerHold();
     JVSocketIOLoop::shared().post([self = shared_from_this(), address = *address, hold] {
         self->m_connectHold = hold;
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -126,7 +132,7 @@ Status JVAsyncTcpSocket::connectToHost(const std::string& host, std::uint16_t po
 
 void JVAsyncTcpSocket::writeData(Bytes data, long tag)
 {
-    auto hold = std::make_shared<PeerActivity::Hold>(m_link.load());
+    auto hold = peerHold();
     JVSocketIOLoop::shared().post([self = shared_from_this(), data = std::move(data), tag, hold]() mutable {
         if (self->m_state == State::Disconnected || self->m_fd < 0)
             return;

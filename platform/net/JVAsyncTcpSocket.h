@@ -58,9 +58,10 @@ public:
     ~JVAsyncTcpSocket();
 
     void setDelegate(std::weak_ptr<JVAsyncTcpSocketDelegate> delegate);
-    // Which peer exchanges this socket carries (PeerActivity); LAN unless
-    // set before connecting.
-    void setPeerLink(PeerLink link) { m_link = link; }
+    // Which peer exchanges this socket carries (PeerActivity): LAN unless
+    // set before connecting; none for a link whose owner knows better which
+    // bytes answer a request (the air's adverts flow all the time).
+    void setPeerLink(std::optional<PeerLink> link) { m_link = link ? int(*link) : -1; }
 
     // An IPv4 address or a name with an IPv4 address. Fails at once for a
     // host that does not resolve or a socket that is not disconnected.
@@ -93,7 +94,8 @@ private:
     std::mutex m_delegateLock;
     std::shared_ptr<DispatchQueue> m_queue;
     std::atomic<State> m_state { State::Disconnected };
-    std::atomic<PeerLink> m_link { PeerLink::Lan };
+    std::atomic<int> m_link { int(PeerLink::Lan) };
+    std::shared_ptr<PeerActivity::Hold> peerHold() const;
     std::string m_host;
     std::uint16_t m_port { 0 };
     // Loop thread only.

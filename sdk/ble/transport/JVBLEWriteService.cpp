@@ -104,6 +104,8 @@ void JVBLEWriteService::writeNext(std::shared_ptr<JVBLERequest> request, std::sh
     if (index == subs->size()) {
         if (!request->expectsAnswer)
             request->succeed({});
+        else
+            m_answerHold.emplace(PeerLink::Air, kAnswerHoldSeconds);
         return;
     }
     std::weak_ptr<JVBLEWriteService> weak = weak_from_this();
@@ -135,5 +137,6 @@ void JVBLEWriteService::finished(const std::shared_ptr<JVBLERequest>& request)
             return;
         m_current.reset();
     }
+    m_answerHold.reset();
     pump();
 }

@@ -104,6 +104,17 @@ TEST(SocketPeerActivityTest, ATcpConnectAndWhatThePeerSaidHoldUntilTheDelegateHa
     socket->disconnect();
     NSRunLoop::runUntil([&] { return PeerActivity::runningCount(PeerLink::Air) == air; }, 10.0);
     EXPECT_EQ(PeerActivity::runningCount(PeerLink::Air), air) << "the close told";
+
+    // A socket whose owner holds for itself adds nothing.
+    auto quiet = JVAsyncTcpSocket::create(delegate, DispatchQueue::main());
+    quiet->setPeerLink(std::nullopt);
+    delegate->connected = false;
+    ASSERT_TRUE(quiet->connectToHost("127.0.0.1", listener.port));
+    EXPECT_EQ(PeerActivity::runningCount(PeerLink::Air), air);
+    EXPECT_EQ(PeerActivity::runningCount(PeerLink::Lan), lan);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return delegate->connected; }, 10.0));
+    quiet->disconnect();
+    NSRunLoop::runUntilIdle();
 }
 
 TEST(SocketPeerActivityTest, ADatagramHeardHoldsTheLanUntilTheDelegateHasIt)
