@@ -30,6 +30,13 @@ int pairingSimSocket(int type, const std::string& address, std::uint16_t port, s
         return -1;
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (type == SOCK_DGRAM) {
+        // The air's loss is what the options model; a simulator the
+        // scheduler left waiting must not lose whole rounds on top of it.
+        int room = 4 << 20;
+        if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) != 0)
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    }
     sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
@@ -225,6 +232,10 @@ void DeviceSimPairingDevice::ezLoop(int fd)
             continue;
         }
         activate(heard->registerString);
+        // A refused activation is tried again only from a new hearing, not
+        // from every later datagram of the same one.
+        if (state() == State::Refused)
+            decoder.reset();
     }
 }
 

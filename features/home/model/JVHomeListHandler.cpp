@@ -551,7 +551,7 @@ void JVHomeListHandler::home_device_dpsUpdate(JarvoSmartHome& home, const Device
     // the whole home's, is most of what a tap waits for in a big home.
     if (remapDeviceTiles(device)) {
         if (m_localDataUpdate)
-            m_localDataUpdate(kTilesChanged);
+            m_localDataUpdate(kTileReported);
         return;
     }
     localRefreshWithHome(home, kTilesChanged);

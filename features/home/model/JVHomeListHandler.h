@@ -54,7 +54,9 @@ public:
     static constexpr const char* kNeedRefresh = "kJVJXNotificationSmartHomeNeedRefresh";
     static constexpr const char* kRefreshForWatch = "RefreshSmartHouseListForWatch";
     // Refresh types handed to localDataUpdate.
-    static constexpr unsigned kTilesChanged = 0, kRoomsChanged = 2;
+    // kTileReported: a report changed what tiles show, in place; the
+    // pages need only reload the rows of the tiles that changed.
+    static constexpr unsigned kTilesChanged = 0, kRoomsChanged = 2, kTileReported = 3;
 
     using Devices = std::vector<std::shared_ptr<JarvoSmartDeviceModel>>;
     using Groups = std::vector<std::shared_ptr<JarvoSmartGroupModel>>;

@@ -112,6 +112,37 @@ void JVTSTableViewController::forceReload()
     tableView()->reloadData();
 }
 
+void JVTSTableViewController::reloadChangedRows()
+{
+    std::vector<Row> before = std::move(m_rows);
+    rebuildRows();
+    auto table = tableView();
+    if (before.size() != m_rows.size())
+        return table->reloadData();
+    CGFloat width = view()->bounds().size.width;
+    auto heightOf = [width](const Row& row) {
+        auto operations = JVTSComponentClasses::find(row.item->viewClass);
+        return operations ? operations->getViewSizeWithEntity(row.data, CGSize { width, std::numeric_limits<double>::max() }).height
+                          : 0.0;
+    };
+    std::vector<NSIndexPath> changed;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        // Configs may be made afresh for each ask: the same kind of row is
+        // the same view class for the same data.
+        const auto& was = *before[i].item;
+        const auto& now = *m_rows[i].item;
+        if (was.viewClass != now.viewClass || was.dataProtocol != now.dataProtocol || was.viewIndentify != now.viewIndentify)
+            return table->reloadData();
+        if (before[i].data == m_rows[i].data)
+            continue;
+        if (heightOf(before[i]) != heightOf(m_rows[i]))
+            return table->reloadData();
+        changed.push_back(NSIndexPath::indexPathForRow_inSection(long(i), 0));
+    }
+    if (!changed.empty())
+        table->reloadRowsAtIndexPaths_withRowAnimation(changed, UITableViewRowAnimation::None);
+}
+
 std::shared_ptr<UITableViewCell> JVTSTableViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
     const NSIndexPath& indexPath)
 {

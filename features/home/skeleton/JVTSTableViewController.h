@@ -58,6 +58,10 @@ public:
     void loadData();
     // Rebuilds the rows and reloads without a request.
     void forceReload();
+    // Asks the data again and reloads only the rows whose data changed, as
+    // long as none of them changes height and the rows stay the same
+    // kinds in the same order; otherwise reloads the whole list.
+    void reloadChangedRows();
     const std::vector<Row>& rows() const { return m_rows; }
     // The component view shown for a row; null when the row is not on screen.
     std::shared_ptr<UIView> componentViewAtRow(std::size_t row) const;

@@ -527,6 +527,15 @@ void JVHomeIndexViewController::localDataUpdate(unsigned type)
         m_isRefresh = false;
         return;
     }
+    if (type == JVHomeListHandler::kTileReported && m_pagingView && view()->window()) {
+        // The header shows no tile's points, and the pages off screen
+        // reload when they show. A covered tab rebuilds as for any change:
+        // its pages are not shown again when it is uncovered.
+        for (const auto& [index, item] : m_pagingView->showingItems())
+            if (auto page = std::dynamic_pointer_cast<JVHomeIndexContentViewController>(item))
+                page->reloadChangedRows();
+        return;
+    }
     if (type == JVHomeListHandler::kRoomsChanged)
         m_hoverView->reloadData();
     reloadHeaderView(false);

@@ -344,7 +344,9 @@ TEST_P(ReportRemap, PagesEqualARebuildFromTheCache)
         lamp->setHomeDisplayOrder(9);
     updates.clear();
     handler->home_device_dpsUpdate(*JarvoSmartHome::homeWithHomeId(kHome), lamp, Value::dict({ { "1", false } }));
-    EXPECT_EQ(updates, (std::vector<unsigned> { JVHomeListHandler::kTilesChanged }));
+    // Remapped in place, the pages reload only the changed rows; any other
+    // way they rebuild.
+    EXPECT_EQ(updates, (std::vector<unsigned> { c.inPlace ? JVHomeListHandler::kTileReported : JVHomeListHandler::kTilesChanged }));
 
     auto fresh = JVHomeListHandler::initWithHomeBiz(biz);
     fresh->fetchLocalData();

@@ -637,6 +637,43 @@ TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsR
     EXPECT_EQ(lamp->commands().size(), 1u);
 }
 
+// A tab covered by a device's page shows a report heard meanwhile when it
+// is uncovered, and its quick switch acts from what the report said.
+TEST_F(HomeTabCloud, AReportHeardWhileTheTabIsCoveredShowsWhenItIsUncovered)
+{
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+    ASSERT_TRUE(tileNamed(*home, "Living room lamp")->cellData()->isOpen);
+    ASSERT_TRUE(UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->quickSwitchButton()));
+    ASSERT_TRUE(until([&] {
+        auto tile = tileNamed(*home, "Living room lamp");
+        return tile && !tile->cellData()->isOpen && !tile->quickSwitchButton()->isSelected();
+    }));
+
+    auto lampIsOn = [] {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+        auto model = device ? device->deviceModel() : nullptr;
+        return model && model->dps()["1"] == Value(true);
+    };
+    home->navigationController()->pushViewController(std::make_shared<UIViewController>(), false);
+    settle(0.5);
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(until(lampIsOn)) << "the app heard the lamp while covered";
+    settle(0.5);
+    home->navigationController()->popViewControllerAnimated(false);
+    settle(0.5);
+    auto tile = tileNamed(*home, "Living room lamp");
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(tile->cellData()->isOpen);
+    EXPECT_TRUE(tile->quickSwitchButton()->isSelected());
+
+    // The switch turns off what the lamp said is on.
+    std::size_t before = lamp->commands().size();
+    ASSERT_TRUE(UITestDriver::tapView(*tile->quickSwitchButton()));
+    ASSERT_TRUE(until([&] { return lamp->commands().size() > before; }));
+    EXPECT_EQ(lamp->dps()["1"], Value(false));
+}
+
 TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReachesTheSimulatedLamp)
 {
     std::shared_ptr<JVHomeIndexViewController> home;

@@ -327,3 +327,54 @@ TEST_F(ComponentTable, TheStaticTableIsAsHighAsItsRows)
 }
 
 } // namespace
+
+// A report changes one row's data: only that row is refreshed, unless its
+// height or the list's shape changes, which reloads every row.
+TEST_F(ComponentTable, ChangedRowsReloadAloneWhileTheListKeepsItsShape)
+{
+    struct Case {
+        const char* name;
+        double plugHeight;   // the plug's new row height
+        bool addRow;
+        bool covered;        // the list is off the window while it reloads
+        bool onlyThePlug;    // only the plug's row refreshed
+    } cases[] = {
+        { "same height", 44, false, false, true },
+        { "taller", 80, false, false, false },
+        { "a row more", 44, true, false, false },
+        { "covered", 44, false, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows({ "Lamp", "Plug", "Fan" });
+        auto table = show();
+        auto lamp = rowView(*table, 0);
+        auto fan = rowView(*table, 2);
+        ASSERT_TRUE(lamp && fan);
+        int lampBefore = lamp->refreshes, fanBefore = fan->refreshes;
+        provider->list[1] = std::make_shared<RowData>("Plug on", c.plugHeight);
+        if (c.addRow)
+            provider->list.push_back(std::make_shared<RowData>("Heater"));
+        auto cover = std::make_shared<UIViewController>();
+        if (c.covered) {
+            window->setRootViewController(cover);
+            window->layoutIfNeeded();
+            ASSERT_FALSE(table->view()->window());
+        }
+        table->reloadChangedRows();
+        if (c.covered) {
+            window->layoutIfNeeded();
+            window->setRootViewController(table);
+            table->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        }
+        window->layoutIfNeeded();
+        auto plug = rowView(*table, 1);
+        ASSERT_TRUE(plug);
+        EXPECT_EQ(plug->shown, "Plug on");
+        bool othersKept = rowView(*table, 0)->refreshes == lampBefore && rowView(*table, 2)->refreshes == fanBefore
+            && rowView(*table, 0) == lamp;
+        EXPECT_EQ(othersKept, c.onlyThePlug);
+        EXPECT_EQ(table->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height,
+            c.plugHeight);
+    }
+}

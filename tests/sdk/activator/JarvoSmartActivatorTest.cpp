@@ -31,7 +31,8 @@ TEST_F(PairingKitRuns, EzBringsTheDeviceIntoTheHomeAtEveryLoss)
         ASSERT_TRUE(waitForAnswers(1));
         NSRunLoop::runUntilIdle();
         ASSERT_EQ(delegate->devices.size(), 1u);
-        ASSERT_FALSE(delegate->devices[0].error) << delegate->devices[0].error->message();
+        ASSERT_FALSE(delegate->devices[0].error)
+            << delegate->devices[0].error->message() << "; the device: " << device.failure();
         const auto& answer = delegate->devices[0];
         ASSERT_TRUE(answer.device);
         EXPECT_TRUE(answer.onMain);
