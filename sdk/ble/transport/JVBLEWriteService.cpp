@@ -104,8 +104,6 @@ void JVBLEWriteService::writeNext(std::shared_ptr<JVBLERequest> request, std::sh
     if (index == subs->size()) {
         if (!request->expectsAnswer)
             request->succeed({});
-        else
-            m_answerHold.emplace(PeerLink::Air, kAnswerHoldSeconds);
         return;
     }
     std::weak_ptr<JVBLEWriteService> weak = weak_from_this();
@@ -137,6 +135,5 @@ void JVBLEWriteService::finished(const std::shared_ptr<JVBLERequest>& request)
             return;
         m_current.reset();
     }
-    m_answerHold.reset();
     pump();
 }

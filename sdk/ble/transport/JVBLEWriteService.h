@@ -14,10 +14,8 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/PeerActivity.h"
 #include "sdk/ble/transport/JVBLERequest.h"
 
 class JVBLEWriteService : public std::enable_shared_from_this<JVBLEWriteService> {
@@ -26,8 +24,6 @@ public:
     static constexpr double kPause = 0.010;
     static constexpr int kPauseEvery = 3;
     static constexpr long kTimeoutCode = 408;
-    // Real time an unanswered request holds a test's clock at most.
-    static constexpr double kAnswerHoldSeconds = 2.0;
 
     static std::shared_ptr<JVBLEWriteService> sharedInstance();
     JVBLEWriteService();
@@ -52,7 +48,4 @@ private:
     std::deque<std::shared_ptr<JVBLERequest>> m_waiting;
     std::shared_ptr<JVBLERequest> m_current;
     std::uint64_t m_generation { 0 };
-    // From the last subpackage of a request that expects an answer until it
-    // ends (queue only): the device answers in real time, a test's clock waits.
-    std::optional<PeerActivity::Hold> m_answerHold;
 };
