@@ -24,11 +24,8 @@ public:
         auto c = central.lock();
         if (!c)
             return;
-        for (const auto& m : decoder.append(data)) {
+        for (const auto& m : decoder.append(data))
             c->receive(m);
-            if (m.type != JVAirType::AdvReport)
-                c->heardFromAir();
-        }
         if (decoder.failed())
             s.disconnect();
     }
@@ -40,28 +37,6 @@ public:
 };
 
 namespace {
-
-// How long an unanswered request holds a test's clock: a node that stays
-// silent on purpose lets it go after this much real time.
-constexpr double kAirAnswerHoldSeconds = 2.0;
-
-// Frames the air or the node answers by protocol; a write without
-// response has no answer of its own (the kit waits for its notification).
-bool cbAwaitsAnswer(const JVAirLinkMessage& m)
-{
-    switch (m.type) {
-    case JVAirType::Write:
-        return (m.flags & 1) != 0;
-    case JVAirType::Connect:
-    case JVAirType::Discover:
-    case JVAirType::Read:
-    case JVAirType::Rssi:
-    case JVAirType::Control:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::string cbUpper(std::string s)
 {
@@ -124,8 +99,6 @@ void CBCentralManager::start()
     m_connection = std::make_shared<CBAirConnection>();
     m_connection->central = weak;
     m_connection->socket = JVAsyncTcpSocket::create(m_connection, m_queue);
-    // The central holds for its requests itself (m_airHold).
-    m_connection->socket->setPeerLink(std::nullopt);
     if (!m_connection->socket->connectToHost("127.0.0.1", port)) {
         m_linkFailed = true;
         m_queue->async([weak] {
@@ -187,7 +160,6 @@ void CBCentralManager::linkDown()
         m_linkUp = false;
         m_linkFailed = true;
     }
-    m_airHold.reset();
     stateMayHaveChanged();
 }
 
@@ -244,20 +216,8 @@ void CBCentralManager::endAll(long code, const std::string& message)
 void CBCentralManager::send(JVAirLinkMessage m)
 {
     Bytes wire = JVAirLink::encode(m);
-    if (wire.empty() || !m_connection || !m_connection->socket)
-        return;
-    if (cbAwaitsAnswer(m))
-        m_airHold.emplace(PeerLink::Air, kAirAnswerHoldSeconds);
-    m_connection->socket->writeData(std::move(wire), 0);
-}
-
-void CBCentralManager::heardFromAir()
-{
-    if (!m_airHold)
-        return;
-    std::lock_guard guard(m_lock);
-    if (m_pending.empty())
-        m_airHold.reset();
+    if (!wire.empty() && m_connection && m_connection->socket)
+        m_connection->socket->writeData(std::move(wire), 0);
 }
 
 std::uint32_t CBCentralManager::nextId()

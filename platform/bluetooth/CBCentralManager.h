@@ -28,7 +28,6 @@
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/bluetooth/JVAirLink.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/Value.h"
 
 enum class CBManagerState : int {
@@ -101,7 +100,6 @@ private:
     void stateMayHaveChanged();
     void endAll(long code, const std::string& message);
     void send(JVAirLinkMessage m);
-    void heardFromAir();
     std::uint32_t nextId();
     bool usable() const;
     void gattFailed(const PendingOp& op, const NSError& error);
@@ -124,7 +122,4 @@ private:
     std::uint32_t m_nextId { 1 };
     int m_settingsToken { 0 };
     std::shared_ptr<CBAirConnection> m_connection;
-    // From a request to the air until a frame comes back and nothing is
-    // pending (queue only): a node answers in real time.
-    std::optional<PeerActivity::Hold> m_airHold;
 };

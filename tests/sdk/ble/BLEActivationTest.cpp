@@ -135,9 +135,14 @@ protected:
         return *out;
     }
 
-    // Past any answer still due: a second answer would show. The clock
-    // moves only once the air and the cloud are quiet.
-    void settle() { testsupport::advanceInSteps(*clock, 1.5, 0.05); }
+    // A little more time on both clocks, so a second answer would show.
+    void settle()
+    {
+        for (int i = 0; i < 30; ++i) {
+            NSRunLoop::runUntil([] { return false; }, 0.01);
+            clock->advance(0.05);
+        }
+    }
 
     std::optional<CloudDevice> cloudDeviceOf(const std::string& uuid)
     {
@@ -1012,7 +1017,10 @@ TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDevi
         // The free one lets its binding go and shows up to be paired.
         EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(c.free) != nullptr; }, 60));
         // The other account's stays bound, however long the app listens.
-        testsupport::advanceInSteps(*clock, 20, 0.2);
+        for (int i = 0; i < 100; ++i) {
+            NSRunLoop::runUntil([] { return false; }, 0.01);
+            clock->advance(0.2);
+        }
         EXPECT_FALSE(status->getUnactivedDeviceWithKey(c.theirs));
         EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), ++keysGiven) << "a key only for the free device";
         EXPECT_FALSE(status->getUnstableDeviceWithKey(c.free)) << "the reset's link is let go";

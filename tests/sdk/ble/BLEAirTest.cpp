@@ -9,7 +9,6 @@
 #include <set>
 
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/PeerActivity.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/codec/JVBLETransmitter.h"
@@ -343,30 +342,6 @@ TEST_F(BLEAirTest, BaseNodeIsPairedThenPublishedToAndReportsBack)
     EXPECT_FALSE(JVBLEOnlineStatus::sharedInstance()->isOnline("ble-dev-4"));
     EXPECT_EQ(status->getOTAStatus("klvlamp0004"), 3) << "an upgrade under way ends";
     EXPECT_TRUE(until([&] { return !wns->peripheral() || !wns->peripheral()->isConnected(); }));
-}
-
-TEST_F(BLEAirTest, ARequestHoldsTheAirForATestsClockUntilTheNodeAnswers)
-{
-    AirWorld world;
-    world.addNodes({ record("klvlamp0007", false) });
-    auto base = JVBLEBaseService::sharedInstance();
-    base->startListening(true);
-    unpairedPeripheral("klvlamp0007");
-    bool up = false;
-    base->connectPeripheral("klvlamp0007", "blelamp1", [&] { up = true; }, [](const NSError&) {});
-    ASSERT_TRUE(until([&] { return up; }));
-    ASSERT_TRUE(until([] { return PeerActivity::runningCount(PeerLink::Air) == 0; }));
-
-    // A slow node: the answer takes real time, which no clock may skip.
-    ASSERT_TRUE(world.control("link " + AirWorld::centralAddress() + " klvlamp0007 delay=300"));
-    int answers = 0;
-    base->getDevInfo("klvlamp0007", [&](const JVBLEDevInfo&) { ++answers; }, [&](const NSError&) { ++answers; });
-    ASSERT_TRUE(until([&] { return PeerActivity::runningCount(PeerLink::Air) > 0 || answers > 0; }));
-    EXPECT_EQ(answers, 0) << "held from the request on, before any answer";
-    ASSERT_TRUE(until([&] { return answers > 0; }));
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(PeerActivity::runningCount(PeerLink::Air), 0u) << "answered, nothing holds";
-    base->stopListening(false);
 }
 
 TEST_F(BLEAirTest, DisconnectMidRequestFailsItOnceAndOfflinePublishFailsAtOnce)
