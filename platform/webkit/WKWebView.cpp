@@ -145,7 +145,12 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError
 {
     if (auto view = static_cast<SignalTarget*>(data)->view.lock()) {
         bool cancelled = error && error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED;
-        if (!(cancelled && view->engineLoadWasSuperseded(text(failingUri))))
+        // The network process's own cancellation of a connection: no one
+        // asked for it, so it can be a torn-down connection's, not the page's.
+        bool connectionCancelled = error && error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED;
+        bool notOurs = (cancelled && view->engineLoadWasSuperseded(text(failingUri)))
+            || ((cancelled || connectionCancelled) && view->engineRetriesUnaskedCancel(text(failingUri)));
+        if (!notOurs)
             view->engineLoadFailed(errorFromGError(error));
     }
     // Our screens report failures themselves; no engine error page.
@@ -222,6 +227,55 @@ std::string hostOf(const gchar* uri)
     return host;
 }
 
+// The certificate each server ("host:port") was last refused for: the
+// network process may still be tearing those connections down when the next
+// load of the server starts, and then cancels that load without asking about
+// the certificate.
+struct RefusedCertificates {
+    std::mutex lock;
+    std::map<std::string, GTlsCertificate*> byServer;
+};
+
+RefusedCertificates& refusedCertificates()
+{
+    static auto* refused = new RefusedCertificates;
+    return *refused;
+}
+
+void noteRefusedCertificate(const std::string& server, GTlsCertificate* certificate)
+{
+    if (!certificate || server.empty())
+        return;
+    auto& refused = refusedCertificates();
+    std::lock_guard guard(refused.lock);
+    auto& slot = refused.byServer[server];
+    if (slot)
+        g_object_unref(slot);
+    slot = G_TLS_CERTIFICATE(g_object_ref(certificate));
+}
+
+// The certificate this server was refused for, referenced, or null.
+GTlsCertificate* refusedCertificateOf(const std::string& server)
+{
+    auto& refused = refusedCertificates();
+    std::lock_guard guard(refused.lock);
+    auto it = refused.byServer.find(server);
+    return it == refused.byServer.end() ? nullptr : G_TLS_CERTIFICATE(g_object_ref(it->second));
+}
+
+// "host:port" of an address: one server's certificate, of the many a
+// host may serve on its ports.
+std::string serverOf(const gchar* uri)
+{
+    GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
+    if (!parsed)
+        return {};
+    std::string server = std::string(g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "") + ":"
+        + std::to_string(g_uri_get_port(parsed));
+    g_uri_unref(parsed);
+    return server;
+}
+
 gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer data)
 {
     // Taken once per certificate and host: a second refusal is a failure.
@@ -242,6 +296,7 @@ gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* cer
             return TRUE;
         }
     }
+    noteRefusedCertificate(serverOf(uri), certificate);
     if (auto view = static_cast<SignalTarget*>(data)->view.lock())
         view->engineLoadFailed(NSError(NSURLErrorDomain, NSURLErrorServerCertificateUntrusted,
             "The certificate of " + text(uri) + " is not trusted"));
@@ -287,6 +342,13 @@ struct WKWebViewEngineState {
     // after the newer load started, and its end follows that.
     std::string superseded;
     bool swallowNextFinish { false };
+    // What the engine showed of the current load: its end is reported only
+    // once it committed.
+    bool committedThisLoad { false };
+    // The app stopped the load itself; its cancellation is no surprise.
+    bool stopAsked { false };
+    // A cancellation nobody asked for was answered by loading once more.
+    bool retriedUnaskedCancel { false };
 };
 
 namespace {
@@ -586,6 +648,31 @@ void WKWebView::beginLoad()
     m_engine->awaitingStart = webkit_web_view_is_loading(m_engine->view);
     m_engine->superseded = m_engine->awaitingStart ? text(webkit_web_view_get_uri(m_engine->view)) : std::string();
     m_engine->swallowNextFinish = false;
+    m_engine->stopAsked = false;
+    m_engine->retriedUnaskedCancel = false;
+}
+
+bool WKWebView::engineRetriesUnaskedCancel(const std::string& failingUri)
+{
+    // A host whose certificate was refused before, and which the app now
+    // trusts: the engine is told so, as when it asks, and the page loaded
+    // once more; a second cancellation is the load's.
+    if (m_engine->stopAsked || m_timedOut || m_engine->awaitingStart || m_engine->retriedUnaskedCancel
+        || failingUri.empty() || !m_engine->retryOnceFinished.empty())
+        return false;
+    std::string host = hostOf(failingUri.c_str());
+    GTlsCertificate* certificate = refusedCertificateOf(serverOf(failingUri.c_str()));
+    if (!certificate)
+        return false;
+    bool trusted = signedByTrustedAuthority(certificate, host) || allowedForHost(certificate, host);
+    if (trusted)
+        webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(m_engine->view), certificate, host.c_str());
+    g_object_unref(certificate);
+    if (!trusted)
+        return false;
+    m_engine->retriedUnaskedCancel = true;
+    m_engine->retryOnceFinished = failingUri;
+    return true;
 }
 
 bool WKWebView::engineLoadWasSuperseded(const std::string& failingUri)
@@ -629,6 +716,7 @@ void WKWebView::loadHTMLString(const std::string& html, const std::string& baseU
 
 void WKWebView::stopLoading()
 {
+    m_engine->stopAsked = true;
     cancelTimeout();
     webkit_web_view_stop_loading(m_engine->view);
     GLibMainContextPump::shared().wake();
@@ -1130,9 +1218,12 @@ void WKWebView::engineLoadChanged(int event)
         m_headerOrigin.reset();
     if (m_engine->awaitingStart && event != WEBKIT_LOAD_STARTED)
         return;
+    if (event == WEBKIT_LOAD_COMMITTED)
+        m_engine->committedThisLoad = true;
     if (event == WEBKIT_LOAD_STARTED) {
         m_engine->awaitingStart = false;
         m_engine->failedThisLoad = false;
+        m_engine->committedThisLoad = false;
         if (m_didStart)
             m_didStart();
         return;
@@ -1165,6 +1256,10 @@ void WKWebView::engineLoadChanged(int event)
             });
         return;
     }
+    // An end before this load committed, with no failure of its own, is a
+    // cut-short load's, told after this one started.
+    if (!m_engine->committedThisLoad && !m_engine->failedThisLoad && !m_timedOut)
+        return;
     cancelTimeout();
     if (m_engine->failedThisLoad || m_timedOut)
         return;

@@ -233,6 +233,9 @@ public:
     // Whether a cancelled load at this address was cut short by a newer
     // one (then its failure is not the newer load's).
     bool engineLoadWasSuperseded(const std::string& failingUri);
+    // Whether a load the engine cancelled by itself (nobody stopped it and
+    // no newer load cut it short) is to be loaded once more instead.
+    bool engineRetriesUnaskedCancel(const std::string& failingUri);
     bool engineScriptDialog(void* dialog);
     void engineScriptMessage(const std::string& name, const Value& body);
     void engineBridgeMessage(const std::string& name, const Value& body);
