@@ -74,9 +74,17 @@ void JVAsyncTcpSocket::setDelegate(std::weak_ptr<JVAsyncTcpSocketDelegate> deleg
     m_delegate = std::move(delegate);
 }
 
+std::shared_ptr<PeerActivity::Hold> JVAsyncTcpSocket::peerHold() const
+{
+    int link = m_link;
+    return link < 0 ? nullptr : std::make_shared<PeerActivity::Hold>(PeerLink(link));
+}
+
 template<class F> void JVAsyncTcpSocket::notify(F&& call)
 {
-    m_queue->async([self = shared_from_this(), call = std::forward<F>(call)]() mutable {
+    // What the peer said (or that it went) is under way until handed on.
+    auto hold = peerHold();
+    m_queue->async([self = shared_from_this(), call = std::forward<F>(call), hold = std::move(hold)]() mutable {
         std::shared_ptr<JVAsyncTcpSocketDelegate> delegate;
         {
             std::lock_guard lock(self->m_delegateLock);
@@ -97,7 +105,10 @@ Status JVAsyncTcpSocket::connectToHost(const std::string& host, std::uint16_t po
         return makeError(kErrorDomain, BadHostError, "the socket is already connected or connecting");
     m_host = host;
     m_port = port;
-    JVSocketIOLoop::shared().post([self = shared_from_this(), address = *address] {
+    // Until connected or refused; the notice then holds on its own.
+    auto hold = peerHold();
+    JVSocketIOLoop::shared().post([self = shared_from_this(), address = *address, hold] {
+        self->m_connectHold = hold;
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             self->closeWithError(posixError(errno));
@@ -121,10 +132,11 @@ Status JVAsyncTcpSocket::connectToHost(const std::string& host, std::uint16_t po
 
 void JVAsyncTcpSocket::writeData(Bytes data, long tag)
 {
-    JVSocketIOLoop::shared().post([self = shared_from_this(), data = std::move(data), tag]() mutable {
+    auto hold = peerHold();
+    JVSocketIOLoop::shared().post([self = shared_from_this(), data = std::move(data), tag, hold]() mutable {
         if (self->m_state == State::Disconnected || self->m_fd < 0)
             return;
-        self->m_writes.push_back(PendingWrite { std::move(data), 0, tag });
+        self->m_writes.push_back(PendingWrite { std::move(data), 0, tag, std::move(hold) });
         if (self->m_state == State::Connected)
             self->flushWrites();
     });
@@ -185,6 +197,7 @@ void JVAsyncTcpSocket::finishConnect()
         return;
     }
     m_state = State::Connected;
+    m_connectHold.reset();
     updateInterest();
     notify([host = m_host, port = m_port](JVAsyncTcpSocketDelegate& delegate, JVAsyncTcpSocket& socket) {
         delegate.socket_didConnectToHost(socket, host, port);
@@ -261,6 +274,7 @@ void JVAsyncTcpSocket::closeWithError(std::optional<NSError> error)
         m_fd = -1;
     }
     m_writes.clear();
+    m_connectHold.reset();
     m_state = State::Disconnected;
     notify([error = std::move(error)](JVAsyncTcpSocketDelegate& delegate, JVAsyncTcpSocket& socket) {
         delegate.socketDidDisconnect(socket, error);

@@ -26,6 +26,7 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/PeerActivity.h"
 
 class JVAsyncTcpSocket;
 
@@ -57,6 +58,10 @@ public:
     ~JVAsyncTcpSocket();
 
     void setDelegate(std::weak_ptr<JVAsyncTcpSocketDelegate> delegate);
+    // Which peer exchanges this socket carries (PeerActivity): LAN unless
+    // set before connecting; none for a link whose owner knows better which
+    // bytes answer a request (the air's adverts flow all the time).
+    void setPeerLink(std::optional<PeerLink> link) { m_link = link ? int(*link) : -1; }
 
     // An IPv4 address or a name with an IPv4 address. Fails at once for a
     // host that does not resolve or a socket that is not disconnected.
@@ -89,6 +94,8 @@ private:
     std::mutex m_delegateLock;
     std::shared_ptr<DispatchQueue> m_queue;
     std::atomic<State> m_state { State::Disconnected };
+    std::atomic<int> m_link { int(PeerLink::Lan) };
+    std::shared_ptr<PeerActivity::Hold> peerHold() const;
     std::string m_host;
     std::uint16_t m_port { 0 };
     // Loop thread only.
@@ -97,6 +104,9 @@ private:
         Bytes data;
         std::size_t offset { 0 };
         long tag { 0 };
+        // Until the bytes left: the peer has not heard them yet.
+        std::shared_ptr<PeerActivity::Hold> hold;
     };
     std::deque<PendingWrite> m_writes;
+    std::shared_ptr<PeerActivity::Hold> m_connectHold;
 };

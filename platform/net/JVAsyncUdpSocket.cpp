@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/foundation/PeerActivity.h"
 #include "platform/net/JVSocketIOLoop.h"
 
 namespace {
@@ -185,7 +186,9 @@ void JVAsyncUdpSocket::handleEvents(short revents)
             char text[INET_ADDRSTRLEN] = {};
             inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
             std::uint16_t port = ntohs(from.sin_port);
-            m_queue->async([self = shared_from_this(), data = std::move(buffer), host = std::string(text), port] {
+            // A datagram heard is under way until handed on (PeerActivity).
+            auto hold = std::make_shared<PeerActivity::Hold>(PeerLink::Lan);
+            m_queue->async([self = shared_from_this(), data = std::move(buffer), host = std::string(text), port, hold] {
                 std::shared_ptr<JVAsyncUdpSocketDelegate> delegate;
                 {
                     std::lock_guard lock(self->m_delegateLock);

@@ -12,6 +12,9 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <optional>
+
+#include "platform/foundation/PeerActivity.h"
 
 namespace {
 
@@ -89,6 +92,26 @@ struct JVMosquittoClientSession::Core {
     std::map<int, Completion> pendingSubscribe;
     std::map<int, Completion> pendingUnsubscribe;
     bool ended { false };
+    // While the broker owes an answer: a connect, an acknowledgement
+    // (PeerActivity, so tests hold their clock meanwhile).
+    std::optional<PeerActivity::Hold> owed;
+    bool connecting { false };
+
+    // Lock held.
+    void refreshOwed()
+    {
+        bool waiting = !ended
+            && (connecting || !pendingPublish.empty() || !pendingSubscribe.empty() || !pendingUnsubscribe.empty());
+        if (!waiting)
+            owed.reset();
+        else if (!owed)
+            owed.emplace(PeerLink::Mqtt);
+    }
+
+    static std::shared_ptr<PeerActivity::Hold> deliveryHold()
+    {
+        return std::make_shared<PeerActivity::Hold>(PeerLink::Mqtt);
+    }
 
     // Messages read but not yet handed over. One drain task at a time is
     // posted for them, so the library's thread wakes the callback queue once
@@ -107,7 +130,7 @@ struct JVMosquittoClientSession::Core {
 
     void postEvent(int event, std::optional<NSError> error)
     {
-        queue->async([owner = owner, event, error = std::move(error)] {
+        queue->async([owner = owner, event, error = std::move(error), hold = deliveryHold()] {
             auto session = owner.lock();
             if (!session)
                 return;
@@ -125,7 +148,9 @@ struct JVMosquittoClientSession::Core {
     {
         if (!completion)
             return;
-        queue->async([completion = std::move(completion), error = std::move(error)] { completion(error); });
+        queue->async([completion = std::move(completion), error = std::move(error), hold = deliveryHold()] {
+            completion(error);
+        });
     }
 
     // Ends the attempt once: later reports of the same end are dropped.
@@ -141,6 +166,7 @@ struct JVMosquittoClientSession::Core {
             publishes.swap(pendingPublish);
             subscribes.swap(pendingSubscribe);
             unsubscribes.swap(pendingUnsubscribe);
+            refreshOwed();
         }
         postEvent(event, error);
         NSError lost(kErrorDomain, MOSQ_ERR_NO_CONN, "the MQTT connection ended");
@@ -175,6 +201,11 @@ struct JVMosquittoClientSession::Core {
     static void onConnect(mosquitto*, void* userdata, int rc)
     {
         Core& core = from(userdata);
+        {
+            std::lock_guard guard(core.lock);
+            core.connecting = false;
+            core.refreshOwed();
+        }
         if (rc == 0) {
             core.status = Status::Connected;
             core.postEvent(0, std::nullopt);
@@ -206,6 +237,7 @@ struct JVMosquittoClientSession::Core {
                 return;
             completion = std::move(it->second);
             core.pendingPublish.erase(it);
+            core.refreshOwed();
         }
         core.postCompletion(std::move(completion), std::nullopt);
     }
@@ -221,6 +253,7 @@ struct JVMosquittoClientSession::Core {
                 return;
             completion = std::move(it->second);
             core.pendingSubscribe.erase(it);
+            core.refreshOwed();
         }
         std::optional<NSError> error;
         if (count < 1 || granted[0] > 2)
@@ -239,6 +272,7 @@ struct JVMosquittoClientSession::Core {
                 return;
             completion = std::move(it->second);
             core.pendingUnsubscribe.erase(it);
+            core.refreshOwed();
         }
         core.postCompletion(std::move(completion), std::nullopt);
     }
@@ -260,7 +294,7 @@ struct JVMosquittoClientSession::Core {
                 return;
             core.drainPosted = true;
         }
-        core.queue->async([owner = core.owner] {
+        core.queue->async([owner = core.owner, hold = deliveryHold()] {
             auto session = owner.lock();
             if (!session)
                 return;
@@ -402,6 +436,11 @@ void JVMosquittoClientSession::connect()
     if (m_thread.joinable() || m_core->status != Status::Created)
         return;
     m_core->status = Status::Connecting;
+    {
+        std::lock_guard core(m_core->lock);
+        m_core->connecting = true;
+        m_core->refreshOwed();
+    }
     if (auto error = m_core->setUp()) {
         m_core->end(Status::Error, 3, *error);
         return;
@@ -452,6 +491,7 @@ void JVMosquittoClientSession::subscribe(const std::string& topic, int qos, Comp
         return;
     }
     m_core->pendingSubscribe[mid] = std::move(completion);
+    m_core->refreshOwed();
 }
 
 void JVMosquittoClientSession::unsubscribe(const std::string& topic, Completion completion)
@@ -468,6 +508,7 @@ void JVMosquittoClientSession::unsubscribe(const std::string& topic, Completion 
         return;
     }
     m_core->pendingUnsubscribe[mid] = std::move(completion);
+    m_core->refreshOwed();
 }
 
 std::uint16_t JVMosquittoClientSession::publish(const Bytes& data, const std::string& topic, int qos, bool retain,
@@ -486,5 +527,6 @@ std::uint16_t JVMosquittoClientSession::publish(const Bytes& data, const std::st
     }
     // QoS 0 completes when written; the library reports that as well.
     m_core->pendingPublish[mid] = std::move(completion);
+    m_core->refreshOwed();
     return std::uint16_t(mid);
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/URLLoadActivity.h"
 
 namespace testsupport {
@@ -57,6 +58,11 @@ std::string readFile(const std::filesystem::path& path)
     return ss.str();
 }
 
+bool peersQuiet()
+{
+    return URLLoadActivity::runningTaskCount() == 0 && PeerActivity::runningCount() == 0;
+}
+
 bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -66,7 +72,7 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return done();
-        if (URLLoadActivity::runningTaskCount() == 0)
+        if (peersQuiet())
             clock.advance(step);
     }
 }
@@ -74,17 +80,17 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
 void advanceInSteps(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep)
 {
     for (double moved = 0; moved < seconds; moved += step) {
-        NSRunLoop::runUntil([] { return URLLoadActivity::runningTaskCount() == 0; }, maxRealWaitPerStep);
+        NSRunLoop::runUntil(peersQuiet, maxRealWaitPerStep);
         clock.advance(std::min(step, seconds - moved));
         NSRunLoop::runUntilIdle();
     }
-    NSRunLoop::runUntil([] { return URLLoadActivity::runningTaskCount() == 0; }, maxRealWaitPerStep);
+    NSRunLoop::runUntil(peersQuiet, maxRealWaitPerStep);
     NSRunLoop::runUntilIdle();
 }
 
 void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait)
 {
-    NSRunLoop::runUntil([] { return URLLoadActivity::runningTaskCount() == 0; }, maxRealWait);
+    NSRunLoop::runUntil(peersQuiet, maxRealWait);
     clock.advance(seconds);
 }
 

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,6 +62,22 @@ std::string pairingSimHmacHex(const std::string& keyHex, const std::string& text
     return hexEncode(Bytes(out, out + length));
 }
 
+struct PairingSimWork {
+    explicit PairingSimWork(std::atomic<int>& count)
+        : count(count)
+    {
+        ++count;
+    }
+    ~PairingSimWork() { --count; }
+    std::atomic<int>& count;
+};
+
+bool pairingSimUnread(int fd)
+{
+    int queued = 0;
+    return fd >= 0 && ::ioctl(fd, FIONREAD, &queued) == 0 && queued > 0;
+}
+
 bool pairingSimWriteAll(int fd, const Bytes& data)
 {
     std::size_t sent = 0;
@@ -109,13 +126,20 @@ Status DeviceSimPairingDevice::start()
     }
     if (m_options.cellular)
         m_attachThread = std::thread([this] { attachLoop(); });
+    m_activity = PeerActivity::addProbe(PeerLink::Simulator, [this] { return busy(); });
     return {};
+}
+
+bool DeviceSimPairingDevice::busy() const
+{
+    return m_running && (m_working > 0 || pairingSimUnread(m_ezFd) || pairingSimUnread(m_wiredFd));
 }
 
 void DeviceSimPairingDevice::stop()
 {
     m_stopping = true;
     m_running = false;
+    m_activity = {};
     if (m_ezThread.joinable())
         m_ezThread.join();
     if (m_apThread.joinable())
@@ -185,6 +209,7 @@ void DeviceSimPairingDevice::ezLoop(int fd)
         pollfd p { fd, POLLIN, 0 };
         if (::poll(&p, 1, 20) <= 0)
             continue;
+        PairingSimWork work(m_working);
         ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n < 0)
             continue;
@@ -291,6 +316,7 @@ void DeviceSimPairingDevice::wiredLoop(int fd)
         pollfd p { fd, POLLIN, 0 };
         if (::poll(&p, 1, 20) <= 0)
             continue;
+        PairingSimWork work(m_working);
         ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n < 5 || buffer[0] != 'K' || buffer[1] != 'V' || buffer[2] != 0x20)
             continue;
@@ -329,6 +355,7 @@ std::string DeviceSimPairingDevice::join(const std::string& ssid, const std::str
 
 void DeviceSimPairingDevice::activate(const std::string& registerString)
 {
+    PairingSimWork work(m_working);
     if (registerString.size() != 14) {
         setState(State::Refused, "bad register string");
         return;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/Value.h"
 
 class DeviceSimMqttDevice;
@@ -129,6 +130,7 @@ private:
     // The cloud's answer to an activation: its id, then online on MQTT.
     void goOnline(const Value& result, std::int64_t t);
     void setState(State state, std::string failure = {});
+    bool busy() const;
 
     Options m_options;
     std::atomic<bool> m_running { false };
@@ -152,4 +154,9 @@ private:
     std::string m_devId;
     std::string m_joined;
     std::unique_ptr<DeviceSimMqttDevice> m_mqtt;
+    // Joining, activating, going online: real-time work a test's clock
+    // waits for.
+    std::atomic<int> m_working { 0 };
+    // Busy while a datagram waits unread or work is under way.
+    PeerActivity::ProbeToken m_activity;
 };

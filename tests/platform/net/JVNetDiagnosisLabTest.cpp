@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/net/JVSocketIOLoop.h"
 #include "platform/net/JVSocketPing.h"
 #include "platform/net/diagnosis/JVDiagnosisPinger.h"
 #include "platform/net/diagnosis/JVDnsLookup.h"
@@ -28,7 +29,14 @@ namespace {
 
 class JVNetDiagnosisLabTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { lab = NetLab::build().release(); }
+    static void SetUpTestSuite()
+    {
+        // The shared socket thread makes its sockets in its own network
+        // namespace: started here, not by a thread that joined the lab's,
+        // so later tests of the program keep the host's loopback.
+        JVSocketIOLoop::shared();
+        lab = NetLab::build().release();
+    }
     static void TearDownTestSuite()
     {
         delete lab;

@@ -24,11 +24,11 @@ TEST_F(PairingKitRuns, EzBringsTheDeviceIntoTheHomeAtEveryLoss)
         options.ezLoss = c.loss;
         auto& device = startDevice(options);
         std::string rs = token();
-        // The device registers in real time while the wait moves the clock:
-        // a run well past a loaded machine's registration, and well within
-        // the token's life, since this run is about the loss.
-        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 300);
-        ASSERT_TRUE(waitForAnswers(1, 120));
+        // The clock moves only while the device has heard every datagram
+        // sent and is not joining or activating, so a loaded machine does
+        // not bring the run's time-out closer.
+        kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 100);
+        ASSERT_TRUE(waitForAnswers(1));
         NSRunLoop::runUntilIdle();
         ASSERT_EQ(delegate->devices.size(), 1u);
         ASSERT_FALSE(delegate->devices[0].error)

@@ -300,6 +300,7 @@ void JarvoSmartCamera::disConnect()
     stopPreview();
     stopPlayback();
     m_connecting = m_connected = false;
+    m_muteAnswersOwed = 0;
     m_pending.dropAll(JarvoSmartCameraPending::kStopped);
     if (auto camera = m_camera)
         m_queue->async([camera] { camera->disConnect(); });
@@ -329,6 +330,7 @@ void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success s
     m_playMode = PlayModePreview;
     // The new play mode's mute state, with no caller waiting.
     m_pending.set("mute", nullptr, nullptr);
+    ++m_muteAnswersOwed;
     m_camera->enableMute_forPlayMode(isMuted(), m_playMode);
 }
 
@@ -352,6 +354,7 @@ void JarvoSmartCamera::enableMute(bool mute, Success success, Failure failure)
         m_pending.drop("mute", JarvoSmartCameraPending::kDisconnected);
         return;
     }
+    ++m_muteAnswersOwed;
     m_camera->enableMute_forPlayMode(mute, m_playMode);
 }
 
@@ -567,6 +570,7 @@ void JarvoSmartCamera::cameraDisconnected(JarvoSmartCameraType&)
     m_previewing = m_startPreviewing = false;
     m_playbacking = m_startPlaybacking = m_playbackPaused = m_timesliceFinished = false;
     m_talking = m_recording = false;
+    m_muteAnswersOwed = 0;
     m_pending.dropAll(JarvoSmartCameraPending::kDisconnected);
     notify([&](JarvoSmartCameraObserver& o) { o.cameraDidDisconnected(*this); });
     JVLOG(1, kModule, "camera did disconnected: %s", m_devId.c_str());
@@ -685,7 +689,9 @@ void JarvoSmartCamera::camera_didReceiveMuteState_playMode(JarvoSmartCameraType&
         m_muteForPreview = muted;
     else if (playMode == PlayModePlayback)
         m_muteForPlayback = muted;
-    m_pending.succeed("mute");
+    // An earlier request's answer does not answer the newest caller.
+    if (m_muteAnswersOwed == 0 || --m_muteAnswersOwed == 0)
+        m_pending.succeed("mute");
     notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveMuteState_playMode(*this, muted, playMode); });
 }
 
@@ -717,6 +723,8 @@ void JarvoSmartCamera::camera_didOccurredErrorAtStep(JarvoSmartCameraType& sende
         m_pending.failPrefix("recordDay:", error);
         return;
     }
+    if (step == JarvoSmartCameraErrorStep::Mute && m_muteAnswersOwed > 0 && --m_muteAnswersOwed > 0)
+        return;
     m_pending.fail(key, error);
 }
 

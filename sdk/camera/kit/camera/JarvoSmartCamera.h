@@ -168,6 +168,9 @@ private:
     std::shared_ptr<JarvoSmartCameraType> m_camera;
     std::shared_ptr<UIView> m_videoView;
     bool m_muteForPreview { true }, m_muteForPlayback { true };
+    // Mute requests sent and not yet answered: the camera answers in turn,
+    // so only the last answer is the newest request's.
+    int m_muteAnswersOwed { 0 };
     bool m_supportSound { false }, m_supportTalk { false };
     bool m_connecting { false }, m_connected { false };
     bool m_previewing { false }, m_startPreviewing { false };

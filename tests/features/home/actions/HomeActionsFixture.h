@@ -135,6 +135,7 @@ struct HomeActionsTest : alert_test::AlertTest {
         panels = std::dynamic_pointer_cast<RecordingPanels>(JVModule::serviceOfProtocol(JVPanelProtocol::kProtocolName));
         ASSERT_TRUE(panels);
         panels->opened.clear();
+        panels->managed.clear();
         JVHomeEvents::setServiceLookup([sink = events] { return sink; });
     }
 

@@ -31,7 +31,8 @@ const char* kProfiles = R"([
 
 class Observer : public JarvoSmartCameraObserver {
 public:
-    int firstFrames { 0 }, frames { 0 }, disconnects { 0 };
+    int firstFrames { 0 }, frames { 0 }, disconnects { 0 }, muteStates { 0 };
+    void camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool, unsigned) override { ++muteStates; }
     void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) override { ++firstFrames; }
     void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override
     {
@@ -208,20 +209,35 @@ TEST_F(CameraObjectTest, ConnectsPreviewsTalksSnapsAndRecordsThroughTheObject)
 TEST_F(CameraObjectTest, TwoMuteRequestsBeforeTheAnswerAreEachAnsweredOnce)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
     Outcome connected;
     camera->connect(connected.success(), connected.failure());
     ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
     ASSERT_TRUE(*connected.ok);
     Outcome preview;
     camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    // The preview sends its own mute request; once it is answered the
+    // camera owes nothing, and each answer below is to a request here.
+    ASSERT_TRUE(until([&] { return preview.ok.has_value() && observer->muteStates == 1; }));
     Outcome a, b;
+    // What the camera says when the mute is answered: the unmute's answer
+    // comes first and must not answer the newer request.
+    std::optional<bool> mutedWhenAnswered;
+    int statesWhenAnswered = 0;
+    auto bSuccess = b.success();
     camera->enableMute(false, a.success(), a.failure());
-    camera->enableMute(true, b.success(), b.failure());
+    camera->enableMute(true, [&] {
+        mutedWhenAnswered = camera->isMuted();
+        statesWhenAnswered = observer->muteStates;
+        bSuccess();
+    }, b.failure());
     ASSERT_TRUE(until([&] { return a.ok && b.ok; }));
     EXPECT_FALSE(*a.ok);
     EXPECT_EQ(a.code, JarvoSmartCameraPending::kSuperseded);
     EXPECT_TRUE(*b.ok);
+    EXPECT_EQ(mutedWhenAnswered, true);
+    EXPECT_EQ(statesWhenAnswered, 3) << "answered after its own request's answer";
     EXPECT_TRUE(camera->isMuted());
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(a.calls, 1);

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+
+#include "platform/foundation/PeerActivity.h"
+
+// Counted against what was under way before, so nothing else of the
+// program can make these pass or fail.
+namespace {
+std::size_t peerCount(PeerLink link)
+{
+    return PeerActivity::runningCount(link);
+}
+} // namespace
+
+TEST(PeerActivityTest, AHoldCountsForItsOwnLinkUntilItGoesOrItsLimitPasses)
+{
+    const auto air = peerCount(PeerLink::Air);
+    const auto lan = peerCount(PeerLink::Lan);
+    const auto all = PeerActivity::runningCount();
+    {
+        PeerActivity::Hold waiting(PeerLink::Air);
+        EXPECT_EQ(peerCount(PeerLink::Air), air + 1);
+        EXPECT_EQ(peerCount(PeerLink::Lan), lan);
+        EXPECT_EQ(PeerActivity::runningCount(), all + 1);
+
+        // Moved, it is still one exchange; the moved-from one holds nothing.
+        PeerActivity::Hold moved(std::move(waiting));
+        EXPECT_EQ(peerCount(PeerLink::Air), air + 1);
+        PeerActivity::Hold other(PeerLink::Lan);
+        other = std::move(moved);
+        EXPECT_EQ(peerCount(PeerLink::Air), air + 1);
+        EXPECT_EQ(peerCount(PeerLink::Lan), lan);
+    }
+    EXPECT_EQ(peerCount(PeerLink::Air), air);
+
+    // A peer that never answers lets the clock go once the limit passed.
+    const auto mqtt = peerCount(PeerLink::Mqtt);
+    PeerActivity::Hold spent(PeerLink::Mqtt, 0.0);
+    PeerActivity::Hold live(PeerLink::Mqtt, 60.0);
+    EXPECT_EQ(peerCount(PeerLink::Mqtt), mqtt + 1);
+}
+
+TEST(PeerActivityTest, AProbeCountsWhileItSaysBusyAndNotOnceItsTokenWent)
+{
+    const auto before = peerCount(PeerLink::Simulator);
+    const auto air = peerCount(PeerLink::Air);
+    std::atomic<bool> busy { false };
+    std::optional<PeerActivity::ProbeToken> token = PeerActivity::addProbe(PeerLink::Simulator, [&] { return busy.load(); });
+    EXPECT_EQ(peerCount(PeerLink::Simulator), before);
+    busy = true;
+    EXPECT_EQ(peerCount(PeerLink::Simulator), before + 1);
+    EXPECT_EQ(peerCount(PeerLink::Air), air) << "a probe answers for its own link only";
+    token.reset();
+    EXPECT_EQ(peerCount(PeerLink::Simulator), before);
+}
