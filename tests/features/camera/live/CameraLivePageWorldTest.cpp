@@ -19,6 +19,8 @@
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewWindowObserver.h"
 
 namespace {
 
@@ -46,6 +48,13 @@ protected:
     }
     void TearDown() override
     {
+        // An alert still leaving (on the real clock) would stay over the next
+        // test's window once that test installs its manual clock.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntil([] {
+            auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
+            return !alert || alert->isHidden();
+        }, 10);
         if (page) {
             page->presenter()->disConnect();
             page->presenter()->destoryCamera();
