@@ -431,7 +431,12 @@ TEST_F(HomeTabCloud, ANewGroupsPanelOpensHalfASecondAfterItIsAnnounced)
     HomeTabRecordedPanels::openedGroups().clear();
     auto home = showHomeTab();
     ASSERT_TRUE(home);
-    ASSERT_TRUE(until([&] { return JarvoSmartGroup::groupWithGroupId(*made) != nullptr; }));
+    // The group, and the home it is in loaded: a group whose home is still
+    // loading reads as empty.
+    ASSERT_TRUE(until([&] {
+        auto group = JarvoSmartGroup::groupWithGroupId(*made);
+        return group && group->groupModel() && !home->isLoading();
+    }));
 
     struct Case {
         const char* what;
@@ -447,6 +452,8 @@ TEST_F(HomeTabCloud, ANewGroupsPanelOpensHalfASecondAfterItIsAnnounced)
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "not before the pages are back";
     clock->advance(0.2);
+    // Opening a panel may still ask the cloud for the group's product.
+    NSRunLoop::runUntil([] { return !HomeTabRecordedPanels::openedGroups().empty(); }, 30);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { *made }));
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
