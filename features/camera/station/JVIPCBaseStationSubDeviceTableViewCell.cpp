@@ -86,13 +86,13 @@ void JVIPCBaseStationSubDeviceTableViewCell::build()
 
     std::weak_ptr<JVIPCBaseStationSubDeviceTableViewCell> weak = sharedFromThis<JVIPCBaseStationSubDeviceTableViewCell>();
     double bw = (w - 2 * kSide) / 4;
-    struct Spec {
+    struct ButtonRow {
         std::shared_ptr<JVButton>* slot;
         const char* image;
         const char* title;
         Action JVIPCBaseStationSubDeviceTableViewCell::*action;
         const char* identifier;
-    } specs[] = {
+    } rows[] = {
         { &m_alertBtn, "SubDev_Alert", "ipc_panel_button_message", &JVIPCBaseStationSubDeviceTableViewCell::m_alert, "jarvo_ipc_station_messages" },
         { &m_playBackBtn, "SubDev_Playback", "pps_flashback", &JVIPCBaseStationSubDeviceTableViewCell::m_playback, "jarvo_ipc_station_playback" },
         { &m_cloudBtn, "SubDev_Cloud", "ipc_panel_button_cstorage", &JVIPCBaseStationSubDeviceTableViewCell::m_cloud, "jarvo_ipc_station_cloud" },
@@ -100,21 +100,21 @@ void JVIPCBaseStationSubDeviceTableViewCell::build()
     };
     for (int i = 0; i < 4; ++i) {
         auto button = std::make_shared<JVButton>(CGRect { kSide + bw * i, kTopBand + previewH, bw, kButtonHeight });
-        if (auto picture = jv_ipc_panel_imageNamed(specs[i].image))
+        if (auto picture = jv_ipc_panel_imageNamed(rows[i].image))
             button->setImage(picture, UIControlStateNormal);
-        button->setTitle(jv_localized(specs[i].title), UIControlStateNormal);
+        button->setTitle(jv_localized(rows[i].title), UIControlStateNormal);
         button->titleLabel()->setFont(UIFont::systemFontOfSize(10));
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         button->setTitleColor(UIColor::colorWithWhite(1, 0.3), UIControlStateDisabled);
-        button->setAccessibilityIdentifier(specs[i].identifier);
-        auto action = specs[i].action;
+        button->setAccessibilityIdentifier(rows[i].identifier);
+        auto action = rows[i].action;
         button->addTarget([weak, action](UIControl&) {
             auto self = weak.lock();
             if (self && (*self).*action)
                 ((*self).*action)(self->m_model);
         }, UIControlEventTouchUpInside);
         content->addSubview(button);
-        *specs[i].slot = button;
+        *rows[i].slot = button;
     }
 }
 
