@@ -88,7 +88,7 @@ JarvoSmartCameraSettingManager::PageResult JarvoSmartCameraSettingManager::makeP
     auto page = ClassRegistry::shared().createAs<UIViewController>(className);
     auto settingPage = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(page);
     if (!page || !settingPage)
-        return std::unexpected(NSError(kErrorDomain, kErrorNotAvailable, className + " is not available"));
+        return std::unexpected(NSError(kErrorDomain, kErrorNotAvailable, "this app has no settings page " + className));
     settingPage->setDevId(devId);
     auto d = delegate();
     if (device && d && d->respondsTo(JarvoSmartCameraSettingOperation::CouldChangeAudioTalkMode))
