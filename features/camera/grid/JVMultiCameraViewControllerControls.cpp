@@ -3,6 +3,7 @@
 
 #include "features/camera/grid/JVMultiCameraRules.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/app/UIDevice.h"
@@ -50,13 +51,7 @@ void JVMultiCameraViewController::addButtonBar()
     m_buttonContainer = std::make_shared<UIView>();
     m_buttonContainer->setBackgroundColor(JV_HexColor(0x1A1A1A));
     auto make = [&](const char* image, const char* title, const char* identifier) {
-        auto button = std::make_shared<JVCameraFuncLoadingButton>();
-        if (auto picture = jv_ipc_panel_imageNamed(image))
-            button->setImage(picture, UIControlStateNormal);
-        else
-            button->setTitle(jv_localized(title), UIControlStateNormal);
-        button->setAccessibilityIdentifier(identifier);
-        button->setAccessibilityLabel(jv_localized(title));
+        auto button = jv_camera_funcButton(image, title, identifier);
         m_buttonContainer->addSubview(button);
         return button;
     };

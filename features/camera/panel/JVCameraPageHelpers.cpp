@@ -5,6 +5,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& title)
@@ -70,4 +71,16 @@ void JVCameraAppLifecycle::stop()
     for (auto token : m_tokens)
         NSNotificationCenter::defaultCenter().removeObserver(token);
     m_tokens.clear();
+}
+
+std::shared_ptr<JVCameraFuncLoadingButton> jv_camera_funcButton(const char* image, const char* title, const char* identifier)
+{
+    auto button = std::make_shared<JVCameraFuncLoadingButton>();
+    if (auto picture = jv_ipc_panel_imageNamed(image))
+        button->setImage(picture, UIControlStateNormal);
+    else
+        button->setTitle(jv_localized(title), UIControlStateNormal);
+    button->setAccessibilityIdentifier(identifier);
+    button->setAccessibilityLabel(jv_localized(title));
+    return button;
 }

@@ -18,6 +18,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
+#include "uikit/camera/toolbar/JVCameraLoadingButton.h"
 
 // `f(page, args...)` while the page lives; nothing once it is gone.
 template<class Page, class F> auto jv_camera_weakly(const std::shared_ptr<Page>& page, F f)
@@ -36,6 +37,10 @@ void jv_camera_setClearNavigationBar(UIViewController& page, const std::string& 
 // `decided(true)`, "cancel" `decided(false)`.
 void jv_camera_askBeforeEndingRecording(bool recording, const std::string& messageKey, std::function<void()> stopRecording,
     std::function<void(bool)> decided);
+// A function button of a camera page's bar: the panel bundle's picture, or
+// the localised title where the bundle has none; `identifier` for tests and
+// the title read aloud either way.
+std::shared_ptr<JVCameraFuncLoadingButton> jv_camera_funcButton(const char* image, const char* title, const char* identifier);
 // The playback pages' bar: clear, held within the day, 24 pt bar with short
 // marks, times 6 pt from the top, 90 pt per mark.
 void jv_camera_styleDayTimeBar(JVCameraTimeLineScrollView& bar, const std::string& identifier);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -177,13 +178,7 @@ void JVCameraViewController::addFuncBar()
     m_funcBar = std::make_shared<UIView>();
     m_funcBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
     auto make = [&](const char* image, const char* title, const char* identifier, void (JVCameraViewController::*action)()) {
-        auto button = std::make_shared<JVCameraFuncLoadingButton>();
-        if (auto picture = jv_ipc_panel_imageNamed(image))
-            button->setImage(picture, UIControlStateNormal);
-        else
-            button->setTitle(jv_localized(title), UIControlStateNormal);
-        button->setAccessibilityIdentifier(identifier);
-        button->setAccessibilityLabel(jv_localized(title));
+        auto button = jv_camera_funcButton(image, title, identifier);
         button->addTarget(weakly([action](JVCameraViewController& self, UIControl&) { (self.*action)(); }),
             UIControlEventTouchUpInside);
         m_funcBar->addSubview(button);
