@@ -5,6 +5,8 @@
 #include "features/camera/face/JVAIFaceMarkPresenter.h"
 #include "features/camera/face/JVAIFaceRecordDeletion.h"
 #include "features/camera/face/JVFunctional.h"
+#include "features/camera/face/views/JVFaceCardCell.h"
+#include "features/camera/face/views/JVFaceCollectionViewCell.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSDate.h"
 
@@ -259,4 +261,36 @@ void JVAIFacePresenter::deleteRecordWithFaceIDArr(const std::vector<std::string>
     JVAIFaceService::Failure failure)
 {
     jvDeleteFaceRecords(*service(), homeIdStr(), recordIds, std::move(success), std::move(failure));
+}
+
+void JVAIFacePresenter::presentFaceCell(JVFaceCollectionViewCell& cell, std::size_t row) const
+{
+    if (row < m_aquaintances.size())
+        presentPerson(cell, m_aquaintances[row]);
+}
+
+void JVAIFacePresenter::presentunFaceCell(JVFaceCollectionViewCell& cell, std::size_t row) const
+{
+    if (row < m_unaquaintances.size())
+        presentPerson(cell, m_unaquaintances[row]);
+}
+
+void JVAIFacePresenter::presentPerson(JVFaceCollectionViewCell& cell, const std::shared_ptr<JVFaceAquaintanceModel>& person) const
+{
+    cell.setBackgroundImage(UIImage::imageNamed("jv_aiface_face_bg"));
+    cell.setModel(person);
+    if (m_controlType == Browse) {
+        cell.setEditing(false);
+        return;
+    }
+    cell.setEditing(true);
+    cell.setSelectedTagImage_unselectTagImage(m_controlType == Select ? UIImage::imageNamed("jv_aiface_selected") : nullptr,
+        UIImage::imageNamed("jv_aiface_unselected"));
+    cell.setFaceSelected(person && m_selected.contains(person->faceId));
+}
+
+void JVAIFacePresenter::presentStrangerCell(JVFaceCardCell& cell, std::size_t row) const
+{
+    if (row < m_strangers.size())
+        cell.setModel(m_strangers[row]);
 }

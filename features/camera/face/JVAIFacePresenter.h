@@ -30,6 +30,8 @@
 #include "features/camera/face/JVFaceStrangerModel.h"
 
 class JVAIFaceMarkPresenter;
+class JVFaceCardCell;
+class JVFaceCollectionViewCell;
 
 class JVAIFacePresenter : public std::enable_shared_from_this<JVAIFacePresenter> {
 public:
@@ -91,6 +93,12 @@ public:
     std::shared_ptr<JVAIFaceMarkPresenter> markPresenterForIndexPath(std::size_t row);
     std::shared_ptr<JVAIFaceMarkPresenter> unacquaintanceMarkPresenterForIndexPath(std::size_t row);
 
+    // Fill a grid cell with the person at the row, or a card with the
+    // unconfirmed face at the row; a row past the list leaves the cell as it was.
+    void presentFaceCell(JVFaceCollectionViewCell& cell, std::size_t row) const;
+    void presentunFaceCell(JVFaceCollectionViewCell& cell, std::size_t row) const;
+    void presentStrangerCell(JVFaceCardCell& cell, std::size_t row) const;
+
     // "timeLT" is taken anew for each page.
     void requestRecordWithOffset(std::uint64_t offset, std::uint64_t count, JVAIFaceService::Result success,
         JVAIFaceService::Failure failure);
@@ -105,6 +113,7 @@ private:
     }
     void sendPeopleChange(bool merge, const std::set<std::int64_t>& faceIds, Complete complete);
     void reportSelected();
+    void presentPerson(JVFaceCollectionViewCell& cell, const std::shared_ptr<JVFaceAquaintanceModel>& person) const;
 
     std::int64_t m_homeId { 0 };
     std::shared_ptr<JVAIFaceService> m_service;

@@ -1,0 +1,464 @@
+#include "features/camera/face/screens/JVAIFaceDetailViewController.h"
+
+#include <algorithm>
+
+#include "features/camera/face/screens/JVAIRecordDetailViewController.h"
+#include "features/camera/face/screens/JVFaceDayHeader.h"
+#include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
+#include "features/camera/face/views/JVFacePicture.h"
+#include "features/camera/face/views/JVFaceStyle.h"
+#include "features/camera/face/views/JVFaceTexts.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+#include "uikit/refresh/JVRefreshStateHeader.h"
+
+JV_REGISTER_CLASS(JVAIFaceDetailViewController);
+
+namespace {
+
+JVNavigationBarItemPtr imageItem(const char* name)
+{
+    return JVNavigationBarItem::itemWithMaker([name](JVNavigationBarItemMaker& make) { make.normalImage(UIImage::imageNamed(name)); });
+}
+
+std::shared_ptr<UIView> bar(double y, double height, std::uint32_t colour)
+{
+    auto view = std::make_shared<UIView>(CGRect { 0, y, JV_ScreenWidth(), height });
+    view->setBackgroundColor(JV_HexColor(colour));
+    return view;
+}
+
+void placeLabel(UILabel& label, double left, double maxWidth, double barHeight)
+{
+    CGSize s = label.sizeThatFits({ maxWidth, barHeight });
+    double h = std::min(s.height, barHeight);
+    label.setFrame({ left, (barHeight - h) / 2, std::min(s.width, maxWidth), h });
+}
+
+} // namespace
+
+void JVAIFaceDetailViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    m_days.clear();
+    m_placeholder = jvFacePlaceholder();
+    m_editing = false;
+    m_fullSelect = false;
+    m_offset = 0;
+    setUpNav();
+    setUpUI();
+    if (auto header = jv_refreshHeader(*m_grid))
+        header->beginRefreshing();
+}
+
+void JVAIFaceDetailViewController::setUpNav()
+{
+    setJv_topBarBackItem(*this, imageItem("JVNavigationRes.bundle/jv_navi_back"));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_ai_fr_list_person_toptitle")).userInteractionEnabled(false);
+    }));
+    auto right = imageItem("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting");
+    right->setAccessibilityIdentifier("jarvo_ai_face_person_menu");
+    setJv_topBarRightItem(*this, right);
+}
+
+void JVAIFaceDetailViewController::setUpUI()
+{
+    double W = JV_ScreenWidth(), H = JV_ScreenHeight(), N = JV_NaviBarHeight();
+    view()->setBackgroundColor(JV_HexColor(0xF5F5F5));
+    auto tip = bar(N, 64, 0xF5F5F5);
+    tip->setBackgroundColor(UIColor::clearColor());
+    auto tipLabel = jvFaceLabel(12, 0x989898, jv_localized("ipc_ai_fr_list_person_tip"));
+    tipLabel->setNumberOfLines(0);
+    tip->addSubview(tipLabel);
+    placeLabel(*tipLabel, 15, W - 30, 64);
+    view()->addSubview(tip);
+
+    auto avatar = bar(N + 64, 236, 0xFFFFFF);
+    auto frame = std::make_shared<UIImageView>(UIImage::imageNamed("jv_aiface_face_bg"));
+    frame->setFrame({ (W - 140) / 2, 32, 140, 140 });
+    avatar->addSubview(frame);
+    m_face = std::make_shared<UIImageView>(CGRect { 10, 10, 120, 120 });
+    m_face->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_face->setClipsToBounds(true);
+    frame->addSubview(m_face);
+    m_name = jvFaceLabel(20, 0x8A8E94);
+    m_name->setTextAlignment(NSTextAlignment::Center);
+    m_name->setFrame({ 0, 32 + 140 + 12, W, 30 });
+    avatar->addSubview(m_name);
+    view()->addSubview(avatar);
+
+    auto title = bar(N + 64 + 236 + 9, 44, 0xF5F5F5);
+    auto titleLabel = jvFaceLabel(13, 0x989898, jv_localized("ipc_ai_fr_record_list_title"));
+    title->addSubview(titleLabel);
+    placeLabel(*titleLabel, 15, W - 30, 44);
+    view()->addSubview(title);
+
+    double gridTop = N + 64 + 236 + 53;
+    m_layout = std::make_shared<UICollectionViewFlowLayout>();
+    double side = (W - 32 - 48) / 4;
+    m_layout->setItemSize({ side, side });
+    m_layout->setMinimumLineSpacing(12);
+    m_layout->setMinimumInteritemSpacing(16);
+    m_layout->setSectionInset({ 18, 16, 18, 16 });
+    m_layout->setHeaderReferenceSize({ W, 37 });
+    m_grid = std::make_shared<UICollectionView>(CGRect { 0, gridTop, W, std::max(0.0, H - gridTop) }, m_layout);
+    m_grid->setBackgroundColor(UIColor::whiteColor());
+    m_grid->registerClass<JVAIFaceDetailCollectionViewCell>(JVAIFaceDetailCollectionViewCell::kIdentifier);
+    m_grid->registerSupplementaryClass<JVFaceDayHeader>(UICollectionElementKindSectionHeader, JVFaceDayHeader::kIdentifier);
+    m_grid->setDataSource(sharedFromThis<JVAIFaceDetailViewController>());
+    m_grid->setDelegate(sharedFromThis<JVAIFaceDetailViewController>());
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    setJv_refreshHeader(*m_grid, JVRefreshStateHeader::headerWithRefreshingBlock([weak] {
+        if (auto s = weak.lock())
+            s->initReload();
+    }));
+    setJv_refreshFooter(*m_grid, JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
+        if (auto s = weak.lock())
+            s->loadMore();
+    }));
+    view()->addSubview(m_grid);
+
+    m_confirmDelete = std::make_shared<UIButton>();
+    m_confirmDelete->setTitle(jv_localized("confirm_delete"), UIControlStateNormal);
+    m_confirmDelete->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_confirmDelete->setBackgroundColor(JV_HexColor(0xDEDEE0));
+    m_confirmDelete->layer()->setCornerRadius(24);
+    m_confirmDelete->setClipsToBounds(true);
+    m_confirmDelete->setFrame({ 24, H - 24 - 48, W - 48, 48 });
+    m_confirmDelete->setHidden(true);
+    m_confirmDelete->setEnabled(false);
+    m_confirmDelete->addTarget([weak](UIControl&) {
+        if (auto s = weak.lock())
+            s->confirmDeleteBtnClicked();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_confirmDelete);
+
+    if (m_presenter) {
+        jvFaceLoadPicture(m_face, m_presenter->facePath(), m_presenter->facePathEncryption(), m_placeholder);
+        m_name->setText(jvFaceNameOrUnnamed(m_presenter->faceName()));
+    }
+}
+
+void JVAIFaceDetailViewController::initReload()
+{
+    if (m_editing) {
+        if (auto header = jv_refreshHeader(*m_grid))
+            header->endRefreshing();
+        return;
+    }
+    m_offset = 0;
+    m_days.clear();
+    // The grid follows the emptied list at once, so it never shows rows the list no longer has.
+    m_grid->reloadData();
+    requestData();
+}
+
+void JVAIFaceDetailViewController::loadMore()
+{
+    if (m_editing) {
+        if (auto footer = jv_refreshFooter(*m_grid))
+            footer->endRefreshing();
+        return;
+    }
+    requestData();
+}
+
+void JVAIFaceDetailViewController::requestData()
+{
+    if (!m_presenter)
+        return;
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    m_presenter->requestRecordWithOffset(m_offset, kPage,
+        [weak](const Value& answer) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (auto header = jv_refreshHeader(*self->m_grid))
+                header->endRefreshing();
+            JVProgressHUD::hideAllHUDFor(self->view());
+            self->handleData(answer);
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (auto header = jv_refreshHeader(*self->m_grid))
+                header->endRefreshing();
+            if (auto footer = jv_refreshFooter(*self->m_grid))
+                footer->endRefreshing();
+            JVProgressHUD::hideAllHUDFor(self->view());
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVAIFaceDetailViewController::handleData(const Value& answer)
+{
+    if (!answer.isDictionary() || !answer["datas"].isArray())
+        return;
+    const auto& page = answer["datas"].arrayValue();
+    auto footer = jv_refreshFooter(*m_grid);
+    if (page.empty()) {
+        if (footer)
+            footer->endRefreshingWithNoMoreData();
+        m_grid->reloadData();
+        return;
+    }
+    if (footer) {
+        if (page.size() > 29)
+            footer->resetNoMoreData();
+        else
+            footer->endRefreshingWithNoMoreData();
+    }
+    for (const auto& element : page) {
+        auto record = element.isDictionary() ? JVAIFaceRecognitionModel::fromJSON(element) : nullptr;
+        ++m_offset;
+        if (!record)
+            continue;
+        record->rightIconType = 0;
+        m_days.add(jvFaceTime(record->timeStr, "yyyy-MM-dd"), record);
+    }
+    m_grid->reloadData();
+}
+
+void JVAIFaceDetailViewController::rightItemAction()
+{
+    auto sheet = UIAlertController::alertControllerWithTitle(std::nullopt, std::nullopt, UIAlertControllerStyle::ActionSheet);
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    auto run = [weak](void (JVAIFaceDetailViewController::*action)()) {
+        return [weak, action](UIAlertAction&) {
+            if (auto s = weak.lock())
+                ((*s).*action)();
+        };
+    };
+    sheet->addAction(UIAlertAction::actionWithTitle(jv_localized("ipc_ai_fr_list_person_more_edit"), UIAlertActionStyle::Default,
+        run(&JVAIFaceDetailViewController::editItemClicked)));
+    sheet->addAction(UIAlertAction::actionWithTitle(jv_localized("ipc_ai_fr_list_person_more_rename"), UIAlertActionStyle::Default,
+        run(&JVAIFaceDetailViewController::renameAction)));
+    if (m_editType == 0)
+        sheet->addAction(UIAlertAction::actionWithTitle(jv_localized("ipc_ai_fr_list_person_more_delete"), UIAlertActionStyle::Default,
+            run(&JVAIFaceDetailViewController::deleteFaceAction)));
+    sheet->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_cancel"), UIAlertActionStyle::Cancel, nullptr));
+    presentViewController(sheet, true);
+}
+
+void JVAIFaceDetailViewController::editItemClicked()
+{
+    if (m_editing) {
+        setJv_topBarBackItem(*this, imageItem("JVNavigationRes.bundle/jv_navi_back"));
+        setJv_topBarRightItem(*this, imageItem("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
+        m_fullSelect = false;
+        m_days.markAll(0);
+    } else {
+        setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
+        setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
+        m_days.markAll(1);
+    }
+    m_editing = !m_editing;
+    m_confirmDelete->setHidden(!m_editing);
+    reloadDeleteBtn();
+    m_grid->reloadData();
+}
+
+void JVAIFaceDetailViewController::edittingRightBtnClickAction()
+{
+    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_fullSelect ? "jv_ez_select_all" : "jv_ez_deselect")));
+    m_days.markAll(m_fullSelect ? 1 : 2);
+    reloadDeleteBtn();
+    m_fullSelect = !m_fullSelect;
+    m_grid->reloadData();
+}
+
+void JVAIFaceDetailViewController::reloadDeleteBtn()
+{
+    bool any = m_days.anyMarked();
+    m_confirmDelete->setEnabled(any);
+    m_confirmDelete->setBackgroundColor(JV_HexColor(any ? 0xFF4800 : 0xDEDEE0));
+}
+
+void JVAIFaceDetailViewController::renameAction()
+{
+    auto alert = UIAlertController::alertControllerWithTitle(std::string(), jv_localized("ipc_ai_fr_list_person_name"),
+        UIAlertControllerStyle::Alert);
+    std::string current = m_presenter ? m_presenter->faceName() : std::string();
+    alert->addTextFieldWithConfigurationHandler([current](UITextField& field) {
+        if (!current.empty())
+            field.setText(current);
+        else
+            field.setPlaceholder(jv_localized("ipc_ai_fr_list_person_name_tip"));
+    });
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    std::weak_ptr<UIAlertController> weakAlert = alert;
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("save"), UIAlertActionStyle::Default, [weak, weakAlert](UIAlertAction&) {
+        auto self = weak.lock();
+        auto a = weakAlert.lock();
+        if (!self || !a)
+            return;
+        std::optional<std::string> name;
+        if (!a->textFields().empty())
+            name = a->textFields().front()->text();
+        self->renameActionWithName(name);
+    }));
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_cancel"), UIAlertActionStyle::Cancel, nullptr));
+    presentViewController(alert, true);
+}
+
+void JVAIFaceDetailViewController::renameActionWithName(const std::optional<std::string>& name)
+{
+    if (!name || !m_presenter)
+        return;
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    std::string newName = *name;
+    m_presenter->renameAquaintanceWithName(newName, [weak, newName](const std::optional<NSError>& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        JVProgressHUD::hideAllHUDFor(self->view());
+        if (error) {
+            JXProgressUtils::showError(*error);
+            return;
+        }
+        self->m_name->setText(newName);
+    });
+}
+
+void JVAIFaceDetailViewController::deleteFaceAction()
+{
+    auto alert = UIAlertController::alertControllerWithTitle(jv_localized("ipc_ai_fr_list_person_delete_confirm"),
+        jv_localized("ipc_ai_fr_list_person_delete_warn"), UIAlertControllerStyle::Alert);
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_cancel"), UIAlertActionStyle::Cancel, nullptr));
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_confirm"), UIAlertActionStyle::Destructive, [weak](UIAlertAction&) {
+        if (auto s = weak.lock())
+            s->deleteActionClicked();
+    }));
+    presentViewController(alert, true);
+}
+
+void JVAIFaceDetailViewController::deleteActionClicked()
+{
+    if (!m_presenter)
+        return;
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    m_presenter->deleteAquaintanceWithComplete([weak](const std::optional<NSError>& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        JVProgressHUD::hideAllHUDFor(self->view());
+        if (error) {
+            JXProgressUtils::showError(*error);
+            return;
+        }
+        if (auto nav = self->navigationController())
+            nav->popViewControllerAnimated(true);
+    });
+}
+
+void JVAIFaceDetailViewController::confirmDeleteBtnClicked()
+{
+    auto gone = m_days.marked();
+    if (gone.empty() || !m_presenter)
+        return;
+    std::vector<std::string> ids;
+    for (const auto& r : gone)
+        ids.push_back(r->identity);
+    JVProgressHUD::showHUDAddedTo(view());
+    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
+    m_presenter->deleteRecordWithFaceIDArr(ids,
+        [weak, gone](const Value&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JVProgressHUD::hideHUDFor(self->view());
+            self->m_days.remove(gone);
+            // The cloud's list is shorter by as many, so the next page starts that much earlier.
+            self->m_offset -= std::min<std::uint64_t>(self->m_offset, gone.size());
+            self->m_grid->reloadData();
+            self->reloadDeleteBtn();
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JVProgressHUD::hideHUDFor(self->view());
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVAIFaceDetailViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_editing) {
+        editItemClicked();
+        return;
+    }
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void JVAIFaceDetailViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_editing)
+        edittingRightBtnClickAction();
+    else
+        rightItemAction();
+}
+
+long JVAIFaceDetailViewController::collectionView_numberOfItemsInSection(UICollectionView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_days.days().size())
+        return 0;
+    return long(m_days.days()[std::size_t(section)].records.size());
+}
+
+std::shared_ptr<UICollectionViewCell> JVAIFaceDetailViewController::collectionView_cellForItemAtIndexPath(UICollectionView& grid,
+    const NSIndexPath& ip)
+{
+    auto cell = grid.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVAIFaceDetailCollectionViewCell::kIdentifier, ip);
+    if (auto thumb = std::dynamic_pointer_cast<JVAIFaceDetailCollectionViewCell>(cell))
+        if (auto record = m_days.at(ip.section(), ip.item()))
+            thumb->setModel(record);
+    return cell;
+}
+
+std::shared_ptr<UICollectionReusableView> JVAIFaceDetailViewController::collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+    UICollectionView& grid, const std::string& kind, const NSIndexPath& ip)
+{
+    if (kind != UICollectionElementKindSectionHeader)
+        return nullptr;
+    auto view = grid.dequeueReusableSupplementaryViewOfKind_withReuseIdentifier_forIndexPath(kind, JVFaceDayHeader::kIdentifier, ip);
+    if (auto header = std::dynamic_pointer_cast<JVFaceDayHeader>(view); header && ip.section() >= 0
+        && std::size_t(ip.section()) < m_days.days().size())
+        header->titleLabel()->setText(m_days.days()[std::size_t(ip.section())].day);
+    return view;
+}
+
+void JVAIFaceDetailViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& grid, const NSIndexPath& ip)
+{
+    grid.deselectItemAtIndexPath_animated(ip, false);
+    auto record = m_days.at(ip.section(), ip.item());
+    if (!record)
+        return;
+    if (m_editing) {
+        record->rightIconType = record->rightIconType == 1 ? 2 : 1;
+        reloadDeleteBtn();
+        grid.reloadItemsAtIndexPaths({ ip });
+        return;
+    }
+    auto detail = std::make_shared<JVAIRecordDetailViewController>();
+    detail->setPresenter(m_presenter);
+    detail->setModel(record);
+    if (auto nav = navigationController())
+        nav->pushViewController(detail, true);
+}

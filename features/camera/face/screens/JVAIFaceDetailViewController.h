@@ -1,0 +1,91 @@
+#pragma once
+// JVAIFaceDetailViewController: one acquaintance: the face and name, and
+// the person's sightings as thumbnails by day, 30 a page. The menu renames
+// or deletes the person (the delete entry only for edit type 0) or enters
+// edit mode, where marked sightings are deleted in the cloud; the paging
+// offset then drops by as many, so the next page skips nothing. A tap
+// outside edit mode opens the sighting's detail.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "features/camera/face/JVAIFaceMarkPresenter.h"
+#include "features/camera/face/JVAIFaceRecognitionModel.h"
+#include "features/camera/face/screens/JVFaceDayList.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UICollectionView.h"
+#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVAIFaceDetailViewController : public JXBaseViewController,
+                                     public JVNavigationBarScreenProtocol,
+                                     public UICollectionViewDataSource,
+                                     public UICollectionViewDelegateFlowLayout {
+    JV_CLASS(JVAIFaceDetailViewController, JXBaseViewController)
+public:
+    static constexpr std::uint64_t kPage = 30;
+    using Days = JVFaceDayList<JVAIFaceRecognitionModel>;
+
+    JVAIFaceDetailViewController() = default;
+    void setPresenter(std::shared_ptr<JVAIFaceMarkPresenter> presenter) { m_presenter = std::move(presenter); }
+    const std::shared_ptr<JVAIFaceMarkPresenter>& presenter() const { return m_presenter; }
+    void setEditType(std::uint64_t type) { m_editType = type; }
+
+    void viewDidLoad() override;
+
+    const Days& days() const { return m_days; }
+    std::uint64_t offset() const { return m_offset; }
+    bool isEdittingMode() const { return m_editing; }
+    bool isFullSelectMode() const { return m_fullSelect; }
+    const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
+    const std::shared_ptr<UIImageView>& faceImageView() const { return m_face; }
+    const std::shared_ptr<UICollectionView>& collectionView() const { return m_grid; }
+    const std::shared_ptr<UIButton>& confirmDeleteBtn() const { return m_confirmDelete; }
+
+    void initReload();
+    void loadMore();
+    void rightItemAction();
+    void editItemClicked();
+    void renameAction();
+    void renameActionWithName(const std::optional<std::string>& name);
+    void deleteFaceAction();
+    void deleteActionClicked();
+    void confirmDeleteBtnClicked();
+
+    bool respondsToNaviRightItemAction() const override { return true; }
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
+
+    long numberOfSectionsInCollectionView(UICollectionView&) override { return long(m_days.days().size()); }
+    long collectionView_numberOfItemsInSection(UICollectionView&, long section) override;
+    std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
+    std::shared_ptr<UICollectionReusableView> collectionView_viewForSupplementaryElementOfKind_atIndexPath(UICollectionView&,
+        const std::string& kind, const NSIndexPath&) override;
+    void collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
+
+private:
+    void setUpNav();
+    void setUpUI();
+    void requestData();
+    void handleData(const Value& answer);
+    void edittingRightBtnClickAction();
+    void reloadDeleteBtn();
+
+    std::shared_ptr<JVAIFaceMarkPresenter> m_presenter;
+    std::uint64_t m_editType { 0 };
+    Days m_days;
+    UIImagePtr m_placeholder;
+    bool m_editing { false };
+    bool m_fullSelect { false };
+    std::uint64_t m_offset { 0 };
+    std::shared_ptr<UIImageView> m_face;
+    std::shared_ptr<UILabel> m_name;
+    std::shared_ptr<UICollectionViewFlowLayout> m_layout;
+    std::shared_ptr<UICollectionView> m_grid;
+    std::shared_ptr<UIButton> m_confirmDelete;
+};

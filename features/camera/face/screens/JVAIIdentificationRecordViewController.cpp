@@ -1,0 +1,326 @@
+#include "features/camera/face/screens/JVAIIdentificationRecordViewController.h"
+
+#include <algorithm>
+
+#include "features/camera/face/views/JVAIIdentificationRecordTableViewCell.h"
+#include "features/camera/face/views/JVFaceStyle.h"
+#include "features/camera/face/views/JVFaceTexts.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/JVNavigationBarRefresh.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+#include "uikit/refresh/JVRefreshStateHeader.h"
+
+JV_REGISTER_CLASS(JVAIIdentificationRecordViewController);
+
+namespace {
+
+constexpr const char* kCell = "cellID";
+
+JVNavigationBarItemPtr backItem()
+{
+    return JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
+        make.normalImage(UIImage::imageNamed("JVNavigationRes.bundle/jv_navi_back"));
+    });
+}
+
+} // namespace
+
+void JVAIIdentificationRecordViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    m_editing = false;
+    m_fullSelect = false;
+    m_days.clear();
+    m_offset = 0;
+    setJv_topBarBackItem(*this, backItem());
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_ai_fr_record_list_title")).userInteractionEnabled(false);
+    }));
+    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("edit")));
+    updateRightItemState();
+
+    m_table = std::make_shared<UITableView>(CGRect {}, UITableViewStyle::Plain);
+    m_table->setBackgroundColor(JV_HexColor(0xF0F0F0));
+    m_table->setEstimatedRowHeight(110);
+    m_table->setRowHeight(110);
+    m_table->setDataSource(sharedFromThis<JVAIIdentificationRecordViewController>());
+    m_table->setDelegate(sharedFromThis<JVAIIdentificationRecordViewController>());
+    std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
+    setJv_refreshHeader(*m_table, JVRefreshStateHeader::headerWithRefreshingBlock([weak] {
+        if (auto s = weak.lock())
+            s->initReload();
+    }));
+    setJv_refreshFooter(*m_table, JVRefreshAutoFooter::footerWithRefreshingBlock([weak] {
+        if (auto s = weak.lock())
+            s->loadMore();
+    }));
+    view()->addSubview(m_table);
+
+    m_confirmDelete = std::make_shared<UIButton>();
+    m_confirmDelete->setBackgroundColor(JV_HexColor(0xFF4800));
+    m_confirmDelete->layer()->setCornerRadius(24);
+    m_confirmDelete->setTitle(jv_localized("confirm_delete"), UIControlStateNormal);
+    m_confirmDelete->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_confirmDelete->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);
+    m_confirmDelete->setHidden(true);
+    m_confirmDelete->setEnabled(false);
+    m_confirmDelete->addTarget([weak](UIControl&) {
+        if (auto s = weak.lock())
+            s->confirmDeleteBtnClicked();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_confirmDelete);
+    if (auto header = jv_refreshHeader(*m_table))
+        header->beginRefreshing();
+}
+
+void JVAIIdentificationRecordViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect b = view()->bounds();
+    double top = JV_NaviBarHeight();
+    double bottom = m_confirmDelete->isHidden() ? 0 : 78;
+    m_table->setFrame({ 0, top, b.size.width, std::max(0.0, b.size.height - top - bottom) });
+    m_confirmDelete->setFrame({ 24, b.size.height - 24 - 48, b.size.width - 48, 48 });
+    if (auto empty = m_table->tableFooterView()) {
+        empty->setFrame(m_table->bounds());
+        for (const auto& label : empty->subviews())
+            label->setCenter({ empty->bounds().size.width / 2, empty->bounds().size.height / 2 });
+    }
+}
+
+void JVAIIdentificationRecordViewController::showEmptyState(bool show)
+{
+    if (!show) {
+        m_table->setTableFooterView(nullptr);
+        return;
+    }
+    auto empty = std::make_shared<UIView>(m_table->bounds());
+    auto label = jvFaceLabel(13, jvFaceSubColor(), jv_localized("ipc_ai_fr_list_person_empty"));
+    label->sizeToFit();
+    label->setCenter({ empty->bounds().size.width / 2, empty->bounds().size.height / 2 });
+    empty->addSubview(label);
+    m_table->setTableFooterView(empty);
+}
+
+void JVAIIdentificationRecordViewController::initReload()
+{
+    if (m_editing) {
+        if (auto header = jv_refreshHeader(*m_table))
+            header->endRefreshing();
+        return;
+    }
+    m_offset = 0;
+    m_days.clear();
+    m_table->reloadData();
+    requestData();
+}
+
+void JVAIIdentificationRecordViewController::loadMore()
+{
+    if (m_editing) {
+        if (auto footer = jv_refreshFooter(*m_table))
+            footer->endRefreshing();
+        return;
+    }
+    requestData();
+}
+
+void JVAIIdentificationRecordViewController::requestData()
+{
+    if (!m_presenter)
+        return;
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
+    m_presenter->requestRecordWithOffset(m_offset, kPage,
+        [weak](const Value& answer) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (auto header = jv_refreshHeader(*self->m_table))
+                header->endRefreshing();
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            self->handleData(answer);
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (auto header = jv_refreshHeader(*self->m_table))
+                header->endRefreshing();
+            if (auto footer = jv_refreshFooter(*self->m_table))
+                footer->endRefreshing();
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVAIIdentificationRecordViewController::handleData(const Value& answer)
+{
+    if (!answer.isDictionary() || !answer["datas"].isArray())
+        return;
+    const auto& page = answer["datas"].arrayValue();
+    auto footer = jv_refreshFooter(*m_table);
+    if (page.empty()) {
+        if (footer)
+            footer->endRefreshingWithNoMoreData();
+        showEmptyState(m_days.empty());
+        updateRightItemState();
+        m_table->reloadData();
+        return;
+    }
+    showEmptyState(false);
+    if (footer) {
+        if (page.size() > 29)
+            footer->resetNoMoreData();
+        else
+            footer->endRefreshingWithNoMoreData();
+    }
+    for (const auto& element : page) {
+        auto record = element.isDictionary() ? JVAIIdentificationRecordModel::fromJSON(element) : nullptr;
+        ++m_offset;
+        if (!record)
+            continue;
+        record->rightIconType = m_editing ? 1 : 0;
+        m_days.add(jvFaceTime(record->createTime, "yyyy-MM-dd"), record);
+    }
+    updateRightItemState();
+    m_table->reloadData();
+}
+
+void JVAIIdentificationRecordViewController::updateRightItemState()
+{
+    if (auto right = jv_topBarRightItem(*this))
+        right->setStatus(m_days.empty() ? 2 : 0);
+    if (auto nav = navigationController())
+        jv_refreshRightItem(*nav);
+}
+
+void JVAIIdentificationRecordViewController::editItemClicked()
+{
+    if (m_editing) {
+        setJv_topBarBackItem(*this, backItem());
+        setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("edit")));
+        m_fullSelect = false;
+        m_days.markAll(0);
+    } else {
+        setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
+        setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
+        m_days.markAll(1);
+    }
+    m_editing = !m_editing;
+    m_confirmDelete->setHidden(!m_editing);
+    view()->setNeedsLayout();
+    reloadDeleteBtn();
+    m_table->reloadData();
+}
+
+void JVAIIdentificationRecordViewController::edittingRightBtnClickAction()
+{
+    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_fullSelect ? "jv_ez_select_all" : "jv_ez_deselect")));
+    m_days.markAll(m_fullSelect ? 1 : 2);
+    m_fullSelect = !m_fullSelect;
+    reloadDeleteBtn();
+    m_table->reloadData();
+}
+
+void JVAIIdentificationRecordViewController::reloadDeleteBtn() { m_confirmDelete->setEnabled(m_days.anyMarked()); }
+
+void JVAIIdentificationRecordViewController::confirmDeleteBtnClicked()
+{
+    auto gone = m_days.marked();
+    if (gone.empty() || !m_presenter)
+        return;
+    std::vector<std::string> ids;
+    for (const auto& r : gone)
+        ids.push_back(r->identity);
+    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
+    m_presenter->deleteRecordWithFaceIDArr(ids,
+        [weak, gone](const Value&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            self->m_days.remove(gone);
+            // The cloud's list is shorter by as many, so the next page starts that much earlier.
+            self->m_offset -= std::min<std::uint64_t>(self->m_offset, gone.size());
+            self->m_table->reloadData();
+            self->reloadDeleteBtn();
+            self->updateRightItemState();
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            JXProgressUtils::hideHUDForView(self->view(), true);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVAIIdentificationRecordViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_editing) {
+        editItemClicked();
+        return;
+    }
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void JVAIIdentificationRecordViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_editing)
+        edittingRightBtnClickAction();
+    else if (!m_days.empty())
+        editItemClicked();
+}
+
+long JVAIIdentificationRecordViewController::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    if (section < 0 || std::size_t(section) >= m_days.days().size())
+        return 0;
+    return long(m_days.days()[std::size_t(section)].records.size());
+}
+
+std::shared_ptr<UITableViewCell> JVAIIdentificationRecordViewController::tableView_cellForRowAtIndexPath(UITableView& table,
+    const NSIndexPath& ip)
+{
+    auto cell = std::dynamic_pointer_cast<JVAIIdentificationRecordTableViewCell>(table.dequeueReusableCellWithIdentifier(kCell));
+    if (!cell)
+        cell = std::make_shared<JVAIIdentificationRecordTableViewCell>(UITableViewCellStyle::Default, kCell);
+    if (auto record = m_days.at(ip.section(), ip.row()))
+        cell->setIdentificationRecordModel(record);
+    return cell;
+}
+
+std::shared_ptr<UIView> JVAIIdentificationRecordViewController::tableView_viewForHeaderInSection(UITableView& table, long section)
+{
+    auto header = std::make_shared<UIView>(CGRect { 0, 0, table.bounds().size.width, 42 });
+    header->setBackgroundColor(JV_HexColor(0xF0F0F0));
+    if (section >= 0 && std::size_t(section) < m_days.days().size()) {
+        auto label = jvFaceLabel(13, 0x989898, m_days.days()[std::size_t(section)].day);
+        CGSize s = label->sizeThatFits({ table.bounds().size.width - 30, 42 });
+        label->setFrame({ 15, (42 - s.height) / 2, std::min(s.width, table.bounds().size.width - 30), s.height });
+        header->addSubview(label);
+    }
+    return header;
+}
+
+void JVAIIdentificationRecordViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& ip)
+{
+    table.deselectRowAtIndexPath_animated(ip, true);
+    if (!m_editing)
+        return;
+    auto record = m_days.at(ip.section(), ip.row());
+    if (!record)
+        return;
+    record->rightIconType = record->rightIconType == 1 ? 2 : 1;
+    reloadDeleteBtn();
+    table.reloadRowsAtIndexPaths_withRowAnimation({ ip }, UITableViewRowAnimation::None);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// JVAIIdentificationRecordViewController: every sighting of the home's
+// cameras, newest first, by day, 30 a page; edit mode marks sightings and
+// deletes them in the cloud, after which the paging offset drops by as
+// many so no record is skipped. No screen opens it; an opener sets the
+// home's presenter and pushes it (the debug route does).
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "features/camera/face/JVAIFacePresenter.h"
+#include "features/camera/face/JVAIIdentificationRecordModel.h"
+#include "features/camera/face/screens/JVFaceDayList.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/lists/UITableView.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVAIIdentificationRecordViewController : public JXBaseViewController,
+                                               public JVNavigationBarScreenProtocol,
+                                               public UITableViewDataSource,
+                                               public UITableViewDelegate {
+    JV_CLASS(JVAIIdentificationRecordViewController, JXBaseViewController)
+public:
+    static constexpr std::uint64_t kPage = 30;
+    using Days = JVFaceDayList<JVAIIdentificationRecordModel>;
+
+    JVAIIdentificationRecordViewController() = default;
+    void setPresenter(std::shared_ptr<JVAIFacePresenter> presenter) { m_presenter = std::move(presenter); }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    const Days& days() const { return m_days; }
+    std::uint64_t offset() const { return m_offset; }
+    bool isEdittingMode() const { return m_editing; }
+    bool isFullSelectMode() const { return m_fullSelect; }
+    const std::shared_ptr<UITableView>& tableView() const { return m_table; }
+    const std::shared_ptr<UIButton>& confirmDeleteBtn() const { return m_confirmDelete; }
+
+    void initReload();
+    void loadMore();
+    void editItemClicked();
+    void confirmDeleteBtnClicked();
+
+    bool respondsToNaviRightItemAction() const override { return true; }
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
+
+    long numberOfSectionsInTableView(UITableView&) override { return long(m_days.days().size()); }
+    long tableView_numberOfRowsInSection(UITableView&, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 42; }
+    std::optional<double> tableView_heightForFooterInSection(UITableView&, long) override { return 0.01; }
+    std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView&, long section) override;
+    std::shared_ptr<UIView> tableView_viewForFooterInSection(UITableView&, long) override { return nullptr; }
+    void tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) override;
+
+private:
+    void requestData();
+    void handleData(const Value& answer);
+    void updateRightItemState();
+    void edittingRightBtnClickAction();
+    void reloadDeleteBtn();
+    void showEmptyState(bool show);
+
+    std::shared_ptr<JVAIFacePresenter> m_presenter;
+    Days m_days;
+    bool m_editing { false };
+    bool m_fullSelect { false };
+    std::uint64_t m_offset { 0 };
+    std::shared_ptr<UITableView> m_table;
+    std::shared_ptr<UIButton> m_confirmDelete;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// JVAIRecordDetailViewController: one sighting of an acquaintance: its
+// picture (as high as its shape asks, at most square) and three rows: the
+// name the face is tagged with, the camera and the time. Nothing to do but
+// go back.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+
+#include "features/camera/face/JVAIFaceMarkPresenter.h"
+#include "features/camera/face/JVAIFaceRecognitionModel.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVAIRecordDetailViewController : public JXBaseViewController {
+    JV_CLASS(JVAIRecordDetailViewController, JXBaseViewController)
+public:
+    JVAIRecordDetailViewController() = default;
+    void setPresenter(std::shared_ptr<JVAIFaceMarkPresenter> presenter) { m_presenter = std::move(presenter); }
+    void setModel(std::shared_ptr<JVAIFaceRecognitionModel> model) { m_model = std::move(model); }
+
+    void viewDidLoad() override;
+
+    const std::shared_ptr<UIImageView>& faceImageView() const { return m_picture; }
+    const std::shared_ptr<UILabel>& serviceNameValueLabel() const { return m_values[0]; }
+    const std::shared_ptr<UILabel>& serviceStateValueLabel() const { return m_values[1]; }
+    const std::shared_ptr<UILabel>& serviceExpireValueLabel() const { return m_values[2]; }
+    // The picture's height for an image of this size on a screen this wide.
+    static double pictureHeight(CGSize image, double screenWidth);
+
+private:
+    void setUpUI();
+    void initData();
+    void placeRows();
+
+    std::shared_ptr<JVAIFaceMarkPresenter> m_presenter;
+    std::shared_ptr<JVAIFaceRecognitionModel> m_model;
+    UIImagePtr m_placeholder;
+    std::shared_ptr<UIImageView> m_picture;
+    std::shared_ptr<UIView> m_strip;
+    std::shared_ptr<UIView> m_rows[3];
+    std::shared_ptr<UILabel> m_names[3];
+    std::shared_ptr<UILabel> m_values[3];
+};
