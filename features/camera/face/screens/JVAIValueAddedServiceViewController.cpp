@@ -84,7 +84,8 @@ void JVAIValueAddedServiceViewController::requestAIState()
                 return;
             JXProgressUtils::hideHUDForView(self->view(), true);
             self->m_models.clear();
-            auto record = result.isDictionary() ? JVAIServiceDetailModel::fromJSON(result) : nullptr;
+            // The cloud answers an empty record when nothing was bought.
+            auto record = result.isDictionary() && !result.isEmpty() ? JVAIServiceDetailModel::fromJSON(result) : nullptr;
             if (record)
                 self->m_models.push_back(record);
             std::string status = record ? record->servedStatus : std::string();

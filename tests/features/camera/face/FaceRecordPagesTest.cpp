@@ -1,0 +1,254 @@
+// One person's page and the home's record list against the local cloud:
+// sightings by day 30 a page, rename and person delete round trips, and
+// deleting marked sightings, after which the next page starts where the
+// cloud's shortened list continues, so no sighting is skipped.
+#include <gtest/gtest.h>
+
+#include "features/camera/face/JVAIFaceMarkPresenter.h"
+#include "features/camera/face/JVAIFacePresenter.h"
+#include "features/camera/face/screens/JVAIFaceDetailViewController.h"
+#include "features/camera/face/screens/JVAIIdentificationRecordViewController.h"
+#include "features/camera/face/screens/JVAIRecordDetailViewController.h"
+#include "features/camera/face/screens/JVFaceDayList.h"
+#include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
+#include "features/camera/face/views/JVFaceTexts.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "tests/features/camera/face/FaceScreensFixture.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+
+namespace {
+
+class FaceRecordPages : public FaceScreensFixture {
+protected:
+    void SetUp() override
+    {
+        FaceScreensFixture::SetUp();
+        cacheCamera(1ull << 28);
+    }
+
+    std::shared_ptr<JVAIFaceDetailViewController> openPerson(std::uint64_t editType = 0)
+    {
+        auto list = JVAIFacePresenter::create(homeId);
+        std::optional<std::optional<NSError>> loaded;
+        list->fetchAllAquaintanceFaces([&](const std::optional<NSError>& e) { loaded = e; });
+        settle();
+        EXPECT_TRUE(loaded && !*loaded);
+        auto page = std::make_shared<JVAIFaceDetailViewController>();
+        page->setEditType(editType);
+        page->setPresenter(list->markPresenterForIndexPath(0));
+        nav->pushViewController(page, false);
+        settle();
+        return page;
+    }
+
+    std::shared_ptr<UIAlertController> alert()
+    {
+        return std::dynamic_pointer_cast<UIAlertController>(JV_TopViewController());
+    }
+
+    bool chooseAction(const std::string& title)
+    {
+        auto a = alert();
+        if (!a)
+            return false;
+        for (const auto& action : a->actions())
+            if (action->title() == title) {
+                // As a tap does: the alert goes, then its action runs.
+                a->dismissViewControllerAnimated(false, [action] {
+                    if (action->handler())
+                        action->handler()(*action);
+                });
+                advance(0.5);
+                return true;
+            }
+        return false;
+    }
+
+    // Marks the record at the flat position (day by day) with a tap.
+    void mark(JVAIFaceDetailViewController& page, long section, long item)
+    {
+        page.collectionView_didSelectItemAtIndexPath(*page.collectionView(), NSIndexPath::indexPathForItem_inSection(item, section));
+    }
+};
+
+} // namespace
+
+TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNothingAfter)
+{
+    // 31 sightings: 20 on one day, 11 on the day before.
+    std::int64_t ada = 0;
+    for (int i = 0; i < 31; ++i)
+        ada = visit(0, std::uint64_t(i), i < 11 ? kVisit - 86400 + i * 60 : kVisit + (i - 11) * 60);
+    ASSERT_TRUE(cloud->faces().confirm(homeId, ada, true));
+    auto page = openPerson();
+    ASSERT_EQ(page->days().recordCount(), 30u);
+    ASSERT_EQ(page->days().days().size(), 2u);
+    EXPECT_EQ(page->days().days()[0].day, "2023-11-14") << "newest day first";
+    EXPECT_EQ(page->days().days()[0].records.size(), 20u);
+    EXPECT_EQ(page->offset(), 30u);
+    EXPECT_EQ(page->nameLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    Value asked = cloud->receivedCalls("jarvo.m.ai.face.record.by.id.query").back().params;
+    EXPECT_TRUE(asked["faceId"].isNumber()) << asked.toJSON();
+    EXPECT_EQ(asked["limit"], Value(30));
+
+    // Edit from the menu, mark two of the newest day and delete them.
+    page->rightItemAction();
+    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_edit")));
+    ASSERT_TRUE(page->isEdittingMode());
+    EXPECT_FALSE(page->confirmDeleteBtn()->isHidden());
+    EXPECT_FALSE(page->confirmDeleteBtn()->isEnabled());
+    mark(*page, 0, 0);
+    mark(*page, 0, 1);
+    EXPECT_TRUE(page->confirmDeleteBtn()->isEnabled());
+    ASSERT_TRUE(tap(*page->confirmDeleteBtn()));
+    settle();
+    EXPECT_EQ(cloud->faces().recordsOf(homeId, ada, 0, 100)["totalCount"], Value(29));
+    EXPECT_EQ(page->days().recordCount(), 28u);
+    EXPECT_EQ(page->offset(), 28u) << "the cloud's list is two shorter";
+
+    // Back to normal mode, the next page brings the last sighting.
+    page->jv_naviBackItemAction(nullptr);
+    ASSERT_FALSE(page->isEdittingMode());
+    page->loadMore();
+    settle();
+    EXPECT_EQ(page->days().recordCount(), 29u) << "every sighting the cloud still has is shown once";
+    std::set<std::string> ids;
+    for (const auto& day : page->days().days())
+        for (const auto& r : day.records)
+            ids.insert(r->identity);
+    EXPECT_EQ(ids.size(), 29u);
+}
+
+TEST_F(FaceRecordPages, RenameAndDeleteThePersonRoundTrip)
+{
+    std::int64_t bram = acquaintance(1, "", 2);
+    auto page = openPerson();
+    page->rightItemAction();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->actions().size(), 4u) << "edit, rename, delete, cancel";
+    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_rename")));
+    auto rename = alert();
+    ASSERT_TRUE(rename && rename->textFields().size() == 1);
+    EXPECT_EQ(rename->textFields()[0]->placeholder(), jv_localized("ipc_ai_fr_list_person_name_tip"));
+    rename->textFields()[0]->setText("Bram");
+    ASSERT_TRUE(chooseAction(jv_localized("save")));
+    EXPECT_EQ(page->nameLabel()->text(), "Bram");
+    EXPECT_EQ(cloud->faces().acquaintances(homeId)[0]["name"], Value("Bram"));
+
+    // A name the cloud refuses keeps the old one.
+    page->renameActionWithName(std::string(30, 'x'));
+    settle();
+    EXPECT_EQ(page->nameLabel()->text(), "Bram");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+
+    page->rightItemAction();
+    ASSERT_TRUE(chooseAction(jv_localized("ipc_ai_fr_list_person_more_delete")));
+    ASSERT_TRUE(chooseAction(jv_localized("jv_confirm")));
+    EXPECT_EQ(cloud->faces().acquaintances(homeId).count(), 0u);
+    EXPECT_NE(nav->topViewController(), page) << "a deleted person's page closes";
+    EXPECT_EQ(cloud->faces().recordsOf(homeId, bram, 0, 10)["totalCount"], Value(0));
+}
+
+TEST_F(FaceRecordPages, AnOpenerWithEditTypeOneGetsNoDeleteAndASightingOpensItsDetail)
+{
+    acquaintance(2, "Cleo", 1);
+    auto page = openPerson(1);
+    page->rightItemAction();
+    ASSERT_TRUE(alert());
+    std::string titles;
+    for (const auto& a : alert()->actions())
+        titles += a->title().value_or("?") + ",";
+    EXPECT_EQ(alert()->actions().size(), 3u) << titles;
+    ASSERT_TRUE(chooseAction(jv_localized("jv_cancel")));
+    ASSERT_EQ(page->days().recordCount(), 1u);
+    mark(*page, 0, 0);
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVAIRecordDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->serviceNameValueLabel()->text(), "Cleo");
+    EXPECT_EQ(detail->serviceStateValueLabel()->text(), "Porch");
+    EXPECT_EQ(detail->serviceExpireValueLabel()->text(), "2023-11-14 19:26:40");
+}
+
+TEST_F(FaceRecordPages, TheHomesRecordListPagesAndDeletesWithoutSkipping)
+{
+    for (int i = 0; i < 32; ++i)
+        visit(std::size_t(i % 2), std::uint64_t(i / 2), kVisit + i * 60);
+    auto list = JVAIFacePresenter::create(homeId);
+    auto page = std::make_shared<JVAIIdentificationRecordViewController>();
+    page->setPresenter(list);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_EQ(page->days().recordCount(), 30u);
+    Value asked = cloud->receivedCalls("jarvo.m.ai.face.record.by.timerange.query").back().params;
+    EXPECT_EQ(asked["timeGT"], Value(-1));
+    EXPECT_TRUE(asked["timeLT"].isNumber());
+    page->jv_naviRightItemAction(nullptr);
+    ASSERT_TRUE(page->isEdittingMode());
+    for (int row = 0; row < 3; ++row)
+        page->tableView_didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(row, 0));
+    EXPECT_TRUE(page->confirmDeleteBtn()->isEnabled());
+    page->confirmDeleteBtnClicked();
+    settle();
+    EXPECT_EQ(page->days().recordCount(), 27u);
+    EXPECT_EQ(page->offset(), 27u);
+    page->jv_naviBackItemAction(nullptr);
+    page->loadMore();
+    settle();
+    EXPECT_EQ(page->days().recordCount(), 29u) << "the two the first page did not hold";
+    EXPECT_EQ(cloud->faces().recordsBetween(homeId, -1, 2'000'000'000, 0, 100)["totalCount"], Value(29));
+    auto footer = jv_refreshFooter(*page->tableView());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->state(), JVRefreshState::NoMoreData);
+}
+
+TEST(FaceTexts, FillsLocalisedTextsWithoutReadingThemAsFormats)
+{
+    struct Case {
+        const char* format;
+        std::vector<std::string> values;
+        const char* out;
+    } cases[] = {
+        { "%@ seen by %@", { "10:00:00", "Porch" }, "10:00:00 seen by Porch" },
+        { "%2$@ / %1$@", { "3", "1" }, "1 / 3" },
+        { "%d faces", { "4" }, "4 faces" },
+        { "%ld of %lu", { "1", "2" }, "1 of 2" },
+        { "100%% sure, %s %n %x", { "a" }, "100% sure, %s %n %x" },
+        { "%@ and %@", { "one" }, "one and " },
+        { "ends with %", {}, "ends with %" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jvFaceFill(c.format, c.values), c.out) << c.format;
+}
+
+TEST(FaceDayList, GroupsByDayInArrivalOrderAndRemovesEmptiedDays)
+{
+    struct Record {
+        std::string identity;
+        int rightIconType { 0 };
+    };
+    JVFaceDayList<Record> days;
+    auto r = [](const char* id) { return std::make_shared<Record>(Record { id }); };
+    auto a = r("a"), b = r("b"), c = r("c"), d = r(""), e = r("e");
+    days.add("2024-01-02", a);
+    days.add("2024-01-01", b);
+    days.add("2024-01-02", c);
+    days.add("2024-01-01", d);
+    days.add("2024-01-03", e);
+    ASSERT_EQ(days.days().size(), 3u);
+    EXPECT_EQ(days.days()[0].records, (std::vector<std::shared_ptr<Record>> { a, c })) << "a later record joins its day";
+    EXPECT_EQ(days.at(1, 1), d);
+    EXPECT_FALSE(days.at(3, 0));
+    EXPECT_FALSE(days.at(0, 2));
+    days.markAll(2);
+    auto marked = days.marked();
+    EXPECT_EQ(marked.size(), 4u) << "a record without an id is not sent";
+    days.remove({ b, e });
+    ASSERT_EQ(days.days().size(), 2u);
+    EXPECT_EQ(days.days()[1].records, (std::vector<std::shared_ptr<Record>> { d }));
+    days.markAll(1);
+    EXPECT_FALSE(days.anyMarked());
+}
