@@ -1,5 +1,7 @@
 #include "uikit/video/JVVideoPlayerView.h"
 
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -47,6 +49,10 @@ std::shared_ptr<JVVideoPlayerView> JVVideoPlayerView::jv_viewWithFrame(const CGR
     auto view = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
     view->build(frame);
     view->m_startMuted = true;
+    // A page's video takes a tap of its own on the overlay, which does nothing more.
+    view->m_pageTap = std::make_shared<UITapGestureRecognizer>();
+    view->m_pageTap->addTarget([](UIGestureRecognizer&) { });
+    view->m_control->addGestureRecognizer(view->m_pageTap);
     return view;
 }
 
@@ -375,14 +381,28 @@ void JVVideoPlayerView::rotateTo(int orientation)
             angle = -std::numbers::pi / 2;
     }
     CGAffineTransform turn = angle == 0 ? CGAffineTransform::identity() : CGAffineTransform::makeRotation(angle);
-    for (const std::shared_ptr<UIView>& view : { m_playerView, std::shared_ptr<UIView>(m_control) }) {
-        view->setBounds(CGRect::make(0, 0, target.width, target.height));
-        view->setCenter(CGPoint { sw / 2, sh / 2 });
-        view->setTransform(turn);
-    }
-    m_picture->setFrame(m_playerView->bounds());
-    m_control->setNeedsLayout();
-    m_control->layoutIfNeeded();
+    std::weak_ptr<JVVideoPlayerView> weak = sharedFromThis<JVVideoPlayerView>();
+    // The turn is animated on the platform clock; the overlay lays out again once it has landed.
+    UIView::animateWithDuration_animations_completion(kRotationDuration,
+        [weak, target, turn, sw, sh] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            for (const std::shared_ptr<UIView>& view : { self->m_playerView, std::shared_ptr<UIView>(self->m_control) }) {
+                view->setBounds(CGRect::make(0, 0, target.width, target.height));
+                view->setCenter(CGPoint { sw / 2, sh / 2 });
+                view->setTransform(turn);
+            }
+            self->m_picture->setFrame(self->m_playerView->bounds());
+            self->m_control->setNeedsLayout();
+            self->m_control->layoutIfNeeded();
+        },
+        [weak](bool) {
+            if (auto self = weak.lock()) {
+                self->m_control->setNeedsLayout();
+                self->m_control->layoutIfNeeded();
+            }
+        });
 }
 
 void JVVideoPlayerView::didMoveToSuperview()

@@ -36,17 +36,23 @@ class UIImageView;
 
 inline constexpr const char* kNotificationMessageViewShowTopBar = "kNotificationMessageViewShowTopBar";
 
+class UITapGestureRecognizer;
+
 class JVVideoPlayerView : public UIView {
     JV_CLASS(JVVideoPlayerView, UIView)
 public:
     // A video not open this long after its run started fails as a broken one.
     static constexpr double kLoadTimeout = 20.0;
+    // Turning to or from full screen takes this long on the platform clock.
+    static constexpr double kRotationDuration = 0.3;
 
     JVVideoPlayerView();
     explicit JVVideoPlayerView(const CGRect& frame);
     ~JVVideoPlayerView() override;
     // The player sized to `frame`; the outer view keeps a zero frame for the caller to lay out.
     static std::shared_ptr<JVVideoPlayerView> jv_viewWithFrame(const CGRect& frame);
+    // The overlay's own tap made by jv_viewWithFrame (none otherwise).
+    const std::shared_ptr<UITapGestureRecognizer>& pageTap() const { return m_pageTap; }
 
     void setShouldautoPlay(bool autoPlay) { m_autoPlay = autoPlay; }
     void setOnlyPortrait(bool onlyPortrait) { m_onlyPortrait = onlyPortrait; }
@@ -122,6 +128,7 @@ private:
     bool m_onlyPortrait { false };
     bool m_autoRepeat { false };
     bool m_startMuted { false };
+    std::shared_ptr<UITapGestureRecognizer> m_pageTap;
     bool m_running { false };
     bool m_unavailable { false };
     int m_repeats { 0 };

@@ -27,6 +27,7 @@
 #include "uikit/video/JVPlayerControlView.h"
 #include "uikit/video/JVPlayerSlider.h"
 #include "uikit/video/JVVideoPlayerView.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 using namespace video_test;
 
@@ -249,6 +250,12 @@ TEST_F(Player, PlayWithMuteAfterTheUsersPauseOnlyMutesAndOnlyPortraitIgnoresTheD
     player->controlView()->fullScreenButtonTapped();
     EXPECT_TRUE(player->isFullScreen());
     EXPECT_FALSE(player->playerView()->transform().isIdentity());
+    // The turn is animated over 0.3 s of the platform clock.
+    EXPECT_FALSE(player->playerView()->layer()->animationKeys().empty());
+    clock->advance(JVVideoPlayerView::kRotationDuration + 0.05);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(player->playerView()->layer()->animationKeys().empty());
+    EXPECT_EQ(player->controlView()->bounds().width(), UIScreen::mainScreen()->bounds().height());
 
     player->controlView()->startButtonTapped();
     EXPECT_TRUE(player->isPlayerRunning());
@@ -258,4 +265,17 @@ TEST_F(Player, PlayWithMuteAfterTheUsersPauseOnlyMutesAndOnlyPortraitIgnoresTheD
     player->playWithMute(false);
     EXPECT_TRUE(player->isPlayerRunning());
     EXPECT_FALSE(player->player()->isMuted());
+}
+
+TEST(PagePlayer, APagesPlayerIsMutedAndItsOverlayTakesASecondTapOfItsOwn)
+{
+    auto page = JVVideoPlayerView::jv_viewWithFrame(CGRect::make(0, 0, 320, 180));
+    ASSERT_TRUE(page->pageTap());
+    const auto& taps = page->controlView()->gestureRecognizers();
+    EXPECT_EQ(taps.size(), 2u) << "the overlay's own tap and the page's";
+    EXPECT_NE(std::find(taps.begin(), taps.end(), page->pageTap()), taps.end());
+    EXPECT_EQ(page->frame().size.width, 0) << "the caller lays the outer view out";
+    EXPECT_EQ(page->playerView()->frame().size.width, 320);
+    auto plain = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 320, 180));
+    EXPECT_FALSE(plain->pageTap());
 }
