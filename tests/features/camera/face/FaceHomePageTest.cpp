@@ -22,9 +22,9 @@ constexpr std::uint64_t kPaidBit = 1ull << 15;
 
 class FaceHomePage : public FaceScreensFixture {
 protected:
-    std::shared_ptr<JVAIFaceViewController> open(std::uint64_t attribute = kFaceBit)
+    std::shared_ptr<JVAIFaceViewController> open(std::uint64_t attribute = kFaceBit, std::optional<bool> switchOn = std::nullopt)
     {
-        cacheCamera(attribute);
+        cacheCamera(attribute, switchOn);
         // As the camera settings open it: by class name, then the device id.
         auto page = ClassRegistry::shared().createAs<UIViewController>("JVAIFaceViewController");
         EXPECT_TRUE(page);
@@ -192,6 +192,21 @@ TEST_F(FaceHomePage, CardsWithNothingLoadedAnswerNothing)
     EXPECT_EQ(cloud->receivedCount("jarvo.m.ai.face.confirm"), 0u);
     EXPECT_EQ(cards->markView()->totalCount(), 0);
     EXPECT_EQ(cards->markView()->progressView()->progress(), 0.f);
+}
+
+TEST_F(FaceHomePage, TheSwitchShowsTheCamerasPointAndAFailedWriteTurnsItBack)
+{
+    // No channel to the camera here: the write fails as an unreachable camera's does.
+    auto page = open(kFaceBit, true);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isFrSwitchOn());
+    EXPECT_TRUE(page->frSwitch()->isOn());
+    ASSERT_TRUE(tap(*page->frSwitch()));
+    advance(JarvoSmartCameraDPManager::timeOutFor("186") + 1);
+    EXPECT_TRUE(page->isFrSwitchOn()) << "back to what the camera has";
+    EXPECT_TRUE(page->frSwitch()->isOn());
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_ai_fr_value_add_dig_title"))) << "a free camera never asks to buy";
 }
 
 TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)

@@ -109,9 +109,16 @@ protected:
     }
 
     // The camera as the app's home cache holds it, with these capability bits.
-    void cacheCamera(std::uint64_t attribute)
+    // With `switchOn`, the camera's record has the face switch (point 186) in that state.
+    void cacheCamera(std::uint64_t attribute, std::optional<bool> switchOn = std::nullopt)
     {
         Value json = devicekit::deviceJSON(kCamera);
+        if (switchOn) {
+            Value schema = Value::array({ Value::dict({ { "id", 186 }, { "code", "face_switch" }, { "mode", "rw" }, { "type", "obj" },
+                { "property", Value::dict({ { "type", "bool" } }) } }) });
+            json.set("schema", schema.toJSON());
+            json.set("dps", Value::dict({ { "186", *switchOn } }));
+        }
         json.set("name", "Porch");
         json.set("uuid", kCamera);
         json.set("productId", "camsim.face");

@@ -1,0 +1,167 @@
+// The face pages' views on their own: the cards' progress, the banner's
+// count, taps and close, the settings row's switch, the record row's
+// marks and times, the grid cell's states and the sizes both grids take.
+#include <gtest/gtest.h>
+
+#include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
+#include "features/camera/face/views/JVAIFaceRecognitionTableViewCell.h"
+#include "features/camera/face/views/JVFaceCollectionView.h"
+#include "features/camera/face/views/JVFaceConfirmView.h"
+#include "features/camera/face/views/JVFaceSettingCell.h"
+#include "features/camera/face/views/JVFaceStrangerTipView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
+
+namespace {
+
+class FaceViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        clock = ManualClock::install(1'700'000'000.0);
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::UTC());
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        NSRunLoop::runUntilIdle();
+        window->setHidden(true);
+        window.reset();
+        resources.reset();
+        NSTimeZone::setDefaultTimeZone(std::nullopt);
+        UIScreen::mainScreen()->reset();
+    }
+    std::shared_ptr<ManualClock> clock;
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+};
+
+} // namespace
+
+TEST_F(FaceViews, TheCardsPanelShowsCurrentOfTotal)
+{
+    struct Case {
+        std::int64_t total, current;
+        float bar;
+        const char* text;
+    } cases[] = { { 4, 3, 0.75f, "3 / 4" }, { 0, 1, 0.f, "1 / 0" }, { 3, 1, 1.f / 3, "1 / 3" } };
+    JVFaceConfirmView panel(CGRect::make(0, 0, 375, 300));
+    for (const auto& c : cases) {
+        panel.setTotalCount(c.total);
+        panel.setCurrentIndex(c.current);
+        EXPECT_FLOAT_EQ(panel.progressView()->progress(), c.bar) << c.text;
+        EXPECT_EQ(panel.progressLabel()->text(), c.text);
+    }
+    panel.setConfirmedCount(7);
+    EXPECT_EQ(panel.progressLabel()->text(), "1 / 3") << "the confirmed count is kept, not shown";
+    panel.layoutSubviews();
+    EXPECT_EQ(panel.acceptButton()->frame().maxX() - panel.rejectButton()->frame().minX(), 231);
+}
+
+TEST_F(FaceViews, TheBannerCountsTellsEveryObserverAndSlidesAwayWhenClosed)
+{
+    auto tip = std::make_shared<JVFaceStrangerTipView>(CGRect::make(16, 551, 343, 100));
+    window->addSubview(tip);
+    auto other = std::make_shared<UIView>();
+    tip->showWithCount_inView(3, other);
+    EXPECT_EQ(tip->tipLabel()->text(), "3 faces wait for you to say who they are");
+    EXPECT_TRUE(other->subviews().empty());
+    int first = 0, second = 0;
+    tip->addTapOberver([&] { ++first; });
+    tip->addTapOberver([&] { ++second; });
+    EXPECT_EQ(tip->gestureRecognizers().size(), 1u) << "one recogniser for both";
+    window->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 100, 620 }));
+    clock->advance(0.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    tip->closeBtnClicked();
+    EXPECT_TRUE(tip->superview());
+    clock->advance(JVFaceStrangerTipView::kCloseDuration + 0.05);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(tip->superview());
+}
+
+TEST_F(FaceViews, TheSettingRowReportsItsSwitchUntilReusedOrUntargeted)
+{
+    auto row = std::make_shared<JVFaceSettingCell>();
+    std::vector<bool> changes;
+    row->showSwitchWithOn_onValueChanged(true, [&](bool on) { changes.push_back(on); });
+    EXPECT_FALSE(row->switchButton()->isHidden());
+    EXPECT_TRUE(row->arrowView()->isHidden());
+    row->switchButton()->setOn(false);
+    row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(changes, std::vector<bool> { false });
+    row->prepareForReuse();
+    EXPECT_FALSE(row->hasChangeBlock());
+    row->showSwitchWithOn_onValueChanged(false, [&](bool on) { changes.push_back(on); });
+    row->setSwitchChangedTarget_isOn(nullptr, true);
+    EXPECT_TRUE(row->switchButton()->isHidden());
+    row->switchButton()->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(changes.size(), 1u) << "no target, no report";
+
+    auto plain = std::make_shared<JVFaceSettingCell>();
+    plain->setTitle_subTitle_showArrow("Strangers", "2", true);
+    plain->setFrame(CGRect::make(0, 0, 375, 50));
+    plain->layoutSubviews();
+    EXPECT_FALSE(plain->arrowView()->isHidden());
+    EXPECT_EQ(plain->subTitleLabel()->frame().maxX(), plain->arrowView()->frame().minX() - 10);
+}
+
+TEST_F(FaceViews, TheRecordRowShowsTimePlaceAndMark)
+{
+    auto row = std::make_shared<JVAIFaceRecognitionTableViewCell>();
+    auto marked = std::make_shared<JVAIFaceRecognitionModel>();
+    marked->timeStr = "1767000000";
+    marked->positionStr = "Porch";
+    marked->rightIconType = 2;
+    row->setFaceRecognitionModel(marked);
+    EXPECT_EQ(row->timeLabel()->text(), "2025-12-29 09:20");
+    EXPECT_EQ(row->positionLabel()->text(), "Porch");
+    EXPECT_TRUE(row->iconView()->image());
+    auto plain = std::make_shared<JVAIFaceRecognitionModel>();
+    row->setFaceRecognitionModel(plain);
+    EXPECT_FALSE(row->iconView()->image()) << "a reused row drops the mark";
+    EXPECT_EQ(row->timeLabel()->text(), "1970-01-01 00:00");
+}
+
+TEST_F(FaceViews, AGridCellFadesWhenDisabledAndSelectsOnlyWhileEditing)
+{
+    JVFaceCollectionViewCell cell(CGRect::make(0, 0, 73.75, 96));
+    auto person = std::make_shared<JVFaceAquaintanceModel>();
+    cell.setModel(person);
+    EXPECT_EQ(cell.titleLabel()->text(), jv_localized("ipc_ai_fr_list_person_unnamed"));
+    cell.setFaceSelected(true);
+    EXPECT_FALSE(cell.isFaceSelected()) << "not editing";
+    cell.setEditing(true);
+    cell.setFaceSelected(true);
+    EXPECT_TRUE(cell.isFaceSelected());
+    EXPECT_FALSE(cell.selectTag()->isHidden());
+    cell.setEnable(false);
+    EXPECT_NEAR(cell.alpha(), 0.2, 1e-6);
+    EXPECT_FALSE(cell.isUserInteractionEnabled());
+    EXPECT_TRUE(cell.selectTag()->isHidden());
+    cell.layoutSubviews();
+    EXPECT_EQ(cell.selectTag()->frame().maxX(), 73.75);
+}
+
+TEST_F(FaceViews, GridItemsAndCardsFollowTheScreenWidth)
+{
+    CGSize item = JVFaceCollectionView::itemSizeForScreenWidth(375);
+    EXPECT_DOUBLE_EQ(item.width, 73.75);
+    EXPECT_DOUBLE_EQ(item.height, 96);
+    CGSize card = JVAIFaceConfrimViewController::cardSizeForScreenWidth(414);
+    EXPECT_NEAR(card.width, 320.16, 1e-9);
+    EXPECT_NEAR(card.height, 331.2, 1e-9);
+}
