@@ -298,16 +298,13 @@ void JVAIFaceDetailViewController::renameAction()
             field.setPlaceholder(jv_localized("ipc_ai_fr_list_person_name_tip"));
     });
     std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
-    std::weak_ptr<UIAlertController> weakAlert = alert;
-    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("save"), UIAlertActionStyle::Default, [weak, weakAlert](UIAlertAction&) {
+    // The field is kept by the action: the alert may be gone by the time its action runs.
+    std::shared_ptr<UITextField> field = alert->textFields().empty() ? nullptr : alert->textFields().front();
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("save"), UIAlertActionStyle::Default, [weak, field](UIAlertAction&) {
         auto self = weak.lock();
-        auto a = weakAlert.lock();
-        if (!self || !a)
+        if (!self)
             return;
-        std::optional<std::string> name;
-        if (!a->textFields().empty())
-            name = a->textFields().front()->text();
-        self->renameActionWithName(name);
+        self->renameActionWithName(field ? std::optional(field->text()) : std::nullopt);
     }));
     alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_cancel"), UIAlertActionStyle::Cancel, nullptr));
     presentViewController(alert, true);
