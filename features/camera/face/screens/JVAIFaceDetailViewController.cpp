@@ -46,14 +46,18 @@ void placeLabel(UILabel& label, double left, double maxWidth, double barHeight)
 
 } // namespace
 
+JVAIFaceDetailViewController::JVAIFaceDetailViewController()
+    : m_pager([](const JVAIFaceRecognitionModel& r) { return jvFaceTime(r.timeStr, "yyyy-MM-dd"); })
+{
+}
+
 void JVAIFaceDetailViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    m_days.clear();
+    m_pager.reset();
     m_placeholder = jvFacePlaceholder();
     m_editing = false;
     m_fullSelect = false;
-    m_offset = 0;
     setUpNav();
     setUpUI();
     if (auto header = jv_refreshHeader(*m_grid))
@@ -156,8 +160,7 @@ void JVAIFaceDetailViewController::initReload()
             header->endRefreshing();
         return;
     }
-    m_offset = 0;
-    m_days.clear();
+    m_pager.reset();
     // The grid follows the emptied list at once, so it never shows rows the list no longer has.
     m_grid->reloadData();
     requestData();
@@ -179,7 +182,7 @@ void JVAIFaceDetailViewController::requestData()
         return;
     JXProgressUtils::showMessag(jv_localized("loading"), view());
     std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
-    m_presenter->requestRecordWithOffset(m_offset, kPage,
+    m_presenter->requestRecordWithOffset(m_pager.offset(), Pager::kPage,
         [weak](const Value& answer) {
             auto self = weak.lock();
             if (!self)
@@ -204,29 +207,14 @@ void JVAIFaceDetailViewController::requestData()
 
 void JVAIFaceDetailViewController::handleData(const Value& answer)
 {
-    if (!answer.isDictionary() || !answer["datas"].isArray())
+    auto size = m_pager.add(answer, 0);
+    if (!size)
         return;
-    const auto& page = answer["datas"].arrayValue();
-    auto footer = jv_refreshFooter(*m_grid);
-    if (page.empty()) {
-        if (footer)
-            footer->endRefreshingWithNoMoreData();
-        m_grid->reloadData();
-        return;
-    }
-    if (footer) {
-        if (page.size() > 29)
+    if (auto footer = jv_refreshFooter(*m_grid)) {
+        if (Pager::morePagesAfter(*size))
             footer->resetNoMoreData();
         else
             footer->endRefreshingWithNoMoreData();
-    }
-    for (const auto& element : page) {
-        auto record = element.isDictionary() ? JVAIFaceRecognitionModel::fromJSON(element) : nullptr;
-        ++m_offset;
-        if (!record)
-            continue;
-        record->rightIconType = 0;
-        m_days.add(jvFaceTime(record->timeStr, "yyyy-MM-dd"), record);
     }
     m_grid->reloadData();
 }
@@ -258,11 +246,11 @@ void JVAIFaceDetailViewController::editItemClicked()
         setJv_topBarBackItem(*this, imageItem("JVNavigationRes.bundle/jv_navi_back"));
         setJv_topBarRightItem(*this, imageItem("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
         m_fullSelect = false;
-        m_days.markAll(0);
+        m_pager.days().markAll(0);
     } else {
         setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
         setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
-        m_days.markAll(1);
+        m_pager.days().markAll(1);
     }
     m_editing = !m_editing;
     m_confirmDelete->setHidden(!m_editing);
@@ -273,7 +261,7 @@ void JVAIFaceDetailViewController::editItemClicked()
 void JVAIFaceDetailViewController::edittingRightBtnClickAction()
 {
     setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_fullSelect ? "jv_ez_select_all" : "jv_ez_deselect")));
-    m_days.markAll(m_fullSelect ? 1 : 2);
+    m_pager.days().markAll(m_fullSelect ? 1 : 2);
     reloadDeleteBtn();
     m_fullSelect = !m_fullSelect;
     m_grid->reloadData();
@@ -281,7 +269,7 @@ void JVAIFaceDetailViewController::edittingRightBtnClickAction()
 
 void JVAIFaceDetailViewController::reloadDeleteBtn()
 {
-    bool any = m_days.anyMarked();
+    bool any = m_pager.days().anyMarked();
     m_confirmDelete->setEnabled(any);
     m_confirmDelete->setBackgroundColor(JV_HexColor(any ? 0xFF4800 : 0xDEDEE0));
 }
@@ -365,23 +353,18 @@ void JVAIFaceDetailViewController::deleteActionClicked()
 
 void JVAIFaceDetailViewController::confirmDeleteBtnClicked()
 {
-    auto gone = m_days.marked();
+    auto gone = m_pager.days().marked();
     if (gone.empty() || !m_presenter)
         return;
-    std::vector<std::string> ids;
-    for (const auto& r : gone)
-        ids.push_back(r->identity);
     JVProgressHUD::showHUDAddedTo(view());
     std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
-    m_presenter->deleteRecordWithFaceIDArr(ids,
+    m_presenter->deleteRecordWithFaceIDArr(Pager::idsOf(gone),
         [weak, gone](const Value&) {
             auto self = weak.lock();
             if (!self)
                 return;
             JVProgressHUD::hideHUDFor(self->view());
-            self->m_days.remove(gone);
-            // The cloud's list is shorter by as many, so the next page starts that much earlier.
-            self->m_offset -= std::min<std::uint64_t>(self->m_offset, gone.size());
+            self->m_pager.removed(gone);
             self->m_grid->reloadData();
             self->reloadDeleteBtn();
         },
@@ -414,9 +397,9 @@ void JVAIFaceDetailViewController::jv_naviRightItemAction(const JVNavigationBarI
 
 long JVAIFaceDetailViewController::collectionView_numberOfItemsInSection(UICollectionView&, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_days.days().size())
+    if (section < 0 || std::size_t(section) >= m_pager.days().days().size())
         return 0;
-    return long(m_days.days()[std::size_t(section)].records.size());
+    return long(m_pager.days().days()[std::size_t(section)].records.size());
 }
 
 std::shared_ptr<UICollectionViewCell> JVAIFaceDetailViewController::collectionView_cellForItemAtIndexPath(UICollectionView& grid,
@@ -424,7 +407,7 @@ std::shared_ptr<UICollectionViewCell> JVAIFaceDetailViewController::collectionVi
 {
     auto cell = grid.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVAIFaceDetailCollectionViewCell::kIdentifier, ip);
     if (auto thumb = std::dynamic_pointer_cast<JVAIFaceDetailCollectionViewCell>(cell))
-        if (auto record = m_days.at(ip.section(), ip.item()))
+        if (auto record = m_pager.days().at(ip.section(), ip.item()))
             thumb->setModel(record);
     return cell;
 }
@@ -436,15 +419,15 @@ std::shared_ptr<UICollectionReusableView> JVAIFaceDetailViewController::collecti
         return nullptr;
     auto view = grid.dequeueReusableSupplementaryViewOfKind_withReuseIdentifier_forIndexPath(kind, JVFaceDayHeader::kIdentifier, ip);
     if (auto header = std::dynamic_pointer_cast<JVFaceDayHeader>(view); header && ip.section() >= 0
-        && std::size_t(ip.section()) < m_days.days().size())
-        header->titleLabel()->setText(m_days.days()[std::size_t(ip.section())].day);
+        && std::size_t(ip.section()) < m_pager.days().days().size())
+        header->titleLabel()->setText(m_pager.days().days()[std::size_t(ip.section())].day);
     return view;
 }
 
 void JVAIFaceDetailViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& grid, const NSIndexPath& ip)
 {
     grid.deselectItemAtIndexPath_animated(ip, false);
-    auto record = m_days.at(ip.section(), ip.item());
+    auto record = m_pager.days().at(ip.section(), ip.item());
     if (!record)
         return;
     if (m_editing) {

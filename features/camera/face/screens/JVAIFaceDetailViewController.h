@@ -13,7 +13,7 @@
 
 #include "features/camera/face/JVAIFaceMarkPresenter.h"
 #include "features/camera/face/JVAIFaceRecognitionModel.h"
-#include "features/camera/face/screens/JVFaceDayList.h"
+#include "features/camera/face/screens/JVFaceRecordPager.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -28,18 +28,18 @@ class JVAIFaceDetailViewController : public JXBaseViewController,
                                      public UICollectionViewDelegateFlowLayout {
     JV_CLASS(JVAIFaceDetailViewController, JXBaseViewController)
 public:
-    static constexpr std::uint64_t kPage = 30;
+    using Pager = JVFaceRecordPager<JVAIFaceRecognitionModel>;
     using Days = JVFaceDayList<JVAIFaceRecognitionModel>;
 
-    JVAIFaceDetailViewController() = default;
+    JVAIFaceDetailViewController();
     void setPresenter(std::shared_ptr<JVAIFaceMarkPresenter> presenter) { m_presenter = std::move(presenter); }
     const std::shared_ptr<JVAIFaceMarkPresenter>& presenter() const { return m_presenter; }
     void setEditType(std::uint64_t type) { m_editType = type; }
 
     void viewDidLoad() override;
 
-    const Days& days() const { return m_days; }
-    std::uint64_t offset() const { return m_offset; }
+    const Days& days() const { return m_pager.days(); }
+    std::uint64_t offset() const { return m_pager.offset(); }
     bool isEdittingMode() const { return m_editing; }
     bool isFullSelectMode() const { return m_fullSelect; }
     const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
@@ -61,7 +61,7 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
-    long numberOfSectionsInCollectionView(UICollectionView&) override { return long(m_days.days().size()); }
+    long numberOfSectionsInCollectionView(UICollectionView&) override { return long(days().days().size()); }
     long collectionView_numberOfItemsInSection(UICollectionView&, long section) override;
     std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
     std::shared_ptr<UICollectionReusableView> collectionView_viewForSupplementaryElementOfKind_atIndexPath(UICollectionView&,
@@ -78,11 +78,10 @@ private:
 
     std::shared_ptr<JVAIFaceMarkPresenter> m_presenter;
     std::uint64_t m_editType { 0 };
-    Days m_days;
+    Pager m_pager;
     UIImagePtr m_placeholder;
     bool m_editing { false };
     bool m_fullSelect { false };
-    std::uint64_t m_offset { 0 };
     std::shared_ptr<UIImageView> m_face;
     std::shared_ptr<UILabel> m_name;
     std::shared_ptr<UICollectionViewFlowLayout> m_layout;

@@ -30,14 +30,18 @@ JVNavigationBarItemPtr backItem()
 
 } // namespace
 
+JVAIIdentificationRecordViewController::JVAIIdentificationRecordViewController()
+    : m_pager([](const JVAIIdentificationRecordModel& r) { return jvFaceTime(r.createTime, "yyyy-MM-dd"); })
+{
+}
+
 void JVAIIdentificationRecordViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     m_editing = false;
     m_fullSelect = false;
-    m_days.clear();
-    m_offset = 0;
+    m_pager.reset();
     setJv_topBarBackItem(*this, backItem());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
         make.normalTitle(jv_localized("ipc_ai_fr_record_list_title")).userInteractionEnabled(false);
@@ -115,8 +119,7 @@ void JVAIIdentificationRecordViewController::initReload()
             header->endRefreshing();
         return;
     }
-    m_offset = 0;
-    m_days.clear();
+    m_pager.reset();
     m_table->reloadData();
     requestData();
 }
@@ -137,7 +140,7 @@ void JVAIIdentificationRecordViewController::requestData()
         return;
     JXProgressUtils::showMessag(jv_localized("loading"), view());
     std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
-    m_presenter->requestRecordWithOffset(m_offset, kPage,
+    m_presenter->requestRecordWithOffset(m_pager.offset(), Pager::kPage,
         [weak](const Value& answer) {
             auto self = weak.lock();
             if (!self)
@@ -162,33 +165,16 @@ void JVAIIdentificationRecordViewController::requestData()
 
 void JVAIIdentificationRecordViewController::handleData(const Value& answer)
 {
-    if (!answer.isDictionary() || !answer["datas"].isArray())
+    auto size = m_pager.add(answer, m_editing ? 1 : 0);
+    if (!size)
         return;
-    const auto& page = answer["datas"].arrayValue();
-    auto footer = jv_refreshFooter(*m_table);
-    if (page.empty()) {
-        if (footer)
-            footer->endRefreshingWithNoMoreData();
-        showEmptyState(m_days.empty());
-        updateRightItemState();
-        m_table->reloadData();
-        return;
-    }
-    showEmptyState(false);
-    if (footer) {
-        if (page.size() > 29)
+    if (auto footer = jv_refreshFooter(*m_table)) {
+        if (Pager::morePagesAfter(*size))
             footer->resetNoMoreData();
         else
             footer->endRefreshingWithNoMoreData();
     }
-    for (const auto& element : page) {
-        auto record = element.isDictionary() ? JVAIIdentificationRecordModel::fromJSON(element) : nullptr;
-        ++m_offset;
-        if (!record)
-            continue;
-        record->rightIconType = m_editing ? 1 : 0;
-        m_days.add(jvFaceTime(record->createTime, "yyyy-MM-dd"), record);
-    }
+    showEmptyState(m_pager.days().empty());
     updateRightItemState();
     m_table->reloadData();
 }
@@ -196,7 +182,7 @@ void JVAIIdentificationRecordViewController::handleData(const Value& answer)
 void JVAIIdentificationRecordViewController::updateRightItemState()
 {
     if (auto right = jv_topBarRightItem(*this))
-        right->setStatus(m_days.empty() ? 2 : 0);
+        right->setStatus(m_pager.days().empty() ? 2 : 0);
     if (auto nav = navigationController())
         jv_refreshRightItem(*nav);
 }
@@ -207,11 +193,11 @@ void JVAIIdentificationRecordViewController::editItemClicked()
         setJv_topBarBackItem(*this, backItem());
         setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("edit")));
         m_fullSelect = false;
-        m_days.markAll(0);
+        m_pager.days().markAll(0);
     } else {
         setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
         setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
-        m_days.markAll(1);
+        m_pager.days().markAll(1);
     }
     m_editing = !m_editing;
     m_confirmDelete->setHidden(!m_editing);
@@ -223,33 +209,28 @@ void JVAIIdentificationRecordViewController::editItemClicked()
 void JVAIIdentificationRecordViewController::edittingRightBtnClickAction()
 {
     setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_fullSelect ? "jv_ez_select_all" : "jv_ez_deselect")));
-    m_days.markAll(m_fullSelect ? 1 : 2);
+    m_pager.days().markAll(m_fullSelect ? 1 : 2);
     m_fullSelect = !m_fullSelect;
     reloadDeleteBtn();
     m_table->reloadData();
 }
 
-void JVAIIdentificationRecordViewController::reloadDeleteBtn() { m_confirmDelete->setEnabled(m_days.anyMarked()); }
+void JVAIIdentificationRecordViewController::reloadDeleteBtn() { m_confirmDelete->setEnabled(m_pager.days().anyMarked()); }
 
 void JVAIIdentificationRecordViewController::confirmDeleteBtnClicked()
 {
-    auto gone = m_days.marked();
+    auto gone = m_pager.days().marked();
     if (gone.empty() || !m_presenter)
         return;
-    std::vector<std::string> ids;
-    for (const auto& r : gone)
-        ids.push_back(r->identity);
     JXProgressUtils::showMessag(jv_localized("loading"), view());
     std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
-    m_presenter->deleteRecordWithFaceIDArr(ids,
+    m_presenter->deleteRecordWithFaceIDArr(Pager::idsOf(gone),
         [weak, gone](const Value&) {
             auto self = weak.lock();
             if (!self)
                 return;
             JXProgressUtils::hideHUDForView(self->view(), true);
-            self->m_days.remove(gone);
-            // The cloud's list is shorter by as many, so the next page starts that much earlier.
-            self->m_offset -= std::min<std::uint64_t>(self->m_offset, gone.size());
+            self->m_pager.removed(gone);
             self->m_table->reloadData();
             self->reloadDeleteBtn();
             self->updateRightItemState();
@@ -277,15 +258,15 @@ void JVAIIdentificationRecordViewController::jv_naviRightItemAction(const JVNavi
 {
     if (m_editing)
         edittingRightBtnClickAction();
-    else if (!m_days.empty())
+    else if (!m_pager.days().empty())
         editItemClicked();
 }
 
 long JVAIIdentificationRecordViewController::tableView_numberOfRowsInSection(UITableView&, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_days.days().size())
+    if (section < 0 || std::size_t(section) >= m_pager.days().days().size())
         return 0;
-    return long(m_days.days()[std::size_t(section)].records.size());
+    return long(m_pager.days().days()[std::size_t(section)].records.size());
 }
 
 std::shared_ptr<UITableViewCell> JVAIIdentificationRecordViewController::tableView_cellForRowAtIndexPath(UITableView& table,
@@ -294,7 +275,7 @@ std::shared_ptr<UITableViewCell> JVAIIdentificationRecordViewController::tableVi
     auto cell = std::dynamic_pointer_cast<JVAIIdentificationRecordTableViewCell>(table.dequeueReusableCellWithIdentifier(kCell));
     if (!cell)
         cell = std::make_shared<JVAIIdentificationRecordTableViewCell>(UITableViewCellStyle::Default, kCell);
-    if (auto record = m_days.at(ip.section(), ip.row()))
+    if (auto record = m_pager.days().at(ip.section(), ip.row()))
         cell->setIdentificationRecordModel(record);
     return cell;
 }
@@ -303,8 +284,8 @@ std::shared_ptr<UIView> JVAIIdentificationRecordViewController::tableView_viewFo
 {
     auto header = std::make_shared<UIView>(CGRect { 0, 0, table.bounds().size.width, 42 });
     header->setBackgroundColor(JV_HexColor(0xF0F0F0));
-    if (section >= 0 && std::size_t(section) < m_days.days().size()) {
-        auto label = jvFaceLabel(13, 0x989898, m_days.days()[std::size_t(section)].day);
+    if (section >= 0 && std::size_t(section) < m_pager.days().days().size()) {
+        auto label = jvFaceLabel(13, 0x989898, m_pager.days().days()[std::size_t(section)].day);
         CGSize s = label->sizeThatFits({ table.bounds().size.width - 30, 42 });
         label->setFrame({ 15, (42 - s.height) / 2, std::min(s.width, table.bounds().size.width - 30), s.height });
         header->addSubview(label);
@@ -317,7 +298,7 @@ void JVAIIdentificationRecordViewController::tableView_didSelectRowAtIndexPath(U
     table.deselectRowAtIndexPath_animated(ip, true);
     if (!m_editing)
         return;
-    auto record = m_days.at(ip.section(), ip.row());
+    auto record = m_pager.days().at(ip.section(), ip.row());
     if (!record)
         return;
     record->rightIconType = record->rightIconType == 1 ? 2 : 1;

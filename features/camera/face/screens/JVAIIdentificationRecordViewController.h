@@ -12,7 +12,7 @@
 
 #include "features/camera/face/JVAIFacePresenter.h"
 #include "features/camera/face/JVAIIdentificationRecordModel.h"
-#include "features/camera/face/screens/JVFaceDayList.h"
+#include "features/camera/face/screens/JVFaceRecordPager.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/lists/UITableView.h"
@@ -24,17 +24,17 @@ class JVAIIdentificationRecordViewController : public JXBaseViewController,
                                                public UITableViewDelegate {
     JV_CLASS(JVAIIdentificationRecordViewController, JXBaseViewController)
 public:
-    static constexpr std::uint64_t kPage = 30;
+    using Pager = JVFaceRecordPager<JVAIIdentificationRecordModel>;
     using Days = JVFaceDayList<JVAIIdentificationRecordModel>;
 
-    JVAIIdentificationRecordViewController() = default;
+    JVAIIdentificationRecordViewController();
     void setPresenter(std::shared_ptr<JVAIFacePresenter> presenter) { m_presenter = std::move(presenter); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
-    const Days& days() const { return m_days; }
-    std::uint64_t offset() const { return m_offset; }
+    const Days& days() const { return m_pager.days(); }
+    std::uint64_t offset() const { return m_pager.offset(); }
     bool isEdittingMode() const { return m_editing; }
     bool isFullSelectMode() const { return m_fullSelect; }
     const std::shared_ptr<UITableView>& tableView() const { return m_table; }
@@ -49,7 +49,7 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
-    long numberOfSectionsInTableView(UITableView&) override { return long(m_days.days().size()); }
+    long numberOfSectionsInTableView(UITableView&) override { return long(days().days().size()); }
     long tableView_numberOfRowsInSection(UITableView&, long section) override;
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView&, const NSIndexPath&) override;
     std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 42; }
@@ -67,10 +67,9 @@ private:
     void showEmptyState(bool show);
 
     std::shared_ptr<JVAIFacePresenter> m_presenter;
-    Days m_days;
+    Pager m_pager;
     bool m_editing { false };
     bool m_fullSelect { false };
-    std::uint64_t m_offset { 0 };
     std::shared_ptr<UITableView> m_table;
     std::shared_ptr<UIButton> m_confirmDelete;
 };

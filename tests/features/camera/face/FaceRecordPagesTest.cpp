@@ -10,6 +10,7 @@
 #include "features/camera/face/screens/JVAIIdentificationRecordViewController.h"
 #include "features/camera/face/screens/JVAIRecordDetailViewController.h"
 #include "features/camera/face/screens/JVFaceDayList.h"
+#include "features/camera/face/screens/JVFaceRecordPager.h"
 #include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
 #include "features/camera/face/views/JVFaceTexts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -251,4 +252,27 @@ TEST(FaceDayList, GroupsByDayInArrivalOrderAndRemovesEmptiedDays)
     EXPECT_EQ(days.days()[1].records, (std::vector<std::shared_ptr<Record>> { d }));
     days.markAll(1);
     EXPECT_FALSE(days.anyMarked());
+}
+
+TEST(FaceRecordPager, CountsEveryElementAndStepsBackByWhatWasDeleted)
+{
+    JVFaceRecordPager<JVAIFaceRecognitionModel> pager([](const JVAIFaceRecognitionModel& r) { return r.timeStr; });
+    EXPECT_FALSE(pager.add(Value::dict({ { "totalCount", 3 } }), 0)) << "no list, no page";
+    EXPECT_FALSE(pager.add(Value::array(), 0));
+    Value page = Value::dict({ { "datas", Value::array({ Value::dict({ { "id", 1 }, { "createTime", 10 } }), Value("junk"),
+                                             Value::dict({ { "id", 2 }, { "createTime", 10 } }) }) } });
+    ASSERT_EQ(pager.add(page, 1), std::optional<std::size_t>(3));
+    EXPECT_EQ(pager.offset(), 3u) << "the element that is no record still came from the cloud's list";
+    EXPECT_EQ(pager.days().recordCount(), 2u);
+    EXPECT_FALSE(JVFaceRecordPager<JVAIFaceRecognitionModel>::morePagesAfter(29));
+    EXPECT_TRUE(JVFaceRecordPager<JVAIFaceRecognitionModel>::morePagesAfter(30));
+    auto first = pager.days().at(0, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rightIconType, 1);
+    pager.removed({ first });
+    EXPECT_EQ(pager.offset(), 2u);
+    EXPECT_EQ(pager.days().recordCount(), 1u);
+    pager.reset();
+    EXPECT_EQ(pager.offset(), 0u);
+    EXPECT_TRUE(pager.days().empty());
 }
