@@ -4,6 +4,7 @@
 
 #include "features/camera/face/screens/JVAIRecordDetailViewController.h"
 #include "features/camera/face/screens/JVFaceDayHeader.h"
+#include "features/camera/face/screens/JVFaceRecordLoading.h"
 #include "features/camera/face/views/JVAIFaceDetailCollectionViewCell.h"
 #include "features/camera/face/views/JVFacePicture.h"
 #include "features/camera/face/views/JVFaceStyle.h"
@@ -156,8 +157,7 @@ void JVAIFaceDetailViewController::setUpUI()
 void JVAIFaceDetailViewController::initReload()
 {
     if (m_editing) {
-        if (auto header = jv_refreshHeader(*m_grid))
-            header->endRefreshing();
+        jvFaceEndRefreshing(*m_grid, false);
         return;
     }
     m_pager.reset();
@@ -178,30 +178,18 @@ void JVAIFaceDetailViewController::loadMore()
 
 void JVAIFaceDetailViewController::requestData()
 {
-    if (!m_presenter)
+    auto presenter = m_presenter;
+    if (!presenter)
         return;
-    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    std::uint64_t offset = m_pager.offset();
     std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
-    m_presenter->requestRecordWithOffset(m_pager.offset(), Pager::kPage,
-        [weak](const Value& answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (auto header = jv_refreshHeader(*self->m_grid))
-                header->endRefreshing();
-            JVProgressHUD::hideAllHUDFor(self->view());
-            self->handleData(answer);
+    jvFaceRequestPage(view(), m_grid,
+        [presenter, offset](JVAIFaceService::Result ok, JVAIFaceService::Failure fail) {
+            presenter->requestRecordWithOffset(offset, Pager::kPage, std::move(ok), std::move(fail));
         },
-        [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (auto header = jv_refreshHeader(*self->m_grid))
-                header->endRefreshing();
-            if (auto footer = jv_refreshFooter(*self->m_grid))
-                footer->endRefreshing();
-            JVProgressHUD::hideAllHUDFor(self->view());
-            JXProgressUtils::showError(error);
+        [weak](const Value& answer) {
+            if (auto self = weak.lock())
+                self->handleData(answer);
         });
 }
 
@@ -210,12 +198,7 @@ void JVAIFaceDetailViewController::handleData(const Value& answer)
     auto size = m_pager.add(answer, 0);
     if (!size)
         return;
-    if (auto footer = jv_refreshFooter(*m_grid)) {
-        if (Pager::morePagesAfter(*size))
-            footer->resetNoMoreData();
-        else
-            footer->endRefreshingWithNoMoreData();
-    }
+    jvFaceFooterAfterPage(*m_grid, Pager::morePagesAfter(*size));
     m_grid->reloadData();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/face/screens/JVFaceRecordLoading.h"
 #include "features/camera/face/views/JVAIIdentificationRecordTableViewCell.h"
 #include "features/camera/face/views/JVFaceStyle.h"
 #include "features/camera/face/views/JVFaceTexts.h"
@@ -115,8 +116,7 @@ void JVAIIdentificationRecordViewController::showEmptyState(bool show)
 void JVAIIdentificationRecordViewController::initReload()
 {
     if (m_editing) {
-        if (auto header = jv_refreshHeader(*m_table))
-            header->endRefreshing();
+        jvFaceEndRefreshing(*m_table, false);
         return;
     }
     m_pager.reset();
@@ -136,30 +136,18 @@ void JVAIIdentificationRecordViewController::loadMore()
 
 void JVAIIdentificationRecordViewController::requestData()
 {
-    if (!m_presenter)
+    auto presenter = m_presenter;
+    if (!presenter)
         return;
-    JXProgressUtils::showMessag(jv_localized("loading"), view());
+    std::uint64_t offset = m_pager.offset();
     std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
-    m_presenter->requestRecordWithOffset(m_pager.offset(), Pager::kPage,
-        [weak](const Value& answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (auto header = jv_refreshHeader(*self->m_table))
-                header->endRefreshing();
-            JXProgressUtils::hideHUDForView(self->view(), true);
-            self->handleData(answer);
+    jvFaceRequestPage(view(), m_table,
+        [presenter, offset](JVAIFaceService::Result ok, JVAIFaceService::Failure fail) {
+            presenter->requestRecordWithOffset(offset, Pager::kPage, std::move(ok), std::move(fail));
         },
-        [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (auto header = jv_refreshHeader(*self->m_table))
-                header->endRefreshing();
-            if (auto footer = jv_refreshFooter(*self->m_table))
-                footer->endRefreshing();
-            JXProgressUtils::hideHUDForView(self->view(), true);
-            JXProgressUtils::showError(error);
+        [weak](const Value& answer) {
+            if (auto self = weak.lock())
+                self->handleData(answer);
         });
 }
 
@@ -168,12 +156,7 @@ void JVAIIdentificationRecordViewController::handleData(const Value& answer)
     auto size = m_pager.add(answer, m_editing ? 1 : 0);
     if (!size)
         return;
-    if (auto footer = jv_refreshFooter(*m_table)) {
-        if (Pager::morePagesAfter(*size))
-            footer->resetNoMoreData();
-        else
-            footer->endRefreshingWithNoMoreData();
-    }
+    jvFaceFooterAfterPage(*m_table, Pager::morePagesAfter(*size));
     showEmptyState(m_pager.days().empty());
     updateRightItemState();
     m_table->reloadData();
