@@ -8,6 +8,7 @@
 #include "features/camera/face/screens/JVAIFaceViewController.h"
 #include "features/camera/face/screens/JVAIValueAddedServiceViewController.h"
 #include "features/camera/face/views/JVAIServiceRows.h"
+#include "features/camera/face/views/JVFaceCardCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -162,6 +163,17 @@ TEST_F(FaceHomePage, TheBannerOpensTheCardsAndEachAnswerReachesTheCloud)
     EXPECT_EQ(cards->markView()->totalCount(), 2);
     EXPECT_EQ(cards->markView()->progressLabel()->text(), "1 / 2");
     EXPECT_FALSE(cards->strangerCollectionView()->isScrollEnabled()) << "only answers move the cards";
+    auto card = [&]() -> std::shared_ptr<JVFaceCardCell> {
+        for (const auto& c : cards->strangerCollectionView()->visibleCells())
+            if (auto one = std::dynamic_pointer_cast<JVFaceCardCell>(c); one && one->frame().origin.x < 375)
+                return one;
+        return nullptr;
+    };
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { auto c = card(); return c && c->photoImageView()->image() && c->faceImageView()->image(); }, 20));
+    EXPECT_EQ(card()->deviceNameLabel()->text(), "Porch");
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/face/reference", "face_cards",
+        testsupport::kVideoPictureLevels));
 
     ASSERT_TRUE(tap(*cards->markView()->acceptButton()));
     settle();

@@ -17,7 +17,9 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "tests/features/camera/face/FaceScreensFixture.h"
+#include "tests/support/ReferenceImage.h"
 #include "uikit/refresh/JVRefreshAutoFooter.h"
 
 namespace {
@@ -165,6 +167,15 @@ TEST_F(FaceRecordPages, AnOpenerWithEditTypeOneGetsNoDeleteAndASightingOpensItsD
     EXPECT_EQ(alert()->actions().size(), 3u) << titles;
     ASSERT_TRUE(chooseAction(jv_localized("jv_cancel")));
     ASSERT_EQ(page->days().recordCount(), 1u);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        auto cells = page->collectionView()->visibleCells();
+        auto thumb = cells.empty() ? nullptr : std::dynamic_pointer_cast<JVAIFaceDetailCollectionViewCell>(cells[0]);
+        return thumb && thumb->faceImageView()->image() != thumb->placeholderImage() && thumb->faceImageView()->image()
+            && page->faceImageView()->image();
+    }, 20));
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/face/reference", "face_person",
+        testsupport::kVideoPictureLevels));
     mark(*page, 0, 0);
     settle();
     auto detail = std::dynamic_pointer_cast<JVAIRecordDetailViewController>(nav->topViewController());
