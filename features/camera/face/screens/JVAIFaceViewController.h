@@ -46,6 +46,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     bool shouldAutorotate() const override { return false; }
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
 
     std::shared_ptr<JVAIFacePresenter> presenter();
     std::shared_ptr<JarvoSmartDevice> device();

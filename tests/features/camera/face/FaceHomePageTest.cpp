@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
+#include "features/camera/face/screens/JVAIFacePurchaseLink.h"
 #include "features/camera/face/screens/JVAIFaceViewController.h"
 #include "features/camera/face/screens/JVAIValueAddedServiceViewController.h"
 #include "features/camera/face/views/JVAIServiceRows.h"
@@ -317,4 +318,12 @@ TEST(FaceServiceState, FollowsStatusAndTheThreeDayWindow)
     JVAIServiceDetailModel milliseconds;
     milliseconds.gmtServedEnd = "1700000000999";
     EXPECT_EQ(jvAIServiceEndSeconds(milliseconds), 1'700'000'000) << "the fraction of a second is dropped";
+}
+
+TEST(FacePurchaseLink, ADevicesIdCannotAddParametersOfItsOwn)
+{
+    EXPECT_EQ(JVAIFacePurchaseLink::urlFor("https://store.example.com:443", "cam-1", 12),
+        "https://store.example.com:443?deviceId=cam-1&serveType=ai_vision&homeId=12");
+    EXPECT_EQ(JVAIFacePurchaseLink::urlFor("https://store.example.com:443", "x&homeId=99#", 12),
+        "https://store.example.com:443?deviceId=x%26homeId%3D99%23&serveType=ai_vision&homeId=12");
 }
