@@ -38,6 +38,10 @@ public:
     void setEdit(bool edit) { contentView()->setEditMap(edit); }
     // {"type": map state, "data": the reported list}, for the panel.
     std::function<void(const Value& body)> onLaserMapPoints;
+    // The map's id, told once the map has a size, for panels that address
+    // it through the type-map module.
+    std::function<void(const std::string& mapId)> onMapId;
+    void setHasTypeMap(bool on);
     // The map scale a map of this many pixels across gets: never enlarged.
     static double mapScaleFor(double mapWidth, double viewWidth);
 
@@ -58,5 +62,6 @@ private:
     Value m_pileIcon;
     Value m_scale;
     bool m_scaleFlag { false };
+    bool m_toldMapId { false };
     CGSize m_laidOut;
 };

@@ -26,6 +26,7 @@
 // Thread-safety: main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
 #include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -65,6 +67,16 @@ public:
     void updateMapStateAndEditInfo() override;
     void setSweeperViewEnabled() override;
     void setContentViewRectType(std::uint64_t type) override;
+    // Area records by id (panels that address the map by its id): zones
+    // and walls drawn from their points, changed by a deep merge that keeps
+    // their drawn geometry, and removed with their views.
+    bool answersAreaOperations() const override { return true; }
+    bool addAreaWithJSON(const Value& area) override;
+    bool updateAreaInfoWithJSON(const Value& changes) override;
+    bool removeAreaListWithJSON(const Value& ids) override;
+    Value getMapPointsInfo() const override { return userInfo(); }
+    const std::map<std::string, JVRCTSweeperAreaInfo>& areaInfoMapping() const { return m_areaInfoMapping; }
+    std::shared_ptr<UIView> areaViewWithId(const std::string& areaId) const;
     // Each report: a list holding the edited shape's points, or empty when
     // one was removed.
     std::function<void(const Value& list)> didAddVAreaView;
@@ -100,6 +112,12 @@ private:
     void handleWallStroke(UIPanGestureRecognizer& pan);
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
+    bool refreshAreaView(JVRCTSweeperAreaInfo& info);
+    bool refreshZone(JVRCTSweeperAreaInfo& info);
+    bool refreshWall(JVRCTSweeperAreaInfo& info);
+    void watchZone(JVRCTSweeperCropView& zone);
+    Value zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const;
+    Value wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const;
 
     std::shared_ptr<JVRCTLaserMapLayer> m_mapLayer { JVRCTLaserMapLayer::mapLayer() };
     std::shared_ptr<CALayer> m_originLayer { CALayer::layer() };
@@ -112,6 +130,8 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
+    std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
+    std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };
     std::uint64_t m_zonesAdded { 0 };

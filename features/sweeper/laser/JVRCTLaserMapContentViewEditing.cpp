@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr std::uint64_t kSweepRegion = 2;
 constexpr std::uint64_t kVirtualArea = 3;
 constexpr std::uint64_t kVirtualWall = 4;
 constexpr double kNewZoneSide = 120;
@@ -47,12 +48,19 @@ Value JVRCTLaserMapContentView::userInfo() const
     Value data = Value::array({});
     if (m_mapState == kVirtualArea)
         for (const auto& zone : m_zones)
-            if (Value p = zonePoints(*zone); !p.isNil())
-                data.append(p);
+            if (zone->type() != kVirtualArea)
+                continue;
+            else if (Value p = zonePoints(*zone); !p.isNil())
+                data.append(zoneElement(*zone, p));
+    if (m_mapState == kSweepRegion)
+        for (const auto& zone : m_zones)
+            if (zone->type() == kSweepRegion)
+                if (Value p = zonePoints(*zone); !p.isNil())
+                    data.append(zoneElement(*zone, p));
     if (m_mapState == kVirtualWall)
         for (const auto& wall : m_walls)
             if (Value p = wallPoints(*wall); !p.isNil())
-                data.append(p);
+                data.append(wallElement(*wall, p));
     return Value::dict({ { "type", m_mapState }, { "data", data } });
 }
 
@@ -68,7 +76,7 @@ void JVRCTLaserMapContentView::setSweeperViewEnabled()
 {
     bool editing = m_editMap && m_mainMap;
     for (const auto& zone : m_zones)
-        zone->setUserInteractionEnabled(editing && m_mapState == kVirtualArea);
+        zone->setUserInteractionEnabled(editing && m_mapState == zone->type());
     for (const auto& wall : m_walls)
         wall->setUserInteractionEnabled(editing && m_mapState == kVirtualWall);
 }
@@ -96,18 +104,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     auto zone = std::make_shared<JVRCTSweeperCropView>(
         CGRect { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height }, type);
     zone->setZoomScale(k.width > 0 ? k.width : 1);
-    auto weak = weakFromThis<JVRCTLaserMapContentView>();
-    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
-        auto self = weak.lock();
-        if (!self || !self->didAddVAreaView)
-            return;
-        if (Value points = self->zonePoints(edited); !points.isNil())
-            self->didAddVAreaView(Value::array({ points }));
-    };
-    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
-        if (auto self = weak.lock())
-            self->removeZone(closed);
-    };
+    watchZone(*zone);
     m_zones.push_back(zone);
     addSubview(zone);
     if (didAddVAreaView)
@@ -115,8 +112,28 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
             didAddVAreaView(Value::array({ points }));
 }
 
+void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
+{
+    auto weak = weakFromThis<JVRCTLaserMapContentView>();
+    zone.didEndEditing = [weak](JVRCTSweeperCropView& edited) {
+        auto self = weak.lock();
+        if (!self || !self->didAddVAreaView)
+            return;
+        if (Value points = self->zonePoints(edited); !points.isNil())
+            self->didAddVAreaView(Value::array({ points }));
+    };
+    zone.didClose = [weak](JVRCTSweeperCropView& closed) {
+        if (auto self = weak.lock())
+            self->removeZone(closed);
+    };
+}
+
 void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
+    if (!zone.areaId().empty()) {
+        m_areaInfoMapping.erase(zone.areaId());
+        m_areaViewMapping.erase(zone.areaId());
+    }
     std::erase_if(m_zones, [&](const auto& z) { return z.get() == &zone; });
     if (m_zonesAdded > 0)
         --m_zonesAdded;
@@ -126,6 +143,10 @@ void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 
 void JVRCTLaserMapContentView::removeWall(JVRCTSweeperVWallView& wall)
 {
+    if (!wall.areaId().empty()) {
+        m_areaInfoMapping.erase(wall.areaId());
+        m_areaViewMapping.erase(wall.areaId());
+    }
     std::erase_if(m_walls, [&](const auto& w) { return w.get() == &wall; });
     if (didAddVWallView)
         didAddVWallView(Value::array({}));

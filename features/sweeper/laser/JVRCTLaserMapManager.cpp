@@ -32,7 +32,9 @@ public:
         exportProperty("pileIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setPileIcon(x); });
         exportProperty("scale", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setScaleProperty(x); });
         exportProperty("edit", "BOOL", [map](UIView& v, const Value& x) { map(v).setEdit(x.boolValue()); });
+        exportProperty("hasTypeMap", "BOOL", [map](UIView& v, const Value& x) { map(v).setHasTypeMap(x.boolValue()); });
         exportEvent("onLaserMapPoints");
+        exportEvent("onMapId");
     }
     std::shared_ptr<UIView> view() override
     {
@@ -41,6 +43,10 @@ public:
         map->onLaserMapPoints = [weak](const Value& body) {
             if (auto view = weak.lock())
                 sendEvent(*view, "onLaserMapPoints", body);
+        };
+        map->onMapId = [weak](const std::string& mapId) {
+            if (auto view = weak.lock())
+                sendEvent(*view, "onMapId", Value::dict({ { "mapId", mapId } }));
         };
         return map;
     }

@@ -320,7 +320,7 @@ TEST_F(LaserMapEditingFixture, ZonesMoveResizeAndCloseByTouchAndReportMapPoints)
     EXPECT_EQ(info["type"].intValue(), 3);
     EXPECT_EQ(info["data"].count(), 1u);
     // Close it: removed and reported empty.
-    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(zone->frame().origin)));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(zone->corners()[1])));
     clock->advance(0.5);
     EXPECT_TRUE(content()->zones().empty());
     EXPECT_FALSE(zone->superview());
