@@ -7,6 +7,8 @@
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 #include "features/sweeper/laser/JVRCTLaserMap.h"
+#include "features/sweeper/point/JVRCTPointMap.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -295,6 +297,56 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
         int x = int(std::floor(p.x / 6)), y = int(std::floor(p.y / 6));
         EXPECT_FALSE(x >= zone.x0 && x <= zone.x1 && y >= zone.y0 && y <= zone.y1) << x << "," << y;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered()
+            && map->contentView()->pathLayer()->pathPoints().count() > 3;
+    }));
+    auto laser = laserMap()->contentView();
+    auto style = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("robot_style_point"));
+    ASSERT_TRUE(style);
+    style->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    std::shared_ptr<JVRCTPointMap> points;
+    ASSERT_TRUE(waitFor([&] {
+        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
+        return points && !points->contentView()->dataLayer()->sublayers().empty()
+            && points->contentView()->renderingsInFlight() == 0;
+    }));
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map")) << "one style at a time";
+    auto content = points->contentView();
+    // 48 × 32 cells of pitch 6 from the view's corner.
+    EXPECT_GE(content->minX(), 0);
+    EXPECT_LT(content->maxX(), 48);
+    EXPECT_LT(content->maxY(), 32);
+    EXPECT_GT(content->borderSegments(), 0u) << "the outline is drawn";
+    // The charger stands where the laser map put it: the route's first cell.
+    CGPoint first = JVRCTConvertPointFromDic(laser->pathLayer()->pathPoints()[0]) + laser->mapLayer()->mapModel()->originPoint;
+    CGPoint cell { std::floor(first.x / 6), std::floor(first.y / 6) };
+    EXPECT_FALSE(content->pileImage()->isHidden());
+    EXPECT_EQ(content->pileImage()->center(), (CGPoint { points->convertMapPoint(cell.x, 300), points->convertMapPoint(cell.y, 220) }));
+    EXPECT_FALSE(content->markerImage()->isHidden());
+    // The charger's cell is known floor on the screen too: neither wall nor nothing.
+    content->pileImage()->setHidden(true);
+    content->markerImage()->setHidden(true);
+    auto image = ViewRenderer::snapshot(*points, 1);
+    ASSERT_TRUE(image);
+    CGPoint at = content->convertPoint_toView(content->pileImage()->center(), points.get()) - points->contentOffset();
+    std::uint32_t pixel = image->pixelAt(int(at.x), int(at.y));
+    EXPECT_TRUE(pixel == 0xFFE2E8F0u || pixel == 0xFFBEE3F8u) << std::hex << pixel;
+    auto back = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("robot_style_laser"));
+    ASSERT_TRUE(back);
+    back->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return laserMap() != nullptr; }));
 }
 
 } // namespace
