@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/sweeper/util/JVRCTSweeperCellOutline.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVSweeperMiniOpenCV.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -20,13 +21,6 @@ int truncatedInt(const Value& v)
         return 0;
     return int(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0));
 }
-
-// An edge is known by its midpoint in half cells, so neighbours meet on one key.
-using EdgeKey = std::pair<std::int64_t, std::int64_t>;
-struct Edge {
-    CGPoint start, end;
-    int count { 0 };
-};
 
 } // namespace
 
@@ -75,7 +69,7 @@ JVRCTPointMapShapes JVRCTPointMapShapes::build(const JVRCTPointMapCells& cells, 
     shapes.barrierPath = UIBezierPath::bezierPath();
     const double r = settings.radius;
     const bool border = settings.canRenderBorder();
-    std::map<EdgeKey, Edge> edges;
+    JVRCTSweeperCellOutline outline;
     std::map<std::string, std::size_t> colourIndex;
     std::string lastDataColour;
     for (const auto& cell : cells.cells()) {
@@ -93,29 +87,10 @@ JVRCTPointMapShapes JVRCTPointMapShapes::build(const JVRCTPointMapCells& cells, 
         }
         if (!border)
             continue;
-        std::int64_t x2 = 2 * std::int64_t(cell.x), y2 = 2 * std::int64_t(cell.y);
-        CGPoint tl { c.x - r, c.y - r }, tr { c.x + r, c.y - r }, br { c.x + r, c.y + r }, bl { c.x - r, c.y + r };
-        const std::pair<EdgeKey, Edge> four[] = {
-            { { x2, y2 - 1 }, { tl, tr } },
-            { { x2 + 1, y2 }, { tr, br } },
-            { { x2, y2 + 1 }, { br, bl } },
-            { { x2 - 1, y2 }, { bl, tl } },
-        };
-        for (const auto& [key, edge] : four) {
-            auto [it, added] = edges.emplace(key, edge);
-            if (!added)
-                ++it->second.count;
-        }
+        outline.addCell(cell.x, cell.y, c, r);
     }
-    if (border) {
-        shapes.borderPath = UIBezierPath::bezierPath();
-        for (const auto& [key, edge] : edges)
-            if (edge.count == 0) {
-                shapes.borderPath->moveToPoint(edge.start);
-                shapes.borderPath->addLineToPoint(edge.end);
-                ++shapes.borderSegments;
-            }
-    }
+    if (border)
+        shapes.borderPath = outline.path(&shapes.borderSegments);
     shapes.fillColor = !lastDataColour.empty() ? JVRCTColorWithHex(lastDataColour) : JVRCTColorWithHex(settings.barrierColor);
     if (settings.pointColor && settings.limitPointNum != 0) {
         UIColorPtr bitmapColour = shapes.fillColor;
