@@ -92,3 +92,72 @@ TEST_F(TypeMapModule, UnknownMapsAndBrokenJSONAreRefusedOnce)
 }
 
 } // namespace
+
+#include "features/sweeper/vision/JVRCTVisionMap.h"
+
+namespace {
+
+class VisionModule : public BridgeModuleFixture {
+protected:
+    void SetUp() override
+    {
+        BridgeModuleFixture::SetUp();
+        JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
+    }
+    void TearDown() override
+    {
+        settle();
+        JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
+        BridgeModuleFixture::TearDown();
+    }
+};
+
+TEST_F(VisionModule, WithoutAMapEveryCallStillAnswersOnce)
+{
+    open("robot1");
+    run(R"(var V = NativeModules.JVRCTVisionManager;
+        V.getVisionMapPoints(rec('points'));
+        V.setVisionMapState(3, rec('state'));
+        V.addVisionMapRectWithType(3);
+        V.refreshStateView();
+    )");
+    settle();
+    EXPECT_EQ(takeLog(), Value::array({
+        row({ "points", Value::dict({ { "type", 0 }, { "data", Value::array({}) } }) }),
+        row({ "state" }),
+    }));
+}
+
+TEST_F(VisionModule, AZoneAddedOnTheCurrentMapReadsBackInCells)
+{
+    auto map = std::make_shared<JVRCTVisionMap>();
+    map->setWidthProperty(240);
+    map->setHeightProperty(160);
+    map->setFrame({ 0, 0, 240, 160 });
+    map->layoutIfNeeded();
+    map->setRadius(4);
+    map->setEdit(true);
+    open("robot1");
+    run(R"(var V = NativeModules.JVRCTVisionManager;
+        V.setVisionMapState(3, rec('state'));
+        V.addVisionMapRectWithType(1);
+        V.addVisionMapRectWithType(3);
+        V.getVisionMapPoints(rec('points'));
+        V.setVisionMapState(2, rec('state2'));
+        V.getVisionMapPoints(rec('none'));
+    )");
+    settle();
+    Value log = takeLog();
+    ASSERT_EQ(log.count(), 4u) << log.toJSON();
+    Value points = log[1][1];
+    EXPECT_EQ(points["type"].intValue(), 3);
+    ASSERT_EQ(points["data"].count(), 1u) << "type 1 added nothing, type 3 one zone";
+    // A 40-point zone round the middle (360, 240): 5 cells of 8 points each side of it.
+    double middleX = (360 - 240 - 4) / 8.0;
+    EXPECT_NEAR(points["data"][0][0]["x"].doubleValue(), middleX - 2.5, 1e-4);
+    EXPECT_NEAR(points["data"][0][1]["x"].doubleValue(), middleX + 2.5, 1e-4);
+    EXPECT_EQ(log[3], row({ "none", Value::dict({ { "type", 2 }, { "data", Value::array({}) } }) }));
+    EXPECT_EQ(map->contentView()->zones().size(), 1u);
+}
+
+} // namespace

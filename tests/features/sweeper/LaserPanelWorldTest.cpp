@@ -350,3 +350,39 @@ TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
 }
 
 } // namespace
+
+#include "features/sweeper/vision/JVRCTVisionMap.h"
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(startRobot());
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered()
+            && map->contentView()->pathLayer()->pathPoints().count() > 3;
+    }));
+    auto style = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("robot_style_vision"));
+    ASSERT_TRUE(style);
+    style->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    std::shared_ptr<JVRCTVisionMap> vision;
+    ASSERT_TRUE(waitFor([&] {
+        vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
+        return vision && vision->contentView()->historyLayer()->didRendered()
+            && vision->contentView()->pathLayer()->path() && !vision->contentView()->pathLayer()->path()->isEmpty();
+    }));
+    auto content = vision->contentView();
+    EXPECT_GT(content->historyLayer()->segments(), 4u) << "the known floor is outlined";
+    // The route as the path layer holds it ends where the robot stands.
+    const Value& route = content->pathLayer()->rn_pointData();
+    ASSERT_GT(route.count(), 1u);
+    Value last = route[route.count() - 1];
+    EXPECT_FALSE(content->markerImage()->isHidden());
+    EXPECT_EQ(content->markerImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(last)));
+    EXPECT_FALSE(content->pileImage()->isHidden());
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map"));
+}
+
+} // namespace
