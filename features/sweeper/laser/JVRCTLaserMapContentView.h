@@ -15,7 +15,7 @@
 //   content->mapLayer()->setMapModel(model, scale);
 //   content->renderingLaserMap();        // didRendering follows on main
 //
-// Editing (map state 3 no-go zones, 4 virtual walls, while the panel
+// Editing (map state 3 no-go zones, 4 virtual walls, 5 split lines, while the panel
 // allows editing): setContentViewRectType(3) adds a zone of 120 × 120
 // screen points at the screen's middle (each further one 8 points lower
 // and to the right); setContentViewRectType(4) arms the next one-finger
@@ -33,6 +33,7 @@
 #include "features/sweeper/laser/JVRCTLaserAppointLayer.h"
 #include "features/sweeper/laser/JVRCTLaserMapLayer.h"
 #include "features/sweeper/laser/JVRCTLaserPathLayer.h"
+#include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
@@ -58,7 +59,7 @@ public:
     std::string mapId() const override { return m_mapId; }
     void setMapId(const std::string& mapId) override { m_mapId = mapId; }
     std::uint64_t mapState() const override { return m_mapState; }
-    void setMapState(std::uint64_t state) override { m_mapState = state; }
+    void setMapState(std::uint64_t state) override;
     bool editMap() const override { return m_editMap; }
     void setEditMap(bool edit) override { m_editMap = edit; }
     bool mainMap() const override { return m_mainMap; }
@@ -83,6 +84,9 @@ public:
     std::function<void(const Value& list)> didAddVWallView;
     const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
     const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
+    // Room split lines, drawn by one-finger strokes in map state 5; they go
+    // when the state changes.
+    const std::vector<std::shared_ptr<JVRCTLaserSplitLineView>>& splitLines() const { return m_splitLines; }
 
     // The scroll view that zooms this view (held weakly).
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
@@ -110,6 +114,8 @@ private:
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
     Value wallPoints(const JVRCTSweeperVWallView& wall) const;
     void handleWallStroke(UIPanGestureRecognizer& pan);
+    void handleSplitStroke(UIPanGestureRecognizer& pan);
+    void refreshSplitting();
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
     bool refreshAreaView(JVRCTSweeperAreaInfo& info);
@@ -130,6 +136,8 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
+    std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
+    CGPoint m_splitFrom;
     std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
     std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;
     std::string m_mapId;

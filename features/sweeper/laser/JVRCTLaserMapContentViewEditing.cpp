@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint64_t kSweepRegion = 2;
 constexpr std::uint64_t kVirtualArea = 3;
 constexpr std::uint64_t kVirtualWall = 4;
+constexpr std::uint64_t kSplitLine = 5;
 constexpr double kNewZoneSide = 120;
 constexpr double kStagger = 8;
 
@@ -57,6 +58,12 @@ Value JVRCTLaserMapContentView::userInfo() const
             if (zone->type() == kSweepRegion)
                 if (Value p = zonePoints(*zone); !p.isNil())
                     data.append(zoneElement(*zone, p));
+    if (m_mapState == kSplitLine)
+        for (const auto& line : m_splitLines) {
+            CGPoint a = mapPointReScaleWithPoint(line->startPoint()), b = mapPointReScaleWithPoint(line->endPoint());
+            if (finite(a) && finite(b))
+                data.append(Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) }));
+        }
     if (m_mapState == kVirtualWall)
         for (const auto& wall : m_walls)
             if (Value p = wallPoints(*wall); !p.isNil())
@@ -69,7 +76,28 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     if (!canRendering())
         return;
     m_zonesAdded = 0;
+    refreshSplitting();
     setSweeperViewEnabled();
+}
+
+void JVRCTLaserMapContentView::setMapState(std::uint64_t state)
+{
+    m_mapState = state;
+    refreshSplitting();
+}
+
+void JVRCTLaserMapContentView::refreshSplitting()
+{
+    // Split lines belong to the splitting they were drawn for.
+    if (m_mapState != kSplitLine) {
+        for (const auto& line : m_splitLines)
+            line->removeFromSuperview();
+        m_splitLines.clear();
+    }
+    bool splitting = m_mapState == kSplitLine && m_editMap && m_mainMap;
+    m_wallPan->setEnabled(splitting);
+    if (auto scroll = m_scroll.lock())
+        scroll->setScrollEnabled(!splitting);
 }
 
 void JVRCTLaserMapContentView::setSweeperViewEnabled()
@@ -152,8 +180,33 @@ void JVRCTLaserMapContentView::removeWall(JVRCTSweeperVWallView& wall)
         didAddVWallView(Value::array({}));
 }
 
+void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
+{
+    CGPoint at = pan.locationInView(this);
+    if (pan.state() == UIGestureRecognizerState::Began) {
+        // From where the finger came down, not where the pan was recognised.
+        CGPoint moved = pan.translationInView(this);
+        m_splitFrom = { at.x - moved.x, at.y - moved.y };
+        auto line = std::make_shared<JVRCTLaserSplitLineView>(m_splitFrom);
+        line->setLineWidth(2);
+        m_splitLines.push_back(line);
+        addSubview(line);
+    }
+    if (m_splitLines.empty())
+        return;
+    auto& line = m_splitLines.back();
+    if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed
+        || pan.state() == UIGestureRecognizerState::Ended) {
+        line->setWidth(jvrct_CGPointGetDistance(m_splitFrom, at));
+        line->setAngle(std::atan2(at.y - m_splitFrom.y, at.x - m_splitFrom.x));
+        line->setZoomScale(mapZoomScale());
+    }
+}
+
 void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
 {
+    if (m_mainMap && m_editMap && m_mapState == kSplitLine)
+        return handleSplitStroke(pan);
     if (!m_mainMap || !m_editMap || m_mapState != kVirtualWall)
         return;
     CGPoint at = pan.locationInView(this);

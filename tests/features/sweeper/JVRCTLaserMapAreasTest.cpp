@@ -213,3 +213,45 @@ TEST_F(LaserAreasFixture, TheTurnHandleTurnsANoGoZoneByTouch)
 }
 
 } // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, SplitLinesFollowTheStrokeAndGoWhenTheStateLeavesSplitting)
+{
+    map->setEdit(true);
+    content()->setMapState(5);
+    EXPECT_FALSE(map->isScrollEnabled()) << "strokes draw instead of moving the map";
+    CGPoint from { 100, 100 };
+    ASSERT_TRUE(UITestDriver::drag(from, { 200, 200 }, 10, 0.3));
+    ASSERT_EQ(content()->splitLines().size(), 1u);
+    auto line = content()->splitLines()[0];
+    EXPECT_NEAR(line->width(), 141.42, 0.5);
+    EXPECT_NEAR(line->angle(), std::numbers::pi / 4, 0.01);
+    CGPoint start = content()->convertPoint_toView(line->startPoint(), nullptr);
+    EXPECT_NEAR(start.x, from.x, 0.5) << "from where the finger came down";
+    EXPECT_NEAR(start.y, from.y, 0.5);
+    CGPoint end = content()->convertPoint_toView(line->endPoint(), nullptr);
+    EXPECT_NEAR(end.x, 200, 0.5);
+    EXPECT_NEAR(end.y, 200, 0.5);
+    EXPECT_EQ(line->frameLayer()->strokeColor()->argb(), 0xFFFF0000u) << "red without a colour";
+    // The panel reads both ends in map pixels from the bitmap's corner.
+    Value info = content()->userInfo();
+    ASSERT_EQ(info["data"].count(), 1u);
+    CGPoint a = JVRCTConvertPointFromDic(info["data"][0][0]);
+    CGPoint expected = content()->mapPointReScaleWithPoint(line->startPoint());
+    EXPECT_NEAR(a.x, expected.x, 1e-3);
+    // A second stroke adds a second line; at zoom 4 both keep their screen width.
+    ASSERT_TRUE(UITestDriver::drag({ 150, 60 }, { 150, 20 }, 6, 0.2));
+    EXPECT_EQ(content()->splitLines().size(), 2u);
+    line->setZoomScale(4);
+    EXPECT_DOUBLE_EQ(line->frameLayer()->lineWidth(), 0.5);
+    EXPECT_EQ(line->frameLayer()->lineDashPattern(), (std::vector<double> { 1.25, 0.5 }));
+    line->setZoomScale(0.5);
+    EXPECT_DOUBLE_EQ(line->frameLayer()->lineWidth(), 0.5) << "below 1 changes nothing";
+    content()->setMapState(3);
+    EXPECT_TRUE(content()->splitLines().empty());
+    EXPECT_FALSE(line->superview());
+    EXPECT_TRUE(map->isScrollEnabled());
+}
+
+} // namespace laserareas
