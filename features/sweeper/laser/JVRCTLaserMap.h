@@ -51,11 +51,10 @@ public:
     void laserMapContentViewDidRendering();
 
 private:
-    class Delegate;
     Value currentPos() const;
 
     std::shared_ptr<JVRCTLaserMapContentView> m_content;
-    std::shared_ptr<Delegate> m_delegate;
+    std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;
     double m_width { 0 };
     Value m_markerIcon;
     Value m_pilePosition;

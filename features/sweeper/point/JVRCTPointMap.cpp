@@ -4,49 +4,18 @@
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "platform/uikit/gestures/UIGestureRecognizer.h"
 
 JV_REGISTER_CLASS(JVRCTPointMap);
 
-// The map's own scroll delegate, kept by the map and pointing back weakly.
-class JVRCTPointMap::Delegate : public UIScrollViewDelegate {
-public:
-    explicit Delegate(JVRCTPointMap* map) : m_map(map) { }
-    void detach() { m_map = nullptr; }
-    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override
-    {
-        return m_map ? m_map->contentView() : nullptr;
-    }
-    void scrollViewDidScroll(UIScrollView&) override
-    {
-        if (m_map)
-            m_map->keepMapInView();
-    }
-    void scrollViewDidZoom(UIScrollView& scroll) override
-    {
-        if (m_map)
-            m_map->contentView()->refresh(scroll.zoomScale());
-    }
-    void scrollViewWillEndDragging_withVelocity_targetContentOffset(UIScrollView& scroll, CGPoint, CGPoint& target) override
-    {
-        target = scroll.contentOffset();
-    }
-
-private:
-    JVRCTPointMap* m_map;
-};
-
 JVRCTPointMap::JVRCTPointMap()
-    : m_content(std::make_shared<JVRCTPointMapContentView>()), m_delegate(std::make_shared<Delegate>(this))
+    : m_content(std::make_shared<JVRCTPointMapContentView>()), m_delegate(std::make_shared<JVRCTSweeperMapScroll>())
 {
-    setBackgroundColor(UIColor::clearColor());
-    setMinimumZoomScale(1.01);
-    setMaximumZoomScale(4.0);
-    setShowsVerticalScrollIndicator(false);
-    setShowsHorizontalScrollIndicator(false);
-    setScrollsToTop(false);
-    setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
-    setDelegate(m_delegate);
+    m_delegate->zoomingView = [this] { return m_content; };
+    m_delegate->didZoom = [this](double zoom) { m_content->refresh(zoom); };
+    m_delegate->didScroll = [this] { keepMapInView(); };
+    JVRCTSweeperMapScroll::setUp(*this, 1.01, m_delegate);
     addSubview(m_content);
     m_content->mapGeometry = [this] {
         JVRCTPointMapSettings geometry;

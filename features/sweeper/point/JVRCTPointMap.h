@@ -52,14 +52,13 @@ public:
     void pointMapContentViewDidRendering();
 
 private:
-    class Delegate;
     void updateCurrentPos();
     void updatePilePosition();
     void updateMapScale();
     CGPoint scaleCentre() const;
 
     std::shared_ptr<JVRCTPointMapContentView> m_content;
-    std::shared_ptr<Delegate> m_delegate;
+    std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;
     double m_width { 0 }, m_height { 0 }, m_radius { 0 }, m_space { 0 };
     Value m_scale, m_currentPos, m_pilePosition, m_markerIcon, m_pileIcon;
     int m_firstFlag { 0 };

@@ -1,43 +1,16 @@
 #include "features/sweeper/vision/JVRCTVisionMap.h"
 
+#include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/foundation/Dispatch.h"
 
 JV_REGISTER_CLASS(JVRCTVisionMap);
 
-// The map's own scroll delegate, kept by the map and pointing back weakly.
-class JVRCTVisionMap::Delegate : public UIScrollViewDelegate {
-public:
-    explicit Delegate(JVRCTVisionMap* map) : m_map(map) { }
-    void detach() { m_map = nullptr; }
-    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override
-    {
-        return m_map ? m_map->contentView() : nullptr;
-    }
-    void scrollViewDidZoom(UIScrollView& scroll) override
-    {
-        if (m_map)
-            m_map->contentView()->refresh(scroll.zoomScale());
-    }
-    void scrollViewWillEndDragging_withVelocity_targetContentOffset(UIScrollView& scroll, CGPoint, CGPoint& target) override
-    {
-        target = scroll.contentOffset();
-    }
-
-private:
-    JVRCTVisionMap* m_map;
-};
-
-JVRCTVisionMap::JVRCTVisionMap() : m_delegate(std::make_shared<Delegate>(this))
+JVRCTVisionMap::JVRCTVisionMap() : m_delegate(std::make_shared<JVRCTSweeperMapScroll>())
 {
-    setBackgroundColor(UIColor::clearColor());
-    setMinimumZoomScale(1.0);
-    setMaximumZoomScale(4.0);
-    setShowsVerticalScrollIndicator(false);
-    setShowsHorizontalScrollIndicator(false);
-    setScrollsToTop(false);
-    setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
-    setDelegate(m_delegate);
+    m_delegate->zoomingView = [this] { return contentView(); };
+    m_delegate->didZoom = [this](double zoom) { contentView()->refresh(zoom); };
+    JVRCTSweeperMapScroll::setUp(*this, 1.0, m_delegate);
 }
 
 JVRCTVisionMap::~JVRCTVisionMap()

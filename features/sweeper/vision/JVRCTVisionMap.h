@@ -43,10 +43,9 @@ public:
     void pathDidRendering();
 
 private:
-    class Delegate;
 
     std::shared_ptr<JVRCTVisionMapContentView> m_content;
-    std::shared_ptr<Delegate> m_delegate;
+    std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;
     double m_width { 0 }, m_height { 0 };
     Value m_scale, m_currentPos, m_initialPos, m_pilePosition;
     int m_firstFlag { 0 };

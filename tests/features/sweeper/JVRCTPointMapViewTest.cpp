@@ -8,6 +8,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/features/sweeper/SweeperPngPixels.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,34 +40,15 @@ Value floorCells(std::uint32_t floor = kFloor)
     return list;
 }
 
-// Prints "r,g,b,a" of each asked pixel of a PNG, read by PIL.
 std::string pngPixels(const std::filesystem::path& png, const std::vector<CGPoint>& at)
 {
-    std::string list;
+    std::vector<std::pair<int, int>> pixels;
     for (CGPoint p : at)
-        list += "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "),";
-    std::string command = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + png.string()
-        + "').convert('RGBA'); print(' '.join('%d,%d,%d,%d' % im.getpixel(p) for p in [" + list + "]))\"";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (::pclose(pipe) != 0)
-        return {};
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+        pixels.emplace_back(int(p.x), int(p.y));
+    return sweepertest::pilPixels(png, pixels);
 }
 
-std::string rgbaText(std::uint32_t argb)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%u,%u,%u,%u", argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24);
-    return buf;
-}
+using sweepertest::rgba;
 
 struct PointMapViewFixture : ::testing::Test {
     std::shared_ptr<ManualClock> clock = ManualClock::install();
@@ -169,7 +151,7 @@ TEST_F(PointMapViewFixture, SquaresOutlineAndASmallGapFilled)
     auto png = dir / "squares.png";
     ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
     EXPECT_EQ(pngPixels(png, { cellOnScreen(4, 4), cellOnScreen(2, 2), cellOnScreen(11, 3) }),
-        rgbaText(kFloor) + " " + rgbaText(kGap) + " " + rgbaText(kRoom));
+        rgba(kFloor) + " " + rgba(kGap) + " " + rgba(kRoom));
 }
 
 TEST_F(PointMapViewFixture, CirclesLeaveTheCellCornersOpen)
@@ -183,7 +165,7 @@ TEST_F(PointMapViewFixture, CirclesLeaveTheCellCornersOpen)
     EXPECT_TRUE(testsupport::matchesReference(image, "tests/features/sweeper/reference", "point_map_circles"));
     auto png = dir / "circles.png";
     ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
-    EXPECT_EQ(pngPixels(png, { cellOnScreen(4, 4) }), rgbaText(kFloor));
+    EXPECT_EQ(pngPixels(png, { cellOnScreen(4, 4) }), rgba(kFloor));
 }
 
 TEST_F(PointMapViewFixture, LaterListsAndRadiiAreDrawnInTheOrderTheyCame)

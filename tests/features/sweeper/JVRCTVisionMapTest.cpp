@@ -9,6 +9,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/features/sweeper/SweeperPngPixels.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
@@ -173,14 +174,7 @@ TEST_F(VisionMapFixture, ThePictureShowsEachLayerInItsColour)
     auto png = dir / "vision.png";
     ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
     CGPoint p = cellOnScreen(4, 4);
-    std::string command = "/usr/bin/python3 -c \"from PIL import Image; print('%d,%d,%d,%d' % Image.open('" + png.string()
-        + "').convert('RGBA').getpixel((" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")))\"";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    char line[64] = {};
-    ASSERT_TRUE(std::fgets(line, sizeof line, pipe));
-    ::pclose(pipe);
-    EXPECT_EQ(std::string(line), "144,205,244,255\n");
+    EXPECT_EQ(sweepertest::pilPixels(png, { { int(p.x), int(p.y) } }), sweepertest::rgba(0xFF90CDF4));
 }
 
 TEST_F(VisionMapFixture, TheRobotStaysWhenThePathEndsAtTheOriginAndCurrentPosMovesNothing)

@@ -199,18 +199,29 @@ protected:
     {
         return std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_laser_map"));
     }
+    // The robot cleans until the panel's laser map shows a route.
+    void startCleaningUntilTheMapHasARoute()
+    {
+        ASSERT_NO_FATAL_FAILURE(startRobot());
+        ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+        ASSERT_TRUE(waitFor([&] {
+            auto map = laserMap();
+            return map && map->contentView()->mapLayer()->rendered()
+                && map->contentView()->pathLayer()->pathPoints().count() > 3;
+        }));
+    }
+    void press(const char* id)
+    {
+        auto control = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(control) << id;
+        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
 };
 
 TEST_F(RobotLiveMapWorld, ThePanelDrawsTheRobotsMapRouteAndCharger)
 {
-    ASSERT_NO_FATAL_FAILURE(startRobot());
-    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
     // The robot announces its files as it cleans; wait for a map with a route.
-    ASSERT_TRUE(waitFor([&] {
-        auto map = laserMap();
-        return map && map->contentView()->mapLayer()->rendered()
-            && map->contentView()->pathLayer()->pathPoints().count() > 3;
-    }));
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
     auto map = laserMap();
     auto content = map->contentView();
     // 48 × 32 cells of 6 pixels, the origin in the middle, never enlarged.
@@ -245,13 +256,8 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
         auto map = laserMap();
         return map && map->contentView()->mapLayer()->rendered();
     }));
-    auto press = [&](const char* id) {
-        auto control = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier(id));
-        ASSERT_TRUE(control) << id;
-        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
-        settle();
-    };
     ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    settle();
     auto content = laserMap()->contentView();
     ASSERT_TRUE(waitFor([&] { return content->zones().size() == 1; }));
     // The zone in cells, as the panel reckons them.
@@ -260,6 +266,7 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     DeviceSimRobotFloor::Cells zone { int(std::floor(a.x / 6)), int(std::floor(a.y / 6)), int(std::floor(b.x / 6)),
         int(std::floor(b.y / 6)) };
     ASSERT_NO_FATAL_FAILURE(press("robot_save"));
+    settle();
     // The robot takes the point and says so.
     ASSERT_TRUE(waitFor([&] {
         auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
@@ -305,17 +312,9 @@ namespace {
 
 TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
 {
-    ASSERT_NO_FATAL_FAILURE(startRobot());
-    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
-    ASSERT_TRUE(waitFor([&] {
-        auto map = laserMap();
-        return map && map->contentView()->mapLayer()->rendered()
-            && map->contentView()->pathLayer()->pathPoints().count() > 3;
-    }));
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
     auto laser = laserMap()->contentView();
-    auto style = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("robot_style_point"));
-    ASSERT_TRUE(style);
-    style->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
     std::shared_ptr<JVRCTPointMap> points;
     ASSERT_TRUE(waitFor([&] {
         points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
@@ -343,9 +342,7 @@ TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
     CGPoint at = content->convertPoint_toView(content->pileImage()->center(), points.get()) - points->contentOffset();
     std::uint32_t pixel = image->pixelAt(int(at.x), int(at.y));
     EXPECT_TRUE(pixel == 0xFFE2E8F0u || pixel == 0xFFBEE3F8u) << std::hex << pixel;
-    auto back = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("robot_style_laser"));
-    ASSERT_TRUE(back);
-    back->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_laser"));
     ASSERT_TRUE(waitFor([&] { return laserMap() != nullptr; }));
 }
 
@@ -357,16 +354,8 @@ namespace {
 
 TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
 {
-    ASSERT_NO_FATAL_FAILURE(startRobot());
-    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
-    ASSERT_TRUE(waitFor([&] {
-        auto map = laserMap();
-        return map && map->contentView()->mapLayer()->rendered()
-            && map->contentView()->pathLayer()->pathPoints().count() > 3;
-    }));
-    auto style = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("robot_style_vision"));
-    ASSERT_TRUE(style);
-    style->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_vision"));
     std::shared_ptr<JVRCTVisionMap> vision;
     ASSERT_TRUE(waitFor([&] {
         vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
