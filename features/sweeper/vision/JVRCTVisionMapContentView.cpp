@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
@@ -38,6 +39,66 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
             self->handleDoubleTap(g.locationInView(self));
     });
     addGestureRecognizer(doubleTap);
+    m_doubleTap = doubleTap;
+    auto pan = std::make_shared<UIPanGestureRecognizer>();
+    pan->setMaximumNumberOfTouches(1);
+    pan->setEnabled(false);
+    pan->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTVisionMapContentView*>(g.view()))
+            self->handleWallStroke(g);
+    });
+    addGestureRecognizer(pan);
+    m_wallPan = pan;
+}
+
+void JVRCTVisionMapContentView::setWallDrawing(bool on)
+{
+    m_wallPan->setEnabled(on);
+    m_doubleTap->setEnabled(!on);
+    if (auto scroll = m_scroll.lock())
+        scroll->setScrollEnabled(!on);
+}
+
+void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
+{
+    auto& pan = static_cast<UIPanGestureRecognizer&>(g);
+    if (!m_mainMap || !m_editMap || m_mapState == 0)
+        return;
+    CGPoint at = pan.locationInView(this);
+    switch (pan.state()) {
+    case UIGestureRecognizerState::Began: {
+        // From where the finger came down, not where the pan was recognised.
+        CGPoint moved = pan.translationInView(this);
+        m_drawing = std::make_shared<JVRCTSweeperVWallView>(CGPoint { at.x - moved.x, at.y - moved.y });
+        m_drawing->setColor(JVRCTColorWithHex(Value("#80F5A623")));
+        m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+        m_drawing->setUserInteractionEnabled(false);
+        auto weak = weakFromThis<JVRCTVisionMapContentView>();
+        m_drawing->didClose = [weak](JVRCTSweeperVWallView& closed) {
+            if (auto self = weak.lock())
+                std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
+        };
+        m_walls.push_back(m_drawing);
+        addSubview(m_drawing);
+        m_drawing->setEndPoint(at);
+        break;
+    }
+    case UIGestureRecognizerState::Changed:
+        if (m_drawing) {
+            m_drawing->setEndPoint(at);
+            m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+        }
+        break;
+    case UIGestureRecognizerState::Ended:
+        if (m_drawing)
+            m_drawing->setEndPoint(at);
+        m_drawing.reset();
+        setWallDrawing(false);
+        for (const auto& wall : m_walls)
+            wall->setUserInteractionEnabled(true);
+        break;
+    default: break;
+    }
 }
 
 double JVRCTVisionMapContentView::mapZoomScale() const
@@ -191,11 +252,18 @@ Value JVRCTVisionMapContentView::userInfo() const
             if (zone->type() == m_mapState)
                 if (Value p = zonePoints(*zone); !p.isNil())
                     data.append(p);
+    if (m_mapState == 4)
+        for (const auto& wall : m_walls) {
+            CGPoint a = mapPointReScaleWithPoint(wall->startPoint()), b = mapPointReScaleWithPoint(wall->endPoint());
+            if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))
+                data.append(Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) }));
+        }
     return Value::dict({ { "type", m_mapState }, { "data", data } });
 }
 
 void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
 {
+    setWallDrawing(false);
     if (m_mainMap)
         setSweeperViewEnabled();
 }
@@ -208,6 +276,12 @@ void JVRCTVisionMapContentView::setSweeperViewEnabled()
 
 void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
 {
+    if (type == 4 && m_mainMap && m_editMap) {
+        setWallDrawing(true);
+        for (const auto& wall : m_walls)
+            wall->setUserInteractionEnabled(false);
+        return;
+    }
     if ((type != 2 && type != 3) || !m_mainMap || !m_editMap || !canRendering())
         return;
     CGPoint robot = JVRCTConvertPointFromDic(m_currentPos), preset = JVRCTConvertPointFromDic(m_scale);

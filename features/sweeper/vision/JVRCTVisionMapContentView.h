@@ -17,10 +17,12 @@
 
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
+#include "features/sweeper/laser/JVRCTSweeperVWallView.h"
 #include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "features/sweeper/vision/JVRCTVisionBaseLayer.h"
 #include "platform/uikit/view/UIView.h"
 
+class UIGestureRecognizer;
 class UIScrollView;
 
 class JVRCTVisionMapContentView : public UIView, public JVRCTSweeperContentViewProtocol {
@@ -36,6 +38,7 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
     const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
+    const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
 
     std::string mapId() const override { return m_mapId; }
     void setMapId(const std::string& mapId) override { m_mapId = mapId; }
@@ -51,7 +54,8 @@ public:
     void updateMapStateAndEditInfo() override;
     void setSweeperViewEnabled() override;
     // 2 or 3: a zone of 40 screen points round the robot (or the preset
-    // zoom's point, or the middle) while editing the main map.
+    // zoom's point, or the middle) while editing the main map; 4: the next
+    // one-finger stroke draws a wall instead of moving the map.
     void setContentViewRectType(std::uint64_t type) override;
     std::function<void(const Value& list)> didEditZone;
 
@@ -78,6 +82,8 @@ public:
 
 private:
     void place(JVRCTSweeperMarkView& icon, const Value& pos);
+    void handleWallStroke(UIGestureRecognizer& pan);
+    void setWallDrawing(bool on);
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
 
     std::shared_ptr<JVRCTVisionBaseLayer> m_history { std::make_shared<JVRCTVisionBaseLayer>(JVRCTVisionBaseLayer::Kind::Outline) };
@@ -88,6 +94,10 @@ private:
     std::shared_ptr<JVRCTSweeperMarkView> m_marker;
     std::shared_ptr<JVRCTSweeperMarkView> m_pile;
     std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
+    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
+    std::shared_ptr<UIGestureRecognizer> m_wallPan;
+    std::shared_ptr<UIGestureRecognizer> m_doubleTap;
+    std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::weak_ptr<UIScrollView> m_scroll;
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };

@@ -235,3 +235,30 @@ TEST_F(VisionMapFixture, ZonesAddedWhileEditingReadBackInCells)
 }
 
 } // namespace visionmap
+
+namespace visionmap {
+
+TEST_F(VisionMapFixture, AWallDrawnWithOneFingerReadsBackInCells)
+{
+    showRoom();
+    content()->setEditMap(true);
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    EXPECT_FALSE(map->isScrollEnabled()) << "the stroke draws instead of moving the map";
+    CGPoint from = cellOnScreen(2, 2), to = cellOnScreen(12, 2);
+    ASSERT_TRUE(UITestDriver::drag(from, to, 10, 0.3));
+    ASSERT_EQ(content()->walls().size(), 1u);
+    EXPECT_TRUE(map->isScrollEnabled()) << "one stroke, one wall";
+    Value info = content()->userInfo();
+    ASSERT_EQ(info["data"].count(), 1u);
+    EXPECT_NEAR(info["data"][0][0]["x"].doubleValue(), 2, 0.05) << "from where the finger came down";
+    EXPECT_NEAR(info["data"][0][1]["x"].doubleValue(), 12, 0.05);
+    EXPECT_NEAR(info["data"][0][1]["y"].doubleValue(), 2, 0.05);
+    // A second drag moves the map again and draws nothing.
+    ASSERT_TRUE(UITestDriver::drag(cellOnScreen(5, 8), cellOnScreen(9, 8), 6, 0.2));
+    EXPECT_EQ(content()->walls().size(), 1u);
+    content()->setMapState(0);
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
+}
+
+} // namespace visionmap
