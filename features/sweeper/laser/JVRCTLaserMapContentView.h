@@ -87,6 +87,9 @@ public:
     // Room split lines, drawn by one-finger strokes in map state 5; they go
     // when the state changes.
     const std::vector<std::shared_ptr<JVRCTLaserSplitLineView>>& splitLines() const { return m_splitLines; }
+    // The one appointment pin (map state 1), from an area record of type 1;
+    // it drops onto its point from above the map.
+    const std::shared_ptr<JVRCTSweeperMarkView>& appointPin() const { return m_appoint; }
 
     // The scroll view that zooms this view (held weakly).
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
@@ -121,6 +124,7 @@ private:
     bool refreshAreaView(JVRCTSweeperAreaInfo& info);
     bool refreshZone(JVRCTSweeperAreaInfo& info);
     bool refreshWall(JVRCTSweeperAreaInfo& info);
+    bool refreshAppoint(JVRCTSweeperAreaInfo& info);
     void watchZone(JVRCTSweeperCropView& zone);
     Value zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const;
     Value wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const;
@@ -137,6 +141,8 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
+    std::shared_ptr<JVRCTSweeperMarkView> m_appoint;
+    std::string m_appointId;
     CGPoint m_splitFrom;
     std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
     std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;

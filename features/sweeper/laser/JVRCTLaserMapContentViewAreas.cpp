@@ -87,6 +87,11 @@ bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
         m_areaViewMapping.erase(id);
         if (!view)
             continue;
+        if (view == m_appoint) {
+            m_appoint->setHidden(true);
+            m_appointId.clear();
+            continue;
+        }
         view->removeFromSuperview();
         zonesGone |= std::erase_if(m_zones, [&](const auto& z) { return z.get() == view.get(); }) > 0;
         wallsGone |= std::erase_if(m_walls, [&](const auto& w) { return w.get() == view.get(); }) > 0;
@@ -106,7 +111,37 @@ bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
         return refreshZone(info);
     if (info.type == JVRCTSweeperAreaInfo::VirtualWall)
         return refreshWall(info);
+    if (info.type == JVRCTSweeperAreaInfo::Appoint)
+        return refreshAppoint(info);
     return false;
+}
+
+bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
+{
+    if (!m_appoint) {
+        m_appoint = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
+        m_appoint->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0xF5A623));
+        m_appoint->setAccessibilityIdentifier("sweeper_appoint");
+        addSubview(m_appoint);
+    }
+    // One pin: a new record takes it over.
+    if (!m_appointId.empty() && m_appointId != info.areaId) {
+        m_areaInfoMapping.erase(m_appointId);
+        m_areaViewMapping.erase(m_appointId);
+    }
+    m_appointId = info.areaId;
+    m_areaViewMapping[info.areaId] = m_appoint;
+    const Value& first = info.points[0];
+    CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    m_appoint->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
+                                                              : CGAffineTransform {},
+        k.width, true);
+    m_appoint->setHidden(false);
+    m_appoint->setCenter({ at.x, -10 });
+    auto pin = m_appoint;
+    UIView::animateWithDuration_animations(0.25, [pin, at] { pin->setCenter(at); });
+    return true;
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)

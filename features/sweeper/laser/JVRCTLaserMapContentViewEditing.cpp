@@ -6,6 +6,7 @@
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+constexpr std::uint64_t kAppoint = 1;
 constexpr std::uint64_t kSweepRegion = 2;
 constexpr std::uint64_t kVirtualArea = 3;
 constexpr std::uint64_t kVirtualWall = 4;
@@ -47,6 +49,11 @@ Value JVRCTLaserMapContentView::wallPoints(const JVRCTSweeperVWallView& wall) co
 Value JVRCTLaserMapContentView::userInfo() const
 {
     Value data = Value::array({});
+    if (m_mapState == kAppoint && m_appoint && !m_appoint->isHidden()) {
+        Value p = JVRCTPointDictionary(mapPointReScaleWithPoint(m_appoint->center()));
+        bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+        data.append(typed ? Value::dict({ { "id", m_appointId }, { "points", p } }) : p);
+    }
     if (m_mapState == kVirtualArea)
         for (const auto& zone : m_zones)
             if (zone->type() != kVirtualArea)

@@ -255,3 +255,35 @@ TEST_F(LaserAreasFixture, SplitLinesFollowTheStrokeAndGoWhenTheStateLeavesSplitt
 }
 
 } // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, OneAppointmentPinDropsOntoItsPoint)
+{
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"a1","type":1,"points":[{"x":10,"y":10}]})")));
+    auto pin = content()->appointPin();
+    ASSERT_TRUE(pin);
+    EXPECT_FALSE(pin->isHidden());
+    EXPECT_NEAR(pin->layer()->presentationState().position.y, -10, 1e-6) << "it starts above the map";
+    clock->advance(0.125);
+    double halfway = pin->layer()->presentationState().position.y;
+    EXPECT_GT(halfway, -10);
+    EXPECT_LT(halfway, view(10, 10).y) << "and falls for a quarter second";
+    clock->advance(0.2);
+    EXPECT_NEAR(pin->layer()->presentationState().position.y, view(10, 10).y, 1e-6);
+    EXPECT_EQ(pin->center(), view(10, 10));
+    content()->setMapState(1);
+    EXPECT_EQ(JVRCTConvertPointFromDic(content()->userInfo()["data"][0]), (CGPoint { 110, 85 }));
+    // A second record takes the one pin over.
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"a2","type":1,"points":[{"x":-20,"y":5}]})")));
+    clock->advance(0.3);
+    EXPECT_EQ(content()->appointPin(), pin);
+    EXPECT_EQ(pin->center(), view(-20, 5));
+    EXPECT_EQ(content()->areaInfoMapping().count("a1"), 0u);
+    EXPECT_EQ(content()->userInfo()["data"].count(), 1u);
+    EXPECT_TRUE(content()->removeAreaListWithJSON(json(R"(["a2"])")) || pin->isHidden());
+    EXPECT_TRUE(pin->isHidden());
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
+}
+
+} // namespace laserareas
