@@ -77,6 +77,12 @@ public:
     bool removeAreaListWithJSON(const Value& ids) override;
     Value getMapPointsInfo() const override { return userInfo(); }
     const std::map<std::string, JVRCTSweeperAreaInfo>& areaInfoMapping() const { return m_areaInfoMapping; }
+    // A panel's own list of one kind (1 pins, 2 cleaning zones, 3 no-go
+    // zones, 4 walls; points from the map's origin) replaces the shapes an
+    // earlier list of that kind drew. Ignored while maps are typed.
+    void setAreaList(std::uint64_t type, const Value& list);
+    // The fill of a kind's shapes that bring none of their own.
+    void setAreaColor(std::uint64_t type, const Value& color);
     std::shared_ptr<UIView> areaViewWithId(const std::string& areaId) const;
     // Each report: a list holding the edited shape's points, or empty when
     // one was removed.
@@ -143,6 +149,7 @@ private:
     std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
     std::shared_ptr<JVRCTSweeperMarkView> m_appoint;
     std::string m_appointId;
+    std::map<std::uint64_t, std::string> m_areaColors;
     CGPoint m_splitFrom;
     std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
     std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;

@@ -103,6 +103,40 @@ bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
     return zonesGone || wallsGone;
 }
 
+void JVRCTLaserMapContentView::setAreaList(std::uint64_t type, const Value& list)
+{
+    if (JVRCTSweeperMapStateManager::sharedManager().hasTypeMap() || type < 1 || type > 4)
+        return;
+    std::string prefix = "list:" + std::to_string(type) + ":";
+    Value ids = Value::array({});
+    for (const auto& [id, view] : m_areaViewMapping)
+        if (id.starts_with(prefix))
+            ids.append(id);
+    removeAreaListWithJSON(ids);
+    if (!list.isArray())
+        return;
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        Value points = type == JVRCTSweeperAreaInfo::Appoint ? Value::array({ list[i] }) : list[i];
+        JVRCTSweeperAreaInfo info;
+        info.areaId = prefix + std::to_string(i);
+        info.type = type;
+        info.points = points;
+        info.customize = true;
+        if (refreshAreaView(info))
+            m_areaInfoMapping[info.areaId] = info;
+        if (type == JVRCTSweeperAreaInfo::Appoint)
+            break;
+    }
+}
+
+void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& color)
+{
+    if (color.isString())
+        m_areaColors[type] = color.stringValue();
+    else
+        m_areaColors.erase(type);
+}
+
 bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
 {
     if (!canRendering())
@@ -163,6 +197,9 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
         return false;
     if (!info.box)
         info.box = JVRCTSweeperAreaBox { std::nullopt, std::string("#FFFFFF") };
+    if (auto setting = m_areaColors.find(info.type); setting != m_areaColors.end() && !setting->second.empty()
+        && (!info.box->bgColor || info.box->bgColor->empty()))
+        info.box->bgColor = setting->second;
     if (!info.box->bgColor || info.box->bgColor->empty())
         info.box->bgColor = info.type == JVRCTSweeperAreaInfo::SweepRegion ? kSweepRegionColor : kVirtualColor;
     auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(areaViewWithId(info.areaId));
@@ -204,8 +241,12 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
     }
     if (info.origin.x == 0 && info.origin.y == 0)
         return false;
-    if (!info.line)
-        info.line = JVRCTSweeperAreaLine { std::string(kVirtualColor), 2 };
+    if (!info.line) {
+        auto setting = m_areaColors.find(info.type);
+        info.line = JVRCTSweeperAreaLine {
+            setting != m_areaColors.end() && !setting->second.empty() ? setting->second : std::string(kVirtualColor), 2
+        };
+    }
     if (!info.line->bgColor || info.line->bgColor->empty())
         info.line->bgColor = kVirtualColor;
     auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));

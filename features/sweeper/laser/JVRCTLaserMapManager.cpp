@@ -32,6 +32,19 @@ public:
         exportProperty("pileIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setPileIcon(x); });
         exportProperty("scale", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setScaleProperty(x); });
         exportProperty("edit", "BOOL", [map](UIView& v, const Value& x) { map(v).setEdit(x.boolValue()); });
+        exportProperty("appointData", "NSArray", [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(1, x); });
+        exportProperty("sweepRegionData", "NSArray",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(2, x); });
+        exportProperty("virtualAreaData", "NSArray",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(3, x); });
+        exportProperty("virtualWallData", "NSArray",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(4, x); });
+        exportProperty("sweepRegionColor", "NSString",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(2, x); });
+        exportProperty("virtualAreaColor", "NSString",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(3, x); });
+        exportProperty("virtualWallColor", "NSString",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(4, x); });
         exportProperty("hasTypeMap", "BOOL", [map](UIView& v, const Value& x) { map(v).setHasTypeMap(x.boolValue()); });
         exportEvent("onLaserMapPoints");
         exportEvent("onMapId");

@@ -287,3 +287,29 @@ TEST_F(LaserAreasFixture, OneAppointmentPinDropsOntoItsPoint)
 }
 
 } // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, APanelsOwnListsReplaceTheShapesOfTheirKind)
+{
+    content()->setAreaColor(3, "#80FF0000");
+    Value two = json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}],
+                          [{"x":-60,"y":-30},{"x":-20,"y":-30},{"x":-20,"y":0},{"x":-60,"y":0}],
+                          [{"x":1,"y":1},{"x":2,"y":2}]])");
+    content()->setAreaList(3, two);
+    ASSERT_EQ(content()->zones().size(), 2u) << "a list of three corners is no zone";
+    EXPECT_EQ(content()->zones()[0]->layer()->borderColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    content()->setAreaList(4, json(R"([[{"x":0,"y":-50},{"x":0,"y":50}]])"));
+    EXPECT_EQ(content()->walls().size(), 1u);
+    content()->setAreaList(3, json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}]])"));
+    EXPECT_EQ(content()->zones().size(), 1u) << "the new list replaces the old";
+    EXPECT_EQ(content()->walls().size(), 1u) << "other kinds stay";
+    content()->setAreaList(3, Value());
+    EXPECT_TRUE(content()->zones().empty());
+    // While maps are typed, the records are the panel's only road.
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
+    content()->setAreaList(3, two);
+    EXPECT_TRUE(content()->zones().empty());
+}
+
+} // namespace laserareas
