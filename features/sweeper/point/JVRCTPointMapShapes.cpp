@@ -129,6 +129,7 @@ std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPoin
     if (contours.size() != hierarchy.size() || contours.size() != areas.size() || contours.size() < 2)
         return nullptr;
     // Holes sit at odd depths of the tree; islands inside them at even ones.
+    // A hole with an island in it is a room, not a gap.
     auto depthOf = [&](std::size_t i) {
         int depth = 0;
         for (int p = hierarchy[i][3]; p >= 0 && std::size_t(p) < hierarchy.size() && depth <= int(hierarchy.size());
@@ -140,7 +141,7 @@ std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPoin
     auto path = UIBezierPath::bezierPath();
     std::size_t count = 0;
     for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (depthOf(i) % 2 == 0 || contours[i].empty())
+        if (depthOf(i) % 2 == 0 || hierarchy[i][2] != -1 || contours[i].empty())
             continue;
         if (limit < std::trunc(double(areas[i])))
             continue;

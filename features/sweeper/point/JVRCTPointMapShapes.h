@@ -11,8 +11,9 @@
 // Data cells are drawn in their own colours (one path per colour, in
 // first-appearance order); cells of the barrier colour in the barrier's.
 // The outline is every cell edge no neighbour shares. Small enclosed gaps
-// of the map (holes of the one-pixel-per-cell bitmap whose area is at most
-// twice limitPointNum) are filled from cell centre to cell centre.
+// of the map (holes of the one-pixel-per-cell bitmap with no island in them
+// and an area of at most twice limitPointNum) are filled from cell centre
+// to cell centre.
 //
 // Thread-safety: values; build runs on any thread.
 

@@ -196,6 +196,31 @@ TEST(PointMapShapes, SmallGapsAreFilledFromCellCentreToCellCentre)
     EXPECT_FALSE(JVRCTPointMapShapes::build(cells, s).supplyPath) << "no fill colour, no gap fill";
 }
 
+TEST(PointMapShapes, AGapWithAnIslandInItIsNoGap)
+{
+    // A 7 × 7 block with a 3 × 3 hole; then the same with a cell in the hole's middle.
+    auto block = [](bool island) {
+        Value list = Value::array({});
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x) {
+                bool hole = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+                if (!hole || (island && x == 3 && y == 3))
+                    list.append(cell(x, y, "#FFE2E8F0"));
+            }
+        return list;
+    };
+    auto s = settings();
+    s.pointColor = "";
+    s.limitPointNum = 50;
+    for (bool island : { false, true }) {
+        JVRCTPointMapCells cells;
+        cells.parse(block(island));
+        auto shapes = JVRCTPointMapShapes::build(cells, s);
+        ASSERT_TRUE(shapes.supplyPath) << island;
+        EXPECT_EQ(shapes.supplyRects, island ? 0u : 1u) << island;
+    }
+}
+
 TEST(PointMapShapes, AMapWithoutHolesOrTooDarkGivesNoGapFill)
 {
     auto s = settings();
