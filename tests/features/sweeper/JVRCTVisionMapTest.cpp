@@ -262,3 +262,28 @@ TEST_F(VisionMapFixture, AWallDrawnWithOneFingerReadsBackInCells)
 }
 
 } // namespace visionmap
+
+namespace visionmap {
+
+TEST_F(VisionMapFixture, IconsStayOnTheirCellsWhateverSizeThePanelNames)
+{
+    // The panel names a size other than the view's: cells and icons still meet.
+    auto other = std::make_shared<JVRCTVisionMap>();
+    other->setWidthProperty(100);
+    other->setHeightProperty(50);
+    other->setFrame({ 0, 0, 240, 160 });
+    window->addSubview(other);
+    other->layoutIfNeeded();
+    other->setRadius(3);
+    other->setPathWidth(2);
+    other->setPathData(entries({ { 1, 1 }, { 7, 5 } }));
+    auto c = other->contentView();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return c->pathLayer()->buildsInFlight() == 0; }));
+    CGPoint inLayer { 3 + 6 * 7, 3 + 6 * 5 };
+    CGRect layerFrame = c->pathLayer()->frame();
+    EXPECT_EQ(layerFrame.origin, (CGPoint { 240, 160 })) << "the layers sit at the view's own size";
+    EXPECT_EQ(c->markerImage()->center(), (CGPoint { layerFrame.origin.x + inLayer.x, layerFrame.origin.y + inLayer.y }));
+    other->removeFromSuperview();
+}
+
+} // namespace visionmap
