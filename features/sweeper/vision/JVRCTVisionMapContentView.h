@@ -50,7 +50,8 @@ public:
     void setMainMap(bool main) override { m_mainMap = main; }
     // {"type": state, "data": the zones of that state, corners in cells}.
     Value userInfo() const override;
-    Value getMapPointsInfo() const override { return userInfo(); }
+    // Vision maps keep no area records: the type-map module reads the state only.
+    Value getMapPointsInfo() const override { return Value(); }
     void updateMapStateAndEditInfo() override;
     void setSweeperViewEnabled() override;
     // 2 or 3: a zone of 40 screen points round the robot (or the preset

@@ -161,3 +161,31 @@ TEST_F(VisionModule, AZoneAddedOnTheCurrentMapReadsBackInCells)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VisionModule, TheTypeMapModuleReadsAVisionMapsStateButNoAreas)
+{
+    auto map = std::make_shared<JVRCTVisionMap>();
+    map->setWidthProperty(240);
+    map->setHeightProperty(160);
+    map->setFrame({ 0, 0, 240, 160 });
+    map->layoutIfNeeded();
+    map->setRadius(4);
+    map->setEdit(true);
+    map->contentView()->setMapState(3);
+    map->contentView()->setContentViewRectType(3);
+    ASSERT_EQ(map->contentView()->zones().size(), 1u);
+    open("robot1");
+    run("var T = NativeModules.JVRCTTypeMapManager; var id = '" + map->contentView()->mapId() + R"(';
+        T.getMapPointsInfo(id, rec('info'));
+        T.addArea(id, '{"id":"z1","type":3,"points":[]}', rec('added'), rec('addError'));
+    )");
+    settle();
+    EXPECT_EQ(takeLog(), Value::array({
+        row({ "info", Value::dict({ { "type", 3 }, { "data", Value::array({}) } }) }),
+        row({ "addError", err(1501, "native view is nil") }),
+    }));
+}
+
+} // namespace
