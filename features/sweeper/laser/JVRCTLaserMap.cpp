@@ -2,45 +2,16 @@
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "platform/foundation/Dispatch.h"
 
 JV_REGISTER_CLASS(JVRCTLaserMap);
 
-// The map's own scroll delegate, kept by the map and pointing back weakly.
-class JVRCTLaserMap::Delegate : public UIScrollViewDelegate {
-public:
-    explicit Delegate(JVRCTLaserMap* map) : m_map(map) { }
-    void detach() { m_map = nullptr; }
-    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override
-    {
-        return m_map ? m_map->contentView() : nullptr;
-    }
-    void scrollViewDidZoom(UIScrollView& scroll) override
-    {
-        if (m_map)
-            m_map->contentView()->refresh(scroll.zoomScale());
-    }
-    // No glide: the offset stays where the finger left it.
-    void scrollViewWillEndDragging_withVelocity_targetContentOffset(UIScrollView& scroll, CGPoint,
-        CGPoint& target) override
-    {
-        target = scroll.contentOffset();
-    }
-
-private:
-    JVRCTLaserMap* m_map;
-};
-
-JVRCTLaserMap::JVRCTLaserMap() : m_delegate(std::make_shared<Delegate>(this))
+JVRCTLaserMap::JVRCTLaserMap() : m_delegate(std::make_shared<JVRCTSweeperMapScroll>())
 {
-    setBackgroundColor(UIColor::clearColor());
-    setMinimumZoomScale(1.0);
-    setMaximumZoomScale(4.0);
-    setShowsVerticalScrollIndicator(false);
-    setShowsHorizontalScrollIndicator(false);
-    setScrollsToTop(false);
-    setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
-    setDelegate(m_delegate);
+    m_delegate->zoomingView = [this] { return contentView(); };
+    m_delegate->didZoom = [this](double zoom) { contentView()->refresh(zoom); };
+    JVRCTSweeperMapScroll::setUp(*this, 1.0, m_delegate);
 }
 
 JVRCTLaserMap::~JVRCTLaserMap()
@@ -100,6 +71,16 @@ void JVRCTLaserMap::layoutSubviews()
     setContentSize({ 3 * size.width, 3 * size.height });
     setContentOffset({ size.width, size.height });
     content->renderingLaserMap();
+    if (!m_toldMapId && onMapId && size.width > 0 && size.height > 0) {
+        m_toldMapId = true;
+        onMapId(content->mapId());
+    }
+}
+
+void JVRCTLaserMap::setHasTypeMap(bool on)
+{
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(on);
+    contentView()->updateMapStateAndEditInfo();
 }
 
 void JVRCTLaserMap::setMapData(const Value& dictionary)

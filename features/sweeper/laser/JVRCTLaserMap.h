@@ -38,6 +38,10 @@ public:
     void setEdit(bool edit) { contentView()->setEditMap(edit); }
     // {"type": map state, "data": the reported list}, for the panel.
     std::function<void(const Value& body)> onLaserMapPoints;
+    // The map's id, told once the map has a size, for panels that address
+    // it through the type-map module.
+    std::function<void(const std::string& mapId)> onMapId;
+    void setHasTypeMap(bool on);
     // The map scale a map of this many pixels across gets: never enlarged.
     static double mapScaleFor(double mapWidth, double viewWidth);
 
@@ -47,16 +51,16 @@ public:
     void laserMapContentViewDidRendering();
 
 private:
-    class Delegate;
     Value currentPos() const;
 
     std::shared_ptr<JVRCTLaserMapContentView> m_content;
-    std::shared_ptr<Delegate> m_delegate;
+    std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;
     double m_width { 0 };
     Value m_markerIcon;
     Value m_pilePosition;
     Value m_pileIcon;
     Value m_scale;
     bool m_scaleFlag { false };
+    bool m_toldMapId { false };
     CGSize m_laidOut;
 };

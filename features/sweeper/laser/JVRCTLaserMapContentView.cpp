@@ -176,6 +176,8 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     CGAffineTransform t = inverseZoom();
     m_marker->setZoomTransform(t, zoomScale, true);
     m_pile->setZoomTransform(t, zoomScale, false);
+    if (m_appoint)
+        m_appoint->setZoomTransform(t, zoomScale, true);
     m_pathLayer->setZoomScale(zoomScale);
     for (const auto& zone : m_zones)
         zone->setZoomScale(zoomScale);

@@ -15,7 +15,7 @@
 //   content->mapLayer()->setMapModel(model, scale);
 //   content->renderingLaserMap();        // didRendering follows on main
 //
-// Editing (map state 3 no-go zones, 4 virtual walls, while the panel
+// Editing (map state 3 no-go zones, 4 virtual walls, 5 split lines, while the panel
 // allows editing): setContentViewRectType(3) adds a zone of 120 × 120
 // screen points at the screen's middle (each further one 8 points lower
 // and to the right); setContentViewRectType(4) arms the next one-finger
@@ -26,15 +26,18 @@
 // Thread-safety: main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "features/sweeper/laser/JVRCTLaserAppointLayer.h"
 #include "features/sweeper/laser/JVRCTLaserMapLayer.h"
 #include "features/sweeper/laser/JVRCTLaserPathLayer.h"
+#include "features/sweeper/laser/JVRCTLaserSplitLineView.h"
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 #include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
 #include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -56,7 +59,7 @@ public:
     std::string mapId() const override { return m_mapId; }
     void setMapId(const std::string& mapId) override { m_mapId = mapId; }
     std::uint64_t mapState() const override { return m_mapState; }
-    void setMapState(std::uint64_t state) override { m_mapState = state; }
+    void setMapState(std::uint64_t state) override;
     bool editMap() const override { return m_editMap; }
     void setEditMap(bool edit) override { m_editMap = edit; }
     bool mainMap() const override { return m_mainMap; }
@@ -65,12 +68,34 @@ public:
     void updateMapStateAndEditInfo() override;
     void setSweeperViewEnabled() override;
     void setContentViewRectType(std::uint64_t type) override;
+    // Area records by id (panels that address the map by its id): zones
+    // and walls drawn from their points, changed by a deep merge that keeps
+    // their drawn geometry, and removed with their views.
+    bool answersAreaOperations() const override { return true; }
+    bool addAreaWithJSON(const Value& area) override;
+    bool updateAreaInfoWithJSON(const Value& changes) override;
+    bool removeAreaListWithJSON(const Value& ids) override;
+    Value getMapPointsInfo() const override { return userInfo(); }
+    const std::map<std::string, JVRCTSweeperAreaInfo>& areaInfoMapping() const { return m_areaInfoMapping; }
+    // A panel's own list of one kind (1 pins, 2 cleaning zones, 3 no-go
+    // zones, 4 walls; points from the map's origin) replaces the shapes an
+    // earlier list of that kind drew. Ignored while maps are typed.
+    void setAreaList(std::uint64_t type, const Value& list);
+    // The fill of a kind's shapes that bring none of their own.
+    void setAreaColor(std::uint64_t type, const Value& color);
+    std::shared_ptr<UIView> areaViewWithId(const std::string& areaId) const;
     // Each report: a list holding the edited shape's points, or empty when
     // one was removed.
     std::function<void(const Value& list)> didAddVAreaView;
     std::function<void(const Value& list)> didAddVWallView;
     const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
     const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
+    // Room split lines, drawn by one-finger strokes in map state 5; they go
+    // when the state changes.
+    const std::vector<std::shared_ptr<JVRCTLaserSplitLineView>>& splitLines() const { return m_splitLines; }
+    // The one appointment pin (map state 1), from an area record of type 1;
+    // it drops onto its point from above the map.
+    const std::shared_ptr<JVRCTSweeperMarkView>& appointPin() const { return m_appoint; }
 
     // The scroll view that zooms this view (held weakly).
     void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
@@ -98,8 +123,17 @@ private:
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
     Value wallPoints(const JVRCTSweeperVWallView& wall) const;
     void handleWallStroke(UIPanGestureRecognizer& pan);
+    void handleSplitStroke(UIPanGestureRecognizer& pan);
+    void refreshSplitting();
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
+    bool refreshAreaView(JVRCTSweeperAreaInfo& info);
+    bool refreshZone(JVRCTSweeperAreaInfo& info);
+    bool refreshWall(JVRCTSweeperAreaInfo& info);
+    bool refreshAppoint(JVRCTSweeperAreaInfo& info);
+    void watchZone(JVRCTSweeperCropView& zone);
+    Value zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const;
+    Value wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const;
 
     std::shared_ptr<JVRCTLaserMapLayer> m_mapLayer { JVRCTLaserMapLayer::mapLayer() };
     std::shared_ptr<CALayer> m_originLayer { CALayer::layer() };
@@ -112,6 +146,13 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
+    std::vector<std::shared_ptr<JVRCTLaserSplitLineView>> m_splitLines;
+    std::shared_ptr<JVRCTSweeperMarkView> m_appoint;
+    std::string m_appointId;
+    std::map<std::uint64_t, std::string> m_areaColors;
+    CGPoint m_splitFrom;
+    std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
+    std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;
     std::string m_mapId;
     std::uint64_t m_mapState { 0 };
     std::uint64_t m_zonesAdded { 0 };

@@ -6,6 +6,7 @@
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -13,8 +14,11 @@
 
 namespace {
 
+constexpr std::uint64_t kAppoint = 1;
+constexpr std::uint64_t kSweepRegion = 2;
 constexpr std::uint64_t kVirtualArea = 3;
 constexpr std::uint64_t kVirtualWall = 4;
+constexpr std::uint64_t kSplitLine = 5;
 constexpr double kNewZoneSide = 120;
 constexpr double kStagger = 8;
 
@@ -45,14 +49,32 @@ Value JVRCTLaserMapContentView::wallPoints(const JVRCTSweeperVWallView& wall) co
 Value JVRCTLaserMapContentView::userInfo() const
 {
     Value data = Value::array({});
+    if (m_mapState == kAppoint && m_appoint && !m_appoint->isHidden()) {
+        Value p = JVRCTPointDictionary(mapPointReScaleWithPoint(m_appoint->center()));
+        bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+        data.append(typed ? Value::dict({ { "id", m_appointId }, { "points", p } }) : p);
+    }
     if (m_mapState == kVirtualArea)
         for (const auto& zone : m_zones)
-            if (Value p = zonePoints(*zone); !p.isNil())
-                data.append(p);
+            if (zone->type() != kVirtualArea)
+                continue;
+            else if (Value p = zonePoints(*zone); !p.isNil())
+                data.append(zoneElement(*zone, p));
+    if (m_mapState == kSweepRegion)
+        for (const auto& zone : m_zones)
+            if (zone->type() == kSweepRegion)
+                if (Value p = zonePoints(*zone); !p.isNil())
+                    data.append(zoneElement(*zone, p));
+    if (m_mapState == kSplitLine)
+        for (const auto& line : m_splitLines) {
+            CGPoint a = mapPointReScaleWithPoint(line->startPoint()), b = mapPointReScaleWithPoint(line->endPoint());
+            if (finite(a) && finite(b))
+                data.append(Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) }));
+        }
     if (m_mapState == kVirtualWall)
         for (const auto& wall : m_walls)
             if (Value p = wallPoints(*wall); !p.isNil())
-                data.append(p);
+                data.append(wallElement(*wall, p));
     return Value::dict({ { "type", m_mapState }, { "data", data } });
 }
 
@@ -61,14 +83,35 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     if (!canRendering())
         return;
     m_zonesAdded = 0;
+    refreshSplitting();
     setSweeperViewEnabled();
+}
+
+void JVRCTLaserMapContentView::setMapState(std::uint64_t state)
+{
+    m_mapState = state;
+    refreshSplitting();
+}
+
+void JVRCTLaserMapContentView::refreshSplitting()
+{
+    // Split lines belong to the splitting they were drawn for.
+    if (m_mapState != kSplitLine) {
+        for (const auto& line : m_splitLines)
+            line->removeFromSuperview();
+        m_splitLines.clear();
+    }
+    bool splitting = m_mapState == kSplitLine && m_editMap && m_mainMap;
+    m_wallPan->setEnabled(splitting);
+    if (auto scroll = m_scroll.lock())
+        scroll->setScrollEnabled(!splitting);
 }
 
 void JVRCTLaserMapContentView::setSweeperViewEnabled()
 {
     bool editing = m_editMap && m_mainMap;
     for (const auto& zone : m_zones)
-        zone->setUserInteractionEnabled(editing && m_mapState == kVirtualArea);
+        zone->setUserInteractionEnabled(editing && m_mapState == zone->type());
     for (const auto& wall : m_walls)
         wall->setUserInteractionEnabled(editing && m_mapState == kVirtualWall);
 }
@@ -96,18 +139,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     auto zone = std::make_shared<JVRCTSweeperCropView>(
         CGRect { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height }, type);
     zone->setZoomScale(k.width > 0 ? k.width : 1);
-    auto weak = weakFromThis<JVRCTLaserMapContentView>();
-    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
-        auto self = weak.lock();
-        if (!self || !self->didAddVAreaView)
-            return;
-        if (Value points = self->zonePoints(edited); !points.isNil())
-            self->didAddVAreaView(Value::array({ points }));
-    };
-    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
-        if (auto self = weak.lock())
-            self->removeZone(closed);
-    };
+    watchZone(*zone);
     m_zones.push_back(zone);
     addSubview(zone);
     if (didAddVAreaView)
@@ -115,8 +147,28 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
             didAddVAreaView(Value::array({ points }));
 }
 
+void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
+{
+    auto weak = weakFromThis<JVRCTLaserMapContentView>();
+    zone.didEndEditing = [weak](JVRCTSweeperCropView& edited) {
+        auto self = weak.lock();
+        if (!self || !self->didAddVAreaView)
+            return;
+        if (Value points = self->zonePoints(edited); !points.isNil())
+            self->didAddVAreaView(Value::array({ points }));
+    };
+    zone.didClose = [weak](JVRCTSweeperCropView& closed) {
+        if (auto self = weak.lock())
+            self->removeZone(closed);
+    };
+}
+
 void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
+    if (!zone.areaId().empty()) {
+        m_areaInfoMapping.erase(zone.areaId());
+        m_areaViewMapping.erase(zone.areaId());
+    }
     std::erase_if(m_zones, [&](const auto& z) { return z.get() == &zone; });
     if (m_zonesAdded > 0)
         --m_zonesAdded;
@@ -126,13 +178,42 @@ void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 
 void JVRCTLaserMapContentView::removeWall(JVRCTSweeperVWallView& wall)
 {
+    if (!wall.areaId().empty()) {
+        m_areaInfoMapping.erase(wall.areaId());
+        m_areaViewMapping.erase(wall.areaId());
+    }
     std::erase_if(m_walls, [&](const auto& w) { return w.get() == &wall; });
     if (didAddVWallView)
         didAddVWallView(Value::array({}));
 }
 
+void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
+{
+    CGPoint at = pan.locationInView(this);
+    if (pan.state() == UIGestureRecognizerState::Began) {
+        // From where the finger came down, not where the pan was recognised.
+        CGPoint moved = pan.translationInView(this);
+        m_splitFrom = { at.x - moved.x, at.y - moved.y };
+        auto line = std::make_shared<JVRCTLaserSplitLineView>(m_splitFrom);
+        line->setLineWidth(2);
+        m_splitLines.push_back(line);
+        addSubview(line);
+    }
+    if (m_splitLines.empty())
+        return;
+    auto& line = m_splitLines.back();
+    if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed
+        || pan.state() == UIGestureRecognizerState::Ended) {
+        line->setWidth(jvrct_CGPointGetDistance(m_splitFrom, at));
+        line->setAngle(std::atan2(at.y - m_splitFrom.y, at.x - m_splitFrom.x));
+        line->setZoomScale(mapZoomScale());
+    }
+}
+
 void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
 {
+    if (m_mainMap && m_editMap && m_mapState == kSplitLine)
+        return handleSplitStroke(pan);
     if (!m_mainMap || !m_editMap || m_mapState != kVirtualWall)
         return;
     CGPoint at = pan.locationInView(this);

@@ -32,7 +32,22 @@ public:
         exportProperty("pileIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setPileIcon(x); });
         exportProperty("scale", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setScaleProperty(x); });
         exportProperty("edit", "BOOL", [map](UIView& v, const Value& x) { map(v).setEdit(x.boolValue()); });
+        exportProperty("appointData", "NSArray", [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(1, x); });
+        exportProperty("sweepRegionData", "NSArray",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(2, x); });
+        exportProperty("virtualAreaData", "NSArray",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(3, x); });
+        exportProperty("virtualWallData", "NSArray",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaList(4, x); });
+        exportProperty("sweepRegionColor", "NSString",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(2, x); });
+        exportProperty("virtualAreaColor", "NSString",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(3, x); });
+        exportProperty("virtualWallColor", "NSString",
+            [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(4, x); });
+        exportProperty("hasTypeMap", "BOOL", [map](UIView& v, const Value& x) { map(v).setHasTypeMap(x.boolValue()); });
         exportEvent("onLaserMapPoints");
+        exportEvent("onMapId");
     }
     std::shared_ptr<UIView> view() override
     {
@@ -41,6 +56,10 @@ public:
         map->onLaserMapPoints = [weak](const Value& body) {
             if (auto view = weak.lock())
                 sendEvent(*view, "onLaserMapPoints", body);
+        };
+        map->onMapId = [weak](const std::string& mapId) {
+            if (auto view = weak.lock())
+                sendEvent(*view, "onMapId", Value::dict({ { "mapId", mapId } }));
         };
         return map;
     }

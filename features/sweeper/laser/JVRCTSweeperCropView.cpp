@@ -1,6 +1,7 @@
 #include "features/sweeper/laser/JVRCTSweeperCropView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
@@ -9,7 +10,11 @@
 JV_REGISTER_CLASS(JVRCTSweeperCropView);
 
 JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t type)
-    : UIView(frame), m_type(type), m_close(JVRCTMakeSweeperHandle("×", "sweeper_zone_close")), m_resize(JVRCTMakeSweeperHandle("⤡", "sweeper_zone_resize"))
+    : UIView(frame)
+    , m_type(type)
+    , m_rotate(JVRCTMakeSweeperHandle("⟳", "sweeper_zone_rotate"))
+    , m_close(JVRCTMakeSweeperHandle("×", "sweeper_zone_close"))
+    , m_resize(JVRCTMakeSweeperHandle("⤡", "sweeper_zone_resize"))
 {
     setAccessibilityIdentifier("sweeper_zone");
     setColor(UIColor::colorWithHex(0xE0533D));
@@ -56,6 +61,52 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             self->didClose(*self);
     });
     m_close->addGestureRecognizer(close);
+    auto turn = std::make_shared<UIPanGestureRecognizer>();
+    turn->setMaximumNumberOfTouches(1);
+    turn->addTarget([](UIGestureRecognizer& g) {
+        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view() ? g.view()->superview().get() : nullptr);
+        if (!self || !self->superview())
+            return;
+        CGPoint finger = g.locationInView(self->superview().get());
+        if (g.state() == UIGestureRecognizerState::Began) {
+            // From where the finger came down, not where the pan was recognised.
+            CGPoint moved = static_cast<UIPanGestureRecognizer&>(g).translationInView(self->superview().get());
+            self->m_turnFrom = { finger.x - moved.x, finger.y - moved.y };
+            self->m_turnStart = self->angle();
+        } else if (g.state() == UIGestureRecognizerState::Changed) {
+            self->setAngle(turnedAngle(self->center(), self->m_turnFrom, finger, self->m_turnStart));
+        } else if (g.state() == UIGestureRecognizerState::Ended && self->didEndEditing) {
+            self->didEndEditing(*self);
+        }
+    });
+    m_rotate->addGestureRecognizer(turn);
+    m_rotate->setHidden(true);
+    addSubview(m_rotate);
+}
+
+double JVRCTSweeperCropView::angle() const
+{
+    CGAffineTransform t = transform();
+    return std::atan2(t.b, t.a);
+}
+
+void JVRCTSweeperCropView::setAngle(double radians)
+{
+    if (std::isfinite(radians))
+        setTransform(CGAffineTransform::makeRotation(radians));
+}
+
+void JVRCTSweeperCropView::setRotateEnabled(bool on)
+{
+    m_rotate->setHidden(!on);
+    m_rotate->setUserInteractionEnabled(on);
+}
+
+double JVRCTSweeperCropView::turnedAngle(CGPoint center, CGPoint start, CGPoint finger, double startAngle)
+{
+    double from = std::atan2(start.y - center.y, start.x - center.x);
+    double to = std::atan2(finger.y - center.y, finger.x - center.x);
+    return startAngle + (double(float(to)) - from);
 }
 
 void JVRCTSweeperCropView::setColor(UIColorPtr color)
@@ -69,9 +120,12 @@ void JVRCTSweeperCropView::setColor(UIColorPtr color)
 
 std::vector<CGPoint> JVRCTSweeperCropView::corners() const
 {
-    CGRect f = frame();
-    return { { f.origin.x, f.origin.y }, { f.origin.x + f.size.width, f.origin.y },
-        { f.origin.x + f.size.width, f.origin.y + f.size.height }, { f.origin.x, f.origin.y + f.size.height } };
+    CGSize s = bounds().size;
+    CGPoint c = center();
+    double a = angle(), cs = std::cos(a), sn = std::sin(a);
+    auto at = [&](double x, double y) { return CGPoint { c.x + x * cs - y * sn, c.y + x * sn + y * cs }; };
+    double w = s.width / 2, h = s.height / 2;
+    return { at(-w, -h), at(w, -h), at(w, h), at(-w, h) };
 }
 
 void JVRCTSweeperCropView::setZoomScale(double zoom)
@@ -88,7 +142,9 @@ void JVRCTSweeperCropView::layoutSubviews()
     CGAffineTransform counter = CGAffineTransform::makeScale(1 / m_zoom, 1 / m_zoom);
     CGSize size = bounds().size;
     m_close->setTransform(counter);
-    m_close->setCenter({ 0, 0 });
+    m_close->setCenter({ size.width, 0 });
+    m_rotate->setTransform(counter);
+    m_rotate->setCenter({ 0, 0 });
     m_resize->setTransform(counter);
     m_resize->setCenter({ size.width, size.height });
 }
@@ -101,11 +157,17 @@ void JVRCTSweeperCropView::move(CGPoint by)
 
 void JVRCTSweeperCropView::resize(CGPoint by)
 {
-    CGRect f = frame();
+    // The finger's step in the zone's own turned axes; the top-left corner stays.
+    double a = angle(), cs = std::cos(a), sn = std::sin(a);
+    CGPoint local { by.x * cs + by.y * sn, -by.x * sn + by.y * cs };
+    CGPoint topLeft = corners()[0];
     double side = kMinimumSide / m_zoom;
-    f.size.width = std::max(side, f.size.width + by.x);
-    f.size.height = std::max(side, f.size.height + by.y);
-    setFrame(f);
+    CGSize s = bounds().size;
+    s.width = std::max(side, s.width + local.x);
+    s.height = std::max(side, s.height + local.y);
+    setBounds({ 0, 0, s.width, s.height });
+    double w = s.width / 2, h = s.height / 2;
+    setCenter({ topLeft.x + w * cs - h * sn, topLeft.y + w * sn + h * cs });
     setNeedsLayout();
     layoutIfNeeded();
 }

@@ -49,6 +49,12 @@ void JVRCTSweeperVWallView::setZoomScale(double zoom)
     relayout();
 }
 
+void JVRCTSweeperVWallView::setColor(const UIColorPtr& color)
+{
+    if (color)
+        m_line->setStrokeColor(color);
+}
+
 void JVRCTSweeperVWallView::relayout()
 {
     // The frame is the line's box with room for the handle; the line is

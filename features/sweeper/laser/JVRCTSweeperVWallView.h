@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
@@ -26,6 +27,10 @@ public:
     double length() const;
     double angle() const;
     void setZoomScale(double zoom);
+    void setColor(const UIColorPtr& color);
+    // The area record's id, when the wall came from one.
+    const std::string& areaId() const { return m_areaId; }
+    void setAreaId(std::string id) { m_areaId = std::move(id); }
 
     std::function<void(JVRCTSweeperVWallView&)> didClose;
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
@@ -38,6 +43,7 @@ private:
     void relayout();
 
     CGPoint m_start, m_end;
+    std::string m_areaId;
     double m_zoom { 1 };
     std::shared_ptr<CAShapeLayer> m_line { CAShapeLayer::layer() };
     std::shared_ptr<UIView> m_close;

@@ -28,4 +28,13 @@ public:
     virtual void updateMapStateAndEditInfo() = 0;
     virtual void setSweeperViewEnabled() = 0;
     virtual void setContentViewRectType(std::uint64_t type) = 0;
+
+    // The area records (laser maps): each takes the parsed JSON and
+    // answers whether it changed anything.
+    virtual bool answersAreaOperations() const { return false; }
+    virtual bool addAreaWithJSON(const Value& area) { (void)area; return false; }
+    virtual bool updateAreaInfoWithJSON(const Value& changes) { (void)changes; return false; }
+    virtual bool removeAreaListWithJSON(const Value& ids) { (void)ids; return false; }
+    // {"type": state, "data": the areas of that state}; nil when the view has none.
+    virtual Value getMapPointsInfo() const { return Value(); }
 };

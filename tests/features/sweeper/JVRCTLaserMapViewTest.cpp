@@ -10,6 +10,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/features/sweeper/SweeperPngPixels.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,34 +40,8 @@ Value mapDictionary()
     return d;
 }
 
-// Runs PIL over a PNG and prints "r,g,b,a" of each asked pixel.
-std::string pilPixels(const std::filesystem::path& png, const std::vector<std::pair<int, int>>& at)
-{
-    std::string list;
-    for (auto [x, y] : at)
-        list += "(" + std::to_string(x) + "," + std::to_string(y) + "),";
-    std::string command = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + png.string()
-        + "').convert('RGBA'); print(' '.join('%d,%d,%d,%d' % im.getpixel(p) for p in [" + list + "]))\"";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (::pclose(pipe) != 0)
-        return {};
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
-}
-
-std::string rgba(std::uint32_t argb)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%u,%u,%u,%u", argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24);
-    return buf;
-}
+using sweepertest::pilPixels;
+using sweepertest::rgba;
 
 struct LaserMapViewFixture : ::testing::Test {
     std::shared_ptr<ManualClock> clock = ManualClock::install();
@@ -320,7 +295,7 @@ TEST_F(LaserMapEditingFixture, ZonesMoveResizeAndCloseByTouchAndReportMapPoints)
     EXPECT_EQ(info["type"].intValue(), 3);
     EXPECT_EQ(info["data"].count(), 1u);
     // Close it: removed and reported empty.
-    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(zone->frame().origin)));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(zone->corners()[1])));
     clock->advance(0.5);
     EXPECT_TRUE(content()->zones().empty());
     EXPECT_FALSE(zone->superview());

@@ -7,6 +7,8 @@
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 #include "features/sweeper/laser/JVRCTLaserMap.h"
+#include "features/sweeper/point/JVRCTPointMap.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -197,18 +199,29 @@ protected:
     {
         return std::dynamic_pointer_cast<JVRCTLaserMap>(root->viewWithAccessibilityIdentifier("robot_laser_map"));
     }
+    // The robot cleans until the panel's laser map shows a route.
+    void startCleaningUntilTheMapHasARoute()
+    {
+        ASSERT_NO_FATAL_FAILURE(startRobot());
+        ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+        ASSERT_TRUE(waitFor([&] {
+            auto map = laserMap();
+            return map && map->contentView()->mapLayer()->rendered()
+                && map->contentView()->pathLayer()->pathPoints().count() > 3;
+        }));
+    }
+    void press(const char* id)
+    {
+        auto control = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier(id));
+        ASSERT_TRUE(control) << id;
+        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
 };
 
 TEST_F(RobotLiveMapWorld, ThePanelDrawsTheRobotsMapRouteAndCharger)
 {
-    ASSERT_NO_FATAL_FAILURE(startRobot());
-    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
     // The robot announces its files as it cleans; wait for a map with a route.
-    ASSERT_TRUE(waitFor([&] {
-        auto map = laserMap();
-        return map && map->contentView()->mapLayer()->rendered()
-            && map->contentView()->pathLayer()->pathPoints().count() > 3;
-    }));
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
     auto map = laserMap();
     auto content = map->contentView();
     // 48 × 32 cells of 6 pixels, the origin in the middle, never enlarged.
@@ -243,13 +256,8 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
         auto map = laserMap();
         return map && map->contentView()->mapLayer()->rendered();
     }));
-    auto press = [&](const char* id) {
-        auto control = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier(id));
-        ASSERT_TRUE(control) << id;
-        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
-        settle();
-    };
     ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    settle();
     auto content = laserMap()->contentView();
     ASSERT_TRUE(waitFor([&] { return content->zones().size() == 1; }));
     // The zone in cells, as the panel reckons them.
@@ -258,6 +266,7 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     DeviceSimRobotFloor::Cells zone { int(std::floor(a.x / 6)), int(std::floor(a.y / 6)), int(std::floor(b.x / 6)),
         int(std::floor(b.y / 6)) };
     ASSERT_NO_FATAL_FAILURE(press("robot_save"));
+    settle();
     // The robot takes the point and says so.
     ASSERT_TRUE(waitFor([&] {
         auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
@@ -295,6 +304,74 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
         int x = int(std::floor(p.x / 6)), y = int(std::floor(p.y / 6));
         EXPECT_FALSE(x >= zone.x0 && x <= zone.x1 && y >= zone.y0 && y <= zone.y1) << x << "," << y;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, ThePointsStyleShowsTheSameCellsWithRobotAndCharger)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    auto laser = laserMap()->contentView();
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
+    std::shared_ptr<JVRCTPointMap> points;
+    ASSERT_TRUE(waitFor([&] {
+        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
+        return points && !points->contentView()->dataLayer()->sublayers().empty()
+            && points->contentView()->renderingsInFlight() == 0;
+    }));
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map")) << "one style at a time";
+    auto content = points->contentView();
+    // 48 × 32 cells of pitch 6 from the view's corner.
+    EXPECT_GE(content->minX(), 0);
+    EXPECT_LT(content->maxX(), 48);
+    EXPECT_LT(content->maxY(), 32);
+    EXPECT_GT(content->borderSegments(), 0u) << "the outline is drawn";
+    // The charger stands where the laser map put it: the route's first cell.
+    CGPoint first = JVRCTConvertPointFromDic(laser->pathLayer()->pathPoints()[0]) + laser->mapLayer()->mapModel()->originPoint;
+    CGPoint cell { std::floor(first.x / 6), std::floor(first.y / 6) };
+    EXPECT_FALSE(content->pileImage()->isHidden());
+    EXPECT_EQ(content->pileImage()->center(), (CGPoint { points->convertMapPoint(cell.x, 300), points->convertMapPoint(cell.y, 220) }));
+    EXPECT_FALSE(content->markerImage()->isHidden());
+    // The charger's cell is known floor on the screen too: neither wall nor nothing.
+    content->pileImage()->setHidden(true);
+    content->markerImage()->setHidden(true);
+    auto image = ViewRenderer::snapshot(*points, 1);
+    ASSERT_TRUE(image);
+    CGPoint at = content->convertPoint_toView(content->pileImage()->center(), points.get()) - points->contentOffset();
+    std::uint32_t pixel = image->pixelAt(int(at.x), int(at.y));
+    EXPECT_TRUE(pixel == 0xFFE2E8F0u || pixel == 0xFFBEE3F8u) << std::hex << pixel;
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_laser"));
+    ASSERT_TRUE(waitFor([&] { return laserMap() != nullptr; }));
+}
+
+} // namespace
+
+#include "features/sweeper/vision/JVRCTVisionMap.h"
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_vision"));
+    std::shared_ptr<JVRCTVisionMap> vision;
+    ASSERT_TRUE(waitFor([&] {
+        vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
+        return vision && vision->contentView()->historyLayer()->didRendered()
+            && vision->contentView()->pathLayer()->path() && !vision->contentView()->pathLayer()->path()->isEmpty();
+    }));
+    auto content = vision->contentView();
+    EXPECT_GT(content->historyLayer()->segments(), 4u) << "the known floor is outlined";
+    // The route as the path layer holds it ends where the robot stands.
+    const Value& route = content->pathLayer()->rn_pointData();
+    ASSERT_GT(route.count(), 1u);
+    Value last = route[route.count() - 1];
+    EXPECT_FALSE(content->markerImage()->isHidden());
+    EXPECT_EQ(content->markerImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(last)));
+    EXPECT_FALSE(content->pileImage()->isHidden());
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map"));
 }
 
 } // namespace

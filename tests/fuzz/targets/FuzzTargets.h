@@ -138,6 +138,9 @@ int sweeperMapData(const std::uint8_t* data, std::size_t size);
 int sweeperPathJson(const std::uint8_t* data, std::size_t size);
 int sweeperColorText(const std::uint8_t* data, std::size_t size);
 int sweeperForbidden(const std::uint8_t* data, std::size_t size);
+int sweeperPointCells(const std::uint8_t* data, std::size_t size);
+int sweeperVisionCells(const std::uint8_t* data, std::size_t size);
+int sweeperAreaRecord(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

@@ -165,7 +165,8 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
         { "JVRCTCurveChartView", "c_curve" }, { "JVRCTLineChartView", "c_line" },
         { "JVRCTMultiLineChartView", "c_multiline" }, { "JVRCTConicGradientView", "c_gradient" },
         { "JVRCTHueCircleView", "c_hue" }, { "JVRCTSlider", "c_slider" }, { "JVRCTSwitch", "c_switch" },
-        { "JVRCTPicker", "c_picker" }, { "Image", "c_image" }, { "JVRCTLaserMap", "c_lasermap" } };
+        { "JVRCTPicker", "c_picker" }, { "Image", "c_image" }, { "JVRCTLaserMap", "c_lasermap" },
+        { "JVRCTPointMap", "c_pointmap" }, { "JVRCTVisionMap", "c_visionmap" } };
     for (const auto& component : ScriptViewManagerRegistry::componentNames()) {
         SCOPED_TRACE(component);
         ASSERT_TRUE(placed.contains(component)) << "the bundle does not place it";
@@ -176,13 +177,13 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
     }
 
     // Every module the app registers is called: all but the store-review
-    // app's, the photo picker, the robot's laser map and the camera panels'
-    // sealed-picture save and upload (they have tests of their own; the map
-    // needs a robot's world, the camera modules a camera's) and this
+    // app's, the photo picker, the robot's map modules and the camera panels'
+    // sealed-picture save and upload (they have tests of their own; the maps
+    // need a robot's world, the camera modules a camera's) and this
     // program's convention probe.
     const std::set<std::string> notPanelModules = { "JVRCTReviewManager", "JVRCTMultiImagePickerManager",
-        "JVRCTLaserManager", "JVRCTConventionProbeManager", "JVRCTEncryptImageDownloadManager",
-        "JVRCTImageEncryptUploadManager" };
+        "JVRCTLaserManager", "JVRCTTypeMapManager", "JVRCTVisionManager", "JVRCTConventionProbeManager",
+        "JVRCTEncryptImageDownloadManager", "JVRCTImageEncryptUploadManager" };
     run("panelProbe.run();");
     std::set<std::string> used;
     Value modulesUsed = probe("panelProbe.modulesUsed()");

@@ -1,0 +1,291 @@
+// The area records of the laser map content view: zones and walls a panel
+// adds, changes and removes by id.
+
+#include <cmath>
+#include <numbers>
+
+#include "features/sweeper/laser/JVRCTLaserMapContentView.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+
+namespace {
+
+// Fills a zone or wall gets when its record brings none.
+constexpr const char* kSweepRegionColor = "#3DFFFFFF";
+constexpr const char* kVirtualColor = "#80F5A623";
+
+bool isZone(std::uint64_t type)
+{
+    return type == JVRCTSweeperAreaInfo::SweepRegion || type == JVRCTSweeperAreaInfo::VirtualArea;
+}
+
+} // namespace
+
+std::shared_ptr<UIView> JVRCTLaserMapContentView::areaViewWithId(const std::string& areaId) const
+{
+    auto found = m_areaViewMapping.find(areaId);
+    if (found == m_areaViewMapping.end())
+        return nullptr;
+    auto view = found->second.lock();
+    return view && view->superview().get() == this ? view : nullptr;
+}
+
+bool JVRCTLaserMapContentView::addAreaWithJSON(const Value& area)
+{
+    auto info = JVRCTSweeperAreaInfo::fromJSON(area);
+    if (!info || info->areaId.empty())
+        return false;
+    info->customize = true;
+    if (!refreshAreaView(*info))
+        return false;
+    m_areaInfoMapping[info->areaId] = *info;
+    return true;
+}
+
+bool JVRCTLaserMapContentView::updateAreaInfoWithJSON(const Value& changes)
+{
+    if (!changes.isDictionary() || !(changes["id"].isString() || changes["id"].isNumber()))
+        return false;
+    std::string id = changes["id"].stringValue();
+    auto old = m_areaInfoMapping.find(id);
+    if (old == m_areaInfoMapping.end() || !areaViewWithId(id))
+        return false;
+    const JVRCTSweeperAreaInfo& before = old->second;
+    if (!isZone(before.type) && before.type != JVRCTSweeperAreaInfo::VirtualWall)
+        return false;
+    Value merged = before.toJSON();
+    JVRCTDeepMerge(merged, changes);
+    merged.set("id", id);
+    merged.set("type", std::int64_t(before.type));
+    auto next = JVRCTSweeperAreaInfo::fromJSON(merged);
+    if (!next)
+        return false;
+    // The drawn geometry stays whatever points came along.
+    next->size = before.size;
+    next->center = before.center;
+    next->angle = before.angle;
+    next->origin = before.origin;
+    next->width = before.width;
+    next->customize = false;
+    if (!refreshAreaView(*next))
+        return false;
+    m_areaInfoMapping[id] = *next;
+    return true;
+}
+
+bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
+{
+    if (!ids.isArray())
+        return false;
+    bool zonesGone = false, wallsGone = false;
+    for (const Value& v : ids.arrayValue()) {
+        if (!v.isString() && !v.isNumber())
+            continue;
+        std::string id = v.stringValue();
+        m_areaInfoMapping.erase(id);
+        auto view = areaViewWithId(id);
+        m_areaViewMapping.erase(id);
+        if (!view)
+            continue;
+        if (view == m_appoint) {
+            m_appoint->setHidden(true);
+            m_appointId.clear();
+            continue;
+        }
+        view->removeFromSuperview();
+        zonesGone |= std::erase_if(m_zones, [&](const auto& z) { return z.get() == view.get(); }) > 0;
+        wallsGone |= std::erase_if(m_walls, [&](const auto& w) { return w.get() == view.get(); }) > 0;
+    }
+    if (zonesGone && didAddVAreaView)
+        didAddVAreaView(Value::array({}));
+    if (wallsGone && didAddVWallView)
+        didAddVWallView(Value::array({}));
+    return zonesGone || wallsGone;
+}
+
+void JVRCTLaserMapContentView::setAreaList(std::uint64_t type, const Value& list)
+{
+    if (JVRCTSweeperMapStateManager::sharedManager().hasTypeMap() || type < 1 || type > 4)
+        return;
+    std::string prefix = "list:" + std::to_string(type) + ":";
+    Value ids = Value::array({});
+    for (const auto& [id, view] : m_areaViewMapping)
+        if (id.starts_with(prefix))
+            ids.append(id);
+    removeAreaListWithJSON(ids);
+    if (!list.isArray())
+        return;
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        Value points = type == JVRCTSweeperAreaInfo::Appoint ? Value::array({ list[i] }) : list[i];
+        JVRCTSweeperAreaInfo info;
+        info.areaId = prefix + std::to_string(i);
+        info.type = type;
+        info.points = points;
+        info.customize = true;
+        if (refreshAreaView(info))
+            m_areaInfoMapping[info.areaId] = info;
+        if (type == JVRCTSweeperAreaInfo::Appoint)
+            break;
+    }
+}
+
+void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& color)
+{
+    if (color.isString())
+        m_areaColors[type] = color.stringValue();
+    else
+        m_areaColors.erase(type);
+}
+
+bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
+{
+    if (!canRendering())
+        return false;
+    if (isZone(info.type))
+        return refreshZone(info);
+    if (info.type == JVRCTSweeperAreaInfo::VirtualWall)
+        return refreshWall(info);
+    if (info.type == JVRCTSweeperAreaInfo::Appoint)
+        return refreshAppoint(info);
+    return false;
+}
+
+bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
+{
+    if (!m_appoint) {
+        m_appoint = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
+        m_appoint->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0xF5A623));
+        m_appoint->setAccessibilityIdentifier("sweeper_appoint");
+        addSubview(m_appoint);
+    }
+    // One pin: a new record takes it over.
+    if (!m_appointId.empty() && m_appointId != info.areaId) {
+        m_areaInfoMapping.erase(m_appointId);
+        m_areaViewMapping.erase(m_appointId);
+    }
+    m_appointId = info.areaId;
+    m_areaViewMapping[info.areaId] = m_appoint;
+    const Value& first = info.points[0];
+    CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    m_appoint->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
+                                                              : CGAffineTransform {},
+        k.width, true);
+    m_appoint->setHidden(false);
+    m_appoint->setCenter({ at.x, -10 });
+    auto pin = m_appoint;
+    UIView::animateWithDuration_animations(0.25, [pin, at] { pin->setCenter(at); });
+    return true;
+}
+
+bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
+{
+    JVRCTPointFunction toView = [this](CGPoint p) { return mapPointScaleWithPoint(p); };
+    if (info.customize) {
+        if (info.points.count() < 4)
+            return false;
+        info.size = JVRCTSizeFromPoints(info.points, toView);
+        CGRect frame = JVRCTFrameFromPoints(info.points, toView);
+        info.center = { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
+        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
+        info.angle = std::atan2(p0.y - info.center.y, p0.x - info.center.x) + std::numbers::pi
+            - std::atan(info.size.height / info.size.width);
+    }
+    bool noSize = info.size.width == 0 && info.size.height == 0;
+    bool noCenter = info.center.x == 0 && info.center.y == 0;
+    if (noSize || noCenter || !std::isfinite(info.angle))
+        return false;
+    if (!info.box)
+        info.box = JVRCTSweeperAreaBox { std::nullopt, std::string("#FFFFFF") };
+    if (auto setting = m_areaColors.find(info.type); setting != m_areaColors.end() && !setting->second.empty()
+        && (!info.box->bgColor || info.box->bgColor->empty()))
+        info.box->bgColor = setting->second;
+    if (!info.box->bgColor || info.box->bgColor->empty())
+        info.box->bgColor = info.type == JVRCTSweeperAreaInfo::SweepRegion ? kSweepRegionColor : kVirtualColor;
+    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(areaViewWithId(info.areaId));
+    if (!zone) {
+        zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, info.size.width, info.size.height }, info.type);
+        zone->setAreaId(info.areaId);
+        watchZone(*zone);
+        addSubview(zone);
+        m_zones.push_back(zone);
+        m_areaViewMapping[info.areaId] = zone;
+    }
+    zone->setBounds({ 0, 0, info.size.width, info.size.height });
+    zone->setCenter(info.center);
+    zone->setAngle(info.angle);
+    zone->setColor(info.boxBgColor());
+    zone->setRotateEnabled(info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
+    zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+    zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
+    if (didAddVAreaView)
+        if (Value points = zonePoints(*zone); !points.isNil())
+            didAddVAreaView(Value::array({ points }));
+    return true;
+}
+
+bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
+{
+    JVRCTPointFunction toView = [this](CGPoint p) { return mapPointScaleWithPoint(p); };
+    CGPoint end;
+    if (info.customize) {
+        if (info.points.count() < 2)
+            return false;
+        CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
+        end = toView(JVRCTConvertPointFromDic(info.points[1]));
+        info.origin = p0;
+        info.width = jvrct_CGPointGetDistance(p0, end);
+        info.angle = std::atan2(end.y - p0.y, end.x - p0.x);
+    } else {
+        end = { info.origin.x + info.width * std::cos(info.angle), info.origin.y + info.width * std::sin(info.angle) };
+    }
+    if (info.origin.x == 0 && info.origin.y == 0)
+        return false;
+    if (!info.line) {
+        auto setting = m_areaColors.find(info.type);
+        info.line = JVRCTSweeperAreaLine {
+            setting != m_areaColors.end() && !setting->second.empty() ? setting->second : std::string(kVirtualColor), 2
+        };
+    }
+    if (!info.line->bgColor || info.line->bgColor->empty())
+        info.line->bgColor = kVirtualColor;
+    auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));
+    if (!wall) {
+        wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
+        wall->setAreaId(info.areaId);
+        wall->setEndPoint(end);
+        auto weak = weakFromThis<JVRCTLaserMapContentView>();
+        wall->didClose = [weak](JVRCTSweeperVWallView& closed) {
+            if (auto self = weak.lock())
+                self->removeWall(closed);
+        };
+        addSubview(wall);
+        m_walls.push_back(wall);
+        m_areaViewMapping[info.areaId] = wall;
+    }
+    wall->setColor(info.lineColor());
+    wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+    wall->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
+    if (didAddVWallView)
+        if (Value points = wallPoints(*wall); !points.isNil())
+            didAddVWallView(Value::array({ points }));
+    return true;
+}
+
+Value JVRCTLaserMapContentView::zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const
+{
+    if (!JVRCTSweeperMapStateManager::sharedManager().hasTypeMap())
+        return points;
+    auto record = m_areaInfoMapping.find(zone.areaId());
+    Value text = record != m_areaInfoMapping.end() && record->second.content && record->second.content->text
+        ? Value(*record->second.content->text)
+        : Value::null();
+    return Value::dict({ { "id", zone.areaId() }, { "content", Value::dict({ { "text", text } }) }, { "points", points } });
+}
+
+Value JVRCTLaserMapContentView::wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const
+{
+    if (!JVRCTSweeperMapStateManager::sharedManager().hasTypeMap())
+        return points;
+    return Value::dict({ { "id", wall.areaId() }, { "content", Value::dict({ { "text", Value::null() } }) }, { "points", points } });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// JVRCTLaserSplitLineView: the dashed line the user draws across a laser
+// map to split a room (map state 5): a band 14 points high and `width`
+// long that starts at its start point and turns about it by `angle`. The
+// line keeps its screen width and dashes at any zoom; one finger drags it.
+//
+//   auto line = std::make_shared<JVRCTLaserSplitLineView>(touchPoint);
+//   line->setWidth(distance);  line->setAngle(direction);
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+
+#include "platform/foundation/Value.h"
+#include "platform/uikit/layer/CAShapeLayer.h"
+#include "platform/uikit/view/UIView.h"
+
+class JVRCTLaserSplitLineView : public UIView {
+    JV_CLASS(JVRCTLaserSplitLineView, UIView)
+public:
+    static constexpr double kBand = 14;
+
+    explicit JVRCTLaserSplitLineView(CGPoint start = {});
+
+    // Colour text; none means red, unreadable text no colour.
+    void setLineColor(const Value& text);
+    void setLineWidth(double width) { m_lineWidth = width; setZoomScale(m_zoom); }
+    double lineWidth() const { return m_lineWidth; }
+    void setWidth(double width);
+    double width() const { return m_width; }
+    void setAngle(double radians);
+    double angle() const { return m_angle; }
+    // Below 1 (or not a number) changes nothing.
+    void setZoomScale(double zoom);
+    CGPoint startPoint() const { return m_start; }
+    CGPoint endPoint() const;
+    const std::shared_ptr<CAShapeLayer>& frameLayer() const { return m_frameLayer; }
+
+private:
+    void relayout();
+
+    std::shared_ptr<CAShapeLayer> m_frameLayer { CAShapeLayer::layer() };
+    CGPoint m_start;
+    CGPoint m_dragFrom;
+    double m_width { 0 }, m_angle { 0 }, m_lineWidth { 2 }, m_zoom { 1 };
+};

@@ -1,0 +1,165 @@
+#include "features/sweeper/point/JVRCTPointMapShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "features/sweeper/util/JVRCTSweeperCellOutline.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVSweeperMiniOpenCV.h"
+#include "platform/uikit/graphics/UIImage.h"
+
+namespace {
+
+// A gap bitmap larger than this is not analysed (a cell list that large is
+// not a map this view can show anyway).
+constexpr double kMaxBitmapPixels = 4096.0 * 4096.0;
+
+int truncatedInt(const Value& v)
+{
+    double d = v.doubleValue();
+    if (!std::isfinite(d))
+        return 0;
+    return int(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0));
+}
+
+} // namespace
+
+std::string JVRCTPointMapCells::keyOf(const Value& cell)
+{
+    return cell["x"].stringValue() + "mapkey" + cell["y"].stringValue();
+}
+
+void JVRCTPointMapCells::clear()
+{
+    m_cells.clear();
+    m_index.clear();
+    m_minX = m_minY = m_maxX = m_maxY = -1;
+}
+
+void JVRCTPointMapCells::parse(const Value& list)
+{
+    if (!list.isArray())
+        return;
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        const Value& cell = list[i];
+        if (!cell.isDictionary() || !JVRCTColorHasAlpha(cell["color"]))
+            continue;
+        int x = truncatedInt(cell["x"]), y = truncatedInt(cell["y"]);
+        std::string key = keyOf(cell);
+        auto found = m_index.find(key);
+        if (found == m_index.end()) {
+            m_index.emplace(key, m_cells.size());
+            m_cells.push_back({ x, y, cell["color"].stringValue() });
+        } else {
+            m_cells[found->second].color = cell["color"].stringValue();
+        }
+        for (int* bound : { &m_minX, &m_minY, &m_maxX, &m_maxY })
+            if (*bound == -1)
+                *bound = (bound == &m_minX || bound == &m_maxX) ? x : y;
+        m_maxX = std::max(m_maxX, x);
+        m_maxY = std::max(m_maxY, y);
+        m_minX = std::min(m_minX, x);
+        m_minY = std::min(m_minY, y);
+    }
+}
+
+JVRCTPointMapShapes JVRCTPointMapShapes::build(const JVRCTPointMapCells& cells, const JVRCTPointMapSettings& settings)
+{
+    JVRCTPointMapShapes shapes;
+    shapes.barrierPath = UIBezierPath::bezierPath();
+    const double r = settings.radius;
+    const bool border = settings.canRenderBorder();
+    JVRCTSweeperCellOutline outline;
+    std::map<std::string, std::size_t> colourIndex;
+    std::string lastDataColour;
+    for (const auto& cell : cells.cells()) {
+        CGPoint c = settings.center(cell.x, cell.y);
+        CGRect square { c.x - r, c.y - r, 2 * r, 2 * r };
+        auto shape = UIBezierPath::bezierPathWithRoundedRect(square, settings.pointType == 1 ? r : 0);
+        if (cell.color == settings.barrierColor) {
+            shapes.barrierPath->appendPath(*shape);
+        } else {
+            auto [it, added] = colourIndex.emplace(cell.color, shapes.dataPaths.size());
+            if (added)
+                shapes.dataPaths.emplace_back(cell.color, UIBezierPath::bezierPath());
+            shapes.dataPaths[it->second].second->appendPath(*shape);
+            lastDataColour = cell.color;
+        }
+        if (!border)
+            continue;
+        outline.addCell(cell.x, cell.y, c, r);
+    }
+    if (border)
+        shapes.borderPath = outline.path(&shapes.borderSegments);
+    shapes.fillColor = !lastDataColour.empty() ? JVRCTColorWithHex(lastDataColour) : JVRCTColorWithHex(settings.barrierColor);
+    if (settings.pointColor && settings.limitPointNum != 0) {
+        UIColorPtr bitmapColour = shapes.fillColor;
+        if (!settings.pointColor->empty())
+            if (auto own = JVRCTColorWithHex(*settings.pointColor))
+                bitmapColour = own;
+        shapes.supplyPath = supplyPathFor(cells, settings, bitmapColour, &shapes.supplyRects);
+    }
+    return shapes;
+}
+
+std::shared_ptr<UIBezierPath> JVRCTPointMapShapes::supplyPathFor(const JVRCTPointMapCells& cells,
+    const JVRCTPointMapSettings& settings, const UIColorPtr& fill, std::size_t* rects)
+{
+    if (!fill || settings.limitPointNum < 1 || settings.radius <= 0)
+        return nullptr;
+    double w = std::ceil(settings.width / (2 * settings.radius)), h = std::ceil(settings.height / (2 * settings.radius));
+    if (!(w >= 1 && h >= 1) || w * h > kMaxBitmapPixels)
+        return nullptr;
+    int bw = int(w), bh = int(h);
+    double red = fill->red(), green = fill->green(), blue = fill->blue(), alpha = fill->alpha();
+    auto byte = [](double v) { return std::uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    std::uint32_t a = byte(alpha);
+    auto pre = [&](double v) { return (byte(v) * a + 127) / 255; };
+    std::uint32_t pixel = a << 24 | pre(red) << 16 | pre(green) << 8 | pre(blue);
+    std::vector<std::uint32_t> argb(std::size_t(bw) * std::size_t(bh), 0);
+    for (const auto& cell : cells.cells())
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < bw && cell.y < bh)
+            argb[std::size_t(cell.y) * std::size_t(bw) + std::size_t(cell.x)] = pixel;
+    auto found = JVSweeperMiniOpenCV::findContoursFromImage(UIImage::imageWithPixels(bw, bh, argb));
+    if (!found.getContoursList || !found.getHierarchyList || !found.getAreasList)
+        return nullptr;
+    const auto& contours = *found.getContoursList;
+    const auto& hierarchy = *found.getHierarchyList;
+    const auto& areas = *found.getAreasList;
+    if (contours.size() != hierarchy.size() || contours.size() != areas.size() || contours.size() < 2)
+        return nullptr;
+    // Holes sit at odd depths of the tree; islands inside them at even ones.
+    // A hole with an island in it is a room, not a gap.
+    auto depthOf = [&](std::size_t i) {
+        int depth = 0;
+        for (int p = hierarchy[i][3]; p >= 0 && std::size_t(p) < hierarchy.size() && depth <= int(hierarchy.size());
+             p = hierarchy[std::size_t(p)][3])
+            ++depth;
+        return depth;
+    };
+    const double limit = double(settings.limitPointNum) * 2;
+    auto path = UIBezierPath::bezierPath();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (depthOf(i) % 2 == 0 || hierarchy[i][2] != -1 || contours[i].empty())
+            continue;
+        if (limit < std::trunc(double(areas[i])))
+            continue;
+        int minX = contours[i][0].x, maxX = minX, minY = contours[i][0].y, maxY = minY;
+        for (const auto& p : contours[i]) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        double x0 = settings.convert(minX, settings.width), x1 = settings.convert(maxX, settings.width);
+        double y0 = settings.convert(minY, settings.height), y1 = settings.convert(maxY, settings.height);
+        path->moveToPoint({ x0, y0 });
+        path->addLineToPoint({ x1, y0 });
+        path->addLineToPoint({ x1, y1 });
+        path->addLineToPoint({ x0, y1 });
+        path->closePath();
+        ++count;
+    }
+    if (rects)
+        *rects = count;
+    return path;
+}

@@ -1,0 +1,111 @@
+#include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+
+#include <cmath>
+
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+
+namespace {
+
+std::optional<std::string> text(const Value& v)
+{
+    return v.isString() ? std::optional<std::string>(v.stringValue()) : std::nullopt;
+}
+
+double number(const Value& v, double otherwise = 0)
+{
+    if (!v.isNumber())
+        return otherwise;
+    double d = v.doubleValue();
+    return std::isfinite(d) ? d : otherwise;
+}
+
+void put(Value& out, const char* key, const std::optional<std::string>& v)
+{
+    if (v)
+        out.set(key, *v);
+}
+
+UIColorPtr whiteWhenEmpty(const std::optional<std::string>& v)
+{
+    if (!v)
+        return nullptr;
+    return JVRCTColorWithHex(Value(v->empty() ? std::string("#FFFFFF") : *v));
+}
+
+UIColorPtr noneWhenEmpty(const std::optional<std::string>& v) { return v ? JVRCTColorWithHex(Value(*v)) : nullptr; }
+
+} // namespace
+
+std::optional<JVRCTSweeperAreaInfo> JVRCTSweeperAreaInfo::fromJSON(const Value& json)
+{
+    if (!json.isDictionary())
+        return std::nullopt;
+    JVRCTSweeperAreaInfo info;
+    if (json["id"].isString() || json["id"].isNumber())
+        info.areaId = json["id"].stringValue();
+    if (json["type"].isNumber() && json["type"].intValue() >= 0)
+        info.type = std::uint64_t(json["type"].intValue());
+    if (json["points"].isArray())
+        info.points = json["points"];
+    info.angle = number(json["angle"]);
+    info.width = number(json["width"]);
+    if (const Value& l = json["line"]; l.isDictionary())
+        info.line = JVRCTSweeperAreaLine { text(l["bgColor"]), float(number(l["lineWidth"])) };
+    if (const Value& b = json["box"]; b.isDictionary())
+        info.box = JVRCTSweeperAreaBox { text(b["bgColor"]), text(b["borderColor"]) };
+    if (const Value& c = json["content"]; c.isDictionary())
+        info.content = JVRCTSweeperAreaContent { text(c["text"]), text(c["textColor"]), number(c["textSize"]) };
+    if (const Value& f = json["factor"]; f.isDictionary())
+        info.factor = JVRCTSweeperAreaFactor { float(number(f["factor"])), text(f["factorColor"]), number(f["fontSize"]) };
+    info.viewType = text(json["viewType"]);
+    info.viewEnable = json["viewEnable"].isBool() && json["viewEnable"].boolValue();
+    info.m_minSize = number(json["minSize"]);
+    info.extend = text(json["extend"]);
+    if (const Value& s = json["cropSettings"]; s.isDictionary()) {
+        auto flag = [&](const char* key, bool otherwise) { return s[key].isBool() ? s[key].boolValue() : otherwise; };
+        info.cropSettings = { flag("enableCloseHandle", true), flag("enableRotateHandle", false),
+            flag("enableResizeHandle", true) };
+    }
+    return info;
+}
+
+Value JVRCTSweeperAreaInfo::toJSON() const
+{
+    Value out = Value::dict({ { "id", areaId }, { "type", std::int64_t(type) }, { "angle", angle }, { "width", width },
+        { "viewEnable", viewEnable }, { "minSize", m_minSize } });
+    if (!points.isNil())
+        out.set("points", points);
+    if (line) {
+        Value l = Value::dict({ { "lineWidth", double(line->lineWidth) } });
+        put(l, "bgColor", line->bgColor);
+        out.set("line", l);
+    }
+    if (box) {
+        Value b = Value(Value::Dictionary {});
+        put(b, "bgColor", box->bgColor);
+        put(b, "borderColor", box->borderColor);
+        out.set("box", b);
+    }
+    if (content) {
+        Value c = Value::dict({ { "textSize", content->textSize } });
+        put(c, "text", content->text);
+        put(c, "textColor", content->textColor);
+        out.set("content", c);
+    }
+    if (factor) {
+        Value f = Value::dict({ { "factor", double(factor->factor) }, { "fontSize", factor->fontSize } });
+        put(f, "factorColor", factor->factorColor);
+        out.set("factor", f);
+    }
+    put(out, "viewType", viewType);
+    put(out, "extend", extend);
+    out.set("cropSettings", Value::dict({ { "enableCloseHandle", cropSettings.enableCloseHandle },
+                                { "enableRotateHandle", cropSettings.enableRotateHandle },
+                                { "enableResizeHandle", cropSettings.enableResizeHandle } }));
+    return out;
+}
+
+UIColorPtr JVRCTSweeperAreaInfo::boxBgColor() const { return box ? noneWhenEmpty(box->bgColor) : nullptr; }
+UIColorPtr JVRCTSweeperAreaInfo::boxBorderColor() const { return box ? whiteWhenEmpty(box->borderColor) : nullptr; }
+UIColorPtr JVRCTSweeperAreaInfo::textColor() const { return content ? whiteWhenEmpty(content->textColor) : nullptr; }
+UIColorPtr JVRCTSweeperAreaInfo::lineColor() const { return line ? noneWhenEmpty(line->bgColor) : nullptr; }

@@ -1,0 +1,90 @@
+#pragma once
+// JVRCTSweeperAreaInfo: the record behind one editable shape of a robot
+// map, as panels send it in JSON: an appointment point (type 1), a
+// cleaning zone (2), a no-go zone (3) or a virtual wall (4).
+//
+//   auto zone = JVRCTSweeperAreaInfo::fromJSON(R"({"id":"z1","type":3,"points":[...]})"_json);
+//   zone->customize = true;            // derive size, centre and angle from points
+//   Value back = zone->toJSON();       // the same keys, for a deep merge
+//
+// The geometry (size, centre, origin) is never read from JSON: shapes that
+// arrive as JSON carry their points only. Parts a record lacks stay absent.
+//
+// Thread-safety: a value; any thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/uikit/geometry/CGRect.h"
+#include "platform/uikit/graphics/UIColor.h"
+
+struct JVRCTSweeperAreaLine {
+    std::optional<std::string> bgColor;
+    float lineWidth { 0 };
+};
+
+struct JVRCTSweeperAreaBox {
+    std::optional<std::string> bgColor;
+    std::optional<std::string> borderColor;
+};
+
+struct JVRCTSweeperAreaContent {
+    std::optional<std::string> text;
+    std::optional<std::string> textColor;
+    double textSize { 0 };
+};
+
+struct JVRCTSweeperAreaFactor {
+    float factor { 0 };
+    std::optional<std::string> factorColor;
+    double fontSize { 0 };
+};
+
+struct JVRCTSweeperCropSettings {
+    bool enableCloseHandle { true };
+    bool enableRotateHandle { false };
+    bool enableResizeHandle { true };
+};
+
+struct JVRCTSweeperAreaInfo {
+    enum Type : std::uint64_t { Appoint = 1, SweepRegion = 2, VirtualArea = 3, VirtualWall = 4 };
+
+    std::string areaId;
+    std::uint64_t type { 0 };
+    Value points;
+    bool customize { false };
+    CGSize size;
+    CGPoint center;
+    double angle { 0 };
+    CGPoint origin;
+    double width { 0 };
+    std::optional<JVRCTSweeperAreaLine> line;
+    std::optional<JVRCTSweeperAreaBox> box;
+    std::optional<JVRCTSweeperAreaContent> content;
+    std::optional<JVRCTSweeperAreaFactor> factor;
+    std::optional<std::string> viewType;
+    bool viewEnable { false };
+    std::optional<std::string> extend;
+    JVRCTSweeperCropSettings cropSettings;
+
+    // Smallest zone side while resizing; 1 when not positive.
+    double minSize() const { return m_minSize > 0 ? m_minSize : 1; }
+    void setMinSize(double v) { m_minSize = v; }
+
+    // Null when the value is not a dictionary. Values of the wrong kind
+    // leave their field at its default.
+    static std::optional<JVRCTSweeperAreaInfo> fromJSON(const Value& json);
+    Value toJSON() const;
+
+    // Colours: a border, label or read-out colour given as "" is white; a
+    // fill given as "" is none.
+    UIColorPtr boxBgColor() const;
+    UIColorPtr boxBorderColor() const;
+    UIColorPtr textColor() const;
+    UIColorPtr lineColor() const;
+
+private:
+    double m_minSize { 0 };
+};

@@ -1,0 +1,121 @@
+#include "features/sweeper/vision/JVRCTVisionMap.h"
+
+#include "features/sweeper/util/JVRCTSweeperMapScroll.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "platform/foundation/Dispatch.h"
+
+JV_REGISTER_CLASS(JVRCTVisionMap);
+
+JVRCTVisionMap::JVRCTVisionMap() : m_delegate(std::make_shared<JVRCTSweeperMapScroll>())
+{
+    m_delegate->zoomingView = [this] { return contentView(); };
+    m_delegate->didZoom = [this](double zoom) { contentView()->refresh(zoom); };
+    JVRCTSweeperMapScroll::setUp(*this, 1.0, m_delegate);
+}
+
+JVRCTVisionMap::~JVRCTVisionMap()
+{
+    m_delegate->detach();
+    if (m_content) {
+        JVRCTSweeperMapStateManager::removeCurrentContentView();
+        JVRCTSweeperMapStateManager::removeContentViewWithMapId(m_content->mapId());
+    }
+}
+
+const std::shared_ptr<JVRCTVisionMapContentView>& JVRCTVisionMap::contentView()
+{
+    if (m_content)
+        return m_content;
+    m_content = std::make_shared<JVRCTVisionMapContentView>();
+    m_content->setScrollView(sharedFromThis<UIScrollView>());
+    char id[64];
+    std::snprintf(id, sizeof id, "vision_%.6f", Clock::current().wallNow());
+    JVRCTSweeperMapStateManager::setSweeperContentView(m_content);
+    m_content->setMapId(id);
+    JVRCTSweeperMapStateManager::saveContentViewWithView(m_content);
+    auto weak = weakFromThis<JVRCTVisionMap>();
+    auto global = [weak](JVRCTVisionBaseLayer&) {
+        if (auto self = weak.lock())
+            self->globalDidRendering();
+    };
+    m_content->historyLayer()->JVRCTVisionLayerDidRender = global;
+    m_content->globalLayer()->JVRCTVisionLayerDidRender = global;
+    m_content->pathLayer()->JVRCTVisionLayerDidRender = [weak](JVRCTVisionBaseLayer&) {
+        if (auto self = weak.lock())
+            self->pathDidRendering();
+    };
+    m_content->initDataSource();
+    addSubview(m_content);
+    return m_content;
+}
+
+void JVRCTVisionMap::layoutSubviews()
+{
+    UIScrollView::layoutSubviews();
+    CGSize size = bounds().size;
+    if (size == m_laidOut)
+        return;
+    m_laidOut = size;
+    auto& content = contentView();
+    setZoomScale(minimumZoomScale());
+    content->setTransform({});
+    content->setFrame({ content->frame().origin.x, content->frame().origin.y, 3 * size.width, 3 * size.height });
+    setContentSize({ 3 * size.width, 3 * size.height });
+    setContentOffset({ size.width, size.height });
+    content->setFrameSize(size);
+    content->setRn_width(m_width);
+    content->setRn_height(m_height);
+}
+
+void JVRCTVisionMap::setMaxZoomScaleProperty(double v)
+{
+    // A removed maximum keeps the default limit rather than locking the zoom.
+    setMaximumZoomScale(v > 0 ? v : 4.0);
+}
+
+void JVRCTVisionMap::setScaleProperty(const Value& scale)
+{
+    if (!scale.isDictionary() || scale.count() == 0)
+        return;
+    m_scale = scale;
+    m_firstFlag = 1;
+    contentView()->setRn_scale(scale);
+}
+
+void JVRCTVisionMap::setPathData(const Value& list)
+{
+    contentView()->pathLayer()->setRn_pointData(list);
+    m_currentPos = list.count() ? list[list.count() - 1] : Value();
+    contentView()->updateCurrentPos(m_currentPos);
+}
+
+void JVRCTVisionMap::setInitialPos(const Value& pos)
+{
+    m_initialPos = pos;
+    contentView()->updateInitialPos(pos);
+}
+
+void JVRCTVisionMap::setPilePosition(const Value& pos)
+{
+    m_pilePosition = pos;
+    contentView()->updatePilePosition(pos);
+}
+
+void JVRCTVisionMap::globalDidRendering()
+{
+    auto& content = contentView();
+    if (m_firstFlag == 1) {
+        content->updateVisionMapScale(m_scale);
+        m_firstFlag = 2;
+    }
+    content->pathLayer()->refresh();
+    content->updatePilePosition(m_pilePosition);
+    if (m_firstFlag > 1)
+        content->updateMapStateAndEditInfo();
+}
+
+void JVRCTVisionMap::pathDidRendering()
+{
+    contentView()->updateInitialPos(m_initialPos);
+    contentView()->updateCurrentPos(m_currentPos);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// JVRCTVisionMap: the vision map a robot panel places in its layout: a
+// scroll view zooming its content view (1 to 4 unless the panel says
+// otherwise), three times its own size and opened on its middle third.
+// Each finished history or global build draws the path again, places the
+// charger and applies a waiting preset zoom; each path build places the
+// start point and the robot, which stands on the path's last cell.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+
+#include "features/sweeper/vision/JVRCTVisionMapContentView.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+
+class JVRCTVisionMap : public UIScrollView {
+    JV_CLASS(JVRCTVisionMap, UIScrollView)
+public:
+    JVRCTVisionMap();
+    ~JVRCTVisionMap() override;
+
+    const std::shared_ptr<JVRCTVisionMapContentView>& contentView();
+
+    void setWidthProperty(double v) { m_width = v; }
+    void setHeightProperty(double v) { m_height = v; }
+    void setRadius(double v) { contentView()->setRn_radius(v); }
+    void setMaxZoomScaleProperty(double v);
+    void setScaleProperty(const Value& scale);
+    void setLocalData(const Value& list) { contentView()->localLayer()->setRn_pointData(list); }
+    void setHistoryData(const Value& list) { contentView()->historyLayer()->setRn_pointData(list); }
+    void setGlobalData(const Value& list) { contentView()->globalLayer()->setRn_pointData(list); }
+    void setPathData(const Value& list);
+    void setHistoryWidth(double w) { contentView()->historyLayer()->setRn_strokeWidth(w); }
+    void setGlobalWidth(double w) { contentView()->globalLayer()->setRn_strokeWidth(w); }
+    void setPathWidth(double w) { contentView()->pathLayer()->setRn_strokeWidth(w); }
+    void setInitialPos(const Value& pos);
+    void setPilePosition(const Value& pos);
+    void setEdit(bool edit) { contentView()->setEditMap(edit); }
+    int firstFlag() const { return m_firstFlag; }
+
+    void layoutSubviews() override;
+    void globalDidRendering();
+    void pathDidRendering();
+
+private:
+
+    std::shared_ptr<JVRCTVisionMapContentView> m_content;
+    std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;
+    double m_width { 0 }, m_height { 0 };
+    Value m_scale, m_currentPos, m_initialPos, m_pilePosition;
+    int m_firstFlag { 0 };
+    CGSize m_laidOut;
+};

@@ -1,0 +1,313 @@
+#include "features/sweeper/vision/JVRCTVisionMapContentView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+
+JV_REGISTER_CLASS(JVRCTVisionMapContentView);
+
+namespace {
+
+constexpr double kNewZoneSide = 40;
+
+bool isOrigin(CGPoint p) { return p.x == 0 && p.y == 0; }
+
+} // namespace
+
+JVRCTVisionMapContentView::JVRCTVisionMapContentView()
+    : m_initial(std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Pile))
+    , m_marker(std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot))
+    , m_pile(std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Pile))
+{
+    setUserInteractionEnabled(true);
+    setBackgroundColor(UIColor::clearColor());
+    // The start point is a grey badge; the charger keeps its green.
+    m_initial->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0x718096));
+    for (const auto& l : { m_history, m_global, m_local, m_path })
+        layer()->addSublayer(l);
+    addSubview(m_initial);
+    addSubview(m_marker);
+    addSubview(m_pile);
+    auto doubleTap = std::make_shared<UITapGestureRecognizer>();
+    doubleTap->setNumberOfTapsRequired(2);
+    doubleTap->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTVisionMapContentView*>(g.view()))
+            self->handleDoubleTap(g.locationInView(self));
+    });
+    addGestureRecognizer(doubleTap);
+    m_doubleTap = doubleTap;
+    auto pan = std::make_shared<UIPanGestureRecognizer>();
+    pan->setMaximumNumberOfTouches(1);
+    pan->setEnabled(false);
+    pan->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTVisionMapContentView*>(g.view()))
+            self->handleWallStroke(g);
+    });
+    addGestureRecognizer(pan);
+    m_wallPan = pan;
+}
+
+void JVRCTVisionMapContentView::setWallDrawing(bool on)
+{
+    m_wallPan->setEnabled(on);
+    m_doubleTap->setEnabled(!on);
+    if (auto scroll = m_scroll.lock())
+        scroll->setScrollEnabled(!on);
+}
+
+void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
+{
+    auto& pan = static_cast<UIPanGestureRecognizer&>(g);
+    if (!m_mainMap || !m_editMap || m_mapState == 0)
+        return;
+    CGPoint at = pan.locationInView(this);
+    switch (pan.state()) {
+    case UIGestureRecognizerState::Began: {
+        // From where the finger came down, not where the pan was recognised.
+        CGPoint moved = pan.translationInView(this);
+        m_drawing = std::make_shared<JVRCTSweeperVWallView>(CGPoint { at.x - moved.x, at.y - moved.y });
+        m_drawing->setColor(JVRCTColorWithHex(Value("#80F5A623")));
+        m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+        m_drawing->setUserInteractionEnabled(false);
+        auto weak = weakFromThis<JVRCTVisionMapContentView>();
+        m_drawing->didClose = [weak](JVRCTSweeperVWallView& closed) {
+            if (auto self = weak.lock())
+                std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
+        };
+        m_walls.push_back(m_drawing);
+        addSubview(m_drawing);
+        m_drawing->setEndPoint(at);
+        break;
+    }
+    case UIGestureRecognizerState::Changed:
+        if (m_drawing) {
+            m_drawing->setEndPoint(at);
+            m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+        }
+        break;
+    case UIGestureRecognizerState::Ended:
+        if (m_drawing)
+            m_drawing->setEndPoint(at);
+        m_drawing.reset();
+        setWallDrawing(false);
+        for (const auto& wall : m_walls)
+            wall->setUserInteractionEnabled(true);
+        break;
+    default: break;
+    }
+}
+
+double JVRCTVisionMapContentView::mapZoomScale() const
+{
+    auto scroll = m_scroll.lock();
+    return scroll ? scroll->zoomScale() : 0;
+}
+
+CGPoint JVRCTVisionMapContentView::mapPointScaleWithPoint(CGPoint cell) const
+{
+    double r = m_radius;
+    return { cell.x * 2 * r + m_frameSize.width + r, cell.y * 2 * r + m_frameSize.height + r };
+}
+
+CGPoint JVRCTVisionMapContentView::mapPointReScaleWithPoint(CGPoint v) const
+{
+    double r = m_radius;
+    if (r <= 0)
+        return { NAN, NAN };
+    return { (v.x - m_frameSize.width - r) / (2 * r), (v.y - m_frameSize.height - r) / (2 * r) };
+}
+
+void JVRCTVisionMapContentView::setRn_width(double v)
+{
+    m_width = v;
+    for (const auto& l : { m_history, m_global, m_local, m_path })
+        l->setRn_width(v);
+}
+
+void JVRCTVisionMapContentView::setRn_height(double v)
+{
+    m_height = v;
+    for (const auto& l : { m_history, m_global, m_local, m_path })
+        l->setRn_height(v);
+}
+
+void JVRCTVisionMapContentView::setRn_radius(double v)
+{
+    m_radius = v;
+    for (const auto& l : { m_history, m_global, m_local, m_path })
+        l->setRn_radius(v);
+}
+
+void JVRCTVisionMapContentView::setFrameSize(CGSize size)
+{
+    m_frameSize = size;
+    for (const auto& l : { m_history, m_global, m_local, m_path })
+        l->setFrame({ size.width, size.height, size.width, size.height });
+}
+
+void JVRCTVisionMapContentView::setRn_scale(const Value& scale)
+{
+    m_scale = scale;
+    updateVisionMapScale(scale);
+}
+
+void JVRCTVisionMapContentView::updateVisionMapScale(const Value& scale)
+{
+    auto scroll = m_scroll.lock();
+    if (!scroll || !scale.isDictionary() || scale.count() == 0 || scroll->isZooming() || !canRendering())
+        return;
+    double t = std::max(scroll->minimumZoomScale(), std::min(scroll->maximumZoomScale(), double(float(scale["scale"].doubleValue()))));
+    CGPoint cell = JVRCTConvertPointFromDic(scale);
+    if (isOrigin(cell))
+        return;
+    CGPoint c = mapPointScaleWithPoint(cell);
+    CGSize size = scroll->frame().size;
+    scroll->zoomToRect(JVRCTZoomRectWithSize(size.width, size.height, t, c.x, c.y), true);
+}
+
+void JVRCTVisionMapContentView::place(JVRCTSweeperMarkView& icon, const Value& pos)
+{
+    if (m_frameSize.width <= 0 || m_frameSize.height <= 0)
+        return;
+    if (!pos.contains("x") || !pos.contains("y")) {
+        icon.setHidden(true);
+        return;
+    }
+    icon.setHidden(false);
+    CGPoint cell = JVRCTConvertPointFromDic(pos);
+    if (isOrigin(cell))
+        return;
+    icon.setCenter(mapPointScaleWithPoint(cell));
+}
+
+void JVRCTVisionMapContentView::updateCurrentPos(const Value& pos)
+{
+    m_currentPos = pos;
+    place(*m_marker, pos);
+}
+
+void JVRCTVisionMapContentView::updateInitialPos(const Value& pos) { place(*m_initial, pos); }
+void JVRCTVisionMapContentView::updatePilePosition(const Value& pos) { place(*m_pile, pos); }
+
+void JVRCTVisionMapContentView::initDataSource()
+{
+    for (const auto& icon : { m_marker, m_initial, m_pile })
+        icon->setHidden(true);
+    for (const auto& l : { m_history, m_global, m_local, m_path })
+        l->clear();
+}
+
+void JVRCTVisionMapContentView::refresh(double zoomScale)
+{
+    if (zoomScale <= 0)
+        return;
+    auto inverse = CGAffineTransform::makeScale(1 / zoomScale, 1 / zoomScale);
+    for (const auto& icon : { m_marker, m_initial, m_pile })
+        icon->setZoomTransform(inverse, zoomScale, true);
+    for (const auto& zone : m_zones)
+        zone->setZoomScale(zoomScale);
+}
+
+void JVRCTVisionMapContentView::handleDoubleTap(CGPoint at)
+{
+    auto scroll = m_scroll.lock();
+    if (!m_mainMap || !scroll)
+        return;
+    double z = scroll->zoomScale(), lo = scroll->minimumZoomScale(), hi = scroll->maximumZoomScale();
+    double target;
+    CGPoint centre;
+    if (m_scale.contains("scale")) {
+        target = std::clamp(m_scale["scale"].doubleValue(), lo, std::max(lo, hi));
+        CGPoint cell = JVRCTConvertPointFromDic(m_scale);
+        centre = isOrigin(cell) ? CGPoint { bounds().size.width / 2, bounds().size.height / 2 } : mapPointScaleWithPoint(cell);
+    } else {
+        target = z == lo ? hi : lo;
+        centre = at;
+    }
+    CGSize size = scroll->frame().size;
+    scroll->zoomToRect(JVRCTZoomRectWithSize(size.width, size.height, target, centre.x, centre.y), true);
+}
+
+Value JVRCTVisionMapContentView::zonePoints(const JVRCTSweeperCropView& zone) const
+{
+    Value points = Value::array({});
+    for (CGPoint corner : zone.corners()) {
+        CGPoint p = mapPointReScaleWithPoint(corner);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return {};
+        points.append(JVRCTPointDictionary(p));
+    }
+    return points;
+}
+
+Value JVRCTVisionMapContentView::userInfo() const
+{
+    Value data = Value::array({});
+    if (m_mapState == 2 || m_mapState == 3)
+        for (const auto& zone : m_zones)
+            if (zone->type() == m_mapState)
+                if (Value p = zonePoints(*zone); !p.isNil())
+                    data.append(p);
+    if (m_mapState == 4)
+        for (const auto& wall : m_walls) {
+            CGPoint a = mapPointReScaleWithPoint(wall->startPoint()), b = mapPointReScaleWithPoint(wall->endPoint());
+            if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y))
+                data.append(Value::array({ JVRCTPointDictionary(a), JVRCTPointDictionary(b) }));
+        }
+    return Value::dict({ { "type", m_mapState }, { "data", data } });
+}
+
+void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
+{
+    setWallDrawing(false);
+    if (m_mainMap)
+        setSweeperViewEnabled();
+}
+
+void JVRCTVisionMapContentView::setSweeperViewEnabled()
+{
+    for (const auto& zone : m_zones)
+        zone->setUserInteractionEnabled(m_editMap && zone->type() == m_mapState);
+}
+
+void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
+{
+    if (type == 4 && m_mainMap && m_editMap) {
+        setWallDrawing(true);
+        for (const auto& wall : m_walls)
+            wall->setUserInteractionEnabled(false);
+        return;
+    }
+    if ((type != 2 && type != 3) || !m_mainMap || !m_editMap || !canRendering())
+        return;
+    CGPoint robot = JVRCTConvertPointFromDic(m_currentPos), preset = JVRCTConvertPointFromDic(m_scale);
+    CGPoint centre = !isOrigin(robot) ? mapPointScaleWithPoint(robot)
+        : !isOrigin(preset)           ? mapPointScaleWithPoint(preset)
+                                      : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    double sx = k.width > 0 ? k.width : 1, sy = k.height > 0 ? k.height : 1;
+    auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, kNewZoneSide / sx, kNewZoneSide / sy }, type);
+    zone->setCenter(centre);
+    zone->setColor(JVRCTColorWithHex(Value(type == 2 ? "#3DFFFFFF" : "#80F5A623")));
+    zone->setZoomScale(sx);
+    auto weak = weakFromThis<JVRCTVisionMapContentView>();
+    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
+        if (auto self = weak.lock(); self && self->didEditZone)
+            if (Value p = self->zonePoints(edited); !p.isNil())
+                self->didEditZone(Value::array({ p }));
+    };
+    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
+        if (auto self = weak.lock()) {
+            std::erase_if(self->m_zones, [&](const auto& z) { return z.get() == &closed; });
+            if (self->didEditZone)
+                self->didEditZone(Value::array({}));
+        }
+    };
+    m_zones.push_back(zone);
+    addSubview(zone);
+    zone->setUserInteractionEnabled(m_mapState == type);
+}

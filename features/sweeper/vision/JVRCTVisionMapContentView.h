@@ -1,0 +1,111 @@
+#pragma once
+// JVRCTVisionMapContentView: the zooming surface of a vision map: the
+// history outline, the global and local cells and the robot's path
+// (bottom to top), then the start point, the robot and the charger, and
+// the zones the panel adds while editing.
+//
+// Coordinates: with r the radius and (W, H) the map view's frame size, the
+// cell point (a, b) lies at content point (2r·a + W + r, 2r·b + H + r);
+// the layers sit at (W, H), so icons, zones and cells always line up.
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/sweeper/laser/JVRCTSweeperCropView.h"
+#include "features/sweeper/laser/JVRCTSweeperMarkView.h"
+#include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "features/sweeper/util/JVRCTSweeperContentViewProtocol.h"
+#include "features/sweeper/vision/JVRCTVisionBaseLayer.h"
+#include "platform/uikit/view/UIView.h"
+
+class UIGestureRecognizer;
+class UIScrollView;
+
+class JVRCTVisionMapContentView : public UIView, public JVRCTSweeperContentViewProtocol {
+    JV_CLASS(JVRCTVisionMapContentView, UIView)
+public:
+    JVRCTVisionMapContentView();
+
+    const std::shared_ptr<JVRCTVisionBaseLayer>& historyLayer() const { return m_history; }
+    const std::shared_ptr<JVRCTVisionBaseLayer>& globalLayer() const { return m_global; }
+    const std::shared_ptr<JVRCTVisionBaseLayer>& localLayer() const { return m_local; }
+    const std::shared_ptr<JVRCTVisionBaseLayer>& pathLayer() const { return m_path; }
+    const std::shared_ptr<JVRCTSweeperMarkView>& markerImage() const { return m_marker; }
+    const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
+    const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
+    const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
+    const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
+
+    std::string mapId() const override { return m_mapId; }
+    void setMapId(const std::string& mapId) override { m_mapId = mapId; }
+    std::uint64_t mapState() const override { return m_mapState; }
+    void setMapState(std::uint64_t state) override { m_mapState = state; }
+    bool editMap() const override { return m_editMap; }
+    void setEditMap(bool edit) override { m_editMap = edit; }
+    bool mainMap() const override { return m_mainMap; }
+    void setMainMap(bool main) override { m_mainMap = main; }
+    // {"type": state, "data": the zones of that state, corners in cells}.
+    Value userInfo() const override;
+    // Vision maps keep no area records: the type-map module reads the state only.
+    Value getMapPointsInfo() const override { return Value(); }
+    void updateMapStateAndEditInfo() override;
+    void setSweeperViewEnabled() override;
+    // 2 or 3: a zone of 40 screen points round the robot (or the preset
+    // zoom's point, or the middle) while editing the main map; 4: the next
+    // one-finger stroke draws a wall instead of moving the map.
+    void setContentViewRectType(std::uint64_t type) override;
+    std::function<void(const Value& list)> didEditZone;
+
+    void setScrollView(const std::shared_ptr<UIScrollView>& scroll) { m_scroll = scroll; }
+    bool canRendering() const { return m_width > 0 && m_height > 0 && m_radius > 0; }
+    double mapZoomScale() const;
+    CGPoint mapPointScaleWithPoint(CGPoint cell) const;
+    CGPoint mapPointReScaleWithPoint(CGPoint v) const;
+
+    void setRn_width(double v);
+    void setRn_height(double v);
+    void setRn_radius(double v);
+    // The view's own size, where the layers and the cells' origin sit.
+    void setFrameSize(CGSize size);
+    void setRn_scale(const Value& scale);
+    const Value& rn_scale() const { return m_scale; }
+    void updateVisionMapScale(const Value& scale);
+    void updateCurrentPos(const Value& pos);
+    void updateInitialPos(const Value& pos);
+    void updatePilePosition(const Value& pos);
+    void initDataSource();
+    void refresh(double zoomScale);
+    void handleDoubleTap(CGPoint at);
+
+private:
+    void place(JVRCTSweeperMarkView& icon, const Value& pos);
+    void handleWallStroke(UIGestureRecognizer& pan);
+    void setWallDrawing(bool on);
+    Value zonePoints(const JVRCTSweeperCropView& zone) const;
+
+    std::shared_ptr<JVRCTVisionBaseLayer> m_history { std::make_shared<JVRCTVisionBaseLayer>(JVRCTVisionBaseLayer::Kind::Outline) };
+    std::shared_ptr<JVRCTVisionBaseLayer> m_global { std::make_shared<JVRCTVisionBaseLayer>() };
+    std::shared_ptr<JVRCTVisionBaseLayer> m_local { std::make_shared<JVRCTVisionBaseLayer>() };
+    std::shared_ptr<JVRCTVisionBaseLayer> m_path { std::make_shared<JVRCTVisionBaseLayer>(JVRCTVisionBaseLayer::Kind::Path) };
+    std::shared_ptr<JVRCTSweeperMarkView> m_initial;
+    std::shared_ptr<JVRCTSweeperMarkView> m_marker;
+    std::shared_ptr<JVRCTSweeperMarkView> m_pile;
+    std::vector<std::shared_ptr<JVRCTSweeperCropView>> m_zones;
+    std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
+    std::shared_ptr<UIGestureRecognizer> m_wallPan;
+    std::shared_ptr<UIGestureRecognizer> m_doubleTap;
+    std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
+    std::weak_ptr<UIScrollView> m_scroll;
+    std::string m_mapId;
+    std::uint64_t m_mapState { 0 };
+    bool m_editMap { false };
+    bool m_mainMap { true };
+    double m_width { 0 }, m_height { 0 }, m_radius { 0 };
+    CGSize m_frameSize;
+    Value m_scale;
+    Value m_currentPos;
+};

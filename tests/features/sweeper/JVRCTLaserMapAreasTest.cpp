@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "features/sweeper/laser/JVRCTLaserMap.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace laserareas {
+
+// A 200 × 150 floor with its origin in the middle.
+Value floorMap()
+{
+    std::string data = "[";
+    for (int i = 0; i < 200 * 150; ++i)
+        data += i ? ",4293324272" : "4293324272";
+    data += "]";
+    Value d = Value::dict({ { "width", 200 }, { "height", 150 }, { "data", data } });
+    d.set("origin", Value::dict({ { "x", 100 }, { "y", 75 } }));
+    return d;
+}
+
+Value json(std::string_view text) { return Value::fromJSON(text).value(); }
+
+struct LaserAreasFixture : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = ManualClock::install();
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVRCTLaserMap> map = std::make_shared<JVRCTLaserMap>();
+    std::vector<Value> reports;
+
+    void SetUp() override
+    {
+        JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
+        UIScreen::mainScreen()->reset();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        map->setFrame({ 0, 0, 300, 300 });
+        window->addSubview(map);
+        map->layoutIfNeeded();
+        map->setWidthProperty(300);
+        map->onLaserMapPoints = [this](const Value& body) { reports.push_back(body); };
+        map->setMapData(floorMap());
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return content()->mapLayer()->rendered(); }));
+    }
+    void TearDown() override { JVRCTSweeperMapStateManager::sharedManager().attempDealloc(); }
+    std::shared_ptr<JVRCTLaserMapContentView> content() { return map->contentView(); }
+    // Map points as the content view places them (origin in the middle).
+    CGPoint view(double x, double y) { return content()->mapPointScaleWithPoint({ x, y }); }
+};
+
+TEST_F(LaserAreasFixture, AZoneFromItsPointsHasItsSizeCentreAndTurn)
+{
+    struct Case {
+        const char* what;
+        const char* points;
+        CGSize size;
+        CGPoint center;
+        double angle;
+    };
+    // The same 100 × 50 zone round (60, 35): as drawn, then turned a quarter.
+    const Case cases[] = {
+        { "upright", R"([{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}])", { 100, 50 }, { 60, 35 }, 0 },
+        { "turned", R"([{"x":85,"y":-15},{"x":85,"y":85},{"x":35,"y":85},{"x":35,"y":-15}])", { 100, 50 }, { 60, 35 },
+            std::numbers::pi / 2 },
+    };
+    for (const auto& c : cases) {
+        std::string id = c.what;
+        ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":")" + id + R"(","type":3,"points":)" + c.points + "}")));
+        auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId(id));
+        ASSERT_TRUE(zone) << c.what;
+        EXPECT_NEAR(zone->bounds().size.width, c.size.width, 1e-3) << c.what;
+        EXPECT_NEAR(zone->bounds().size.height, c.size.height, 1e-3) << c.what;
+        CGPoint centre = view(c.center.x, c.center.y);
+        EXPECT_NEAR(zone->center().x, centre.x, 1e-3) << c.what;
+        EXPECT_NEAR(zone->center().y, centre.y, 1e-3) << c.what;
+        EXPECT_NEAR(zone->angle(), c.angle, 1e-5) << c.what;
+        // Its corners read back are the points it came from (plus the map's origin).
+        Value points = json(c.points);
+        auto corners = zone->corners();
+        for (std::size_t i = 0; i < 4; ++i) {
+            CGPoint expected = view(points[i]["x"].doubleValue(), points[i]["y"].doubleValue());
+            EXPECT_NEAR(corners[i].x, expected.x, 1e-3) << c.what << " corner " << i;
+            EXPECT_NEAR(corners[i].y, expected.y, 1e-3) << c.what << " corner " << i;
+        }
+    }
+    EXPECT_EQ(content()->zones().size(), 2u);
+    EXPECT_EQ(content()->areaInfoMapping().size(), 2u);
+}
+
+TEST_F(LaserAreasFixture, BadRecordsChangeNothing)
+{
+    const char* bad[] = {
+        R"({"type":3,"points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})", // no id
+        R"({"id":"a","type":3,"points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60}]})",       // three corners
+        R"({"id":"b","type":3,"points":[{"x":5,"y":5},{"x":5,"y":5},{"x":5,"y":5},{"x":5,"y":5}]})",   // no size
+        R"({"id":"c","type":9,"points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})",
+        R"({"id":"d","type":4,"points":[{"x":10,"y":10}]})",
+        R"([1,2])",
+    };
+    for (const char* text : bad)
+        EXPECT_FALSE(content()->addAreaWithJSON(json(text))) << text;
+    EXPECT_FALSE(content()->addAreaWithJSON(Value())) << "nothing parsed";
+    EXPECT_TRUE(content()->zones().empty());
+    EXPECT_TRUE(content()->walls().empty());
+    EXPECT_TRUE(content()->areaInfoMapping().empty());
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(content()->updateAreaInfoWithJSON(json(R"({"id":"nobody","box":{"bgColor":"#FF0000"}})")));
+    EXPECT_FALSE(content()->removeAreaListWithJSON(json(R"(["nobody"])")));
+}
+
+TEST_F(LaserAreasFixture, AWallFromItsEnds)
+{
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"w1","type":4,"points":[{"x":10,"y":10},{"x":10,"y":60}]})")));
+    auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(content()->areaViewWithId("w1"));
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall->length(), 50, 1e-9);
+    EXPECT_NEAR(wall->angle(), std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(wall->startPoint(), view(10, 10));
+    const auto& record = content()->areaInfoMapping().at("w1");
+    EXPECT_EQ(record.line->bgColor, "#80F5A623") << "the default wall colour";
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back()["data"][0].count(), 2u);
+}
+
+TEST_F(LaserAreasFixture, UpdatesMergeAndKeepTheDrawnGeometry)
+{
+    ASSERT_TRUE(content()->addAreaWithJSON(json(
+        R"({"id":"z1","type":3,"box":{"bgColor":"#80FF0000","borderColor":"#FFFFFF"},
+            "points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})")));
+    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("z1"));
+    CGPoint centre = zone->center();
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(
+        R"({"id":"z1","box":{"bgColor":"#8000FF00"},"content":{"text":"Rug"},
+            "points":[{"x":-90,"y":-60},{"x":-80,"y":-60},{"x":-80,"y":-50},{"x":-90,"y":-50}]})")));
+    EXPECT_EQ(content()->areaViewWithId("z1"), zone) << "the same view";
+    EXPECT_EQ(zone->center(), centre) << "the drawn place stays";
+    EXPECT_NEAR(zone->bounds().size.width, 100, 1e-3);
+    const auto& record = content()->areaInfoMapping().at("z1");
+    EXPECT_EQ(record.box->bgColor, "#8000FF00");
+    EXPECT_EQ(record.box->borderColor, "#FFFFFF");
+    EXPECT_EQ(record.content->text, "Rug");
+    EXPECT_EQ(zone->layer()->borderColor()->argb(), 0x8000FF00u);
+}
+
+TEST_F(LaserAreasFixture, RemovalTakesRecordsAndViewsAndIsReported)
+{
+    ASSERT_TRUE(content()->addAreaWithJSON(
+        json(R"({"id":"z1","type":3,"points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})")));
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"w1","type":4,"points":[{"x":10,"y":10},{"x":10,"y":60}]})")));
+    auto zone = content()->areaViewWithId("z1");
+    reports.clear();
+    EXPECT_TRUE(content()->removeAreaListWithJSON(json(R"(["z1","w1","nobody",5])")));
+    EXPECT_FALSE(zone->superview());
+    EXPECT_TRUE(content()->zones().empty());
+    EXPECT_TRUE(content()->walls().empty());
+    EXPECT_TRUE(content()->areaInfoMapping().empty());
+    ASSERT_EQ(reports.size(), 2u) << "one report for zones, one for walls";
+    EXPECT_EQ(reports[0]["data"].count(), 0u);
+}
+
+TEST_F(LaserAreasFixture, WithTypedMapsTheReadBackNamesEachArea)
+{
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"z1","type":3,"content":{"text":"Rug"},
+        "points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})")));
+    ASSERT_TRUE(content()->addAreaWithJSON(json(
+        R"({"id":"z2","type":3,"points":[{"x":-50,"y":-50},{"x":-10,"y":-50},{"x":-10,"y":-10},{"x":-50,"y":-10}]})")));
+    content()->setMapState(3);
+    Value info = content()->getMapPointsInfo();
+    EXPECT_EQ(info["type"].intValue(), 3);
+    ASSERT_EQ(info["data"].count(), 2u);
+    EXPECT_EQ(info["data"][0]["id"].stringValue(), "z1");
+    EXPECT_EQ(info["data"][0]["content"]["text"].stringValue(), "Rug");
+    EXPECT_TRUE(info["data"][1]["content"]["text"].isNull()) << "no label: a null text";
+    // From the bitmap's corner: map (10, 10) is pixel (110, 85).
+    EXPECT_EQ(JVRCTConvertPointFromDic(info["data"][0]["points"][0]), (CGPoint { 110, 85 }));
+    content()->setMapState(2);
+    EXPECT_EQ(content()->getMapPointsInfo()["data"].count(), 0u) << "no cleaning zones";
+}
+
+TEST_F(LaserAreasFixture, TheTurnHandleTurnsANoGoZoneByTouch)
+{
+    map->setEdit(true);
+    content()->setMapState(3);
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"z1","type":3,"cropSettings":{"enableRotateHandle":true},
+        "points":[{"x":-40,"y":-20},{"x":40,"y":-20},{"x":40,"y":20},{"x":-40,"y":20}]})")));
+    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("z1"));
+    ASSERT_TRUE(zone);
+    ASSERT_FALSE(zone->rotateHandle()->isHidden());
+    // The handle sits on the top-left corner; carry it a quarter turn round the centre.
+    CGPoint c = content()->convertPoint_toView(zone->center(), nullptr);
+    CGPoint from = content()->convertPoint_toView(zone->corners()[0], nullptr);
+    CGPoint to { c.x - (from.y - c.y), c.y + (from.x - c.x) };
+    reports.clear();
+    ASSERT_TRUE(UITestDriver::drag(from, to, 12, 0.3));
+    EXPECT_NEAR(zone->angle(), std::numbers::pi / 2, 0.02);
+    EXPECT_NEAR(zone->bounds().size.width, 80, 1e-6) << "a turn keeps the size";
+    ASSERT_FALSE(reports.empty());
+    Value corners = reports.back()["data"][0];
+    // Turned a quarter: the first corner is now at the lower left of the centre.
+    CGPoint first = JVRCTConvertPointFromDic(corners[0]);
+    EXPECT_NEAR(first.x, 100 + 20, 1.0);
+    EXPECT_NEAR(first.y, 75 - 40, 1.0);
+    // Without the setting there is no turn handle.
+    ASSERT_TRUE(content()->addAreaWithJSON(
+        json(R"({"id":"z2","type":3,"points":[{"x":50,"y":20},{"x":90,"y":20},{"x":90,"y":60},{"x":50,"y":60}]})")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("z2"))->rotateHandle()->isHidden());
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, SplitLinesFollowTheStrokeAndGoWhenTheStateLeavesSplitting)
+{
+    map->setEdit(true);
+    content()->setMapState(5);
+    EXPECT_FALSE(map->isScrollEnabled()) << "strokes draw instead of moving the map";
+    CGPoint from { 100, 100 };
+    ASSERT_TRUE(UITestDriver::drag(from, { 200, 200 }, 10, 0.3));
+    ASSERT_EQ(content()->splitLines().size(), 1u);
+    auto line = content()->splitLines()[0];
+    EXPECT_NEAR(line->width(), 141.42, 0.5);
+    EXPECT_NEAR(line->angle(), std::numbers::pi / 4, 0.01);
+    CGPoint start = content()->convertPoint_toView(line->startPoint(), nullptr);
+    EXPECT_NEAR(start.x, from.x, 0.5) << "from where the finger came down";
+    EXPECT_NEAR(start.y, from.y, 0.5);
+    CGPoint end = content()->convertPoint_toView(line->endPoint(), nullptr);
+    EXPECT_NEAR(end.x, 200, 0.5);
+    EXPECT_NEAR(end.y, 200, 0.5);
+    EXPECT_EQ(line->frameLayer()->strokeColor()->argb(), 0xFFFF0000u) << "red without a colour";
+    // The panel reads both ends in map pixels from the bitmap's corner.
+    Value info = content()->userInfo();
+    ASSERT_EQ(info["data"].count(), 1u);
+    CGPoint a = JVRCTConvertPointFromDic(info["data"][0][0]);
+    CGPoint expected = content()->mapPointReScaleWithPoint(line->startPoint());
+    EXPECT_NEAR(a.x, expected.x, 1e-3);
+    // A second stroke adds a second line; at zoom 4 both keep their screen width.
+    ASSERT_TRUE(UITestDriver::drag({ 150, 60 }, { 150, 20 }, 6, 0.2));
+    EXPECT_EQ(content()->splitLines().size(), 2u);
+    line->setZoomScale(4);
+    EXPECT_DOUBLE_EQ(line->frameLayer()->lineWidth(), 0.5);
+    EXPECT_EQ(line->frameLayer()->lineDashPattern(), (std::vector<double> { 1.25, 0.5 }));
+    line->setZoomScale(0.5);
+    EXPECT_DOUBLE_EQ(line->frameLayer()->lineWidth(), 0.5) << "below 1 changes nothing";
+    content()->setMapState(3);
+    EXPECT_TRUE(content()->splitLines().empty());
+    EXPECT_FALSE(line->superview());
+    EXPECT_TRUE(map->isScrollEnabled());
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, OneAppointmentPinDropsOntoItsPoint)
+{
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"a1","type":1,"points":[{"x":10,"y":10}]})")));
+    auto pin = content()->appointPin();
+    ASSERT_TRUE(pin);
+    EXPECT_FALSE(pin->isHidden());
+    EXPECT_NEAR(pin->layer()->presentationState().position.y, -10, 1e-6) << "it starts above the map";
+    clock->advance(0.125);
+    double halfway = pin->layer()->presentationState().position.y;
+    EXPECT_GT(halfway, -10);
+    EXPECT_LT(halfway, view(10, 10).y) << "and falls for a quarter second";
+    clock->advance(0.2);
+    EXPECT_NEAR(pin->layer()->presentationState().position.y, view(10, 10).y, 1e-6);
+    EXPECT_EQ(pin->center(), view(10, 10));
+    content()->setMapState(1);
+    EXPECT_EQ(JVRCTConvertPointFromDic(content()->userInfo()["data"][0]), (CGPoint { 110, 85 }));
+    // A second record takes the one pin over.
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"a2","type":1,"points":[{"x":-20,"y":5}]})")));
+    clock->advance(0.3);
+    EXPECT_EQ(content()->appointPin(), pin);
+    EXPECT_EQ(pin->center(), view(-20, 5));
+    EXPECT_EQ(content()->areaInfoMapping().count("a1"), 0u);
+    EXPECT_EQ(content()->userInfo()["data"].count(), 1u);
+    EXPECT_TRUE(content()->removeAreaListWithJSON(json(R"(["a2"])")) || pin->isHidden());
+    EXPECT_TRUE(pin->isHidden());
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, APanelsOwnListsReplaceTheShapesOfTheirKind)
+{
+    content()->setAreaColor(3, "#80FF0000");
+    Value two = json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}],
+                          [{"x":-60,"y":-30},{"x":-20,"y":-30},{"x":-20,"y":0},{"x":-60,"y":0}],
+                          [{"x":1,"y":1},{"x":2,"y":2}]])");
+    content()->setAreaList(3, two);
+    ASSERT_EQ(content()->zones().size(), 2u) << "a list of three corners is no zone";
+    EXPECT_EQ(content()->zones()[0]->layer()->borderColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    content()->setAreaList(4, json(R"([[{"x":0,"y":-50},{"x":0,"y":50}]])"));
+    EXPECT_EQ(content()->walls().size(), 1u);
+    content()->setAreaList(3, json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}]])"));
+    EXPECT_EQ(content()->zones().size(), 1u) << "the new list replaces the old";
+    EXPECT_EQ(content()->walls().size(), 1u) << "other kinds stay";
+    content()->setAreaList(3, Value());
+    EXPECT_TRUE(content()->zones().empty());
+    // While maps are typed, the records are the panel's only road.
+    JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
+    content()->setAreaList(3, two);
+    EXPECT_TRUE(content()->zones().empty());
+}
+
+} // namespace laserareas

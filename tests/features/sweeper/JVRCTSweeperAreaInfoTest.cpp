@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+
+namespace areainfo {
+
+TEST(SweeperAreaInfo, ReadsItsKeysButNeverGeometry)
+{
+    Value json = Value::fromJSON(R"({"id":"z1","type":3,"customize":true,"center":{"x":5,"y":5},
+        "size":{"width":9,"height":9},"angle":0.5,"points":[{"x":1,"y":2}],"viewType":"active","extend":"kitchen",
+        "box":{"bgColor":"","borderColor":""},"content":{"text":"Rug","textSize":14},"minSize":-2,
+        "cropSettings":{"enableRotateHandle":true}})").value();
+    auto info = JVRCTSweeperAreaInfo::fromJSON(json);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->areaId, "z1");
+    EXPECT_EQ(info->type, 3u);
+    EXPECT_FALSE(info->customize) << "set by code only";
+    EXPECT_EQ(info->center, (CGPoint {}));
+    EXPECT_EQ(info->size, (CGSize {}));
+    EXPECT_DOUBLE_EQ(info->angle, 0.5);
+    EXPECT_EQ(info->points.count(), 1u);
+    EXPECT_EQ(info->viewType, "active");
+    EXPECT_EQ(info->extend, "kitchen");
+    EXPECT_DOUBLE_EQ(info->minSize(), 1) << "not positive reads 1";
+    info->setMinSize(0.5);
+    EXPECT_DOUBLE_EQ(info->minSize(), 0.5);
+    EXPECT_FALSE(info->boxBgColor()) << "an empty fill is none";
+    ASSERT_TRUE(info->boxBorderColor());
+    EXPECT_EQ(info->boxBorderColor()->argb(), 0xFFFFFFFFu) << "an empty border is white";
+    EXPECT_FALSE(info->textColor()) << "an absent label colour is none";
+    EXPECT_TRUE(info->cropSettings.enableRotateHandle);
+    EXPECT_TRUE(info->cropSettings.enableCloseHandle) << "defaults for what is not given";
+    EXPECT_TRUE(info->cropSettings.enableResizeHandle);
+    EXPECT_FALSE(info->line);
+    EXPECT_FALSE(info->factor);
+}
+
+TEST(SweeperAreaInfo, WrongKindsKeepDefaultsAndNonObjectsGiveNothing)
+{
+    auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(
+        R"({"id":7,"type":"3","angle":"x","points":{"x":1},"box":"red","cropSettings":{"enableCloseHandle":"no"}})").value());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->areaId, "7") << "a numeric id is its text";
+    EXPECT_EQ(info->type, 0u);
+    EXPECT_DOUBLE_EQ(info->angle, 0);
+    EXPECT_TRUE(info->points.isNil());
+    EXPECT_FALSE(info->box);
+    EXPECT_TRUE(info->cropSettings.enableCloseHandle);
+    for (const char* text : { "[]", "3", "\"z1\"", "null" })
+        EXPECT_FALSE(JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(text).value())) << text;
+}
+
+TEST(SweeperAreaInfo, ADeepMergeChangesOnlyWhatIsGiven)
+{
+    auto info = JVRCTSweeperAreaInfo::fromJSON(Value::fromJSON(
+        R"({"id":"z1","type":2,"box":{"bgColor":"#80FF0000","borderColor":"#FFFFFF"},"content":{"text":"Rug","textSize":13}})").value());
+    ASSERT_TRUE(info);
+    Value merged = info->toJSON();
+    JVRCTDeepMerge(merged, Value::fromJSON(R"({"box":{"bgColor":"#8000FF00"},"content":{"text":"Sofa"},"viewType":"active"})").value());
+    auto next = JVRCTSweeperAreaInfo::fromJSON(merged);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->box->bgColor, "#8000FF00");
+    EXPECT_EQ(next->box->borderColor, "#FFFFFF") << "the box's other key stays";
+    EXPECT_EQ(next->content->text, "Sofa");
+    EXPECT_DOUBLE_EQ(next->content->textSize, 13);
+    EXPECT_EQ(next->viewType, "active");
+    EXPECT_EQ(next->type, 2u);
+}
+
+} // namespace areainfo

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "features/sweeper/vision/JVRCTVisionMap.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/sweeper/SweeperPngPixels.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+
+namespace visionmap {
+
+Value entry(const Value& x, const Value& y, const char* colour = "#FF3182CE")
+{
+    return Value::dict({ { "x", x }, { "y", y }, { "color", colour } });
+}
+
+Value entries(std::initializer_list<std::pair<int, int>> at, const char* colour = "#FF3182CE")
+{
+    Value list = Value::array({});
+    for (auto [x, y] : at)
+        list.append(entry(x, y, colour));
+    return list;
+}
+
+TEST(VisionLayerBuild, OutlinesFollowTheAreaAndItsHoles)
+{
+    struct Case {
+        const char* what;
+        Value list;
+        std::size_t segments;
+    };
+    Value twice = entries({ { 0, 0 }, { 1, 0 } });
+    twice.append(entry(0, 0, "#FFFF0000"));
+    Value fractions = Value::array({ entry(2.9, 0), entry(2, 1), entry("2", "2") });
+    const Case cases[] = {
+        { "one cell", entries({ { 0, 0 } }), 4 },
+        { "two side by side", entries({ { 0, 0 }, { 1, 0 } }), 6 },
+        { "a block of four", entries({ { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } }), 8 },
+        { "a ring round an empty cell", entries({ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 } }), 16 },
+        { "a cell listed twice", twice, 6 },
+        { "fractions cut toward zero: one column", fractions, 8 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVRCTVisionLayerBuild::outline(c.list, 3, 0).segments, c.segments) << c.what;
+    EXPECT_EQ(JVRCTVisionLayerBuild::outline(twice, 3, 0).color->argb(), 0xFF3182CEu) << "the second listing's colour is ignored";
+    EXPECT_FALSE(JVRCTVisionLayerBuild::outline(Value::array({}), 3, 0).path) << "an empty list: no path";
+}
+
+TEST(VisionLayerBuild, CellsAndPathsSitOnTheCellPitch)
+{
+    EXPECT_EQ(JVRCTVisionLayerBuild::cellCoordinate(Value(-2.7)), -2);
+    EXPECT_EQ(JVRCTVisionLayerBuild::cellCoordinate(Value("12")), 12);
+    EXPECT_EQ(JVRCTVisionLayerBuild::cellCoordinate(Value("twelve")), 0);
+    EXPECT_EQ(JVRCTVisionLayerBuild::cellCoordinate(Value()), 0) << "a missing key is cell 0";
+    // r + (2r + s)·c with r 3, s 1: cell 2 at 17.
+    EXPECT_DOUBLE_EQ(JVRCTVisionLayerBuild::centre(2, 3, 1), 17);
+    Value list = entries({ { 0, 0 }, { 2, 0 } });
+    list.append(entry(5, 5, "#12345"));
+    auto cells = JVRCTVisionLayerBuild::cells(list, 3, 0);
+    ASSERT_TRUE(cells.path);
+    EXPECT_TRUE(cells.path->containsPoint({ 15, 3 }));
+    EXPECT_FALSE(cells.path->containsPoint({ 9, 3 }));
+    EXPECT_FALSE(cells.color) << "the last entry has no colour";
+    auto line = JVRCTVisionLayerBuild::polyline(entries({ { 0, 0 }, { 4, 0 }, { 4, 2 } }), 3, 0);
+    ASSERT_EQ(line.path->elements().size(), 3u);
+    EXPECT_EQ(line.path->bounds(), (CGRect { 3, 3, 24, 12 }));
+    EXPECT_EQ(JVRCTVisionLayerBuild::polyline(entries({ { 1, 1 } }), 3, 0).path->elements().size(), 1u)
+        << "one entry: a start point only";
+}
+
+struct VisionMapFixture : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = ManualClock::install();
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVRCTVisionMap> map;
+    testsupport::TempDir dir;
+
+    void SetUp() override
+    {
+        JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
+        UIScreen::mainScreen()->reset();
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        map = std::make_shared<JVRCTVisionMap>();
+        map->setWidthProperty(240);
+        map->setHeightProperty(160);
+        map->setFrame({ 0, 0, 240, 160 });
+        window->addSubview(map);
+        map->layoutIfNeeded();
+    }
+    void TearDown() override
+    {
+        map.reset();
+        window.reset();
+        JVRCTSweeperMapStateManager::sharedManager().attempDealloc();
+    }
+    std::shared_ptr<JVRCTVisionMapContentView> content() { return map->contentView(); }
+    void settle()
+    {
+        ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            for (const auto& l : { content()->historyLayer(), content()->globalLayer(), content()->localLayer(), content()->pathLayer() })
+                if (l->buildsInFlight())
+                    return false;
+            return true;
+        }));
+    }
+    // A 20 × 12 room seen by the camera, a cleaned patch, an obstacle and a path.
+    void showRoom()
+    {
+        Value seen = Value::array({}), cleaned = Value::array({}), obstacle = Value::array({});
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x) {
+                seen.append(entry(x, y, "#FFE2E8F0"));
+                if (x >= 2 && x < 9 && y >= 2 && y < 7)
+                    cleaned.append(entry(x, y, "#FF90CDF4"));
+                if (x >= 14 && x < 17 && y >= 6 && y < 9)
+                    obstacle.append(entry(x, y, "#FF4A5568"));
+            }
+        map->setRadius(3);
+        map->setHistoryWidth(2);
+        map->setPathWidth(2);
+        map->setHistoryData(seen);
+        map->setGlobalData(cleaned);
+        map->setLocalData(obstacle);
+        map->setPilePosition(Value::dict({ { "x", 1 }, { "y", 10 } }));
+        map->setInitialPos(Value::dict({ { "x", 2 }, { "y", 10 } }));
+        Value path = entries({ { 1, 10 }, { 10, 10 }, { 10, 4 } }, "#FFE0533D");
+        map->setPathData(path);
+        settle();
+    }
+    CGPoint cellOnScreen(double x, double y) { return content()->convertPoint_toView(content()->mapPointScaleWithPoint({ x, y }), nullptr); }
+};
+
+TEST_F(VisionMapFixture, OpensOnTheMiddleThirdAndPlacesCellsIconsAndLayersTogether)
+{
+    EXPECT_EQ(content()->bounds().size, (CGSize { 720, 480 }));
+    EXPECT_EQ(map->contentOffset(), (CGPoint { 240, 160 }));
+    EXPECT_DOUBLE_EQ(map->zoomScale(), 1);
+    EXPECT_EQ(content()->globalLayer()->frame(), (CGRect { 240, 160, 240, 160 }));
+    showRoom();
+    // (2·3·a + 240 + 3, 2·3·b + 160 + 3)
+    EXPECT_EQ(content()->mapPointScaleWithPoint({ 10, 4 }), (CGPoint { 303, 187 }));
+    EXPECT_EQ(content()->mapPointReScaleWithPoint({ 303, 187 }), (CGPoint { 10, 4 }));
+    EXPECT_EQ(content()->markerImage()->center(), (CGPoint { 303, 187 })) << "the robot on the path's last cell";
+    EXPECT_EQ(content()->pileImage()->center(), content()->mapPointScaleWithPoint({ 1, 10 }));
+    EXPECT_FALSE(content()->initialImage()->isHidden());
+    EXPECT_EQ(content()->historyLayer()->segments(), 2u * (20 + 12));
+    EXPECT_DOUBLE_EQ(content()->historyLayer()->lineWidth(), 1) << "half the history width";
+    EXPECT_TRUE(content()->globalLayer()->didRendered());
+}
+
+TEST_F(VisionMapFixture, ThePictureShowsEachLayerInItsColour)
+{
+    showRoom();
+    for (const auto& icon : { content()->markerImage(), content()->pileImage(), content()->initialImage() })
+        icon->setHidden(true);
+    auto image = ViewRenderer::snapshot(*map, 1);
+    ASSERT_TRUE(image);
+    auto at = [&](double x, double y) {
+        CGPoint p = cellOnScreen(x, y);
+        return image->pixelAt(int(p.x), int(p.y));
+    };
+    EXPECT_EQ(at(4, 4), 0xFF90CDF4u) << "cleaned";
+    EXPECT_EQ(at(15, 7), 0xFF4A5568u) << "the obstacle";
+    EXPECT_EQ(at(18, 2), 0u) << "seen cells are outlined only";
+    EXPECT_EQ(at(6, 10), 0xFFE0533Du) << "on the path";
+    EXPECT_TRUE(testsupport::matchesReference(image, "tests/features/sweeper/reference", "vision_map"));
+    auto png = dir / "vision.png";
+    ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
+    CGPoint p = cellOnScreen(4, 4);
+    EXPECT_EQ(sweepertest::pilPixels(png, { { int(p.x), int(p.y) } }), sweepertest::rgba(0xFF90CDF4));
+}
+
+TEST_F(VisionMapFixture, TheRobotStaysWhenThePathEndsAtTheOriginAndCurrentPosMovesNothing)
+{
+    showRoom();
+    CGPoint before = content()->markerImage()->center();
+    map->setPathData(entries({ { 1, 10 }, { 0, 0 } }));
+    settle();
+    EXPECT_EQ(content()->markerImage()->center(), before);
+    map->setPathData(Value::array({ Value::dict({ { "x", 3 } }) }));
+    EXPECT_TRUE(content()->markerImage()->isHidden()) << "no y: not shown";
+}
+
+TEST_F(VisionMapFixture, APresetZoomAndDoubleTaps)
+{
+    map->setScaleProperty(Value::dict({ { "scale", 2 }, { "x", 0 }, { "y", 0 } }));
+    EXPECT_EQ(map->firstFlag(), 1);
+    showRoom();
+    clock->advance(1.0);
+    EXPECT_EQ(map->firstFlag(), 2);
+    EXPECT_DOUBLE_EQ(map->zoomScale(), 1) << "a preset on the origin does not zoom by itself";
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 40, 40 }, 2));
+    clock->advance(1.0);
+    EXPECT_DOUBLE_EQ(map->zoomScale(), 2) << "but a double tap goes to it";
+    CGPoint middle = map->contentOffset() + CGPoint { 120, 80 };
+    EXPECT_NEAR(middle.x / 2, 360, 1e-6) << "around the content's middle";
+    map->setScaleProperty(Value::dict({ { "scale", 3 }, { "x", 10 }, { "y", 4 } }));
+    clock->advance(1.0);
+    EXPECT_DOUBLE_EQ(map->zoomScale(), 3) << "a preset with a point zooms at once";
+    middle = map->contentOffset() + CGPoint { 120, 80 };
+    EXPECT_NEAR(middle.x / 3, 303, 1e-6);
+    map->setMaxZoomScaleProperty(0);
+    EXPECT_DOUBLE_EQ(map->maximumZoomScale(), 4.0) << "a removed maximum keeps the default";
+}
+
+TEST_F(VisionMapFixture, ZonesAddedWhileEditingReadBackInCells)
+{
+    showRoom();
+    content()->setEditMap(true);
+    content()->setMapState(3);
+    content()->setContentViewRectType(1);
+    EXPECT_TRUE(content()->zones().empty()) << "type 1 adds nothing";
+    content()->setContentViewRectType(3);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    auto zone = content()->zones()[0];
+    EXPECT_EQ(zone->center(), content()->mapPointScaleWithPoint({ 10, 4 })) << "round the robot";
+    EXPECT_EQ(zone->bounds().size, (CGSize { 40, 40 }));
+    Value info = content()->userInfo();
+    ASSERT_EQ(info["data"].count(), 1u);
+    // 40 points are 40 / 6 cells: the corners lie 20/6 cells from the robot.
+    EXPECT_NEAR(info["data"][0][0]["x"].doubleValue(), 10 - 20.0 / 6, 1e-4);
+    EXPECT_NEAR(info["data"][0][2]["y"].doubleValue(), 4 + 20.0 / 6, 1e-4);
+    content()->setMapState(2);
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
+    content()->setEditMap(false);
+    content()->setContentViewRectType(3);
+    EXPECT_EQ(content()->zones().size(), 1u) << "not while the panel forbids editing";
+}
+
+} // namespace visionmap
+
+namespace visionmap {
+
+TEST_F(VisionMapFixture, AWallDrawnWithOneFingerReadsBackInCells)
+{
+    showRoom();
+    content()->setEditMap(true);
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    EXPECT_FALSE(map->isScrollEnabled()) << "the stroke draws instead of moving the map";
+    CGPoint from = cellOnScreen(2, 2), to = cellOnScreen(12, 2);
+    ASSERT_TRUE(UITestDriver::drag(from, to, 10, 0.3));
+    ASSERT_EQ(content()->walls().size(), 1u);
+    EXPECT_TRUE(map->isScrollEnabled()) << "one stroke, one wall";
+    Value info = content()->userInfo();
+    ASSERT_EQ(info["data"].count(), 1u);
+    EXPECT_NEAR(info["data"][0][0]["x"].doubleValue(), 2, 0.05) << "from where the finger came down";
+    EXPECT_NEAR(info["data"][0][1]["x"].doubleValue(), 12, 0.05);
+    EXPECT_NEAR(info["data"][0][1]["y"].doubleValue(), 2, 0.05);
+    // A second drag moves the map again and draws nothing.
+    ASSERT_TRUE(UITestDriver::drag(cellOnScreen(5, 8), cellOnScreen(9, 8), 6, 0.2));
+    EXPECT_EQ(content()->walls().size(), 1u);
+    content()->setMapState(0);
+    EXPECT_EQ(content()->userInfo()["data"].count(), 0u);
+}
+
+} // namespace visionmap
+
+namespace visionmap {
+
+TEST_F(VisionMapFixture, IconsStayOnTheirCellsWhateverSizeThePanelNames)
+{
+    // The panel names a size other than the view's: cells and icons still meet.
+    auto other = std::make_shared<JVRCTVisionMap>();
+    other->setWidthProperty(100);
+    other->setHeightProperty(50);
+    other->setFrame({ 0, 0, 240, 160 });
+    window->addSubview(other);
+    other->layoutIfNeeded();
+    other->setRadius(3);
+    other->setPathWidth(2);
+    other->setPathData(entries({ { 1, 1 }, { 7, 5 } }));
+    auto c = other->contentView();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return c->pathLayer()->buildsInFlight() == 0; }));
+    CGPoint inLayer { 3 + 6 * 7, 3 + 6 * 5 };
+    CGRect layerFrame = c->pathLayer()->frame();
+    EXPECT_EQ(layerFrame.origin, (CGPoint { 240, 160 })) << "the layers sit at the view's own size";
+    EXPECT_EQ(c->markerImage()->center(), (CGPoint { layerFrame.origin.x + inLayer.x, layerFrame.origin.y + inLayer.y }));
+    other->removeFromSuperview();
+}
+
+} // namespace visionmap
