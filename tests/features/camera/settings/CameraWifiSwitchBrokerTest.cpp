@@ -19,6 +19,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -433,7 +434,15 @@ TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraR
     picker->choose(1);
     ASSERT_TRUE(arrives([&] { return night->rightText() == std::optional<std::string>("On"); })) << "camsim reported 108";
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the picker closes";
+    // No cloud runs here, so the page's offline-reminder call fails and may
+    // have left a warning waiting on the clock: it goes now, and the page
+    // goes before the run loop turns again, so a failure still on its way
+    // finds no page to warn on.
+    JVProgressHUD::hideAllHUDFor(page->view());
     nav->popToRootViewControllerAnimated(false);
+    picker.reset();
+    night.reset();
+    page.reset();
     NSRunLoop::runUntilIdle();
     UIScreen::mainScreen()->reset();
 }
