@@ -4,6 +4,8 @@
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 #include "features/pairing/JVActivatorProtocol.h"
 #include "features/panel/JVPanelMediator.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "foundation/blocks/UIControlBlocksKit.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -280,6 +282,13 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("ipc_settings_switch_wf_connecting_titile"));
+    // The camera is between networks: only the quit alert may take the user away.
+    setJv_topBarPopGestureType(*this, 0);
+    auto back = JVNavigationBarItem::backItem();
+    back->setNormalTintColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
+    back->setTargetAction(sharedFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>(),
+        &JarvoSmartCameraSwitchWifiConnectionViewController::popBackAction);
+    setJv_topBarBackItem(*this, back);
     auto label = std::make_shared<UILabel>();
     label->setText(jv_localized("ipc_settings_switch_wf_connecting_content"));
     label->setTextColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
@@ -397,6 +406,23 @@ bool JarvoSmartCameraSwitchWifiConnectionViewController::goAddDevice()
         nav->setViewControllers(kept, false);
     }
     return true;
+}
+
+void JarvoSmartCameraSwitchWifiConnectionViewController::popBackAction(JVNavigationBarItem&)
+{
+    showQuitAlert();
+}
+
+void JarvoSmartCameraSwitchWifiConnectionViewController::showQuitAlert()
+{
+    std::weak_ptr<JarvoSmartCameraSwitchWifiConnectionViewController> weak
+        = weakFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    wifiAlert("jv_simple_confirm_title", jv_localized("ipc_settings_switch_wf_connecting_exit"),
+        { jv_localized("ipc_confirm_sure") }, jv_localized("ipc_confirm_cancel"), [weak](long index) {
+            auto self = weak.lock();
+            if (self && index == 1)
+                self->popToDeviceSettingPage();
+        });
 }
 
 void JarvoSmartCameraSwitchWifiConnectionViewController::popToWifiList()

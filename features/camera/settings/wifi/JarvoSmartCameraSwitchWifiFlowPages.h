@@ -77,6 +77,8 @@ private:
     std::shared_ptr<UIButton> m_confirmButton;
 };
 
+class JVNavigationBarItem;
+
 class JarvoSmartCameraSwitchWifiConnectionViewController : public JarvoSmartCameraBaseSettingViewController,
                                                            public JarvoSmartCameraSwitchWifiHelperDelegate {
     JV_CLASS(JarvoSmartCameraSwitchWifiConnectionViewController, JarvoSmartCameraBaseSettingViewController)
@@ -93,6 +95,9 @@ public:
     void popToWifiInfoPage();
     void popToWifiList();
     void popToDeviceSettingPage();
+    // The back button: leaving while the camera switches asks first.
+    void popBackAction(JVNavigationBarItem& item);
+    void showQuitAlert();
     // The add-device page, through the pairing service; false when this
     // build has none (then "not available" is shown).
     bool goAddDevice();
