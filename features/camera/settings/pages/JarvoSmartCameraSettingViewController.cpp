@@ -25,6 +25,7 @@
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -51,6 +52,8 @@ void JarvoSmartCameraSettingViewController::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("setup"));
     registerCell<JarvoSmartCameraHeadCell>(JarvoSmartCameraSettingRows::kHeadCell);
+    if (auto object = device())
+        object->setDelegate(std::dynamic_pointer_cast<JarvoSmartDeviceDelegate>(shared_from_this()));
     initDatas();
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     NSNotificationCenter::defaultCenter().addObserver(weakFromThis<JarvoSmartCameraSettingViewController>().lock(),
@@ -59,6 +62,66 @@ void JarvoSmartCameraSettingViewController::viewDidLoad()
                 self->roomChanged(n.userInfo["devId"].stringValue());
         });
     loadCloudParts();
+}
+
+void JarvoSmartCameraSettingViewController::viewWillAppear(bool animated)
+{
+    JarvoSmartCameraBaseSettingViewController::viewWillAppear(animated);
+    auto f = facts();
+    if (f.moduleFramework && f.online && !f.shared)
+        getFirmwareUpgradeInfo();
+}
+
+void JarvoSmartCameraSettingViewController::getFirmwareUpgradeInfo()
+{
+    auto object = device();
+    if (!object)
+        return;
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    // A failed look-up leaves the badge as it was.
+    object->getFirmwareUpgradeInfo(
+        [weak](const std::vector<JarvoSmartFirmwareUpgradeModel>& modules) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto main = std::find_if(modules.begin(), modules.end(), [](const auto& m) { return m.type == 0; });
+            self->m_hasNewFirmware = main != modules.end() && main->upgradeStatus != 0;
+            if (self->tableView())
+                self->tableView()->reloadData();
+        },
+        nullptr);
+}
+
+void JarvoSmartCameraSettingViewController::deviceInfoUpdate(JarvoSmartDevice& changed)
+{
+    if (changed.devId() != devId())
+        return;
+    refreshHeadRow();
+}
+
+void JarvoSmartCameraSettingViewController::refreshHeadRow()
+{
+    auto head = rowModelAt(NSIndexPath::indexPathForRow_inSection(0, 0));
+    if (!head || head->reuseIdentifier() != JarvoSmartCameraSettingRows::kHeadCell)
+        return;
+    auto object = device();
+    auto model = object ? object->deviceModel() : nullptr;
+    head->setLeftText(model ? model->name() : std::string());
+    head->setRightText(JarvoSmartCameraSettingRows::headRightText(devicePosition()));
+    head->setRowHeight(headCellHeight(head->leftText().value_or(""), head->rightText().value_or("")));
+    if (tableView())
+        tableView()->reloadData();
+}
+
+void JarvoSmartCameraSettingViewController::goAIFacePanel()
+{
+    auto page = ClassRegistry::shared().createAs<UIViewController>(kFacePageClass);
+    if (!page)
+        return;
+    if (auto devicePage = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(page))
+        devicePage->setDevId(devId());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
 }
 
 JarvoSmartCameraSettingFacts JarvoSmartCameraSettingViewController::facts()
@@ -200,6 +263,8 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
             });
     if (key == "ipc_basic_hibernate")
         return Row::weakAction(self, &JarvoSmartCameraSettingViewController::privateModeAction);
+    if (key == "ipc_ai_fr")
+        return Row::weakAction(self, &JarvoSmartCameraSettingViewController::goAIFacePanel);
     if (key == "jv_activator_off_line_warn")
         return Row::weakAction(self, &JarvoSmartCameraSettingViewController::offlineNotiSwitch);
     if (key == JarvoSmartCameraSettingRows::kHeadCell && !JVPanelMediator::sharedInstance().isJVModule())
@@ -514,7 +579,7 @@ void JarvoSmartCameraSettingViewController::roomChanged(const std::string& chang
 {
     if (changedId != devId())
         return;
-    rebuild();
+    refreshHeadRow();
 }
 
 void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, const RowPtr& row)
@@ -534,6 +599,9 @@ void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, co
         return;
     }
     JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
+    if (row->reuseIdentifier() == JarvoSmartCameraSettingRows::kBadgeCell && m_hasNewFirmware)
+        if (auto badge = dynamic_cast<JVCameraSettingCell*>(&cell))
+            badge->setRedPoint(1);
 }
 
 JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()

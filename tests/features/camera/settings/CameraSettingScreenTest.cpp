@@ -20,6 +20,9 @@
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -233,4 +236,65 @@ TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverRepor
     settle();
     EXPECT_EQ(nav->viewControllers().back(), picker) << "the picker stays open to try again";
     EXPECT_EQ(night->rightText(), "Auto");
+}
+
+TEST_F(CameraSettingScreen, TheFirmwareRowWearsABadgeOnlyWhileTheMainModuleWaitsForAnUpgrade)
+{
+    struct Case {
+        const char* name;
+        Value modules;
+        bool badge;
+    };
+    auto module = [](int type, int status) {
+        return Value::dict({ { "type", type }, { "version", "1.2.0" }, { "currentVersion", "1.1.0" }, { "upgradeStatus", status } });
+    };
+    for (const auto& c : std::vector<Case> { { "main module ready", Value::array({ module(9, 0), module(0, 1) }), true },
+             { "only the MCU's", Value::array({ module(9, 1) }), false },
+             { "main module up to date", Value::array({ module(0, 0) }), false } }) {
+        cloud->firmware().offerFirmware(kLamp, c.modules);
+        auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+        ASSERT_TRUE(page) << c.name;
+        ASSERT_TRUE(until([&] { return callsAnswered(); })) << c.name;
+        settle();
+        EXPECT_EQ(page->hasNewFirmware(), c.badge) << c.name;
+        std::optional<NSIndexPath> at;
+        for (std::size_t si = 0; si < page->datas().size(); ++si)
+            for (std::size_t ri = 0; ri < page->datas()[si]->rowModels.size(); ++ri)
+                if (JarvoSmartCameraSettingRows::keyOf(*page->datas()[si]->rowModels[ri]) == "firmware_info")
+                    at = NSIndexPath::indexPathForRow_inSection(long(ri), long(si));
+        ASSERT_TRUE(at) << c.name;
+        page->tableView()->scrollToRowAtIndexPath_atScrollPosition_animated(*at, UITableViewScrollPosition::Middle, false);
+        settle();
+        std::shared_ptr<UIView> cell = page->tableView()->cellForRowAtIndexPath(*at);
+        ASSERT_TRUE(cell) << c.name;
+        bool badgeShown = false;
+        std::function<void(const std::shared_ptr<UIView>&)> look = [&](const std::shared_ptr<UIView>& v) {
+            if (v->isHidden())
+                return;
+            auto label = std::dynamic_pointer_cast<UILabel>(v);
+            if (label && label->text() == "1")
+                badgeShown = true;
+            for (const auto& sub : v->subviews())
+                look(sub);
+        };
+        look(cell);
+        EXPECT_EQ(badgeShown, c.badge) << c.name;
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(CameraSettingScreen, ANameChangedInTheCloudShowsInTheHeadRow)
+{
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(UITestDriver::findViewWithText("Hall camera"));
+    auto object = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+    bool renamed = false;
+    object->updateName("Garden camera", [&] { renamed = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return renamed; }));
+    settle();
+    EXPECT_EQ(cloud->store().device(kLamp)->name, "Garden camera");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Garden camera")) << "the head row took the new name";
+    EXPECT_FALSE(UITestDriver::findViewWithText("Hall camera"));
 }
