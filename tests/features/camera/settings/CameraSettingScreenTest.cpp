@@ -298,3 +298,44 @@ TEST_F(CameraSettingScreen, ANameChangedInTheCloudShowsInTheHeadRow)
     EXPECT_TRUE(UITestDriver::findViewWithText("Garden camera")) << "the head row took the new name";
     EXPECT_FALSE(UITestDriver::findViewWithText("Hall camera"));
 }
+
+namespace {
+
+// What the face module's page looks like to the settings: a page told its camera.
+class CameraSettingFacePageStandIn : public UIViewController, public JarvoSmartCameraDeviceSettingPage {
+    JV_CLASS(CameraSettingFacePageStandIn, UIViewController)
+public:
+    void setDevId(const std::string& devId) override { givenDevId = devId; }
+    std::string givenDevId;
+};
+
+} // namespace
+
+TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageWhenThereIsOne)
+{
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1ull << 28);
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    std::shared_ptr<JarvoSmartCameraSettingRowModel> face;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_ai_fr")
+                face = r;
+    ASSERT_TRUE(face) << "capability 28 offers face recognition";
+    EXPECT_EQ(face->leftText(), "Face recognition");
+    std::size_t pages = nav->viewControllers().size();
+    if (!ClassRegistry::shared().hasClass(JarvoSmartCameraSettingViewController::kFacePageClass)) {
+        face->performAction();
+        settle();
+        EXPECT_EQ(nav->viewControllers().size(), pages) << "without the face module the tap does nothing";
+        ClassRegistry::shared().registerClass(JarvoSmartCameraSettingViewController::kFacePageClass, "UIViewController",
+            [] { return std::make_shared<CameraSettingFacePageStandIn>(); });
+    }
+    face->performAction();
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), pages + 1);
+    auto opened = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(nav->viewControllers().back());
+    ASSERT_TRUE(opened);
+    if (auto standIn = std::dynamic_pointer_cast<CameraSettingFacePageStandIn>(opened))
+        EXPECT_EQ(standIn->givenDevId, kLamp);
+}
