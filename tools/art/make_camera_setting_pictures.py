@@ -3,7 +3,7 @@
 row arrow and check mark, the head row's edit tag, the Wi-Fi switch's
 signal levels (dark ink for the light theme, "_white" for the dark one),
 the password eye, the current network's check, the partner strip's empty
-tile, the preset mark, the volume cell's quiet and loud speakers and the
+tile and service icons, the preset mark, the volume cell's quiet and loud speakers and the
 warning toast's mark. Plain shapes on the camera pictures' canvas; run
 again after changing a shape."""
 import os
@@ -42,6 +42,20 @@ def speaker(path, loud, ink):
     draw(path, 24, 24, shapes)
 
 
+def partners(b):
+    """The partner strip's service icons; "_white" names the light theme's
+    (drawn on white), "_black" the dark theme's (on the dark rows)."""
+    for word, ink, tile in (("white", "#333333", "#F2F2F2"), ("black", "#FFFFFF", "#3A3D48")):
+        draw(f"{b}/ipc_echo_icon_{word}", 60, 60, [("box", tile, 6, 6, 54, 54, 12), ("ring", "#31C4F3", 30, 30, 13, 3),
+                                                   ("disc", ink, 30, 30, 6)])
+        draw(f"{b}/ipc_google_home_icon_{word}", 60, 60, [("box", tile, 6, 6, 54, 54, 12), ("disc", "#4285F4", 18, 30, 4),
+                                                          ("disc", "#EA4335", 26, 30, 4), ("disc", "#FBBC05", 34, 30, 4),
+                                                          ("disc", "#34A853", 42, 30, 4)])
+        draw(f"{b}/ipc_ifttt_icon_{word}", 60, 60, [("box", tile, 6, 6, 54, 54, 12), ("box", ink, 16, 22, 20, 38, 1),
+                                                    ("box", ink, 24, 22, 30, 38, 1), ("box", ink, 34, 22, 40, 38, 1),
+                                                    ("box", ink, 44, 22, 46, 38, 1)])
+
+
 def settings(root):
     b = f"{root}/JVCameraSettingModule.bundle"
     os.makedirs(b, exist_ok=True)
@@ -60,6 +74,7 @@ def settings(root):
     draw(f"{b}/ipc_preset", 24, 24, [("ring", "#2C76E7", 12, 10, 6, 2), ("line", "#2C76E7", [(12, 16), (12, 22)], 2)])
     speaker(f"{b}/ipc_ring_low", False, "#9D9EA1")
     speaker(f"{b}/ipc_ring_high", True, "#9D9EA1")
+    partners(b)
     draw(f"{b}/ipc_toast_warning", 36, 36, [("ring", "#FFFFFF", 18, 18, 15, 2.4), ("line", "#FFFFFF", [(18, 10), (18, 20)], 2.6),
                                             ("disc", "#FFFFFF", 18, 25.5, 1.7)])
 

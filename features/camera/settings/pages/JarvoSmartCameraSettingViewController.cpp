@@ -8,6 +8,7 @@
 #include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/helpers/JVBundleInfo.h"
@@ -52,6 +53,7 @@ void JarvoSmartCameraSettingViewController::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("setup"));
     registerCell<JarvoSmartCameraHeadCell>(JarvoSmartCameraSettingRows::kHeadCell);
+    registerCell<JarvoSmartCameraThirdPartyCell>(JarvoSmartCameraThirdPartySection::kReuseIdentifier);
     if (auto object = device())
         object->setDelegate(std::dynamic_pointer_cast<JarvoSmartDeviceDelegate>(shared_from_this()));
     initDatas();
@@ -596,6 +598,10 @@ void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, co
         auto model = object ? object->deviceModel() : nullptr;
         if (model && !model->iconUrl().empty())
             jv_setImageWithURL(head->iconView(), model->iconUrl());
+        return;
+    }
+    if (auto strip = dynamic_cast<JarvoSmartCameraThirdPartyCell*>(&cell)) {
+        strip->setDataSource(row->extData()["datas"]);
         return;
     }
     JarvoSmartCameraBaseSettingViewController::configCell(cell, row);

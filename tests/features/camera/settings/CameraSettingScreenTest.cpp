@@ -9,7 +9,13 @@
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UIPageControl.h"
+#include "uikit/web/JXBaseWebViewController.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -33,8 +39,10 @@ class ScreenDelegate : public JarvoSmartCameraSettingDelegate {
 public:
     bool respondsTo(JarvoSmartCameraSettingOperation op) const override
     {
-        return op == JarvoSmartCameraSettingOperation::Feedback || op == JarvoSmartCameraSettingOperation::ShareDevice;
+        return op == JarvoSmartCameraSettingOperation::Feedback || op == JarvoSmartCameraSettingOperation::ShareDevice
+            || op == JarvoSmartCameraSettingOperation::H5Panel;
     }
+    void gotoH5PanelWithUrl(const std::string& url) override { opened.push_back("web " + url); }
     void deviceGotoFeedbackPanel(const SettingDevice& device) override { opened.push_back("feedback " + device->devId()); }
     void deviceGotoShareDevicePanel(const SettingDevice& device) override { opened.push_back("share " + device->devId()); }
     std::vector<std::string> opened;
@@ -338,4 +346,86 @@ TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageWhenThereIsOne)
     ASSERT_TRUE(opened);
     if (auto standIn = std::dynamic_pointer_cast<CameraSettingFacePageStandIn>(opened))
         EXPECT_EQ(standIn->givenDevId, kLamp);
+}
+
+TEST_F(CameraSettingScreen, ThePartnerStripPagesFourServicesAtATimeAndATapOpensTheServicesPage)
+{
+    // The brand's app key names the app to the cloud.
+    testsupport::TempDir brand;
+    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+    JVCustomConfig::resetSharedInstance();
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVCustomConfig::resetSharedInstance();
+            JXBaseWebViewController::setRemotePageTrust(nullptr);
+        }
+    } restore;
+    JXBaseWebViewController::setRemotePageTrust([](const std::string& url) { return url.starts_with("https://partner.example.test/"); });
+    const std::vector<std::pair<const char*, int>> services { { "ECHO_SUPPORT", 5 }, { "GOOGLE_HOME_SUPPORT", 6 },
+        { "IFTTT_SUPPORT", 7 }, { "ECHO_SHOW", 8 }, { "HOME_HUB", 9 }, { "NOT_THIS_CAMERA", 10 } };
+    for (const auto& [key, bit] : services)
+        ASSERT_TRUE(cloud->store().putDocument("partnerService", key,
+            Value::dict({ { "attributeKey", key }, { "attributeSign", bit },
+                { "iconMini", std::string(key) == "ECHO_SHOW" || std::string(key) == "HOME_HUB" ? "ipc_echo_icon" : "x" },
+                { "url", std::string("https://partner.example.test/") + key } })));
+    // The camera has every bit but the last service's.
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(0x3E0);
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->datas().size() > 1 && page->datas()[1]->rowModels.size() == 1
+                                && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"; }))
+        << "the partner section stands second";
+    settle();
+    auto strip = std::dynamic_pointer_cast<JarvoSmartCameraThirdPartyCell>(
+        page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->dataSource().arrayValue().size(), 5u) << "the service the camera lacks is left out";
+    EXPECT_EQ(strip->dataSource()[0]["iconMini"].stringValue(), "ipc_echo_icon_white");
+    EXPECT_TRUE(strip->emptyView()->isHidden());
+    ASSERT_TRUE(strip->pageControl()) << "five services need a second screen";
+    EXPECT_EQ(strip->pageControl()->numberOfPages(), 2);
+    EXPECT_EQ(strip->pageControl()->currentPage(), 0);
+    // Reloads lay the cell out again; it keeps one indicator.
+    page->tableView()->reloadData();
+    settle();
+    strip->layoutSubviews();
+    int indicators = 0;
+    for (const auto& v : strip->contentView()->subviews())
+        indicators += std::dynamic_pointer_cast<UIPageControl>(v) != nullptr;
+    EXPECT_EQ(indicators, 1);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kScreenReferences, "main_settings_partners"));
+    // A swipe to the left shows the second screen and its dot.
+    CGRect frame = strip->collectionView()->convertRect_toView(strip->collectionView()->bounds(), nullptr);
+    double y = frame.origin.y + frame.size.height / 2;
+    ASSERT_TRUE(UITestDriver::drag({ frame.size.width - 20, y }, { 20, y }, 10, 0.3));
+    settle();
+    EXPECT_EQ(strip->pageControl()->currentPage(), 1);
+    // The fifth icon (IFTTT in the cloud's order), alone on the second screen, opens its page with the app key and language.
+    CGRect fifth = strip->collectionView()->convertRect_toView(
+        CGRect { strip->collectionView()->contentOffset().x, 0, frame.size.width / 4, frame.size.height }, nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ fifth.origin.x + fifth.size.width / 2, fifth.origin.y + fifth.size.height / 2 }));
+    settle();
+    ASSERT_EQ(delegate->opened.size(), 1u);
+    EXPECT_TRUE(delegate->opened[0].starts_with("web https://partner.example.test/IFTTT_SUPPORT?clientId=kalvorcameraapp&lang="))
+        << delegate->opened[0];
+}
+
+TEST(CameraSettingPartnerStrip, WithoutServicesTheStripShowsItsEmptyPicture)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    auto cell = std::make_shared<JarvoSmartCameraThirdPartyCell>();
+    cell->setFrame(CGRect::make(0, 0, 375, 96));
+    cell->setDataSource(Value::array({ Value::dict({ { "iconMini", "ipc_echo_icon_white" }, { "attributeKey", "ECHO_SUPPORT" } }) }));
+    cell->layoutSubviews();
+    EXPECT_FALSE(cell->collectionView()->isHidden());
+    EXPECT_FALSE(cell->pageControl()) << "one service fits one screen";
+    cell->setDataSource(Value::array());
+    cell->layoutSubviews();
+    EXPECT_TRUE(cell->collectionView()->isHidden());
+    EXPECT_FALSE(cell->emptyView()->isHidden());
+    EXPECT_TRUE(cell->emptyView()->emptyImageView()->image());
 }
