@@ -4,7 +4,8 @@ row arrow and check mark, the head row's edit tag, the Wi-Fi switch's
 signal levels (dark ink for the light theme, "_white" for the dark one),
 the password eye, the current network's check, the partner strip's empty
 tile and service icons, the preset mark, the volume cell's quiet and loud speakers and the
-warning toast's mark. Plain shapes on the camera pictures' canvas; run
+warning toast's mark, and the crop view's OK and cancel buttons (app pictures
+"icon_gou" and "icon_cha"). Plain shapes on the camera pictures' canvas; run
 again after changing a shape."""
 import os
 import sys
@@ -79,6 +80,14 @@ def settings(root):
                                             ("disc", "#FFFFFF", 18, 25.5, 1.7)])
 
 
+def crop_buttons(root):
+    """The crop view's OK (a tick) and cancel (a cross) buttons, app pictures by plain name."""
+    draw(f"{root}/icon_gou", 40, 40, [("disc", ("#000000", 110), 20, 20, 19), ("line", "#FFFFFF", [(11, 20.5), (17.5, 27), (29, 14)], 3)])
+    draw(f"{root}/icon_cha", 40, 40, [("disc", ("#000000", 110), 20, 20, 19), ("line", "#FFFFFF", [(13, 13), (27, 27)], 3),
+                                      ("line", "#FFFFFF", [(27, 13), (13, 27)], 3)])
+
+
 if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
     settings(root)
+    crop_buttons(root)
