@@ -9,6 +9,7 @@
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "modulekit/JVCustomConfig.h"
@@ -28,7 +29,10 @@
 #include "tools/cloud/CloudCameraSettingCalls.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "platform/uikit/pasteboard/UIPasteboard.h"
+#include "sdk/base/account/JarvoSmartUser.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -428,4 +432,59 @@ TEST(CameraSettingPartnerStrip, WithoutServicesTheStripShowsItsEmptyPicture)
     EXPECT_TRUE(cell->collectionView()->isHidden());
     EXPECT_FALSE(cell->emptyView()->isHidden());
     EXPECT_TRUE(cell->emptyView()->emptyImageView()->image());
+}
+
+TEST(CameraSettingDetail, SignalsReadInDecibelsOrPercentAndTheOwnerFallsBackToMobileThenMail)
+{
+    struct Signal {
+        const char* reported;
+        std::optional<std::string> shown;
+    };
+    for (const auto& c : std::vector<Signal> { { "-45", "-45dBm" }, { "0", "0dBm" }, { "76", "76%" }, { "98", "98%" },
+             { "99", std::nullopt }, { "100", std::nullopt }, { "", std::nullopt }, { "weak", std::nullopt } })
+        EXPECT_EQ(JarvoSmartCameraDetailViewController::signalText(c.reported), c.shown) << c.reported;
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("Ann", "+49 1", "ann@x.test"), "Ann");
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("", "+49 1", "ann@x.test"), "+49 1");
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("", "", "ann@x.test"), "ann@x.test");
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("", "", ""), "");
+}
+
+TEST_F(CameraSettingScreen, TheDeviceInformationRowShowsTheCloudsFactsAndAValueCopiesWithALongPress)
+{
+    CloudHomeStore homes(cloud->store());
+    Value extras = homes.deviceExtras(kLamp);
+    extras.set("ip", "192.168.1.23");
+    ASSERT_TRUE(homes.putDeviceExtras(kLamp, extras));
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setTimezoneId("Europe/Berlin");
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Device information"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraDetailViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto detail = std::dynamic_pointer_cast<JarvoSmartCameraDetailViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(until([&] { return !detail->datas().empty() && detail->datas()[0]->rowModels.size() >= 4; }));
+    settle();
+    std::vector<std::string> rows;
+    for (const auto& r : detail->datas()[0]->rowModels)
+        rows.push_back(r->leftText().value_or("") + "=" + r->rightText().value_or(""));
+    auto user = JarvoSmartUser::sharedInstance();
+    EXPECT_EQ(rows, (std::vector<std::string> { "Owner=" + (user ? user->userName() : std::string()), std::string("Virtual ID=") + kLamp,
+                        "IP address=192.168.1.23", "Time zone=Europe/Berlin" }));
+    // A long press on the id offers to copy it.
+    UIPasteboard::generalPasteboard().setString(std::nullopt);
+    auto id = UITestDriver::findViewWithText(kLamp);
+    ASSERT_TRUE(id);
+    auto at = UITestDriver::tapPointOfView(*id);
+    ASSERT_TRUE(at);
+    auto touch = UITestDriver::touchDown(*at);
+    ASSERT_TRUE(touch);
+    // The table hands the touch on after its short delay; then the press is held.
+    for (int step = 0; step < 8; ++step) {
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+    }
+    UITestDriver::touchUp(*touch);
+    settle();
+    ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithText("Copy")); }));
+    settle();
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>(kLamp));
 }
