@@ -10,6 +10,9 @@
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraRoomSelectViewController.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "modulekit/JVCustomConfig.h"
@@ -487,4 +490,67 @@ TEST_F(CameraSettingScreen, TheDeviceInformationRowShowsTheCloudsFactsAndAValueC
     ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithText("Copy")); }));
     settle();
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>(kLamp));
+}
+
+TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMovesItToAnotherRoom)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    std::int64_t attic = *homes.createRoom(homeId, "Attic");
+    Value room = *homes.room(hall);
+    room.set("devIds", Value::array({ kLamp }));
+    ASSERT_TRUE(homes.putRoom(room));
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    // The camera stands in the hall, as the home's rooms say.
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setRoomId(hall);
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setName("Hall camera");
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    // The head row opens the camera's picture, name and room.
+    page->datas()[0]->rowModels[0]->performAction();
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraInfoViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto info = std::dynamic_pointer_cast<JarvoSmartCameraInfoViewController>(nav->viewControllers().back());
+    settle();
+    ASSERT_TRUE(info->isAdmin()) << "the owner administers the home";
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : info->datas()[0]->rowModels)
+            out.push_back(r->leftText().value_or("") + "=" + r->rightText().value_or(""));
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string> { "Icon=", "Name and icon=Hall camera", "Room=Hall" }));
+
+    // 51 UTF-16 units (an emoji counts two) never reach the cloud; 50 do.
+    std::string fifty = std::string(48, 'a') + "\xF0\x9F\x93\xB7";
+    EXPECT_FALSE(JarvoSmartCameraInfoViewController::nameProblem(fifty));
+    EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(fifty + "b"), std::optional<std::string>("jv_modify_device_name_length_limit"));
+    EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(""), std::optional<std::string>("device_name_is_null"));
+    std::string before = cloud->store().device(kLamp)->name;
+    info->rename(fifty + "b");
+    settle();
+    EXPECT_EQ(cloud->store().device(kLamp)->name, before) << "refused on the page";
+    info->rename(fifty);
+    ASSERT_TRUE(until([&] { return rows()[1] == "Name and icon=" + fifty; }));
+    EXPECT_EQ(cloud->store().device(kLamp)->name, fifty);
+
+    // The room row: Attic chosen and saved moves the camera; both pages show it.
+    info->datas()[0]->rowModels[2]->performAction();
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraRoomSelectViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto rooms = std::dynamic_pointer_cast<JarvoSmartCameraRoomSelectViewController>(nav->viewControllers().back());
+    settle();
+    EXPECT_EQ(rooms->selectedRoomId(), hall);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
+    settle();
+    EXPECT_EQ(rooms->selectedRoomId(), attic);
+    rooms->deviceFlow();
+    ASSERT_TRUE(until([&] { return nav->viewControllers().back() == info; })) << "saved and closed";
+    settle();
+    EXPECT_EQ(rows()[2], "Room=Attic");
+    auto stored = homes.room(attic);
+    ASSERT_TRUE(stored);
+    EXPECT_NE((*stored)["devIds"].toJSON().find(kLamp), std::string::npos) << "the cloud moved the camera";
 }
