@@ -69,13 +69,7 @@ bool JarvoSmartCameraInfoViewController::isAdmin()
 
 std::string JarvoSmartCameraInfoViewController::devicePosition()
 {
-    auto object = device();
-    auto model = object ? object->deviceModel() : nullptr;
-    if (!model || model->roomId() < 1)
-        return {};
-    auto room = JarvoSmartRoom::roomWithRoomId(model->roomId(), model->homeId());
-    auto record = room ? room->roomModel() : nullptr;
-    return record ? record->name() : std::string();
+    return JarvoSmartCameraSettingViewController::roomNameOf(device());
 }
 
 void JarvoSmartCameraInfoViewController::initData()

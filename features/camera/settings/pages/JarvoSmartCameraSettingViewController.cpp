@@ -185,7 +185,11 @@ bool JarvoSmartCameraSettingViewController::couldChangeAudioMode() const
 
 std::string JarvoSmartCameraSettingViewController::devicePosition()
 {
-    auto object = device();
+    return roomNameOf(device());
+}
+
+std::string JarvoSmartCameraSettingViewController::roomNameOf(const std::shared_ptr<JarvoSmartDevice>& object)
+{
     auto model = object ? object->deviceModel() : nullptr;
     if (!model || model->roomId() < 1)
         return {};

@@ -53,6 +53,8 @@ public:
     bool couldChangeAudioMode() const;
     // The room's name of the camera, empty without a room.
     std::string devicePosition();
+    // The name of a device's room; empty without a room.
+    static std::string roomNameOf(const std::shared_ptr<JarvoSmartDevice>& device);
     static double headCellHeight(const std::string& name, const std::string& position);
 
     // The device operations, each after its confirmation.
