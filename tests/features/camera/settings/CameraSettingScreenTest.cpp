@@ -472,6 +472,7 @@ TEST_F(CameraSettingScreen, TheDeviceInformationRowShowsTheCloudsFactsAndAValueC
     auto user = JarvoSmartUser::sharedInstance();
     EXPECT_EQ(rows, (std::vector<std::string> { "Owner=" + (user ? user->userName() : std::string()), std::string("Virtual ID=") + kLamp,
                         "IP address=192.168.1.23", "Time zone=Europe/Berlin" }));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kScreenReferences, "device_detail_page"));
     // A long press on the id offers to copy it.
     UIPasteboard::generalPasteboard().setString(std::nullopt);
     auto id = UITestDriver::findViewWithText(kLamp);
@@ -523,6 +524,7 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
         return out;
     };
     EXPECT_EQ(rows(), (std::vector<std::string> { "Icon=", "Name and icon=Hall camera", "Room=Hall" }));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kScreenReferences, "device_info_page"));
 
     // 51 UTF-16 units (an emoji counts two) never reach the cloud; 50 do.
     std::string fifty = std::string(48, 'a') + "\xF0\x9F\x93\xB7";
