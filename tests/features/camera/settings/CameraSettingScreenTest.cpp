@@ -491,6 +491,9 @@ TEST_F(CameraSettingScreen, TheDeviceInformationRowShowsTheCloudsFactsAndAValueC
     ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithText("Copy")); }));
     settle();
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>(kLamp));
+    // The themed back arrow still leads back to the settings.
+    ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back")); }));
+    ASSERT_TRUE(until([&] { return nav->viewControllers().back() == page; }));
 }
 
 TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMovesItToAnotherRoom)
