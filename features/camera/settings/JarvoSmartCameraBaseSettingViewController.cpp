@@ -42,8 +42,10 @@ void JarvoSmartCameraBaseSettingViewController::setPageTitle(const std::string& 
 {
     auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
     auto item = JVNavigationBarItem::centerItem(title);
+    item->setNormalTintColor(config->textColor());
+    item->setTitleFont(config->naviTitleFont());
+    item->setUserInteractionEnabled(false);
     setJv_topBarCenterItems(*this, { item });
-    (void)config;
 }
 
 void JarvoSmartCameraBaseSettingViewController::viewDidLoad()
@@ -51,6 +53,12 @@ void JarvoSmartCameraBaseSettingViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
     view()->setBackgroundColor(config->themeColor());
+    // The bar wears the theme too: a white bar over a dark page reads as a fault.
+    setJv_topBarBackgroundColor(*this, config->contentColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    auto back = JVNavigationBarItem::backItem();
+    back->setNormalTintColor(config->textColor());
+    setJv_topBarBackItem(*this, back);
     double top = JV_NaviBarHeight();
     m_tableView = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top },
         UITableViewStyle::Grouped);

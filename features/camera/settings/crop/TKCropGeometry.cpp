@@ -212,3 +212,21 @@ void TKCropGeometry::pinch(CGSize original, double f)
     area = CGRect::make(c.x - width / 2, c.y - height / 2, width, height);
     placeCornersAroundArea();
 }
+
+CGRect TKCropGeometry::cancelButtonFrame(double side) const
+{
+    const CGRect& bottomRight = corners[BottomRight];
+    const CGRect& topRight = corners[TopRight];
+    double imageHeight = imageSize.height;
+    if (imageHeight - bottomRight.maxY() > 2 * cornerWidth)
+        return { bottomRight.maxX() - side, bottomRight.maxY() + 5, side, side };
+    if (area.size.height > imageHeight * 2 / 3)
+        return { bottomRight.minX() - side, bottomRight.minY() - side, side, side };
+    return { topRight.maxX() - side, topRight.minY() - 5 - side, side, side };
+}
+
+CGRect TKCropGeometry::okButtonFrame(double side) const
+{
+    CGRect cancel = cancelButtonFrame(side);
+    return { cancel.origin.x - side - 5, cancel.origin.y, side, side };
+}

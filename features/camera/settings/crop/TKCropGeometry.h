@@ -61,6 +61,12 @@ public:
     // `location`: the finger in the image view.
     void dragCorner(int position, CGPoint location);
     void pinch(CGSize originalSize, double factor);
+    // Where the cancel button of side `side` goes: below the area when the
+    // picture has room under the bottom-right handle, else inside the area
+    // beside that handle when the area is taller than two thirds of the
+    // picture, else above the area. The OK button stands 5 points left of it.
+    CGRect cancelButtonFrame(double side) const;
+    CGRect okButtonFrame(double side) const;
 
 private:
     CGPoint center(const CGRect& r) const { return { r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2 }; }

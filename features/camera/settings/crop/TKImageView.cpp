@@ -1,6 +1,12 @@
 #include "features/camera/settings/crop/TKImageView.h"
 
+#include <cmath>
+
 #include "features/camera/settings/crop/TKCropHandleViews.h"
+#include "features/camera/settings/crop/TKImageOrientation.h"
+#include "foundation/blocks/UIControlBlocksKit.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UIPinchGestureRecognizer.h"
@@ -208,6 +214,76 @@ void TKImageView::resetCropTransparentArea()
     auto& shape = m_maskShape;
     shape->setFrame(b);
     shape->setPath(path);
+    resetCropButton();
+}
+
+void TKImageView::setShowInsideCropButton(bool show)
+{
+    m_showInsideCropButton = show;
+    layAfresh();
+}
+
+void TKImageView::setBtnCropWH(double side)
+{
+    m_btnCropWH = side;
+    resetCropButton();
+}
+
+void TKImageView::createCropButton()
+{
+    std::weak_ptr<TKImageView> weak = weakFromThis<TKImageView>();
+    auto make = [&](const char* picture, void (TKImageView::*click)()) {
+        auto button = std::make_shared<UIButton>();
+        button->setBackgroundColor(UIColor::clearColor());
+        button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
+        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        button->titleLabel()->setFont(UIFont::systemFontOfSize(40));
+        bk_addEventHandler(*button, [weak, click](UIControl&) {
+            if (auto self = weak.lock())
+                ((*self).*click)();
+        }, UIControlEventTouchUpInside);
+        m_imageView->addSubview(button);
+        return button;
+    };
+    m_btnOK = make("icon_gou", &TKImageView::clickOkBtn);
+    m_btnCancel = make("icon_cha", &TKImageView::clickCancelBtn);
+}
+
+void TKImageView::resetCropButton()
+{
+    // Switched off: buttons already made stay where they are.
+    if (!m_showInsideCropButton)
+        return;
+    if (!m_btnOK || !m_btnCancel)
+        createCropButton();
+    m_btnCancel->setFrame(m_geometry.cancelButtonFrame(m_btnCropWH));
+    m_btnOK->setFrame(m_geometry.okButtonFrame(m_btnCropWH));
+}
+
+void TKImageView::clickOkBtn()
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->TKImageViewFinish(currentCroppedImage());
+}
+
+void TKImageView::clickCancelBtn()
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->TKImageViewCancel();
+}
+
+UIImagePtr TKImageView::currentCroppedImage() const
+{
+    if (!m_image || m_image->size().width <= 0 || m_geometry.imageSize.width <= 0)
+        return nullptr;
+    // One factor for both axes: the picture is shown at its own shape.
+    double k = m_geometry.imageSize.width / m_image->size().width;
+    double bw = m_geometry.borderLineWidth;
+    const CGRect& a = m_geometry.area;
+    double scale = m_image->scale();
+    auto px = [&](double points) { return int(std::lround(points / k * scale)); };
+    return TKImageOrientation::imageAtRect(m_image, TKImageOrientation::Up, px(a.origin.x + bw), px(a.origin.y + bw),
+        px(a.size.width - 2 * bw), px(a.size.height - 2 * bw));
 }
 
 void TKImageView::resetMidLines()

@@ -25,9 +25,18 @@ class CornerView;
 class CropAreaView;
 class MidLineView;
 class CAShapeLayer;
+class UIButton;
 class UIGestureRecognizer;
 class UIImageView;
 class UIPinchGestureRecognizer;
+
+// Told of the optional OK and cancel buttons next to the crop area.
+class TKImageViewDelegate {
+public:
+    virtual ~TKImageViewDelegate() = default;
+    virtual void TKImageViewFinish(const UIImagePtr& cropped) { (void)cropped; }
+    virtual void TKImageViewCancel() { }
+};
 
 class TKImageView : public UIView {
     JV_CLASS(TKImageView, UIView)
@@ -51,6 +60,18 @@ public:
     void resetCornersOnCropAreaFrameChanged();
     // Whole percentages of the picture shown.
     CGRect currentCropFrame() const;
+    // The area cut out of the upright picture, inside the border line.
+    UIImagePtr currentCroppedImage() const;
+
+    // OK and cancel buttons by the area (off by default), their side, and
+    // who hears them (held weakly).
+    void setShowInsideCropButton(bool show);
+    void setBtnCropWH(double side);
+    void setDelegate(std::weak_ptr<TKImageViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<UIButton> btnOK() const { return m_btnOK; }
+    std::shared_ptr<UIButton> btnCancel() const { return m_btnCancel; }
+    void clickOkBtn();
+    void clickCancelBtn();
 
     const TKCropGeometry& geometry() const { return m_geometry; }
     std::shared_ptr<UIImageView> imageView() const { return m_imageView; }
@@ -75,6 +96,8 @@ private:
     void showArea(bool corners);
     void resetCropTransparentArea();
     void resetMidLines();
+    void createCropButton();
+    void resetCropButton();
 
     TKCropGeometry m_geometry;
     UIImagePtr m_image;
@@ -90,4 +113,8 @@ private:
     CGPoint m_oriCenter {};
     CGRect m_oriFrame {};
     CGSize m_pinchOriSize {};
+    bool m_showInsideCropButton { false };
+    double m_btnCropWH { 20 };
+    std::weak_ptr<TKImageViewDelegate> m_delegate;
+    std::shared_ptr<UIButton> m_btnOK, m_btnCancel;
 };

@@ -163,10 +163,13 @@ void BasicPage::antiFlickerAction(JarvoSmartCameraSettingRowModel& row)
 
 void BasicPage::talkModeAction(JarvoSmartCameraSettingRowModel& row)
 {
-    auto picker = std::make_shared<JarvoSmartSelectorViewController>();
+    auto picker = std::make_shared<JarvoSmartTalkModeSelectorViewController>();
     picker->setDevId(devId());
     picker->setNavTitle(jv_localized("ipc_basic_talkmode"));
     picker->setOptionArray({ jv_localized("ipc_basic_talkmode_one"), jv_localized("ipc_basic_talkmode_two") });
+    picker->setRowMapping([](JarvoSmartCameraSettingRowModel& option, std::size_t index) {
+        option.setRightText(jv_localized(index == 0 ? "ipc_basic_talkmode_one_tips" : "ipc_basic_talkmode_two_tips"));
+    });
     picker->setSelectedIndex(isTwoWayTalk() ? 1 : 0);
     std::weak_ptr<BasicPage> weak = weakFromThis<BasicPage>();
     std::weak_ptr<JarvoSmartCameraSettingRowModel> weakRow = row.shared_from_this();

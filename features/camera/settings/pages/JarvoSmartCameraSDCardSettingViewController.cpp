@@ -116,7 +116,8 @@ void SDPage::checkSDCardStatus(unsigned status)
     switch (status) {
     case 2:
         showAlertWithTitle_needConfirm_complete(jv_localized("ipc_sdcard_state_abnormal_tip"), true,
-            then([](SDPage& p, bool confirmed) { confirmed ? p.formatSDCard() : p.leave(); }));
+            // Formatting erases every recording: the abnormal card's offer is asked again.
+            then([](SDPage& p, bool confirmed) { confirmed ? p.formatAction() : p.leave(); }));
         break;
     case 3:
         showAlertWithTitle_needConfirm_complete(jv_localized("ipc_sdcard_state_capacity_insufficient_tip"), false,

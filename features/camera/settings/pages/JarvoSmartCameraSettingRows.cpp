@@ -103,7 +103,7 @@ struct SettingRowBuilder {
         if (dp("196"))
             rows.push_back(arrow("ipc_settings_video_layout", JarvoSmartCameraLocalizable::textForVideoLayoutMode(value("196"))));
         if (code("ipc_preset_set"))
-            rows.push_back(arrow("ipc_settings_preset_point_manage"));
+            rows.push_back(arrow("ipc_settings_preset_point_manage", std::nullopt, "JarvoSmartPresetPointListViewController"));
         return section("ipc_setting_advanced_setting", rows);
     }
 

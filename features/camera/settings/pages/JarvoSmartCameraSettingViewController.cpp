@@ -8,6 +8,7 @@
 #include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/helpers/JVBundleInfo.h"
@@ -25,6 +26,7 @@
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -51,6 +53,9 @@ void JarvoSmartCameraSettingViewController::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("setup"));
     registerCell<JarvoSmartCameraHeadCell>(JarvoSmartCameraSettingRows::kHeadCell);
+    registerCell<JarvoSmartCameraThirdPartyCell>(JarvoSmartCameraThirdPartySection::kReuseIdentifier);
+    if (auto object = device())
+        object->setDelegate(std::dynamic_pointer_cast<JarvoSmartDeviceDelegate>(shared_from_this()));
     initDatas();
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
     NSNotificationCenter::defaultCenter().addObserver(weakFromThis<JarvoSmartCameraSettingViewController>().lock(),
@@ -59,6 +64,66 @@ void JarvoSmartCameraSettingViewController::viewDidLoad()
                 self->roomChanged(n.userInfo["devId"].stringValue());
         });
     loadCloudParts();
+}
+
+void JarvoSmartCameraSettingViewController::viewWillAppear(bool animated)
+{
+    JarvoSmartCameraBaseSettingViewController::viewWillAppear(animated);
+    auto f = facts();
+    if (f.moduleFramework && f.online && !f.shared)
+        getFirmwareUpgradeInfo();
+}
+
+void JarvoSmartCameraSettingViewController::getFirmwareUpgradeInfo()
+{
+    auto object = device();
+    if (!object)
+        return;
+    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
+    // A failed look-up leaves the badge as it was.
+    object->getFirmwareUpgradeInfo(
+        [weak](const std::vector<JarvoSmartFirmwareUpgradeModel>& modules) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto main = std::find_if(modules.begin(), modules.end(), [](const auto& m) { return m.type == 0; });
+            self->m_hasNewFirmware = main != modules.end() && main->upgradeStatus != 0;
+            if (self->tableView())
+                self->tableView()->reloadData();
+        },
+        nullptr);
+}
+
+void JarvoSmartCameraSettingViewController::deviceInfoUpdate(JarvoSmartDevice& changed)
+{
+    if (changed.devId() != devId())
+        return;
+    refreshHeadRow();
+}
+
+void JarvoSmartCameraSettingViewController::refreshHeadRow()
+{
+    auto head = rowModelAt(NSIndexPath::indexPathForRow_inSection(0, 0));
+    if (!head || head->reuseIdentifier() != JarvoSmartCameraSettingRows::kHeadCell)
+        return;
+    auto object = device();
+    auto model = object ? object->deviceModel() : nullptr;
+    head->setLeftText(model ? model->name() : std::string());
+    head->setRightText(JarvoSmartCameraSettingRows::headRightText(devicePosition()));
+    head->setRowHeight(headCellHeight(head->leftText().value_or(""), head->rightText().value_or("")));
+    if (tableView())
+        tableView()->reloadData();
+}
+
+void JarvoSmartCameraSettingViewController::goAIFacePanel()
+{
+    auto page = ClassRegistry::shared().createAs<UIViewController>(kFacePageClass);
+    if (!page)
+        return;
+    if (auto devicePage = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(page))
+        devicePage->setDevId(devId());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
 }
 
 JarvoSmartCameraSettingFacts JarvoSmartCameraSettingViewController::facts()
@@ -120,7 +185,11 @@ bool JarvoSmartCameraSettingViewController::couldChangeAudioMode() const
 
 std::string JarvoSmartCameraSettingViewController::devicePosition()
 {
-    auto object = device();
+    return roomNameOf(device());
+}
+
+std::string JarvoSmartCameraSettingViewController::roomNameOf(const std::shared_ptr<JarvoSmartDevice>& object)
+{
     auto model = object ? object->deviceModel() : nullptr;
     if (!model || model->roomId() < 1)
         return {};
@@ -200,6 +269,8 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
             });
     if (key == "ipc_basic_hibernate")
         return Row::weakAction(self, &JarvoSmartCameraSettingViewController::privateModeAction);
+    if (key == "ipc_ai_fr")
+        return Row::weakAction(self, &JarvoSmartCameraSettingViewController::goAIFacePanel);
     if (key == "jv_activator_off_line_warn")
         return Row::weakAction(self, &JarvoSmartCameraSettingViewController::offlineNotiSwitch);
     if (key == JarvoSmartCameraSettingRows::kHeadCell && !JVPanelMediator::sharedInstance().isJVModule())
@@ -514,7 +585,7 @@ void JarvoSmartCameraSettingViewController::roomChanged(const std::string& chang
 {
     if (changedId != devId())
         return;
-    rebuild();
+    refreshHeadRow();
 }
 
 void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, const RowPtr& row)
@@ -533,7 +604,14 @@ void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, co
             jv_setImageWithURL(head->iconView(), model->iconUrl());
         return;
     }
+    if (auto strip = dynamic_cast<JarvoSmartCameraThirdPartyCell*>(&cell)) {
+        strip->setDataSource(row->extData()["datas"]);
+        return;
+    }
     JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
+    if (row->reuseIdentifier() == JarvoSmartCameraSettingRows::kBadgeCell && m_hasNewFirmware)
+        if (auto badge = dynamic_cast<JVCameraSettingCell*>(&cell))
+            badge->setRedPoint(1);
 }
 
 JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()

@@ -18,16 +18,28 @@
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingDelegate.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
+#include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 
 class JarvoSmartCameraOfflineReminder;
 class JarvoSmartHomeDeviceShare;
 
-class JarvoSmartCameraSettingViewController : public JarvoSmartCameraBaseSettingViewController {
+class JarvoSmartCameraSettingViewController : public JarvoSmartCameraBaseSettingViewController,
+                                              public JarvoSmartDeviceDelegate {
     JV_CLASS(JarvoSmartCameraSettingViewController, JarvoSmartCameraBaseSettingViewController)
 public:
     static constexpr const char* kRoomChangedNotification = "kNotificationDeviceRoomDidChanged";
 
+    // The face-recognition page, found by name: it comes with another module.
+    static constexpr const char* kFacePageClass = "JVAIFaceViewController";
+
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    // A new name from the cloud shows in the head row at once.
+    void deviceInfoUpdate(JarvoSmartDevice& device) override;
+    // The main firmware module has an upgrade waiting (the firmware row's badge).
+    bool hasNewFirmware() const { return m_hasNewFirmware; }
+    void getFirmwareUpgradeInfo();
+    void goAIFacePanel();
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
 
     // What the list is built from, read now.
@@ -41,6 +53,8 @@ public:
     bool couldChangeAudioMode() const;
     // The room's name of the camera, empty without a room.
     std::string devicePosition();
+    // The name of a device's room; empty without a room.
+    static std::string roomNameOf(const std::shared_ptr<JarvoSmartDevice>& device);
     static double headCellHeight(const std::string& name, const std::string& position);
 
     // The device operations, each after its confirmation.
@@ -65,7 +79,9 @@ private:
     void loadCloudParts();
     void showFailureAndReload(const NSError& error);
     void forward(JarvoSmartCameraSettingOperation op);
+    void refreshHeadRow();
 
+    bool m_hasNewFirmware { false };
     bool m_showOffline { false };
     bool m_offlineEnabled { false };
     SectionPtr m_thirdPartySection;

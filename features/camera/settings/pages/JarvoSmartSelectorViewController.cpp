@@ -1,8 +1,16 @@
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 
+#include <algorithm>
+
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "foundation/helpers/NSStringJVMeasure.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JarvoSmartSelectorViewController);
+JV_REGISTER_CLASS(JarvoSmartTalkModeSelectorViewController);
 
 void JarvoSmartSelectorViewController::viewDidLoad()
 {
@@ -12,6 +20,8 @@ void JarvoSmartSelectorViewController::viewDidLoad()
     std::weak_ptr<JarvoSmartSelectorViewController> weak = weakFromThis<JarvoSmartSelectorViewController>();
     for (std::size_t i = 0; i < m_options.size(); ++i) {
         auto row = JarvoSmartCameraSettingRowModel::selectionModel(m_options[i]);
+        if (m_rowMapping)
+            m_rowMapping(*row, i);
         row->setAction(std::function<void()>([weak, i] {
             if (auto self = weak.lock())
                 self->choose(i);
@@ -40,4 +50,52 @@ void JarvoSmartSelectorViewController::choose(std::size_t index)
 {
     if (m_completion)
         m_completion(*this, index);
+}
+
+void JarvoSmartTalkModeSelectorViewController::viewDidLoad()
+{
+    JarvoSmartSelectorViewController::viewDidLoad();
+    registerCell<JVCameraSettingSelectCell>(kOptionCell);
+    for (const auto& s : datas())
+        for (const auto& r : s->rowModels)
+            r->setReuseIdentifier(kOptionCell);
+    tableView()->setBounces(false);
+    tableView()->setTableHeaderView(makeTableHeaderView());
+    tableView()->reloadData();
+}
+
+std::shared_ptr<UIView> JarvoSmartTalkModeSelectorViewController::makeTableHeaderView() const
+{
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    double width = JV_ScreenWidth() - 32;
+    auto font = UIFont::systemFontOfSize(14);
+    std::string text = jv_localized("ipc_basic_talkmode_txt");
+    double oneLine = jv_boundingHeightWithFont("test", font, width);
+    double height = std::min(std::min(jv_boundingHeightWithFont(text, font, width), 999.0), 3 * oneLine);
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(font);
+    label->setTextColor(config->textColor());
+    label->setNumberOfLines(3);
+    label->setFrame(CGRect { 16, 10, width, height });
+    auto header = std::make_shared<UIView>();
+    header->setFrame(CGRect { 0, 0, JV_ScreenWidth(), height + 20 });
+    header->addSubview(label);
+    return header;
+}
+
+void JarvoSmartTalkModeSelectorViewController::configCell(UITableViewCell& cell, const RowPtr& row)
+{
+    auto option = dynamic_cast<JVCameraSettingSelectCell*>(&cell);
+    if (!option)
+        return JarvoSmartSelectorViewController::configCell(cell, row);
+    auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
+    cell.setSelectionStyle(UITableViewCellSelectionStyle::None);
+    cell.setBackgroundColor(config->contentColor());
+    bool current = false;
+    for (std::size_t i = 0; i < optionArray().size(); ++i)
+        if (row->leftText() == optionArray()[i])
+            current = selectedIndex() == i;
+    option->setTitleColor(config->textColor());
+    option->setTitle_subTitle_isSelect(row->leftText().value_or(""), row->rightText().value_or(""), current);
 }

@@ -22,13 +22,17 @@ class JarvoSmartSelectorViewController : public JarvoSmartCameraBaseSettingViewC
     JV_CLASS(JarvoSmartSelectorViewController, JarvoSmartCameraBaseSettingViewController)
 public:
     using Completion = std::function<void(JarvoSmartSelectorViewController& page, std::size_t index)>;
+    // Gives an option's row more than its text (a second line, say).
+    using RowMapping = std::function<void(JarvoSmartCameraSettingRowModel& row, std::size_t index)>;
 
     void setNavTitle(std::string title) { m_title = std::move(title); }
     void setOptionArray(std::vector<std::string> options) { m_options = std::move(options); }
     // Nothing: no option is the current one.
     void setSelectedIndex(std::optional<std::size_t> index) { m_selected = index; }
     void setCompletion(Completion completion) { m_completion = std::move(completion); }
+    void setRowMapping(RowMapping mapping) { m_rowMapping = std::move(mapping); }
     const std::vector<std::string>& optionArray() const { return m_options; }
+    std::optional<std::size_t> selectedIndex() const { return m_selected; }
 
     void viewDidLoad() override;
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
@@ -40,4 +44,19 @@ private:
     std::vector<std::string> m_options;
     std::optional<std::size_t> m_selected;
     Completion m_completion;
+    RowMapping m_rowMapping;
+};
+
+// The talk-mode choice: the selector with a few lines above the options
+// saying what the modes mean, and each mode's tip under its name.
+class JarvoSmartTalkModeSelectorViewController : public JarvoSmartSelectorViewController {
+    JV_CLASS(JarvoSmartTalkModeSelectorViewController, JarvoSmartSelectorViewController)
+public:
+    static constexpr const char* kOptionCell = "talkModeCell";
+
+    void viewDidLoad() override;
+    void configCell(UITableViewCell& cell, const RowPtr& row) override;
+    std::optional<double> tableView_heightForHeaderInSection(UITableView&, long) override { return 0; }
+    // The explanation: at most three lines, 10 points from the top.
+    std::shared_ptr<UIView> makeTableHeaderView() const;
 };

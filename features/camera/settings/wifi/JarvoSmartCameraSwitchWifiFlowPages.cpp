@@ -1,9 +1,13 @@
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiFlowPages.h"
 
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
+#include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiItemCell.h"
 #include "features/camera/settings/wifi/JarvoSmartCameraSwitchWifiViewController.h"
 #include "features/pairing/JVActivatorProtocol.h"
 #include "features/panel/JVPanelMediator.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "foundation/blocks/UIControlBlocksKit.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -44,7 +48,22 @@ void JarvoSmartCameraSwitchWifiListViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("ipc_settings_switch_wf"));
+    registerCell<JarvoSmartCameraSwitchWifiItemCell>(JarvoSmartCameraSwitchWifiItemCell::kReuseIdentifier);
     rebuildRows();
+}
+
+void JarvoSmartCameraSwitchWifiListViewController::configCell(UITableViewCell& cell, const RowPtr& row)
+{
+    auto item = dynamic_cast<JarvoSmartCameraSwitchWifiItemCell*>(&cell);
+    if (!item)
+        return JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
+    const Value& data = row->extData();
+    JarvoSmartCameraWifiListItemModel network;
+    network.ssid = data["ssid"].stringValue();
+    network.signal = data["signal"].intValue();
+    item->setIsSelected(data["selected"].boolValue());
+    item->setIsManual(data["manual"].boolValue());
+    item->render(network);
 }
 
 void JarvoSmartCameraSwitchWifiListViewController::viewWillAppear(bool animated)
@@ -96,27 +115,29 @@ void JarvoSmartCameraSwitchWifiListViewController::wifihelper_didReceiveWifiList
 void JarvoSmartCameraSwitchWifiListViewController::rebuildRows()
 {
     using Row = JarvoSmartCameraSettingRowModel;
-    auto theme = JarvoSmartCameraSettingPanelConfig::sharedConfig()->theme();
+    // Each row is drawn by the network cell from what its data holds.
+    auto networkRow = [](const std::string& ssid, std::int64_t signal, bool selected, bool manual) {
+        auto row = Row::model(ssid, manual ? std::nullopt : std::optional(JarvoSmartCameraSwitchWifiInput::signalText(signal)));
+        row->setReuseIdentifier(JarvoSmartCameraSwitchWifiItemCell::kReuseIdentifier);
+        row->setRowHeight(48);
+        row->setExtData(Value::dict({ { "ssid", ssid }, { "signal", signal }, { "selected", selected }, { "manual", manual } }));
+        return row;
+    };
     std::vector<RowPtr> current;
-    auto now = Row::model(m_wifiInfo ? m_wifiInfo->ssid : std::string(),
-        m_wifiInfo ? std::optional(JarvoSmartCameraSwitchWifiInput::signalText(m_wifiInfo->signal)) : std::nullopt);
-    now->setRowHeight(48);
+    auto now = networkRow(m_wifiInfo ? m_wifiInfo->ssid : std::string(), m_wifiInfo ? m_wifiInfo->signal : 0, true, false);
     now->setAutoPerformAction(false);
     current.push_back(now);
     std::vector<RowPtr> seen;
     std::weak_ptr<JarvoSmartCameraSwitchWifiListViewController> weak = weakFromThis<JarvoSmartCameraSwitchWifiListViewController>();
     for (const auto& network : m_wifiData) {
-        auto row = Row::arrowModel(network.ssid, JarvoSmartCameraSwitchWifiInput::signalText(network.signal));
-        row->setRowHeight(48);
-        row->setExtData(Value::dict({ { "icon", JarvoSmartCameraSwitchWifiInput::signalIcon(network.signal, theme) } }));
+        auto row = networkRow(network.ssid, network.signal, false, false);
         row->setAction(std::function<void()>([weak, network] {
             if (auto self = weak.lock())
                 self->choose(network);
         }));
         seen.push_back(row);
     }
-    auto manual = Row::arrowModel(jv_localized("ipc_settings_switch_wf_manual_add"), std::nullopt);
-    manual->setRowHeight(48);
+    auto manual = networkRow(jv_localized("ipc_settings_switch_wf_manual_add"), 0, false, true);
     manual->setAction(std::function<void()>([weak] {
         if (auto self = weak.lock())
             self->choose(std::nullopt);
@@ -175,6 +196,23 @@ void JarvoSmartCameraSwitchWifiPwdViewController::viewDidLoad()
     }
     m_passwordField = field("wifi_ssid_hint_password", true);
     m_passwordField->setAccessibilityIdentifier("wifi_switch_password");
+    // The eye shows the password while it is selected.
+    CGRect passwordFrame = m_passwordField->frame();
+    m_passwordField->setFrame(CGRect { passwordFrame.origin.x, passwordFrame.origin.y, width - 56, passwordFrame.size.height });
+    auto eyeBack = std::make_shared<UIView>();
+    eyeBack->setBackgroundColor(config->contentColor());
+    eyeBack->setFrame(CGRect { width - 56, passwordFrame.origin.y, 56, passwordFrame.size.height });
+    view()->addSubview(eyeBack);
+    m_showPwdButton = std::make_shared<UIButton>();
+    m_showPwdButton->setImage(ipc_setting_imageNamed("ipc_wifi_pwd_hidden"), UIControlStateNormal);
+    m_showPwdButton->setImage(ipc_setting_imageNamed("ipc_wifi_pwd_show"), UIControlStateSelected);
+    m_showPwdButton->setFrame(CGRect { width - 16 - 24, passwordFrame.origin.y + (passwordFrame.size.height - 24) / 2, 24, 24 });
+    m_showPwdButton->setAccessibilityIdentifier("wifi_switch_show_password");
+    bk_addEventHandler(*m_showPwdButton, [weak = weakFromThis<JarvoSmartCameraSwitchWifiPwdViewController>()](UIControl&) {
+        if (auto self = weak.lock())
+            self->switchSecureTextEntry();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_showPwdButton);
     m_confirmButton = std::make_shared<UIButton>();
     m_confirmButton->setTitle(jv_localized("ipc_settings_switch_wf_connect_action"), 0);
     m_confirmButton->setTitleColor(JV_HexColor(0x2C76E7), 0);
@@ -187,6 +225,12 @@ void JarvoSmartCameraSwitchWifiPwdViewController::viewDidLoad()
             self->connectionAction();
     }, UIControlEventTouchUpInside);
     view()->addSubview(m_confirmButton);
+}
+
+void JarvoSmartCameraSwitchWifiPwdViewController::switchSecureTextEntry()
+{
+    m_showPwdButton->setSelected(!m_showPwdButton->isSelected());
+    m_passwordField->setSecureTextEntry(!m_showPwdButton->isSelected());
 }
 
 const std::string& JarvoSmartCameraSwitchWifiPwdViewController::ssidName() const
@@ -280,6 +324,13 @@ void JarvoSmartCameraSwitchWifiConnectionViewController::viewDidLoad()
 {
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("ipc_settings_switch_wf_connecting_titile"));
+    // The camera is between networks: only the quit alert may take the user away.
+    setJv_topBarPopGestureType(*this, 0);
+    auto back = JVNavigationBarItem::backItem();
+    back->setNormalTintColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
+    back->setTargetAction(sharedFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>(),
+        &JarvoSmartCameraSwitchWifiConnectionViewController::popBackAction);
+    setJv_topBarBackItem(*this, back);
     auto label = std::make_shared<UILabel>();
     label->setText(jv_localized("ipc_settings_switch_wf_connecting_content"));
     label->setTextColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
@@ -397,6 +448,23 @@ bool JarvoSmartCameraSwitchWifiConnectionViewController::goAddDevice()
         nav->setViewControllers(kept, false);
     }
     return true;
+}
+
+void JarvoSmartCameraSwitchWifiConnectionViewController::popBackAction(JVNavigationBarItem&)
+{
+    showQuitAlert();
+}
+
+void JarvoSmartCameraSwitchWifiConnectionViewController::showQuitAlert()
+{
+    std::weak_ptr<JarvoSmartCameraSwitchWifiConnectionViewController> weak
+        = weakFromThis<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    wifiAlert("jv_simple_confirm_title", jv_localized("ipc_settings_switch_wf_connecting_exit"),
+        { jv_localized("ipc_confirm_sure") }, jv_localized("ipc_confirm_cancel"), [weak](long index) {
+            auto self = weak.lock();
+            if (self && index == 1)
+                self->popToDeviceSettingPage();
+        });
 }
 
 void JarvoSmartCameraSwitchWifiConnectionViewController::popToWifiList()

@@ -36,6 +36,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void refreshWifiList();
+    void configCell(UITableViewCell& cell, const RowPtr& row) override;
     bool isLoading() const { return m_isLoading; }
     const std::vector<JarvoSmartCameraWifiListItemModel>& wifiData() const { return m_wifiData; }
 
@@ -66,6 +67,9 @@ public:
     std::shared_ptr<UITextField> nameField() const { return m_nameField; }
     std::shared_ptr<UITextField> passwordField() const { return m_passwordField; }
     std::shared_ptr<UIButton> confirmButton() const { return m_confirmButton; }
+    std::shared_ptr<UIButton> showPwdButton() const { return m_showPwdButton; }
+    // The eye: shows or hides the password.
+    void switchSecureTextEntry();
 
 private:
     void showCheck(JarvoSmartCameraSwitchWifiInput::Check check);
@@ -75,7 +79,10 @@ private:
     std::string m_ssidName;
     std::shared_ptr<UITextField> m_nameField, m_passwordField;
     std::shared_ptr<UIButton> m_confirmButton;
+    std::shared_ptr<UIButton> m_showPwdButton;
 };
+
+class JVNavigationBarItem;
 
 class JarvoSmartCameraSwitchWifiConnectionViewController : public JarvoSmartCameraBaseSettingViewController,
                                                            public JarvoSmartCameraSwitchWifiHelperDelegate {
@@ -93,6 +100,9 @@ public:
     void popToWifiInfoPage();
     void popToWifiList();
     void popToDeviceSettingPage();
+    // The back button: leaving while the camera switches asks first.
+    void popBackAction(JVNavigationBarItem& item);
+    void showQuitAlert();
     // The add-device page, through the pairing service; false when this
     // build has none (then "not available" is shown).
     bool goAddDevice();

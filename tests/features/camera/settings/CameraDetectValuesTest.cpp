@@ -254,3 +254,23 @@ TEST(TKCropGeometry, PinchingGrowsAboutTheCentreThenAlongTheNearerEdgeAndShrinks
     in.pinch({ 150, 112.5 }, 0.1);
     expectRect(in.area, 150 - 25, 112.5 - 25, 50, 50, "a square of the least side at the same centre");
 }
+
+TEST(TKCropGeometry, TheOkAndCancelButtonsGoBelowInsideOrAboveTheArea)
+{
+    struct Case {
+        const char* where;
+        CGRect area;
+        CGRect cancel;
+    };
+    // A 300 x 225 picture, 20-point handles, 30-point buttons.
+    for (const auto& c : std::vector<Case> { { "room below the area", CGRect::make(50, 20, 100, 100), CGRect::make(122, 127, 30, 30) },
+             { "a tall area: inside, by the handle", CGRect::make(50, 20, 100, 180), CGRect::make(102, 152, 30, 30) },
+             { "no room below: above", CGRect::make(50, 60, 100, 140), CGRect::make(122, 23, 30, 30) } }) {
+        TKCropGeometry g;
+        g.imageSize = { 300, 225 };
+        g.area = c.area;
+        g.placeCornersAroundArea();
+        expectRect(g.cancelButtonFrame(30), c.cancel.origin.x, c.cancel.origin.y, 30, 30, c.where);
+        expectRect(g.okButtonFrame(30), c.cancel.origin.x - 35, c.cancel.origin.y, 30, 30, c.where);
+    }
+}

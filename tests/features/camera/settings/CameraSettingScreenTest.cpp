@@ -9,7 +9,17 @@
 
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraRoomSelectViewController.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UIPageControl.h"
+#include "uikit/web/JXBaseWebViewController.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -20,6 +30,12 @@
 #include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCameraSettingCalls.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "platform/uikit/pasteboard/UIPasteboard.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -30,8 +46,10 @@ class ScreenDelegate : public JarvoSmartCameraSettingDelegate {
 public:
     bool respondsTo(JarvoSmartCameraSettingOperation op) const override
     {
-        return op == JarvoSmartCameraSettingOperation::Feedback || op == JarvoSmartCameraSettingOperation::ShareDevice;
+        return op == JarvoSmartCameraSettingOperation::Feedback || op == JarvoSmartCameraSettingOperation::ShareDevice
+            || op == JarvoSmartCameraSettingOperation::H5Panel;
     }
+    void gotoH5PanelWithUrl(const std::string& url) override { opened.push_back("web " + url); }
     void deviceGotoFeedbackPanel(const SettingDevice& device) override { opened.push_back("feedback " + device->devId()); }
     void deviceGotoShareDevicePanel(const SettingDevice& device) override { opened.push_back("share " + device->devId()); }
     std::vector<std::string> opened;
@@ -233,4 +251,311 @@ TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverRepor
     settle();
     EXPECT_EQ(nav->viewControllers().back(), picker) << "the picker stays open to try again";
     EXPECT_EQ(night->rightText(), "Auto");
+}
+
+TEST_F(CameraSettingScreen, TheFirmwareRowWearsABadgeOnlyWhileTheMainModuleWaitsForAnUpgrade)
+{
+    struct Case {
+        const char* name;
+        Value modules;
+        bool badge;
+    };
+    auto module = [](int type, int status) {
+        return Value::dict({ { "type", type }, { "version", "1.2.0" }, { "currentVersion", "1.1.0" }, { "upgradeStatus", status } });
+    };
+    for (const auto& c : std::vector<Case> { { "main module ready", Value::array({ module(9, 0), module(0, 1) }), true },
+             { "only the MCU's", Value::array({ module(9, 1) }), false },
+             { "main module up to date", Value::array({ module(0, 0) }), false } }) {
+        cloud->firmware().offerFirmware(kLamp, c.modules);
+        auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+        ASSERT_TRUE(page) << c.name;
+        ASSERT_TRUE(until([&] { return callsAnswered(); })) << c.name;
+        settle();
+        EXPECT_EQ(page->hasNewFirmware(), c.badge) << c.name;
+        std::optional<NSIndexPath> at;
+        for (std::size_t si = 0; si < page->datas().size(); ++si)
+            for (std::size_t ri = 0; ri < page->datas()[si]->rowModels.size(); ++ri)
+                if (JarvoSmartCameraSettingRows::keyOf(*page->datas()[si]->rowModels[ri]) == "firmware_info")
+                    at = NSIndexPath::indexPathForRow_inSection(long(ri), long(si));
+        ASSERT_TRUE(at) << c.name;
+        page->tableView()->scrollToRowAtIndexPath_atScrollPosition_animated(*at, UITableViewScrollPosition::Middle, false);
+        settle();
+        std::shared_ptr<UIView> cell = page->tableView()->cellForRowAtIndexPath(*at);
+        ASSERT_TRUE(cell) << c.name;
+        bool badgeShown = false;
+        std::function<void(const std::shared_ptr<UIView>&)> look = [&](const std::shared_ptr<UIView>& v) {
+            if (v->isHidden())
+                return;
+            auto label = std::dynamic_pointer_cast<UILabel>(v);
+            if (label && label->text() == "1")
+                badgeShown = true;
+            for (const auto& sub : v->subviews())
+                look(sub);
+        };
+        look(cell);
+        EXPECT_EQ(badgeShown, c.badge) << c.name;
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(CameraSettingScreen, ANameChangedInTheCloudShowsInTheHeadRow)
+{
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(UITestDriver::findViewWithText("Hall camera"));
+    auto object = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+    bool renamed = false;
+    object->updateName("Garden camera", [&] { renamed = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return renamed; }));
+    settle();
+    EXPECT_EQ(cloud->store().device(kLamp)->name, "Garden camera");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Garden camera")) << "the head row took the new name";
+    EXPECT_FALSE(UITestDriver::findViewWithText("Hall camera"));
+}
+
+namespace {
+
+// What the face module's page looks like to the settings: a page told its camera.
+class CameraSettingFacePageStandIn : public UIViewController, public JarvoSmartCameraDeviceSettingPage {
+    JV_CLASS(CameraSettingFacePageStandIn, UIViewController)
+public:
+    void setDevId(const std::string& devId) override { givenDevId = devId; }
+    std::string givenDevId;
+};
+
+} // namespace
+
+TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageWhenThereIsOne)
+{
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1ull << 28);
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    std::shared_ptr<JarvoSmartCameraSettingRowModel> face;
+    for (const auto& s : page->datas())
+        for (const auto& r : s->rowModels)
+            if (JarvoSmartCameraSettingRows::keyOf(*r) == "ipc_ai_fr")
+                face = r;
+    ASSERT_TRUE(face) << "capability 28 offers face recognition";
+    EXPECT_EQ(face->leftText(), "Face recognition");
+    std::size_t pages = nav->viewControllers().size();
+    if (!ClassRegistry::shared().hasClass(JarvoSmartCameraSettingViewController::kFacePageClass)) {
+        face->performAction();
+        settle();
+        EXPECT_EQ(nav->viewControllers().size(), pages) << "without the face module the tap does nothing";
+        ClassRegistry::shared().registerClass(JarvoSmartCameraSettingViewController::kFacePageClass, "UIViewController",
+            [] { return std::make_shared<CameraSettingFacePageStandIn>(); });
+    }
+    face->performAction();
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), pages + 1);
+    auto opened = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(nav->viewControllers().back());
+    ASSERT_TRUE(opened);
+    if (auto standIn = std::dynamic_pointer_cast<CameraSettingFacePageStandIn>(opened))
+        EXPECT_EQ(standIn->givenDevId, kLamp);
+}
+
+TEST_F(CameraSettingScreen, ThePartnerStripPagesFourServicesAtATimeAndATapOpensTheServicesPage)
+{
+    // The brand's app key names the app to the cloud.
+    testsupport::TempDir brand;
+    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+    JVCustomConfig::resetSharedInstance();
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVCustomConfig::resetSharedInstance();
+            JXBaseWebViewController::setRemotePageTrust(nullptr);
+        }
+    } restore;
+    JXBaseWebViewController::setRemotePageTrust([](const std::string& url) { return url.starts_with("https://partner.example.test/"); });
+    const std::vector<std::pair<const char*, int>> services { { "ECHO_SUPPORT", 5 }, { "GOOGLE_HOME_SUPPORT", 6 },
+        { "IFTTT_SUPPORT", 7 }, { "ECHO_SHOW", 8 }, { "HOME_HUB", 9 }, { "NOT_THIS_CAMERA", 10 } };
+    for (const auto& [key, bit] : services)
+        ASSERT_TRUE(cloud->store().putDocument("partnerService", key,
+            Value::dict({ { "attributeKey", key }, { "attributeSign", bit },
+                { "iconMini", std::string(key) == "ECHO_SHOW" || std::string(key) == "HOME_HUB" ? "ipc_echo_icon" : "x" },
+                { "url", std::string("https://partner.example.test/") + key } })));
+    // The camera has every bit but the last service's.
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(0x3E0);
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->datas().size() > 1 && page->datas()[1]->rowModels.size() == 1
+                                && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"; }))
+        << "the partner section stands second";
+    settle();
+    auto strip = std::dynamic_pointer_cast<JarvoSmartCameraThirdPartyCell>(
+        page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->dataSource().arrayValue().size(), 5u) << "the service the camera lacks is left out";
+    EXPECT_EQ(strip->dataSource()[0]["iconMini"].stringValue(), "ipc_echo_icon_white");
+    EXPECT_TRUE(strip->emptyView()->isHidden());
+    ASSERT_TRUE(strip->pageControl()) << "five services need a second screen";
+    EXPECT_EQ(strip->pageControl()->numberOfPages(), 2);
+    EXPECT_EQ(strip->pageControl()->currentPage(), 0);
+    // Reloads lay the cell out again; it keeps one indicator.
+    page->tableView()->reloadData();
+    settle();
+    strip->layoutSubviews();
+    int indicators = 0;
+    for (const auto& v : strip->contentView()->subviews())
+        indicators += std::dynamic_pointer_cast<UIPageControl>(v) != nullptr;
+    EXPECT_EQ(indicators, 1);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kScreenReferences, "main_settings_partners"));
+    // A swipe to the left shows the second screen and its dot.
+    CGRect frame = strip->collectionView()->convertRect_toView(strip->collectionView()->bounds(), nullptr);
+    double y = frame.origin.y + frame.size.height / 2;
+    ASSERT_TRUE(UITestDriver::drag({ frame.size.width - 20, y }, { 20, y }, 10, 0.3));
+    settle();
+    EXPECT_EQ(strip->pageControl()->currentPage(), 1);
+    // The fifth icon (IFTTT in the cloud's order), alone on the second screen, opens its page with the app key and language.
+    CGRect fifth = strip->collectionView()->convertRect_toView(
+        CGRect { strip->collectionView()->contentOffset().x, 0, frame.size.width / 4, frame.size.height }, nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ fifth.origin.x + fifth.size.width / 2, fifth.origin.y + fifth.size.height / 2 }));
+    settle();
+    ASSERT_EQ(delegate->opened.size(), 1u);
+    EXPECT_TRUE(delegate->opened[0].starts_with("web https://partner.example.test/IFTTT_SUPPORT?clientId=kalvorcameraapp&lang="))
+        << delegate->opened[0];
+}
+
+TEST(CameraSettingPartnerStrip, WithoutServicesTheStripShowsItsEmptyPicture)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::ScopedAppResources resources;
+    auto cell = std::make_shared<JarvoSmartCameraThirdPartyCell>();
+    cell->setFrame(CGRect::make(0, 0, 375, 96));
+    cell->setDataSource(Value::array({ Value::dict({ { "iconMini", "ipc_echo_icon_white" }, { "attributeKey", "ECHO_SUPPORT" } }) }));
+    cell->layoutSubviews();
+    EXPECT_FALSE(cell->collectionView()->isHidden());
+    EXPECT_FALSE(cell->pageControl()) << "one service fits one screen";
+    cell->setDataSource(Value::array());
+    cell->layoutSubviews();
+    EXPECT_TRUE(cell->collectionView()->isHidden());
+    EXPECT_FALSE(cell->emptyView()->isHidden());
+    EXPECT_TRUE(cell->emptyView()->emptyImageView()->image());
+}
+
+TEST(CameraSettingDetail, SignalsReadInDecibelsOrPercentAndTheOwnerFallsBackToMobileThenMail)
+{
+    struct Signal {
+        const char* reported;
+        std::optional<std::string> shown;
+    };
+    for (const auto& c : std::vector<Signal> { { "-45", "-45dBm" }, { "0", "0dBm" }, { "76", "76%" }, { "98", "98%" },
+             { "99", std::nullopt }, { "100", std::nullopt }, { "", std::nullopt }, { "weak", std::nullopt } })
+        EXPECT_EQ(JarvoSmartCameraDetailViewController::signalText(c.reported), c.shown) << c.reported;
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("Ann", "+49 1", "ann@x.test"), "Ann");
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("", "+49 1", "ann@x.test"), "+49 1");
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("", "", "ann@x.test"), "ann@x.test");
+    EXPECT_EQ(JarvoSmartCameraDetailViewController::ownerText("", "", ""), "");
+}
+
+TEST_F(CameraSettingScreen, TheDeviceInformationRowShowsTheCloudsFactsAndAValueCopiesWithALongPress)
+{
+    CloudHomeStore homes(cloud->store());
+    Value extras = homes.deviceExtras(kLamp);
+    extras.set("ip", "192.168.1.23");
+    ASSERT_TRUE(homes.putDeviceExtras(kLamp, extras));
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setTimezoneId("Europe/Berlin");
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Device information"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraDetailViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto detail = std::dynamic_pointer_cast<JarvoSmartCameraDetailViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(until([&] { return !detail->datas().empty() && detail->datas()[0]->rowModels.size() >= 4; }));
+    settle();
+    std::vector<std::string> rows;
+    for (const auto& r : detail->datas()[0]->rowModels)
+        rows.push_back(r->leftText().value_or("") + "=" + r->rightText().value_or(""));
+    auto user = JarvoSmartUser::sharedInstance();
+    EXPECT_EQ(rows, (std::vector<std::string> { "Owner=" + (user ? user->userName() : std::string()), std::string("Virtual ID=") + kLamp,
+                        "IP address=192.168.1.23", "Time zone=Europe/Berlin" }));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kScreenReferences, "device_detail_page"));
+    // A long press on the id offers to copy it.
+    UIPasteboard::generalPasteboard().setString(std::nullopt);
+    auto id = UITestDriver::findViewWithText(kLamp);
+    ASSERT_TRUE(id);
+    auto at = UITestDriver::tapPointOfView(*id);
+    ASSERT_TRUE(at);
+    auto touch = UITestDriver::touchDown(*at);
+    ASSERT_TRUE(touch);
+    // The table hands the touch on after its short delay; then the press is held.
+    for (int step = 0; step < 8; ++step) {
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+    }
+    UITestDriver::touchUp(*touch);
+    settle();
+    ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithText("Copy")); }));
+    settle();
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>(kLamp));
+    // The themed back arrow still leads back to the settings.
+    ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back")); }));
+    ASSERT_TRUE(until([&] { return nav->viewControllers().back() == page; }));
+}
+
+TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMovesItToAnotherRoom)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    std::int64_t attic = *homes.createRoom(homeId, "Attic");
+    Value room = *homes.room(hall);
+    room.set("devIds", Value::array({ kLamp }));
+    ASSERT_TRUE(homes.putRoom(room));
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    ASSERT_TRUE(home);
+    bool loaded = false;
+    home->getHomeDetailWithSuccess([&](auto) { loaded = true; }, [](const NSError&) { });
+    ASSERT_TRUE(until([&] { return loaded; }));
+    // The camera stands in the hall, as the home's rooms say.
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setRoomId(hall);
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setName("Hall camera");
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    // The head row opens the camera's picture, name and room.
+    page->datas()[0]->rowModels[0]->performAction();
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraInfoViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto info = std::dynamic_pointer_cast<JarvoSmartCameraInfoViewController>(nav->viewControllers().back());
+    settle();
+    ASSERT_TRUE(info->isAdmin()) << "the owner administers the home";
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : info->datas()[0]->rowModels)
+            out.push_back(r->leftText().value_or("") + "=" + r->rightText().value_or(""));
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string> { "Icon=", "Name and icon=Hall camera", "Room=Hall" }));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kScreenReferences, "device_info_page"));
+
+    // 51 UTF-16 units (an emoji counts two) never reach the cloud; 50 do.
+    std::string fifty = std::string(48, 'a') + "\xF0\x9F\x93\xB7";
+    EXPECT_FALSE(JarvoSmartCameraInfoViewController::nameProblem(fifty));
+    EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(fifty + "b"), std::optional<std::string>("jv_modify_device_name_length_limit"));
+    EXPECT_EQ(JarvoSmartCameraInfoViewController::nameProblem(""), std::optional<std::string>("device_name_is_null"));
+    std::string before = cloud->store().device(kLamp)->name;
+    info->rename(fifty + "b");
+    settle();
+    EXPECT_EQ(cloud->store().device(kLamp)->name, before) << "refused on the page";
+    info->rename(fifty);
+    ASSERT_TRUE(until([&] { return rows()[1] == "Name and icon=" + fifty; }));
+    EXPECT_EQ(cloud->store().device(kLamp)->name, fifty);
+
+    // The room row: Attic chosen and saved moves the camera; both pages show it.
+    info->datas()[0]->rowModels[2]->performAction();
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JarvoSmartCameraRoomSelectViewController>(nav->viewControllers().back()) != nullptr; }));
+    auto rooms = std::dynamic_pointer_cast<JarvoSmartCameraRoomSelectViewController>(nav->viewControllers().back());
+    settle();
+    EXPECT_EQ(rooms->selectedRoomId(), hall);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
+    settle();
+    EXPECT_EQ(rooms->selectedRoomId(), attic);
+    rooms->deviceFlow();
+    ASSERT_TRUE(until([&] { return nav->viewControllers().back() == info; })) << "saved and closed";
+    settle();
+    EXPECT_EQ(rows()[2], "Room=Attic");
+    auto stored = homes.room(attic);
+    ASSERT_TRUE(stored);
+    EXPECT_NE((*stored)["devIds"].toJSON().find(kLamp), std::string::npos) << "the cloud moved the camera";
 }

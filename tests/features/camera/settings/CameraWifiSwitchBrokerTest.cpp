@@ -19,6 +19,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/AppResources.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -433,7 +434,49 @@ TEST_F(CameraWifiSwitchBroker, APickedNightVisionIsWrittenAndShownOnceTheCameraR
     picker->choose(1);
     ASSERT_TRUE(arrives([&] { return night->rightText() == std::optional<std::string>("On"); })) << "camsim reported 108";
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; })) << "the picker closes";
+    // No cloud runs here, so the page's offline-reminder call fails and may
+    // have left a warning waiting on the clock: it goes now, and the page
+    // goes before the run loop turns again, so a failure still on its way
+    // finds no page to warn on.
+    JVProgressHUD::hideAllHUDFor(page->view());
     nav->popToRootViewControllerAnimated(false);
+    picker.reset();
+    night.reset();
+    page.reset();
     NSRunLoop::runUntilIdle();
     UIScreen::mainScreen()->reset();
+}
+
+TEST_F(CameraWifiSwitchBroker, WhileTheCameraSwitchesOnlyTheQuitAlertLeavesTheConnectionPage)
+{
+    auto clock = ManualClock::install(1798376709.0);
+    WifiPageWindow screen("cam_mute", clock);
+    auto connection = std::make_shared<JarvoSmartCameraSwitchWifiConnectionViewController>();
+    connection->setDevId("cam_mute");
+    connection->start(screen.page->wifiHelper(), "Office");
+    screen.nav->pushViewController(connection, false);
+    auto settle = [&] {
+        NSRunLoop::runUntilIdle();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+    };
+    settle();
+    // A swipe from the left edge, which pops other pages, leaves this one in place.
+    ASSERT_TRUE(UITestDriver::drag({ 4, 400 }, { 254, 400 }, 10, 1.0));
+    settle();
+    EXPECT_EQ(screen.nav->viewControllers().back(), connection) << "swiping back does nothing";
+    // The back button asks; cancel keeps waiting for the camera.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 18, 42 }));
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText("The camera is still joining the network. Leave this page?"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
+    settle();
+    EXPECT_EQ(screen.nav->viewControllers().back(), connection);
+    EXPECT_EQ(connection->attempt()->state(), JarvoSmartCameraSwitchWifiConnectAttempt::State::Waiting);
+    // Confirming goes back to the page below the switch's first page.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 18, 42 }));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
+    settle();
+    EXPECT_EQ(screen.nav->viewControllers().size(), 1u);
 }

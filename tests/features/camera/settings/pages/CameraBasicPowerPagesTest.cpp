@@ -83,7 +83,15 @@ TEST_F(CameraBasicPowerPages, TheBasicRowsFollowThePointsAndTheirWritesLandOnThe
 
     // The talk mode is the camera's preference, not a point.
     row(*page, "Talk mode")->performAction();
-    ASSERT_TRUE(arrives([&] { return top<JarvoSmartSelectorViewController>() != nullptr; }));
+    ASSERT_TRUE(arrives([&] { return top<JarvoSmartTalkModeSelectorViewController>() != nullptr; }));
+    NSRunLoop::runUntilIdle();
+    // The page says what the modes mean, and each mode's tip stands under it.
+    for (const char* shown : { "How you and the camera take turns to speak", "One way", "Press to talk, release to listen",
+             "Both ways", "Talk and listen at once" })
+        EXPECT_TRUE(UITestDriver::findViewWithText(shown)) << shown;
+    auto header = top<JarvoSmartTalkModeSelectorViewController>()->tableView()->tableHeaderView();
+    ASSERT_TRUE(header);
+    EXPECT_LE(header->frame().size.height, 3 * 17 + 20) << "three lines at most, and 20 points";
     top<JarvoSmartSelectorViewController>()->choose(1);
     EXPECT_EQ(JarvoSmartCameraService::sharedService().audioModeForCamera(kCamera), 2);
     EXPECT_EQ(row(*page, "Talk mode")->rightText(), "Both ways");

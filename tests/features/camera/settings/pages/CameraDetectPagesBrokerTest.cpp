@@ -74,7 +74,9 @@ TEST_F(CameraDetectPagesBroker, TheSettingsRowOpensTheDetectionPageWhoseWritesLa
     main->setDevId(kCamera);
     nav->pushViewController(main, false);
     NSRunLoop::runUntilIdle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Detection and alarms"));
+    // This world has no cloud: the page's offline-reminder warning may cover
+    // the list for a moment; the row takes the tap once it has gone.
+    ASSERT_TRUE(arrives([] { return bool(UITestDriver::tapViewWithText("Detection and alarms")); }));
     NSRunLoop::runUntilIdle();
     auto page = top<JarvoSmartCameraDetectSettingViewController>();
     ASSERT_TRUE(page) << "the row opens the detection page";

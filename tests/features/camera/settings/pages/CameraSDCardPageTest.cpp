@@ -140,3 +140,49 @@ TEST_F(CameraSDCardPage, ClosingThePageMidFormatStopsItsPolls)
     EXPECT_EQ(card("117"), Value(25)) << "the camera was asked nothing more";
     clock->advance(1); // the box of the closed page fades out
 }
+
+TEST_F(CameraSDCardPage, AnUnreadableCardIsFormattedOnlyAfterTheUserAgreesTwice)
+{
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+        bool formats;
+        bool stays;
+    };
+    for (const auto& c : std::vector<Case> { { "cancelled at once", "Cancel", nullptr, false, false },
+             { "agreed, then cancelled", "OK", "Cancel", false, true }, { "agreed twice", "OK", "OK", true, true } }) {
+        camsim->control(kCamera, Value::dict({ { "sdStatus", 2 } }));
+        auto page = open<SDPage>();
+        ASSERT_TRUE(arrives([] { return UITestDriver::findViewWithText("The SD card cannot be read. Format it?") != nullptr; }))
+            << c.name;
+        // An alert takes touches once it has come in.
+        ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(c.first)); })) << c.name;
+        NSRunLoop::runUntilIdle();
+        if (c.second) {
+            ASSERT_TRUE(arrives([] {
+                return UITestDriver::findViewWithText("Formatting erases every recording on the card. Go on?") != nullptr;
+            })) << c.name;
+            EXPECT_EQ(card("110"), Value(2)) << c.name << ": nothing is formatted on the first answer";
+            ASSERT_TRUE(arrives([&] { return bool(UITestDriver::tapViewWithText(c.second)); })) << c.name;
+            NSRunLoop::runUntilIdle();
+        }
+        if (c.formats)
+            EXPECT_TRUE(arrives([&] { return card("110") == Value(4) || card("117").intValue() > 0; })) << c.name;
+        else
+            EXPECT_EQ(card("110"), Value(2)) << c.name;
+        EXPECT_EQ(nav->viewControllers().back() == page, c.stays) << c.name;
+        std::weak_ptr<UIView> box;
+        if (c.formats) {
+            EXPECT_TRUE(page->firmwareLoadingView()) << c.name << ": the progress box shows";
+            box = page->firmwareLoadingView();
+        }
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        page.reset();
+        // The closed page's progress box fades out before the next case.
+        EXPECT_TRUE(arrives([&] { return box.expired(); })) << c.name;
+        camsim->control(kCamera, Value::dict({ { "sdStatus", 1 } }));
+    }
+}

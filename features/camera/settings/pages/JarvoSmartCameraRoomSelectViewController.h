@@ -1,0 +1,40 @@
+#pragma once
+// JarvoSmartCameraRoomSelectViewController: the rooms of the camera's home
+// as check rows; the camera's room is marked, a tap on the marked room
+// takes the mark away (no room), and Save moves the camera into the marked
+// room or out of its room, then tells the settings pages
+// ("kNotificationDeviceRoomDidChanged" with {"devId"}) and closes.
+// Nothing is sent before Save.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
+
+class JVNavigationBarItem;
+class JarvoSmartRoom;
+class JarvoSmartRoomModel;
+
+class JarvoSmartCameraRoomSelectViewController : public JarvoSmartCameraBaseSettingViewController {
+    JV_CLASS(JarvoSmartCameraRoomSelectViewController, JarvoSmartCameraBaseSettingViewController)
+public:
+    void viewDidLoad() override;
+    std::int64_t selectedRoomId() const { return m_selectedRoomId; }
+    void selectRoomAction(JarvoSmartCameraSettingRowModel& row);
+    void deviceFlow();
+    void saveTapped(JVNavigationBarItem&) { deviceFlow(); }
+
+private:
+    void initData();
+    void addDeviceIntoRoom();
+    void deleteDeviceFromRoom();
+    void showEmpty();
+    void changedThenClose();
+    void close();
+
+    std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_roomList;
+    std::int64_t m_selectedRoomId { 0 };
+    std::shared_ptr<JarvoSmartRoom> m_tempRoom;
+};

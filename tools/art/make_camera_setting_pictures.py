@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Draws the camera settings' pictures (JVCameraSettingModule.bundle): the
+row arrow and check mark, the head row's edit tag, the Wi-Fi switch's
+signal levels (dark ink for the light theme, "_white" for the dark one),
+the password eye, the current network's check, the partner strip's empty
+tile and service icons, the preset mark, the volume cell's quiet and loud speakers and the
+warning toast's mark, and the crop view's OK and cancel buttons (app pictures
+"icon_gou" and "icon_cha"). Plain shapes on the camera pictures' canvas; run
+again after changing a shape."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_camera_pictures import draw, chevron  # noqa: E402
+from make_kit_pictures import arc  # noqa: E402
+
+
+def signal(path, bars, ink, faint):
+    """Three rising bars; the first `bars` of them in ink."""
+    shapes = []
+    for i in range(3):
+        x0 = 4 + i * 6
+        top = 16 - i * 5
+        shapes.append(("box", ink if i < bars else faint, x0, top, x0 + 4, 20, 1))
+    draw(path, 24, 24, shapes)
+
+
+def eye(path, open_eye, ink):
+    shapes = [("line", ink, arc(12, 19, 10, 220, 320, 16), 1.6)]
+    if open_eye:
+        shapes += [("line", ink, arc(12, 6, 10, 40, 140, 16), 1.6), ("disc", ink, 12, 12.5, 2.6)]
+    else:
+        shapes = [("line", ink, arc(12, 6, 10, 40, 140, 16), 1.6), ("line", ink, [(7, 15), (5.5, 17.5)], 1.4),
+                  ("line", ink, [(12, 16), (12, 19)], 1.4), ("line", ink, [(17, 15), (18.5, 17.5)], 1.4)]
+    draw(path, 24, 24, shapes)
+
+
+def speaker(path, loud, ink):
+    shapes = [("poly", ink, [(3, 9), (7, 9), (12, 4), (12, 20), (7, 15), (3, 15)])]
+    shapes.append(("line", ink, arc(12, 12, 4, -45, 45, 10), 1.6))
+    if loud:
+        shapes.append(("line", ink, arc(12, 12, 8, -45, 45, 10), 1.6))
+    draw(path, 24, 24, shapes)
+
+
+def partners(b):
+    """The partner strip's service icons; "_white" names the light theme's
+    (drawn on white), "_black" the dark theme's (on the dark rows)."""
+    for word, ink, tile in (("white", "#333333", "#F2F2F2"), ("black", "#FFFFFF", "#3A3D48")):
+        draw(f"{b}/ipc_echo_icon_{word}", 60, 60, [("box", tile, 6, 6, 54, 54, 12), ("ring", "#31C4F3", 30, 30, 13, 3),
+                                                   ("disc", ink, 30, 30, 6)])
+        draw(f"{b}/ipc_google_home_icon_{word}", 60, 60, [("box", tile, 6, 6, 54, 54, 12), ("disc", "#4285F4", 18, 30, 4),
+                                                          ("disc", "#EA4335", 26, 30, 4), ("disc", "#FBBC05", 34, 30, 4),
+                                                          ("disc", "#34A853", 42, 30, 4)])
+        draw(f"{b}/ipc_ifttt_icon_{word}", 60, 60, [("box", tile, 6, 6, 54, 54, 12), ("box", ink, 16, 22, 20, 38, 1),
+                                                    ("box", ink, 24, 22, 30, 38, 1), ("box", ink, 34, 22, 40, 38, 1),
+                                                    ("box", ink, 44, 22, 46, 38, 1)])
+
+
+def settings(root):
+    b = f"{root}/JVCameraSettingModule.bundle"
+    os.makedirs(b, exist_ok=True)
+    draw(f"{b}/ipc_cell_arrow", 8, 14, [("line", "#9D9EA1", [(1.5, 1.5), (6.5, 7), (1.5, 12.5)], 1.6)])
+    draw(f"{b}/ipc_cell_selected", 16, 12, [("line", "#2C76E7", [(1.5, 6), (6, 10.5), (14.5, 1.5)], 2)])
+    draw(f"{b}/ipc_cell_edit_tag", 16, 16, [("line", "#9D9EA1", [(3, 13), (3.5, 10), (11, 2.5), (13.5, 5), (6, 12.5), (3, 13)], 1.4)])
+    for name, bars in (("low", 1), ("middle", 2), ("high", 3)):
+        signal(f"{b}/ipc_wifi_singal_{name}", bars, "#333333", "#D0D0D0")
+        signal(f"{b}/ipc_wifi_singal_{name}_white", bars, "#FFFFFF", "#5A5C66")
+    eye(f"{b}/ipc_wifi_pwd_hidden", False, "#9D9EA1")
+    eye(f"{b}/ipc_wifi_pwd_show", True, "#9D9EA1")
+    draw(f"{b}/ipc_wifi_green_select", 15, 15, [("disc", "#22B573", 7.5, 7.5, 7.5),
+                                                ("line", "#FFFFFF", [(4, 7.5), (6.5, 10), (11, 5)], 1.6)])
+    draw(f"{b}/ipc_thirdparty_empty", 40, 40, [("ring", "#9D9EA1", 20, 20, 16, 1.6), ("line", "#9D9EA1", [(14, 20), (26, 20)], 1.6),
+                                               ("line", "#9D9EA1", [(20, 14), (20, 26)], 1.6)])
+    draw(f"{b}/ipc_preset", 24, 24, [("ring", "#2C76E7", 12, 10, 6, 2), ("line", "#2C76E7", [(12, 16), (12, 22)], 2)])
+    speaker(f"{b}/ipc_ring_low", False, "#9D9EA1")
+    speaker(f"{b}/ipc_ring_high", True, "#9D9EA1")
+    partners(b)
+    draw(f"{b}/ipc_toast_warning", 36, 36, [("ring", "#FFFFFF", 18, 18, 15, 2.4), ("line", "#FFFFFF", [(18, 10), (18, 20)], 2.6),
+                                            ("disc", "#FFFFFF", 18, 25.5, 1.7)])
+
+
+def crop_buttons(root):
+    """The crop view's OK (a tick) and cancel (a cross) buttons, app pictures by plain name."""
+    draw(f"{root}/icon_gou", 40, 40, [("disc", ("#000000", 110), 20, 20, 19), ("line", "#FFFFFF", [(11, 20.5), (17.5, 27), (29, 14)], 3)])
+    draw(f"{root}/icon_cha", 40, 40, [("disc", ("#000000", 110), 20, 20, 19), ("line", "#FFFFFF", [(13, 13), (27, 27)], 3),
+                                      ("line", "#FFFFFF", [(27, 13), (13, 27)], 3)])
+
+
+if __name__ == "__main__":
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
+    settings(root)
+    crop_buttons(root)
