@@ -133,9 +133,11 @@ Result<Value> CamSimServer::start()
                 device.dps.set("165", 0);
                 device.dps.set("166", 5);
             }
-            if (auto* classic = camera->classicPoints())
-                for (const auto& [dp, value] : classic->initialPoints().dictionaryValue())
+            if (auto* classic = camera->classicPoints()) {
+                Value points = classic->initialPoints();
+                for (const auto& [dp, value] : points.dictionaryValue())
                     device.dps.set(dp, value);
+            }
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             if (sleeper) {

@@ -19,7 +19,7 @@ void JVCameraSettingButtonCell::setItem(const Value& item)
     textLabel()->setText(item["title"].stringValue());
     const Value& colour = item["titleColor"];
     textLabel()->setTextColor(colour.isNumber() ? JV_HexColor(std::uint32_t(colour.intValue()))
-                                                : JVTheme::theme()->list_sub_color());
+                                                : JVTheme::themedColor(&JVTheme::list_sub_color, 0xA2A3AA));
     setBackgroundColor(item["background"].stringValue() == "white" ? UIColor::whiteColor() : UIColor::clearColor());
 }
 

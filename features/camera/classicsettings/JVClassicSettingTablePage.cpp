@@ -50,7 +50,6 @@ void JVClassicSettingTablePage::setPageTitle(const std::string& key)
 void JVClassicSettingTablePage::viewDidLoad()
 {
     JXBaseTableViewController::viewDidLoad();
-    auto theme = JVTheme::theme();
     double top = JV_NaviBarHeight();
     m_table = std::make_shared<UITableView>(CGRect { 0, top, JV_ScreenWidth(), JV_ScreenHeight() - top }, UITableViewStyle::Grouped);
     m_table->setDataSource(weakFromThis<JVClassicSettingTablePage>());
@@ -59,9 +58,9 @@ void JVClassicSettingTablePage::viewDidLoad()
     m_table->registerClass<JVCameraSettingSelectCell>("JVCameraSettingSelectCell");
     m_table->registerClass<JVCameraSettingButtonCell>("JVCameraSettingButtonCell");
     m_table->setSeparatorStyle(UITableViewCellSeparatorStyle::SingleLine);
-    m_table->setSeparatorColor(theme->list_line_color());
-    m_table->setBackgroundColor(theme->app_bg_color());
-    view()->setBackgroundColor(theme->app_bg_color());
+    m_table->setSeparatorColor(JVTheme::themedColor(&JVTheme::list_line_color, 0xE6E6E6));
+    m_table->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF5F6F8));
+    view()->setBackgroundColor(JVTheme::themedColor(&JVTheme::app_bg_color, 0xF5F6F8));
     view()->addSubview(m_table);
 }
 

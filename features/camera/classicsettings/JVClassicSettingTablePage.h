@@ -69,14 +69,12 @@ protected:
     void setPageTitle(const std::string& key);
     void setSections(Sections sections, std::vector<std::string> titles = {});
     void addAction(const std::string& name, Action action) { m_actions[name] = std::move(action); }
-    // A weak action: a method of the page with the row's "params".
+    // A method of the page with the row's "params"; only the page runs its
+    // actions, so they never outlive it.
     template<class Page> void addAction(const std::string& name, void (Page::*method)(const Value&))
     {
-        std::weak_ptr<Page> weak = weakFromThis<Page>();
-        m_actions[name] = [weak, method](const Value& params) {
-            if (auto self = weak.lock())
-                (self.get()->*method)(params);
-        };
+        Page* page = static_cast<Page*>(this);
+        m_actions[name] = [page, method](const Value& params) { (page->*method)(params); };
     }
     const Value& itemAt(const NSIndexPath& indexPath) const;
 

@@ -19,11 +19,10 @@ std::shared_ptr<UILabel> label(UIColorPtr colour)
 PPSSettingCell::PPSSettingCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier))
 {
-    auto theme = JVTheme::theme();
     m_icon = std::make_shared<UIImageView>();
-    m_title = label(theme->list_primary_color());
-    m_subTitle = label(theme->list_sub_color());
-    m_subTitle2 = label(theme->list_sub_color());
+    m_title = label(JVTheme::themedColor(&JVTheme::list_primary_color, 0x303030));
+    m_subTitle = label(JVTheme::themedColor(&JVTheme::list_sub_color, 0xA2A3AA));
+    m_subTitle2 = label(JVTheme::themedColor(&JVTheme::list_sub_color, 0xA2A3AA));
     m_subTitle2->setHidden(true);
     m_arrow = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
     m_switch = std::make_shared<UISwitch>();
