@@ -219,22 +219,37 @@ void JVClassicSettingTablePage::tableView_didSelectRowAtIndexPath(UITableView& t
 void JVClassicSettingTablePage::writePoint(const char* dp, const Value& value, std::function<void(const Value&)> reported,
     std::function<void(const NSError&)> failed)
 {
+    write(value, dp, false, std::move(reported), std::move(failed));
+}
+
+void JVClassicSettingTablePage::writeCode(const char* code, const Value& value, std::function<void(const Value&)> reported,
+    std::function<void(const NSError&)> failed)
+{
+    write(value, code, true, std::move(reported), std::move(failed));
+}
+
+void JVClassicSettingTablePage::write(const Value& value, const std::string& point, bool byCode,
+    std::function<void(const Value&)> reported, std::function<void(const NSError&)> failed)
+{
     JVProgressHUD::showHUDToKeyWindow();
     std::weak_ptr<JVClassicSettingTablePage> weak = weakFromThis<JVClassicSettingTablePage>();
-    dpManager()->setValue_forDP(value, dp,
-        [weak, reported](const Value& answer) {
-            JVProgressHUD::hideHUDForKeyWindow();
-            // The page stays alive while its answer runs.
-            if (auto self = weak.lock(); self && reported)
-                reported(answer);
-        },
-        [weak, failed](const NSError& error) {
-            JVProgressHUD::hideHUDForKeyWindow();
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JXProgressUtils::showError(error);
-            if (failed)
-                failed(error);
-        });
+    auto success = [weak, reported](const Value& answer) {
+        JVProgressHUD::hideHUDForKeyWindow();
+        // The page stays alive while its answer runs.
+        if (auto self = weak.lock(); self && reported)
+            reported(answer);
+    };
+    auto failure = [weak, failed](const NSError& error) {
+        JVProgressHUD::hideHUDForKeyWindow();
+        auto self = weak.lock();
+        if (!self)
+            return;
+        JXProgressUtils::showError(error);
+        if (failed)
+            failed(error);
+    };
+    if (byCode)
+        dpManager()->setValue_forDPCode(value, point, success, failure);
+    else
+        dpManager()->setValue_forDP(value, point, success, failure);
 }

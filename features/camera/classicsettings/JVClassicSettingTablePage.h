@@ -90,8 +90,14 @@ protected:
     // with the camera's reported value; a failure shows its error first.
     void writePoint(const char* dp, const Value& value, std::function<void(const Value& reported)> reported,
         std::function<void(const NSError& error)> failed);
+    // The same by the point's code in the camera's schema.
+    void writeCode(const char* code, const Value& value, std::function<void(const Value& reported)> reported,
+        std::function<void(const NSError& error)> failed);
 
 private:
+    void write(const Value& value, const std::string& point, bool byCode, std::function<void(const Value&)> reported,
+        std::function<void(const NSError&)> failed);
+
     std::string m_devId;
     std::shared_ptr<JarvoSmartCameraDPManager> m_dpManager;
     std::shared_ptr<JarvoSmartDevice> m_device;
