@@ -260,7 +260,11 @@ void SDPage::doFormatAction()
                 return;
             self->m_loading->hide();
             self->m_loading.reset();
-            JXProgressUtils::showError(error);
+            // The card's own failure reads as a plain "failed", not as the kit's wording.
+            if (error.domain() == JarvoSmartCameraStorageErrorDomain)
+                JXProgressUtils::showError(jv_localized("fail"));
+            else
+                JXProgressUtils::showError(error);
         },
         [weak](int percent) {
             if (auto self = weak.lock(); self && self->m_loading)

@@ -61,6 +61,7 @@ inline Value classicSchema()
         return Value::dict({ { "type", "enum" }, { "range", range } });
     };
     auto number = [](int min, int max) { return Value::dict({ { "type", "value" }, { "min", min }, { "max", max } }); };
+    point(105, "basic_private", boolean());
     point(134, "motion_switch", boolean());
     // The product offers a level the camera itself refuses.
     point(106, "motion_sensitivity", choices({ "0", "1", "2", "3" }));
@@ -109,7 +110,7 @@ protected:
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
         // The record holds what the camera starts with, as the cloud would.
         Value state = camsim->control(kCamera, Value::dict());
-        Value points = Value::dict();
+        Value points = Value::dict({ { "105", false } });
         for (const char* part : { "detection", "sd", "classic" })
             for (const auto& [id, value] : state[part].dictionaryValue())
                 points.set(id, value);
