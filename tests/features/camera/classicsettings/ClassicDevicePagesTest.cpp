@@ -109,7 +109,7 @@ TEST_F(ClassicDevicePages, ASharedCameraOffersOnlyTheTalkModeWhichSurvivesARelau
     EXPECT_EQ(JarvoSmartCameraService::sharedService().audioModeForCamera(kCamera), 2);
 }
 
-TEST_F(ClassicDevicePages, TheBatteryThresholdIsPickedWithinTheSchemaAndARefusedPickShowsTheCamerasValue)
+TEST_F(ClassicDevicePages, TheBatteryThresholdIsPickedWithinTheSchemaAndCancelShowsTheCamerasValue)
 {
     auto page = open<JVElectricityManageViewController>();
     EXPECT_EQ(texts(*page), (Rows { { L("ipc_electric_percentage") + "=50%",
@@ -131,8 +131,6 @@ TEST_F(ClassicDevicePages, TheBatteryThresholdIsPickedWithinTheSchemaAndARefused
     page->cancelButtonTap();
     EXPECT_EQ(page->lowPower(), "35%");
     EXPECT_EQ(dp->pendingCount(), 0u);
-    // A level report moves the first row.
-    camsim->control(kCamera, Value::dict({ { "sleep", false } }));
 }
 
 TEST_F(ClassicDevicePages, TheSDCardShowsItsCapacityAndSwitchesRecording)
