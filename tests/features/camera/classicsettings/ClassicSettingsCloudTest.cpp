@@ -9,6 +9,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
+#include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
@@ -53,4 +55,25 @@ TEST_F(ClassicSettingsCloud, RemovingTheCameraTakesItOutOfTheHomeAndLeavesTheSet
     ASSERT_TRUE(tapText(jv_localized("Confirm")));
     ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; })) << "back at the root";
     ASSERT_TRUE(until([&] { return !cloud.store().device(kCamera) || cloud.store().device(kCamera)->homeId != homeId; }));
+}
+
+TEST_F(ClassicSettingsCloud, AnOfferedMainFirmwareShowsTheBadgeOnTheFirmwareRow)
+{
+    {
+        auto page = openList();
+        EXPECT_FALSE(page->hasNewFirmware());
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    cloud.firmware().offerFirmware(kCamera, Value::array({ Value::dict({ { "type", 0 }, { "version", "2.0.0" },
+        { "currentVersion", "1.0.0" }, { "upgradeStatus", 1 }, { "desc", "Faster wake-up" } }) }));
+    auto page = openList();
+    ASSERT_TRUE(until([&] { return page->hasNewFirmware(); }));
+    auto section = long(page->sections().size()) - 2;
+    ASSERT_EQ(page->sections()[std::size_t(section)][1]["action"], Value("checkFirmwareUpdate"));
+    auto cell = std::dynamic_pointer_cast<JVCameraSettingCell>(
+        page->tableView_cellForRowAtIndexPath(*page->table(), NSIndexPath::indexPathForRow_inSection(1, section)));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->redPointView()->isHidden());
+    EXPECT_EQ(cell->redPointLabel()->text(), "1");
 }
