@@ -77,3 +77,17 @@ TEST_F(ClassicSettingsCloud, AnOfferedMainFirmwareShowsTheBadgeOnTheFirmwareRow)
     EXPECT_FALSE(cell->redPointView()->isHidden());
     EXPECT_EQ(cell->redPointLabel()->text(), "1");
 }
+
+TEST_F(ClassicSettingsCloud, GivingBackAShareTheCloudRefusesShowsItsErrorAndTheListStays)
+{
+    // The record says shared, but the cloud knows this account owns the camera.
+    JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel()->setIsShare(true);
+    auto page = openList();
+    ASSERT_EQ(page->sections().back()[0]["action"], Value("removeSharedDevice"));
+    page->tableView_didSelectRowAtIndexPath(*page->table(), NSIndexPath::indexPathForRow_inSection(0, long(page->sections().size()) - 1));
+    settle();
+    ASSERT_TRUE(tapText(jv_localized("Confirm")));
+    ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); }));
+    EXPECT_EQ(nav->viewControllers().back(), page) << "the list stays";
+    EXPECT_TRUE(cloud.store().device(kCamera)) << "the camera is still in the home";
+}
