@@ -319,33 +319,11 @@ void Page::popToRoot()
         nav->popToRootViewControllerAnimated(true);
 }
 
-void Page::doRemoveDevice()
+void Page::leaveWhenDone(const std::function<void(std::function<void()>, std::function<void(const NSError&)>)>& call)
 {
-    auto object = device();
-    if (!object)
-        return;
     showProgressView();
     std::weak_ptr<Page> weak = weakFromThis<Page>();
-    object->remove(
-        [weak] {
-            JXProgressUtils::hideHUDForView(nullptr, true);
-            if (auto self = weak.lock())
-                self->popToRoot();
-        },
-        [weak](const NSError& error) {
-            JXProgressUtils::hideHUDForView(nullptr, true);
-            if (weak.lock())
-                JXProgressUtils::showError(error.localizedDescription());
-        });
-}
-
-void Page::doRemoveSharedDevice()
-{
-    if (!m_deviceShare)
-        m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
-    showProgressView();
-    std::weak_ptr<Page> weak = weakFromThis<Page>();
-    m_deviceShare->removeReceiveDeviceShareWithDevId(devId(),
+    call(
         [weak] {
             JXProgressUtils::hideHUDForView(nullptr, true);
             if (auto self = weak.lock())
@@ -356,6 +334,23 @@ void Page::doRemoveSharedDevice()
             if (weak.lock())
                 JXProgressUtils::showError(error);
         });
+}
+
+void Page::doRemoveDevice()
+{
+    if (auto object = device())
+        leaveWhenDone([object](auto done, auto failed) { object->remove(std::move(done), std::move(failed)); });
+}
+
+void Page::doRemoveSharedDevice()
+{
+    if (!m_deviceShare)
+        m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
+    auto share = m_deviceShare;
+    std::string id = devId();
+    leaveWhenDone([share, id](auto done, auto failed) {
+        share->removeReceiveDeviceShareWithDevId(id, std::move(done), std::move(failed));
+    });
 }
 
 void Page::doRestartDevice()

@@ -70,6 +70,8 @@ private:
     void doRemoveSharedDevice();
     void doRestartDevice();
     void popToRoot();
+    // Runs a removal behind the indicator; done, the settings and the panel go.
+    void leaveWhenDone(const std::function<void(std::function<void()>, std::function<void(const NSError&)>)>& call);
 
     bool m_couldChangeAudioMode { false };
     bool m_isEnableMovement { false };

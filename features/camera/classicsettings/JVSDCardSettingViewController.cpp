@@ -98,13 +98,19 @@ void SDPage::getSDCardStatus()
             self->m_status = status;
             self->checkSDCardStatus(status);
         },
-        [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JXProgressUtils::hideHUDForView(self->view(), true);
-            JXProgressUtils::showError(error);
-        });
+        loadFailed());
+}
+
+std::function<void(const NSError&)> SDPage::loadFailed()
+{
+    std::weak_ptr<SDPage> weak = weakFromThis<SDPage>();
+    return [weak](const NSError& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        JXProgressUtils::hideHUDForView(self->view(), true);
+        JXProgressUtils::showError(error);
+    };
 }
 
 void SDPage::leave()
@@ -173,13 +179,7 @@ void SDPage::getDeviceInfo()
             self->initData();
             JXProgressUtils::hideHUDForView(self->view(), true);
         },
-        [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JXProgressUtils::hideHUDForView(self->view(), true);
-            JXProgressUtils::showError(error);
-        });
+        loadFailed());
 }
 
 void SDPage::initData()

@@ -8,10 +8,12 @@
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "features/camera/classicsettings/JVClassicSettingTablePage.h"
+#include "platform/foundation/NSError.h"
 
 class JarvoSmartCameraStorage;
 class JVCameraLoadingView;
@@ -41,6 +43,8 @@ private:
     void getDeviceInfo();
     void initData();
     void leave();
+    // A failed query: the indicator goes and the error shows; the list stays.
+    std::function<void(const NSError&)> loadFailed();
     void askToFormat();
     void doFormatAction();
 
