@@ -84,7 +84,7 @@ void SDPage::getSDCardStatus()
 {
     // Without the point the camera would never answer: say so at once.
     if (!dpManager()->isSupportDPCode(JarvoSmartCameraStorage::kSDCard.status)) {
-        JXProgressUtils::showError(NSError(kCardDomain, 1, jv_localized("pps_no_sdcard")));
+        JXProgressUtils::showError(NSError(kCardDomain, 1, jv_localized("ipc_sdcard_not_reported")));
         return;
     }
     JXProgressUtils::showMessag(jv_localized("loading"), view());
@@ -160,7 +160,7 @@ void SDPage::checkSDCardStatus(unsigned status)
 void SDPage::getDeviceInfo()
 {
     if (!dpManager()->isSupportDPCode(JarvoSmartCameraStorage::kSDCard.capacity)) {
-        JXProgressUtils::showError(NSError(kCardDomain, 2, jv_localized("ipc_sdcard_capacity")));
+        JXProgressUtils::showError(NSError(kCardDomain, 2, jv_localized("ipc_sdcard_not_reported")));
         return;
     }
     JXProgressUtils::showMessag(jv_localized("loading"), view());

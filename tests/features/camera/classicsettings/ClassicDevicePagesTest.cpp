@@ -4,8 +4,10 @@
 // camera's value on the page, the talk mode kept across a relaunch, the
 // battery threshold bounded by the schema, the card's capacity and an
 // abnormal card asking twice before it formats, the chime saved on the way
-// back (an offline camera says so and keeps the page), and the ring unit
-// unbound only after asking.
+// back (an offline camera or a failed save says so and keeps the page), a
+// camera that does not report its card told so at once, a threshold or a
+// volume the camera does not take shown again as the camera's, and the
+// ring unit unbound only after asking.
 
 #include <gtest/gtest.h>
 
@@ -231,4 +233,60 @@ TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)
     EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));
     EXPECT_EQ(page->slider()->value(), 40);
     EXPECT_EQ(kept("classic", "157"), Value(40));
+}
+
+TEST_F(ClassicDevicePages, ACameraThatDoesNotReportItsCardIsToldSoWithoutALastingIndicator)
+{
+    const Value all = model()->dps();
+    for (const char* missing : { "110", "109" }) {
+        Value dps = all;
+        dps.remove(missing);
+        model()->setDps(dps);
+        auto page = open<JVSDCardSettingViewController>(false);
+        EXPECT_TRUE(errorShown(L("ipc_sdcard_not_reported"))) << missing;
+        EXPECT_TRUE(indicatorsGone()) << missing;
+        EXPECT_TRUE(JVProgressHUD::allHUDForView(page->view()).empty()) << missing;
+        EXPECT_TRUE(page->sections().empty()) << missing;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        model()->setDps(all);
+    }
+}
+
+TEST_F(ClassicDevicePages, AThresholdTheCameraDoesNotTakeShowsTheErrorAndTheCamerasValue)
+{
+    auto page = open<JVElectricityManageViewController>();
+    ignore({ "147" });
+    auto clock = ManualClock::install();
+    auto picker = page->alertPickerView()->pickerView();
+    page->pickerView_didSelectRow_inComponent(*picker, 30, 0);
+    EXPECT_EQ(page->lowPower(), "40%");
+    page->confirmButtonTap();
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("147") + 1);
+    NSRunLoop::runUntilIdle();
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));
+    EXPECT_EQ(page->lowPower(), "20%");
+    EXPECT_EQ(page->sections()[0][2]["subTitle"], Value("20%"));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 10);
+}
+
+TEST_F(ClassicDevicePages, AChimeSaveTheCameraDoesNotTakeSaysSoAndKeepsThePage)
+{
+    auto page = open<JVSelectBellTypeViewController>(false);
+    tap(*page, 0, 0);
+    EXPECT_EQ(page->currentRow(), 1);
+    ignore({ "165" });
+    auto clock = ManualClock::install();
+    page->backItemClicked();
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("165") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(L("fail"))) << "the warning says it failed";
+    EXPECT_EQ(top<JVSelectBellTypeViewController>(), page) << "the choice stays on screen";
+    EXPECT_EQ(page->currentRow(), 1);
+    EXPECT_EQ(kept("classic", "165"), Value(0));
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
 }
