@@ -12,11 +12,18 @@
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIScreenJVNotch.h"
 
 namespace {
 
 class ClassicSettingsCloud : public ClassicWorldFixture {
 protected:
+    // The notch answer is kept once asked: none of this screen's stays for the next test.
+    void TearDown() override
+    {
+        ClassicWorldFixture::TearDown();
+        jv_forgetNotchScreen();
+    }
     std::shared_ptr<JVCameraSettingViewController> openList()
     {
         auto page = std::make_shared<JVCameraSettingViewController>();

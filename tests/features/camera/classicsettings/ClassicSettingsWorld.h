@@ -16,6 +16,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/features/camera/settings/pages/CameraSettingBrokerWorld.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIScreenJVNotch.h"
 #include "uikit/core/alert/JVAlertViewWindow.h"
 
 namespace classicsettingsworld {
@@ -31,6 +32,8 @@ protected:
     {
         NSLocale::setCurrentLocaleIdentifier("en_GB");
         CameraSettingBrokerWorld::SetUp();
+        // The notch answer is kept once asked: ask it again for this screen.
+        jv_forgetNotchScreen();
         if (auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera))
             device->deviceModel()->setName("Back door bell");
     }
@@ -39,6 +42,7 @@ protected:
         JXProgressUtils::hideHUDForView(nullptr, false);
         CameraSettingBrokerWorld::TearDown();
         NSLocale::setCurrentLocaleIdentifier(std::nullopt);
+        jv_forgetNotchScreen();
     }
     const char* camerasJSON() override
     {
