@@ -2,7 +2,7 @@
 // owned and shared cameras, online or not, by point and attribute bit; the
 // rows' status texts; the sheets' answers as point values; the schedule's
 // order check and display; the card's capacity; the battery level; the
-// rename rule.
+// rename rule; the check-box row's one tap area.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 
 #include "features/camera/classicsettings/JVClassicSettingListRows.h"
 #include "features/camera/classicsettings/JVClassicSettingTexts.h"
+#include "features/camera/classicsettings/PPSSettingCell.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "tests/support/AppResources.h"
 
@@ -229,4 +232,38 @@ TEST_F(ClassicSettingsTables, ANewNameHasOneToFiftyUTF16Units)
     for (int i = 0; i < 50; ++i)
         umlauts += "\xC3\xA4";
     EXPECT_EQ(T::renameError(umlauts), std::nullopt);
+}
+
+namespace {
+struct IconTaps : PPSSettingCellDelegate {
+    std::vector<NSIndexPath> taps;
+    void didSelectIconImageView(const NSIndexPath& indexPath) override { taps.push_back(indexPath); }
+};
+} // namespace
+
+TEST_F(ClassicSettingsTables, TheCheckBoxRowKeepsOneTapAreaAndTellsItsCurrentRow)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto cell = std::make_shared<PPSSettingCell>();
+    for (long row = 0; row < 5; ++row)
+        cell->setImage_Title_subTitle_showArrow_indexPath(nullptr, "Within a period", "08:00 - 20:00", row % 2 == 1,
+            NSIndexPath::indexPathForRow_inSection(row, 1));
+    long buttons = 0;
+    for (const auto& sub : cell->contentView()->subviews())
+        buttons += std::dynamic_pointer_cast<UIButton>(sub) ? 1 : 0;
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(cell->button()->frame().size.width, 100);
+    // The last configuration had no arrow: the value sits at the right edge.
+    EXPECT_TRUE(cell->arrowImageView()->isHidden());
+    EXPECT_TRUE(cell->subTitleLabel()->isHidden());
+    EXPECT_EQ(cell->subTitleLabel2()->text(), "08:00 - 20:00");
+    cell->buttonDoAction();
+    auto delegate = std::make_shared<IconTaps>();
+    cell->setDelegate(delegate);
+    cell->buttonDoAction();
+    ASSERT_EQ(delegate->taps.size(), 1u) << "no delegate, nothing; then one tap";
+    EXPECT_EQ(delegate->taps[0].row(), 4);
+    EXPECT_EQ(delegate->taps[0].section(), 1);
+    cell->setSwitchChanged(nullptr, true);
+    EXPECT_TRUE(cell->switchButton()->isHidden());
 }
