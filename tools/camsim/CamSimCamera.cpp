@@ -53,6 +53,8 @@ CamSimCamera::CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs,
       m_sdCard(nowMs / 1000), m_ptz(m_profile.kind == "ptz")
 {
     m_random.seed(std::uint32_t(12345 + index));
+    if (!m_profile.classicPoints.isNil())
+        m_classic.emplace(m_profile.classicPoints, m_profile.kind == "ptz");
 }
 
 CamSimCamera::~CamSimCamera() = default;
@@ -534,6 +536,8 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
     Value answer = Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
         { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline }, { "ptz", m_ptz.describe() },
         { "detection", m_detection.describe() }, { "sd", m_sdPoints.describe() } });
+    if (m_classic)
+        answer.set("classic", m_classic->describe());
     if (motion)
         answer.set("motion", *motion);
     return answer;

@@ -22,6 +22,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tools/camsim/CamSimAudio.h"
+#include "tools/camsim/CamSimClassicPoints.h"
 #include "tools/camsim/CamSimDetection.h"
 #include "tools/camsim/CamSimProfile.h"
 #include "tools/camsim/CamSimPtz.h"
@@ -53,6 +54,8 @@ public:
     CamSimDetection& detection() { return m_detection; }
     // The SD card's state, capacity, format and recording points.
     CamSimSdPoints& sdPoints() { return m_sdPoints; }
+    // The classic settings' points, when the profile asks for them.
+    CamSimClassicPoints* classicPoints() { return m_classic ? &*m_classic : nullptr; }
     // Where it listens (set by the server once bound).
     void setAddresses(std::uint16_t udpPort, std::uint16_t tcpPort);
     std::uint16_t udpPort() const { return m_udpPort; }
@@ -106,6 +109,7 @@ private:
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     CamSimDetection m_detection;
     CamSimSdPoints m_sdPoints;
+    std::optional<CamSimClassicPoints> m_classic;
     std::mt19937 m_random { 12345 };
     struct Delayed {
         std::int64_t dueMs;

@@ -84,6 +84,8 @@ Result<CamSimProfile> CamSimProfile::fromValue(const Value& v)
         p.wifi = v["wifi"];
     if (v["sleeper"].isDictionary())
         p.sleeper = v["sleeper"];
+    if (v["classicPoints"].isDictionary() || (v["classicPoints"].isBool() && v["classicPoints"].boolValue()))
+        p.classicPoints = v["classicPoints"];
     if (p.devId.empty() || p.devId.size() > 60)
         return makeError(kProfileDomain, 2, "a camera profile needs a devId of 1 to 60 characters");
     if (p.p2pType != 4 && (p.p2pId.empty() || p.p2pId.size() > 60))

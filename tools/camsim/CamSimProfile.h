@@ -45,6 +45,9 @@ struct CamSimProfile {
     // A battery camera that sleeps until woken over MQTT (CamSimWake):
     // {"wakeDelayMs", "battery", "temperature", "humidity"}; nil: it never sleeps.
     Value sleeper;
+    // The classic settings' points (CamSimClassicPoints): true, or a
+    // dictionary of starting values; nil: the camera does not hold them.
+    Value classicPoints;
 
     // The credential both sides key the link's proofs from:
     // hex(MD5(password || "||" || localKey)).

@@ -133,6 +133,11 @@ Result<Value> CamSimServer::start()
                 device.dps.set("165", 0);
                 device.dps.set("166", 5);
             }
+            if (auto* classic = camera->classicPoints()) {
+                Value points = classic->initialPoints();
+                for (const auto& [dp, value] : points.dictionaryValue())
+                    device.dps.set(dp, value);
+            }
             auto mqtt = std::make_unique<DeviceSimMqttDevice>(device, options);
             CamSimCamera* raw = camera.get();
             if (sleeper) {
@@ -162,6 +167,9 @@ Result<Value> CamSimServer::start()
                     return kept;
                 if (auto kept = raw->sdPoints().answer(dp, value))
                     return kept;
+                if (auto* classic = raw->classicPoints())
+                    if (auto kept = classic->answer(dp, value))
+                        return kept;
                 return raw->ptz().answer(dp, value, nowMs());
             });
             DeviceSimMqttDevice* reporter = mqtt.get();

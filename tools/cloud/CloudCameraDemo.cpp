@@ -131,6 +131,9 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             : battery            ? CloudCameraPoints::batteryDoorbellSchema()
             : live               ? CloudCameraPoints::schema(motor)
                                  : Value::array();
+        // The battery bell's classic settings have the points to show.
+        if (battery)
+            CloudCameraPoints::addClassicSettingsSchema(schema);
         // A store seeded before the cameras had panels gets them too.
         if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
             JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
@@ -148,6 +151,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                 : battery        ? CloudCameraPoints::batteryDoorbellPoints()
                 : live           ? CloudCameraPoints::initialPoints(motor)
                                  : Value::dict();
+            if (battery)
+                CloudCameraPoints::addClassicSettingsPoints(device.dps);
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -193,9 +198,11 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
             { "p2pType", camera.p2pType }, { "p2pId", (*record)["p2pId"] }, { "password", (*record)["password"] },
             { "localKey", device->localKey }, { "productId", device->productId }, { "channels", camera.channels },
             { "udpPort", (*record)["udpPort"] }, { "tcpPort", (*record)["tcpPort"] } });
-        if (battery)
+        if (battery) {
             entry.set("sleeper", Value::dict({ { "wakeDelayMs", 500 }, { "battery", 80 }, { "temperature", 21 },
                                      { "humidity", 40 } }));
+            entry.set("classicPoints", true);
+        }
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(camera.devId);
             entry.set("mqttUser", user);

@@ -104,4 +104,45 @@ Value batteryDoorbellPoints()
     return dps;
 }
 
+void addClassicSettingsSchema(Value& schema)
+{
+    auto point = [&](int id, const char* code, Value property) {
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
+    };
+    auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
+    auto text = [] { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); };
+    auto choices = [](std::initializer_list<const char*> values) {
+        Value range = Value::array();
+        for (const char* v : values)
+            range.append(v);
+        return Value::dict({ { "type", "enum" }, { "range", range } });
+    };
+    auto number = [](int min, int max) { return Value::dict({ { "type", "value" }, { "min", min }, { "max", max }, { "scale", 0 } }); };
+    point(134, "motion_switch", boolean());
+    point(106, "motion_sensitivity", choices({ "0", "1", "2" }));
+    point(139, "decibel_switch", boolean());
+    point(140, "decibel_sensitivity", choices({ "0", "1" }));
+    point(135, "motion_timer_switch", boolean());
+    point(114, "motion_timer_setting", text());
+    point(133, "motion_interval", choices({ "1", "3", "5" }));
+    point(152, "basic_pir", choices({ "0", "1", "2", "3" }));
+    point(153, "battery_lock", boolean());
+    point(101, "basic_indicator", boolean());
+    point(103, "basic_flip", boolean());
+    point(104, "basic_osd", boolean());
+    point(108, "basic_nightvision", choices({ "0", "1", "2" }));
+    point(147, "wireless_lowpower", number(10, 50));
+    point(161, "motion_tracking", boolean());
+    point(162, "device_restart", boolean());
+}
+
+void addClassicSettingsPoints(Value& dps)
+{
+    Value more = Value::dict({ { "134", true }, { "106", "1" }, { "139", false }, { "140", "0" }, { "135", false },
+        { "114", "00:00|23:59" }, { "133", "1" }, { "152", "1" }, { "153", true }, { "101", true }, { "103", false },
+        { "104", true }, { "108", "0" }, { "147", 20 }, { "161", false }, { "162", false } });
+    for (const auto& [id, value] : more.dictionaryValue())
+        dps.set(id, value);
+}
+
 } // namespace CloudCameraPoints

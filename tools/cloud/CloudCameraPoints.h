@@ -22,4 +22,9 @@ Value channelPoints(int battery);
 // temperature "142", humidity "143" and the chime "165" and "166".
 Value batteryDoorbellSchema();
 Value batteryDoorbellPoints();
+// What the classic settings pages touch of a camsim camera with
+// "classicPoints" (docs/protocols.md 63.17 and 63.21), appended to a
+// schema and merged into points with the values camsim starts with.
+void addClassicSettingsSchema(Value& schema);
+void addClassicSettingsPoints(Value& dps);
 } // namespace CloudCameraPoints

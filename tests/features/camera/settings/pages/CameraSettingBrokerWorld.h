@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
         std::string passwordFile = (broker.dir.path() / "device-password").string();
         testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
-        camsim = std::make_unique<CamSimProcess>(kCameras, std::vector<std::string> { "--mqtt-host", "127.0.0.1",
+        camsim = std::make_unique<CamSimProcess>(camerasJSON(), std::vector<std::string> { "--mqtt-host", "127.0.0.1",
             "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
             MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
@@ -175,6 +175,8 @@ protected:
     // Points the camera's product names beyond the detection ones, and the
     // values its record holds for them.
     virtual Value extraSchema() { return Value::array(); }
+    // camsim's profile list; its camera is kCamera.
+    virtual const char* camerasJSON() { return kCameras; }
     virtual Value extraPoints() { return Value::dict(); }
     // Waits (real time, bounded) for camsim's report to land.
     bool arrives(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 20); }

@@ -1,0 +1,57 @@
+#pragma once
+// JVSDCardSettingViewController: a classic camera's SD card: its status
+// checked on opening (an abnormal card offers formatting, asking twice; a
+// full card warns; a formatting or missing card leaves), the capacity
+// ("%.2fG" total, used and the rest), the record switch and mode, unmount,
+// and format under a full-screen progress ring. A camera whose schema names
+// no card status or capacity is told so instead of waiting.
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "features/camera/classicsettings/JVClassicSettingTablePage.h"
+#include "platform/foundation/NSError.h"
+
+class JarvoSmartCameraStorage;
+class JVCameraLoadingView;
+
+class JVSDCardSettingViewController : public JVClassicSettingTablePage {
+    JV_CLASS(JVSDCardSettingViewController, JVClassicSettingTablePage)
+public:
+    static constexpr const char* kRecordSwitchCode = "record_switch";
+    static constexpr const char* kRecordModeCode = "record_mode";
+
+    JVSDCardSettingViewController();
+    void viewDidLoad() override;
+    unsigned sdCardStatus() const { return m_status; }
+    bool isEnableRecord() const { return m_record; }
+    const std::string& recordMode() const { return m_mode; }
+    std::shared_ptr<JVCameraLoadingView> formatProgressView() const { return m_loading; }
+
+protected:
+    double footerHeightFor(long) const override { return 1; }
+    CellKind cellKindAt(const NSIndexPath& indexPath, const Value& item) const override;
+    void configureSettingCell(UITableViewCell& cell, const NSIndexPath& indexPath, const Value& item) override;
+
+private:
+    std::shared_ptr<JarvoSmartCameraStorage> storage();
+    void getSDCardStatus();
+    void checkSDCardStatus(unsigned status);
+    void getDeviceInfo();
+    void initData();
+    void leave();
+    // A failed query: the indicator goes and the error shows; the list stays.
+    std::function<void(const NSError&)> loadFailed();
+    void askToFormat();
+    void doFormatAction();
+
+    std::shared_ptr<JarvoSmartCameraStorage> m_storage;
+    std::shared_ptr<JVCameraLoadingView> m_loading;
+    unsigned m_status { 0 };
+    Value m_info;
+    bool m_record { false };
+    std::string m_mode;
+};

@@ -1,0 +1,292 @@
+// The basic, talk mode, battery, SD card, chime and ring pages against
+// camsim over mosquitto: rows by the points the camera holds, writes that
+// land once camsim reports them, values camsim refuses leaving the
+// camera's value on the page, the talk mode kept across a relaunch, the
+// battery threshold bounded by the schema, the card's capacity and an
+// abnormal card asking twice before it formats, the chime saved on the way
+// back (an offline camera or a failed save says so and keeps the page), a
+// camera that does not report its card told so at once, a threshold or a
+// volume the camera does not take shown again as the camera's, and the
+// ring unit unbound only after asking.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/classicsettings/JVCameraBasicSettingViewController.h"
+#include "features/camera/classicsettings/JVCameraRingViewController.h"
+#include "features/camera/classicsettings/JVElectricityManageViewController.h"
+#include "features/camera/classicsettings/JVSDCardSettingViewController.h"
+#include "features/camera/classicsettings/JVSelectBellTypeViewController.h"
+#include "features/camera/classicsettings/JVTalkModeViewController.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/uikit/controls/UISlider.h"
+#include "platform/uikit/pickers/UIPickerView.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "tests/features/camera/classicsettings/ClassicSettingsWorld.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
+#include "uikit/dialog/JVAlertPickrView.h"
+
+namespace {
+
+using namespace classicsettingsworld;
+using Rows = std::vector<std::vector<std::string>>;
+
+class ClassicDevicePages : public ClassicSettingsWorld {
+protected:
+    void SetUp() override
+    {
+        ClassicSettingsWorld::SetUp();
+        JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, kCamera);
+    }
+    void TearDown() override
+    {
+        JarvoSmartCameraService::sharedService().setAudioMode_forCamera(0, kCamera);
+        ClassicSettingsWorld::TearDown();
+    }
+    void tap(JVClassicSettingTablePage& page, long section, long row)
+    {
+        page.tableView_didSelectRowAtIndexPath(*page.table(), NSIndexPath::indexPathForRow_inSection(row, section));
+        NSRunLoop::runUntilIdle();
+    }
+};
+
+} // namespace
+
+TEST_F(ClassicDevicePages, TheBasicRowsFollowThePointsAndASwitchLandsOnTheCamera)
+{
+    auto page = std::make_shared<JVCameraBasicSettingViewController>();
+    page->setDevId(kCamera);
+    page->setDpManager(dp);
+    page->setCouldChangeAudioMode(true);
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(texts(*page), (Rows { { L("ipc_basic_batterylock"), L("ipc_basic_hibernate"), L("ipc_basic_status_indicator"),
+                                L("ipc_basic_picture_flip"), L("ipc_basic_osd_watermark"), L("ipc_basic_wdr"),
+                                L("ipc_basic_night_vision") + "=" + L("ipc_basic_night_vision_auto"), L("ipc_basic_calibration"),
+                                L("ipc_basic_talkmode") + "=" + L("ipc_basic_talkmode_one") } }));
+    // Flip is off at camsim: the row (tapped, not only the switch) turns it on once reported.
+    tap(*page, 0, 3);
+    ASSERT_TRUE(arrives([&] { return page->flag("103"); }));
+    EXPECT_EQ(kept("classic", "103"), Value(true));
+    // Night vision: off.
+    tap(*page, 0, 6);
+    ASSERT_TRUE(tapAlertButton(L("ipc_basic_night_vision_off")));
+    ASSERT_TRUE(arrives([&] { return page->nightMode() == "1"; }));
+    EXPECT_EQ(kept("classic", "108"), Value("1"));
+    EXPECT_EQ(page->sections()[0][6]["subTitle"], Value(L("ipc_basic_night_vision_off")));
+}
+
+TEST_F(ClassicDevicePages, ASwitchTheCameraIgnoresTimesOutAndSpringsBack)
+{
+    auto page = open<JVCameraBasicSettingViewController>();
+    ignore({ "101" });
+    auto clock = ManualClock::install();
+    tap(*page, 0, 2);
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("101") + 1);
+    NSRunLoop::runUntilIdle();
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));
+    EXPECT_TRUE(page->flag("101"));
+    EXPECT_TRUE(page->sections()[0][2]["switch"].boolValue());
+}
+
+TEST_F(ClassicDevicePages, ASharedCameraOffersOnlyTheTalkModeWhichSurvivesARelaunch)
+{
+    model()->setIsShare(true);
+    auto page = std::make_shared<JVCameraBasicSettingViewController>();
+    page->setDevId(kCamera);
+    page->setCouldChangeAudioMode(true);
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(texts(*page), (Rows { { L("ipc_basic_talkmode") + "=" + L("ipc_basic_talkmode_one") } }));
+    tap(*page, 0, 0);
+    auto talk = top<JVTalkModeViewController>();
+    ASSERT_TRUE(talk);
+    EXPECT_FALSE(talk->sections()[0][0]["isSelect"].boolValue()) << "no mode remembered yet";
+    EXPECT_FALSE(talk->sections()[0][1]["isSelect"].boolValue());
+    tap(*talk, 0, 1);
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().back() == page; }));
+    EXPECT_EQ(texts(*page), (Rows { { L("ipc_basic_talkmode") + "=" + L("ipc_basic_talkmode_two") } }));
+    JarvoSmartCameraService::sharedService().reload();
+    EXPECT_EQ(JarvoSmartCameraService::sharedService().audioModeForCamera(kCamera), 2);
+}
+
+TEST_F(ClassicDevicePages, TheBatteryThresholdIsPickedWithinTheSchemaAndCancelShowsTheCamerasValue)
+{
+    auto page = open<JVElectricityManageViewController>();
+    EXPECT_EQ(texts(*page), (Rows { { L("ipc_electric_percentage") + "=50%",
+                                L("ipc_electric_power_source") + "=" + L("ipc_electric_power_source_batt"),
+                                L("ipc_electric_lowpower_level") + "=20%" } }));
+    auto picker = page->alertPickerView()->pickerView();
+    EXPECT_EQ(page->pickerView_numberOfRowsInComponent(*picker, 0), 41) << "10 to 50";
+    EXPECT_EQ(page->pickerView_titleForRow_forComponent(*picker, 0, 0), "10");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 10) << "20 is row 10";
+    tap(*page, 0, 2);
+    EXPECT_TRUE(page->isPickerShow());
+    page->pickerView_didSelectRow_inComponent(*picker, 25, 0);
+    page->confirmButtonTap();
+    ASSERT_TRUE(arrives([&] { return kept("classic", "147") == Value(35); }));
+    ASSERT_TRUE(arrives([&] { return page->sections()[0][2]["subTitle"] == Value("35%"); }));
+    // Cancel: the camera's value again.
+    tap(*page, 0, 2);
+    page->pickerView_didSelectRow_inComponent(*picker, 0, 0);
+    page->cancelButtonTap();
+    EXPECT_EQ(page->lowPower(), "35%");
+    EXPECT_EQ(dp->pendingCount(), 0u);
+}
+
+TEST_F(ClassicDevicePages, TheSDCardShowsItsCapacityAndSwitchesRecording)
+{
+    auto page = open<JVSDCardSettingViewController>(false);
+    ASSERT_TRUE(arrives([&] { return !page->sections().empty(); }));
+    EXPECT_EQ(texts(*page),
+        (Rows { { L("ipc_sdcard_capacity_total") + "=29.67G", L("ipc_sdcard_capacity_used") + "=1.00G",
+                    L("ipc_sdcard_capacity_residue") + "=28.67G" },
+            { L("ipc_sdcard_record_switch") }, { L("ipc_sdcard_record_mode_event"), L("ipc_sdcard_record_mode_ctns") },
+            { L("ipc_sdcard_remove"), L("ipc_sdcard_format") } }));
+    tap(*page, 2, 1);
+    ASSERT_TRUE(arrives([&] { return page->recordMode() == "2"; }));
+    EXPECT_EQ(kept("sd", "151"), Value("2"));
+    // Off: the mode goes, the card's rows move up.
+    tap(*page, 1, 0);
+    ASSERT_TRUE(arrives([&] { return !page->isEnableRecord(); }));
+    EXPECT_EQ(page->sections().size(), 3u);
+    EXPECT_EQ(kept("sd", "150"), Value(false));
+}
+
+TEST_F(ClassicDevicePages, AnAbnormalCardAsksTwiceBeforeItFormats)
+{
+    // The card fails half-way, so the format ends quickly.
+    camsim->control(kCamera, Value::dict({ { "sdStatus", 2 }, { "sdFormatFails", true } }));
+    auto page = open<JVSDCardSettingViewController>(false);
+    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    // The second question; nothing is formatted before it is answered.
+    ASSERT_TRUE(arrives([&] { return bool(UITestDriver::findViewWithText(L("pps_formate_sd"))); }));
+    EXPECT_EQ(kept("sd", "111"), Value(false));
+    EXPECT_FALSE(page->formatProgressView());
+    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    ASSERT_TRUE(page->formatProgressView());
+    ASSERT_TRUE(arrives([&] { return kept("sd", "111") == Value(true) || kept("sd", "110") == Value(4); })) << "camsim formats";
+    // State 255: the ring goes and the failure is said; the list stays as it was.
+    ASSERT_TRUE(arrives([&] { return !page->formatProgressView(); }));
+    EXPECT_TRUE(errorShown(L("fail")));
+    EXPECT_TRUE(page->sections().empty());
+}
+
+TEST_F(ClassicDevicePages, TheChimeIsSavedOnTheWayBackAndAnOfflineCameraKeepsThePage)
+{
+    auto page = open<JVSelectBellTypeViewController>(false);
+    EXPECT_EQ(page->currentRow(), 0) << "no chime chosen yet";
+    tap(*page, 0, 1);
+    EXPECT_TRUE(page->isExpand());
+    page->timeView()->plusAction();
+    page->timeView()->plusAction();
+    EXPECT_EQ(page->second(), 7);
+    // Offline: said, and the page stays with the choice.
+    model()->setIsOnline(false);
+    page->backItemClicked();
+    EXPECT_TRUE(errorShown(L("title_device_offline")));
+    EXPECT_EQ(top<JVSelectBellTypeViewController>(), page);
+    EXPECT_EQ(dp->pendingCount(), 0u);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    model()->setIsOnline(true);
+    page->backItemClicked();
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_EQ(kept("classic", "165"), Value("2"));
+    EXPECT_EQ(kept("classic", "166"), Value(7));
+}
+
+TEST_F(ClassicDevicePages, TheRingUnitsTuneAndVolumeLandAndUnbindingAsksFirst)
+{
+    auto page = open<JVCameraRingViewController>();
+    EXPECT_TRUE(page->isPair());
+    EXPECT_TRUE(page->ringEmptyView()->isHidden());
+    EXPECT_EQ(page->slider()->value(), 40);
+    tap(*page, 0, 2);
+    ASSERT_TRUE(arrives([&] { return page->tune() == "3"; }));
+    EXPECT_EQ(kept("classic", "156"), Value("3"));
+    page->didChangeCameraRingVolume(73);
+    ASSERT_TRUE(arrives([&] { return page->volume() == 73; }));
+    EXPECT_EQ(kept("classic", "157"), Value(73));
+    // Unbinding asks; cancel sends nothing.
+    tap(*page, 2, 0);
+    ASSERT_TRUE(tapAlertButton(L("cancel")));
+    EXPECT_EQ(dp->pendingCount(), 0u);
+    tap(*page, 2, 0);
+    ASSERT_TRUE(tapAlertButton(L("Confirm")));
+    ASSERT_TRUE(arrives([&] { return !page->isPair(); }));
+    EXPECT_FALSE(page->ringEmptyView()->isHidden());
+    EXPECT_EQ(kept("classic", "155"), Value("0"));
+}
+
+TEST_F(ClassicDevicePages, AFailedVolumeWriteIsShownAndTheSliderReturns)
+{
+    auto page = open<JVCameraRingViewController>();
+    ignore({ "157" });
+    auto clock = ManualClock::install();
+    page->slider()->setValue(90);
+    page->didChangeCameraRingVolume(90);
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("157") + 1);
+    NSRunLoop::runUntilIdle();
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));
+    EXPECT_EQ(page->slider()->value(), 40);
+    EXPECT_EQ(kept("classic", "157"), Value(40));
+}
+
+TEST_F(ClassicDevicePages, ACameraThatDoesNotReportItsCardIsToldSoWithoutALastingIndicator)
+{
+    const Value all = model()->dps();
+    for (const char* missing : { "110", "109" }) {
+        Value dps = all;
+        dps.remove(missing);
+        model()->setDps(dps);
+        auto page = open<JVSDCardSettingViewController>(false);
+        EXPECT_TRUE(errorShown(L("ipc_sdcard_not_reported"))) << missing;
+        EXPECT_TRUE(indicatorsGone()) << missing;
+        EXPECT_TRUE(JVProgressHUD::allHUDForView(page->view()).empty()) << missing;
+        EXPECT_TRUE(page->sections().empty()) << missing;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+        model()->setDps(all);
+    }
+}
+
+TEST_F(ClassicDevicePages, AThresholdTheCameraDoesNotTakeShowsTheErrorAndTheCamerasValue)
+{
+    auto page = open<JVElectricityManageViewController>();
+    ignore({ "147" });
+    auto clock = ManualClock::install();
+    auto picker = page->alertPickerView()->pickerView();
+    page->pickerView_didSelectRow_inComponent(*picker, 30, 0);
+    EXPECT_EQ(page->lowPower(), "40%");
+    page->confirmButtonTap();
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("147") + 1);
+    NSRunLoop::runUntilIdle();
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(errorShown(L("ipc_dp_save_fail")));
+    EXPECT_EQ(page->lowPower(), "20%");
+    EXPECT_EQ(page->sections()[0][2]["subTitle"], Value("20%"));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 10);
+}
+
+TEST_F(ClassicDevicePages, AChimeSaveTheCameraDoesNotTakeSaysSoAndKeepsThePage)
+{
+    auto page = open<JVSelectBellTypeViewController>(false);
+    tap(*page, 0, 0);
+    EXPECT_EQ(page->currentRow(), 1);
+    ignore({ "165" });
+    auto clock = ManualClock::install();
+    page->backItemClicked();
+    clock->advance(JarvoSmartCameraDPManager::timeOutFor("165") + 1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(L("fail"))) << "the warning says it failed";
+    EXPECT_EQ(top<JVSelectBellTypeViewController>(), page) << "the choice stays on screen";
+    EXPECT_EQ(page->currentRow(), 1);
+    EXPECT_EQ(kept("classic", "165"), Value(0));
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
+}

@@ -1,0 +1,49 @@
+// camsim's classic settings points: what each keeps and what it refuses
+// (reporting the old value again), starting values from the profile, and
+// motion tracking left to the motor of a PTZ camera.
+
+#include <gtest/gtest.h>
+
+#include "tools/camsim/CamSimClassicPoints.h"
+
+TEST(CamSimClassicPoints, EachPointKeepsOnlyValuesInItsRange)
+{
+    struct Case {
+        const char* dp;
+        Value value;
+        Value reported;
+    };
+    const std::vector<Case> cases {
+        { "152", Value("3"), Value("3") }, { "152", Value("4"), Value("1") }, { "152", Value(3), Value("1") },
+        { "108", Value("2"), Value("2") }, { "108", Value("3"), Value("0") },
+        { "147", Value(10), Value(10) }, { "147", Value(50), Value(50) }, { "147", Value(9), Value(20) },
+        { "147", Value(51), Value(20) }, { "147", Value(20.5), Value(20) }, { "147", Value("30"), Value(20) },
+        { "157", Value(1), Value(1) }, { "157", Value(0), Value(50) }, { "157", Value(101), Value(50) },
+        { "156", Value("4"), Value("4") }, { "156", Value("5"), Value("1") },
+        { "155", Value("1"), Value("1") }, { "155", Value(true), Value("0") },
+        { "165", Value("2"), Value("2") }, { "165", Value("0"), Value(0) },
+        { "166", Value(30), Value(30) }, { "166", Value(31), Value(5) },
+        { "162", Value(true), Value(true) }, { "101", Value("yes"), Value(true) },
+        // The power source is the camera's to say.
+        { "146", Value("1"), Value("0") },
+    };
+    for (const auto& c : cases) {
+        CamSimClassicPoints points(Value(), false);
+        auto answer = points.answer(c.dp, c.value);
+        ASSERT_TRUE(answer) << c.dp;
+        EXPECT_EQ(*answer, c.reported) << c.dp << " " << c.value.toJSON();
+        EXPECT_EQ(points.describe()[c.dp], c.reported) << "kept as reported";
+    }
+}
+
+TEST(CamSimClassicPoints, StartValuesComeFromTheProfileAndTrackingFromTheMotor)
+{
+    CamSimClassicPoints points(Value::dict({ { "155", "1" }, { "157", 40 }, { "999", true } }), false);
+    EXPECT_EQ(points.initialPoints()["155"], Value("1"));
+    EXPECT_EQ(points.initialPoints()["157"], Value(40));
+    EXPECT_FALSE(points.initialPoints().contains("999")) << "only its own points";
+    EXPECT_FALSE(points.answer("134", Value(true))) << "detection is not its point";
+    CamSimClassicPoints ptz(Value(), true);
+    EXPECT_FALSE(ptz.answer("161", Value(true))) << "a motor keeps tracking";
+    EXPECT_TRUE(CamSimClassicPoints(Value(), false).answer("161", Value(true)));
+}

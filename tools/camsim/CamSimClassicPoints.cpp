@@ -1,0 +1,78 @@
+#include "tools/camsim/CamSimClassicPoints.h"
+
+#include <cmath>
+
+namespace {
+bool classicOneOf(const Value& value, std::initializer_list<const char*> allowed)
+{
+    if (!value.isString())
+        return false;
+    for (const char* a : allowed)
+        if (value.stringValue() == a)
+            return true;
+    return false;
+}
+
+bool classicWholeIn(const Value& value, double low, double high)
+{
+    if (!value.isNumber())
+        return false;
+    double v = value.doubleValue();
+    return v == std::floor(v) && v >= low && v <= high;
+}
+} // namespace
+
+CamSimClassicPoints::CamSimClassicPoints(const Value& start, bool motor)
+{
+    m_points = Value::dict({ { "152", "1" }, { "162", false }, { "153", true }, { "101", true }, { "103", false },
+        { "104", true }, { "107", false }, { "108", "0" }, { "132", false }, { "146", "0" }, { "147", 20 }, { "161", false },
+        { "155", "0" }, { "156", "1" }, { "157", 50 }, { "165", 0 }, { "166", 5 } });
+    if (motor)
+        m_points.remove("161");
+    if (start.isDictionary())
+        for (const auto& [dp, value] : start.dictionaryValue())
+            if (m_points.contains(dp))
+                m_points.set(dp, value);
+}
+
+Value CamSimClassicPoints::initialPoints() const
+{
+    std::lock_guard lock(m_lock);
+    return m_points;
+}
+
+Value CamSimClassicPoints::describe() const { return initialPoints(); }
+
+bool CamSimClassicPoints::acceptable(const std::string& dp, const Value& value)
+{
+    if (dp == "152")
+        return classicOneOf(value, { "0", "1", "2", "3" });
+    if (dp == "108")
+        return classicOneOf(value, { "0", "1", "2" });
+    if (dp == "155")
+        return classicOneOf(value, { "0", "1" });
+    if (dp == "156")
+        return classicOneOf(value, { "1", "2", "3", "4" });
+    if (dp == "165")
+        return classicOneOf(value, { "1", "2", "3" });
+    if (dp == "147")
+        return classicWholeIn(value, 10, 50);
+    if (dp == "157")
+        return classicWholeIn(value, 1, 100);
+    if (dp == "166")
+        return classicWholeIn(value, 5, 30);
+    // Where the battery's power comes from is the camera's to say.
+    if (dp == "146")
+        return false;
+    return value.isBool();
+}
+
+std::optional<Value> CamSimClassicPoints::answer(const std::string& dp, const Value& value)
+{
+    std::lock_guard lock(m_lock);
+    if (!m_points.contains(dp))
+        return std::nullopt;
+    if (acceptable(dp, value))
+        m_points.set(dp, value);
+    return m_points[dp];
+}
