@@ -11,6 +11,7 @@
 
 #include "features/camera/classicsettings/JVCameraSettingViewController.h"
 #include "features/camera/classicsettings/JVSoundDetectViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSDate.h"
@@ -146,6 +147,15 @@ TEST_F(ClassicSettingsList, RestartLeavesTheSettingsOnceTheCameraReportsIt)
     ASSERT_TRUE(tapAlertButton(L("Confirm")));
     ASSERT_TRUE(arrives([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_EQ(kept("classic", "162"), Value(true));
+}
+
+TEST_F(ClassicSettingsList, DeviceInformationOpensThisCamerasDetailPage)
+{
+    auto page = openList();
+    tapRow(*page, L("jv_equipment_information"));
+    auto detail = top<JarvoSmartCameraDetailViewController>();
+    ASSERT_TRUE(detail) << "the camera's detail page";
+    EXPECT_EQ(detail->devId(), kCamera);
 }
 
 TEST_F(ClassicSettingsList, ASecondTapBeforeTheMainQueueTurnsIsDropped)
