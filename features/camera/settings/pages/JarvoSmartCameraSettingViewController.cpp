@@ -29,6 +29,7 @@
 #include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "features/panel/screens/JVPanelScreenSetters.h"
 
 JV_REGISTER_CLASS(JarvoSmartCameraSettingViewController);
 JV_REGISTER_CLASS(JarvoSmartCameraHeadCell);
@@ -120,8 +121,11 @@ void JarvoSmartCameraSettingViewController::goAIFacePanel()
     auto page = ClassRegistry::shared().createAs<UIViewController>(kFacePageClass);
     if (!page)
         return;
+    // The face module takes its device as a panel screen does.
     if (auto devicePage = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(page))
         devicePage->setDevId(devId());
+    else if (auto panelScreen = std::dynamic_pointer_cast<JVPanelScreenSetters>(page))
+        panelScreen->setDevId(devId());
     if (auto nav = navigationController())
         nav->pushViewController(page, true);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/camera/face/screens/JVAIFaceViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
@@ -317,16 +318,10 @@ TEST_F(CameraSettingScreen, ANameChangedInTheCloudShowsInTheHeadRow)
 namespace {
 
 // What the face module's page looks like to the settings: a page told its camera.
-class CameraSettingFacePageStandIn : public UIViewController, public JarvoSmartCameraDeviceSettingPage {
-    JV_CLASS(CameraSettingFacePageStandIn, UIViewController)
-public:
-    void setDevId(const std::string& devId) override { givenDevId = devId; }
-    std::string givenDevId;
-};
 
 } // namespace
 
-TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageWhenThereIsOne)
+TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageForThisCamera)
 {
     JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setAttribute(1ull << 28);
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
@@ -339,20 +334,12 @@ TEST_F(CameraSettingScreen, TheFaceRowOpensTheFaceModulesPageWhenThereIsOne)
     ASSERT_TRUE(face) << "capability 28 offers face recognition";
     EXPECT_EQ(face->leftText(), "Face recognition");
     std::size_t pages = nav->viewControllers().size();
-    if (!ClassRegistry::shared().hasClass(JarvoSmartCameraSettingViewController::kFacePageClass)) {
-        face->performAction();
-        settle();
-        EXPECT_EQ(nav->viewControllers().size(), pages) << "without the face module the tap does nothing";
-        ClassRegistry::shared().registerClass(JarvoSmartCameraSettingViewController::kFacePageClass, "UIViewController",
-            [] { return std::make_shared<CameraSettingFacePageStandIn>(); });
-    }
     face->performAction();
     settle();
     ASSERT_EQ(nav->viewControllers().size(), pages + 1);
-    auto opened = std::dynamic_pointer_cast<JarvoSmartCameraDeviceSettingPage>(nav->viewControllers().back());
-    ASSERT_TRUE(opened);
-    if (auto standIn = std::dynamic_pointer_cast<CameraSettingFacePageStandIn>(opened))
-        EXPECT_EQ(standIn->givenDevId, kLamp);
+    auto opened = std::dynamic_pointer_cast<JVAIFaceViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(opened) << "the face module's page";
+    EXPECT_EQ(opened->devId(), kLamp) << "for this camera";
 }
 
 TEST_F(CameraSettingScreen, ThePartnerStripPagesFourServicesAtATimeAndATapOpensTheServicesPage)
