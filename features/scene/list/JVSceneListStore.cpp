@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/scene/Model/JVSceneError.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
@@ -42,6 +43,10 @@ void JVSceneListStore::apply(SceneList own)
     m_all.insert(m_all.end(), m_collected.begin(), m_collected.end());
     m_all.insert(m_all.end(), m_recommended.begin(), m_recommended.end());
     m_pages = JVSceneLists::split(m_all);
+    auto sources = JVSmartSceneDataSource::sharedInstance();
+    sources->resetScenes(m_own);
+    sources->resetCollectionScenes(m_collected);
+    sources->resetRecommendScenes(m_recommended);
     changed("");
 }
 
