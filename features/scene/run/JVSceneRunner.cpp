@@ -100,7 +100,10 @@ void JVSceneRunner::run(const std::shared_ptr<JarvoSmartSceneModel>& handed, Don
     if (m_presenter)
         m_presenter(m_sheet);
     auto lanFacts = m_lanFacts ? *m_lanFacts : JVSmartSceneLocalLanExecutor::kitFacts();
-    if (!scene->newLocalScene && scene->recommendType != 1
+    // A scene its gateway keeps is started there in one message (the kit's road).
+    auto kitRoad = JVSceneRunRoad::plan(*scene, nullptr, m_roadFacts ? *m_roadFacts : JVSceneRunRoad::kitFacts()).road;
+    bool gatewayRuns = kitRoad == JVSceneRunPlan::Road::GatewayLan || scene->newLocalScene;
+    if (!gatewayRuns && scene->recommendType != 1
         && JVSmartSceneLocalLanExecutor::shouldExecuteSceneInLocalLan(*scene, lanFacts)) {
         m_lastRoad = Road::Local;
         JVSmartSceneLocalLanExecutor::executeSceneInLocalLan(*scene);
