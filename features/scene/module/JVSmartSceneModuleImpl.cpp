@@ -80,10 +80,8 @@ void JVSmartSceneModuleImpl::applicationModulesDidFinishLoading()
 {
     JVSceneRunner::shared()->setPresenter([](const std::shared_ptr<JVSceneRunSheet>& sheet) { JVSceneActionView::show(sheet); });
     // A scene that cannot run (nothing to run, its devices gone) is edited instead.
-    JVSceneRunner::shared()->setEditorOpener([](const std::shared_ptr<JarvoSmartSceneModel>& scene) {
-        if (auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>())
-            scenes->editScene(scene);
-    });
+    JVSceneRunner::shared()->setEditorOpener(
+        [](const std::shared_ptr<JarvoSmartSceneModel>& scene) { JVSmartSceneProtocolImpl().editScene(scene); });
     // The phone's fence crossings go to the cloud from launch on.
     JVGeofenceReporter::shared();
 }

@@ -69,6 +69,8 @@ protected:
         tabModule = std::make_shared<JVSmartSceneDefaultUISkinImpl>();
         modules->registRouteForImpl(sceneModule);
         modules->registRouteForImpl(tabModule);
+        // Other modules reach the scene module through its service.
+        modules->registServiceForImpl(sceneModule);
         JVSmartSceneModuleImpl::setAdminCheck([this] {
             auto role = CloudHomeStore(cloud->store()).roleOf(homeId, JarvoUser::sharedInstance()->uid());
             return role >= CloudHomeStore::Role::Admin;
