@@ -33,10 +33,12 @@ TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
         Value property;
         std::string text;
     } cases[] = {
-        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1" + h + "30" + m + "30" + s },
-        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1" + h },
-        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5" + m },
-        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20" + s },
+        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1 " + h + " 30 " + m + " 30 " + s },
+        { Value::dict({ { "minutes", "90" } }), "1 " + h + " 30 " + m },
+        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1 " + h },
+        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5 " + m },
+        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20 " + s },
+        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1 " + h + " 1 " + m + " 5 " + s },
         { Value::dict({ { "minutes", "0" }, { "seconds", "0" } }), "" },
         { Value::dict(), "" },
     };
