@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
 
 #include <algorithm>
@@ -267,7 +268,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
             Row r = base(Kind::SceneAction, "action_scene");
-            r.title = a->entityName;
+            // The target's name as the lists know it now (renamed since, too).
+            auto target = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(a->entityId);
+            r.title = target && !target->name.empty() ? target->name : a->entityName;
             r.detail = jv_localized("jv_scene_action_" + e);
             rows.push_back(r);
         } else {
