@@ -1,5 +1,8 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
+#include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -220,6 +223,9 @@ bool JVEditSceneViewController::initData()
         s->addAction(a, -1);
     if (!m_defaultConditions.empty() || !m_defaultActions.empty())
         m_changed = true;
+    auto opened = s->currentSceneModel();
+    JVSceneAddActionUtil::sharedInstance()->setRuleId(
+        opened && !opened->sceneId.empty() ? std::optional(opened->sceneId) : std::nullopt);
     // What the gateways held when the rule was opened.
     m_localSave = std::make_shared<JVLocalSceneSave>();
     if (m_hasExisting && m_existing)
@@ -544,10 +550,12 @@ void JVEditSceneViewController::addCondition()
 {
     // The add-item chooser: the default kinds at once, the catalogue's after.
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    JVSceneAddItemTypeListAlert::sharedInstance()->showAddItemConditionAlert([weak](const JVSceneItemTypeModel& item) {
+    auto util = JVSceneAddActionUtil::sharedInstance();
+    util->setConditionChosen([weak](const JVSceneItemTypeModel& item) {
         if (auto self = weak.lock())
             self->chooseConditionKind(item);
     });
+    util->addActionWithItem({ "auto_condition", Value(), false });
 }
 
 void JVEditSceneViewController::chooseConditionKind(const JVSceneItemTypeModel& item)
@@ -647,10 +655,15 @@ void JVEditSceneViewController::addAction()
 {
     // The add-action list: each kind opens its picker, which hands its
     // actions to the session and comes back here.
-    JVSceneAddItemTypeListAlert::sharedInstance()->showAddItemActionAlert([](const JVSceneItemTypeModel& item) {
-        // Device, scene, notice and delay are the pickers' kinds 1 to 4.
-        JVSceneActionPickers::openKind(long(item.itemType - JVSceneItemTypeModel::DeviceAction + 1));
-    });
+    JVSceneAddActionUtil::Item item { "auto_action", Value(), false };
+    if (m_sceneType == 1) {
+        // A scene its gateway keeps takes that gateway's devices.
+        auto device = m_zigBeeDevId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_zigBeeDevId);
+        auto model = device ? device->deviceModel() : nullptr;
+        std::string gateway = model && !model->parentId().empty() ? model->parentId() : m_zigBeeDevId;
+        item = { "action_zigbee", gateway.empty() ? Value() : Value(gateway), m_allowAll };
+    }
+    JVSceneAddActionUtil::sharedInstance()->addActionWithItem(item);
 }
 
 void JVEditSceneViewController::editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
@@ -791,6 +804,8 @@ void JVEditSceneViewController::close(bool saved)
     // The next editor asks the cloud's catalogue again.
     JVSceneEditManagerHelper::sharedInstance()->clearData();
     JVSceneAddItemTypeListAlert::sharedInstance()->hideAlert();
+    JVSceneAddActionUtil::sharedInstance()->eraseRuleId();
+    JVSceneAddActionUtil::sharedInstance()->setConditionChosen(nullptr);
     if (m_listener)
         editorSession()->removeObserver(m_listener.get());
     auto self = sharedFromThis<JVEditSceneViewController>();

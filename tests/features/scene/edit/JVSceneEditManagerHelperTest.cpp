@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -143,6 +144,30 @@ TEST(JVSceneAddItemTypeListAlert, ThePanelIsAsHighAsItsRowsWithinTheScreen)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(JVSceneAddItemTypeListAlert::alertHeightFor(c.listType, c.rows, c.screen), c.expected)
             << c.listType << " " << c.rows << " " << c.screen;
+}
+
+} // namespace edit_helper
+
+namespace edit_helper {
+
+TEST(JVSceneAddActionUtil, TheGatewayIdAndTheKindsOfButton)
+{
+    struct Case {
+        Value parentId;
+        std::optional<std::string> text;
+    };
+    std::vector<Case> cases = {
+        { Value("zgw-1"), "zgw-1" },
+        { Value(std::int64_t(42)), "42" },
+        { Value(), std::nullopt },
+        { Value("null"), std::nullopt },
+        { Value("NULL"), std::nullopt },
+        { Value(""), std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVSceneAddActionUtil::gatewayIdText(c.parentId), c.text) << c.parentId.toJSON();
+    EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->addActionWithItem({ "something_else", Value(), false }));
+    EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->addActionWithItem({}));
 }
 
 } // namespace edit_helper

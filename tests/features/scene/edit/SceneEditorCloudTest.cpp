@@ -13,6 +13,7 @@
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
@@ -247,6 +248,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     auto page = editor();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->isChanged());
+    EXPECT_EQ(JVSceneAddActionUtil::sharedInstance()->ruleId(), rule->sceneId) << "the rule being edited";
     const auto& rows = page->actionRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].action->entityId, kLamp);
@@ -267,6 +269,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     EXPECT_TRUE(UITestDriver::findViewWithText("Your changes are not saved"));
     ASSERT_TRUE(tapText("Leave"));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "forgotten with the editor";
     auto stored = *cloud->store().document("scene-rule", rule->sceneId);
     EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kLamp);
 
@@ -748,6 +751,7 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
     settle(3);
 
+    EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "a new rule has no id";
     // Leaving the editor forgets the catalogue; the next editor asks again.
     ASSERT_TRUE(tap("scene_edit_back"));
     (void)UITestDriver::tapViewWithText("Leave");

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
@@ -580,4 +582,26 @@ TEST_F(SceneGatewayLocal, ASceneOfNearDevicesRunsActionByActionOnTheLanAndTheClo
     ASSERT_EQ(cloudRun.successes, 1) << (cloudRun.error ? cloudRun.error->message() : "");
     EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Kit);
     ASSERT_TRUE(until([&] { return cloudRunsOf(rule->sceneId) == 1; }));
+}
+
+TEST_F(SceneGatewayLocal, AGatewayKeptScenesAddButtonOffersOnlyThatGatewaysDevices)
+{
+    auto guide = JarvoSmartSceneModel::fromJSON(Value::dict({ { "name", "Reading" },
+        { "actions", Value::array({ switchAction("zsub-1a", true) }) } }));
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorNew;
+    target.sceneType = 1;
+    target.zigBeeDevId = "zsub-1a";
+    target.sceneModel = guide;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+    ASSERT_TRUE(page);
+    page->addAction();
+    settle();
+    EXPECT_FALSE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing()) << "no kinds: the devices at once";
+    auto picker = std::dynamic_pointer_cast<JVSceneSelectDeviceViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("zsub-1b") != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "the gateway's sub-devices only";
 }
