@@ -210,10 +210,7 @@ bool JVEditSceneViewController::initData()
                 s->addCondition(c, -1);
             for (const auto& a : m_guide->actions)
                 s->addAction(a, -1);
-            // A guide's rule is named by what it does; a template keeps its name.
-            auto model = s->currentSceneModel();
-            s->setName(!m_guide->name.empty() || !model ? m_guide->name
-                                                       : JVSceneEditManagerHelper::sharedInstance()->getSceneTitleFromSceneModel(*model));
+            s->setName(m_guide->name);
             m_changed = true;
         }
     }
