@@ -1,13 +1,25 @@
 #include "features/home/tab/JVHomeSceneStrip.h"
 
 #include <memory>
+#include <set>
 
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "modulekit/JVModule.h"
-#include "sdk/scene/Model/JVSceneError.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "uikit/core/JXProgressUtils.h"
+
+namespace {
+
+// Runs in flight, kept alive until they answer.
+std::set<std::shared_ptr<JarvoSmartScene>>& running()
+{
+    static std::set<std::shared_ptr<JarvoSmartScene>> scenes;
+    return scenes;
+}
+
+} // namespace
 
 Value JVHomeSceneStrip::listEntry(const Value& sceneJSON)
 {
@@ -43,10 +55,19 @@ void JVHomeSceneStrip::run(const Value& model)
     if (!record)
         return;
     // The scene module runs it with its run card, as the scene tab does.
-    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
-    if (!scenes) {
-        JXProgressUtils::showError(JVSceneError::make("Error scene"));
+    if (auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>()) {
+        scenes->executeScene(record, nullptr, nullptr);
         return;
     }
-    scenes->executeScene(record, nullptr, nullptr);
+    // An app without the scene module runs it through the kit, without a card.
+    auto scene = JarvoSmartScene::sceneWithSceneModel(record);
+    if (!scene)
+        return;
+    scene->setLocalFailureHandler([](const NSError& error) { JXProgressUtils::showError(error); });
+    running().insert(scene);
+    scene->executeSceneWithSuccess([scene] { running().erase(scene); },
+        [scene](const NSError& error) {
+            running().erase(scene);
+            JXProgressUtils::showError(error);
+        });
 }
