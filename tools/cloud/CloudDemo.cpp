@@ -239,7 +239,13 @@ Status CloudDemo::publishScenes(LocalCloud& cloud)
             { "executorProperty", Value::dict({ { "1", on } }) } });
     };
     Value goodNight = Value::dict({ { "name", "Good night" }, { "stickyOnTop", true }, { "matchType", 1 },
-        { "displayColor", "3F51B5" }, { "actions", Value::array({ dp("demo-lamp-0001", false), dp("demo-plug-0001", false) }) } });
+        { "displayColor", "3F51B5" },
+        // The pause keeps the scene the cloud's to run (a delay never runs
+        // on the LAN), so its runs are in the log.
+        { "actions", Value::array({ dp("demo-lamp-0001", false),
+                         Value::dict({ { "actionExecutor", "delay" }, { "entityId", "delay" },
+                             { "executorProperty", Value::dict({ { "minutes", "0" }, { "seconds", "1" } }) } }),
+                         dp("demo-plug-0001", false) }) } });
     Value plugFollows = Value::dict({ { "name", "Lamp on, plug on" }, { "matchType", 1 }, { "enabled", false },
         { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", "demo-lamp-0001" },
                             { "entitySubIds", "1" }, { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }) }) },

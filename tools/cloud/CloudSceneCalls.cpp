@@ -138,6 +138,7 @@ std::string hiddenKey(std::int64_t homeId)
 // Per home, the template ids it removed and those it collected.
 constexpr const char* kHiddenKind = "scene-recom-hidden";
 constexpr const char* kCollectedKind = "scene-recom-collected";
+constexpr const char* kRecomMatchKind = CloudSceneCalls::kRecomMatchKind;
 
 Value templateIds(CloudStore& store, const char* kind, std::int64_t homeId)
 {
@@ -175,6 +176,34 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
             if (access.reaches(rule["id"].stringValue()))
                 list.append(published(rule, call.cloud));
         return CloudReply::ok(list);
+    });
+
+    // A member with rights of their own (a negative role) is answered the
+    // rules those rights grant; anyone else has none of this kind.
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.auth.child.rule", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        Value list = Value::array();
+        if (access.custom)
+            for (const auto& rule : CloudSceneRules::rulesOf(call.cloud.store(), access.homeId))
+                if (access.reaches(rule["id"].stringValue()))
+                    list.append(published(rule, call.cloud));
+        return CloudReply::ok(list);
+    });
+
+    // Asks for the recommendations to be matched again; the library here is
+    // fixed, so the request is only counted per home.
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.recom.library.match", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        std::string key = std::to_string(access.homeId);
+        auto before = call.cloud.store().document(kRecomMatchKind, key);
+        std::int64_t count = before ? (*before)["count"].intValue() : 0;
+        if (auto status = call.cloud.store().putDocument(kRecomMatchKind, key, Value::dict({ { "count", count + 1 } })); !status)
+            return cloudStoreFailed(status.error());
+        return CloudReply::ok(true);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.save", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {

@@ -2,7 +2,8 @@
 // CloudSceneCalls: the local cloud's linkage calls (docs/protocols.md,
 // section 27): a home's scene rules (list, save, remove, run, enable,
 // disable, order), their execution log, and a fixed library of recommended
-// templates. Rules live in the store ("scene-rule" documents); the engine
+// templates, the rules granted to a custom member ("child" rules) and the
+// recommendations' re-match request. Rules live in the store ("scene-rule" documents); the engine
 // (CloudSceneEngine) runs them and fires automations.
 //
 // Rights: every joined member lists, runs and reads the log, a custom
@@ -19,5 +20,7 @@ class CloudSceneEngine;
 
 class CloudSceneCalls {
 public:
+    // Per home id (its decimal text): {"count": re-match requests so far}.
+    static constexpr const char* kRecomMatchKind = "scene-recom-match";
     static std::shared_ptr<CloudSceneEngine> registerInto(LocalCloud& cloud);
 };

@@ -3,6 +3,8 @@
 #include <memory>
 #include <set>
 
+#include "features/scene/module/JVSmartSceneProtocol.h"
+#include "modulekit/JVModule.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
@@ -50,6 +52,14 @@ void JVHomeSceneStrip::install()
 void JVHomeSceneStrip::run(const Value& model)
 {
     auto record = JarvoSmartSceneModel::fromJSON(model);
+    if (!record)
+        return;
+    // The scene module runs it with its run card, as the scene tab does.
+    if (auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>()) {
+        scenes->executeScene(record, nullptr, nullptr);
+        return;
+    }
+    // An app without the scene module runs it through the kit, without a card.
     auto scene = JarvoSmartScene::sceneWithSceneModel(record);
     if (!scene)
         return;

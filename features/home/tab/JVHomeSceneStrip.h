@@ -1,8 +1,10 @@
 #pragma once
 // The home tab's pinned-scenes strip and the scene kit: the strip's list
 // is the current home's scenes from JarvoSmartSceneManager (the cached list
-// when the cloud fails), and a tapped card runs its scene through
-// JarvoSmartScene. A failed local send and a failed run show as errors.
+// when the cloud fails), and a tapped card runs its scene through the scene
+// module's service (JVSmartSceneProtocol), which shows the run card and
+// any error, as the scene tab's cards do; an app without the scene module
+// runs it through the kit (JarvoSmartScene) without a card.
 //
 //   JVHomeSceneStrip::install();            // the home module, once
 //   JVHomeSceneStrip::run(item.model);      // a card's tap

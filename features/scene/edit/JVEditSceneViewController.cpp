@@ -1,4 +1,9 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
+
+#include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -215,6 +220,9 @@ bool JVEditSceneViewController::initData()
         s->addAction(a, -1);
     if (!m_defaultConditions.empty() || !m_defaultActions.empty())
         m_changed = true;
+    auto opened = s->currentSceneModel();
+    JVSceneAddActionUtil::sharedInstance()->setRuleId(
+        opened && !opened->sceneId.empty() ? std::optional(opened->sceneId) : std::nullopt);
     // What the gateways held when the rule was opened.
     m_localSave = std::make_shared<JVLocalSceneSave>();
     if (m_hasExisting && m_existing)
@@ -537,43 +545,65 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
 
 void JVEditSceneViewController::addCondition()
 {
-    // The add-item chooser: tap-to-run, or a device's change.
+    // The add-item chooser: the default kinds at once, the catalogue's after.
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_add_condition"), "",
-        jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device"), jv_localized("timer"),
-            jv_localized("scene_weather_change"), jv_localized("jv_geofence_title"), jv_localized("jv_scene_more_conditions") },
-        [weak](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (index == 1) {
-                // Tap-to-run stands alone: with other conditions, or actions a
-                // tap cannot run, it is refused and nothing is dropped.
-                if (auto refusal = JVSelConditionViewController::manualRefusal()) {
-                    JVProgressHUD::showSimpleMessage(*refusal, nullptr);
-                    return;
-                }
-                auto model = editorSession()->currentSceneModel();
-                if (model && !model->conditions.empty())
-                    editorSession()->removeConditions(model->conditions);
-                auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
-                manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
-                editorSession()->addCondition(manual, -1);
-            } else if (index == 2) {
-                auto model = editorSession()->currentSceneModel();
-                if (model && model->isManualScene() && !model->conditions.empty())
-                    editorSession()->removeConditions(model->conditions);
-                JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
-            } else if (index >= 3 && index <= 5) {
-                JVSceneEditRow kind;
-                kind.key = index == 3 ? "condition_timer" : index == 4 ? "condition_weather" : "condition_geofence";
-                self->openConditionPicker(kind);
-            } else if (index == 6) {
-                // Every kind the cloud's catalogue offers, members coming home among them.
-                if (auto nav = self->navigationController())
-                    nav->pushViewController(std::make_shared<JVSelConditionViewController>(), true);
-            }
-        });
+    auto util = JVSceneAddActionUtil::sharedInstance();
+    util->setConditionChosen([weak](const JVSceneItemTypeModel& item) {
+        if (auto self = weak.lock())
+            self->chooseConditionKind(item);
+    });
+    util->addActionWithItem({ "auto_condition", Value(), false });
+}
+
+void JVEditSceneViewController::chooseConditionKind(const JVSceneItemTypeModel& item)
+{
+    using T = JVSceneItemTypeModel;
+    switch (item.itemType) {
+    case T::TapToRun: {
+        // Tap-to-run stands alone: with other conditions, or actions a tap
+        // cannot run, it is refused and nothing is dropped.
+        if (auto refusal = JVSelConditionViewController::manualRefusal()) {
+            JVProgressHUD::showSimpleMessage(*refusal, nullptr);
+            return;
+        }
+        auto model = editorSession()->currentSceneModel();
+        if (model && !model->conditions.empty())
+            editorSession()->removeConditions(model->conditions);
+        auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
+        manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+        editorSession()->addCondition(manual, -1);
+        return;
+    }
+    case T::DeviceStatus: {
+        auto model = editorSession()->currentSceneModel();
+        if (model && model->isManualScene() && !model->conditions.empty())
+            editorSession()->removeConditions(model->conditions);
+        JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
+        return;
+    }
+    case T::Timer:
+    case T::Weather:
+    case T::Location: {
+        JVSceneEditRow kind;
+        kind.key = item.itemType == T::Timer ? "condition_timer" : item.itemType == T::Weather ? "condition_weather" : "condition_geofence";
+        openConditionPicker(kind);
+        return;
+    }
+    case T::MemberHome:
+        // The home's locks, then their members.
+        JVSceneActionNavigation::gotoSelectDevice(4, Value::dict(), item.dpModel.entitySubId);
+        return;
+    case T::Face:
+        JVSceneActionNavigation::gotoSelectDevice(3, Value::dict(), "");
+        return;
+    case T::MoreConditions:
+        // Every kind the cloud's catalogue offers, each weather kind among them.
+        if (auto nav = navigationController())
+            nav->pushViewController(std::make_shared<JVSelConditionViewController>(), true);
+        return;
+    default:
+        return;
+    }
 }
 
 // The condition pickers of features/scene/condition: a new timer, weather
@@ -622,11 +652,15 @@ void JVEditSceneViewController::addAction()
 {
     // The add-action list: each kind opens its picker, which hands its
     // actions to the session and comes back here.
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_choose_action"), "",
-        jv_localized("cancel"),
-        { jv_localized("scene_action_device"), jv_localized("scene_execute_smart"), jv_localized("scene_send_notice"),
-            jv_localized("scene_delay") },
-        [](const JVAlertView::Ptr&, long index) { JVSceneActionPickers::openKind(index); });
+    JVSceneAddActionUtil::Item item { "auto_action", Value(), false };
+    if (m_sceneType == 1) {
+        // A scene its gateway keeps takes that gateway's devices.
+        auto device = m_zigBeeDevId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_zigBeeDevId);
+        auto model = device ? device->deviceModel() : nullptr;
+        std::string gateway = model && !model->parentId().empty() ? model->parentId() : m_zigBeeDevId;
+        item = { "action_zigbee", gateway.empty() ? Value() : Value(gateway), m_allowAll };
+    }
+    JVSceneAddActionUtil::sharedInstance()->addActionWithItem(item);
 }
 
 void JVEditSceneViewController::editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
@@ -764,6 +798,11 @@ void JVEditSceneViewController::close(bool saved)
     m_leaving = true;
     if (m_opened)
         editorSession()->clearCurrentSceneModel();
+    // The next editor asks the cloud's catalogue again.
+    JVSceneEditManagerHelper::sharedInstance()->clearData();
+    JVSceneAddItemTypeListAlert::sharedInstance()->hideAlert();
+    JVSceneAddActionUtil::sharedInstance()->eraseRuleId();
+    JVSceneAddActionUtil::sharedInstance()->setConditionChosen(nullptr);
     if (m_listener)
         editorSession()->removeObserver(m_listener.get());
     auto self = sharedFromThis<JVEditSceneViewController>();

@@ -17,6 +17,7 @@
 //
 // Thread-safety: main thread only.
 
+#include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ public:
     void sceneSave();
     void leave();
     void addCondition();
+    // What a kind chosen in the add-item chooser opens.
+    void chooseConditionKind(const JVSceneItemTypeModel& item);
     void addAction();
     void editName();
     void toggleHomePage();

@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
 
 #include <algorithm>
@@ -44,26 +45,28 @@ std::string fixedNoticeName(const std::string& executor)
     return {};
 }
 
+} // namespace
+
+namespace JVSceneEditRows {
+
 std::string delayText(const Value& property)
 {
     auto number = [&](const char* key) {
         return property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
     };
-    // The hours are folded into the minutes: 90 minutes is "1h30min".
+    // The hours are folded into the minutes: 90 minutes read "1 h 30 min".
     std::int64_t minutes = number("minutes"), seconds = number("seconds");
     std::string text;
-    if (minutes / 60 != 0)
-        text += std::to_string(minutes / 60) + jv_localized("scene_time_unit_hour");
-    if (minutes % 60 != 0)
-        text += std::to_string(minutes % 60) + jv_localized("scene_time_unit_minute");
-    if (seconds != 0)
-        text += std::to_string(seconds) + jv_localized("scene_time_unit_second");
+    auto add = [&text](std::int64_t n, const char* unit) {
+        if (n == 0)
+            return;
+        text += (text.empty() ? "" : " ") + std::to_string(n) + " " + jv_localized(unit);
+    };
+    add(minutes / 60, "scene_time_unit_hour");
+    add(minutes % 60, "scene_time_unit_minute");
+    add(seconds, "scene_time_unit_second");
     return text;
 }
-
-} // namespace
-
-namespace JVSceneEditRows {
 
 bool isKnownExecutor(const std::string& executor)
 {
@@ -265,7 +268,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
             Row r = base(Kind::SceneAction, "action_scene");
-            r.title = a->entityName;
+            // The target's name as the lists know it now (renamed since, too).
+            auto target = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(a->entityId);
+            r.title = target && !target->name.empty() ? target->name : a->entityName;
             r.detail = jv_localized("jv_scene_action_" + e);
             rows.push_back(r);
         } else {

@@ -1,7 +1,5 @@
 #include "features/scene/guide/JVAddSceneGuidContentViewController.h"
 
-#include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -19,30 +17,17 @@
 
 JV_REGISTER_CLASS(JVAddSceneGuidContentViewController);
 
-namespace {
-
-JVSceneItemTypeModel item(std::int64_t type, const char* key, const char* icon)
-{
-    JVSceneItemTypeModel m;
-    m.itemType = type;
-    m.entityName = jv_localized(key);
-    m.iconUrl = std::string("JVSmartSceneModule.bundle/images/") + icon;
-    return m;
-}
-
-
-} // namespace
 
 std::vector<JVSceneItemTypeModel> JVAddSceneGuidContentViewController::defaultConditions()
 {
-    return { item(0, "scene_click_execute", "jv_condition_manual_icon"), item(1, "scene_weather_change", "jv_condition_weather_icon"),
-        item(3, "timer", "jv_condition_timer_icon"), item(4, "scene_device_status_change", "jv_condition_device_icon") };
+    return JVSceneEditManagerHelper::sharedInstance()->getDefaultConditions();
 }
 
 std::vector<JVSceneItemTypeModel> JVAddSceneGuidContentViewController::tasks()
 {
-    return { item(7, "scene_execute_device", "jv_action_device_icon"), item(8, "scene_execute_smart", "jv_action_smart_icon"),
-        item(9, "scene_send_message", "jv_action_notice_icon"), item(10, "scene_delay", "jv_action_delay_icon") };
+    std::vector<JVSceneItemTypeModel> items;
+    JVSceneEditManagerHelper::sharedInstance()->getTaskArr([&items](const auto& got) { items = got; });
+    return items;
 }
 
 bool JVAddSceneGuidContentViewController::actionCategoryAvailable(const JVSceneItemTypeModel& item)
@@ -80,30 +65,14 @@ void JVAddSceneGuidContentViewController::initData()
         refreshTableView();
         return;
     }
-    setConditionItems(defaultConditions());
     // The cloud adds the kinds the home's devices offer: members coming
     // home (its locks) and recognised faces (its cameras).
     std::weak_ptr<JVAddSceneGuidContentViewController> weak = weakFromThis<JVAddSceneGuidContentViewController>();
-    JVSceneConditionCatalogue::shared()->load(false, JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(),
-        [weak](const JVSceneConditionCatalogue::Catalogue& c) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto items = defaultConditions();
-            for (const auto& d : c.devConditions) {
-                if (d.entityType != 11 && d.entityType != 9)
-                    continue;
-                JVSceneItemTypeModel m = d.entityType == 11 ? item(5, "scene_family_member_go", "jv_condition_member_icon")
-                                                            : item(6, "scene_recognize_face", "jv_condition_face_icon");
-                if (!d.iconUrl.empty())
-                    m.iconUrl = d.iconUrl;
-                m.dpModel = d;
-                items.push_back(m);
-            }
+    auto apply = [weak](const JVSceneEditManagerHelper::Items& items) {
+        if (auto self = weak.lock())
             self->setConditionItems(items);
-        },
-        // The catalogue's failure is shown where it loads; the defaults stay.
-        [](const NSError&) {});
+    };
+    JVSceneEditManagerHelper::sharedInstance()->getConditionDefaultArr(apply, apply, true);
 }
 
 void JVAddSceneGuidContentViewController::setConditionItems(const std::vector<JVSceneItemTypeModel>& items)

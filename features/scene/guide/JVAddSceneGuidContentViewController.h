@@ -11,6 +11,7 @@
 //
 // Thread-safety: main thread only.
 
+#include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,16 +23,6 @@
 
 class UIControl;
 class UIScrollView;
-
-// One category row.
-struct JVSceneItemTypeModel {
-    std::int64_t itemType { 0 };
-    std::string entityName;
-    // An image of the app's resources, or an http address.
-    std::string iconUrl;
-    // The catalogue entry behind the member item.
-    JarvoSmartSceneDPModel dpModel;
-};
 
 inline constexpr const char* kJVSceneGuidSelectConditionNotification = "JVSceneGuidSelectConditionNotification";
 inline constexpr const char* kJVSceneGuidSelectActionNotification = "JVSceneGuidSelectActionNotification";

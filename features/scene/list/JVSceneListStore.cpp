@@ -3,6 +3,17 @@
 #include <algorithm>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/scene/list/JVSceneRecommendMatch.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
+#include "features/scene/list/JVSmartSceneDelayOperator.h"
+#include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "features/scene/run/JVSceneRunner.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/scene/Model/JVSceneError.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
@@ -29,7 +40,9 @@ void JVSceneListStore::reset()
     m_all.clear();
     m_pages = {};
     m_onChange = nullptr;
+    m_reload = nullptr;
     m_homeId = nullptr;
+    JVSmartSceneDelayOperator::sharedInstance()->cancel();
     m_sorting = false;
     ++m_generation;
     ++m_templateGeneration;
@@ -42,6 +55,10 @@ void JVSceneListStore::apply(SceneList own)
     m_all.insert(m_all.end(), m_collected.begin(), m_collected.end());
     m_all.insert(m_all.end(), m_recommended.begin(), m_recommended.end());
     m_pages = JVSceneLists::split(m_all);
+    auto sources = JVSmartSceneDataSource::sharedInstance();
+    sources->resetScenes(m_own);
+    sources->resetCollectionScenes(m_collected);
+    sources->resetRecommendScenes(m_recommended);
     changed("");
 }
 
@@ -54,6 +71,7 @@ void JVSceneListStore::changed(const std::string& sceneId)
 void JVSceneListStore::loadWithoutTemplates(Loaded loaded, Failure failure)
 {
     std::uint64_t generation = ++m_generation;
+    JVSceneRecommendMatch::markShouldRefreshRecommendInQuery(homeId());
     std::weak_ptr<JVSceneListStore> weak = weak_from_this();
     JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId(),
         [weak, generation, loaded](const SceneList& scenes, bool stale) {
@@ -83,18 +101,17 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
     std::uint64_t generation = ++m_generation;
     std::uint64_t templates = ++m_templateGeneration;
     std::int64_t home = homeId();
+    JVSceneRecommendMatch::markShouldRefreshRecommendInQuery(home);
+    loadChildRules(home);
     std::weak_ptr<JVSceneListStore> weak = weak_from_this();
     struct Join {
         std::optional<SceneList> own;
         bool stale { false };
         std::optional<NSError> error;
         SceneList collected, recommended;
-        int pending { 3 };
     };
     auto join = std::make_shared<Join>();
     auto settle = [weak, generation, templates, join, loaded, failure] {
-        if (--join->pending > 0)
-            return;
         auto self = weak.lock();
         if (self && templates == self->m_templateGeneration && join->own) {
             self->m_collected = join->collected;
@@ -109,29 +126,71 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
             failure(join->error.value_or(JVSceneError::make("Error scene")));
         }
     };
+    // One call after another: the home's own list, then the recommended,
+    // then the collected templates.
     auto manager = JarvoSmartSceneManager::sharedInstance();
+    auto collected = [manager, home, join, settle] {
+        manager->getCollectionSceneListWithHomeId(home,
+            [join, settle](const SceneList& scenes) {
+                join->collected = scenes;
+                settle();
+            },
+            [settle](const NSError&) { settle(); });
+    };
+    auto recommended = [manager, home, join, collected] {
+        manager->getRecommendedSceneListWithHomeId(home,
+            [join, collected](const SceneList& scenes) {
+                join->recommended = scenes;
+                collected();
+            },
+            [collected](const NSError&) { collected(); });
+    };
     manager->getSceneListWithHomeId(home,
-        [join, settle](const SceneList& scenes, bool stale) {
+        [join, recommended](const SceneList& scenes, bool stale) {
             join->own = scenes;
             join->stale = stale;
-            settle();
+            recommended();
         },
-        [join, settle](const NSError& error) {
+        [join, recommended](const NSError& error) {
             join->error = error;
-            settle();
+            recommended();
         });
-    manager->getCollectionSceneListWithHomeId(home,
-        [join, settle](const SceneList& scenes) {
-            join->collected = scenes;
-            settle();
-        },
-        [settle](const NSError&) { settle(); });
-    manager->getRecommendedSceneListWithHomeId(home,
-        [join, settle](const SceneList& scenes) {
-            join->recommended = scenes;
-            settle();
-        },
-        [settle](const NSError&) { settle(); });
+}
+
+void JVSceneListStore::loadChildRules(std::int64_t home)
+{
+    auto record = home ? JarvoSmartHome::homeWithHomeId(home) : nullptr;
+    auto model = record ? record->homeModel() : nullptr;
+    // Only a member with rights of their own has rules granted to them.
+    if (!model || model->role() >= 0)
+        return;
+    JarvoSmartSceneManager::sharedInstance()->getChildSceneListWithHomeId(home,
+        [](const SceneList& scenes) { JVSmartSceneDataSource::sharedInstance()->resetChildScenes(scenes); },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVSceneListStore::followReloadNotifications(std::function<void(bool withTemplates)> reload)
+{
+    m_reload = std::move(reload);
+    if (m_observing)
+        return;
+    m_observing = true;
+    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    auto later = [weak](bool withTemplates) {
+        return [weak, withTemplates](const NSNotification&) {
+            JVSmartSceneDelayOperator::sharedInstance()->addDelayOperation(kReloadDelaySeconds, [weak, withTemplates] {
+                if (auto self = weak.lock(); self && self->m_reload)
+                    self->m_reload(withTemplates);
+            });
+        };
+    };
+    auto& center = NSNotificationCenter::defaultCenter();
+    auto owner = shared_from_this();
+    for (const char* name : { kNotificationSmartSceneListUpdate, JVSmartHouseHomeBiz::kHomeIdDidChanged })
+        center.addObserver(owner, name, later(true), nullptr, DispatchQueue::main());
+    for (const char* name : { kNotificationAutoChangedWhenExe, kNotificationGroupRemoved, kNotificationGatewayRemoved,
+             kNotificationGatewayListAdded })
+        center.addObserver(owner, name, later(false), nullptr, DispatchQueue::main());
 }
 
 std::shared_ptr<JarvoSmartSceneModel> JVSceneListStore::ownRule(const std::string& sceneId) const

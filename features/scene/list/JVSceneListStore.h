@@ -2,7 +2,11 @@
 // JVSceneListStore: the scene tab's data for the current home: the home's
 // rules with its collected and recommended templates, split into the two
 // pages; the automation switch; the order; and the cloud's 401 changes,
-// which a second phone of the same home makes.
+// which a second phone of the same home makes. A load runs its calls one
+// after another (own list, recommended, collected), asks for the
+// recommendations to be matched again at most twice a day, and fills the
+// scene index (JVSmartSceneDataSource), a custom member's granted rules
+// included.
 //
 //   auto store = JVSceneListStore::shared();
 //   store->load([](const JVSceneListStore::Result& r) { show(store->pages()); }, showError);
@@ -67,6 +71,11 @@ public:
     // Told after every change of the lists, with the rule id that changed
     // alone ("" for a whole new list).
     void setOnChange(std::function<void(const std::string& sceneId)> onChange) { m_onChange = std::move(onChange); }
+    // Reloads asked for by notifications, 0.5 s after the last of a burst:
+    // with the templates on a list or home change, without them when an
+    // automation was switched by a run or a group or gateway came or went.
+    static constexpr double kReloadDelaySeconds = 0.5;
+    void followReloadNotifications(std::function<void(bool withTemplates)> reload);
     // Becomes the scene manager's delegate for 401 changes.
     void followCloudChanges();
     void sceneManager_state_sceneId(const std::string& state, const std::string& sceneId) override;
@@ -76,12 +85,16 @@ public:
 
 private:
     void apply(SceneList own);
+    // The rules granted to a custom member, into the scene index.
+    void loadChildRules(std::int64_t homeId);
     void changed(const std::string& sceneId);
 
     std::function<std::int64_t()> m_homeId;
     SceneList m_own, m_collected, m_recommended, m_all;
     JVSceneLists::Pages m_pages;
     std::function<void(const std::string&)> m_onChange;
+    std::function<void(bool)> m_reload;
+    bool m_observing { false };
     bool m_sorting { false };
     // Bumped by every load, so an older answer never replaces a newer one.
     // Own lists and templates count apart: a load of the own list alone

@@ -7,6 +7,7 @@
 #include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
@@ -78,6 +79,9 @@ std::optional<std::vector<JVModuleServiceInfo>> JVSmartSceneModuleImpl::registMo
 void JVSmartSceneModuleImpl::applicationModulesDidFinishLoading()
 {
     JVSceneRunner::shared()->setPresenter([](const std::shared_ptr<JVSceneRunSheet>& sheet) { JVSceneActionView::show(sheet); });
+    // A scene that cannot run (nothing to run, its devices gone) is edited instead.
+    JVSceneRunner::shared()->setEditorOpener(
+        [](const std::shared_ptr<JarvoSmartSceneModel>& scene) { JVSmartSceneProtocolImpl().editScene(scene); });
     // The phone's fence crossings go to the cloud from launch on.
     JVGeofenceReporter::shared();
 }
@@ -96,6 +100,7 @@ void JVSmartSceneModuleImpl::userDidLogOut()
         sheet->stop();
     // The next account starts from its own lists and looks.
     JVSceneListStore::shared()->reset();
+    JVSmartSceneDataSource::sharedInstance()->clear();
     JVSceneStyleDataSource::sharedInstance()->clear();
     // Another account's fences must not report from this phone.
     JVGeofenceUtil().removeAllMonitors();

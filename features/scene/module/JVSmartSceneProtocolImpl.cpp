@@ -4,6 +4,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
@@ -23,6 +24,7 @@ void JVSmartSceneProtocolImpl::executeScene(const std::shared_ptr<JarvoSmartScen
 void JVSmartSceneProtocolImpl::resetScenes(const SceneList& scenes)
 {
     JarvoSmartSceneCacheService::sharedInstance()->updateSceneList(scenes);
+    JVSmartSceneDataSource::sharedInstance()->resetScenes(scenes);
 }
 
 bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene)
@@ -50,6 +52,8 @@ std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneProtocolImpl::sceneWithId(cons
 {
     if (auto own = JVSceneListStore::shared()->ownRule(sceneId))
         return own;
+    if (auto known = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(sceneId))
+        return known;
     return JarvoSmartSceneCacheService::sharedInstance()->getSceneModelWithSceneId(sceneId);
 }
 

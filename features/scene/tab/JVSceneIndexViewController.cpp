@@ -121,8 +121,17 @@ void JVSceneIndexViewController::viewDidLoad()
             self->loadData();
     };
     auto owner = sharedFromThis<JVSceneIndexViewController>();
-    center.addObserver(owner, JVSmartHouseHomeBiz::kHomeIdDidChanged, reload, nullptr, DispatchQueue::main());
-    center.addObserver(owner, kNotificationSmartSceneListUpdate, reload, nullptr, DispatchQueue::main());
+    // Bursts of list, home, group and gateway changes end in one reload.
+    store->followReloadNotifications([weak](bool withTemplates) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (withTemplates) {
+            self->loadData();
+            return;
+        }
+        JVSceneListStore::shared()->loadWithoutTemplates(nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
+    });
     center.addObserver(owner, kNotificationSmartSceneRecomDeleted, reload, nullptr, DispatchQueue::main());
     center.addObserver(owner, "JVSmartSceneCreateSmartSuccess", reload, nullptr, DispatchQueue::main());
     selectPage(0);

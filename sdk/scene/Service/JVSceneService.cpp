@@ -53,6 +53,18 @@ void JVSceneService::getCollectionSceneListWithHomeId(std::int64_t homeId, Raw s
         std::move(failure));
 }
 
+void JVSceneService::getChildSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.auth.child.rule", Value::dict(), gid(homeId), "1.0", std::move(success),
+        std::move(failure));
+}
+
+void JVSceneService::matchRecommendLibraryWithHomeId(std::int64_t homeId, Done success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.recom.library.match", Value::dict(), gid(homeId), "1.0", nothing(std::move(success)),
+        std::move(failure));
+}
+
 void JVSceneService::triggerRecommendSceneWithSceneId(std::int64_t sceneId, std::int64_t homeId, Done success,
     Failure failure)
 {

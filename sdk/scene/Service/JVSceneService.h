@@ -29,6 +29,10 @@ public:
     void getSmartSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
     void getRecommendedSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
     void getCollectionSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    // The rules a custom member of the home was granted.
+    void getChildSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    // Asks the cloud to match the home's recommendations again.
+    void matchRecommendLibraryWithHomeId(std::int64_t homeId, Done success, Failure failure);
     void triggerRecommendSceneWithSceneId(std::int64_t sceneId, std::int64_t homeId, Done success, Failure failure);
     void removeRecommendSceneWithSceneId(std::int64_t sceneId, std::int64_t homeId, Done success, Failure failure);
     // `params`: the rule expression, sent as its JSON text.

@@ -99,6 +99,21 @@ void JarvoSmartSceneManager::getRecommendedSceneListWithHomeId(std::int64_t home
         std::move(failure));
 }
 
+void JarvoSmartSceneManager::getChildSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success, Failure failure)
+{
+    service()->getChildSceneListWithHomeId(homeId,
+        [success](const Value& result) {
+            if (success)
+                success(JarvoSmartSceneModel::listFromJSON(result));
+        },
+        std::move(failure));
+}
+
+void JarvoSmartSceneManager::matchRecommendLibraryWithHomeId(std::int64_t homeId, Done success, Failure failure)
+{
+    service()->matchRecommendLibraryWithHomeId(homeId, std::move(success), std::move(failure));
+}
+
 void JarvoSmartSceneManager::getCollectionSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success,
     Failure failure)
 {

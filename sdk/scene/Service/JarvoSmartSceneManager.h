@@ -51,6 +51,9 @@ public:
     void getSceneListWithHomeId(std::int64_t homeId, ListSuccess success, Failure failure);
     void getRecommendedSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success, Failure failure);
     void getCollectionSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success, Failure failure);
+    // The rules granted to the signed-in custom member of the home.
+    void getChildSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success, Failure failure);
+    void matchRecommendLibraryWithHomeId(std::int64_t homeId, Done success, Failure failure);
     void sortSceneWithHomeId(std::int64_t homeId, const std::vector<std::string>& sceneIds, Done success,
         Failure failure);
     void getSmartSceneLogWithHomeId(std::int64_t homeId, std::int64_t startTime, std::int64_t endTime, int size,

@@ -365,7 +365,10 @@ TEST_F(HomeHeaderCloud, APinnedSceneOfTheSceneKitRunsWhenItsCardIsTapped)
     auto tapped = UITestDriver::tapView(*goodNight->nameLabel());
     ASSERT_TRUE(tapped) << tapped.error().description();
     settle();
-    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.rule.trigger") == 1 && cloud->scenes().activeRuns() == 0; }));
+    // Good night pauses a second on the cloud's clock between its devices.
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] {
+        return cloud->receivedCount("jarvo.m.linkage.rule.trigger") == 1 && cloud->scenes().activeRuns() == 0;
+    }, 0.1, 30.0));
     EXPECT_FALSE(cloud->store().device("demo-lamp-0001")->dps["1"].boolValue());
     EXPECT_FALSE(cloud->store().device("demo-plug-0001")->dps["1"].boolValue());
 }

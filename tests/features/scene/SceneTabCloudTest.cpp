@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/home/tab/JVHomeSceneStrip.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "features/scene/run/JVActionTableViewCell.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
@@ -513,4 +514,88 @@ TEST_F(SceneTabCloud, ThePanelsSceneCallsReachTheCloudThroughTheService)
     a = wait([&](auto d, auto f) { service->setAutomationEnabled(rule->sceneId, true, d, f); });
     EXPECT_EQ(a.failures, 1);
     EXPECT_FALSE(cloudRuleEnabled(rule->sceneId));
+}
+
+namespace {
+
+std::size_t runsInCloudOf(LocalCloud& api, const std::string& ruleId)
+{
+    std::size_t n = 0;
+    for (const auto& [id, log] : api.store().documents(CloudSceneEngine::kLogKind))
+        n += log["ruleId"].stringValue() == ruleId;
+    return n;
+}
+
+} // namespace
+
+TEST_F(SceneTabCloud, AScenesThatCannotRunOpenTheEditorOrSayTheirDevicesAreOffline)
+{
+    addCloudDevice("lamp-far", "lamp.p", false);
+    addCloudDevice("plug-far", "plug.p", false);
+    sync("lamp-far");
+    sync("plug-far");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    auto notices = created(Value::dict({ { "name", "Tell me" },
+        { "actions", Value::array({ Value::dict({ { "actionExecutor", "appPushTrigger" }, { "entityId", "push" } }) }) } }));
+    auto far = created(Value::dict({ { "name", "Far away" },
+        { "actions", Value::array({ switchAction("lamp-far", true), switchAction("plug-far", true) }) } }));
+    ASSERT_TRUE(notices && far);
+    ASSERT_EQ(load().successes, 1);
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+
+    Answer offline = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->ownRule(far->sceneId), d, f); });
+    ASSERT_TRUE(offline.error);
+    EXPECT_EQ(offline.error->message(), jv_localized("jv_smart_scene_all_device_offline"));
+    EXPECT_NE(offline.error->message(), "jv_smart_scene_all_device_offline") << "the text is the app's";
+    EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Refused);
+    EXPECT_FALSE(JVSceneActionView::current() && JVSceneActionView::current()->isShowing()) << "no card";
+    settle();
+    EXPECT_EQ(runsInCloudOf(*cloud, far->sceneId), 0u) << "nothing was sent";
+    EXPECT_FALSE(cloudDevice("lamp-far").dps["1"].boolValue());
+
+    Answer edit = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->ownRule(notices->sceneId), d, f); });
+    EXPECT_EQ(edit.successes, 1);
+    EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Editor);
+    settle();
+    auto presented = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto editor = std::dynamic_pointer_cast<JVEditSceneViewController>(presented->topViewController());
+    ASSERT_TRUE(editor) << "the editor of the scene opened";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Tell me"));
+    EXPECT_EQ(runsInCloudOf(*cloud, notices->sceneId), 0u);
+}
+
+TEST_F(SceneTabCloud, ARecommendedSceneRunsThroughTheHomesRecommendationTrigger)
+{
+    ASSERT_EQ(load().successes, 1);
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(names(recommended), (std::vector<std::string> { "All off", "All on" }));
+    auto allOn = recommended[1];
+    ASSERT_EQ(allOn->recommendType, 1u);
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    Answer run = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(allOn, d, f); });
+    ASSERT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
+    EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Recommended);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue()) << "the cloud ran the template for the home";
+    EXPECT_TRUE(cloudDevice(kPlug).dps["1"].boolValue());
+    EXPECT_EQ(runsInCloudOf(*cloud, "recom-" + allOn->sceneId), 1u);
+}
+
+TEST_F(SceneTabCloud, TheHomeStripsCardRunsItsSceneWithTheRunCard)
+{
+    auto rule = scene("From home");
+    ASSERT_TRUE(rule);
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    // The strip's entry as the home tab's list carries it.
+    JVHomeSceneStrip::run(JVHomeSceneStrip::listEntry(rule->toJSON()));
+    settle();
+    auto card = JVSceneActionView::current();
+    ASSERT_TRUE(card) << "the strip runs through the scene module";
+    EXPECT_TRUE(card->isShowing());
+    ASSERT_TRUE(JVSceneRunner::shared()->latestSheet());
+    EXPECT_EQ(JVSceneRunner::shared()->latestSheet()->title(), "From home");
+    ASSERT_TRUE(until([&] { return runsInCloudOf(*cloud, rule->sceneId) == 1; }));
+    EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
 }

@@ -13,6 +13,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditorPages.h"
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/run/JVSceneActionView.h"
@@ -23,7 +24,9 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -47,6 +50,10 @@ protected:
         if (HasFatalFailure())
             return;
         JarvoSmartSceneCacheService::sharedInstance()->clear();
+        JVSmartSceneDataSource::sharedInstance()->clear();
+        // The phone on mobile data: a run takes the LAN only for linked devices.
+        network = std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN());
+        Reachability::setSource(network);
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
@@ -62,6 +69,8 @@ protected:
         tabModule = std::make_shared<JVSmartSceneDefaultUISkinImpl>();
         modules->registRouteForImpl(sceneModule);
         modules->registRouteForImpl(tabModule);
+        // Other modules reach the scene module through its service.
+        modules->registServiceForImpl(sceneModule);
         JVSmartSceneModuleImpl::setAdminCheck([this] {
             auto role = CloudHomeStore(cloud->store()).roleOf(homeId, JarvoUser::sharedInstance()->uid());
             return role >= CloudHomeStore::Role::Admin;
@@ -93,6 +102,9 @@ protected:
         JVSceneScreens::reset();
         JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
         JarvoSmartSceneCacheService::sharedInstance()->clear();
+        JVSmartSceneDataSource::sharedInstance()->clear();
+        Reachability::setSource(nullptr);
+        network.reset();
         window.reset();
         nav.reset();
         root.reset();
@@ -186,6 +198,7 @@ protected:
     static constexpr const char* kReferences = "tests/features/scene/reference";
 
     std::optional<testsupport::ScopedAppResources> appResources;
+    std::shared_ptr<ManualReachabilitySource> network;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIViewController> root;
     std::shared_ptr<UINavigationController> nav;

@@ -7,6 +7,7 @@
 
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneEditRows.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
 namespace {
@@ -33,10 +34,12 @@ TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
         Value property;
         std::string text;
     } cases[] = {
-        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1" + h + "30" + m + "30" + s },
-        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1" + h },
-        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5" + m },
-        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20" + s },
+        { Value::dict({ { "minutes", "90" }, { "seconds", "30" } }), "1 " + h + " 30 " + m + " 30 " + s },
+        { Value::dict({ { "minutes", "90" } }), "1 " + h + " 30 " + m },
+        { Value::dict({ { "minutes", "60" }, { "seconds", "0" } }), "1 " + h },
+        { Value::dict({ { "minutes", 5 }, { "seconds", 0 } }), "5 " + m },
+        { Value::dict({ { "minutes", "0" }, { "seconds", "20" } }), "20 " + s },
+        { Value::dict({ { "minutes", "61" }, { "seconds", "5" } }), "1 " + h + " 1 " + m + " 5 " + s },
         { Value::dict({ { "minutes", "0" }, { "seconds", "0" } }), "" },
         { Value::dict(), "" },
     };
@@ -88,4 +91,27 @@ TEST(JVSceneEditRows, AnActionWhoseDeviceOrGroupIsGoneOpensNoPicker)
     EXPECT_EQ(JVSceneActionPickers::editRefusal(action), EditRefusal::EmptyGroup);
     action.actionExecutor = "delay";
     EXPECT_FALSE(JVSceneActionPickers::editRefusal(action)) << "only device and group actions are checked";
+}
+
+TEST(JVSceneEditRows, ARuleActionsRowNamesItsTargetAsTheListsKnowItNow)
+{
+    auto sources = JVSmartSceneDataSource::sharedInstance();
+    sources->clear();
+    auto renamed = std::make_shared<JarvoSmartSceneModel>();
+    renamed->sceneId = "rule-7";
+    renamed->name = "Evening, renamed";
+    sources->resetScenes({ renamed });
+    JarvoSmartSceneModel model;
+    for (const char* id : { "rule-7", "rule-gone" }) {
+        auto a = std::make_shared<JarvoSmartSceneActionModel>();
+        a->actionExecutor = "ruleTrigger";
+        a->entityId = id;
+        a->entityName = "Name when saved";
+        model.actions.push_back(a);
+    }
+    auto rows = JVSceneEditRows::actionRows(model, 0);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, "Evening, renamed");
+    EXPECT_EQ(rows[1].title, "Name when saved") << "a target not kept keeps the saved name";
+    sources->clear();
 }

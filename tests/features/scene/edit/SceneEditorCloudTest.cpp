@@ -11,7 +11,10 @@
 #include <optional>
 
 #include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -245,6 +248,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     auto page = editor();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->isChanged());
+    EXPECT_EQ(JVSceneAddActionUtil::sharedInstance()->ruleId(), rule->sceneId) << "the rule being edited";
     const auto& rows = page->actionRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].action->entityId, kLamp);
@@ -265,6 +269,7 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     EXPECT_TRUE(UITestDriver::findViewWithText("Your changes are not saved"));
     ASSERT_TRUE(tapText("Leave"));
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "forgotten with the editor";
     auto stored = *cloud->store().document("scene-rule", rule->sceneId);
     EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kLamp);
 
@@ -712,4 +717,46 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_TRUE(page->isChanged());
     // The cached record is untouched until a save.
     EXPECT_EQ(rule->matchType, 1u);
+}
+
+TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTitleAndForgetsTheCatalogueWithTheEditor)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    ASSERT_TRUE(editor());
+    auto chooser = JVSceneAddItemTypeListAlert::sharedInstance();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(chooser->isShowing());
+    std::vector<std::int64_t> kinds;
+    for (const auto& i : chooser->items())
+        kinds.push_back(i.itemType);
+    EXPECT_EQ(kinds, (std::vector<std::int64_t> { 0, 1, 3, 4, 2, 11 })) << "a home without locks or cameras";
+    ASSERT_TRUE(until([&] { return JVSceneConditionCatalogue::shared()->last().has_value(); })) << "loaded by the panel";
+    EXPECT_TRUE(JVSceneAddItemTypeListAlert::available(0, chooser->items()[0]));
+    ASSERT_TRUE(tap("scene_add_item_title"));
+    EXPECT_FALSE(chooser->isShowing()) << "the title bar closes it";
+    EXPECT_TRUE(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.empty());
+
+    // With a device condition, tap-to-run is dimmed and refused by its text.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("When a device changes"));
+    pick(kLamp, true);
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    EXPECT_FALSE(JVSceneAddItemTypeListAlert::available(0, chooser->items()[0]));
+    auto manualRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_0");
+    ASSERT_TRUE(manualRow);
+    EXPECT_LT(manualRow->subviews()[1]->alpha(), 0.5);
+    ASSERT_TRUE(tap("scene_add_item_0"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Tap to run cannot join other conditions"));
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
+    settle(3);
+
+    EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "a new rule has no id";
+    // Leaving the editor forgets the catalogue; the next editor asks again.
+    ASSERT_TRUE(tap("scene_edit_back"));
+    (void)UITestDriver::tapViewWithText("Leave");
+    settle();
+    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
+    EXPECT_FALSE(chooser->isShowing());
 }

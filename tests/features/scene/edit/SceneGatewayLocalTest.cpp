@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
@@ -533,4 +535,73 @@ TEST_F(SceneGatewayLocal, TheRunCardsRowsTurnDoneFromTheMembersOwnReports)
         ASSERT_TRUE(cell) << row;
         EXPECT_EQ(cell->statusImageName(), "success") << row;
     }
+}
+
+TEST_F(SceneGatewayLocal, ASceneOfNearDevicesRunsActionByActionOnTheLanAndTheCloudRunsItOnceTheLinkIsGone)
+{
+    linkOverLan();
+    if (HasFatalFailure())
+        return;
+    // A node's command goes to the gateway's radio side, whose report comes over MQTT.
+    lan->setNodeCommandHandler([g = gateway.get()](const Value& command) {
+        (void)g->publishSubDeviceReport(command["cid"].stringValue(), command["dps"]);
+        return DeviceSimGateway::NodeReports {};
+    });
+    ASSERT_TRUE(gateway->publishSubDeviceReport("1a", Value::dict({ { "1", false } })));
+    ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a"); }));
+    auto rule = created(Value::dict({ { "name", "Near" },
+        { "actions", Value::array({ switchAction(kHub, true), switchAction("zsub-1a", true) }) } }));
+    ASSERT_TRUE(rule);
+
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    Answer run = wait([&](auto done, auto failed) { JVSceneRunner::shared()->run(rule, done, failed); });
+    ASSERT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
+    EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Local);
+    auto sheet = JVSceneRunner::shared()->latestSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->rows().size(), 2u);
+    // The gateway's own report on the LAN, the node's over MQTT.
+    ASSERT_TRUE(until([&] {
+        return sheet->rows()[0].status == JVSceneRunRow::Done && sheet->rows()[1].status == JVSceneRunRow::Done;
+    }));
+    EXPECT_TRUE(subDeviceOn("zsub-1a"));
+    EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was not asked";
+    bool gatewayCommand = false, nodeCommand = false;
+    for (std::int32_t type : { 7, 13 })
+        for (const auto& body : lanRequestsOf(type)) {
+            const Value& command = body["data"].isDictionary() ? body["data"] : body;
+            gatewayCommand = gatewayCommand || (!command.contains("cid") && command["dps"]["1"].boolValue());
+            nodeCommand = nodeCommand || (command["cid"].stringValue() == "1a" && command["dps"]["1"].boolValue());
+        }
+    EXPECT_TRUE(gatewayCommand);
+    EXPECT_TRUE(nodeCommand);
+
+    // Without the link the same scene is the cloud's to run.
+    unlinkLan();
+    Answer cloudRun = wait([&](auto done, auto failed) { JVSceneRunner::shared()->run(rule, done, failed); });
+    ASSERT_EQ(cloudRun.successes, 1) << (cloudRun.error ? cloudRun.error->message() : "");
+    EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Kit);
+    ASSERT_TRUE(until([&] { return cloudRunsOf(rule->sceneId) == 1; }));
+}
+
+TEST_F(SceneGatewayLocal, AGatewayKeptScenesAddButtonOffersOnlyThatGatewaysDevices)
+{
+    auto guide = JarvoSmartSceneModel::fromJSON(Value::dict({ { "name", "Reading" },
+        { "actions", Value::array({ switchAction("zsub-1a", true) }) } }));
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorNew;
+    target.sceneType = 1;
+    target.zigBeeDevId = "zsub-1a";
+    target.sceneModel = guide;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+    ASSERT_TRUE(page);
+    page->addAction();
+    settle();
+    EXPECT_FALSE(JVSceneAddItemTypeListAlert::sharedInstance()->isShowing()) << "no kinds: the devices at once";
+    auto picker = std::dynamic_pointer_cast<JVSceneSelectDeviceViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("zsub-1b") != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "the gateway's sub-devices only";
 }

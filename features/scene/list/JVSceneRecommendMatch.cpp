@@ -1,0 +1,40 @@
+#include "features/scene/list/JVSceneRecommendMatch.h"
+
+#include "foundation/date/NSDateJVHelpers.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+
+namespace JVSceneRecommendMatch {
+
+namespace {
+
+bool sendWhenDue(std::int64_t homeId, double limitSeconds)
+{
+    Value stored = JVSLKVOperator::doubleValueForKey(kTimestampKey);
+    double at = stored.doubleValue();
+    if (!due(JV_TimestampSEC(), stored.isNil() ? nullptr : &at, limitSeconds))
+        return false;
+    refreshRecommend(homeId);
+    return true;
+}
+
+} // namespace
+
+bool due(double now, const double* stored, double limitSeconds)
+{
+    return !stored || now - *stored > limitSeconds;
+}
+
+bool markShouldRefreshRecommendInQuery(std::int64_t homeId) { return sendWhenDue(homeId, kQueryLimitSeconds); }
+
+bool markShouldRefreshRecommend(std::int64_t homeId) { return sendWhenDue(homeId, kScrollLimitSeconds); }
+
+void refreshRecommend(std::int64_t homeId)
+{
+    JVSLKVOperator::setNumberValue(Value(JV_TimestampSEC()), kTimestampKey);
+    if (homeId == 0)
+        return;
+    JarvoSmartSceneManager::sharedInstance()->matchRecommendLibraryWithHomeId(homeId, [] {}, [](const NSError&) {});
+}
+
+} // namespace JVSceneRecommendMatch
