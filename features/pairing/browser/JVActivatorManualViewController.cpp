@@ -24,7 +24,6 @@
 #include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVActivatorManualViewController);
-JV_REGISTER_CLASS(JVActivatorRootViewController);
 
 namespace {
 
@@ -291,64 +290,4 @@ void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& pr
         return JXProgressUtils::showError(product.sale);
     if (auto error = JVActivatorRouter::gotoActivator(product, true))
         JXProgressUtils::showError(*error);
-}
-
-void JVActivatorRootViewController::viewDidLoad()
-{
-    JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::whiteColor());
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_add_device")));
-    // The nearby search: devices around the phone, on every road at once.
-    auto nearby = JVNavigationBarItem::itemWithTitle(jv_localized("jv_nearby_scan"));
-    nearby->setAccessibilityIdentifier("activator_nearby");
-    nearby->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::nearbyItemAction);
-    JVNavigationBarItems right { nearby };
-    // A brand with the scanner: a device's code scanned here pairs it
-    // through the app's own handling of the code (its routes).
-    if (auto brand = JVCustomConfig::sharedInstance(); brand && brand->needQRCode()) {
-        auto scan = JVNavigationBarItem::itemWithTitle(jv_localized("jv_activator_scan"));
-        scan->setAccessibilityIdentifier("activator_scan");
-        scan->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::scanItemAction);
-        right.push_back(scan);
-    }
-    setJv_topBarRightItems(*this, right);
-    m_manual = std::make_shared<JVActivatorManualViewController>();
-    m_manual->setParentPid(m_parentPid);
-    addChildViewController(m_manual);
-    view()->addSubview(m_manual->view());
-    checkNetwork();
-}
-
-void JVActivatorRootViewController::checkNetwork()
-{
-    std::weak_ptr<JVActivatorRootViewController> weak = weakFromThis<JVActivatorRootViewController>();
-    DispatchQueue::global()->async([weak] {
-        bool reachable = Reachability::reachabilityForInternetConnection()->isReachable();
-        if (reachable)
-            return;
-        DispatchQueue::main()->async([weak] {
-            if (weak.lock())
-                JVAlertView::showSimpleAlertViewWithTitle(jv_localized("network_error"), "", JVAlertViewStyle::Alert,
-                    jv_localized("jv_alert_confirm"));
-        });
-    });
-}
-
-void JVActivatorRootViewController::nearbyItemAction(JVNavigationBarItem&)
-{
-    JVADiscoveryManager::openRadarPage();
-}
-
-void JVActivatorRootViewController::scanItemAction(JVNavigationBarItem&)
-{
-    if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>())
-        (void)panels->gotoQRCodeViewController(nullptr);
-}
-
-void JVActivatorRootViewController::viewDidLayoutSubviews()
-{
-    JXBaseViewController::viewDidLayoutSubviews();
-    double top = JV_NaviBarHeight();
-    auto bounds = view()->bounds();
-    m_manual->view()->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
 }

@@ -65,9 +65,12 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("home_add_device")));
+    if (isEmbedded())
+        setJv_topBarHidden(*this, true);
     double width = UIScreen::mainScreen()->bounds().size.width;
-    double top = JV_NaviBarHeight();
-    double height = view()->bounds().size.height - top;
+    // Embedded, the owner's bar is above the page's view.
+    double top = isEmbedded() ? 0 : JV_NaviBarHeight();
+    double height = isEmbedded() ? JV_ScreenHeight() - JV_NaviBarHeight() : view()->bounds().size.height - top;
     m_radar = std::make_shared<UIView>(CGRect::make(0, top, width, height));
     m_ripple = std::make_shared<JVRippleView>(CGRect::make(0, 0, width, height * 0.55));
     m_ripple->setRippleLayerClass([width] {
@@ -264,7 +267,8 @@ void JVNearbyDeviceRadarViewController::checkEnableRadarDevices()
 void JVNearbyDeviceRadarViewController::viewDidAppear(bool animated)
 {
     JXBaseViewController::viewDidAppear(animated);
-    if (!std::exchange(m_awayAtList, false))
+    // An owner restarts the search itself when it appears again.
+    if (!std::exchange(m_awayAtList, false) || isEmbedded())
         return;
     m_isShow = true;
     searchStart();
@@ -570,10 +574,14 @@ void JVNearbyDeviceRadarViewController::gotoManualVC()
 {
     auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
     m_alertTools.dismissAnimated(true, [weak] {
-        // The manual page is the one under the radar.
-        if (auto self = weak.lock(); self && !self->searchesOnItsOwn())
-            if (auto nav = self->navigationController())
-                nav->popViewControllerAnimated(true);
+        auto self = weak.lock();
+        if (!self || self->searchesOnItsOwn())
+            return;
+        if (auto owner = self->m_delegate.lock())
+            return owner->gotoManualAddDeviceMode(0);
+        // Pushed on its own, the manual page is the one under the radar.
+        if (auto nav = self->navigationController())
+            nav->popViewControllerAnimated(true);
     });
 }
 

@@ -16,6 +16,8 @@
 //
 // Its owner drives it: setIsShow(true) + searchStart(), setIsShow(false) +
 // searchStop(false); leaving for good: searchStop(true) + resetDevice().
+// A page with an owner (its delegate) is embedded: it has no bar of its
+// own and its manual-add answer turns the owner to its manual page.
 //
 // Mended: Wi-Fi credentials the user typed for the current network beat a
 // stored password; the chosen gateway is kept by device id.
@@ -36,6 +38,14 @@
 
 class NSTimer;
 
+// The page that shows the radar as one of its pages.
+class JVNearbyDeviceRadarViewControllerDelegate {
+public:
+    virtual ~JVNearbyDeviceRadarViewControllerDelegate() = default;
+    // The owner turns to its page `index` (the radar sends 0, the manual one).
+    virtual void gotoManualAddDeviceMode(long index) = 0;
+};
+
 class JVNearbyDeviceRadarViewController : public JXBaseViewController,
                                           public JVNearbyDeviceAddContextDelegate,
                                           public JVNavigationBarScreenProtocol,
@@ -53,6 +63,9 @@ public:
     void viewDidAppear(bool animated) override;
     ~JVNearbyDeviceRadarViewController() override;
 
+    // Set before the view loads: the page then lays itself out without a bar.
+    void setDelegate(std::weak_ptr<JVNearbyDeviceRadarViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
+    bool isEmbedded() const { return !m_delegate.expired(); }
     void setIsShow(bool show) { m_isShow = show; }
     bool isShow() const { return m_isShow; }
     virtual void searchStart();
@@ -124,6 +137,7 @@ protected:
     void observeThePhone();
     std::int64_t bluetoothState();
 
+    std::weak_ptr<JVNearbyDeviceRadarViewControllerDelegate> m_delegate;
     bool m_isShow { false };
     bool m_isFromHelp { false };
     JVActivatorAlertViewTools m_alertTools;

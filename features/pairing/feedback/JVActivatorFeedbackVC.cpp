@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/model/JVDeviceConfigError.h"

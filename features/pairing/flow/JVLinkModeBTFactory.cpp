@@ -1,6 +1,6 @@
 #include "features/pairing/flow/JVLinkModeBTFactory.h"
 
-#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/WifiInfo.h"
