@@ -1,4 +1,7 @@
 #include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVADeviceHeaderView.h"
+#include "features/pairing/browser/JVAManualContentCollectionViewCell.h"
+#include "features/pairing/browser/JVAManualMenuTableViewCell.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -28,15 +31,6 @@ JV_REGISTER_CLASS(JVActivatorManualViewController);
 namespace {
 
 constexpr double kManualMenuRowHeight = 60;
-
-std::shared_ptr<UILabel> manualLabel(const std::string& text, double size, std::uint32_t colour)
-{
-    auto label = std::make_shared<UILabel>();
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(JV_HexColor(colour));
-    return label;
-}
 
 } // namespace
 
@@ -173,14 +167,8 @@ void JVActivatorManualViewController::rebuild()
     double menuWidth = level1.size() >= 2 ? width * 94 / 375 : 0;
     std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
     for (std::size_t i = 0; i < level1.size() && menuWidth > 0; ++i) {
-        auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        bool selected = i == m_viewModel->selectedMenuIndex();
-        row->setTitle(level1[i].name, UIControlStateNormal);
-        row->setTitleColor(JV_HexColor(selected ? 0x1E6FFF : 0x5F6066), UIControlStateNormal);
-        row->titleLabel()->setFont(selected ? UIFont::boldSystemFontOfSize(14) : UIFont::systemFontOfSize(14));
-        row->setBackgroundColor(selected ? UIColor::whiteColor() : JV_HexColor(0xF5F6F7));
-        row->setAccessibilityIdentifier("activator_level1_" + level1[i].level1Code);
-        row->setFrame(CGRect::make(0, kManualMenuRowHeight * double(i), menuWidth, kManualMenuRowHeight));
+        auto row = std::make_shared<JVAManualMenuTableViewCell>(CGRect::make(0, kManualMenuRowHeight * double(i), menuWidth, kManualMenuRowHeight));
+        row->bindTitle_selected(level1[i].name, i == m_viewModel->selectedMenuIndex());
         row->addTarget([weak, i](UIControl&) {
             if (auto self = weak.lock())
                 self->m_viewModel->select(i);
@@ -200,8 +188,8 @@ void JVActivatorManualViewController::rebuild()
         const auto& group = groups[s];
         y += q + (s == 0 && group.isUndefined() ? 20 : 0);
         if (!group.isUndefined()) {
-            auto header = manualLabel(group.name, 14, 0x22242C);
-            header->setFrame(CGRect::make(q + 10, y, gridWidth - 2 * (q + 10), width * 60 / 375));
+            auto header = std::make_shared<JVADeviceHeaderView>(CGRect::make(0, y, gridWidth, width * 60 / 375));
+            header->updateTitleText(group.name);
             m_grid->addSubview(header);
             m_gridItems.push_back(header);
             y += width * 60 / 375;
@@ -210,14 +198,8 @@ void JVActivatorManualViewController::rebuild()
             const auto& product = group.level3Items[i];
             double x = q + 10 + double(i % 3) * (cell + spacing);
             double top = y + double(i / 3) * (cell + width * 18 / 375 + spacing);
-            auto button = UIButton::buttonWithType(UIButtonType::Custom);
-            button->setTitle(product.name, UIControlStateNormal);
-            button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-            button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-            button->setBackgroundColor(JV_HexColor(0xF7F8FA));
-            button->layer()->setCornerRadius(8);
-            button->setAccessibilityIdentifier("activator_product_" + product.pid);
-            button->setFrame(CGRect::make(x, top, cell, cell + width * 18 / 375));
+            auto button = std::make_shared<JVAManualContentCollectionViewCell>(CGRect::make(x, top, cell, cell + width * 18 / 375));
+            button->bindImage_title_capability(product.icon, product.name, product.activatorDes);
             button->addTarget([weak, product](UIControl&) {
                 if (auto self = weak.lock())
                     self->tapProduct(product);
