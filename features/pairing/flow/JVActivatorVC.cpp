@@ -1,5 +1,6 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 
+#include "features/pairing/feedback/JVADeviceFailureAlertView.h"
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
@@ -69,6 +70,36 @@ void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int oth
 void JVLinkModeFactory::showDeviceFailure(std::uint64_t type)
 {
     pushFailurePage([type](JVActivatorFeedbackVC& failure) { failure.customViewWithErrorCode(type); });
+}
+
+void JVLinkModeFactory::showFailureAlertView(int linkMode, const std::string& title)
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    auto content = JVADeviceFailureAlertView::failureViewWithFrame(CGRect::make(0, 0, JV_ScreenWidth() - 30, 0),
+        JVADeviceFailureAlertView::kDefaultIcon, title.empty() ? jv_localized("jv_ez_status_failed") : title);
+    std::weak_ptr<JVActivatorVC> weakPage = page;
+    auto alert = JVAlertView::initWithViewAndTitle("", "", content, JVAlertViewStyle::Alert,
+        { jv_localized("jv_ez_status_failed_know") }, jv_localized("jv_ez_help"),
+        [weakPage, linkMode](const JVAlertView::Ptr& shown, long index) {
+            if (index == 0)
+                return JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Faq, linkMode);
+            shown->dismiss();
+            auto page = weakPage.lock();
+            auto nav = page ? page->navigationController() : nullptr;
+            if (nav)
+                for (const auto& controller : nav->viewControllers())
+                    if (controller->isKindOfClass("JVActivatorRootViewController")) {
+                        nav->popToViewController(controller, true);
+                        return;
+                    }
+            auto top = JV_TopViewController();
+            if (auto topNav = top ? top->navigationController() : nullptr)
+                topNav->popViewControllerAnimated(true);
+        });
+    alert->setDismissOnAction(false);
+    alert->showInView(page->view());
 }
 
 void JVLinkModeFactory::gotoH5(const std::string& url)

@@ -62,6 +62,11 @@ public:
     void showFailure(const std::optional<NSError>& error, int otherMode, bool overResult = false);
     // The error page of a device's own error type (JVDeviceConfigError).
     void showDeviceFailure(std::uint64_t type);
+    // A search that ran out, as an alert over the flow page: the failure
+    // picture and `title` ("The device could not be added" when empty);
+    // "OK" goes back to the add-device page (else one page back), "Help"
+    // opens the FAQ of `linkMode` and keeps the alert.
+    void showFailureAlertView(int linkMode, const std::string& title);
     // Pushes a failure page for this flow, set up by `setUp` first.
     void pushFailurePage(const std::function<void(JVActivatorFeedbackVC&)>& setUp);
     // A prepare step's help: the guide page at `url`, over the running flow

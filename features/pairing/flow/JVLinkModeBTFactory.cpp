@@ -492,8 +492,9 @@ void JVLinkModeBTFactory::gotoAddDeviceFailure(const std::optional<NSError>& err
     ++m_endings;
     if (m_searchView)
         m_searchView->timerStop();
+    // A mesh gateway's search that ran out gets the common failure alert.
     if (m_device && m_device->deviceModelType == JVActivatorKindBleMeshWifi)
-        return showFailure(error, 0);
+        return error ? showFailure(error, 0) : showFailureAlertView(JVLinkModeBT, "");
     std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
     std::string message = error && !error->message().empty() ? error->message() : "";
     auto alert = JVAlertView::initWithTitle(jv_localized("jv_bt_failure_title"), message, JVAlertViewStyle::Alert,

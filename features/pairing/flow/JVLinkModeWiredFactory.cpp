@@ -167,7 +167,7 @@ void JVLinkModeWCFactory::choose(const JVActivatorDeviceModelPtr& gateway)
             self->m_searchView = JVAActivatorSearchDeviceView::make();
             self->m_searchView->setOnFailure([weak] {
                 if (auto inner = weak.lock())
-                    inner->failOnce(std::nullopt);
+                    inner->searchDeviceFailure();
             });
             self->setStep(JVAViewTypeSearchDevice);
             page->showStep(self->m_searchView);
@@ -217,4 +217,13 @@ void JVLinkModeWCFactory::failOnce(const std::optional<NSError>& error)
     m_failed = true;
     stop();
     showFailure(error, 0);
+}
+
+void JVLinkModeWCFactory::searchDeviceFailure()
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    stop();
+    showFailureAlertView(linkMode(), "");
 }
