@@ -1,5 +1,6 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 
+#include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/feedback/JVADeviceFailureAlertView.h"
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
@@ -260,6 +261,24 @@ void JVLinkModeFactory::addDeviceResult(const JVAddDeviceResultModel& result,
     auto page = this->page();
     if (!page)
         return;
+    bool later = m_resultStep != nullptr;
+    if (later) {
+        bool known = std::any_of(m_resultStep->dataArr().begin(), m_resultStep->dataArr().end(),
+            [&](const auto& shown) { return !result.devId.empty() && shown.devId == result.devId; });
+        // A device added while the results are up: its panel loads ahead, as
+        // the user may open it from the home any moment.
+        if (!known && !result.error && !result.devId.empty())
+            if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>()) {
+                auto object = JarvoSmartDevice::deviceWithDeviceId(result.devId);
+                auto device = object ? object->deviceModel() : nullptr;
+                if (!device) {
+                    device = std::make_shared<JarvoSmartDeviceModel>();
+                    device->setDevId(result.devId);
+                    device->setName(result.name);
+                }
+                panels->preloadAdd({ device });
+            }
+    }
     if (!m_resultStep) {
         if (search)
             search->timerStop();

@@ -47,6 +47,7 @@ protected:
     void TearDown() override
     {
         PairingRecordingPanels::opened().clear();
+        PairingRecordingPanels::preloaded().clear();
         if (gateway)
             gateway->stop();
         gateway.reset();
@@ -122,6 +123,9 @@ TEST_F(PairingSubDeviceFlowTest, NodesJoiningTheHomesGatewayShowOnceAndTheGatewa
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string> { CloudPairingCalls::deviceIdFor("zflow0001"), CloudPairingCalls::deviceIdFor("zflow0002") }));
     EXPECT_EQ(flow()->currentStep(), JVAViewTypeAddDeviceResult);
+    // The node that opened the results is not loaded ahead; the later one is.
+    ASSERT_EQ(PairingRecordingPanels::preloaded().size(), 1u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), PairingRecordingPanels::preloaded().front()), ids.end());
 
     ASSERT_TRUE(tapId("activator_result_done"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
