@@ -6,6 +6,9 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
+#include "features/pairing/help/JVWifiPasswordVC.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/Dispatch.h"
 #include "features/pairing/model/JVPairingFormat.h"
 #include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -328,7 +331,7 @@ std::vector<JVNearbyGateway> JVNearbyDeviceRadarViewController::gateways() const
 
 void JVNearbyDeviceRadarViewController::searchStart()
 {
-    if (!m_isShow || !isViewLoaded())
+    if (!m_isShow || !isViewLoaded() || m_isModalPWVC)
         return;
     auto env = JVSearchActivatorEnvironment::current();
     bool onWifi = env.isOnWifi();
@@ -599,29 +602,26 @@ void JVNearbyDeviceRadarViewController::askWifi()
 {
     m_config.ssid.clear();
     m_config.password.clear();
-    auto current = JarvoSmartActivator::currentWifiSSID().value_or("");
+    auto top = JV_TopViewController();
+    if (!top)
+        return;
+    auto screen = std::make_shared<JVWifiPasswordVC>();
+    screen->setDelegate(std::static_pointer_cast<JVWifiPasswordVCDelegate>(sharedFromThis<JVNearbyDeviceRadarViewController>()));
+    m_isModalPWVC = true;
+    top->presentViewController(JVNavigationController::initWithRootViewController(screen), true);
+}
+
+void JVNearbyDeviceRadarViewController::wifiPassword_fromCancle(const JVSearchActivatorConfig& config, bool cancelled)
+{
+    m_isModalPWVC = false;
+    if (!cancelled && !config.ssid.empty() && !config.password.empty())
+        setWifiCredentials(config.ssid, config.password);
+    // Once the screen has gone.
     auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_ez_wifi_title"), "", 2,
-        [current](const std::shared_ptr<JVAlertViewTextField>& field, std::size_t index) {
-            field->setAccessibilityIdentifier(index == 0 ? "nearby_wifi_name" : "nearby_wifi_pw");
-            field->setPlaceholder(jv_localized(index == 0 ? "wifi_ssid_hint_name" : "wifi_ssid_hint_password"));
-            if (index == 0)
-                field->setText(current);
-        },
-        { jv_localized("jv_confirm") }, jv_localized("action_cancel"),
-        [weak](const JVAlertView::Ptr& alert, long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (index == 1 && alert->textFieldsArray().size() == 2) {
-                std::string ssid = alert->textFieldsArray()[0]->text();
-                std::string password = alert->textFieldsArray()[1]->text();
-                if (!ssid.empty() && !password.empty())
-                    self->setWifiCredentials(ssid, password);
-            }
+    DispatchQueue::main()->after(1.0, [weak] {
+        if (auto self = weak.lock())
             self->searchStart();
-        });
-    alert->show();
+    });
 }
 
 std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JVNearbyDeviceRadarViewController::gatewayModels() const

@@ -32,6 +32,7 @@
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
 #include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
+#include "features/pairing/help/JVWifiPasswordVC.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/base/JXBaseViewController.h"
@@ -51,7 +52,8 @@ class JVNearbyDeviceRadarViewController : public JXBaseViewController,
                                           public JVNavigationBarScreenProtocol,
                                           public JVSearchOvertimeAlertViewDelegate,
                                           public JVBluetoothStateManagerDelegate,
-                                          public JVSelectedGatewayAlertViewDelegate {
+                                          public JVSelectedGatewayAlertViewDelegate,
+                                          public JVWifiPasswordVCDelegate {
     JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
 public:
     static constexpr double kTimeoutSeconds = 90;
@@ -111,6 +113,8 @@ public:
     void selectedGateway_frontModel_fromCancle(const std::shared_ptr<JarvoSmartDeviceModel>& chosen,
         const std::shared_ptr<JarvoSmartDeviceModel>& previous, bool cancelled) override;
     std::shared_ptr<JVSelectedGatewayAlertView> gwAlertView();
+    // The Wi-Fi screen's answer; the search starts again 1 s later.
+    void wifiPassword_fromCancle(const JVSearchActivatorConfig& config, bool cancelled) override;
 
 protected:
     // Seconds with nothing found before the time-out alert.
@@ -140,6 +144,8 @@ protected:
     std::weak_ptr<JVNearbyDeviceRadarViewControllerDelegate> m_delegate;
     bool m_isShow { false };
     bool m_isFromHelp { false };
+    // The Wi-Fi screen is up: nothing starts a search under it.
+    bool m_isModalPWVC { false };
     JVActivatorAlertViewTools m_alertTools;
     std::shared_ptr<JVBluetoothStateManager> m_bleManager;
     std::shared_ptr<JVSelectedGatewayAlertView> m_gwAlert;

@@ -5,6 +5,7 @@
 // the browser alone.
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+#include "features/pairing/help/JVWifiPasswordVC.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
@@ -241,5 +242,41 @@ TEST_F(RootPages, ABrandWithoutScanningHasTheBrowserAlone)
         EXPECT_EQ(page->searchPage()->activatorType(), 0);
         nav->popToRootViewControllerAnimated(false);
         settle();
+    }
+}
+
+TEST_F(RootPages, TheRadarsWifiButtonAsksOnItsOwnScreenAndSearchesAgainWithTheAnswer)
+{
+    ASSERT_TRUE(openSection(1));
+    auto radar = rootPage()->searchPage();
+    ASSERT_TRUE(until([&] { return searching(); }, 20, 0.5));
+    struct Case {
+        const char* name;
+        bool cancel;
+        const char* password;
+    } cases[] = { { "cancelled", true, "" }, { "answered", false, "typed-pass" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tapId("nearby_wifi"));
+        settle(1);
+        auto screen = std::dynamic_pointer_cast<JVWifiPasswordVC>(
+            std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController())->topViewController());
+        ASSERT_TRUE(screen) << "its own screen, in its own stack";
+        EXPECT_TRUE(shows(kHomeSsid)) << "the phone's network";
+        if (!c.cancel)
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "wifi_password_screen"));
+        if (c.cancel) {
+            screen->jv_naviBackItemAction(nullptr);
+        } else {
+            ASSERT_TRUE(tapId("activator_wifi_password"));
+            screen->wifiView()->setPassword("");
+            ASSERT_TRUE(UITestDriver::typeText(c.password));
+            ASSERT_TRUE(tapId("activator_wifi_next"));
+        }
+        settle(1.5);
+        EXPECT_FALSE(nav->presentedViewController()) << "the screen closed";
+        EXPECT_EQ(radar->activatorConfig().password, c.password);
+        EXPECT_EQ(radar->activatorConfig().ssid, c.cancel ? "" : kHomeSsid);
+        EXPECT_TRUE(until([&] { return searching(); }, 20, 0.5)) << "the search runs again";
     }
 }
