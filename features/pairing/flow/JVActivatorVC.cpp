@@ -383,6 +383,7 @@ void JVActivatorVC::setLinkMode(int mode)
     // belongs to one run.
     JVLinkModeConfig carried;
     carried.gwId = m_gwId;
+    carried.gwOfWC = !m_category.linkModes.empty() && m_category.linkModes.front().linkMode == JVLinkModeWC;
     carried.token = std::exchange(m_startToken, std::string());
     if (m_flow) {
         m_flow->stop();
@@ -416,6 +417,10 @@ void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, c
     carried.isSupport5G = config.isSupport5G;
     carried.ssid = config.ssid;
     carried.password = config.password;
+    if (step == JVAViewTypeScanAddDevice)
+        carried.dictParama.deviceModelList = devices;
+    else if (!devices.empty())
+        carried.dictParama.deviceModel = devices.back();
     m_mode = JVLinkModeBT;
     m_flow = std::dynamic_pointer_cast<JVLinkModeFactory>(ClassRegistry::shared().create(factoryNameForLinkMode(JVLinkModeBT)));
     if (!m_flow)
@@ -423,7 +428,7 @@ void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, c
     m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
     if (m_linkModeView)
         m_linkModeView->setCurrentLinkModel(JVLinkModeBT);
-    m_flow->startAtStep(step, devices);
+    m_flow->startAtStep(step);
 }
 
 void JVActivatorVC::showStep(const std::shared_ptr<UIView>& step, bool modal)

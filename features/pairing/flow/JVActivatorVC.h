@@ -35,11 +35,12 @@ public:
     void setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category, JVLinkModeConfig config = {});
     // Enters the first step; the base refuses with "not available".
     virtual void start();
-    // Enters at a later step with devices another flow found (the EZ
-    // flow's hand-over); a flow without such steps starts as usual.
-    virtual void startAtStep(int step, const JVActivatorDeviceModels& devices)
+    // Enters at a later step with what another flow handed over in the
+    // configuration's parameters (the EZ flow's hand-over); a flow without
+    // such steps starts as usual.
+    virtual void startAtStep(int step)
     {
-        (void)step, (void)devices;
+        (void)step;
         start();
     }
     // Detaches from the kit; nothing more reaches the page.

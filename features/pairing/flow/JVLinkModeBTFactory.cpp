@@ -81,19 +81,22 @@ void JVLinkModeBTFactory::start()
     startWorkToProcessStep(JVAViewTypePrepare);
 }
 
-void JVLinkModeBTFactory::startAtStep(int step, const JVActivatorDeviceModels& devices)
+void JVLinkModeBTFactory::startAtStep(int step)
 {
     start();
-    if (devices.empty())
-        return;
+    const auto& handed = config().dictParama;
     if (step == JVAViewTypeScanAddDevice) {
+        if (handed.deviceModelList.empty())
+            return;
         m_scanAddDView = JVAActivatorScanAddDeviceView::make();
-        for (const auto& device : devices)
+        for (const auto& device : handed.deviceModelList)
             if (device && btListed(device->deviceModelType))
                 m_scanAddDView->handleScanData(device, btIsMesh(device->deviceModelType));
         m_scanAddDView->setIsShow(true);
     } else {
-        m_device = devices.back();
+        if (!handed.deviceModel)
+            return;
+        m_device = handed.deviceModel;
     }
     startWorkToProcessStep(step);
 }
@@ -336,6 +339,10 @@ void JVLinkModeBTFactory::activatorAction_deviceModels(std::uint64_t, const JVAc
         return;
     auto device = entries.back();
     std::uint64_t kind = device->deviceModelType;
+    // The chosen entry travels with the run, as a hand-over would bring it.
+    config().dictParama.deviceModel = device;
+    config().dictParama.sigOrBleMeshCount = btIsMesh(kind) ? std::optional<std::size_t>(std::max<std::size_t>(1, device->deviceLists.size()))
+                                                         : std::nullopt;
     if (btNeedsWifi(kind)) {
         config().isSupport5G = true;
         m_device = device;

@@ -50,7 +50,11 @@ void JVLinkModeWCFactory::listen()
     if (!page)
         return;
     m_scanView = JVAActivatorScanDeviceView::make();
-    m_scanView->setTexts(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"));
+    // A product that is a wired gateway first of all: its gateway is being connected.
+    if (config().gwOfWC)
+        m_scanView->setTexts(jv_localized("jv_zigbee_gateway_connect"), jv_localized("jv_zigbee_gateway_connecting"));
+    else
+        m_scanView->setTexts(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"));
     m_scanView->setIsShow(true);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     m_scanView->setOnTimeout([weak] {
