@@ -88,13 +88,8 @@ void JVLinkModeFactory::showFailureAlertView(int linkMode, const std::string& ti
                 return JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Faq, linkMode);
             shown->dismiss();
             auto page = weakPage.lock();
-            auto nav = page ? page->navigationController() : nullptr;
-            if (nav)
-                for (const auto& controller : nav->viewControllers())
-                    if (controller->isKindOfClass("JVActivatorRootViewController")) {
-                        nav->popToViewController(controller, true);
-                        return;
-                    }
+            if (JVActivatorRouter::popToAddDevicePage(page ? page->navigationController() : nullptr, true))
+                return;
             auto top = JV_TopViewController();
             if (auto topNav = top ? top->navigationController() : nullptr)
                 topNav->popViewControllerAnimated(true);

@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVLinkModeBTFactory.h"
+#include "features/pairing/flow/JVActivatorRouter.h"
 
 #include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -274,14 +275,8 @@ void JVLinkModeBTFactory::showScanTimeoutAlert()
             }
             auto page = self->page();
             auto nav = page ? page->navigationController() : nullptr;
-            if (!nav)
-                return;
-            for (const auto& controller : nav->viewControllers())
-                if (controller->isMemberOfClass(JVActivatorRootViewController::kClassName)) {
-                    nav->popToViewController(controller, true);
-                    return;
-                }
-            nav->popViewControllerAnimated(true);
+            if (nav && !JVActivatorRouter::popToAddDevicePage(nav, true))
+                nav->popViewControllerAnimated(true);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "features/pairing/help/JVFaqWebViewController.h"
 
+#include "features/pairing/flow/JVActivatorRouter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -12,12 +13,8 @@ void JVFaqWebViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&
         if (!nav)
             if (auto top = JV_TopViewController())
                 nav = top->navigationController();
-        if (nav)
-            for (const auto& controller : nav->viewControllers())
-                if (controller->isKindOfClass("JVActivatorRootViewController")) {
-                    nav->popToViewController(controller, true);
-                    return;
-                }
+        if (JVActivatorRouter::popToAddDevicePage(nav, true))
+            return;
     }
     JXWebViewController::jv_naviBackItemAction(item);
 }

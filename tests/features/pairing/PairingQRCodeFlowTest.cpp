@@ -47,6 +47,17 @@ protected:
             && until([&] { return flow()->currentStep() == JVAViewTypeQrcodeIntroduce; });
     }
 
+    // From the Wi-Fi step to the step that shows the code.
+    void toTheCode()
+    {
+        openFlow();
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(next(kHomePassword));
+        ASSERT_TRUE(tokenAsked(asked));
+        ASSERT_TRUE(tapId("activator_qr_intro_next"));
+        ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
+    }
+
     // What a camera held before the phone reads: the code on the screen.
     std::optional<std::string> codeOnScreen()
     {
@@ -140,12 +151,7 @@ TEST_F(PairingQRCodeFlowTest, LeavingThePageAtTheCodeGivesTheScreenBack)
 {
     auto screen = UIScreen::mainScreen();
     screen->setBrightness(0.4);
-    openFlow();
-    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-    ASSERT_TRUE(next(kHomePassword));
-    ASSERT_TRUE(tokenAsked(asked));
-    ASSERT_TRUE(tapId("activator_qr_intro_next"));
-    ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
+    ASSERT_NO_FATAL_FAILURE(toTheCode());
     EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness);
     nav->popToRootViewControllerAnimated(false);
     settle();
@@ -158,12 +164,7 @@ TEST_F(PairingQRCodeFlowTest, TheCodesHelpPageExplainsAndTheCodeIsBrightAgainAft
 {
     auto screen = UIScreen::mainScreen();
     screen->setBrightness(0.4);
-    openFlow();
-    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-    ASSERT_TRUE(next(kHomePassword));
-    ASSERT_TRUE(tokenAsked(asked));
-    ASSERT_TRUE(tapId("activator_qr_intro_next"));
-    ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
+    ASSERT_NO_FATAL_FAILURE(toTheCode());
     auto codeStep = flowPage();
     ASSERT_TRUE(tap(jv_localized("ipc_qrpair_help")));
     settle(1);

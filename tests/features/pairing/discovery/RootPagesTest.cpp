@@ -185,30 +185,26 @@ TEST_F(RootPages, BackWithADeviceFoundAsksThenStopsEverythingAndLeavesNoDeviceBo
     ASSERT_TRUE(until([&] { return radar->badgeCount() == 1; }, 60));
     settle();
     std::string devId = CloudPairingCalls::deviceIdFor("rootback");
-    auto engine = radar->addDevicesContext()->activatorService();
 
-    page->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5));
-    ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_no")));
-    settle();
-    EXPECT_EQ(nav->topViewController(), page) << "keep searching stays";
-    EXPECT_TRUE(radar->isShow());
-
-    page->jv_naviBackItemAction(nullptr);
-    ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_yes")); }, 5));
-    ASSERT_TRUE(tap(jv_localized("config_nearby_back_alert_yes")));
-    settle(3);
+    // Staying keeps the page searching; leaving stops it all.
+    for (const char* answer : { "config_nearby_back_alert_no", "config_nearby_back_alert_yes" }) {
+        SCOPED_TRACE(answer);
+        page->jv_naviBackItemAction(nullptr);
+        ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5));
+        ASSERT_TRUE(tap(jv_localized(answer)));
+        settle(3);
+        if (std::string(answer) == "config_nearby_back_alert_no") {
+            EXPECT_EQ(nav->topViewController(), page) << "keep searching stays";
+            EXPECT_TRUE(radar->isShow());
+        }
+    }
     EXPECT_EQ(nav->topViewController(), root) << "the root page is left";
-    EXPECT_FALSE(radar->isShow());
-    EXPECT_FALSE(engine->isPolling());
-    EXPECT_FALSE(JarvoSmartAutoActivator::sharedInstance()->isRunning());
-    EXPECT_FALSE(kit->isRunning()) << "no EZ datagrams go out";
+    EXPECT_TRUE(stopped());
     auto stored = cloud->store().device(devId);
     EXPECT_TRUE(!stored || stored->homeId != homeId) << "the found device is not left in the home";
     clock->advance(120);
     settle();
-    EXPECT_FALSE(engine->isPolling());
-    EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(stopped()) << "later time starts nothing again";
 }
 
 TEST_F(RootPages, BackFromTheBrowserLeavesAtOnce)
