@@ -78,9 +78,9 @@ protected:
     }
 
     // The radar's search counts its seconds on the clock while it runs.
-    bool counting()
+    bool counting(std::shared_ptr<JVNearbyDeviceRadarViewController> radar = nullptr)
     {
-        auto radar = rootPage()->searchPage();
+        radar = radar ? radar : rootPage()->searchPage();
         int seconds = radar->timerSeconds();
         clock->advance(1);
         settle(0.1);
@@ -94,10 +94,11 @@ protected:
     }
 
     // Nothing of the search runs on: no count, no technology, no EZ datagram.
-    bool stopped()
+    // The radar given, or the shown root page's.
+    bool stopped(std::shared_ptr<JVNearbyDeviceRadarViewController> radar = nullptr)
     {
-        auto radar = rootPage()->searchPage();
-        return !radar->isShow() && !counting() && !radar->addDevicesContext()->activatorService()->isPolling()
+        radar = radar ? radar : rootPage()->searchPage();
+        return !radar->isShow() && !counting(radar) && !radar->addDevicesContext()->activatorService()->isPolling()
             && !JarvoSmartAutoActivator::sharedInstance()->isRunning() && !kit->isRunning();
     }
 };
@@ -199,12 +200,12 @@ TEST_F(RootPages, BackWithADeviceFoundAsksThenStopsEverythingAndLeavesNoDeviceBo
         }
     }
     EXPECT_EQ(nav->topViewController(), root) << "the root page is left";
-    EXPECT_TRUE(stopped());
+    EXPECT_TRUE(stopped(radar));
     auto stored = cloud->store().device(devId);
     EXPECT_TRUE(!stored || stored->homeId != homeId) << "the found device is not left in the home";
     clock->advance(120);
     settle();
-    EXPECT_TRUE(stopped()) << "later time starts nothing again";
+    EXPECT_TRUE(stopped(radar)) << "later time starts nothing again";
 }
 
 TEST_F(RootPages, BackFromTheBrowserLeavesAtOnce)
