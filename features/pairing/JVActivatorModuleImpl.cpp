@@ -7,9 +7,8 @@
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "foundation/runtime/JVSelectorTable.h"
 
-#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/gateway/JVActivatorSubDeviceContext.h"
-#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -37,10 +36,8 @@ bool JVActivatorProtocolImpl::goActivatorRootView(const std::string& parentPid, 
         return false;
     auto page = std::make_shared<JVActivatorRootViewController>();
     page->setParentPid(parentPid);
+    page->selectSection(section);
     nav->pushViewController(page, true);
-    auto brand = JVCustomConfig::sharedInstance();
-    if (section == 1 && !(brand && brand->scanDeviceClose()))
-        JVADiscoveryManager::openRadarPage();
     return true;
 }
 

@@ -1,4 +1,7 @@
 #include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVADeviceHeaderView.h"
+#include "features/pairing/browser/JVAManualContentCollectionViewCell.h"
+#include "features/pairing/browser/JVAManualMenuTableViewCell.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -24,20 +27,10 @@
 #include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVActivatorManualViewController);
-JV_REGISTER_CLASS(JVActivatorRootViewController);
 
 namespace {
 
 constexpr double kManualMenuRowHeight = 60;
-
-std::shared_ptr<UILabel> manualLabel(const std::string& text, double size, std::uint32_t colour)
-{
-    auto label = std::make_shared<UILabel>();
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(JV_HexColor(colour));
-    return label;
-}
 
 } // namespace
 
@@ -174,14 +167,8 @@ void JVActivatorManualViewController::rebuild()
     double menuWidth = level1.size() >= 2 ? width * 94 / 375 : 0;
     std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
     for (std::size_t i = 0; i < level1.size() && menuWidth > 0; ++i) {
-        auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        bool selected = i == m_viewModel->selectedMenuIndex();
-        row->setTitle(level1[i].name, UIControlStateNormal);
-        row->setTitleColor(JV_HexColor(selected ? 0x1E6FFF : 0x5F6066), UIControlStateNormal);
-        row->titleLabel()->setFont(selected ? UIFont::boldSystemFontOfSize(14) : UIFont::systemFontOfSize(14));
-        row->setBackgroundColor(selected ? UIColor::whiteColor() : JV_HexColor(0xF5F6F7));
-        row->setAccessibilityIdentifier("activator_level1_" + level1[i].level1Code);
-        row->setFrame(CGRect::make(0, kManualMenuRowHeight * double(i), menuWidth, kManualMenuRowHeight));
+        auto row = std::make_shared<JVAManualMenuTableViewCell>(CGRect::make(0, kManualMenuRowHeight * double(i), menuWidth, kManualMenuRowHeight));
+        row->bindTitle_selected(level1[i].name, i == m_viewModel->selectedMenuIndex());
         row->addTarget([weak, i](UIControl&) {
             if (auto self = weak.lock())
                 self->m_viewModel->select(i);
@@ -201,8 +188,8 @@ void JVActivatorManualViewController::rebuild()
         const auto& group = groups[s];
         y += q + (s == 0 && group.isUndefined() ? 20 : 0);
         if (!group.isUndefined()) {
-            auto header = manualLabel(group.name, 14, 0x22242C);
-            header->setFrame(CGRect::make(q + 10, y, gridWidth - 2 * (q + 10), width * 60 / 375));
+            auto header = std::make_shared<JVADeviceHeaderView>(CGRect::make(0, y, gridWidth, width * 60 / 375));
+            header->updateTitleText(group.name);
             m_grid->addSubview(header);
             m_gridItems.push_back(header);
             y += width * 60 / 375;
@@ -211,14 +198,8 @@ void JVActivatorManualViewController::rebuild()
             const auto& product = group.level3Items[i];
             double x = q + 10 + double(i % 3) * (cell + spacing);
             double top = y + double(i / 3) * (cell + width * 18 / 375 + spacing);
-            auto button = UIButton::buttonWithType(UIButtonType::Custom);
-            button->setTitle(product.name, UIControlStateNormal);
-            button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-            button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-            button->setBackgroundColor(JV_HexColor(0xF7F8FA));
-            button->layer()->setCornerRadius(8);
-            button->setAccessibilityIdentifier("activator_product_" + product.pid);
-            button->setFrame(CGRect::make(x, top, cell, cell + width * 18 / 375));
+            auto button = std::make_shared<JVAManualContentCollectionViewCell>(CGRect::make(x, top, cell, cell + width * 18 / 375));
+            button->bindImage_title_capability(product.icon, product.name, product.activatorDes);
             button->addTarget([weak, product](UIControl&) {
                 if (auto self = weak.lock())
                     self->tapProduct(product);
@@ -291,64 +272,4 @@ void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& pr
         return JXProgressUtils::showError(product.sale);
     if (auto error = JVActivatorRouter::gotoActivator(product, true))
         JXProgressUtils::showError(*error);
-}
-
-void JVActivatorRootViewController::viewDidLoad()
-{
-    JXBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::whiteColor());
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_add_device")));
-    // The nearby search: devices around the phone, on every road at once.
-    auto nearby = JVNavigationBarItem::itemWithTitle(jv_localized("jv_nearby_scan"));
-    nearby->setAccessibilityIdentifier("activator_nearby");
-    nearby->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::nearbyItemAction);
-    JVNavigationBarItems right { nearby };
-    // A brand with the scanner: a device's code scanned here pairs it
-    // through the app's own handling of the code (its routes).
-    if (auto brand = JVCustomConfig::sharedInstance(); brand && brand->needQRCode()) {
-        auto scan = JVNavigationBarItem::itemWithTitle(jv_localized("jv_activator_scan"));
-        scan->setAccessibilityIdentifier("activator_scan");
-        scan->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::scanItemAction);
-        right.push_back(scan);
-    }
-    setJv_topBarRightItems(*this, right);
-    m_manual = std::make_shared<JVActivatorManualViewController>();
-    m_manual->setParentPid(m_parentPid);
-    addChildViewController(m_manual);
-    view()->addSubview(m_manual->view());
-    checkNetwork();
-}
-
-void JVActivatorRootViewController::checkNetwork()
-{
-    std::weak_ptr<JVActivatorRootViewController> weak = weakFromThis<JVActivatorRootViewController>();
-    DispatchQueue::global()->async([weak] {
-        bool reachable = Reachability::reachabilityForInternetConnection()->isReachable();
-        if (reachable)
-            return;
-        DispatchQueue::main()->async([weak] {
-            if (weak.lock())
-                JVAlertView::showSimpleAlertViewWithTitle(jv_localized("network_error"), "", JVAlertViewStyle::Alert,
-                    jv_localized("jv_alert_confirm"));
-        });
-    });
-}
-
-void JVActivatorRootViewController::nearbyItemAction(JVNavigationBarItem&)
-{
-    JVADiscoveryManager::openRadarPage();
-}
-
-void JVActivatorRootViewController::scanItemAction(JVNavigationBarItem&)
-{
-    if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>())
-        (void)panels->gotoQRCodeViewController(nullptr);
-}
-
-void JVActivatorRootViewController::viewDidLayoutSubviews()
-{
-    JXBaseViewController::viewDidLayoutSubviews();
-    double top = JV_NaviBarHeight();
-    auto bounds = view()->bounds();
-    m_manual->view()->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
 }

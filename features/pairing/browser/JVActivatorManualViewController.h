@@ -77,28 +77,3 @@ private:
     std::shared_ptr<UIView> m_bottomView;
     std::shared_ptr<JVBleAlertTool> m_alertTool;
 };
-
-// The add-device root page: the category browser under the page's title.
-// Once, when it is first loaded, it asks whether the internet is reachable
-// (off the main queue: the answer may wait on the system) and says so with
-// one alert when it is not; the page stays usable and asks no more, so a
-// network that comes back later changes nothing on it.
-class JVActivatorRootViewController : public JXBaseViewController {
-    JV_CLASS(JVActivatorRootViewController, JXBaseViewController)
-public:
-    // Before the page loads: a parent product for its category browser.
-    void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
-    const std::string& parentPid() const { return m_parentPid; }
-    void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
-    std::shared_ptr<JVActivatorManualViewController> manualPage() const { return m_manual; }
-    void nearbyItemAction(JVNavigationBarItem& item);
-    // The QR scanner (brands with one), through the panel service.
-    void scanItemAction(JVNavigationBarItem& item);
-
-private:
-    void checkNetwork();
-
-    std::string m_parentPid;
-    std::shared_ptr<JVActivatorManualViewController> m_manual;
-};

@@ -1,6 +1,6 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 
-#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -102,6 +102,11 @@ bool JVADiscoveryManager::openRadarPage()
     auto nav = top ? top->navigationController() : nullptr;
     if (!nav)
         return false;
+    // Over the add-device page its own radar page is the one to show.
+    if (auto root = std::dynamic_pointer_cast<JVActivatorRootViewController>(top); root && root->pageCount() > 1) {
+        root->selectSection(1);
+        return true;
+    }
     auto radar = std::make_shared<JVNearbyDeviceRadarViewController>();
     radar->setIsShow(true);
     // The page starts its search once its view is there.

@@ -6,6 +6,9 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
+#include "features/pairing/help/JVWifiPasswordVC.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/Dispatch.h"
 #include "features/pairing/model/JVPairingFormat.h"
 #include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -65,9 +68,12 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("home_add_device")));
+    if (isEmbedded())
+        setJv_topBarHidden(*this, true);
     double width = UIScreen::mainScreen()->bounds().size.width;
-    double top = JV_NaviBarHeight();
-    double height = view()->bounds().size.height - top;
+    // Embedded, the owner's bar is above the page's view.
+    double top = isEmbedded() ? 0 : JV_NaviBarHeight();
+    double height = isEmbedded() ? JV_ScreenHeight() - JV_NaviBarHeight() : view()->bounds().size.height - top;
     m_radar = std::make_shared<UIView>(CGRect::make(0, top, width, height));
     m_ripple = std::make_shared<JVRippleView>(CGRect::make(0, 0, width, height * 0.55));
     m_ripple->setRippleLayerClass([width] {
@@ -264,7 +270,8 @@ void JVNearbyDeviceRadarViewController::checkEnableRadarDevices()
 void JVNearbyDeviceRadarViewController::viewDidAppear(bool animated)
 {
     JXBaseViewController::viewDidAppear(animated);
-    if (!std::exchange(m_awayAtList, false))
+    // An owner restarts the search itself when it appears again.
+    if (!std::exchange(m_awayAtList, false) || isEmbedded())
         return;
     m_isShow = true;
     searchStart();
@@ -324,7 +331,7 @@ std::vector<JVNearbyGateway> JVNearbyDeviceRadarViewController::gateways() const
 
 void JVNearbyDeviceRadarViewController::searchStart()
 {
-    if (!m_isShow || !isViewLoaded())
+    if (!m_isShow || !isViewLoaded() || m_isModalPWVC)
         return;
     auto env = JVSearchActivatorEnvironment::current();
     bool onWifi = env.isOnWifi();
@@ -570,10 +577,14 @@ void JVNearbyDeviceRadarViewController::gotoManualVC()
 {
     auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
     m_alertTools.dismissAnimated(true, [weak] {
-        // The manual page is the one under the radar.
-        if (auto self = weak.lock(); self && !self->searchesOnItsOwn())
-            if (auto nav = self->navigationController())
-                nav->popViewControllerAnimated(true);
+        auto self = weak.lock();
+        if (!self || self->searchesOnItsOwn())
+            return;
+        if (auto owner = self->m_delegate.lock())
+            return owner->gotoManualAddDeviceMode(0);
+        // Pushed on its own, the manual page is the one under the radar.
+        if (auto nav = self->navigationController())
+            nav->popViewControllerAnimated(true);
     });
 }
 
@@ -591,29 +602,26 @@ void JVNearbyDeviceRadarViewController::askWifi()
 {
     m_config.ssid.clear();
     m_config.password.clear();
-    auto current = JarvoSmartActivator::currentWifiSSID().value_or("");
+    auto top = JV_TopViewController();
+    if (!top)
+        return;
+    auto screen = std::make_shared<JVWifiPasswordVC>();
+    screen->setDelegate(std::static_pointer_cast<JVWifiPasswordVCDelegate>(sharedFromThis<JVNearbyDeviceRadarViewController>()));
+    m_isModalPWVC = true;
+    top->presentViewController(JVNavigationController::initWithRootViewController(screen), true);
+}
+
+void JVNearbyDeviceRadarViewController::wifiPassword_fromCancle(const JVSearchActivatorConfig& config, bool cancelled)
+{
+    m_isModalPWVC = false;
+    if (!cancelled && !config.ssid.empty() && !config.password.empty())
+        setWifiCredentials(config.ssid, config.password);
+    // Once the screen has gone.
     auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_ez_wifi_title"), "", 2,
-        [current](const std::shared_ptr<JVAlertViewTextField>& field, std::size_t index) {
-            field->setAccessibilityIdentifier(index == 0 ? "nearby_wifi_name" : "nearby_wifi_pw");
-            field->setPlaceholder(jv_localized(index == 0 ? "wifi_ssid_hint_name" : "wifi_ssid_hint_password"));
-            if (index == 0)
-                field->setText(current);
-        },
-        { jv_localized("jv_confirm") }, jv_localized("action_cancel"),
-        [weak](const JVAlertView::Ptr& alert, long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (index == 1 && alert->textFieldsArray().size() == 2) {
-                std::string ssid = alert->textFieldsArray()[0]->text();
-                std::string password = alert->textFieldsArray()[1]->text();
-                if (!ssid.empty() && !password.empty())
-                    self->setWifiCredentials(ssid, password);
-            }
+    DispatchQueue::main()->after(1.0, [weak] {
+        if (auto self = weak.lock())
             self->searchStart();
-        });
-    alert->show();
+    });
 }
 
 std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JVNearbyDeviceRadarViewController::gatewayModels() const

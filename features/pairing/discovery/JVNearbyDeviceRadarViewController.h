@@ -16,6 +16,8 @@
 //
 // Its owner drives it: setIsShow(true) + searchStart(), setIsShow(false) +
 // searchStop(false); leaving for good: searchStop(true) + resetDevice().
+// A page with an owner (its delegate) is embedded: it has no bar of its
+// own and its manual-add answer turns the owner to its manual page.
 //
 // Mended: Wi-Fi credentials the user typed for the current network beat a
 // stored password; the chosen gateway is kept by device id.
@@ -30,18 +32,28 @@
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
 #include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
+#include "features/pairing/help/JVWifiPasswordVC.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class NSTimer;
 
+// The page that shows the radar as one of its pages.
+class JVNearbyDeviceRadarViewControllerDelegate {
+public:
+    virtual ~JVNearbyDeviceRadarViewControllerDelegate() = default;
+    // The owner turns to its page `index` (the radar sends 0, the manual one).
+    virtual void gotoManualAddDeviceMode(long index) = 0;
+};
+
 class JVNearbyDeviceRadarViewController : public JXBaseViewController,
                                           public JVNearbyDeviceAddContextDelegate,
                                           public JVNavigationBarScreenProtocol,
                                           public JVSearchOvertimeAlertViewDelegate,
                                           public JVBluetoothStateManagerDelegate,
-                                          public JVSelectedGatewayAlertViewDelegate {
+                                          public JVSelectedGatewayAlertViewDelegate,
+                                          public JVWifiPasswordVCDelegate {
     JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
 public:
     static constexpr double kTimeoutSeconds = 90;
@@ -53,6 +65,9 @@ public:
     void viewDidAppear(bool animated) override;
     ~JVNearbyDeviceRadarViewController() override;
 
+    // Set before the view loads: the page then lays itself out without a bar.
+    void setDelegate(std::weak_ptr<JVNearbyDeviceRadarViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
+    bool isEmbedded() const { return !m_delegate.expired(); }
     void setIsShow(bool show) { m_isShow = show; }
     bool isShow() const { return m_isShow; }
     virtual void searchStart();
@@ -98,6 +113,8 @@ public:
     void selectedGateway_frontModel_fromCancle(const std::shared_ptr<JarvoSmartDeviceModel>& chosen,
         const std::shared_ptr<JarvoSmartDeviceModel>& previous, bool cancelled) override;
     std::shared_ptr<JVSelectedGatewayAlertView> gwAlertView();
+    // The Wi-Fi screen's answer; the search starts again 1 s later.
+    void wifiPassword_fromCancle(const JVSearchActivatorConfig& config, bool cancelled) override;
 
 protected:
     // Seconds with nothing found before the time-out alert.
@@ -124,8 +141,11 @@ protected:
     void observeThePhone();
     std::int64_t bluetoothState();
 
+    std::weak_ptr<JVNearbyDeviceRadarViewControllerDelegate> m_delegate;
     bool m_isShow { false };
     bool m_isFromHelp { false };
+    // The Wi-Fi screen is up: nothing starts a search under it.
+    bool m_isModalPWVC { false };
     JVActivatorAlertViewTools m_alertTools;
     std::shared_ptr<JVBluetoothStateManager> m_bleManager;
     std::shared_ptr<JVSelectedGatewayAlertView> m_gwAlert;

@@ -1,9 +1,10 @@
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
+#include "features/pairing/flow/JVActivatorRouter.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/model/JVDeviceConfigError.h"
@@ -229,9 +230,8 @@ void JVActivatorFeedbackVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
         return;
     if (!m_closesToRoot)
         return (void)nav->popViewControllerAnimated(true);
-    for (const auto& c : nav->viewControllers())
-        if (std::dynamic_pointer_cast<JVActivatorRootViewController>(c))
-            return (void)nav->popToViewController(c, false);
+    if (JVActivatorRouter::popToAddDevicePage(nav, false))
+        return;
     // Reached without the root page (a route): one page back.
     nav->popViewControllerAnimated(false);
 }

@@ -53,3 +53,15 @@ void JVActivatorRouter::openPanelAtRoot(std::shared_ptr<UINavigationController> 
     if (device && panels)
         panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
 }
+
+bool JVActivatorRouter::popToAddDevicePage(const std::shared_ptr<UINavigationController>& nav, bool animated)
+{
+    if (!nav)
+        return false;
+    for (const auto& controller : nav->viewControllers())
+        if (controller->isKindOfClass("JVActivatorRootViewController")) {
+            nav->popToViewController(controller, animated);
+            return true;
+        }
+    return false;
+}

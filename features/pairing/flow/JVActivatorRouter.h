@@ -29,4 +29,7 @@ public:
     // The end of a pairing that added one device cleanly: back to the
     // navigation root (of `nav`, else the top screen's), then the device's panel.
     static void openPanelAtRoot(std::shared_ptr<UINavigationController> nav, const std::string& devId);
+    // Pops `nav` back to the add-device page when that is in its stack;
+    // false (nothing popped) when it is not.
+    static bool popToAddDevicePage(const std::shared_ptr<UINavigationController>& nav, bool animated);
 };

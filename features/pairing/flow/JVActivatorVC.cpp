@@ -1,5 +1,7 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 
+#include "features/panel/JVPanelProtocol.h"
+#include "features/pairing/feedback/JVADeviceFailureAlertView.h"
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
@@ -69,6 +71,31 @@ void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int oth
 void JVLinkModeFactory::showDeviceFailure(std::uint64_t type)
 {
     pushFailurePage([type](JVActivatorFeedbackVC& failure) { failure.customViewWithErrorCode(type); });
+}
+
+void JVLinkModeFactory::showFailureAlertView(int linkMode, const std::string& title)
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    auto content = JVADeviceFailureAlertView::failureViewWithFrame(CGRect::make(0, 0, JV_ScreenWidth() - 30, 0),
+        JVADeviceFailureAlertView::kDefaultIcon, title.empty() ? jv_localized("jv_ez_status_failed") : title);
+    std::weak_ptr<JVActivatorVC> weakPage = page;
+    auto alert = JVAlertView::initWithViewAndTitle("", "", content, JVAlertViewStyle::Alert,
+        { jv_localized("jv_ez_status_failed_know") }, jv_localized("jv_ez_help"),
+        [weakPage, linkMode](const JVAlertView::Ptr& shown, long index) {
+            if (index == 0)
+                return JVActivatorJumpH5Tool::gotoH5(JVActivatorJumpH5Tool::Faq, linkMode);
+            shown->dismiss();
+            auto page = weakPage.lock();
+            if (JVActivatorRouter::popToAddDevicePage(page ? page->navigationController() : nullptr, true))
+                return;
+            auto top = JV_TopViewController();
+            if (auto topNav = top ? top->navigationController() : nullptr)
+                topNav->popViewControllerAnimated(true);
+        });
+    alert->setDismissOnAction(false);
+    alert->showInView(page->view());
 }
 
 void JVLinkModeFactory::gotoH5(const std::string& url)
@@ -229,6 +256,24 @@ void JVLinkModeFactory::addDeviceResult(const JVAddDeviceResultModel& result,
     auto page = this->page();
     if (!page)
         return;
+    bool later = m_resultStep != nullptr;
+    if (later) {
+        bool known = std::any_of(m_resultStep->dataArr().begin(), m_resultStep->dataArr().end(),
+            [&](const auto& shown) { return !result.devId.empty() && shown.devId == result.devId; });
+        // A device added while the results are up: its panel loads ahead, as
+        // the user may open it from the home any moment.
+        if (!known && !result.error && !result.devId.empty())
+            if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>()) {
+                auto object = JarvoSmartDevice::deviceWithDeviceId(result.devId);
+                auto device = object ? object->deviceModel() : nullptr;
+                if (!device) {
+                    device = std::make_shared<JarvoSmartDeviceModel>();
+                    device->setDevId(result.devId);
+                    device->setName(result.name);
+                }
+                panels->preloadAdd({ device });
+            }
+    }
     if (!m_resultStep) {
         if (search)
             search->timerStop();
@@ -333,6 +378,7 @@ void JVActivatorVC::setLinkMode(int mode)
     // belongs to one run.
     JVLinkModeConfig carried;
     carried.gwId = m_gwId;
+    carried.gwOfWC = !m_category.linkModes.empty() && m_category.linkModes.front().linkMode == JVLinkModeWC;
     carried.token = std::exchange(m_startToken, std::string());
     if (m_flow) {
         m_flow->stop();
@@ -366,6 +412,10 @@ void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, c
     carried.isSupport5G = config.isSupport5G;
     carried.ssid = config.ssid;
     carried.password = config.password;
+    if (step == JVAViewTypeScanAddDevice)
+        carried.dictParama.deviceModelList = devices;
+    else if (!devices.empty())
+        carried.dictParama.deviceModel = devices.back();
     m_mode = JVLinkModeBT;
     m_flow = std::dynamic_pointer_cast<JVLinkModeFactory>(ClassRegistry::shared().create(factoryNameForLinkMode(JVLinkModeBT)));
     if (!m_flow)
@@ -373,7 +423,7 @@ void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, c
     m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
     if (m_linkModeView)
         m_linkModeView->setCurrentLinkModel(JVLinkModeBT);
-    m_flow->startAtStep(step, devices);
+    m_flow->startAtStep(step);
 }
 
 void JVActivatorVC::showStep(const std::shared_ptr<UIView>& step, bool modal)

@@ -35,11 +35,12 @@ public:
     void setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category, JVLinkModeConfig config = {});
     // Enters the first step; the base refuses with "not available".
     virtual void start();
-    // Enters at a later step with devices another flow found (the EZ
-    // flow's hand-over); a flow without such steps starts as usual.
-    virtual void startAtStep(int step, const JVActivatorDeviceModels& devices)
+    // Enters at a later step with what another flow handed over in the
+    // configuration's parameters (the EZ flow's hand-over); a flow without
+    // such steps starts as usual.
+    virtual void startAtStep(int step)
     {
-        (void)step, (void)devices;
+        (void)step;
         start();
     }
     // Detaches from the kit; nothing more reaches the page.
@@ -62,6 +63,11 @@ public:
     void showFailure(const std::optional<NSError>& error, int otherMode, bool overResult = false);
     // The error page of a device's own error type (JVDeviceConfigError).
     void showDeviceFailure(std::uint64_t type);
+    // A search that ran out, as an alert over the flow page: the failure
+    // picture and `title` ("The device could not be added" when empty);
+    // "OK" goes back to the add-device page (else one page back), "Help"
+    // opens the FAQ of `linkMode` and keeps the alert.
+    void showFailureAlertView(int linkMode, const std::string& title);
     // Pushes a failure page for this flow, set up by `setUp` first.
     void pushFailurePage(const std::function<void(JVActivatorFeedbackVC&)>& setUp);
     // A prepare step's help: the guide page at `url`, over the running flow

@@ -1,6 +1,7 @@
 #include "features/pairing/flow/JVLinkModeBTFactory.h"
+#include "features/pairing/flow/JVActivatorRouter.h"
 
-#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/WifiInfo.h"
@@ -81,19 +82,22 @@ void JVLinkModeBTFactory::start()
     startWorkToProcessStep(JVAViewTypePrepare);
 }
 
-void JVLinkModeBTFactory::startAtStep(int step, const JVActivatorDeviceModels& devices)
+void JVLinkModeBTFactory::startAtStep(int step)
 {
     start();
-    if (devices.empty())
-        return;
+    const auto& handed = config().dictParama;
     if (step == JVAViewTypeScanAddDevice) {
+        if (handed.deviceModelList.empty())
+            return;
         m_scanAddDView = JVAActivatorScanAddDeviceView::make();
-        for (const auto& device : devices)
+        for (const auto& device : handed.deviceModelList)
             if (device && btListed(device->deviceModelType))
                 m_scanAddDView->handleScanData(device, btIsMesh(device->deviceModelType));
         m_scanAddDView->setIsShow(true);
     } else {
-        m_device = devices.back();
+        if (!handed.deviceModel)
+            return;
+        m_device = handed.deviceModel;
     }
     startWorkToProcessStep(step);
 }
@@ -271,14 +275,8 @@ void JVLinkModeBTFactory::showScanTimeoutAlert()
             }
             auto page = self->page();
             auto nav = page ? page->navigationController() : nullptr;
-            if (!nav)
-                return;
-            for (const auto& controller : nav->viewControllers())
-                if (controller->isMemberOfClass(JVActivatorRootViewController::kClassName)) {
-                    nav->popToViewController(controller, true);
-                    return;
-                }
-            nav->popViewControllerAnimated(true);
+            if (nav && !JVActivatorRouter::popToAddDevicePage(nav, true))
+                nav->popViewControllerAnimated(true);
         });
 }
 
@@ -336,6 +334,10 @@ void JVLinkModeBTFactory::activatorAction_deviceModels(std::uint64_t, const JVAc
         return;
     auto device = entries.back();
     std::uint64_t kind = device->deviceModelType;
+    // The chosen entry travels with the run, as a hand-over would bring it.
+    config().dictParama.deviceModel = device;
+    config().dictParama.sigOrBleMeshCount = btIsMesh(kind) ? std::optional<std::size_t>(std::max<std::size_t>(1, device->deviceLists.size()))
+                                                         : std::nullopt;
     if (btNeedsWifi(kind)) {
         config().isSupport5G = true;
         m_device = device;
@@ -492,8 +494,9 @@ void JVLinkModeBTFactory::gotoAddDeviceFailure(const std::optional<NSError>& err
     ++m_endings;
     if (m_searchView)
         m_searchView->timerStop();
+    // A mesh gateway's search that ran out gets the common failure alert.
     if (m_device && m_device->deviceModelType == JVActivatorKindBleMeshWifi)
-        return showFailure(error, 0);
+        return error ? showFailure(error, 0) : showFailureAlertView(JVLinkModeBT, "");
     std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
     std::string message = error && !error->message().empty() ? error->message() : "";
     auto alert = JVAlertView::initWithTitle(jv_localized("jv_bt_failure_title"), message, JVAlertViewStyle::Alert,

@@ -49,7 +49,7 @@ public:
     int linkMode() const override { return JVLinkModeBT; }
     void start() override;
     void stop() override;
-    void startAtStep(int step, const JVActivatorDeviceModels& devices) override;
+    void startAtStep(int step) override;
 
     // Builds and shows a step's view and does what entering it does.
     void startWorkToProcessStep(int step);

@@ -80,7 +80,7 @@ void JVLinkModeSubDeviceFactory::gotoSearch(const std::string& gwId)
     std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
     m_searchView->setOnFailure([weak] {
         if (auto self = weak.lock())
-            self->failOnce(std::nullopt);
+            self->searchDeviceFailure();
     });
     setStep(JVAViewTypeSearchDevice);
     page->showStep(m_searchView);
@@ -128,4 +128,13 @@ void JVLinkModeSubDeviceFactory::failOnce(const std::optional<NSError>& error)
     m_failed = true;
     stop();
     showFailure(error, 0);
+}
+
+void JVLinkModeSubDeviceFactory::searchDeviceFailure()
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    stop();
+    showFailureAlertView(linkMode(), "");
 }

@@ -35,6 +35,8 @@ private:
     void chooseGateway();
     void gotoSearch(const std::string& gwId);
     void failOnce(const std::optional<NSError>& error);
+    // The search step's countdown ran out: the failure alert, once.
+    void searchDeviceFailure();
 
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
     std::string m_runningGateway;

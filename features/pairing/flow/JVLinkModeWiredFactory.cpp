@@ -50,7 +50,11 @@ void JVLinkModeWCFactory::listen()
     if (!page)
         return;
     m_scanView = JVAActivatorScanDeviceView::make();
-    m_scanView->setTexts(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"));
+    // A product that is a wired gateway first of all: its gateway is being connected.
+    if (config().gwOfWC)
+        m_scanView->setTexts(jv_localized("jv_zigbee_gateway_connect"), jv_localized("jv_zigbee_gateway_connecting"));
+    else
+        m_scanView->setTexts(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"));
     m_scanView->setIsShow(true);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     m_scanView->setOnTimeout([weak] {
@@ -167,7 +171,7 @@ void JVLinkModeWCFactory::choose(const JVActivatorDeviceModelPtr& gateway)
             self->m_searchView = JVAActivatorSearchDeviceView::make();
             self->m_searchView->setOnFailure([weak] {
                 if (auto inner = weak.lock())
-                    inner->failOnce(std::nullopt);
+                    inner->searchDeviceFailure();
             });
             self->setStep(JVAViewTypeSearchDevice);
             page->showStep(self->m_searchView);
@@ -217,4 +221,13 @@ void JVLinkModeWCFactory::failOnce(const std::optional<NSError>& error)
     m_failed = true;
     stop();
     showFailure(error, 0);
+}
+
+void JVLinkModeWCFactory::searchDeviceFailure()
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    stop();
+    showFailureAlertView(linkMode(), "");
 }

@@ -46,6 +46,8 @@ private:
     void choose(const JVActivatorDeviceModelPtr& gateway);
     void stopListening();
     void failOnce(const std::optional<NSError>& error);
+    // The search step's countdown ran out: the failure alert, once.
+    void searchDeviceFailure();
 
     std::shared_ptr<JVAActivatorScanDeviceView> m_scanView;
     std::shared_ptr<JVAActivatorScanAddDeviceView> m_listView;

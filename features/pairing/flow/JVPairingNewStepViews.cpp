@@ -133,7 +133,7 @@ void JVAActivatorNewWiFiPdView::build()
     m_pwWrongTip = jv_pairingStepLabel(jv_localized("config_wifi_pwd_error"), 14, 0xF8443B);
     m_pwWrongTip->setAccessibilityIdentifier("activator_wifi_pwd_error");
     m_pwWrongTip->setHidden(true);
-    m_next = jv_pairingStepButton(jv_localized("go_next"), "add_device_confirm", u(24));
+    m_next = JVActivityIndicatorButton::make(jv_localized("go_next"), "add_device_confirm", u(24));
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && !self->m_busy)
             self->nextButtonAction();
@@ -214,14 +214,13 @@ void JVAActivatorNewWiFiPdView::textChanged()
 void JVAActivatorNewWiFiPdView::startActivityIndicating()
 {
     m_busy = true;
-    m_next->setEnabled(false);
-    m_next->setAlpha(0.5);
+    m_next->startActivityIndicating();
 }
 
 void JVAActivatorNewWiFiPdView::endActivityIndicating()
 {
     m_busy = false;
-    m_next->setAlpha(1);
+    m_next->endActivityIndicating();
     m_next->setEnabled(!m_wifiName->text().empty());
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "features/pairing/flow/JVWifiStepChecks.h"
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/AnimatedImageView.h"
@@ -89,7 +90,7 @@ private:
     std::shared_ptr<UIView> m_middleLine;
     std::shared_ptr<UIView> m_bottomLine;
     std::shared_ptr<UILabel> m_pwWrongTip;
-    std::shared_ptr<UIButton> m_next;
+    std::shared_ptr<JVActivityIndicatorButton> m_next;
     std::string m_acceptedPassword;
     bool m_phoneKnowsSsid { false };
     bool m_isSupport5G { false };

@@ -8,6 +8,10 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/activator/JVQRConfigPayload.h"
 #include "uikit/core/UIImageJVHelpers.h"
+#include "features/pairing/help/JVQRPrepareHelpController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAActivatorQrcodeIntroduceView);
 JV_REGISTER_CLASS(JVAActivatorQRCodePrepareView);
@@ -78,9 +82,26 @@ void JVAActivatorQRCodePrepareView::build()
         if (self->m_onNext)
             self->m_onNext();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_code, m_tips, m_next })
+    m_help = UIButton::buttonWithType(UIButtonType::Custom);
+    m_help->setTitle(jv_localized("ipc_qrpair_help"), UIControlStateNormal);
+    m_help->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_help->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    m_help->setAccessibilityIdentifier("activator_qr_help");
+    m_help->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->helpAction();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_code, m_tips, m_next, m_help })
         addSubview(v);
+    registNotification();
+}
+
+void JVAActivatorQRCodePrepareView::registNotification()
+{
+    std::weak_ptr<JVAActivatorQRCodePrepareView> weak = weakFromThis<JVAActivatorQRCodePrepareView>();
     auto& center = NSNotificationCenter::defaultCenter();
+    // Once each, however often the step is shown again.
+    center.removeObserver(this);
     center.addObserver(shared_from_this(), UIApplicationWillResignActiveNotification, [weak](const NSNotification&) {
         if (auto self = weak.lock())
             self->keepAwake(false);
@@ -89,6 +110,17 @@ void JVAActivatorQRCodePrepareView::build()
         if (auto self = weak.lock(); self && self->window())
             self->keepAwake(true);
     });
+}
+
+void JVAActivatorQRCodePrepareView::helpAction()
+{
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        return;
+    auto help = std::make_shared<JVQRPrepareHelpController>();
+    help->setCodePrepareView(weakFromThis<JVAActivatorQRCodePrepareView>());
+    nav->pushViewController(help, true);
 }
 
 void JVAActivatorQRCodePrepareView::setToken(const std::string& token, const std::string& ssid, const std::string& password)
@@ -128,4 +160,5 @@ void JVAActivatorQRCodePrepareView::layoutSubviews()
     m_code->setFrame(CGRect::make((w - kCodeWidth) / 2, 70, kCodeWidth, kCodeWidth));
     m_tips->setFrame(CGRect::make(24, 80 + kCodeWidth, w - 48, 60));
     m_next->setFrame(CGRect::make(24, 150 + kCodeWidth, w - 48, 44));
+    m_help->setFrame(CGRect::make(24, 206 + kCodeWidth, w - 48, 30));
 }

@@ -46,6 +46,12 @@ public:
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
     void didMoveToWindow() override;
     void layoutSubviews() override;
+    // The code readable again after a page over the step: the screen at
+    // the code's brightness and the app's comings and goings followed.
+    void setScreenMaxBrightness() { keepAwake(true); }
+    void registNotification();
+    // The help line: the camera help page over the step.
+    void helpAction();
 
     static constexpr double kCodeBrightness = 0.7;
     double originBrightness() const { return m_originBrightness; }
@@ -57,6 +63,7 @@ private:
     std::shared_ptr<UIImageView> m_code;
     std::shared_ptr<UILabel> m_tips;
     std::shared_ptr<UIButton> m_next;
+    std::shared_ptr<UIButton> m_help;
     std::function<void()> m_onNext;
     // The idle timer's state before the code showed; none while it does not.
     std::optional<bool> m_idleBefore;

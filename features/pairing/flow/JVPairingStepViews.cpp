@@ -58,7 +58,7 @@ void JVAActivatorWiFiPasswordView::build()
         field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
         JXProgressUtils::showError(jv_localized("jv_config_dev_pwd") + " " + std::to_string(kJVWiFiPasswordLimit));
     }, UIControlEventEditingChanged);
-    m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_wifi_next");
+    m_next = JVActivityIndicatorButton::make(jv_localized("jv_activator_next"), "activator_wifi_next");
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && !self->m_busy)
             self->nextButtonAction();
@@ -145,13 +145,13 @@ void JVAActivatorWiFiPasswordView::setPassword(const std::string& password) { m_
 void JVAActivatorWiFiPasswordView::startActivityIndicating()
 {
     m_busy = true;
-    m_next->setAlpha(0.5);
+    m_next->startActivityIndicating();
 }
 
 void JVAActivatorWiFiPasswordView::endActivityIndicating()
 {
     m_busy = false;
-    m_next->setAlpha(1);
+    m_next->endActivityIndicating();
 }
 
 void JVAActivatorWiFiPasswordView::layoutSubviews()
@@ -287,7 +287,7 @@ void JVAActivatorAddDeviceResultView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
     m_title = jv_pairingStepLabel(jv_localized("jv_activator_result_title"), 20, 0x22242C, true);
-    m_done = jv_pairingStepButton(jv_localized("jv_activator_done"), "activator_result_done");
+    m_done = JVActivityIndicatorButton::make(jv_localized("jv_activator_done"), "activator_result_done");
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
     m_done->addTarget([weak](UIControl&) {
         auto self = weak.lock();
@@ -375,13 +375,13 @@ std::int64_t JVAActivatorAddDeviceResultView::roomFor(const std::string& devId) 
 void JVAActivatorAddDeviceResultView::startActivityIndicating()
 {
     m_busy = true;
-    m_done->setAlpha(0.5);
+    m_done->startActivityIndicating();
 }
 
 void JVAActivatorAddDeviceResultView::endActivityIndicating()
 {
     m_busy = false;
-    m_done->setAlpha(1);
+    m_done->endActivityIndicating();
 }
 
 void JVAActivatorAddDeviceResultView::refresh()

@@ -7,6 +7,7 @@
 //
 // Thread rule: main queue.
 
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -73,7 +74,8 @@ private:
     std::shared_ptr<UILabel> m_ssid;
     std::shared_ptr<UILabel> m_warning;
     std::shared_ptr<UITextField> m_field;
-    std::shared_ptr<UIButton> m_next, m_eye, m_switchWifi;
+    std::shared_ptr<JVActivityIndicatorButton> m_next;
+    std::shared_ptr<UIButton> m_eye, m_switchWifi;
     std::string m_ssidText;
     bool m_fiveGHz { false };
     bool m_support5G { false };
@@ -164,7 +166,7 @@ private:
     std::vector<std::shared_ptr<UIView>> m_rows;
     std::vector<std::shared_ptr<UITextField>> m_names;
     std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UIButton> m_done;
+    std::shared_ptr<JVActivityIndicatorButton> m_done;
     bool m_busy { false };
     std::function<void()> m_onDone;
     std::function<void(const JVAddDeviceResultModel&)> m_onFeedback;

@@ -20,6 +20,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "sdk/activator/JVAddDeviceService.h"
+#include "sdk/activator/search/JVSearchActivatorModels.h"
 #include "platform/foundation/Value.h"
 
 enum JVLinkMode : int {
@@ -136,14 +137,31 @@ Value JVACategoryLevel2ListToJSON(const std::vector<JVACategoryLevel2Model>& lis
 
 // What one pairing run carries between its steps. The password is a
 // secret: it is never logged and lives only as long as the run.
+// What one flow hands the next when it passes the run on (the Wi-Fi
+// flow's hand-over to the Bluetooth flow).
+struct JVLinkModeParams {
+    // Found by the background discovery: the list step shows them.
+    JVActivatorDeviceModels deviceModelList;
+    // The one device the next flow activates.
+    JVActivatorDeviceModelPtr deviceModel;
+    // How many mesh devices the chosen list entry groups.
+    std::optional<std::size_t> sigOrBleMeshCount;
+};
+
 struct JVLinkModeConfig {
+    // The product's first mode is the wired gateway's: the scanning step
+    // says it is connecting the gateway.
+    bool gwOfWC { false };
     bool isSupport5G { false };
     std::string ssid;
     std::string password;
     std::string gwId;
     std::string token;
     std::string productId;
+    // The mesh node id of the device being paired.
+    std::string nodeId;
     std::optional<NSError> error;
+    JVLinkModeParams dictParama;
 };
 
 // One room a paired device may be put in.

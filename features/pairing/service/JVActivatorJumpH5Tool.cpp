@@ -1,8 +1,11 @@
 #include "features/pairing/service/JVActivatorJumpH5Tool.h"
 
+#include "features/pairing/help/JVFaqWebViewController.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
 std::string JVActivatorJumpH5Tool::keyOfKind(int kind)
@@ -26,4 +29,24 @@ void JVActivatorJumpH5Tool::gotoH5(int kind)
     if (key.empty() || !domains)
         return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
     domains->gotoWebViewWithKey(key, std::nullopt, nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVActivatorJumpH5Tool::gotoH5(int kind, int linkMode)
+{
+    if (kind != Faq)
+        return gotoH5(kind);
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (!domains)
+        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+    domains->getURLWithKey(keyOfKind(kind),
+        [linkMode](const std::optional<std::string>& url) {
+            auto top = JV_TopViewController();
+            auto nav = top ? top->navigationController() : nullptr;
+            if (!url || url->empty() || !nav)
+                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+            auto page = std::make_shared<JVFaqWebViewController>(*url);
+            page->setLinkMode(linkMode);
+            nav->pushViewController(page, true);
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
 }

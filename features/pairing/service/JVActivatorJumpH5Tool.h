@@ -25,4 +25,7 @@ public:
     };
     static std::string keyOfKind(int kind);
     static void gotoH5(int kind);
+    // The FAQ (kind 4) opens as the FAQ page of `linkMode`, with its back
+    // rule; any other kind as gotoH5(kind).
+    static void gotoH5(int kind, int linkMode);
 };

@@ -3,6 +3,7 @@
 // Bluetooth card; closing the card brings the bar back.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/permission/JVBleAlertLimitView.h"
 #include "uikit/permission/JVBleAlertNormalView.h"
 
@@ -19,7 +20,7 @@ TEST_F(PairingScreenFixture, WithoutBluetoothTheBrowsersTipBarStandsAlongTheBott
     EXPECT_EQ(JVActivatorManualViewController::getBleStatus(0), 0);
     auto inBrowser = bar->frame();
     auto bounds = browser->view()->bounds();
-    EXPECT_LE(inBrowser.origin.y + inBrowser.size.height, bounds.size.height) << "on screen, above the filler";
+    EXPECT_LE(inBrowser.origin.y + inBrowser.size.height, bounds.size.height - JV_NaviBarHeight()) << "in sight under the root page's bar";
     EXPECT_GT(browser->reservedBottom(), 0);
     EXPECT_TRUE(showsId("activator_ble_tip"));
 

@@ -27,7 +27,12 @@ protected:
         ASSERT_TRUE(openRoot());
         ASSERT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
         if (level1Code != "lighting") {
-            ASSERT_TRUE(tapId("activator_level1_" + level1Code));
+            auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+            std::string name;
+            for (const auto& level1 : page->manualPage()->viewModel().dataArray())
+                if (level1.level1Code == level1Code)
+                    name = level1.name;
+            ASSERT_TRUE(tap(name)) << level1Code;
             ASSERT_TRUE(groupsShown());
         }
         ASSERT_TRUE(tap(productName));
@@ -283,7 +288,7 @@ TEST_F(PairingFlowScreensTest, ProductsThatCannotBePairedHereOpenNoFlow)
 {
     ASSERT_TRUE(openRoot());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "root_page"));
-    ASSERT_TRUE(tapId("activator_level1_electrical"));
+    ASSERT_TRUE(tap("Electrical"));
     ASSERT_TRUE(groupsShown());
     for (const char* name : { "Old plug" }) {
         SCOPED_TRACE(name);

@@ -267,7 +267,9 @@ TEST_F(PairingGatewayOpenersTest, TheRootPageOpensOnItsSectionForItsParentProduc
                 rootPage = p;
         ASSERT_TRUE(rootPage);
         EXPECT_EQ(rootPage->parentPid(), "parent.pid");
-        EXPECT_EQ(std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController()) != nullptr, c.radar);
+        EXPECT_EQ(nav->topViewController(), rootPage) << "the radar is a page of the root page";
+        EXPECT_EQ(rootPage->selectedIndex(), c.radar ? 1 : 0);
+        EXPECT_EQ(rootPage->searchPage()->isShow(), c.radar);
         nav->popToRootViewControllerAnimated(false);
         settle();
     }

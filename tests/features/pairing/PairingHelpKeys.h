@@ -24,9 +24,12 @@ public:
     {
         failure(NSError("test", 1, "not asked"));
     }
-    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
+    // Asked for a page's address (the FAQ page the app shows itself): the
+    // key is kept and no address is known, so no web page opens here.
+    void getURLWithKey(const std::string& key, JVDomainQuery::URLSuccess success, JVDomainQuery::Failure) override
     {
-        failure(NSError("test", 1, "not asked"));
+        opened.push_back(key);
+        success(std::nullopt);
     }
     void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
         const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override

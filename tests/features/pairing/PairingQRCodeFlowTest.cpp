@@ -8,6 +8,9 @@
 
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVLinkModeQRCodeFactory.h"
+#include "features/pairing/help/JVQRPrepareHelpController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVCodeReader.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -42,6 +45,17 @@ protected:
     {
         return until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > before; })
             && until([&] { return flow()->currentStep() == JVAViewTypeQrcodeIntroduce; });
+    }
+
+    // From the Wi-Fi step to the step that shows the code.
+    void toTheCode()
+    {
+        openFlow();
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(next(kHomePassword));
+        ASSERT_TRUE(tokenAsked(asked));
+        ASSERT_TRUE(tapId("activator_qr_intro_next"));
+        ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
     }
 
     // What a camera held before the phone reads: the code on the screen.
@@ -137,16 +151,40 @@ TEST_F(PairingQRCodeFlowTest, LeavingThePageAtTheCodeGivesTheScreenBack)
 {
     auto screen = UIScreen::mainScreen();
     screen->setBrightness(0.4);
-    openFlow();
-    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-    ASSERT_TRUE(next(kHomePassword));
-    ASSERT_TRUE(tokenAsked(asked));
-    ASSERT_TRUE(tapId("activator_qr_intro_next"));
-    ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
+    ASSERT_NO_FATAL_FAILURE(toTheCode());
     EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness);
     nav->popToRootViewControllerAnimated(false);
     settle();
     EXPECT_DOUBLE_EQ(screen->brightness(), 0.4);
     NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
     EXPECT_DOUBLE_EQ(screen->brightness(), 0.4) << "a step out of the window brightens nothing";
+}
+
+TEST_F(PairingQRCodeFlowTest, TheCodesHelpPageExplainsAndTheCodeIsBrightAgainAfterIt)
+{
+    auto screen = UIScreen::mainScreen();
+    screen->setBrightness(0.4);
+    ASSERT_NO_FATAL_FAILURE(toTheCode());
+    auto codeStep = flowPage();
+    ASSERT_TRUE(tap(jv_localized("ipc_qrpair_help")));
+    settle(1);
+    auto help = std::dynamic_pointer_cast<JVQRPrepareHelpController>(nav->topViewController());
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(shows(jv_localized("ipc_qrpair_help_title")));
+    EXPECT_TRUE(shows(jv_localized("ipc_qrpair_help_tip")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "qr_help"));
+    // The app going away and back while the help shows changes nothing on it.
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillResignActiveNotification);
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.4);
+
+    nav->popViewControllerAnimated(false);
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), codeStep);
+    EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness) << "the code is bright again";
+    // The step follows the app once more, and only once.
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillResignActiveNotification);
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.4);
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness);
+    EXPECT_TRUE(codeOnScreen()) << "readable";
 }

@@ -17,13 +17,24 @@ public:
     {
         JVModuleManager::sharedInstance()->registService(kClassName, JVPanelProtocol::kProtocolName);
         opened().clear();
+        preloaded().clear();
     }
     static std::vector<std::string>& opened()
     {
         static std::vector<std::string> list;
         return list;
     }
-    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
+    // The devices whose panels were asked to load ahead.
+    static std::vector<std::string>& preloaded()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices) override
+    {
+        for (const auto& device : devices)
+            preloaded().push_back(device ? device->devId() : "");
+    }
     std::string panelRootDir() override { return {}; }
     void cleanPanelCache() override { }
     void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,

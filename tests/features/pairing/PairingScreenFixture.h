@@ -16,7 +16,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/JVActivatorModuleImpl.h"
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
-#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVLinkModeWiFiFactory.h"
 #include "features/pairing/service/JVPairingCatalogService.h"

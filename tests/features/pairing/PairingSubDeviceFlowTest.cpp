@@ -11,6 +11,11 @@
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "features/pairing/browser/JVActivatorRootViewController.h"
+#include "features/pairing/feedback/JVADeviceFailureAlertView.h"
+#include "features/pairing/help/JVFaqWebViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/features/pairing/PairingHelpKeys.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -42,6 +47,7 @@ protected:
     void TearDown() override
     {
         PairingRecordingPanels::opened().clear();
+        PairingRecordingPanels::preloaded().clear();
         if (gateway)
             gateway->stop();
         gateway.reset();
@@ -117,6 +123,9 @@ TEST_F(PairingSubDeviceFlowTest, NodesJoiningTheHomesGatewayShowOnceAndTheGatewa
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string> { CloudPairingCalls::deviceIdFor("zflow0001"), CloudPairingCalls::deviceIdFor("zflow0002") }));
     EXPECT_EQ(flow()->currentStep(), JVAViewTypeAddDeviceResult);
+    // The node that opened the results is not loaded ahead; the later one is.
+    ASSERT_EQ(PairingRecordingPanels::preloaded().size(), 1u);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), PairingRecordingPanels::preloaded().front()), ids.end());
 
     ASSERT_TRUE(tapId("activator_result_done"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
@@ -163,4 +172,81 @@ TEST_F(PairingSubDeviceFlowTest, AGatewayTheCloudDoesNotKnowEndsOnTheFailurePage
     for (const auto& c : nav->viewControllers())
         pages += std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c) != nullptr;
     EXPECT_EQ(pages, 1u);
+}
+
+TEST_F(PairingSubDeviceFlowTest, ASearchNothingJoinsEndsInTheFailureAlertWhoseHelpIsTheFaqAndWhoseOkGoesBackToAddDevice)
+{
+    PairingHelpKeys::opened.clear();
+    JVModule::registService(PairingHelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
+    ASSERT_TRUE(gateway->start());
+    ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+    // From the add-device page, as a user comes.
+    auto addDevice = std::make_shared<JVActivatorRootViewController>();
+    nav->pushViewController(addDevice, false);
+    settle();
+    openFlow();
+    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(eventually([&] { return gateway->isAccepting(); })) << "the kit opened the gateway";
+    clock->advance(JVAActivatorSearchDeviceView::kCountdown + 1);
+    settle(1);
+    ASSERT_TRUE(showsId("activator_failure_alert_icon")) << "the failure picture";
+    EXPECT_TRUE(shows(jv_localized("jv_ez_status_failed"))) << "no title given: the common one";
+    EXPECT_FALSE(std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController())) << "an alert, not the failure page";
+    EXPECT_TRUE(eventually([&] { return !gateway->isAccepting(); })) << "the run stopped";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_alert"));
+
+    ASSERT_TRUE(tap(jv_localized("jv_ez_help")));
+    settle(3);
+    EXPECT_EQ(PairingHelpKeys::opened, std::vector<std::string> { "faq" });
+    EXPECT_TRUE(showsId("activator_failure_alert_icon")) << "help keeps the alert";
+    // This region has no FAQ link: the user is told so.
+    ASSERT_TRUE(shows(jv_localized("jv_activator_mode_not_available")));
+    ASSERT_TRUE(tap(jv_localized("jv_ez_status_failed_know")));
+    settle(1);
+    EXPECT_FALSE(shows(jv_localized("jv_activator_mode_not_available")));
+
+    // The alert's own button, in the flow page.
+    std::function<std::shared_ptr<UIView>(const std::shared_ptr<UIView>&)> okIn = [&](const std::shared_ptr<UIView>& v) -> std::shared_ptr<UIView> {
+        if (v->visibleText() == jv_localized("jv_ez_status_failed_know"))
+            return v;
+        for (const auto& sub : v->subviews())
+            if (auto found = okIn(sub))
+                return found;
+        return nullptr;
+    };
+    auto ok = okIn(flowPage()->view());
+    ASSERT_TRUE(ok) << "the alert stands in the flow page";
+    ASSERT_TRUE(UITestDriver::tapView(*ok));
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), addDevice) << "back on the add-device page";
+    EXPECT_FALSE(showsId("activator_failure_alert_icon"));
+    // The countdown's end once: no failure page comes later.
+    clock->advance(60);
+    settle();
+    for (const auto& c : nav->viewControllers())
+        EXPECT_FALSE(std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c));
+}
+
+TEST_F(PairingSubDeviceFlowTest, TheFaqOfTheQRCodeModeGoesBackToAddDeviceInOneStep)
+{
+    struct Case {
+        int mode;
+        bool toAddDevice;
+    } cases[] = { { JVLinkModeQRCode, true }, { JVLinkModeEZ, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        // Off screen: the page is pushed but never loads (no web engine here).
+        auto root = std::make_shared<JVActivatorRootViewController>();
+        auto stack = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        stack->pushViewController(root, false);
+        auto step = std::make_shared<UIViewController>();
+        stack->pushViewController(step, false);
+        auto faq = std::make_shared<JVFaqWebViewController>("https://localhost/pages/pairing-faq");
+        faq->setLinkMode(c.mode);
+        stack->pushViewController(faq, false);
+        NSRunLoop::runUntilIdle();
+        faq->jv_naviBackItemAction(nullptr);
+        settle(1);
+        EXPECT_EQ(stack->topViewController(), c.toAddDevice ? std::static_pointer_cast<UIViewController>(root) : step);
+    }
 }

@@ -6,6 +6,8 @@
 // leave.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
+
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVLinkModeWiredFactory.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -139,4 +141,26 @@ TEST_F(PairingWiredFlowTest, NoGatewayHeardInTimeAsksToScanAgainOrLeave)
     ASSERT_TRUE(until([&] { return showsId("activator_wired_leave"); }));
     ASSERT_TRUE(tapId("activator_wired_leave"));
     ASSERT_TRUE(until([&] { return !flowPage(); }));
+}
+
+TEST_F(PairingWiredFlowTest, AProductThatIsAWiredGatewayFirstSaysItsGatewayIsBeingConnected)
+{
+    ASSERT_TRUE(listening());
+    EXPECT_TRUE(flow()->config().gwOfWC);
+    EXPECT_TRUE(shows(jv_localized("jv_zigbee_gateway_connecting")));
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+
+    // Wired as a product's other mode: the plain scanning texts.
+    ASSERT_FALSE(JVActivatorRouter::gotoActivator(
+        JVDeviceCategoryModel::fromJSON(product("ez.hub", "EZ hub", { JVLinkModeEZ, JVLinkModeWC })), false));
+    settle();
+    ASSERT_TRUE(flowPage());
+    flowPage()->setLinkMode(JVLinkModeWC);
+    settle();
+    ASSERT_TRUE(flow());
+    EXPECT_FALSE(flow()->config().gwOfWC);
+    ASSERT_TRUE(listening());
+    EXPECT_TRUE(shows(jv_localized("jv_wired_scan_text")));
+    EXPECT_FALSE(shows(jv_localized("jv_zigbee_gateway_connecting")));
 }

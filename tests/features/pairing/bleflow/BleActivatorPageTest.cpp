@@ -6,6 +6,7 @@
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
 #include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -135,12 +136,14 @@ TEST_F(BleActivatorPageTest, WithBluetoothOnTheBrowsersTipBarLiesBelowTheVisible
     auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
     ASSERT_TRUE(page);
     auto browser = page->manualPage();
-    ASSERT_TRUE(waitFor([&] { return browser->reservedBottom() == 0; }, 10)) << "the radio is on";
+    // Under the root page's bar the browser's last bar-height of points is out of sight.
+    double visible = browser->view()->bounds().size.height - JV_NaviBarHeight();
+    ASSERT_TRUE(waitFor([&] { return browser->reservedBottom() == JV_NaviBarHeight(); }, 10)) << "the radio is on";
     browser->view()->layoutIfNeeded();
-    EXPECT_GE(browser->bleTipsView()->frame().origin.y, browser->view()->bounds().size.height);
+    EXPECT_GE(browser->bleTipsView()->frame().origin.y, visible);
     CBRadioSettings::setPoweredOn(false);
     EXPECT_TRUE(waitFor([&] {
-        return browser->bleTipsView()->frame().origin.y < browser->view()->bounds().size.height;
+        return browser->bleTipsView()->frame().origin.y < visible;
     }, 10)) << "the bar follows the switch";
     CBRadioSettings::setPoweredOn(true);
 }

@@ -103,7 +103,7 @@ protected:
     // The catalogue's Bluetooth product opened as a user opens it.
     std::shared_ptr<JVLinkModeBTFactory> openBluetoothProduct()
     {
-        if (!openRoot() || !tapId("activator_level1_electrical"))
+        if (!openRoot() || !tap("Electrical"))
             return nullptr;
         if (!until([&] { return shows("BLE sensor"); }) || !tap("BLE sensor"))
             return nullptr;

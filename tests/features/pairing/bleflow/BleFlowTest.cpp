@@ -267,6 +267,9 @@ TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
     EXPECT_EQ(page->linkMode(), JVLinkModeBT);
     EXPECT_EQ(flow->currentStep(), JVAViewTypeNewSearchDevice) << "one device: straight to its progress";
     EXPECT_EQ(flow->config().password, kHomePassword) << "the typed Wi-Fi goes with it";
+    ASSERT_TRUE(flow->config().dictParama.deviceModel) << "the found device goes with it";
+    EXPECT_EQ(flow->config().dictParama.deviceModel->uuid(), "klvhand0001");
+    EXPECT_TRUE(flow->config().dictParama.deviceModelList.empty()) << "one device, no list";
     EXPECT_FALSE(JVADiscoveryManager::sharedInstance()->isScanning());
     EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), 0u) << "no EZ run";
     ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));

@@ -504,12 +504,15 @@ TEST_F(NearbyScreens, TheHomeScanPromptOpensTheRadar)
     radar = std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController());
 }
 
-TEST_F(NearbyScreens, TheRootPagesNearbyItemOpensTheRadar)
+TEST_F(NearbyScreens, TheRootPagesNearbyTitleShowsItsRadar)
 {
     ASSERT_TRUE(openRoot());
-    ASSERT_TRUE(tapId("activator_nearby"));
-    radar = std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController());
-    ASSERT_TRUE(radar);
+    auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(tap(jv_localized("auto_discover_device")));
+    settle(1);
+    radar = page->searchPage();
+    EXPECT_EQ(nav->topViewController(), page) << "a page of the root page, not one pushed";
     EXPECT_TRUE(radar->isShow());
     EXPECT_EQ(radar->activatorType() & 0x8F, 0x8F) << "Wi-Fi and Bluetooth technologies start at once";
 }

@@ -1,0 +1,61 @@
+// The steps' busy buttons: while a step works its button is disabled and
+// spins beside its title (it is not merely dimmed), and it is itself again
+// when the work ends.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVActivityIndicatorButton.h"
+#include "features/pairing/flow/JVPairingNewStepViews.h"
+#include "features/pairing/flow/JVPairingStepViews.h"
+
+namespace {
+
+std::shared_ptr<JVActivityIndicatorButton> busyButtonIn(const std::shared_ptr<UIView>& view, const std::string& id)
+{
+    if (view->accessibilityIdentifier() == id)
+        return std::dynamic_pointer_cast<JVActivityIndicatorButton>(view);
+    for (const auto& sub : view->subviews())
+        if (auto found = busyButtonIn(sub, id))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(PairingScreenFixture, AStepsBusyButtonSpinsBesideItsTitleAndComesBack)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<UIView> step;
+        std::function<void(bool)> busy;
+        const char* button;
+    };
+    auto wifi = JVAActivatorWiFiPasswordView::make();
+    auto result = JVAActivatorAddDeviceResultView::make();
+    Case cases[] = {
+        { "Wi-Fi step", wifi, [&](bool on) { on ? wifi->startActivityIndicating() : wifi->endActivityIndicating(); },
+            "activator_wifi_next" },
+        { "result step", result, [&](bool on) { on ? result->startActivityIndicating() : result->endActivityIndicating(); },
+            "activator_result_done" },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.step->setFrame(CGRect::make(0, 0, 375, 603));
+        c.step->layoutIfNeeded();
+        auto button = busyButtonIn(c.step, c.button);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isEnabled());
+        c.busy(true);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(button->isIndicating());
+        EXPECT_EQ(button->alpha(), 1) << "spinning, not dimmed";
+        auto spinner = button->spinner()->frame();
+        double title = button->titleLabel()->sizeThatFits(button->bounds().size).width;
+        EXPECT_NEAR(spinner.origin.x + spinner.size.width, button->bounds().size.width / 2 - title / 2 - 5, 1.0)
+            << "5 points left of the centred title";
+        EXPECT_EQ(spinner.size.width, 20);
+        c.busy(false);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(button->isIndicating());
+        EXPECT_FALSE(button->spinner()->superview()) << "the spinner is gone";
+    }
+}

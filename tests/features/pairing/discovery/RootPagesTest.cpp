@@ -1,0 +1,279 @@
+// The add-device root page's two pages against the local cloud and a
+// simulated factory-fresh EZ bulb: the radar searches exactly while it is
+// the page shown, the discovery dialog only over the browser, back leaves
+// nothing searching and nothing bound, and a brand without scanning gets
+// the browser alone.
+#include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+#include "features/pairing/help/JVWifiPasswordVC.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSBundle.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
+#include "sdk/activator/JarvoSmartAutoActivator.h"
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+namespace {
+
+// No Bluetooth device answers here; the radar only needs its radio on.
+class SilentBlePairing : public JVSearchBlePairing {
+public:
+    void activeBLE(const JVBLEAdvModel&, std::int64_t, std::function<void(std::shared_ptr<JarvoSmartDeviceModel>)>,
+        std::function<void(const NSError&)> failure) override
+    {
+        failure(NSError("JVRootPagesTest", 1, "no Bluetooth device here"));
+    }
+    void startConfigBLEWifiDevice(const std::string&, std::int64_t, const std::string&, const std::string&,
+        const std::string&, double, std::function<void(std::shared_ptr<JarvoSmartDeviceModel>)>,
+        std::function<void(const NSError&)> failure) override
+    {
+        failure(NSError("JVRootPagesTest", 1, "no Bluetooth device here"));
+    }
+    void stopDiscover() override { }
+};
+
+class RootPages : public PairingScreenFixture {
+protected:
+    void SetUp() override
+    {
+        PairingScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // On Wi-Fi with Bluetooth on: the radar searches as soon as it is shown.
+        auto environment = JVNearbySearchEnvironment::make();
+        environment.isOnWifi = [] { return true; };
+        environment.isBluetoothOn = [] { return true; };
+        environment.blePairing = std::make_shared<SilentBlePairing>();
+        JVSearchActivatorEnvironment::install(environment);
+        ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    }
+
+    void TearDown() override
+    {
+        if (auto page = rootPage(); page && page->searchPage())
+            page->searchPage()->searchStop(true);
+        JVADiscoveryManager::sharedInstance()->reset();
+        JarvoSmartAutoActivator::sharedInstance()->reset();
+        JVSearchActivatorEnvironment::reset();
+        PairingScreenFixture::TearDown();
+    }
+
+    std::shared_ptr<JVActivatorRootViewController> rootPage()
+    {
+        if (!nav)
+            return nullptr;
+        for (const auto& vc : nav->viewControllers())
+            if (auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(vc))
+                return page;
+        return nullptr;
+    }
+
+    bool openSection(long section)
+    {
+        auto service = JVModule::serviceOfProtocol<JVActivatorProtocol>();
+        if (!service || !service->goActivatorRootView("", section))
+            return false;
+        settle(1);
+        return rootPage() != nullptr;
+    }
+
+    // The radar's search counts its seconds on the clock while it runs.
+    bool counting(std::shared_ptr<JVNearbyDeviceRadarViewController> radar = nullptr)
+    {
+        radar = radar ? radar : rootPage()->searchPage();
+        int seconds = radar->timerSeconds();
+        clock->advance(1);
+        settle(0.1);
+        return radar->timerSeconds() > seconds;
+    }
+
+    bool searching()
+    {
+        auto radar = rootPage()->searchPage();
+        return radar->isShow() && (radar->activatorType() & JVASActivatorEZ) && counting();
+    }
+
+    // Nothing of the search runs on: no count, no technology, no EZ datagram.
+    // The radar given, or the shown root page's.
+    bool stopped(std::shared_ptr<JVNearbyDeviceRadarViewController> radar = nullptr)
+    {
+        radar = radar ? radar : rootPage()->searchPage();
+        return !radar->isShow() && !counting(radar) && !radar->addDevicesContext()->activatorService()->isPolling()
+            && !JarvoSmartAutoActivator::sharedInstance()->isRunning() && !kit->isRunning();
+    }
+};
+
+} // namespace
+
+TEST_F(RootPages, TheRootPageOpensOnItsSectionAndTheRadarSearchesOnlyWhileItIsShown)
+{
+    struct Case {
+        long section;
+        long shown;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 7, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        ASSERT_TRUE(openSection(c.section));
+        auto page = rootPage();
+        EXPECT_EQ(page->pageCount(), 2u);
+        EXPECT_EQ(page->selectedIndex(), c.shown);
+        EXPECT_EQ(page->pagingView()->currentIndex(), c.shown);
+        EXPECT_EQ(page->segment()->selectedIndex(), c.shown);
+        EXPECT_EQ(page->searchPage()->isShow(), c.shown == 1);
+        EXPECT_EQ(JVADiscoveryManager::sharedInstance()->rootVCShowDialog(), c.shown == 0)
+            << "the discovery dialog only over the browser";
+        EXPECT_TRUE(shows(jv_localized("manual_add_device_mode")));
+        EXPECT_TRUE(shows(jv_localized("auto_discover_device")));
+        if (c.shown == 1)
+            EXPECT_TRUE(until([&] { return searching(); }, 20, 0.5));
+        else
+            EXPECT_EQ(page->searchPage()->activatorType(), 0) << "no search behind the browser";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(RootPages, TheTitlesTurnThePagesAndTheRadarStopsKeepingItsCacheOnTheBrowser)
+{
+    ASSERT_TRUE(openRoot());
+    auto page = rootPage();
+    auto radar = page->searchPage();
+    ASSERT_TRUE(tap(jv_localized("auto_discover_device")));
+    settle(1);
+    EXPECT_EQ(page->selectedIndex(), 1);
+    EXPECT_EQ(page->pagingView()->currentIndex(), 1);
+    ASSERT_TRUE(until([&] { return searching(); }, 20, 0.5));
+    EXPECT_FALSE(JVADiscoveryManager::sharedInstance()->rootVCShowDialog());
+    EXPECT_TRUE(showsId("nearby_status")) << "the radar is on screen";
+
+    // The title of the page shown changes nothing.
+    unsigned type = unsigned(radar->activatorType());
+    ASSERT_TRUE(tap(jv_localized("auto_discover_device")));
+    settle(1);
+    EXPECT_EQ(page->selectedIndex(), 1);
+    EXPECT_EQ(unsigned(radar->activatorType()), type);
+    EXPECT_TRUE(searching());
+
+    ASSERT_TRUE(tap(jv_localized("manual_add_device_mode")));
+    settle(1);
+    EXPECT_EQ(page->selectedIndex(), 0);
+    EXPECT_EQ(page->pagingView()->currentIndex(), 0);
+    EXPECT_TRUE(stopped());
+    EXPECT_TRUE(JVADiscoveryManager::sharedInstance()->rootVCShowDialog());
+    EXPECT_TRUE(showsId("activator_menu"));
+
+    // The radar's own way to the manual page (its time-out sheet) turns the pages.
+    ASSERT_TRUE(tap(jv_localized("auto_discover_device")));
+    settle(1);
+    ASSERT_TRUE(until([&] { return searching(); }, 20, 0.5));
+    clock->advance(JVNearbyDeviceRadarViewController::kTimeoutSeconds);
+    settle(1);
+    ASSERT_TRUE(radar->timeoutAlertShowing());
+    ASSERT_TRUE(tapId("overtime_manual"));
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), page) << "the root page stays";
+    EXPECT_EQ(page->selectedIndex(), 0);
+    EXPECT_TRUE(stopped());
+}
+
+TEST_F(RootPages, BackWithADeviceFoundAsksThenStopsEverythingAndLeavesNoDeviceBound)
+{
+    startDevice(deviceOptions("rootback"));
+    ASSERT_TRUE(openSection(1));
+    auto page = rootPage();
+    auto radar = page->searchPage();
+    ASSERT_TRUE(until([&] { return radar->activatorType() & JVASActivatorEZ; }, 30));
+    ASSERT_TRUE(until([&] { return radar->badgeCount() == 1; }, 60));
+    settle();
+    std::string devId = CloudPairingCalls::deviceIdFor("rootback");
+
+    // Staying keeps the page searching; leaving stops it all.
+    for (const char* answer : { "config_nearby_back_alert_no", "config_nearby_back_alert_yes" }) {
+        SCOPED_TRACE(answer);
+        page->jv_naviBackItemAction(nullptr);
+        ASSERT_TRUE(until([&] { return shows(jv_localized("config_nearby_back_alert_title")); }, 5));
+        ASSERT_TRUE(tap(jv_localized(answer)));
+        settle(3);
+        if (std::string(answer) == "config_nearby_back_alert_no") {
+            EXPECT_EQ(nav->topViewController(), page) << "keep searching stays";
+            EXPECT_TRUE(radar->isShow());
+        }
+    }
+    EXPECT_EQ(nav->topViewController(), root) << "the root page is left";
+    EXPECT_TRUE(stopped(radar));
+    auto stored = cloud->store().device(devId);
+    EXPECT_TRUE(!stored || stored->homeId != homeId) << "the found device is not left in the home";
+    clock->advance(120);
+    settle();
+    EXPECT_TRUE(stopped(radar)) << "later time starts nothing again";
+}
+
+TEST_F(RootPages, BackFromTheBrowserLeavesAtOnce)
+{
+    ASSERT_TRUE(openRoot());
+    rootPage()->jv_naviBackItemAction(nullptr);
+    settle(1);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_FALSE(shows(jv_localized("config_nearby_back_alert_title")));
+}
+
+TEST_F(RootPages, ABrandWithoutScanningHasTheBrowserAlone)
+{
+    testsupport::TempDir brand;
+    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "app_scan_device_function_close", true } }).toJSON());
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+    JVCustomConfig::resetSharedInstance();
+    ASSERT_TRUE(JVCustomConfig::sharedInstance()->scanDeviceClose());
+    for (long section : { 0L, 1L }) {
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(openSection(section));
+        auto page = rootPage();
+        EXPECT_EQ(page->pageCount(), 1u);
+        EXPECT_EQ(page->segment()->titles(), std::vector<std::string> { jv_localized("home_add_device") });
+        EXPECT_EQ(page->segment()->indicatorStyle, 1u) << "no line under a single title";
+        EXPECT_FALSE(shows(jv_localized("auto_discover_device")));
+        page->selectSection(1);
+        settle(1);
+        EXPECT_EQ(page->selectedIndex(), 0) << "no page 1 to turn to";
+        EXPECT_FALSE(page->searchPage()->isShow());
+        EXPECT_EQ(page->searchPage()->activatorType(), 0);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(RootPages, TheRadarsWifiButtonAsksOnItsOwnScreenAndSearchesAgainWithTheAnswer)
+{
+    ASSERT_TRUE(openSection(1));
+    auto radar = rootPage()->searchPage();
+    ASSERT_TRUE(until([&] { return searching(); }, 20, 0.5));
+    struct Case {
+        const char* name;
+        bool cancel;
+        const char* password;
+    } cases[] = { { "cancelled", true, "" }, { "answered", false, "typed-pass" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tapId("nearby_wifi"));
+        settle(1);
+        auto screen = std::dynamic_pointer_cast<JVWifiPasswordVC>(
+            std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController())->topViewController());
+        ASSERT_TRUE(screen) << "its own screen, in its own stack";
+        EXPECT_TRUE(shows(kHomeSsid)) << "the phone's network";
+        if (!c.cancel)
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "wifi_password_screen"));
+        if (c.cancel) {
+            screen->jv_naviBackItemAction(nullptr);
+        } else {
+            ASSERT_TRUE(tapId("activator_wifi_password"));
+            screen->wifiView()->setPassword("");
+            ASSERT_TRUE(UITestDriver::typeText(c.password));
+            ASSERT_TRUE(tapId("activator_wifi_next"));
+        }
+        settle(1.5);
+        EXPECT_FALSE(nav->presentedViewController()) << "the screen closed";
+        EXPECT_EQ(radar->activatorConfig().password, c.password);
+        EXPECT_EQ(radar->activatorConfig().ssid, c.cancel ? "" : kHomeSsid);
+        EXPECT_TRUE(until([&] { return searching(); }, 20, 0.5)) << "the search runs again";
+    }
+}
