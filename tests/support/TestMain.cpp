@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "tests/support/LibraryLeakSuppressions.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
     // The test thread is the main thread: main-queue work runs when a test
     // drains it or advances the manual clock.
     NSRunLoop::adoptCurrentThreadAsMain();
+    // As the app and the local cloud's program do: a peer closing a socket
+    // under an in-process server's TLS write must not end the program.
+    TerminationSignals::ignoreBrokenPipes();
 
     // Keep every test program out of the user's real data root. Child
     // processes that a test starts inherit the same root.

@@ -116,7 +116,8 @@ TEST_F(DeviceInfoCloudTest, TheLampsOwnSignalIsAddedAndRenewedAsALastLine)
     // The cloud's strength is a line of its own.
     EXPECT_EQ(lineOf(*info, "jv_wifi_strength"), "-48");
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.sub.get"), 0u);
-    EXPECT_TRUE(shows(jv_localized("wifi_signal_strength") + ":  -55dBm"));
+    // The new row shows once the table has laid out its cells again.
+    EXPECT_TRUE(until([&] { return shows(jv_localized("wifi_signal_strength") + ":  -55dBm"); }));
 }
 
 TEST_F(DeviceInfoCloudTest, CopyPutsExactlyTheIdOnThePasteboard)
