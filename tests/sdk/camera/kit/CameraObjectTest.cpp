@@ -12,7 +12,11 @@
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
@@ -402,9 +406,12 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     int day = today.tm_mday % 5 == 0 ? today.tm_mday - 1 : today.tm_mday;
     ASSERT_NE(std::find(thisMonth->begin(), thisMonth->end(), day), thisMonth->end());
 
-    std::optional<Value> slices;
-    camera->recordTimeSliceWithYear_month_day(year, month, unsigned(day), [&](const Value& s) { slices = s; }, nullptr);
-    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    std::optional<Value> slices, none;
+    auto date = JarvoSmartPlaybackDate::playbackDateWithYear_month_day(int(year), int(month), day);
+    camera->recordTimeSliceWithPlaybackDate_succees_failure(date, [&](const Value& s) { slices = s; }, nullptr);
+    camera->recordTimeSliceWithPlaybackDate_complete({ int(year), 13, 1 }, [&](const Value& s) { none = s; });
+    ASSERT_TRUE(until([&] { return slices && none; }));
+    EXPECT_EQ(*none, Value::array({})) << "a month 13 is refused without asking the camera";
     ASSERT_EQ(slices->arrayValue().size(), 3u);
     const Value& first = slices->arrayValue().front();
     std::int64_t start = first["startTime"].intValue(), stop = first["endTime"].intValue();
@@ -433,4 +440,83 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     camera->stopPlayback();
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
     camera->disConnect();
+}
+
+TEST_F(CameraObjectTest, AConnectionIsTracedFromTheTapToTheFirstFrameUnderOneId)
+{
+    struct Step {
+        std::string event, track, step, id;
+    };
+    std::vector<Step> steps;
+    auto owner = std::make_shared<int>(0);
+    for (auto [name, track] : { std::pair { JarvoSmartAPMBeginEventNotification, "begin" },
+             std::pair { JarvoSmartAPMTrackEventNotification, "track" },
+             std::pair { JarvoSmartAPMEndEventNotification, "end" } })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [&steps, track](const NSNotification& n) {
+            if (n.userInfo["attributes"]["devId"].stringValue() == "kit_std")
+                steps.push_back({ n.userInfo["event"].stringValue(), track, n.userInfo["infos"]["step"].stringValue(),
+                    n.userInfo["identifier"].stringValue() });
+        });
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected, preview;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] {
+        return !steps.empty() && steps.back().step == "first_frame_render_finish";
+    }));
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    std::string order;
+    for (const auto& s : steps) {
+        if (s.event == JV_EVENT_IPC_P2P_FULL_LINK) {
+            EXPECT_EQ(s.track, "begin");
+            EXPECT_EQ("kit_std|" + s.id, fetched.at(0)) << "the full link runs under the fetch's connection id";
+            order += "link ";
+            continue;
+        }
+        EXPECT_EQ(s.event, JV_EVENT_IPC_P2P_NODE_TIME);
+        EXPECT_EQ(s.id, camera->traceId()) << s.step;
+        order += s.step + (s.track == "track" ? "" : "(" + s.track + ")") + " ";
+    }
+    EXPECT_EQ(order, "click_device_list(begin) link begin_get_config received_config begin_connect connect_success "
+                     "begin_preview received_first_frame first_frame_render_finish(end) ");
+
+    // Connecting again makes a new implementation under a new trace.
+    std::string firstTrace = camera->traceId();
+    steps.clear();
+    camera->disConnect();
+    Outcome again;
+    camera->connect(again.success(), again.failure());
+    ASSERT_TRUE(until([&] { return again.ok.has_value(); }));
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[1].step, "begin_get_config");
+    EXPECT_EQ(steps[1].track, "begin");
+    EXPECT_NE(camera->traceId(), firstTrace);
+    camera->disConnect();
+}
+
+TEST_F(CameraObjectTest, TerminationLetsTheLinkGoAndAnswersWhatWaits)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    auto closed = [] {
+        std::size_t n = 0;
+        for (const auto& r : s_camsim->reports("session"))
+            n += r["camera"].stringValue() == "kit_std" && r["state"].stringValue() == "closed";
+        return n;
+    };
+    std::size_t closedBefore = closed();
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+    EXPECT_FALSE(camera->isConnected());
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    EXPECT_FALSE(*preview.ok) << "the preview waiting is told it stopped";
+    EXPECT_EQ(preview.calls, 1);
+    // camsim sees the session end.
+    EXPECT_TRUE(s_camsim->pump([&] { return closed() > closedBefore; }));
 }
