@@ -375,6 +375,11 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     char expected[8];
     std::snprintf(expected, sizeof expected, "%02d:%02d", probed / 60, probed % 60);
     EXPECT_EQ(recording.durationTime, expected);
+    auto thumbnail = album.fetchThumbnailImage(recording);
+    ASSERT_NE(thumbnail, nullptr) << "a recording's thumbnail is its first frame";
+    EXPECT_EQ(thumbnail->pixelWidth(), 160);
+    ASSERT_NE(album.fetchLatestResourceThumbnail(), nullptr);
+    EXPECT_EQ(album.fetchLatestResourceThumbnail()->pixelWidth(), 160) << "the album button shows the recording";
     auto days = album.fetchAllResources("kit_std");
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].dataItems.size(), 2u);
