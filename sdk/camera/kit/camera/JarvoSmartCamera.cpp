@@ -454,6 +454,23 @@ void JarvoSmartCamera::startRecordAtPath(const std::string& path, Success succes
     m_pending.succeed("record");
 }
 
+void JarvoSmartCamera::startRecord(Success success, Failure failure)
+{
+    if (m_recording) {
+        if (success)
+            success();
+        return;
+    }
+    m_pending.set("record", std::move(success), std::move(failure));
+    if (!m_camera || !(m_previewing || m_playbacking)) {
+        m_pending.drop("record", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_recording = true;
+    m_camera->startRecord();
+    JVLOG(1, kModule, "camera start record: %s", m_devId.c_str());
+}
+
 void JarvoSmartCamera::stopRecord(Success success, Failure failure)
 {
     m_pending.set("record", std::move(success), std::move(failure));
@@ -466,6 +483,25 @@ void JarvoSmartCamera::stopRecord(Success success, Failure failure)
 
 void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhotoItem&)> success, Failure failure)
 {
+    if (m_camera && m_connected) {
+        auto& album = JarvoCameraPhotoStorage::sharedStorage();
+        auto item = album.makePhotoItemForCamera(m_devId, false);
+        auto shot = m_camera->snapShootSavedAtPath_thumbnilPath(album.absolutePath(item.filePath),
+            album.absolutePath(item.thumbnail));
+        if (shot) {
+            JVLOG(1, kModule, "camera snap shoot in file: %s, device: %s", item.filePath.c_str(), m_devId.c_str());
+            // No picture written, no item: the album never lists a missing file.
+            Status saved = *shot ? album.saveItem(item)
+                                 : Status(std::unexpected(errorOfStep(JarvoSmartCameraErrorStep::Snapshot, -20002)));
+            DispatchQueue::main()->async([success, failure, saved, item] {
+                if (saved && success)
+                    success(item);
+                else if (!saved && failure)
+                    failure(saved.error());
+            });
+            return;
+        }
+    }
     std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
     snapShoot(
         [weak, success, failure](const UIImagePtr& image) {

@@ -77,6 +77,9 @@ public:
     void startTalk(Success success, Failure failure);
     void stopTalk();
     void snapShoot(std::function<void(const UIImagePtr&)> success, Failure failure);
+    // Records for the photo library: once stopped, the file is copied into
+    // the app's album there, and the stop answers whether it was.
+    void startRecord(Success success, Failure failure);
     // Records into `path` (an MP4); stopRecord answers once the file is whole.
     void startRecordAtPath(const std::string& path, Success success, Failure failure);
     void stopRecord(Success success, Failure failure);

@@ -17,6 +17,10 @@
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/PHAssetCollection.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
@@ -85,6 +89,13 @@ protected:
                                     channel("kit_channel", "KIT-STATION", "1"), camera("kit_type1", "k", 1) },
             1);
         cache->drain();
+        // The app's album of the photo library lies in a folder of the test's.
+        testsupport::writeFile(bundle / "Info.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
+            "<string>KalvorSmart</string></dict></plist>\n");
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+        PHPhotoLibrary::setPicturesDirectory(pictures.path());
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
         JarvoSmartCamera::setConfigFetcher([this](const std::string& devId, const std::string& ctId, auto done) {
             fetched.push_back(devId + "|" + ctId);
             done(configOf(devId));
@@ -93,6 +104,9 @@ protected:
     void TearDown() override
     {
         JarvoSmartCamera::setConfigFetcher(nullptr);
+        PHPhotoLibrary::setPicturesDirectory({});
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        NSBundle::setMainBundle(nullptr);
         JarvoUser::clearUserInfo();
         devicekit::resetKit();
     }
@@ -134,6 +148,13 @@ protected:
     static inline CamSimProcess* s_camsim = nullptr;
     std::vector<std::string> fetched;
     bool failConfig { false };
+    testsupport::TempDir bundle, pictures;
+    // What the app's album of the photo library holds.
+    std::vector<std::filesystem::path> libraryAlbum() const
+    {
+        auto album = PHAssetCollection::fetchUserAlbumWithTitle("KalvorSmart");
+        return album ? album->files() : std::vector<std::filesystem::path> {};
+    }
 };
 
 } // namespace
@@ -181,6 +202,11 @@ TEST_F(CameraObjectTest, ConnectsPreviewsTalksSnapsAndRecordsThroughTheObject)
     ASSERT_TRUE(*snapped);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->pixelWidth(), 160);
+    auto library = libraryAlbum();
+    ASSERT_EQ(library.size(), 1u) << "the snapshot went into the app's album of the photo library";
+    auto kept = UIImage::imageWithContentsOfFile(library[0]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->pixelWidth(), 160);
 
     testsupport::TempDir out;
     std::string file = (out / "clip.mp4").string();
@@ -524,4 +550,71 @@ TEST_F(CameraObjectTest, TerminationLetsTheLinkGoAndAnswersWhatWaits)
     EXPECT_EQ(preview.calls, 1);
     // camsim sees the session end.
     EXPECT_TRUE(s_camsim->pump([&] { return closed() > closedBefore; }));
+}
+
+TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFailsSaying)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    Outcome connected, preview;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    auto cacheFiles = [] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(JVCameraUtil::recordCacheDirectory(), ec))
+            n += e.is_regular_file(ec);
+        return n;
+    };
+
+    struct Case {
+        const char* what;
+        PHAuthorizationStatus permission;
+        bool kept;
+    } cases[] = {
+        { "allowed", PHAuthorizationStatus::Authorized, true },
+        { "denied", PHAuthorizationStatus::Denied, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PHPhotoLibrary::setAuthorizationStatus(c.permission);
+        std::size_t before = libraryAlbum().size();
+        Outcome started, stopped;
+        camera->startRecord(started.success(), started.failure());
+        ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+        ASSERT_TRUE(*started.ok);
+        int seen = observer->frames;
+        ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
+        EXPECT_TRUE(until([&] { return cacheFiles() == 1; })) << "it records into the record cache";
+        camera->stopRecord(stopped.success(), stopped.failure());
+        ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
+        EXPECT_EQ(*stopped.ok, c.kept) << stopped.code;
+        EXPECT_EQ(stopped.calls, 1);
+        EXPECT_FALSE(camera->isRecording());
+        EXPECT_EQ(cacheFiles(), 0u) << "the cache is let go either way";
+        auto library = libraryAlbum();
+        ASSERT_EQ(library.size(), before + (c.kept ? 1 : 0));
+        if (!c.kept) {
+            EXPECT_EQ(stopped.code, -20002);
+            continue;
+        }
+        auto mp4 = std::find_if(library.begin(), library.end(), [](const auto& f) { return f.extension() == ".mp4"; });
+        ASSERT_NE(mp4, library.end());
+        std::string out = (pictures / "probe.txt").string();
+        std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 '" +
+            mp4->string() + "' > '" + out + "' 2>&1";
+        ASSERT_EQ(std::system(probe.c_str()), 0);
+        EXPECT_EQ(testsupport::readFile(out), "h264\n");
+    }
+
+    // A snapshot the library refuses is a failure, not a success.
+    std::optional<long> refused;
+    camera->snapShoot([&](const UIImagePtr&) { refused = 0; }, [&](const NSError& e) { refused = e.code(); });
+    ASSERT_TRUE(until([&] { return refused.has_value(); }));
+    EXPECT_EQ(*refused, -20002);
+    camera->disConnect();
 }
