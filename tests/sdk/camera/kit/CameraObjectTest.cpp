@@ -143,6 +143,19 @@ protected:
                                      { "callMode", Value::array({ 2 }) } }) } });
     }
     static bool until(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 60); }
+    // Connects and previews until the observer has the first frame.
+    static ::testing::AssertionResult connectAndPreview(JarvoSmartCamera& camera, const std::shared_ptr<Observer>& observer)
+    {
+        camera.addObserver(observer);
+        Outcome connected, preview;
+        camera.connect(connected.success(), connected.failure());
+        if (!until([&] { return connected.ok.has_value(); }) || !*connected.ok)
+            return ::testing::AssertionFailure() << "no connection (" << connected.code << ")";
+        camera.startPreview(preview.success(), preview.failure());
+        if (!until([&] { return observer->firstFrames == 1; }))
+            return ::testing::AssertionFailure() << "no first frame";
+        return ::testing::AssertionSuccess();
+    }
 
     static inline testsupport::TempDir* s_dir = new testsupport::TempDir();
     static inline CamSimProcess* s_camsim = nullptr;
@@ -360,13 +373,7 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     album.setDocumentsDirectory(documents.path().string());
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
-    camera->addObserver(observer);
-    Outcome connected, preview;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
-    camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
 
     std::optional<JarvoCameraPhotoItem> shot;
     std::optional<long> shotError;
@@ -556,13 +563,7 @@ TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFa
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
-    camera->addObserver(observer);
-    Outcome connected, preview;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
-    camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
     auto cacheFiles = [] {
         std::size_t n = 0;
         std::error_code ec;
