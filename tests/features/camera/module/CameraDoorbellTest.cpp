@@ -446,6 +446,36 @@ TEST_F(Doorbell, TheRingToneSoundsAsAScreenShowsAndFallsSilentWhenTheUserAnswers
     }
 }
 
+TEST_F(Doorbell, DecliningWhileTheCallStillSlidesInClosesIt)
+{
+    std::shared_ptr<JarvoSmartCameraCallViewController> call;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }),
+        [&] { return (call = module->acCallView()) != nullptr; }));
+    struct Moment {
+        const char* when;
+        double after;
+    } moments[] = { { "at once", 0 }, { "mid-slide", 0.1 } };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.when);
+        if (m.after > 0) {
+            call.reset();
+            settle(30);
+            ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }),
+                [&] { return (call = module->acCallView()) != nullptr && call->isInCall(); }));
+            clock->advance(m.after);
+            NSRunLoop::runUntilIdle();
+        }
+        ASSERT_TRUE(call->isInCall());
+        call->refuseAction();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(call->isInCall());
+        EXPECT_EQ(nav->presentedViewController(), nullptr) << "the screen is gone a second after Decline";
+        EXPECT_EQ(call->view()->window(), nullptr);
+        EXPECT_FALSE(call->warningSound() && call->warningSound()->isPlaying());
+    }
+}
+
 TEST_F(Doorbell, ARingTakenElsewhereClosesWithANoticeWhenTheUserTriesToTakeIt)
 {
     auto call = ringingCall();
