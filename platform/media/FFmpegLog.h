@@ -3,4 +3,8 @@
 // a camera's broken units are reported through our own errors instead, so
 // only their fatal messages are kept.
 
+#include <string>
+
 void quietFFmpegLog();
+// An FFmpeg error code as its text.
+std::string avErrorText(int err);

@@ -22,13 +22,6 @@ std::unexpected<NSError> decoderError(H264Decoder::ErrorCode code, std::string m
     return makeError(kH264DecoderErrorDomain, code, std::move(message));
 }
 
-std::string avErrorText(int err)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(err, text, sizeof text);
-    return text;
-}
-
 PixelBuffer::ColorMatrix matrixOf(const AVFrame* frame)
 {
     switch (frame->colorspace) {

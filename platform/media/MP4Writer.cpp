@@ -26,13 +26,6 @@ std::unexpected<NSError> writerError(MP4Writer::ErrorCode code, std::string mess
     return makeError(kMP4WriterErrorDomain, code, std::move(message));
 }
 
-std::string avErrorText(int err)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(err, text, sizeof text);
-    return text;
-}
-
 void putLE16(std::vector<uint8_t>& out, unsigned v)
 {
     out.push_back(v & 0xff);

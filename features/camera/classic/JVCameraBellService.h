@@ -19,9 +19,8 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 
-inline constexpr const char* JarvoSmartCameraBellModeDPName = "165";
-inline constexpr const char* JarvoSmartCameraBellTimeDPName = "166";
 inline constexpr const char* JVCameraBellErrorDomain = "JVCameraBellErrorDomain";
 
 // The DP side the service needs; the camera DP manager serves it.

@@ -290,3 +290,66 @@ TEST_F(TimeBarTest, WithoutASpacingOnlyTheBackgroundIsDrawn)
             EXPECT_EQ(image->pixelAt(x, y), image->pixelAt(0, y)) << "a plain vertical gradient at " << x << "," << y;
     EXPECT_NE(image->pixelAt(0, 1), image->pixelAt(0, 38));
 }
+
+TEST_F(TimeBarTest, EachScaleDrawsItsOwnWidthsAndMarkSteps)
+{
+    // A 600 s recording around the marker at 10:16:50, 50 points a unit.
+    auto drawn = std::make_shared<JVCameraTimeLineScrollView>(CGRect::make(0, 0, 320, 40));
+    drawn->setSpacePerUnit(50);
+    drawn->setIsNeedTimeBar(false);
+    drawn->setSourceModels(slices({ { 36900, 37500 } }));
+    window->addSubview(drawn);
+    drawn->layoutIfNeeded();
+    auto render = [&](bool blocks) {
+        auto s = drawn->snapshot();
+        s.atlas = nullptr;
+        if (blocks)
+            s.markLineColor = UIColor::clearColor();
+        else
+            s.gradientColors = { UIColor::clearColor(), UIColor::clearColor() };
+        if (!blocks)
+            s.markLineColor = UIColor::whiteColor();
+        auto context = CGContext::bitmap({ 320, 40 }, 1, true);
+        JVCameraTimeLineScrollView::drawSnapshot(s, CGRect::make(0, 0, 320, 40), *context, [] { return false; });
+        return CGContext::imageByFinishing(std::move(context));
+    };
+    // The columns of row 20 that differ from the plain background's.
+    auto columns = [](const UIImagePtr& image, auto&& marked) {
+        std::vector<int> xs;
+        for (int x = 0; x < 320; ++x)
+            if (marked(image->pixelAt(x, 20)))
+                xs.push_back(x);
+        return xs;
+    };
+    auto blue = [](std::uint32_t p) { return int(p & 0xff) > int((p >> 16) & 0xff) + 8; };
+    // A half-point line may fall across two columns, each a quarter lit.
+    auto bright = [](std::uint32_t p) { return ((p >> 8) & 0xff) > 0x38; };
+    struct Case {
+        long secs;
+        double blockStart, blockEnd; // x, clipped to the view
+        double firstMark;            // x of the leftmost mark
+        int marks;
+    } cases[] = {
+        { 60, 160 - 110.0 / 60 * 50, 320, 18.33, 7 },
+        { 600, 160 - 110.0 / 600 * 50, 160 + 490.0 / 600 * 50, 25.83, 6 },
+        { 3600, 160 - 110.0 / 3600 * 50, 160 + 490.0 / 3600 * 50, 45.97, 6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secs);
+        drawn->pinchTimeLineWithSecsPreUnit(c.secs);
+        drawn->setCurrentTime(37010);
+        auto block = columns(render(true), blue);
+        ASSERT_FALSE(block.empty());
+        EXPECT_NEAR(block.front(), c.blockStart, 1.5);
+        EXPECT_NEAR(block.back() + 1, c.blockEnd, 1.5);
+        auto marks = columns(render(false), bright);
+        ASSERT_FALSE(marks.empty());
+        EXPECT_NEAR(marks.front(), c.firstMark, 1.5);
+        // One mark every 50 points across the view, whatever the scale.
+        int runs = 0;
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            runs += i == 0 || marks[i] > marks[i - 1] + 1;
+        EXPECT_EQ(runs, c.marks);
+    }
+    drawn->removeFromSuperview();
+}

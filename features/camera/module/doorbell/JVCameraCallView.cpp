@@ -16,6 +16,7 @@ JVCameraCallView::JVCameraCallView(const CGRect& frame, std::string devId, std::
     : UIView(frame)
     , m_devId(std::move(devId))
     , m_action(std::move(action))
+    , m_warningSound(JVDoorbellRingTone::load())
 {
     build();
 }
@@ -98,11 +99,14 @@ void JVCameraCallView::show()
     }
     if (auto window = UIWindow::keyWindow())
         window->addSubview(sharedFromThis<JVCameraCallView>());
-    jv_playDoorbellRingTone();
+    if (m_warningSound)
+        m_warningSound->play();
 }
 
 void JVCameraCallView::hide()
 {
+    if (m_warningSound)
+        m_warningSound->stop();
     if (m_timeOut) {
         m_timeOut->invalidate();
         m_timeOut.reset();

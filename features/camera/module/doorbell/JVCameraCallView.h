@@ -17,6 +17,7 @@
 
 #include "features/camera/module/doorbell/JVCameraCallButton.h"
 #include "features/camera/module/doorbell/JVCameraCallThumbView.h"
+#include "features/camera/module/doorbell/JVDoorbellRingTone.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIView.h"
@@ -46,6 +47,7 @@ public:
     std::shared_ptr<UILabel> titleLabel() const { return m_titleLabel; }
     std::shared_ptr<JVCameraCallButton> acceptButton() const { return m_acceptButton; }
     std::shared_ptr<JVCameraCallButton> refuseButton() const { return m_refuseButton; }
+    const std::shared_ptr<JVDoorbellRingTone>& warningSound() const { return m_warningSound; }
 
     void device_dpsUpdate(JarvoSmartDevice& device, const Value& dps) override;
     void layoutSubviews() override;
@@ -58,6 +60,7 @@ private:
     std::function<void(bool)> m_action;
     std::shared_ptr<JarvoSmartDevice> m_device;
     std::shared_ptr<NSTimer> m_timeOut;
+    std::shared_ptr<JVDoorbellRingTone> m_warningSound;
     std::shared_ptr<JVCameraCallThumbView> m_thumbView;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UILabel> m_subTitleLabel;

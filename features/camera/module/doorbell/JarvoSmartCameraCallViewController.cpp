@@ -40,6 +40,7 @@ JarvoSmartCameraCallViewController::JarvoSmartCameraCallViewController(std::stri
     auto& service = JarvoSmartCameraService::sharedService();
     m_lastMode = service.audioModeForCamera(m_devId);
     service.setAudioMode_forCamera(kTwoWayTalk, m_devId);
+    m_warningSound = JVDoorbellRingTone::load();
     setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
 }
 
@@ -210,7 +211,8 @@ void JarvoSmartCameraCallViewController::show()
         auto self = weak.lock();
         if (!self || !self->m_isInCall)
             return;
-        jv_playDoorbellRingTone();
+        if (self->m_warningSound)
+            self->m_warningSound->play();
         self->m_timer = NSTimer::scheduledTimer(0.5, true, [weak] {
             if (auto me = weak.lock())
                 me->tick();
@@ -229,6 +231,8 @@ void JarvoSmartCameraCallViewController::tick()
 void JarvoSmartCameraCallViewController::hide()
 {
     auto keep = sharedFromThis<JarvoSmartCameraCallViewController>();
+    if (m_warningSound)
+        m_warningSound->stop();
     stopTimers();
     if (m_camera) {
         m_camera->stopTalk();
@@ -299,6 +303,8 @@ void JarvoSmartCameraCallViewController::acceptAction()
 {
     if (!m_acceptButton->isEnabled() || !m_acceptButton->isUserInteractionEnabled())
         return;
+    if (m_warningSound)
+        m_warningSound->stop();
     std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
     if (m_isAcceptByOther) {
         JXProgressUtils::show(jv_localized("ipc_video_call_accepted_warning"), "", view(), 2, [weak] {

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "features/camera/module/doorbell/JVCameraCallButton.h"
+#include "features/camera/module/doorbell/JVDoorbellRingTone.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -49,6 +50,7 @@ public:
     bool isAccepted() const { return m_isAccepted; }
     bool isAcceptByOther() const { return m_isAcceptByOther; }
     bool isEnlarged() const { return m_enlarged; }
+    const std::shared_ptr<JVDoorbellRingTone>& warningSound() const { return m_warningSound; }
     const std::string& devId() const { return m_devId; }
 
     void acceptAction();
@@ -99,6 +101,7 @@ private:
     bool m_observing { false };
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<NSTimer> m_heartTimer;
+    std::shared_ptr<JVDoorbellRingTone> m_warningSound;
     std::shared_ptr<NSTimer> m_backgroundHangUp;
     std::shared_ptr<UIView> m_videoContainer;
     std::shared_ptr<UILabel> m_titleLabel;

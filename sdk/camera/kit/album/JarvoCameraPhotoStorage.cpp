@@ -8,6 +8,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/media/AVAssetImageGenerator.h"
 #include "sdk/camera/kit/album/JVMP4Duration.h"
 
 namespace fs = std::filesystem;
@@ -99,11 +100,21 @@ void JarvoCameraPhotoStorage::calcVideoDurationTimeForItem(JarvoCameraPhotoItem&
         (long long)seconds, item.durationTime.c_str(), item.filePath.c_str());
 }
 
-UIImagePtr JarvoCameraPhotoStorage::thumbnailOf(const JarvoCameraPhotoItem& item)
+UIImagePtr JarvoCameraPhotoStorage::fetchThumbnailImage(const JarvoCameraPhotoItem& item)
 {
-    if (item.isVideo || item.thumbnail.empty())
+    if (item.isVideo) {
+        auto path = absolutePath(item.filePath);
+        return path.empty() ? nullptr : thumbnailImageForVideo(path, 0);
+    }
+    if (item.thumbnail.empty())
         return nullptr;
     return UIImage::imageWithContentsOfFile(absolutePath(item.thumbnail));
+}
+
+UIImagePtr JarvoCameraPhotoStorage::thumbnailImageForVideo(const std::string& path, double seconds)
+{
+    auto image = AVAssetImageGenerator::copyImageAtTime(path, seconds);
+    return image ? *image : nullptr;
 }
 
 Result<Bytes> JarvoCameraPhotoStorage::encodeCatalogue(const std::vector<JarvoCameraPhotoItem>& items)
@@ -167,7 +178,7 @@ Status JarvoCameraPhotoStorage::saveItem(JarvoCameraPhotoItem& item)
         return makeError("JarvoCameraPhotoStorage", 2, "the item names no file of the album");
     if (item.isVideo)
         item.thumbnail.clear();
-    if (auto image = thumbnailOf(item))
+    if (auto image = fetchThumbnailImage(item))
         m_latestResourceImage = image;
     auto& list = dayList(item.date);
     list.push_back(item);

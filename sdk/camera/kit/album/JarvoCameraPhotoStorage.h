@@ -45,6 +45,10 @@ public:
     // Clears a recording's thumbnail in `item` (recordings keep none).
     Status saveItem(JarvoCameraPhotoItem& item);
     UIImagePtr fetchLatestResourceThumbnail() const { return m_latestResourceImage; }
+    // A snapshot's thumbnail file, or a recording's first frame.
+    UIImagePtr fetchThumbnailImage(const JarvoCameraPhotoItem& item);
+    // The frame shown at `seconds` into the video; null when it has none.
+    static UIImagePtr thumbnailImageForVideo(const std::string& path, double seconds);
     void removeItem(const JarvoCameraPhotoItem& item);
     void removeItemsInArray(const std::vector<JarvoCameraPhotoItem>& items);
     void removeItemsAtDate(const std::string& date);
@@ -63,7 +67,6 @@ private:
     std::vector<JarvoCameraPhotoItem>& dayList(const std::string& date);
     std::vector<JarvoCameraPhotoItem> readDay(const std::string& date);
     Status writeDay(const std::string& date);
-    UIImagePtr thumbnailOf(const JarvoCameraPhotoItem& item);
 
     std::string m_documents;
     std::map<std::string, std::vector<JarvoCameraPhotoItem>> m_photoCatalog;

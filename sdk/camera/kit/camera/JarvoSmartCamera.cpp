@@ -9,8 +9,11 @@
 #include "sdk/base/api/JarvoRequest.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraConfigReader.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
@@ -68,7 +71,25 @@ void JarvoSmartCamera::setConfigFetcher(ConfigFetcher fetcher)
 std::shared_ptr<JarvoSmartCamera> JarvoSmartCamera::initWithDeviceId(const std::string& devId)
 {
     JarvoSmartCameraPpcsImpl::registerMaker();
-    return std::shared_ptr<JarvoSmartCamera>(new JarvoSmartCamera(devId));
+    auto camera = std::shared_ptr<JarvoSmartCamera>(new JarvoSmartCamera(devId));
+    std::weak_ptr<JarvoSmartCamera> weak = camera;
+    NSNotificationCenter::defaultCenter().addObserver(camera, UIApplicationWillTerminateNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->appWillTerminate();
+        });
+    return camera;
+}
+
+void JarvoSmartCamera::appWillTerminate()
+{
+    // The process is going: the link is let go here, not on the camera's
+    // queue, which may never run again; whoever still waits is told so.
+    m_pending.dropAll(JarvoSmartCameraPending::kStopped);
+    m_connecting = m_connected = false;
+    if (m_camera)
+        m_camera->destory();
+    JVLOG(1, kModule, "app terminate: %s", m_devId.c_str());
 }
 
 JarvoSmartCamera::JarvoSmartCamera(std::string devId)
@@ -77,10 +98,12 @@ JarvoSmartCamera::JarvoSmartCamera(std::string devId)
     , m_videoView(std::make_shared<UIView>())
 {
     m_traceId = makeTraceId();
+    trace("click_device_list", "begin");
 }
 
 JarvoSmartCamera::~JarvoSmartCamera()
 {
+    NSNotificationCenter::defaultCenter().removeObserver(this);
     m_pending.dropAll(JarvoSmartCameraPending::kStopped);
     if (m_camera) {
         m_camera->setDelegate({});
@@ -89,6 +112,11 @@ JarvoSmartCamera::~JarvoSmartCamera()
         m_queue->async([camera] { camera->destory(); });
     }
     JVLOG(1, kModule, "camera dealloc: %s", m_devId.c_str());
+}
+
+void JarvoSmartCamera::trace(std::string_view step, std::string_view trackType) const
+{
+    JarvoSmartCameraTrace::nodeTime(m_devId, step, trackType, m_traceId);
 }
 
 std::string JarvoSmartCamera::makeTraceId() const
@@ -189,6 +217,7 @@ void JarvoSmartCamera::connect(Success success, Failure failure)
             return;
         }
         auto camera = self->m_camera;
+        self->trace("begin_connect", "track");
         self->m_queue->async([camera] { camera->connect(); });
         auto renderer = camera->videoView();
         if (renderer && self->m_videoView) {
@@ -200,11 +229,13 @@ void JarvoSmartCamera::connect(Success success, Failure failure)
 
 void JarvoSmartCamera::createCamera(std::function<void(const std::optional<NSError>&)> completion)
 {
+    bool recreated = false;
     if (m_camera) {
         m_camera->setDelegate({});
         auto old = std::move(m_camera);
         m_queue->async([old] { old->destory(); });
         m_traceId = makeTraceId();
+        recreated = true;
     }
     auto model = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(m_devId);
     if (!model) {
@@ -217,6 +248,8 @@ void JarvoSmartCamera::createCamera(std::function<void(const std::optional<NSErr
         return;
     }
     std::string ctId = makeTraceId();
+    JarvoSmartCameraTrace::fullLink(m_devId, ctId);
+    trace("begin_get_config", recreated ? "begin" : "track");
     ConfigFetcher fetcher;
     {
         std::lock_guard guard(fetcherLock());
@@ -231,7 +264,7 @@ void JarvoSmartCamera::createCamera(std::function<void(const std::optional<NSErr
             if (!self)
                 return;
             if (!result) {
-                JarvoSmartCameraService::sharedService().putLogWithEvent("JV_EVENT_CAMERA_FUNCTION_ERROR",
+                JarvoSmartCameraService::sharedService().putLogWithEvent(JV_EVENT_CAMERA_FUNCTION_ERROR,
                     Value::dict({ { "function", "getConfig" }, { "errCode", Value(std::int64_t(result.error().code())) },
                         { "errMsg", result.error().message() } }));
                 JVLOG(3, kModule, "ipc_config_get_failed, devid: %s, error: %ld", self->m_devId.c_str(),
@@ -253,6 +286,7 @@ void JarvoSmartCamera::applyConfig(const Value& result, const std::string& ctId,
 {
     auto read = JarvoSmartCameraConfigReader::read(result, m_devId, JarvoSmartCameraService::sharedService());
     m_configInfoData = read.configInfoData;
+    trace("received_config", "track");
     if (read.videoNum)
         m_videoNum = *read.videoNum;
     if (!read.panoramicInfoDic.isNil())
@@ -325,6 +359,7 @@ void JarvoSmartCamera::startPreviewWithDefinition(unsigned definition, Success s
     m_camera->setOutLineEnable(JarvoSmartCameraService::sharedService().stateOutLineOfMode(m_devId));
     m_HD = definition > 3;
     m_pending.set("preview", std::move(success), std::move(failure));
+    trace("begin_preview", "track");
     m_camera->startPreviewWithDefinition(definition);
     m_startPreviewing = true;
     m_playMode = PlayModePreview;
@@ -419,6 +454,23 @@ void JarvoSmartCamera::startRecordAtPath(const std::string& path, Success succes
     m_pending.succeed("record");
 }
 
+void JarvoSmartCamera::startRecord(Success success, Failure failure)
+{
+    if (m_recording) {
+        if (success)
+            success();
+        return;
+    }
+    m_pending.set("record", std::move(success), std::move(failure));
+    if (!m_camera || !(m_previewing || m_playbacking)) {
+        m_pending.drop("record", JarvoSmartCameraPending::kDisconnected);
+        return;
+    }
+    m_recording = true;
+    m_camera->startRecord();
+    JVLOG(1, kModule, "camera start record: %s", m_devId.c_str());
+}
+
 void JarvoSmartCamera::stopRecord(Success success, Failure failure)
 {
     m_pending.set("record", std::move(success), std::move(failure));
@@ -431,6 +483,25 @@ void JarvoSmartCamera::stopRecord(Success success, Failure failure)
 
 void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhotoItem&)> success, Failure failure)
 {
+    if (m_camera && m_connected) {
+        auto& album = JarvoCameraPhotoStorage::sharedStorage();
+        auto item = album.makePhotoItemForCamera(m_devId, false);
+        auto shot = m_camera->snapShootSavedAtPath_thumbnilPath(album.absolutePath(item.filePath),
+            album.absolutePath(item.thumbnail));
+        if (shot) {
+            JVLOG(1, kModule, "camera snap shoot in file: %s, device: %s", item.filePath.c_str(), m_devId.c_str());
+            // No picture written, no item: the album never lists a missing file.
+            Status saved = *shot ? album.saveItem(item)
+                                 : Status(std::unexpected(errorOfStep(JarvoSmartCameraErrorStep::Snapshot, -20002)));
+            DispatchQueue::main()->async([success, failure, saved, item] {
+                if (saved && success)
+                    success(item);
+                else if (!saved && failure)
+                    failure(saved.error());
+            });
+            return;
+        }
+    }
     std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
     snapShoot(
         [weak, success, failure](const UIImagePtr& image) {
@@ -506,6 +577,30 @@ void JarvoSmartCamera::recordTimeSliceWithYear_month_day(unsigned year, unsigned
     m_camera->queryRecordTimeSliceWithYear_month_day(year, month, day);
 }
 
+void JarvoSmartCamera::recordTimeSliceWithPlaybackDate_succees_failure(const JarvoSmartPlaybackDate& date,
+    std::function<void(const Value& slices)> success, Failure failure)
+{
+    JVLOG(1, kModule, "camera query record timeslices, %s, device: %s", date.description().c_str(), m_devId.c_str());
+    if (date.year <= 0 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
+        if (failure)
+            DispatchQueue::main()->async([failure] {
+                failure(errorOfStep(JarvoSmartCameraErrorStep::TimeSlices, std::int64_t(JarvoSmartCameraErrorStep::TimeSlices)));
+            });
+        return;
+    }
+    recordTimeSliceWithYear_month_day(unsigned(date.year), unsigned(date.month), unsigned(date.day), std::move(success),
+        std::move(failure));
+}
+
+void JarvoSmartCamera::recordTimeSliceWithPlaybackDate_complete(const JarvoSmartPlaybackDate& date,
+    std::function<void(const Value& slices)> complete)
+{
+    recordTimeSliceWithPlaybackDate_succees_failure(date, complete, [complete](const NSError&) {
+        if (complete)
+            complete(Value::array({}));
+    });
+}
+
 void JarvoSmartCamera::startPlaybackWithPlayTime(std::int64_t play, std::int64_t start, std::int64_t stop,
     Success success, Failure failure)
 {
@@ -557,6 +652,7 @@ void JarvoSmartCamera::stopPlayback()
 
 void JarvoSmartCamera::cameraDidConnected(JarvoSmartCameraType& sender)
 {
+    trace("connect_success", "track");
     sender.enterPlayback();
     m_connecting = false;
     m_connected = true;
@@ -620,6 +716,7 @@ void JarvoSmartCamera::camera_playbackDidFinishedWithStatus(JarvoSmartCameraType
 
 void JarvoSmartCamera::camera_didReceiveFirstFrame(JarvoSmartCameraType&, const UIImagePtr& image)
 {
+    trace("first_frame_render_finish", "end");
     if (m_startPreviewing)
         m_previewing = true;
     notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveFirstFrame(*this, image); });
@@ -731,6 +828,7 @@ void JarvoSmartCamera::camera_didOccurredErrorAtStep(JarvoSmartCameraType& sende
 void JarvoSmartCamera::camera_resolutionDidChangeWidth_height(JarvoSmartCameraType& sender, std::int64_t width,
     std::int64_t height)
 {
+    trace("received_first_frame", "track");
     sender.getHD();
     m_videoFrameSize = { double(width), double(height) };
 }

@@ -29,6 +29,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoItem.h"
+#include "sdk/camera/kit/storage/JarvoSmartPlaybackDate.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
 
@@ -62,6 +63,8 @@ public:
     void removeObserver(const std::shared_ptr<JarvoSmartCameraObserver>& observer);
 
     void connect(Success success, Failure failure);
+    // On the application's will-terminate notice: the link goes at once.
+    void appWillTerminate();
     void disConnect();
 
     void startPreview(Success success, Failure failure);
@@ -74,6 +77,9 @@ public:
     void startTalk(Success success, Failure failure);
     void stopTalk();
     void snapShoot(std::function<void(const UIImagePtr&)> success, Failure failure);
+    // Records for the photo library: once stopped, the file is copied into
+    // the app's album there, and the stop answers whether it was.
+    void startRecord(Success success, Failure failure);
     // Records into `path` (an MP4); stopRecord answers once the file is whole.
     void startRecordAtPath(const std::string& path, Success success, Failure failure);
     void stopRecord(Success success, Failure failure);
@@ -89,6 +95,11 @@ public:
         Failure failure);
     void recordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day,
         std::function<void(const Value& slices)> success, Failure failure);
+    void recordTimeSliceWithPlaybackDate_succees_failure(const JarvoSmartPlaybackDate& date,
+        std::function<void(const Value& slices)> success, Failure failure);
+    // The slices, or an empty list when the query failed.
+    void recordTimeSliceWithPlaybackDate_complete(const JarvoSmartPlaybackDate& date,
+        std::function<void(const Value& slices)> complete);
     void startPlaybackWithPlayTime(std::int64_t play, std::int64_t start, std::int64_t stop, Success success,
         Failure failure);
     void pausePlayback(Success success, Failure failure);
@@ -160,6 +171,7 @@ private:
         std::function<void(const std::optional<NSError>&)> completion);
     template<class F> void notify(F f);
     std::string makeTraceId() const;
+    void trace(std::string_view step, std::string_view trackType) const;
 
     std::string m_devId;
     std::shared_ptr<DispatchQueue> m_queue;

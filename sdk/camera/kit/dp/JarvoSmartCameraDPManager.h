@@ -29,6 +29,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 
 inline constexpr const char* JarvoSmartCameraDPErrorDomain = "JarvoSmartCameraDPErrorDomain";
@@ -38,19 +39,6 @@ enum JarvoSmartCameraDPError {
     JarvoSmartCameraDPErrorNoSuchCode = -3,
     JarvoSmartCameraDPErrorAbandoned = -4,
 };
-
-inline constexpr const char* JarvoSmartCameraBasicIndicatorDPName = "101";
-inline constexpr const char* JarvoSmartCameraBasicFlipDPName = "103";
-inline constexpr const char* JarvoSmartCameraBasicOSDDPName = "104";
-inline constexpr const char* JarvoSmartCameraBasicPrivateDPName = "105";
-inline constexpr const char* JarvoSmartCameraSDCardStatusDPName = "110";
-inline constexpr const char* JarvoSmartCameraPTZControlDPName = "119";
-inline constexpr const char* JarvoSmartCameraBasicCalibrationDPName = "132";
-inline constexpr const char* JarvoSmartCameraWirelessAwakeDPName = "149";
-inline constexpr const char* JarvoSmartCameraSDCardStorageDPCode = "sd_storge";
-inline constexpr const char* JarvoSmartCameraSDCardStatusDPCode = "sd_status";
-inline constexpr const char* JarvoSmartCameraSDCardFormatDPCode = "sd_format";
-inline constexpr const char* JarvoSmartCameraSDCardFormatStateDPCode = "sd_format_state";
 
 class JarvoSmartCameraDPManager;
 class JarvoSmartDevice;

@@ -122,6 +122,13 @@ public:
     virtual void startRecordWithFilePath(const std::string& path) = 0;
     virtual void stopRecord() = 0;
     virtual UIImagePtr snapShoot() = 0;
+    // Optional: writes the picture as PNG to `path` and, when one is given, a
+    // small JPEG to `thumbnailPath`; the picture, or null when none was
+    // written. nullopt: the implementation does not answer it.
+    virtual std::optional<UIImagePtr> snapShootSavedAtPath_thumbnilPath(const std::string&, const std::string&)
+    {
+        return std::nullopt;
+    }
     virtual void enableHD(bool hd) = 0;
     virtual void getHD() = 0;
     virtual void queryRecordDaysWithYear_month(unsigned year, unsigned month) = 0;

@@ -6,6 +6,7 @@
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JVCameraSDKManager.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
@@ -344,10 +345,11 @@ void JarvoSmartCameraPpcsImpl::startRecord()
 
 void JarvoSmartCameraPpcsImpl::startRecordWithFilePath(const std::string& path)
 {
+    // The caller owns that file: it is not copied into the photo library.
     std::filesystem::path p(path);
     {
         std::lock_guard guard(m_lock);
-        m_recordVideoPath = path;
+        m_recordVideoPath.clear();
     }
     m_camera->startRecordWithFolderPath(p.parent_path().string(), p.filename().string());
 }
@@ -360,28 +362,51 @@ void JarvoSmartCameraPpcsImpl::stopRecord()
         std::lock_guard guard(m_lock);
         path = std::exchange(m_recordVideoPath, {});
     }
-    if (result != 0) {
-        throwErrorEvent("record", result);
-        dispatchError(JarvoSmartCameraErrorStep::Record, kSaveFailed);
-        if (!path.empty())
-            JVCameraUtil::removeRecordCacheFile(path);
+    if (result == 0 && path.empty()) {
+        // A recording into the caller's own file.
+        if (auto d = delegate())
+            d->cameraDidStopRecord(*this);
         return;
     }
-    // The whole file stays where it was written; the camera object takes it
-    // into the album and the cache file is then let go.
-    if (auto d = delegate())
-        d->cameraDidStopRecord(*this);
+    bool saved = result == 0 && JVCameraUtil::saveVideoToPhotoLibrary(path);
+    if (saved) {
+        if (auto d = delegate())
+            d->cameraDidStopRecord(*this);
+    } else {
+        throwErrorEvent("record", result);
+        dispatchError(JarvoSmartCameraErrorStep::Record, kSaveFailed);
+    }
+    JVLOG(1, "OtherModule", "record: %d", result);
+    JVCameraUtil::removeAllRecordCacheFiles();
 }
 
 UIImagePtr JarvoSmartCameraPpcsImpl::snapShoot()
 {
     auto view = renderer();
     UIImagePtr image = view ? view->screenshot() : nullptr;
-    if (!image) {
+    if (!image || !JVCameraUtil::saveImageToPhotoLibrary(image)) {
         dispatchError(JarvoSmartCameraErrorStep::Snapshot, kSaveFailed);
-        return nullptr;
+        return image;
     }
     onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraSnapShootSuccess(s); });
+    return image;
+}
+
+std::optional<UIImagePtr> JarvoSmartCameraPpcsImpl::snapShootSavedAtPath_thumbnilPath(const std::string& path,
+    const std::string& thumbnailPath)
+{
+    auto view = renderer();
+    UIImagePtr image = view ? view->screenshot() : nullptr;
+    if (!image)
+        return UIImagePtr {};
+    auto png = image->pngData();
+    if (!png || !NSFileManager::writeAtomically(path, *png))
+        return UIImagePtr {};
+    if (!thumbnailPath.empty()) {
+        auto jpeg = image->jpegData(0.05);
+        if (!jpeg || !NSFileManager::writeAtomically(thumbnailPath, *jpeg))
+            return UIImagePtr {};
+    }
     return image;
 }
 

@@ -69,7 +69,10 @@ public:
     void startRecord() override;
     void startRecordWithFilePath(const std::string& path) override;
     void stopRecord() override;
+    // Into the app's album of the photo library; answered by an event.
     UIImagePtr snapShoot() override;
+    std::optional<UIImagePtr> snapShootSavedAtPath_thumbnilPath(const std::string& path,
+        const std::string& thumbnailPath) override;
     void enableHD(bool hd) override;
     void getHD() override;
     void queryRecordDaysWithYear_month(unsigned year, unsigned month) override;

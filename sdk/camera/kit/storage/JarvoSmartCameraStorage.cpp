@@ -42,12 +42,12 @@ Value JarvoSmartCameraStorage::capacityOf(const Value& text)
 
 bool JarvoSmartCameraStorage::existStorageDevice() const
 {
-    std::uint64_t supported = m_dp->isSupportDPCode("supported_storage")
-        ? std::uint64_t(m_dp->valueForDPCode("supported_storage").intValue())
+    std::uint64_t supported = m_dp->isSupportDPCode(JarvoSmartCameraSupportStorageDPCode)
+        ? std::uint64_t(m_dp->valueForDPCode(JarvoSmartCameraSupportStorageDPCode).intValue())
         : 0;
-    if (!m_dp->isSupportDPCode("current_storage"))
+    if (!m_dp->isSupportDPCode(JarvoSmartCameraCurrentStorageDPCode))
         return false;
-    return (supported & std::uint64_t(m_dp->valueForDPCode("current_storage").intValue())) != 0;
+    return (supported & std::uint64_t(m_dp->valueForDPCode(JarvoSmartCameraCurrentStorageDPCode).intValue())) != 0;
 }
 
 void JarvoSmartCameraStorage::requestStatus(std::function<void(unsigned)> success, Failure failure)

@@ -37,9 +37,11 @@ public:
         const char* formatState;
         const char* unmount;
     };
-    static constexpr Points kSDCard { "sd_status", "sd_storge", "sd_format", "sd_format_state", "sd_umount" };
-    static constexpr Points kStation { "storage_status", "storage_capacity", "storage_format", "storage_format_status",
-        "storage_umount" };
+    static constexpr Points kSDCard { JarvoSmartCameraSDCardStatusDPCode, JarvoSmartCameraSDCardStorageDPCode,
+        JarvoSmartCameraSDCardFormatDPCode, JarvoSmartCameraSDCardFormatStateDPCode, JarvoSmartCameraSDCardUnmountDPCode };
+    static constexpr Points kStation { JarvoSmartCameraStorageStatusDPCode, JarvoSmartCameraStorageStorageDPCode,
+        JarvoSmartCameraStorageFormatDPCode, JarvoSmartCameraStorageFormatStateDPCode,
+        JarvoSmartCameraStorageUnmountDPCode };
     static constexpr double kPollInterval = 2;
     static constexpr double kFormatLimit = 300;
 

@@ -1,13 +1,31 @@
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 
 #include <filesystem>
+#include <mutex>
 
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/helpers/JVFileUtils.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/NSTimeZone.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_albumLock;
+std::optional<PHAssetCollection> g_album;
+
+bool insertIntoAppAlbum(const Result<PHAsset>& asset)
+{
+    if (!asset)
+        return false;
+    auto album = JVCameraUtil::currentAppAssetCollection();
+    return album && PHAssetChanges::insertAsset(*asset, *album);
+}
+
+} // namespace
 
 std::string JVCameraUtil::md5WithString(const std::string& text)
 {
@@ -49,4 +67,37 @@ Value JVCameraUtil::timeSlice(std::int64_t startTime, std::int64_t endTime)
     };
     return Value::dict({ { "start", local(startTime) }, { "end", local(endTime) }, { "startTime", Value(startTime) },
         { "endTime", Value(endTime) } });
+}
+
+std::optional<PHAssetCollection> JVCameraUtil::currentAppAssetCollection()
+{
+    std::lock_guard guard(g_albumLock);
+    std::error_code ec;
+    // A remembered album still stands where the library is now.
+    if (g_album && g_album->folder.parent_path() == PHPhotoLibrary::picturesDirectory() && fs::is_directory(g_album->folder, ec))
+        return g_album;
+    g_album.reset();
+    std::string title = NSBundle::mainBundle() ? NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleName").stringValue() : "";
+    if (title.empty())
+        return std::nullopt;
+    if (auto found = PHAssetCollection::fetchUserAlbumWithTitle(title))
+        return g_album = found;
+    if (auto made = PHAssetChanges::creationRequestForAssetCollectionWithTitle(title))
+        g_album = *made;
+    return g_album;
+}
+
+bool JVCameraUtil::saveImageToPhotoLibrary(const UIImagePtr& image)
+{
+    if (!image)
+        return false;
+    auto png = image->pngData();
+    return png && insertIntoAppAlbum(PHAssetChanges::creationRequestForAssetFromImageData(*png));
+}
+
+bool JVCameraUtil::saveVideoToPhotoLibrary(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    return insertIntoAppAlbum(PHAssetChanges::creationRequestForAssetFromFile(path));
 }

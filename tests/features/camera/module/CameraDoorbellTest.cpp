@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/module/doorbell/JVCameraCallView.h"
+#include "features/camera/module/doorbell/JVDoorbellRingTone.h"
+#include "platform/audio/MemoryAudioPlayback.h"
+#include "platform/foundation/NSBundle.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -371,6 +374,108 @@ TEST_F(Doorbell, HangingUpSendsOneStopAndRefusingSendsNothing)
     EXPECT_EQ(callEvents().size(), 2u) << "a refused ring tells the bell nothing";
 }
 
+TEST_F(Doorbell, TheRingToneSoundsAsAScreenShowsAndFallsSilentWhenTheUserAnswers)
+{
+    auto audio = MemoryAudioPlayback::installAsDefault();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    struct Reset {
+        ~Reset() { NSBundle::setMainBundle(nullptr); }
+    } reset;
+    auto tone = JVDoorbellRingTone::load();
+    ASSERT_NE(tone, nullptr) << "the app ships a tone it can play";
+    EXPECT_NEAR(tone->seconds(), 1.8, 0.01);
+    // The tone's sinks, apart from the camera's own sound.
+    auto tones = [&] {
+        std::vector<std::shared_ptr<MemoryAudioPlayback>> out;
+        for (const auto& sink : audio->sinks())
+            if (sink->sampleRate() == 22050)
+                out.push_back(sink);
+        return out;
+    };
+    struct Case {
+        const char* screen;
+        std::function<void()> answer;
+    };
+    std::shared_ptr<JarvoSmartCameraCallViewController> call;
+    std::shared_ptr<JVCameraCallView> overlay;
+    Case cases[] = {
+        { "the call, taken", [&] {
+             call = ringingCall();
+             ASSERT_NE(call, nullptr);
+             ASSERT_EQ(tones().size(), 1u);
+             EXPECT_TRUE(call->warningSound()->isPlaying());
+             ASSERT_TRUE(UITestDriver::tapView(*call->acceptButton()));
+             ASSERT_TRUE(waitForEvents(1));
+             settle(0.1);
+         } },
+        { "the call, declined", [&] {
+             call = ringingCall();
+             ASSERT_NE(call, nullptr);
+             ASSERT_TRUE(UITestDriver::tapViewWithText("Decline"));
+         } },
+        { "the overlay, declined", [&] {
+             ASSERT_TRUE(ring(Value::dict({ { "ring", "doorbell" } }), [&] { return (overlay = module->callView()) != nullptr; }));
+             ASSERT_TRUE(overlay->warningSound());
+             EXPECT_TRUE(overlay->warningSound()->isPlaying());
+             settle();
+             ASSERT_TRUE(UITestDriver::tapView(*overlay->refuseButton()));
+         } },
+    };
+    std::size_t made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        c.answer();
+        if (HasFatalFailure())
+            return;
+        auto sinks = tones();
+        ASSERT_EQ(sinks.size(), made + 1) << "one tone per screen";
+        made = sinks.size();
+        auto sink = sinks.back();
+        ASSERT_EQ(sink->chunks().size(), 1u) << "once";
+        EXPECT_TRUE(sink->stopped()) << "silent once answered";
+        EXPECT_EQ(sink->queuedSeconds(), 0);
+        EXPECT_LT(sink->chunks()[0].samples.size(), std::size_t(22050 * 1.8)) << "cut short";
+        EXPECT_GT(sink->chunks()[0].samples.size(), 0u);
+        if (call && call->isInCall()) {
+            std::size_t before = callEvents().size();
+            ASSERT_TRUE(UITestDriver::tapView(*call->hangUpButton()));
+            ASSERT_TRUE(waitForEvents(before + 1));
+        }
+        settle();
+        call.reset();
+    }
+}
+
+TEST_F(Doorbell, DecliningWhileTheCallStillSlidesInClosesIt)
+{
+    std::shared_ptr<JarvoSmartCameraCallViewController> call;
+    ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }),
+        [&] { return (call = module->acCallView()) != nullptr; }));
+    struct Moment {
+        const char* when;
+        double after;
+    } moments[] = { { "at once", 0 }, { "mid-slide", 0.1 } };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.when);
+        if (m.after > 0) {
+            call.reset();
+            settle(30);
+            ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }),
+                [&] { return (call = module->acCallView()) != nullptr && call->isInCall(); }));
+            clock->advance(m.after);
+            NSRunLoop::runUntilIdle();
+        }
+        ASSERT_TRUE(call->isInCall());
+        call->refuseAction();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(call->isInCall());
+        EXPECT_EQ(nav->presentedViewController(), nullptr) << "the screen is gone a second after Decline";
+        EXPECT_EQ(call->view()->window(), nullptr);
+        EXPECT_FALSE(call->warningSound() && call->warningSound()->isPlaying());
+    }
+}
+
 TEST_F(Doorbell, ARingTakenElsewhereClosesWithANoticeWhenTheUserTriesToTakeIt)
 {
     auto call = ringingCall();
@@ -433,11 +538,18 @@ TEST_F(Doorbell, TheAppTerminatingDuringACallTellsTheBellStop)
 {
     auto ringing = ringingCall();
     ASSERT_NE(ringing, nullptr);
-    // Still ringing: terminating says nothing.
+    // Still ringing: terminating says nothing (and lets the camera go).
     NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
     ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty());
-    ASSERT_TRUE(UITestDriver::tapView(*ringing->acceptButton()));
+    EXPECT_FALSE(ringing->camera()->isConnected());
+    ringing->hide();
+    settle();
+    ringing.reset();
+
+    auto taken = ringingCall();
+    ASSERT_NE(taken, nullptr);
+    ASSERT_TRUE(UITestDriver::tapView(*taken->acceptButton()));
     ASSERT_TRUE(waitForEvents(1));
     NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
     ASSERT_TRUE(waitForEvents(2));

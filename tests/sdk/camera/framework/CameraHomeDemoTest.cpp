@@ -3,58 +3,13 @@
 // a JVCamera connecting with what the records give a member (type 2 by
 // the rendezvous server string, type 3 by its ices candidates).
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <random>
-
 #include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/camera/FreePortRun.h"
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
-
-namespace {
-
-// Whether nobody holds `port` now, over UDP and over TCP.
-bool portFree(std::uint16_t port)
-{
-    for (int type : { SOCK_DGRAM, SOCK_STREAM }) {
-        int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        if (!bound)
-            return false;
-    }
-    return true;
-}
-
-// A run of 40 ports nobody holds now (the rendezvous and every camera's
-// two), below the range the kernel gives outgoing connections, where a
-// busy machine's connections cannot take one before camsim binds it.
-std::uint16_t freeBase()
-{
-    std::random_device seed;
-    std::mt19937 pick(seed());
-    std::uniform_int_distribution<int> in(20000, 31000);
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        auto base = std::uint16_t(in(pick));
-        bool free = true;
-        for (std::uint16_t port = base; free && port < base + 40; ++port)
-            free = portFree(port);
-        if (free)
-            return base;
-    }
-    return 0;
-}
-
-} // namespace
 
 TEST(CameraHomeDemoTest, CamsimPlaysTheCloudsCamerasWhereItsRecordsSay)
 {
@@ -62,7 +17,7 @@ TEST(CameraHomeDemoTest, CamsimPlaysTheCloudsCamerasWhereItsRecordsSay)
     LocalCloud cloud;
     ASSERT_TRUE(cloud.start());
     ASSERT_TRUE(CloudDemo::seed(cloud));
-    std::uint16_t base = freeBase();
+    std::uint16_t base = camtest::freeBase();
     ASSERT_NE(base, 0) << "no run of free ports";
     ASSERT_TRUE(CloudCameraDemo::seed(cloud, { base, std::uint16_t(base + 1) }));
     testsupport::TempDir dir;

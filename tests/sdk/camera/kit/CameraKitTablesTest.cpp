@@ -20,6 +20,8 @@
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/camera/kit/util/JVCameraUtil.h"
+#include "sdk/camera/kit/storage/JarvoSmartPlaybackDate.h"
+#include "platform/foundation/NSTimeZone.h"
 
 namespace {
 
@@ -295,4 +297,28 @@ TEST(CameraRecordCache, TheCacheIsItsOwnFolderAndCleaningStaysInside)
     EXPECT_FALSE(std::filesystem::exists(folder + "/a.mp4"));
     EXPECT_TRUE(std::filesystem::exists(outside));
     std::filesystem::remove(outside);
+}
+
+TEST(CameraPlaybackDate, DaysAreCalendarValuesInTheCurrentZone)
+{
+    auto clock = ManualClock::install(1'614'902'400.0 + 23 * 3600); // 2021-03-05 23:00 UTC
+    struct Case {
+        const char* zone;
+        JarvoSmartPlaybackDate today;
+    } cases[] = {
+        { "UTC", { 2021, 3, 5 } },
+        { "Asia/Tokyo", { 2021, 3, 6 } },        // already 08:00 the next day
+        { "America/New_York", { 2021, 3, 5 } },  // 18:00
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName(c.zone));
+        auto today = JarvoSmartPlaybackDate::today();
+        EXPECT_EQ(today, c.today);
+        EXPECT_TRUE(JarvoSmartPlaybackDate::isToday(c.today));
+        EXPECT_FALSE(JarvoSmartPlaybackDate::isToday({ c.today.year, c.today.month, c.today.day - 1 }));
+    }
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
+    EXPECT_EQ(JarvoSmartPlaybackDate::playbackDateWithYear_month_day(2021, 3, 5).description(), "2021-3-5");
+    EXPECT_EQ(JarvoSmartPlaybackDate::playbackDateWithYear_month_day(2021, 12, 31).description(), "2021-12-31");
 }

@@ -12,7 +12,15 @@
 #include "sdk/camera/framework/JVCameraSdk.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "sdk/camera/kit/camera/JarvoSmartCameraTrace.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/PHAssetCollection.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
@@ -81,6 +89,13 @@ protected:
                                     channel("kit_channel", "KIT-STATION", "1"), camera("kit_type1", "k", 1) },
             1);
         cache->drain();
+        // The app's album of the photo library lies in a folder of the test's.
+        testsupport::writeFile(bundle / "Info.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key>"
+            "<string>KalvorSmart</string></dict></plist>\n");
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.path().string()));
+        PHPhotoLibrary::setPicturesDirectory(pictures.path());
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
         JarvoSmartCamera::setConfigFetcher([this](const std::string& devId, const std::string& ctId, auto done) {
             fetched.push_back(devId + "|" + ctId);
             done(configOf(devId));
@@ -89,6 +104,9 @@ protected:
     void TearDown() override
     {
         JarvoSmartCamera::setConfigFetcher(nullptr);
+        PHPhotoLibrary::setPicturesDirectory({});
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        NSBundle::setMainBundle(nullptr);
         JarvoUser::clearUserInfo();
         devicekit::resetKit();
     }
@@ -125,11 +143,31 @@ protected:
                                      { "callMode", Value::array({ 2 }) } }) } });
     }
     static bool until(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 60); }
+    // Connects and previews until the observer has the first frame.
+    static ::testing::AssertionResult connectAndPreview(JarvoSmartCamera& camera, const std::shared_ptr<Observer>& observer)
+    {
+        camera.addObserver(observer);
+        Outcome connected, preview;
+        camera.connect(connected.success(), connected.failure());
+        if (!until([&] { return connected.ok.has_value(); }) || !*connected.ok)
+            return ::testing::AssertionFailure() << "no connection (" << connected.code << ")";
+        camera.startPreview(preview.success(), preview.failure());
+        if (!until([&] { return observer->firstFrames == 1; }))
+            return ::testing::AssertionFailure() << "no first frame";
+        return ::testing::AssertionSuccess();
+    }
 
     static inline testsupport::TempDir* s_dir = new testsupport::TempDir();
     static inline CamSimProcess* s_camsim = nullptr;
     std::vector<std::string> fetched;
     bool failConfig { false };
+    testsupport::TempDir bundle, pictures;
+    // What the app's album of the photo library holds.
+    std::vector<std::filesystem::path> libraryAlbum() const
+    {
+        auto album = PHAssetCollection::fetchUserAlbumWithTitle("KalvorSmart");
+        return album ? album->files() : std::vector<std::filesystem::path> {};
+    }
 };
 
 } // namespace
@@ -177,6 +215,11 @@ TEST_F(CameraObjectTest, ConnectsPreviewsTalksSnapsAndRecordsThroughTheObject)
     ASSERT_TRUE(*snapped);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->pixelWidth(), 160);
+    auto library = libraryAlbum();
+    ASSERT_EQ(library.size(), 1u) << "the snapshot went into the app's album of the photo library";
+    auto kept = UIImage::imageWithContentsOfFile(library[0]);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->pixelWidth(), 160);
 
     testsupport::TempDir out;
     std::string file = (out / "clip.mp4").string();
@@ -330,13 +373,7 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     album.setDocumentsDirectory(documents.path().string());
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
-    camera->addObserver(observer);
-    Outcome connected, preview;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
-    camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
 
     std::optional<JarvoCameraPhotoItem> shot;
     std::optional<long> shotError;
@@ -371,6 +408,11 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     char expected[8];
     std::snprintf(expected, sizeof expected, "%02d:%02d", probed / 60, probed % 60);
     EXPECT_EQ(recording.durationTime, expected);
+    auto thumbnail = album.fetchThumbnailImage(recording);
+    ASSERT_NE(thumbnail, nullptr) << "a recording's thumbnail is its first frame";
+    EXPECT_EQ(thumbnail->pixelWidth(), 160);
+    ASSERT_NE(album.fetchLatestResourceThumbnail(), nullptr);
+    EXPECT_EQ(album.fetchLatestResourceThumbnail()->pixelWidth(), 160) << "the album button shows the recording";
     auto days = album.fetchAllResources("kit_std");
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].dataItems.size(), 2u);
@@ -402,9 +444,12 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     int day = today.tm_mday % 5 == 0 ? today.tm_mday - 1 : today.tm_mday;
     ASSERT_NE(std::find(thisMonth->begin(), thisMonth->end(), day), thisMonth->end());
 
-    std::optional<Value> slices;
-    camera->recordTimeSliceWithYear_month_day(year, month, unsigned(day), [&](const Value& s) { slices = s; }, nullptr);
-    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    std::optional<Value> slices, none;
+    auto date = JarvoSmartPlaybackDate::playbackDateWithYear_month_day(int(year), int(month), day);
+    camera->recordTimeSliceWithPlaybackDate_succees_failure(date, [&](const Value& s) { slices = s; }, nullptr);
+    camera->recordTimeSliceWithPlaybackDate_complete({ int(year), 13, 1 }, [&](const Value& s) { none = s; });
+    ASSERT_TRUE(until([&] { return slices && none; }));
+    EXPECT_EQ(*none, Value::array({})) << "a month 13 is refused without asking the camera";
     ASSERT_EQ(slices->arrayValue().size(), 3u);
     const Value& first = slices->arrayValue().front();
     std::int64_t start = first["startTime"].intValue(), stop = first["endTime"].intValue();
@@ -432,5 +477,145 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     EXPECT_EQ(empty.code, -7);
     camera->stopPlayback();
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
+    camera->disConnect();
+}
+
+TEST_F(CameraObjectTest, AConnectionIsTracedFromTheTapToTheFirstFrameUnderOneId)
+{
+    struct Step {
+        std::string event, track, step, id;
+    };
+    std::vector<Step> steps;
+    auto owner = std::make_shared<int>(0);
+    for (auto [name, track] : { std::pair { JarvoSmartAPMBeginEventNotification, "begin" },
+             std::pair { JarvoSmartAPMTrackEventNotification, "track" },
+             std::pair { JarvoSmartAPMEndEventNotification, "end" } })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [&steps, track](const NSNotification& n) {
+            if (n.userInfo["attributes"]["devId"].stringValue() == "kit_std")
+                steps.push_back({ n.userInfo["event"].stringValue(), track, n.userInfo["infos"]["step"].stringValue(),
+                    n.userInfo["identifier"].stringValue() });
+        });
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected, preview;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] {
+        return !steps.empty() && steps.back().step == "first_frame_render_finish";
+    }));
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    std::string order;
+    for (const auto& s : steps) {
+        if (s.event == JV_EVENT_IPC_P2P_FULL_LINK) {
+            EXPECT_EQ(s.track, "begin");
+            EXPECT_EQ("kit_std|" + s.id, fetched.at(0)) << "the full link runs under the fetch's connection id";
+            order += "link ";
+            continue;
+        }
+        EXPECT_EQ(s.event, JV_EVENT_IPC_P2P_NODE_TIME);
+        EXPECT_EQ(s.id, camera->traceId()) << s.step;
+        order += s.step + (s.track == "track" ? "" : "(" + s.track + ")") + " ";
+    }
+    EXPECT_EQ(order, "click_device_list(begin) link begin_get_config received_config begin_connect connect_success "
+                     "begin_preview received_first_frame first_frame_render_finish(end) ");
+
+    // Connecting again makes a new implementation under a new trace.
+    std::string firstTrace = camera->traceId();
+    steps.clear();
+    camera->disConnect();
+    Outcome again;
+    camera->connect(again.success(), again.failure());
+    ASSERT_TRUE(until([&] { return again.ok.has_value(); }));
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[1].step, "begin_get_config");
+    EXPECT_EQ(steps[1].track, "begin");
+    EXPECT_NE(camera->traceId(), firstTrace);
+    camera->disConnect();
+}
+
+TEST_F(CameraObjectTest, TerminationLetsTheLinkGoAndAnswersWhatWaits)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    auto closed = [] {
+        std::size_t n = 0;
+        for (const auto& r : s_camsim->reports("session"))
+            n += r["camera"].stringValue() == "kit_std" && r["state"].stringValue() == "closed";
+        return n;
+    };
+    std::size_t closedBefore = closed();
+    Outcome preview;
+    camera->startPreview(preview.success(), preview.failure());
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
+    EXPECT_FALSE(camera->isConnected());
+    ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
+    EXPECT_FALSE(*preview.ok) << "the preview waiting is told it stopped";
+    EXPECT_EQ(preview.calls, 1);
+    // camsim sees the session end.
+    EXPECT_TRUE(s_camsim->pump([&] { return closed() > closedBefore; }));
+}
+
+TEST_F(CameraObjectTest, ARecordingOfTheFrameworksOwnGoesIntoThePhotoLibraryOrFailsSaying)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    ASSERT_TRUE(connectAndPreview(*camera, observer));
+    auto cacheFiles = [] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(JVCameraUtil::recordCacheDirectory(), ec))
+            n += e.is_regular_file(ec);
+        return n;
+    };
+
+    struct Case {
+        const char* what;
+        PHAuthorizationStatus permission;
+        bool kept;
+    } cases[] = {
+        { "allowed", PHAuthorizationStatus::Authorized, true },
+        { "denied", PHAuthorizationStatus::Denied, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PHPhotoLibrary::setAuthorizationStatus(c.permission);
+        std::size_t before = libraryAlbum().size();
+        Outcome started, stopped;
+        camera->startRecord(started.success(), started.failure());
+        ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+        ASSERT_TRUE(*started.ok);
+        int seen = observer->frames;
+        ASSERT_TRUE(until([&] { return observer->frames >= seen + 15; }));
+        EXPECT_TRUE(until([&] { return cacheFiles() == 1; })) << "it records into the record cache";
+        camera->stopRecord(stopped.success(), stopped.failure());
+        ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
+        EXPECT_EQ(*stopped.ok, c.kept) << stopped.code;
+        EXPECT_EQ(stopped.calls, 1);
+        EXPECT_FALSE(camera->isRecording());
+        EXPECT_EQ(cacheFiles(), 0u) << "the cache is let go either way";
+        auto library = libraryAlbum();
+        ASSERT_EQ(library.size(), before + (c.kept ? 1 : 0));
+        if (!c.kept) {
+            EXPECT_EQ(stopped.code, -20002);
+            continue;
+        }
+        auto mp4 = std::find_if(library.begin(), library.end(), [](const auto& f) { return f.extension() == ".mp4"; });
+        ASSERT_NE(mp4, library.end());
+        std::string out = (pictures / "probe.txt").string();
+        std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 '" +
+            mp4->string() + "' > '" + out + "' 2>&1";
+        ASSERT_EQ(std::system(probe.c_str()), 0);
+        EXPECT_EQ(testsupport::readFile(out), "h264\n");
+    }
+
+    // A snapshot the library refuses is a failure, not a success.
+    std::optional<long> refused;
+    camera->snapShoot([&](const UIImagePtr&) { refused = 0; }, [&](const NSError& e) { refused = e.code(); });
+    ASSERT_TRUE(until([&] { return refused.has_value(); }));
+    EXPECT_EQ(*refused, -20002);
     camera->disConnect();
 }

@@ -1,0 +1,127 @@
+#pragma once
+// The camera data points by id and by code, and the values some of them
+// take. Ids are decimal strings; codes are the schema's names ("sd_storge"
+// is spelled so on the devices, and "record_switch" serves the SD card and
+// a station's storage alike).
+
+// Ids.
+inline constexpr const char* JarvoSmartCameraBasicIndicatorDPName = "101"; // status indicator light switch
+inline constexpr const char* JarvoSmartCameraBasicFlipDPName = "103"; // image flip
+inline constexpr const char* JarvoSmartCameraBasicOSDDPName = "104"; // time watermark (OSD) switch
+inline constexpr const char* JarvoSmartCameraBasicPrivateDPName = "105"; // privacy (sleep) mode switch
+inline constexpr const char* JarvoSmartCameraMotionSensitivityDPName = "106"; // motion sensitivity
+inline constexpr const char* JarvoSmartCameraBasicWDRDPName = "107"; // wide dynamic range switch
+inline constexpr const char* JarvoSmartCameraBasicNightvisionDPName = "108"; // night vision mode
+inline constexpr const char* JarvoSmartCameraSDCardStatusDPName = "110"; // SD card status
+inline constexpr const char* JarvoSmartCameraMotionDetectTimeDPName = "114"; // detection schedule "start|end"
+inline constexpr const char* JarvoSmartCameraPTZStopDPName = "116"; // PTZ stop
+inline constexpr const char* JarvoSmartCameraPTZControlDPName = "119"; // PTZ move direction
+inline constexpr const char* JarvoSmartCameraAutoSirenDPName = "120"; // siren on alarm switch
+inline constexpr const char* JarvoSmartCameraBasicCalibrationDPName = "132"; // PTZ calibration
+inline constexpr const char* JarvoSmartCameraAlarmIntervalDPName = "133"; // alarm interval (minutes)
+inline constexpr const char* JarvoSmartCameraMotionDetectDPName = "134"; // motion detection switch
+inline constexpr const char* JarvoSmartCameraDetectTimeSwitchDPName = "135"; // detection schedule switch
+inline constexpr const char* JarvoSmartCameraBulbDPName = "138"; // light switch of the classic panel
+inline constexpr const char* JarvoSmartCameraDecibelDetectDPName = "139"; // sound detection switch
+inline constexpr const char* JarvoSmartCameraDecibelSensitivityDPName = "140"; // sound detection sensitivity
+inline constexpr const char* JarvoSmartCameraTemperatureDetectDPName = "142"; // temperature reading
+inline constexpr const char* JarvoSmartCameraHumidityDetectDPName = "143"; // humidity reading
+inline constexpr const char* JarvoSmartCameraCloudStorageDPName = "144"; // cloud storage state (classic panel)
+inline constexpr const char* JarvoSmartCameraWirelessElectricityDPName = "145"; // battery level
+inline constexpr const char* JarvoSmartCameraWirelessPowerModeDPName = "146"; // power source (battery/plug)
+inline constexpr const char* JarvoSmartCameraWirelessLowpowerDPName = "147"; // low-battery threshold
+inline constexpr const char* JarvoSmartCameraWirelessAwakeDPName = "149"; // wake-up of a low-power camera
+inline constexpr const char* JarvoSmartCameraSDCardRecordDPName = "150"; // SD recording switch
+inline constexpr const char* JarvoSmartCameraRecordModeDPName = "151"; // SD record mode
+inline constexpr const char* JarvoSmartCameraBasicPIRDPName = "152"; // PIR sensor mode
+inline constexpr const char* JarvoSmartCameraWirelessBatteryLockDPName = "153"; // battery lock
+inline constexpr const char* JarvoSmartCameraRingExistDPName = "155"; // ring (chime) present
+inline constexpr const char* JarvoSmartCameraRingTuneDPName = "156"; // ring tune
+inline constexpr const char* JarvoSmartCameraRingVolumeDPName = "157"; // ring volume
+inline constexpr const char* JarvoSmartCameraMotionTrackingDPName = "161"; // motion tracking switch
+inline constexpr const char* JarvoSmartCameraDeviceRestartDPName = "162"; // restart the device
+inline constexpr const char* JarvoSmartCameraZoomControlDPName = "163"; // zoom direction
+inline constexpr const char* JarvoSmartCameraZoomStopDPName = "164"; // zoom stop
+inline constexpr const char* JarvoSmartCameraBellModeDPName = "165"; // chime type (mechanical/digital/none)
+inline constexpr const char* JarvoSmartCameraBellTimeDPName = "166"; // digital chime duration (s)
+inline constexpr const char* JarvoSmartCameraCryDetectDPName = "167"; // cry detection switch
+inline constexpr const char* JarvoSmartCameraMotionAreaSwitchDPName = "168"; // motion area switch
+inline constexpr const char* JarvoSmartCameraMotionAreaDPName = "169"; // motion area JSON {"num":1,"region0":{...}}
+inline constexpr const char* JarvoSmartCameraHumanoidFilterDPName = "170"; // humanoid filter switch
+inline constexpr const char* JarvoSmartCameraCruiseSettingDPName = "174"; // cruise switch
+inline constexpr const char* JarvoSmartCameraCruiseModeDPName = "175"; // cruise mode (panoramic or memory points)
+inline constexpr const char* JarvoSmartCameraCruiseTimeModeDPName = "176"; // cruise time mode ("0" all day, "1" schedule)
+inline constexpr const char* JarvoSmartCameraCruiseTimeDPName = "177"; // cruise schedule JSON {"t_start","t_end"}
+inline constexpr const char* JarvoSmartCameraAddFocusDPName = "178"; // add/delete/go to PTZ memory point (JSON command with type 1/2/3)
+inline constexpr const char* JarvoSmartCameraCruiseStateDPName = "179"; // cruise state
+inline constexpr const char* JarvoSmartCameraLightFullColorDPName = "180"; // full-colour night light switch
+inline constexpr const char* JarvoSmartCameraPetDetectDPName = "187"; // pet detection switch
+inline constexpr const char* JarvoSmartCameraAntiFlickerDPName = "188"; // anti-flicker mode
+inline constexpr const char* JarvoSmartCameraWorkModeDPName = "189"; // work mode (power saving or continuous)
+inline constexpr const char* JarvoSmartCameraDisplayContrastDPName = "192"; // contrast
+inline constexpr const char* JarvoSmartCameraDisplayBrightnessDPName = "193"; // brightness
+inline constexpr const char* JarvoSmartCameraSirenDurationDPName = "194"; // siren duration
+inline constexpr const char* JarvoSmartCameraSirenVolumeDPName = "195"; // siren volume
+inline constexpr const char* JarvoSmartCameraVideoLayoutModeDPName = "196"; // video layout mode
+inline constexpr const char* JarvoSmartCameraSDCardMuteRecordDPName = "197"; // record without sound switch
+inline constexpr const char* JarvoSmartCameraOutlineDPName = "198"; // outline (humanoid frame) overlay switch
+
+// Codes.
+inline constexpr const char* JarvoSmartCameraBasicIndicatorDPCode = "basic_indicator"; // status indicator light switch
+inline constexpr const char* JarvoSmartCameraSDCardStatusDPCode = "sd_status"; // SD card status
+inline constexpr const char* JarvoSmartCameraSDCardStorageDPCode = "sd_storge"; // SD capacity "total|used|free"
+inline constexpr const char* JarvoSmartCameraSDCardFormatDPCode = "sd_format"; // start SD format
+inline constexpr const char* JarvoSmartCameraSDCardUnmountDPCode = "sd_umount"; // unmount SD card
+inline constexpr const char* JarvoSmartCameraSDCardFormatStateDPCode = "sd_format_state"; // SD format progress (0-100)
+inline constexpr const char* JarvoSmartCameraSDCardRecordDPCode = "record_switch"; // SD recording switch
+inline constexpr const char* JarvoSmartCameraRecordModeDPCode = "record_mode"; // SD record mode
+inline constexpr const char* JarvoSmartCameraSupportStorageDPCode = "supported_storage"; // storage kinds supported by a base station
+inline constexpr const char* JarvoSmartCameraCurrentStorageDPCode = "current_storage"; // storage in use on a base station
+inline constexpr const char* JarvoSmartCameraStorageStatusDPCode = "storage_status"; // station storage status
+inline constexpr const char* JarvoSmartCameraStorageStorageDPCode = "storage_capacity"; // station storage capacity "total|used|free"
+inline constexpr const char* JarvoSmartCameraStorageFormatDPCode = "storage_format"; // start station storage format
+inline constexpr const char* JarvoSmartCameraStorageUnmountDPCode = "storage_umount"; // unmount station storage
+inline constexpr const char* JarvoSmartCameraStorageFormatStateDPCode = "storage_format_status"; // station storage format progress
+inline constexpr const char* JarvoSmartCameraStorageRecordDPCode = "record_switch"; // station recording switch
+inline constexpr const char* JarvoSmartCameraDeviceRestartDPCode = "device_restart"; // restart the device
+inline constexpr const char* JarvoSmartCameraDevicePresetSetDPCode = "ipc_preset_set"; // preset point set/list
+inline constexpr const char* JarvoSmartCameraDevicePresetActionDPCode = "ipc_preset_action"; // go to a preset point
+inline constexpr const char* JarvoSmartCameraSDCardLoopRecordDPCode = "record_loop"; // SD loop recording switch
+inline constexpr const char* JarvoSmartCameraDisplaySharpnessDPCode = "ipc_sharp"; // sharpness
+inline constexpr const char* JarvoSmartCameraBasicFlipDPCode = "ipc_flip"; // image flip
+inline constexpr const char* JarvoSmartCameraSwitchWifiDPCode = "ipc_wifi_switch"; // online Wi-Fi switch support
+
+// Values.
+inline constexpr const char* JarvoSmartCameraAntiFlickerModeSaveEnergy = "0"; // 189: work mode
+inline constexpr const char* JarvoSmartCameraAntiFlickerModeContinue = "1"; // 189: work mode
+inline constexpr const char* JarvoSmartCameraAntiFlickerModeLevel1 = "1"; // 188: anti-flicker mode
+inline constexpr const char* JarvoSmartCameraAntiFlickerModeLevel2 = "2"; // 188: anti-flicker mode
+inline constexpr const char* JarvoSmartCameraChimeTypeMechanical = "1"; // 165: chime type (mechanical/digital/none)
+inline constexpr const char* JarvoSmartCameraChimeTypeDigital = "2"; // 165: chime type (mechanical/digital/none)
+inline constexpr const char* JarvoSmartCameraChimeTypeWithout = "3"; // 165: chime type (mechanical/digital/none)
+inline constexpr const char* JarvoSmartCameraVideoLayoutModePanoZoom = "0"; // 196: video layout mode
+inline constexpr const char* JarvoSmartCameraVideoLayoutModePano = "1"; // 196: video layout mode
+inline constexpr const char* JarvoSmartCameraVideoLayoutModeZoom = "2"; // 196: video layout mode
+inline constexpr const char* JarvoSmartCameraZoomControlModeZoomOut = "0"; // 163: zoom direction
+inline constexpr const char* JarvoSmartCameraZoomControlModeZoomIn = "1"; // 163: zoom direction
+inline constexpr const char* JarvoSmartCameraNightvisionAuto = "0"; // 108: night vision mode
+inline constexpr const char* JarvoSmartCameraNightvisionOff = "1"; // 108: night vision mode
+inline constexpr const char* JarvoSmartCameraNightvisionOn = "2"; // 108: night vision mode
+inline constexpr const char* JarvoSmartCameraPIRStateOff = "0"; // 152: PIR sensor mode
+inline constexpr const char* JarvoSmartCameraPIRStateLow = "1"; // 152: PIR sensor mode
+inline constexpr const char* JarvoSmartCameraPIRStateMedium = "2"; // 152: PIR sensor mode
+inline constexpr const char* JarvoSmartCameraPIRStateHigh = "3"; // 152: PIR sensor mode
+inline constexpr const char* JarvoSmartCameraPIRStateOn = "4"; // 152: PIR sensor mode
+inline constexpr const char* JarvoSmartCameraMotionLow = "0"; // 106: motion sensitivity
+inline constexpr const char* JarvoSmartCameraMotionMedium = "1"; // 106: motion sensitivity
+inline constexpr const char* JarvoSmartCameraMotionHigh = "2"; // 106: motion sensitivity
+inline constexpr const char* JarvoSmartCameraDecibelLow = "0"; // 140: sound detection sensitivity
+inline constexpr const char* JarvoSmartCameraDecibelHigh = "1"; // 140: sound detection sensitivity
+inline constexpr const char* JarvoSmartCameraRecordModeEvent = "1"; // 151: SD record mode
+inline constexpr const char* JarvoSmartCameraRecordModeAlways = "2"; // 151: SD record mode
+inline constexpr const char* JarvoSmartCameraPTZDirectionUp = "0"; // 119: PTZ move direction
+inline constexpr const char* JarvoSmartCameraPTZDirectionRight = "2"; // 119: PTZ move direction
+inline constexpr const char* JarvoSmartCameraPTZDirectionDown = "4"; // 119: PTZ move direction
+inline constexpr const char* JarvoSmartCameraPTZDirectionLeft = "6"; // 119: PTZ move direction
+inline constexpr const char* JarvoSmartCameraPowerModeBattery = "0"; // 146: power source (battery/plug)
+inline constexpr const char* JarvoSmartCameraPowerModePlug = "1"; // 146: power source (battery/plug)
