@@ -102,9 +102,8 @@ void fetchIcon(const std::string& url, const std::filesystem::path& stem, std::f
         return done(appIconPath());
     auto request = NSMutableURLRequest::requestWithURL(url);
     request->setTimeoutInterval(kIconTimeout);
-    NSURLSessionConfiguration config;
-    config.setAdditionalTrustedCertificatesPEM(JarvoSmartSDK::sharedInstance()->additionalTrustedCertificatesPEM());
-    auto session = NSURLSession::sessionWithConfiguration(config);
+    // The cloud's own authority and host addresses, as every SDK load has them.
+    auto session = NSURLSession::sessionWithConfiguration(JarvoSmartSDK::sharedInstance()->sessionConfiguration());
     session->dataTaskWithRequest_completionHandler(request,
         [stem, done](const Bytes& data, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
             auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
