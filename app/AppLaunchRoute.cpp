@@ -20,6 +20,12 @@ std::string lowercased(std::string text)
     return text;
 }
 
+std::vector<std::shared_ptr<NSTimer>>& pendingTimers()
+{
+    static std::vector<std::shared_ptr<NSTimer>> timers;
+    return timers;
+}
+
 NSError refusal(const std::string& message) { return NSError("AppLaunchRoute", 1, message); }
 
 } // namespace
@@ -74,15 +80,21 @@ bool AppLaunchRoute::sessionSettled()
 void AppLaunchRoute::openWhenReady(const std::string& url, Readiness ready)
 {
     double deadline = Clock::current().monotonicNow() + kMaxWaitSeconds;
-    auto timer = std::make_shared<std::shared_ptr<NSTimer>>();
+    // Held here until they fire: a timer lives as long as a reference to it,
+    // and one the tick held itself would outlive an app that ends first.
+    auto timer = std::make_shared<std::weak_ptr<NSTimer>>();
     auto tick = [url, ready, deadline, timer] {
         if (!ready() && Clock::current().monotonicNow() < deadline)
             return;
-        if (*timer)
-            (*timer)->invalidate();
-        timer->reset();
+        if (auto running = timer->lock()) {
+            running->invalidate();
+            // Let go after this tick: the timer owns the code running now.
+            DispatchQueue::main()->async([running] { std::erase(pendingTimers(), running); });
+        }
         if (auto app = UIApplication::sharedApplication())
             app->openURL(url, Value::dict());
     };
-    *timer = NSTimer::scheduledTimer(kPollSeconds, true, tick);
+    auto scheduled = NSTimer::scheduledTimer(kPollSeconds, true, tick);
+    *timer = scheduled;
+    pendingTimers().push_back(scheduled);
 }
