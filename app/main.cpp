@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/AppLaunchRoute.h"
 #include "app/AppPushService.h"
+#include "app/AppSingleInstance.h"
 #include "modulekit/JVModuleException.h"
 #include "modulekit/StartTime.h"
 #include "platform/bluetooth/CBRadioSettings.h"
@@ -24,6 +26,7 @@
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/WifiWorld.h"
 #include "platform/foundation/XDGUserDirectory.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/webkit/WKWebView.h"
@@ -44,7 +47,7 @@ namespace {
 
 const char* kUsage =
     "usage: kalvorsmart [--bundle DIR] [--data-root DIR] [--headless] [--screenshot FILE.png] [--drive FILE.json]\n"
-    "                   [--mark-shown TEXT]\n"
+    "                   [--mark-shown TEXT] [--open URL]\n"
     "\n"
     "  --bundle DIR          the brand's bundle folder (default: JV_BUNDLE_DIR or the program's folder)\n"
     "  --data-root DIR       where settings, caches and logs live (default: JV_DATA_ROOT,\n"
@@ -60,6 +63,10 @@ const char* kUsage =
     "                        a countdown that moves once a second is not still)\n"
     "  --mark-shown TEXT     write \"shown\" on standard output once the first frame showing TEXT is drawn\n"
     "  --window-scale N      window pixels per point (default 1)\n"
+    "  --open URL            open the app's own link (kalvorsmart://panelEx?devId=ID opens that device's panel)\n"
+    "                        once the session and the current home have loaded; when the app already runs\n"
+    "                        on this data root the link goes to it and this launch ends (status 0);\n"
+    "                        any other link is refused (status 2). Only one app runs on one data root.\n"
     "  --help                this text\n"
     "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver).\n"
     "Pushes arrive in the data root's PushService/spool (JV_PUSH_SPOOL: another folder), each handled by\n"
@@ -98,6 +105,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kalvorsmart: no bundle at %s\n", ProcessInfo::processInfo()->bundleDirectory().c_str());
         return 1;
     }
+    auto ownSchemes = UIApplication::sharedApplication()->appURLSchemes();
+    auto route = AppLaunchRoute::fromArguments(ProcessInfo::processInfo()->arguments(), ownSchemes);
+    if (!route) {
+        std::fprintf(stderr, "kalvorsmart: %s\n", route.error().message().c_str());
+        return 2;
+    }
+    auto instance = AppSingleInstance::claim(ProcessInfo::processInfo()->dataRoot(), ownSchemes, *route);
+    if (instance.outcome != AppSingleInstance::Outcome::Run) {
+        std::fprintf(stderr, "kalvorsmart: %s\n", instance.message.c_str());
+        return instance.exitStatus;
+    }
+    if (!instance.socket)
+        std::fprintf(stderr, "kalvorsmart: later launches cannot hand links over: %s\n", instance.message.c_str());
     if (auto endpoint = JVCloudEndpoint::fromLaunch()) {
         if (!*endpoint) {
             std::fprintf(stderr, "kalvorsmart: --cloud: %s\n", endpoint->error().localizedDescription().c_str());
@@ -161,6 +181,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "kalvorsmart %s started (bundle %s, data %s)\n",
         bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue().c_str(),
         ProcessInfo::processInfo()->bundleDirectory().c_str(), ProcessInfo::processInfo()->dataRoot().c_str());
+    if (*route)
+        AppLaunchRoute::openWhenReady(**route);
     int status = 0;
     try {
         status = UIApplicationMain(argc, argv, {}, "AppDelegate");
@@ -169,6 +191,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kalvorsmart: %s\n", e.what());
         return ProcessExit::finishMain(1);
     }
+    instance.socket.reset();
     // Worker threads end before the static objects they use do.
     status = ProcessExit::finishMain(status);
     std::fprintf(stderr, "kalvorsmart stopped\n");

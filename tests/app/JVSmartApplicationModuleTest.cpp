@@ -5,6 +5,7 @@
 
 #include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
+#include "app/AppLaunchRoute.h"
 #include "app/application/JVSmartApplicationModuleImpl.h"
 #include "features/panel/web/JVHybridContainerProtocol.h"
 #include "foundation/helpers/JVBundleInfo.h"
@@ -613,4 +614,82 @@ TEST_F(JVSmartApplicationModuleTest, ASignedInRootStartsThePeriodicLocationOnceA
     clock->advance(1);
     EXPECT_DOUBLE_EQ(JarvoSmartSDK::sharedInstance()->latitude(), 41.0);
     JarvoSmartSDK::sharedInstance()->reset();
+}
+
+// A launcher's link: held until the session has settled (or for at most
+// the wait), then opened as an outside route through the app delegate.
+TEST_F(JVSmartApplicationModuleTest, ALaunchLinkWaitsForTheSessionThenOpensAsAnOutsideRoute)
+{
+    testsupport::writeFile(m_dir / "Linked.app/Info.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+        "<string>com.kalvor.smart</string><key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key>"
+        "<array><string>kalvorsmart</string></array></dict></array></dict></plist>");
+    testsupport::writeFile(m_dir / "Linked.app/custom.json", R"({"app_scheme": "kalvorsmart"})");
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Linked.app").string()));
+    app->setDelegate(ClassRegistry::shared().createAs<UIApplicationDelegate>("AppDelegate"));
+    JVModule::routeService()->registRoute("panelEx", routes);
+    auto run = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    };
+
+    bool ready = false;
+    AppLaunchRoute::openWhenReady("kalvorsmart://panelEx?devId=lamp-1", [&] { return ready; });
+    run(5);
+    EXPECT_TRUE(routes->opened.empty());
+    ready = true;
+    run(0.5);
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].first, "panelEx");
+    EXPECT_EQ(routes->opened[0].second["devId"].stringValue(), "lamp-1");
+    EXPECT_EQ(routes->opened[0].second["jv_routeOrigin"].stringValue(), "external");
+    run(2);
+    EXPECT_EQ(routes->opened.size(), 1u) << "opened once";
+
+    // A home that never loads holds the link for the longest wait only.
+    AppLaunchRoute::openWhenReady("kalvorsmart://panelEx?devId=plug-1", [] { return false; });
+    run(AppLaunchRoute::kMaxWaitSeconds - 1);
+    EXPECT_EQ(routes->opened.size(), 1u);
+    run(1.5);
+    ASSERT_EQ(routes->opened.size(), 2u);
+    EXPECT_EQ(routes->opened[1].second["devId"].stringValue(), "plug-1");
+}
+
+TEST_F(JVSmartApplicationModuleTest, TheSessionSettlesAtOnceSignedOutAndWithTheHomeLoadedSignedIn)
+{
+    EXPECT_TRUE(AppLaunchRoute::sessionSettled());
+    signIn();
+    // No current home in the cache yet.
+    EXPECT_FALSE(AppLaunchRoute::sessionSettled());
+}
+
+TEST(AppLaunchRouteTest, OnlyTheAppsOwnLinksAreTakenFromTheCommandLine)
+{
+    const std::vector<std::string> own { "kalvorsmart" };
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> url;
+        bool ok;
+    };
+    const Case cases[] = {
+        { { "kalvorsmart" }, std::nullopt, true },
+        { { "kalvorsmart", "--open", "kalvorsmart://panelEx?devId=a" }, "kalvorsmart://panelEx?devId=a", true },
+        { { "kalvorsmart", "--open", "KalvorSmart://panelEx?devId=a" }, "KalvorSmart://panelEx?devId=a", true },
+        { { "kalvorsmart", "--open", "https://kalvorsmart.example/" }, std::nullopt, false },
+        { { "kalvorsmart", "--open", "kalvorsmart:panelEx" }, std::nullopt, false },
+        { { "kalvorsmart", "--open", "kalvorsmart://panelEx?devId=a\n--drive" }, std::nullopt, false },
+        { { "kalvorsmart", "--open", "kalvorsmart://" + std::string(AppLaunchRoute::kMaxBytes, 'x') }, std::nullopt, false },
+        { { "kalvorsmart", "--open" }, std::nullopt, false },
+        // After "--" come no options.
+        { { "kalvorsmart", "--", "--open", "https://x/" }, std::nullopt, true },
+    };
+    for (const auto& c : cases) {
+        auto url = AppLaunchRoute::fromArguments(c.arguments, own);
+        ASSERT_EQ(url.has_value(), c.ok) << c.arguments.back();
+        if (url) {
+            EXPECT_EQ(*url, c.url) << c.arguments.back();
+        }
+    }
 }

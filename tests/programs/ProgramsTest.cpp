@@ -111,3 +111,77 @@ TEST(Programs, ExtensionShowsThePayloadsAlert)
         }
     }
 }
+
+TEST(Programs, AppRefusesLinksThatAreNotItsOwn)
+{
+    testsupport::TempDir data;
+    for (const char* link : { "https://evil.example/panelEx?devId=1", "file:///etc/passwd", "panelEx?devId=1", "" }) {
+        ProgramRun run = runProgram({ KALVORSMART_PATH, "--bundle", BUNDLE_PATH, "--data-root", data.path().string(),
+                                        "--headless", "--open", link },
+            "");
+        EXPECT_EQ(exitCode(run), 2) << link << "\n" << run.err;
+        EXPECT_NE(run.err.find("--open takes only the app's own links"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("started"), std::string::npos) << "the app did not start for " << link;
+    }
+    ProgramRun missing = runProgram({ KALVORSMART_PATH, "--bundle", BUNDLE_PATH, "--data-root", data.path().string(),
+                                        "--headless", "--open" },
+        "");
+    EXPECT_EQ(exitCode(missing), 2) << missing.err;
+}
+
+// The first app holds the data root; later launches hand it their link
+// (or, without one, just end), and the first one says it got it.
+TEST(Programs, ASecondLaunchHandsItsLinkToTheRunningApp)
+{
+    testsupport::TempDir data;
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    pid_t first = fork();
+    if (first == 0) {
+        dup2(err[1], 2);
+        close(err[0]);
+        close(err[1]);
+        std::string root = data.path().string();
+        execl(KALVORSMART_PATH, KALVORSMART_PATH, "--bundle", BUNDLE_PATH, "--data-root", root.c_str(), "--headless",
+            static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    std::string log;
+    auto readUntil = [&](const std::string& text) {
+        char buf[4096];
+        while (log.find(text) == std::string::npos) {
+            ssize_t n = read(err[0], buf, sizeof buf);
+            if (n <= 0)
+                return false;
+            log.append(buf, size_t(n));
+        }
+        return true;
+    };
+    ASSERT_TRUE(readUntil("started")) << log;
+
+    std::vector<std::string> base { KALVORSMART_PATH, "--bundle", BUNDLE_PATH, "--data-root", data.path().string(), "--headless" };
+    auto with = [&](std::vector<std::string> extra) {
+        auto argv = base;
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return argv;
+    };
+    ProgramRun handed = runProgram(with({ "--open", "kalvorsmart://panelEx?devId=lamp-1" }), "");
+    EXPECT_EQ(exitCode(handed), 0) << handed.err;
+    EXPECT_NE(handed.err.find("handed the link to the app running on"), std::string::npos) << handed.err;
+    EXPECT_EQ(handed.err.find("started"), std::string::npos) << "a second app started: " << handed.err;
+    EXPECT_TRUE(readUntil("a later launch handed over a link")) << log;
+
+    ProgramRun plain = runProgram(base, "");
+    EXPECT_EQ(exitCode(plain), 0) << plain.err;
+    EXPECT_NE(plain.err.find("the app already runs on"), std::string::npos) << plain.err;
+
+    kill(first, SIGTERM);
+    EXPECT_TRUE(readUntil("stopped")) << log;
+    close(err[0]);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    // The socket goes with the app: the next launch holds the data root itself.
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "Instance" / "app.sock"));
+}

@@ -4,6 +4,7 @@
 
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
+#include "features/devicedetail/shortcut/JVDeviceHomeShortcut.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "features/panel/JVGroupHandleProtocol.h"
@@ -16,6 +17,7 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
@@ -335,6 +337,10 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
             if (auto ota = JVModule::serviceOfProtocol<JVOTAGeneralProtocol>())
                 ota->checkFirmwareUpgrade(m_device, true, 0);
         break;
+    case Id::kShortcut:
+        if (m_device && !m_group)
+            addToHomeScreen();
+        break;
     case Id::kScenes:
         openRoute("jv_scene_device_related_scenes",
             m_group ? Value::dict({ { "groupId", groupId } }) : Value::dict({ { "devId", devId } }));
@@ -344,4 +350,25 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
         // registers its action.
         break;
     }
+}
+
+void JXDeviceDetailViewController::addToHomeScreen()
+{
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    std::string name = m_device->name();
+    std::weak_ptr<UIViewController> weak = std::static_pointer_cast<UIViewController>(shared_from_this());
+    JVDeviceHomeShortcut::create(m_device, [weak, name](const Result<std::filesystem::path>& written) {
+        JXProgressUtils::hideHUDForView(nullptr, false);
+        auto page = weak.lock();
+        if (!page)
+            return;
+        if (!written) {
+            JXProgressUtils::showWarning(jv_localized("jv_detail_shortcut_failed"), nullptr, nullptr);
+            return;
+        }
+        std::string text = jv_localized("jv_detail_shortcut_added");
+        if (auto at = text.find("%@"); at != std::string::npos)
+            text.replace(at, 2, name);
+        JXProgressUtils::showSuccess_toView(text, nullptr);
+    });
 }

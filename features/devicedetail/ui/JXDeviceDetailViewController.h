@@ -72,6 +72,8 @@ private:
     void initParams();
     void loadOfflineReminder();
     void openRoute(const std::string& route, const Value& params = Value::dict());
+    // Writes the device's launcher entry behind the loading toast, then says how it went.
+    void addToHomeScreen();
     // Runs `call` unless a removal is already on its way; `call` gets the
     // one answer to hand back.
     using Finish = std::function<void(const NSError* error)>;
