@@ -135,14 +135,9 @@ protected:
         return *out;
     }
 
-    // A little more time on both clocks, so a second answer would show.
-    void settle()
-    {
-        for (int i = 0; i < 30; ++i) {
-            NSRunLoop::runUntil([] { return false; }, 0.01);
-            clock->advance(0.05);
-        }
-    }
+    // Past any answer still due: a second answer would show. The clock
+    // moves only once the air and the cloud are quiet.
+    void settle() { testsupport::advanceInSteps(*clock, 1.5, 0.05); }
 
     std::optional<CloudDevice> cloudDeviceOf(const std::string& uuid)
     {
@@ -258,8 +253,10 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
             cloud->injectFault(CloudFault::make("jarvo.m.device.register", CloudFault::Kind::Hold));
         auto out = start(*service, adv);
         if (c.how == How::TimeOut) {
-            ASSERT_TRUE(NSRunLoop::runUntil([&] { return out->calls() > 0; }, 2.0) == false);
-            clock->advance(JVBLEActiveService::kTimeoutSeconds + 1);
+            // Up to just before the run's bound nothing ends it.
+            testsupport::advanceInSteps(*clock, JVBLEActiveService::kTimeoutSeconds - 0.5, 0.1);
+            ASSERT_EQ(out->calls(), 0);
+            clock->advance(1);
         }
         if (holds) {
             ASSERT_TRUE(waitMovingClock([&] { return cloud->heldCount() > 0; }));
@@ -1017,10 +1014,7 @@ TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDevi
         // The free one lets its binding go and shows up to be paired.
         EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(c.free) != nullptr; }, 60));
         // The other account's stays bound, however long the app listens.
-        for (int i = 0; i < 100; ++i) {
-            NSRunLoop::runUntil([] { return false; }, 0.01);
-            clock->advance(0.2);
-        }
+        testsupport::advanceInSteps(*clock, 20, 0.2);
         EXPECT_FALSE(status->getUnactivedDeviceWithKey(c.theirs));
         EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), ++keysGiven) << "a key only for the free device";
         EXPECT_FALSE(status->getUnstableDeviceWithKey(c.free)) << "the reset's link is let go";

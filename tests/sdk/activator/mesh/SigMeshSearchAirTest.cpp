@@ -18,6 +18,7 @@
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "tests/sdk/activator/mesh/MeshSearchTestSupport.h"
+#include "tests/sdk/ble/BLEAirBystander.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
 
 using namespace meshsearchtest;
@@ -94,8 +95,8 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     world->addMesh({ light01, sigSearchLight("siglamp02", "dc234d0000a2", "sigx0009") }, "all");
     service->startSearchDevice();
     ASSERT_TRUE(world.get()->until([&] { return caller->found.size() >= 2; }));
-    world->settle(1.0);
-    world->until([] { return false; }, 1.0);
+    // Both lights advertise again and again: still one entry each.
+    ASSERT_TRUE(bleairtest::Bystander().heardEachAtLeast(2, 3));
     ASSERT_EQ(caller->found.size(), 2u) << "each light once, however often it advertises";
     auto light = foundNamed("SIG light");
     auto unnamed = foundNamed(JVASActivatorSigMeshService::kUnnamedNode);
