@@ -6,6 +6,7 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -284,6 +285,13 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
 // on its own row and the others are added.
 TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatch)
 {
+    std::vector<Value> events;
+    auto listener = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(listener, JarvoSmartAPMEventNotification,
+        [&events](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
+                events.push_back(n.userInfo["attributes"]);
+        });
     CloudHomeStore homes(cloud->store());
     ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "sigq0001" }, { "name", "Quick light" } })));
     std::vector<Value> records { sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") };
@@ -340,4 +348,19 @@ TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatc
         EXPECT_EQ(record->deviceType(), 12u);
         EXPECT_TRUE(record->devKey().empty()) << "the app never learns a quick device's key";
     }
+    // Each attempt, quick ones included, is one activation event.
+    ASSERT_TRUE(callsAnswered());
+    std::map<std::string, int> outcome;
+    for (const auto& e : events)
+        ++outcome[e["result"].stringValue() + " " + e["step"].stringValue()];
+    std::string seen;
+    for (const auto& [what, n] : outcome)
+        seen += what + " x" + std::to_string(n) + "; ";
+    SCOPED_TRACE(seen);
+    EXPECT_EQ(outcome["success "], 3) << "the standard light and the two quick ones added";
+    EXPECT_EQ(events.size(), 4u) << "the silent one's failure too";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Value& e) {
+        return e["result"].stringValue() == "failure" && !e["step"].stringValue().empty();
+    }), 1) << "naming the step it failed at";
+    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }
