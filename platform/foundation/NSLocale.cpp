@@ -12,7 +12,7 @@ using namespace icusupport;
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_localeLock;
 std::optional<std::string> g_currentOverride;
 std::optional<std::vector<std::string>> g_preferredOverride;
 // Every text lookup asks for the preferred languages; the conversion is
@@ -124,7 +124,7 @@ NSLocale::NSLocale(std::string_view identifier) : m_identifier(icuIdentifier(ide
 NSLocale NSLocale::currentLocale()
 {
     {
-        std::lock_guard lock(g_lock);
+        std::lock_guard lock(g_localeLock);
         if (g_currentOverride)
             return NSLocale(*g_currentOverride);
     }
@@ -138,7 +138,7 @@ NSLocale NSLocale::currentLocale()
 
 void NSLocale::setCurrentLocaleIdentifier(std::optional<std::string> identifier)
 {
-    std::lock_guard lock(g_lock);
+    std::lock_guard lock(g_localeLock);
     g_currentOverride = std::move(identifier);
 }
 
@@ -146,7 +146,7 @@ std::vector<std::string> NSLocale::preferredLanguages()
 {
     std::vector<std::string> raw;
     {
-        std::lock_guard lock(g_lock);
+        std::lock_guard lock(g_localeLock);
         if (g_preferredOverride)
             raw = *g_preferredOverride;
     }
@@ -171,7 +171,7 @@ std::vector<std::string> NSLocale::preferredLanguages()
         }
     }
     {
-        std::lock_guard lock(g_lock);
+        std::lock_guard lock(g_localeLock);
         if (!g_preferredAnswer.empty() && g_preferredInputs == raw)
             return g_preferredAnswer;
     }
@@ -183,7 +183,7 @@ std::vector<std::string> NSLocale::preferredLanguages()
     }
     if (out.empty())
         out.push_back("en");
-    std::lock_guard lock(g_lock);
+    std::lock_guard lock(g_localeLock);
     g_preferredInputs = std::move(raw);
     g_preferredAnswer = out;
     return out;
@@ -191,7 +191,7 @@ std::vector<std::string> NSLocale::preferredLanguages()
 
 void NSLocale::setPreferredLanguages(std::optional<std::vector<std::string>> languages)
 {
-    std::lock_guard lock(g_lock);
+    std::lock_guard lock(g_localeLock);
     g_preferredOverride = std::move(languages);
 }
 

@@ -21,7 +21,7 @@ using namespace icusupport;
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_zoneLock;
 std::optional<NSTimeZone> g_system;
 std::optional<NSTimeZone> g_default;
 
@@ -135,12 +135,12 @@ NSTimeZone NSTimeZone::UTC()
 NSTimeZone NSTimeZone::systemTimeZone()
 {
     {
-        std::lock_guard lock(g_lock);
+        std::lock_guard lock(g_zoneLock);
         if (g_system)
             return *g_system;
     }
     NSTimeZone zone = detectSystemZone().value_or(UTC());
-    std::lock_guard lock(g_lock);
+    std::lock_guard lock(g_zoneLock);
     if (!g_system)
         g_system = zone;
     return *g_system;
@@ -148,14 +148,14 @@ NSTimeZone NSTimeZone::systemTimeZone()
 
 void NSTimeZone::resetSystemTimeZone()
 {
-    std::lock_guard lock(g_lock);
+    std::lock_guard lock(g_zoneLock);
     g_system.reset();
 }
 
 NSTimeZone NSTimeZone::defaultTimeZone()
 {
     {
-        std::lock_guard lock(g_lock);
+        std::lock_guard lock(g_zoneLock);
         if (g_default)
             return *g_default;
     }
@@ -164,7 +164,7 @@ NSTimeZone NSTimeZone::defaultTimeZone()
 
 void NSTimeZone::setDefaultTimeZone(std::optional<NSTimeZone> zone)
 {
-    std::lock_guard lock(g_lock);
+    std::lock_guard lock(g_zoneLock);
     g_default = std::move(zone);
 }
 

@@ -1,12 +1,18 @@
 #include "platform/script/ScriptEngine.h"
 
 #include <JavaScriptCore/JSContextRef.h>
+#include <JavaScriptCore/JSObjectRef.h>
+#include <JavaScriptCore/JSStringRef.h>
+#include <JavaScriptCore/JSValueRef.h>
 #include <jsc/jsc.h>
 
 #include <atomic>
 #include <list>
+#include <mutex>
+#include <set>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MemoryHolders.h"
 
 // The engine's watchdog is in its private interface, which Debian does not
 // ship as a header; the library exports it. The GLib context's own engine
@@ -17,10 +23,58 @@ void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit, 
     void* data);
 }
 JSGlobalContextRef jscContextGetJSContext(JSCContext* context);
+extern "C" JSObjectRef JSGetMemoryUsageStatistics(JSContextRef context);
 
 namespace {
 // How often (real seconds) a running call looks at its limit and at stop().
 constexpr double kWatchdogSlice = 0.05;
+
+// The engines alive, for the memory report: each engine's heap, as the
+// engine itself counts it (it takes its own lock, so any thread may ask).
+struct LiveEngines {
+    std::mutex lock;
+    std::set<JSGlobalContextRef> contexts;
+
+    LiveEngines()
+    {
+        MemoryHolders::set("script engines", [this] { return measure(); });
+    }
+
+    MemoryHolders::Held measure()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        MemoryHolders::Held held { 0, contexts.size() };
+        for (JSGlobalContextRef context : contexts)
+            held.bytes += std::uint64_t(heapBytes(context));
+        return held;
+    }
+
+    static double heapBytes(JSGlobalContextRef context)
+    {
+        JSObjectRef stats = JSGetMemoryUsageStatistics(context);
+        if (!stats)
+            return 0;
+        double bytes = 0;
+        for (const char* name : { "heapCapacity", "extraMemorySize" }) {
+            JSStringRef key = JSStringCreateWithUTF8CString(name);
+            JSValueRef value = JSObjectGetProperty(context, stats, key, nullptr);
+            JSStringRelease(key);
+            if (value && JSValueIsNumber(context, value))
+                bytes += JSValueToNumber(context, value, nullptr);
+        }
+        return bytes;
+    }
+};
+
+LiveEngines& liveEngines()
+{
+    // Never destroyed: an engine may outlive static destruction's order.
+    static LiveEngines* shared = new LiveEngines;
+    return *shared;
+}
+
+// Listed in every report, with nothing held before the first engine.
+[[maybe_unused]] const bool kEnginesListed = (liveEngines(), true);
 } // namespace
 
 struct ScriptEngine::Impl {
@@ -164,10 +218,16 @@ ScriptEngine::ScriptEngine()
     // Each GLib context has an engine (a context group) of its own, so the
     // watchdog speaks for this engine only.
     Impl::watch(JSContextGetGroup(jscContextGetJSContext(m_impl->context)), m_impl.get());
+    std::lock_guard<std::mutex> guard(liveEngines().lock);
+    liveEngines().contexts.insert(jscContextGetJSContext(m_impl->context));
 }
 
 ScriptEngine::~ScriptEngine()
 {
+    {
+        std::lock_guard<std::mutex> guard(liveEngines().lock);
+        liveEngines().contexts.erase(jscContextGetJSContext(m_impl->context));
+    }
     g_object_unref(m_impl->context);
 }
 

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/foundation/MemoryHolders.h"
 #include "platform/uikit/graphics/CGContext.h"
 
 JV_REGISTER_CLASS(UIImage);
@@ -128,9 +130,56 @@ Bytes readAll(const std::filesystem::path& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The pixels every picture holds, each surface counted once however many
+// pictures share it, for the memory report.
+struct PicturePixels {
+    std::atomic<std::uint64_t> bytes { 0 };
+    std::atomic<std::uint64_t> surfaces { 0 };
+
+    PicturePixels()
+    {
+        MemoryHolders::set("pictures", [this] { return MemoryHolders::Held { bytes.load(), surfaces.load() }; });
+    }
+};
+
+PicturePixels& picturePixels()
+{
+    static PicturePixels* shared = new PicturePixels;
+    return *shared;
+}
+
+// Listed in every report, with nothing held before the first picture.
+[[maybe_unused]] const bool kPicturesListed = (picturePixels(), true);
+
+const cairo_user_data_key_t kCountedKey {};
+
+void countSurface(cairo_surface_t* surface)
+{
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE
+        || cairo_surface_get_user_data(surface, &kCountedKey))
+        return;
+    auto bytes = new std::uint64_t(std::uint64_t(cairo_image_surface_get_stride(surface))
+        * std::uint64_t(std::max(0, cairo_image_surface_get_height(surface))));
+    if (cairo_surface_set_user_data(surface, &kCountedKey, bytes, [](void* data) {
+            auto* counted = static_cast<std::uint64_t*>(data);
+            picturePixels().bytes -= *counted;
+            picturePixels().surfaces -= 1;
+            delete counted;
+        })
+        != CAIRO_STATUS_SUCCESS) {
+        delete bytes;
+        return;
+    }
+    picturePixels().bytes += *bytes;
+    picturePixels().surfaces += 1;
+}
+
 } // namespace
 
-UIImage::UIImage(cairo_surface_t* surface, double scale) : m_surface(cairo_surface_reference(surface)), m_scale(scale > 0 ? scale : 1) {}
+UIImage::UIImage(cairo_surface_t* surface, double scale) : m_surface(cairo_surface_reference(surface)), m_scale(scale > 0 ? scale : 1)
+{
+    countSurface(m_surface);
+}
 
 UIImage::~UIImage()
 {

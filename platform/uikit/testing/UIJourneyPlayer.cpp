@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
+
+#include "platform/foundation/MemoryReport.h"
 
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
@@ -145,7 +148,8 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
         { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
-        { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch }, { "pinch", Kind::Pinch } };
+        { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch }, { "pinch", Kind::Pinch },
+        { "memory", Kind::Memory } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -619,6 +623,15 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         if (!centre)
             return std::unexpected(journeyError(4, inQuotes(step.text) + " is not in a window"));
         return UITestDriver::pinch(*centre, 60, 60 * step.seconds);
+    }
+    case Kind::Memory: {
+        Value line = MemoryReport::now().toValue();
+        line.set("memory", step.text);
+        if (m_memoryLine)
+            m_memoryLine(line.toJSON());
+        else
+            std::cout << line.toJSON() << std::endl;
+        return Status {};
     }
     }
     return Status {};

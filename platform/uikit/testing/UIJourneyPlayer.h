@@ -11,7 +11,8 @@
 //     {"open": "kalvorsmart://panel?devId=d1"},  // as a link from outside
 //     {"swipe": "up"},                   // a finger drags up the screen
 //     {"bluetooth": false},              // the phone's Bluetooth switch
-//     {"pinch": "robot_map", "scale": 3} // two fingers spread on a view
+//     {"pinch": "robot_map", "scale": 3}, // two fingers spread on a view
+//     {"memory": "after panels"}         // one line of where memory is
 //   ]}
 //
 // Steps run one after the other on the main run loop, driven by timers on
@@ -60,7 +61,7 @@ public:
 
     struct Step {
         enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag,
-            Switch, Pinch };
+            Switch, Pinch, Memory };
         Kind kind;
         std::string text;
         double seconds { 0 };
@@ -89,6 +90,9 @@ public:
     // input into the window) instead of handing touches to the windows;
     // null: straight to the windows. Set before play().
     void setInput(std::shared_ptr<UIJourneyInput> input) { m_input = std::move(input); }
+    // Where a "memory" step's line goes (one JSON object, no newline);
+    // standard output when unset. Set before play().
+    void setMemoryLine(std::function<void(const std::string&)> line) { m_memoryLine = std::move(line); }
     // How long the app may take to handle real input before a step fails.
     static constexpr double kDeliveryTimeout = 5;
     // Starts the journey; `done` runs once, on the main queue.
@@ -127,6 +131,7 @@ private:
     std::shared_ptr<UITouch> m_dragTouch;
     CGPoint m_dragFrom {}, m_dragTo {};
     std::shared_ptr<UIJourneyInput> m_input;
+    std::function<void(const std::string&)> m_memoryLine;
     // Real input: a finger down (hold, swipe); sent and not yet handled.
     bool m_inputDown { false };
     bool m_awaitingDelivery { false };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/SandboxPaths.h"
 
 struct JVWebImageManager::Load {
@@ -24,10 +25,18 @@ NSError webImageError(JVWebImageError code, std::string message)
 
 std::shared_ptr<JVWebImageManager> JVWebImageManager::sharedManager()
 {
-    static const auto manager = std::make_shared<JVWebImageManager>(
-        std::make_shared<JVWebImageMemoryCache>(kDefaultMemoryCostLimit),
-        std::make_shared<JVWebImageDiskCache>([] { return std::filesystem::path(cachesDirectory()) / "JVWebImage"; },
-            kDefaultDiskByteLimit));
+    static const auto manager = [] {
+        auto made = std::make_shared<JVWebImageManager>(std::make_shared<JVWebImageMemoryCache>(kDefaultMemoryCostLimit),
+            std::make_shared<JVWebImageDiskCache>([] { return std::filesystem::path(cachesDirectory()) / "JVWebImage"; },
+                kDefaultDiskByteLimit));
+        // The cache lives as long as the process; the report reads it through a weak hold all the same.
+        std::weak_ptr<JVWebImageMemoryCache> cache = made->memoryCache();
+        MemoryHolders::set("web picture cache", [cache] {
+            auto held = cache.lock();
+            return held ? MemoryHolders::Held { held->totalCost(), held->count() } : MemoryHolders::Held {};
+        });
+        return made;
+    }();
     return manager;
 }
 

@@ -73,3 +73,9 @@ void JVWebImageMemoryCache::evictLocked()
         m_entries.pop_back();
     }
 }
+
+std::size_t JVWebImageMemoryCache::count() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_index.size();
+}

@@ -29,6 +29,7 @@ public:
     void removeAll();
 
     std::size_t totalCost() const;
+    std::size_t count() const;
     std::size_t costLimit() const { return m_costLimit; }
 
 private:

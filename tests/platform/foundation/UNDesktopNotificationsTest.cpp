@@ -12,6 +12,7 @@
 #include "tests/support/FakeNotificationServer.h"
 #include "tests/support/PrivateDBus.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -36,22 +37,7 @@ template<class Done> bool pollUntil(UNDesktopNotifications& desktop, Done done)
     return false;
 }
 
-// Sets an environment variable for the scope of one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using testsupport::ScopedEnv;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/foundation/MemoryHolders.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
@@ -152,4 +153,25 @@ TEST(UIBezierPath, ShapesContainTheirInsides)
     auto onlyTopLeft = UIBezierPath::bezierPathWithRoundedRect(CGRectMake(0, 0, 40, 40), UIRectCornerTopLeft, { 10, 10 });
     EXPECT_FALSE(onlyTopLeft->containsPoint({ 1, 1 }));
     EXPECT_TRUE(onlyTopLeft->containsPoint({ 39, 39 }));
+}
+
+TEST(UIImage, PicturesCountTheirPixelsOnceWhileAnyHoldsThem)
+{
+    auto pictures = [] { return MemoryHolders::measure()["pictures"]; };
+    auto before = pictures();
+    auto image = UIImage::imageWithPixels(100, 50, std::vector<std::uint32_t>(100 * 50, 0xff336699u));
+    ASSERT_TRUE(image);
+    auto held = pictures();
+    EXPECT_EQ(held.items, before.items + 1);
+    EXPECT_EQ(held.bytes, before.bytes + 100 * 4 * 50);
+
+    // A picture of another rendering mode shares the pixels; they are not counted twice.
+    auto copy = image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(pictures().bytes, held.bytes);
+    image.reset();
+    EXPECT_EQ(pictures().bytes, held.bytes) << "the copy still holds them";
+    copy.reset();
+    EXPECT_EQ(pictures().bytes, before.bytes);
+    EXPECT_EQ(pictures().items, before.items);
 }

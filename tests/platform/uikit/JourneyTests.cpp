@@ -35,7 +35,7 @@ struct JourneyTests : ::testing::Test {
     void TearDown() override { UITestDriver::terminateApplication(); }
 
     // Plays the journey on the test's clock until it ends (at most 60 s).
-    UIJourneyPlayer::Outcome play(const std::string& json)
+    UIJourneyPlayer::Outcome play(const std::string& json, std::function<void(const std::string&)> memoryLine = {})
     {
         auto parsed = Value::fromJSON(json);
         EXPECT_TRUE(parsed);
@@ -43,6 +43,8 @@ struct JourneyTests : ::testing::Test {
         EXPECT_TRUE(player) << (player ? "" : player.error().message());
         if (!player)
             return {};
+        if (memoryLine)
+            (*player)->setMemoryLine(memoryLine);
         std::optional<UIJourneyPlayer::Outcome> outcome;
         int reports = 0;
         (*player)->play([&](const UIJourneyPlayer::Outcome& o) {
@@ -255,6 +257,27 @@ TEST_F(JourneyTests, ABackgroundStepLeavesTheAppAndComesBackAfterItsSeconds)
     EXPECT_EQ(app->applicationState(), UIApplicationState::Active);
 }
 
+TEST_F(JourneyTests, AMemoryStepWritesOneLineOfWhereMemoryIsUnderItsLabel)
+{
+    std::vector<std::string> lines;
+    auto outcome = play(R"({"steps": [{"memory": "at the list"}, {"tap": "Living room lamp"},
+        {"waitFor": "Living room lamp is on"}, {"memory": "on the page"}]})",
+        [&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> labels;
+    for (const auto& line : lines) {
+        auto parsed = Value::fromJSON(line);
+        ASSERT_TRUE(parsed) << line;
+        labels.push_back((*parsed)["memory"].stringValue());
+        EXPECT_GT((*parsed)["residentKB"].intValue(), 1000) << line;
+        EXPECT_TRUE((*parsed)["mappingsKB"].isDictionary()) << line;
+        EXPECT_TRUE((*parsed)["holders"]["pictures"]["kB"].isNumber()) << line;
+        EXPECT_TRUE((*parsed)["programs"].isArray()) << line;
+    }
+    EXPECT_EQ(labels, (std::vector<std::string> { "at the list", "on the page" }));
+}
+
 TEST_F(JourneyTests, ABluetoothStepFlipsTheSwitchTheProgramRegistered)
 {
     std::vector<bool> flips;
@@ -365,6 +388,7 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"pinch": "A", "scale": 0}]})", "step 1: \"scale\" of a pinch lies above 0.1 and at most 10" },
         { R"({"steps": [{"pinch": "A", "scale": "big"}]})", "step 1: \"scale\" of a pinch lies above 0.1 and at most 10" },
         { R"({"steps": [{"pinch": ""}]})", "step 1: \"pinch\" needs a text" },
+        { R"({"steps": [{"memory": ""}]})", "step 1: \"memory\" needs a text" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

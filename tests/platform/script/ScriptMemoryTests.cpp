@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/foundation/MemoryHolders.h"
+#include "platform/script/ScriptEngine.h"
+
+namespace {
+
+MemoryHolders::Held engines()
+{
+    return MemoryHolders::measure()["script engines"];
+}
+
+TEST(ScriptEngineMemory, EachLiveEngineCountsItsHeapAndAClosedOneNothing)
+{
+    auto before = engines();
+    auto engine = std::make_unique<ScriptEngine>();
+    auto empty = engines();
+    EXPECT_EQ(empty.items, before.items + 1);
+
+    // Ten thousand objects held by the script: the engine's own heap grows.
+    ASSERT_FALSE(engine->evaluate("var kept = []; for (var i = 0; i < 10000; ++i) kept.push({ n: i, s: 'x' + i });",
+        "memory.js"));
+    auto grown = engines();
+    EXPECT_GT(grown.bytes, empty.bytes + 10000 * 16) << "the objects' cells at the least";
+
+    engine.reset();
+    auto after = engines();
+    EXPECT_EQ(after.items, before.items);
+    EXPECT_EQ(after.bytes, before.bytes);
+}
+
+} // namespace
