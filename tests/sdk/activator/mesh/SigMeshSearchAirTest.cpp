@@ -134,6 +134,20 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
 
 namespace {
 
+// The activation events the kit sends to analytics while it lives.
+struct ActivationEvents {
+    ActivationEvents()
+    {
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification, [this](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
+                events.push_back(n.userInfo["attributes"]);
+        });
+    }
+    ~ActivationEvents() { NSNotificationCenter::defaultCenter().removeObserver(owner.get()); }
+    std::vector<Value> events;
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
+};
+
 class OnOffHeard : public ProvisionedMeshNodeResponseHandler {
 public:
     void proxyNode_receivedGenericOnOffStatus(ProvisionedMeshNode&, const Bytes&, const Bytes& address) override
@@ -248,13 +262,8 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
 // added as a success, the one whose publication fails with that step.
 TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedStep)
 {
-    std::vector<Value> events;
-    auto listener = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(listener, JarvoSmartAPMEventNotification,
-        [&events](const NSNotification& n) {
-            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
-                events.push_back(n.userInfo["attributes"]);
-        });
+    ActivationEvents heard;
+    const std::vector<Value>& events = heard.events;
     Value faulty = sigSearchLight("siglamp09", "dc234d0000b9", "sigl0001");
     faulty.set("fault", "publicationModel");
     world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001"), faulty }, "all");
@@ -276,7 +285,6 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
     for (const auto& e : events) {
         EXPECT_EQ(e["type"].stringValue(), kMeshActivationDefaultType);
     }
-    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
 // Quick-provisioning devices chosen beside a standard light: the quick ones
@@ -285,13 +293,8 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
 // on its own row and the others are added.
 TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatch)
 {
-    std::vector<Value> events;
-    auto listener = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(listener, JarvoSmartAPMEventNotification,
-        [&events](const NSNotification& n) {
-            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
-                events.push_back(n.userInfo["attributes"]);
-        });
+    ActivationEvents heard;
+    const std::vector<Value>& events = heard.events;
     CloudHomeStore homes(cloud->store());
     ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "sigq0001" }, { "name", "Quick light" } })));
     std::vector<Value> records { sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") };
@@ -362,5 +365,4 @@ TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatc
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Value& e) {
         return e["result"].stringValue() == "failure" && !e["step"].stringValue().empty();
     }), 1) << "naming the step it failed at";
-    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }
