@@ -179,16 +179,18 @@ void Air::sendOverLink(const std::string& a, const std::string& b, int fd, const
     AirLinkState& l = link(a, b);
     if (!lossless && l.loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < l.loss)
         return;
-    // A link keeps its order: nothing overtakes a frame it still delays.
+    // A link keeps its order: nothing overtakes a frame it still delays
+    // toward the same end.
+    auto pair = airPair(a, b);
     long long due = nowMs() + l.delayMs;
     bool behind = false;
     for (const auto& p : m_pending)
-        if (p.fd == fd && p.dueMs >= due) {
+        if (p.fd == fd && p.link == pair && p.dueMs >= due) {
             due = p.dueMs;
             behind = true;
         }
     if (l.delayMs > 0 || behind) {
-        m_pending.push_back({ due, fd, JVAirLink::encode(m) });
+        m_pending.push_back({ due, fd, JVAirLink::encode(m), pair });
         return;
     }
     sendNow(fd, m);

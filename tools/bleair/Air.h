@@ -53,6 +53,8 @@ private:
         long long dueMs;
         int fd;
         Bytes wire;
+        // The link it travels (the two addresses, ordered).
+        std::pair<std::string, std::string> link;
     };
 
     void accept();
