@@ -143,10 +143,14 @@ public:
         }
         return done();
     }
-    // Real time passes for the other processes; the manual clock stands.
+    // The other processes answer what they were sent (the air and the
+    // cloud read quiet, within `seconds` and a little more of real time);
+    // the manual clock stands.
     void settle(double seconds = 0.3)
     {
-        NSRunLoop::runUntil([] { return false; }, seconds);
+        NSRunLoop::runUntilIdle();
+        NSRunLoop::runUntil(testsupport::peersQuiet, seconds + 5.0);
+        NSRunLoop::runUntilIdle();
     }
 
     std::shared_ptr<ManualClock> clock;
