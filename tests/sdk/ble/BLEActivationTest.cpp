@@ -341,6 +341,33 @@ TEST_F(BLEActivationTest, RePairingKeepsTheIdAndAStaleCachedIdRegistersAnew)
     }
 }
 
+// A command the device leaves unanswered (the node takes a network-error
+// frame silently) fails on its time-out; once the kit
+// lets the device go (a reset, a logout) nothing of its link stays alive.
+TEST_F(BLEActivationTest, ACommandThatTimesOutLeavesNothingOfTheDeviceOnceTheKitLetsItGo)
+{
+    const std::string uuid = "klvsecmute01";
+    addDevice(uuid, "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised(uuid));
+    ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+    std::weak_ptr<JVBLEWriteNotifyService> link = JVBLEStatusService::sharedInstance()->getWriteNotifyService(uuid);
+    ASSERT_FALSE(link.expired());
+    auto answers = std::make_shared<int>(0);
+    auto errors = std::make_shared<std::vector<long>>();
+    JVBLESecurityService::sharedInstance()->publishCommandWithUUID(uuid, JVBLESecureCommand::NetworkError, { 0x00 },
+        [answers](const Bytes&) { ++*answers; }, [errors](const NSError& e) { errors->push_back(e.code()); });
+    testsupport::advanceInSteps(*clock, JVBLEWriteService::kTimeout + 1, 0.1);
+    // The time-out fires on the writer's queue; its failure then comes on main.
+    EXPECT_TRUE(until([&] { return !errors->empty(); })) << JVBLEWriteService::sharedInstance()->pendingCount();
+    settle();
+    EXPECT_EQ(*answers, 0);
+    EXPECT_EQ(*errors, std::vector<long> { JVBLEWriteService::kTimeoutCode }) << "ends once, on its time-out";
+    JVBLEBaseService::resetShared();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(link.expired()) << "the failed command keeps the device's link alive";
+}
+
 TEST_F(BLEActivationTest, TheCloudGivesKeysOnlyForManufacturedDevicesAndActivatesOnlyIntoOwnHomes)
 {
     addDevice("klvseccloud1", "secure");
