@@ -355,11 +355,13 @@ TEST_F(BLEActivationTest, ACommandThatTimesOutLeavesNothingOfTheDeviceOnceTheKit
     ASSERT_FALSE(link.expired());
     auto answers = std::make_shared<int>(0);
     auto errors = std::make_shared<std::vector<long>>();
+    double sent = Clock::current().monotonicNow();
     JVBLESecurityService::sharedInstance()->publishCommandWithUUID(uuid, JVBLESecureCommand::NetworkError, { 0x00 },
         [answers](const Bytes&) { ++*answers; }, [errors](const NSError& e) { errors->push_back(e.code()); });
-    testsupport::advanceInSteps(*clock, JVBLEWriteService::kTimeout + 1, 0.1);
-    // The time-out fires on the writer's queue; its failure then comes on main.
-    EXPECT_TRUE(until([&] { return !errors->empty(); })) << JVBLEWriteService::sharedInstance()->pendingCount();
+    // The clock moves in steps with real waits between them, so the writer
+    // has started the request (and its time-out) before the clock passes it.
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !errors->empty(); }, 0.1, 60));
+    EXPECT_GE(Clock::current().monotonicNow() - sent, JVBLEWriteService::kTimeout) << "not before its time-out";
     settle();
     EXPECT_EQ(*answers, 0);
     EXPECT_EQ(*errors, std::vector<long> { JVBLEWriteService::kTimeoutCode }) << "ends once, on its time-out";
