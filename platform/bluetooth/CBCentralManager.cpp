@@ -99,6 +99,7 @@ void CBCentralManager::start()
     m_connection = std::make_shared<CBAirConnection>();
     m_connection->central = weak;
     m_connection->socket = JVAsyncTcpSocket::create(m_connection, m_queue);
+    m_connection->socket->setPeerLink(PeerLink::Air);
     if (!m_connection->socket->connectToHost("127.0.0.1", port)) {
         m_linkFailed = true;
         m_queue->async([weak] {
@@ -160,6 +161,9 @@ void CBCentralManager::linkDown()
         m_linkUp = false;
         m_linkFailed = true;
     }
+    m_syncs.clear();
+    m_syncsDue.clear();
+    m_airHold.reset();
     stateMayHaveChanged();
 }
 
@@ -216,8 +220,69 @@ void CBCentralManager::endAll(long code, const std::string& message)
 void CBCentralManager::send(JVAirLinkMessage m)
 {
     Bytes wire = JVAirLink::encode(m);
-    if (!wire.empty() && m_connection && m_connection->socket)
-        m_connection->socket->writeData(std::move(wire), 0);
+    if (wire.empty() || !m_connection || !m_connection->socket)
+        return;
+    m_connection->socket->writeData(std::move(wire), 0);
+    switch (m.type) {
+    case JVAirType::Discover:
+    case JVAirType::Read:
+    case JVAirType::Write:
+    case JVAirType::NotifyEnable:
+    case JVAirType::Connect:
+    case JVAirType::Disconnect:
+        syncBehind(m.peer);
+        break;
+    default:
+        syncBehind({});
+        break;
+    }
+}
+
+void CBCentralManager::syncBehind(const std::string& peer)
+{
+    m_airHold.emplace(PeerLink::Air);
+    if (!m_syncsDue.empty()) {
+        m_syncsDue.insert(peer);
+        return;
+    }
+    m_syncsDue.insert(peer);
+    // One sync per end for all this turn sends.
+    std::weak_ptr<CBCentralManager> weak = weak_from_this();
+    m_queue->async([weak] {
+        if (auto self = weak.lock())
+            self->flushSyncs();
+    });
+}
+
+void CBCentralManager::flushSyncs()
+{
+    auto due = std::exchange(m_syncsDue, {});
+    if (!m_connection || !m_connection->socket || !m_linkUp) {
+        if (m_syncs.empty())
+            m_airHold.reset();
+        return;
+    }
+    for (const auto& peer : due) {
+        std::uint32_t id = nextId();
+        m_syncs[id] = peer;
+        JVAirLinkMessage sync { .type = JVAirType::Sync, .id = id, .peer = peer };
+        m_connection->socket->writeData(JVAirLink::encode(sync), 0);
+    }
+}
+
+void CBCentralManager::syncAnswered(std::uint32_t id)
+{
+    m_syncs.erase(id);
+    if (m_syncs.empty() && m_syncsDue.empty())
+        m_airHold.reset();
+}
+
+// A link that ended may still carry what the air delays on it: the air
+// answers a sync behind that.
+void CBCentralManager::dropSyncs(const std::string& peer)
+{
+    std::erase_if(m_syncs, [&](const auto& s) { return s.second == peer; });
+    syncBehind(peer);
 }
 
 std::uint32_t CBCentralManager::nextId()
@@ -439,7 +504,12 @@ void CBCentralManager::receive(const JVAirLinkMessage& m)
             d->centralManager_didConnectPeripheral(*this, p);
         break;
     }
+    case JVAirType::Sync:
+        if (m.flags != 0)
+            syncAnswered(m.id);
+        break;
     case JVAirType::Disconnect: {
+        dropSyncs(m.peer);
         auto p = retrievePeripheral(m.peer);
         CBPeripheralState was;
         {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/bluetooth/JVAirLink.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/Value.h"
 
 enum class CBManagerState : int {
@@ -100,6 +102,13 @@ private:
     void stateMayHaveChanged();
     void endAll(long code, const std::string& message);
     void send(JVAirLinkMessage m);
+    // Behind each frame a sync to its node (or to the air): until every sync
+    // has come back the air is held (PeerActivity), so a test's clock waits
+    // while a node still works on what it was sent, and only then.
+    void syncBehind(const std::string& peer);
+    void flushSyncs();
+    void syncAnswered(std::uint32_t id);
+    void dropSyncs(const std::string& peer);
     std::uint32_t nextId();
     bool usable() const;
     void gattFailed(const PendingOp& op, const NSError& error);
@@ -122,4 +131,9 @@ private:
     std::uint32_t m_nextId { 1 };
     int m_settingsToken { 0 };
     std::shared_ptr<CBAirConnection> m_connection;
+    // Queue only: syncs on their way (id -> node, empty for the air), the
+    // ends a sync is still to be sent to at the end of this turn.
+    std::map<std::uint32_t, std::string> m_syncs;
+    std::set<std::string> m_syncsDue;
+    std::optional<PeerActivity::Hold> m_airHold;
 };

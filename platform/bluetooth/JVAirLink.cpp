@@ -67,7 +67,7 @@ std::optional<JVAirLinkMessage> airDecodeBody(const std::uint8_t* data, std::siz
 
 bool JVAirLink::knownType(std::uint8_t type)
 {
-    return (type >= 1 && type <= 3) || (type >= 5 && type <= 21);
+    return (type >= 1 && type <= 3) || (type >= 5 && type <= 22);
 }
 
 Bytes JVAirLink::encode(const JVAirLinkMessage& m)

@@ -40,6 +40,7 @@ enum class JVAirType : std::uint8_t {
     RssiRsp = 19,       // air -> central: id, peer, rssi
     Control = 20,       // anyone -> air: value = one control line (text)
     ControlRsp = 21,    // air -> sender: flags = 0 done / 1 refused
+    Sync = 22,          // central -> node (or the air) flags 0, echoed back flags 1: id, peer
 };
 
 // Why a link ended (Disconnect flags).

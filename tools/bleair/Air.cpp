@@ -174,13 +174,23 @@ void Air::sendNow(int fd, const JVAirLinkMessage& m)
     }
 }
 
-void Air::sendOverLink(const std::string& a, const std::string& b, int fd, const JVAirLinkMessage& m)
+void Air::sendOverLink(const std::string& a, const std::string& b, int fd, const JVAirLinkMessage& m, bool lossless)
 {
     AirLinkState& l = link(a, b);
-    if (l.loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < l.loss)
+    if (!lossless && l.loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < l.loss)
         return;
-    if (l.delayMs > 0) {
-        m_pending.push_back({ nowMs() + l.delayMs, fd, JVAirLink::encode(m) });
+    // A link keeps its order: nothing overtakes a frame it still delays
+    // toward the same end.
+    auto pair = airPair(a, b);
+    long long due = nowMs() + l.delayMs;
+    bool behind = false;
+    for (const auto& p : m_pending)
+        if (p.fd == fd && p.link == pair && p.dueMs >= due) {
+            due = p.dueMs;
+            behind = true;
+        }
+    if (l.delayMs > 0 || behind) {
+        m_pending.push_back({ due, fd, JVAirLink::encode(m), pair });
         return;
     }
     sendNow(fd, m);
@@ -281,6 +291,9 @@ void Air::handle(Endpoint& from, const JVAirLinkMessage& m)
     case JVAirType::Disconnect:
         endConnection(from.address, m.peer, JVAirReason::Requested);
         break;
+    case JVAirType::Sync:
+        sync(from, m);
+        break;
     case JVAirType::Rssi: {
         JVAirLinkMessage answer { .type = JVAirType::RssiRsp, .id = m.id, .peer = m.peer };
         if (connected(from.address, m.peer))
@@ -309,6 +322,29 @@ void Air::handle(Endpoint& from, const JVAirLinkMessage& m)
     default:
         break;
     }
+}
+
+// A sync travels behind what its sender sent before it and comes back
+// behind what the other end answered: to a connected node and back, else
+// answered by the air itself behind whatever the link still delays.
+void Air::sync(Endpoint& from, const JVAirLinkMessage& m)
+{
+    Endpoint* to = m.peer.empty() ? nullptr : find(m.peer);
+    bool linked = to && to != &from && connected(from.address, m.peer);
+    if (m.flags != 0) {
+        if (linked)
+            sendOverLink(from.address, m.peer, to->fd, { .type = JVAirType::Sync, .id = m.id, .flags = 1, .peer = from.address }, true);
+        return;
+    }
+    if (linked) {
+        sendOverLink(from.address, m.peer, to->fd, { .type = JVAirType::Sync, .id = m.id, .peer = from.address }, true);
+        return;
+    }
+    JVAirLinkMessage echo { .type = JVAirType::Sync, .id = m.id, .flags = 1, .peer = m.peer };
+    if (m.peer.empty() || m.peer == from.address)
+        sendNow(from.fd, echo);
+    else
+        sendOverLink(from.address, m.peer, from.fd, echo, true);
 }
 
 // Control lines: "link A B [range=0|1] [rssi=N] [loss=P] [delay=MS]",

@@ -53,6 +53,8 @@ private:
         long long dueMs;
         int fd;
         Bytes wire;
+        // The link it travels (the two addresses, ordered).
+        std::pair<std::string, std::string> link;
     };
 
     void accept();
@@ -68,7 +70,10 @@ private:
     void reportGone(Endpoint& scanner, const std::string& address);
     void refreshScanners(Endpoint& advertiser);
     // Sends through the link between `a` and `b`: its loss and delay apply.
-    void sendOverLink(const std::string& a, const std::string& b, int fd, const JVAirLinkMessage& m);
+    // `lossless`: a frame the link may delay but never drops (Sync).
+    void sendOverLink(const std::string& a, const std::string& b, int fd, const JVAirLinkMessage& m,
+        bool lossless = false);
+    void sync(Endpoint& from, const JVAirLinkMessage& m);
     void sendNow(int fd, const JVAirLinkMessage& m);
     void flushPending();
     void repeatAdvertising();

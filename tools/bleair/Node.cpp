@@ -124,6 +124,10 @@ void Node::handle(const JVAirLinkMessage& m)
     case JVAirType::Write:
         onWrite(m.peer, m);
         break;
+    case JVAirType::Sync:
+        // Everything the central sent before it has been answered.
+        send({ .type = JVAirType::Sync, .id = m.id, .flags = 1, .peer = m.peer });
+        break;
     default:
         break;
     }

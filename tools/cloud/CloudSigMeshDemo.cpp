@@ -89,9 +89,9 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
         JV_TRY_STATUS(homes.putDeviceExtras(kLightId,
             Value::dict({ { "meshId", kMeshId }, { "nodeId", sigdemo::nodeHex() }, { "deviceType", 12 },
                 { "capability", 1 << 15 }, { "uuid", uuid }, { "mac", sigdemo::kMac }, { "ver", "1.2" },
+                // No reachable attribute: its tile reads online while the
+                // phone's proxy reaches it over the mesh, offline without.
                 { "isFK", false }, { "meshCategory", "1100" },
-                // Shown reachable without a gateway: the phone reaches it over the mesh.
-                { "attribute", CloudSigMeshCalls::kReachableAttribute },
                 { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
     }
     // A Bluetooth module upgrade for the light, so the firmware page starts

@@ -271,6 +271,9 @@ void MeshWorld::handle(Node& node, const JVAirLinkMessage& m)
         }
         break;
     }
+    case JVAirType::Sync:
+        send(node, { .type = JVAirType::Sync, .id = m.id, .flags = 1, .peer = m.peer });
+        break;
     default:
         break;
     }

@@ -107,6 +107,9 @@ void SimRadio::handle(std::size_t i, const JVAirLinkMessage& m)
             send(i, { .type = JVAirType::WriteRsp, .id = m.id, .peer = m.peer });
         node.gattWrite(m.peer, m.characteristic, m.value);
         break;
+    case JVAirType::Sync:
+        send(i, { .type = JVAirType::Sync, .id = m.id, .flags = 1, .peer = m.peer });
+        break;
     default:
         break;
     }

@@ -226,8 +226,13 @@ void JVBLESecurityService::publishCommandWithUUID(const std::string& uuid, std::
     if (!wns || !wns->secureSession())
         return failed(secureNoService());
     std::weak_ptr<JVBLESecurityService> weak = weak_from_this();
+    // The service keeps the request: the answer holds the service weakly.
+    std::weak_ptr<JVBLEWriteNotifyService> weakWns = wns;
     wns->publishSecureCommand(type, data,
-        [weak, wns, type, ok, failed](const Bytes& answer) {
+        [weak, weakWns, type, ok, failed](const Bytes& answer) {
+            auto wns = weakWns.lock();
+            if (!wns)
+                return failed(secureNoService());
             if (type == JVBLESecureCommand::DeviceInfo) {
                 auto info = answer.empty() ? std::nullopt : JVBLESecurityDevInfo::parse(answer);
                 if (!info)

@@ -20,7 +20,10 @@ void JVBLERequest::succeed(const Bytes& answer)
 {
     if (!claim())
         return;
-    auto block = success;
+    // Only the winner of claim() gets here: it lets go of both blocks, so a
+    // block that holds what holds this request does not keep it alive.
+    auto block = std::move(success);
+    failure = nullptr;
     auto run = [block, answer] {
         if (block)
             block(answer);
@@ -35,7 +38,8 @@ void JVBLERequest::fail(const NSError& error)
 {
     if (!claim())
         return;
-    auto block = failure;
+    auto block = std::move(failure);
+    success = nullptr;
     auto run = [block, error] {
         if (block)
             block(error);

@@ -2,7 +2,8 @@
 // JVBLERequest: one frame on its way to a device, and what waits for its
 // answer. The writer sends it; the write/notify service that made it
 // matches the device's answer to it. It ends once: answered, failed, or
-// (for requests that expect no answer) written.
+// (for requests that expect no answer) written; once ended it holds
+// neither block, so blocks may hold the service that keeps the request.
 //
 // Thread-safety: finish calls from any thread; the blocks run on the main
 // queue.

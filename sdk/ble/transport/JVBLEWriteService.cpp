@@ -54,6 +54,20 @@ void JVBLEWriteService::failRequestsOf(const std::string& uuid, const NSError& e
         r->fail(error);
 }
 
+void JVBLEWriteService::failAll(const NSError& error)
+{
+    std::vector<std::shared_ptr<JVBLERequest>> failing;
+    {
+        std::lock_guard guard(m_lock);
+        failing.assign(m_waiting.begin(), m_waiting.end());
+        m_waiting.clear();
+        if (m_current)
+            failing.push_back(m_current);
+    }
+    for (auto& r : failing)
+        r->fail(error);
+}
+
 void JVBLEWriteService::pump()
 {
     std::shared_ptr<JVBLERequest> request;

@@ -31,6 +31,9 @@ public:
     void addRequest(std::shared_ptr<JVBLERequest> request);
     // Fails every request of `uuid` still waiting or running.
     void failRequestsOf(const std::string& uuid, const NSError& error);
+    // Fails every request still waiting or running (the radio's centrals
+    // were let go: no answer can come to any of them).
+    void failAll(const NSError& error);
     std::size_t pendingCount() const;
     // Returns once the writer's queue has run what it held (tests settle
     // on it instead of waiting a while).

@@ -344,7 +344,9 @@ bool JarvoSmartDeviceModel::isOnline() const
         std::string category = pcc();
         if (category.size() >= 4 && category[0] == '4' && !gateway)
             return false;
-        if (gateway && !gateway->isOnline() && isMeshBleOnline())
+        // No gateway record (the parent is the mesh itself) is no gateway
+        // online: the phone's own link over the mesh decides.
+        if ((!gateway || !gateway->isOnline()) && isMeshBleOnline())
             return true;
     }
     if (!parent.empty() && !gatewayOnline(parent, this))

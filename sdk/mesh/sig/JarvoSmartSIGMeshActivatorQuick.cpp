@@ -52,6 +52,9 @@ void JarvoSmartSIGMeshActivator::activator_didCompleteDevice(const JarvoSmartSIG
     if (!m_running)
         return;
     JarvoSmartSIGMeshDiscoverDeviceInfo device = info;
+    // Its attempt is one event, ended by the cloud's answer as a standard one's.
+    if (auto began = m_quickActivator ? m_quickActivator->freeDate() : std::nullopt)
+        m_events[device.mac].setFreeDate(*began);
     Value extend = device.extendInfo.isDictionary() ? device.extendInfo : Value::dict();
     extend.set("version", quickVersionText(version));
     extend.set("isFK", isFK);
@@ -64,6 +67,12 @@ void JarvoSmartSIGMeshActivator::activator_didFailToActivateDevice(const JarvoSm
 {
     if (!m_running)
         return;
+    // A device of a batch on the air failed at a step; one whose address
+    // never came had no attempt.
+    if (auto began = m_quickActivator ? m_quickActivator->freeDate() : std::nullopt) {
+        m_events[info.mac].setFreeDate(*began);
+        logEnd(info.mac, error, stepForError(error.code()));
+    }
     if (auto owner = m_owner.lock())
         owner->activatorDidFail(info, error);
 }

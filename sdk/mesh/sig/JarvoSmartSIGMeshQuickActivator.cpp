@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/foundation/NSDate.h"
 #include "sdk/base/log/JVSDKLog.h"
 
 #define QUICK_ACTIVATOR_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
@@ -60,6 +61,7 @@ void JarvoSmartSIGMeshQuickActivator::nextBatch()
     std::size_t count = std::min(kBatchSize, m_devices.size() - m_index);
     auto delegate = m_delegate.lock();
     std::uint64_t generation = ++m_generation;
+    m_freeDate.reset();
     if (!delegate) {
         addressesAnswered(generation, std::unexpected(NSError(QuickProvisioningNode::kErrorDomain, kNoAddress,
             "nobody answers for the node addresses")));
@@ -103,6 +105,7 @@ void JarvoSmartSIGMeshQuickActivator::addressesAnswered(std::uint64_t generation
     }
     m_batch = QuickProvisioningNode::create(batch.front().peripheral, m_agent, m_stateManager, batch, weak_from_this(),
         m_scheduler);
+    m_freeDate = NSDate::now().timeIntervalSince1970();
     m_batch->start();
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devList() const { return m_devices; }
     std::size_t unactivedDevCount() const { return m_devices.size() - std::min(m_index, m_devices.size()); }
     bool isRunning() const { return m_running; }
+    // When the batch now on the air began (seconds since 1970), none while
+    // the next batch's addresses are being asked: its devices' attempts
+    // start there.
+    std::optional<double> freeDate() const { return m_freeDate; }
     void startActivator();
     void stopActivator();
 
@@ -74,4 +79,5 @@ private:
     std::size_t m_index { 0 };
     std::uint64_t m_generation { 0 };
     bool m_running { false };
+    std::optional<double> m_freeDate;
 };

@@ -233,7 +233,11 @@ TEST_F(HomeTabThreeHomes, TheThirdHomeChosenStaysNamedAndADevicePairedIntoItGets
             << "the new device's tile shows without a reload\n" << UITestDriver::viewDump();
         auto tile = tileNamed(*home, pairing.tile);
         EXPECT_TRUE(tile && tile->cellData()->isOnline) << "reachable as the home's other devices are";
-        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("devicelist_offline_remind")));
+        // Its own status line says so (the demo SIG light beside it reads
+        // offline here, no phone's radio reaching it).
+        if (tile)
+            for (const auto& item : tile->cellData()->statusData)
+                EXPECT_NE(item.statusTitle, jv_localized("devicelist_offline_remind"));
         EXPECT_TRUE(names(*home, this->*pairing.home, pairing.homeName)) << seen(*home);
     }
 }

@@ -135,14 +135,9 @@ protected:
         return *out;
     }
 
-    // A little more time on both clocks, so a second answer would show.
-    void settle()
-    {
-        for (int i = 0; i < 30; ++i) {
-            NSRunLoop::runUntil([] { return false; }, 0.01);
-            clock->advance(0.05);
-        }
-    }
+    // Past any answer still due: a second answer would show. The clock
+    // moves only once the air and the cloud are quiet.
+    void settle() { testsupport::advanceInSteps(*clock, 1.5, 0.05); }
 
     std::optional<CloudDevice> cloudDeviceOf(const std::string& uuid)
     {
@@ -258,8 +253,10 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
             cloud->injectFault(CloudFault::make("jarvo.m.device.register", CloudFault::Kind::Hold));
         auto out = start(*service, adv);
         if (c.how == How::TimeOut) {
-            ASSERT_TRUE(NSRunLoop::runUntil([&] { return out->calls() > 0; }, 2.0) == false);
-            clock->advance(JVBLEActiveService::kTimeoutSeconds + 1);
+            // Up to just before the run's bound nothing ends it.
+            testsupport::advanceInSteps(*clock, JVBLEActiveService::kTimeoutSeconds - 0.5, 0.1);
+            ASSERT_EQ(out->calls(), 0);
+            clock->advance(1);
         }
         if (holds) {
             ASSERT_TRUE(waitMovingClock([&] { return cloud->heldCount() > 0; }));
@@ -342,6 +339,35 @@ TEST_F(BLEActivationTest, RePairingKeepsTheIdAndAStaleCachedIdRegistersAnew)
         EXPECT_EQ(JVBLEActiveService::getBLEDevIdList()[std::string("klvsecrepair") + kActProduct].stringValue(),
             out.record->devId());
     }
+}
+
+// A command the device leaves unanswered (the node takes a network-error
+// frame silently) fails on its time-out; once the kit
+// lets the device go (a reset, a logout) nothing of its link stays alive.
+TEST_F(BLEActivationTest, ACommandThatTimesOutLeavesNothingOfTheDeviceOnceTheKitLetsItGo)
+{
+    const std::string uuid = "klvsecmute01";
+    addDevice(uuid, "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised(uuid));
+    ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+    std::weak_ptr<JVBLEWriteNotifyService> link = JVBLEStatusService::sharedInstance()->getWriteNotifyService(uuid);
+    ASSERT_FALSE(link.expired());
+    auto answers = std::make_shared<int>(0);
+    auto errors = std::make_shared<std::vector<long>>();
+    double sent = Clock::current().monotonicNow();
+    JVBLESecurityService::sharedInstance()->publishCommandWithUUID(uuid, JVBLESecureCommand::NetworkError, { 0x00 },
+        [answers](const Bytes&) { ++*answers; }, [errors](const NSError& e) { errors->push_back(e.code()); });
+    // The clock moves in steps with real waits between them, so the writer
+    // has started the request (and its time-out) before the clock passes it.
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !errors->empty(); }, 0.1, 60));
+    EXPECT_GE(Clock::current().monotonicNow() - sent, JVBLEWriteService::kTimeout) << "not before its time-out";
+    settle();
+    EXPECT_EQ(*answers, 0);
+    EXPECT_EQ(*errors, std::vector<long> { JVBLEWriteService::kTimeoutCode }) << "ends once, on its time-out";
+    JVBLEBaseService::resetShared();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(link.expired()) << "the failed command keeps the device's link alive";
 }
 
 TEST_F(BLEActivationTest, TheCloudGivesKeysOnlyForManufacturedDevicesAndActivatesOnlyIntoOwnHomes)
@@ -1017,10 +1043,7 @@ TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDevi
         // The free one lets its binding go and shows up to be paired.
         EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(c.free) != nullptr; }, 60));
         // The other account's stays bound, however long the app listens.
-        for (int i = 0; i < 100; ++i) {
-            NSRunLoop::runUntil([] { return false; }, 0.01);
-            clock->advance(0.2);
-        }
+        testsupport::advanceInSteps(*clock, 20, 0.2);
         EXPECT_FALSE(status->getUnactivedDeviceWithKey(c.theirs));
         EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), ++keysGiven) << "a key only for the free device";
         EXPECT_FALSE(status->getUnstableDeviceWithKey(c.free)) << "the reset's link is let go";

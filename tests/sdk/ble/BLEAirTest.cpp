@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/PeerActivity.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/codec/JVBLETransmitter.h"
@@ -364,8 +365,10 @@ TEST_F(BLEAirTest, DisconnectMidRequestFailsItOnceAndOfflinePublishFailsAtOnce)
     });
     ASSERT_TRUE(world.control("cut " + AirWorld::centralAddress() + " klvlamp0005"));
     ASSERT_TRUE(until([&] { return failures + successes > 0; }));
-    // Whatever was still on its way stays unanswered.
-    NSRunLoop::runUntil([] { return false; }, 0.5);
+    // Whatever was still on its way stays unanswered: the air is held
+    // until the link's delayed frames have come.
+    ASSERT_TRUE(until([] { return PeerActivity::runningCount(PeerLink::Air) == 0; }));
+    NSRunLoop::runUntilIdle();
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(failures, 1);
     ASSERT_TRUE(error);

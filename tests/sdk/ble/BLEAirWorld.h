@@ -26,8 +26,10 @@
 #include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/ble/kit/JVBLEPlusService.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
+#include "sdk/ble/transport/JVBLEWriteService.h"
 #include "tests/support/ChildProgram.h"
 #include "tools/bleair/AirSocket.h"
 
@@ -60,6 +62,10 @@ public:
     }
     ~AirWorld()
     {
+        // A request still out ends with the world: its time-out would wait
+        // on a clock the next test no longer moves, holding the writer.
+        JVBLEWriteService::sharedInstance()->failAll(NSError("JVBLEAirWorld", 1, "The air is gone"));
+        JVBLESecurityService::resetShared();
         JVBLEBaseService::resetShared();
         JVBLEPlusService::resetShared();
         JarvoSmartBLEManager::sharedInstance()->reset();

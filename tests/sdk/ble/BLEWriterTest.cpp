@@ -129,3 +129,62 @@ TEST(BLEWriter, AFailedWriteEndsTheRequestAndTheNextGoes)
     NSRunLoop::runUntil([&] { return log->ends.size() == 3; }, 5.0);
     EXPECT_EQ(log->ends.back(), "3 1501") << "an empty frame cannot go";
 }
+
+// The service that made a request keeps it (its open requests) and the
+// request's blocks often hold that service: once the request ends, by any
+// road, it lets go of its blocks so the two do not keep each other alive.
+TEST(BLEWriter, AnEndedRequestLetsGoOfWhatItsBlocksHold)
+{
+    struct Keeper {
+        std::shared_ptr<JVBLERequest> open;
+    };
+    enum class End { Answered, TimedOut, WriteFailed, LinkGone, AllGone };
+    const std::pair<End, std::string> cases[] = { { End::Answered, "1 ok" }, { End::TimedOut, "1 408" },
+        { End::WriteFailed, "1 403" }, { End::LinkGone, "1 9" }, { End::AllGone, "1 7" } };
+    for (const auto& [end, outcome] : cases) {
+        auto clock = ManualClock::install();
+        auto writer = std::make_shared<JVBLEWriteService>();
+        auto log = std::make_shared<WriterLog>();
+        auto keeper = std::make_shared<Keeper>();
+        std::weak_ptr<Keeper> watched = keeper;
+        {
+            auto request = writerRequest(log, 1, 10, true);
+            if (end == End::WriteFailed)
+                request->write = [log](const Bytes&, std::function<void(const std::optional<NSError>&)> done) {
+                    {
+                        std::lock_guard guard(log->lock);
+                        log->writes.push_back({ 1, Clock::current().monotonicNow() });
+                    }
+                    done(NSError("CoreBLEErrorDomain", 403, "write failed"));
+                };
+            auto success = request->success;
+            auto failure = request->failure;
+            request->success = [keeper, success](const Bytes& answer) { success(answer); };
+            request->failure = [keeper, failure](const NSError& error) { failure(error); };
+            keeper->open = request;
+            writer->addRequest(request);
+            writerSettle(*writer, log, 1);
+            switch (end) {
+            case End::Answered:
+                request->succeed({ 0 });
+                break;
+            case End::TimedOut:
+                clock->advance(JVBLEWriteService::kTimeout + 0.1);
+                break;
+            case End::WriteFailed:
+                break;
+            case End::LinkGone:
+                writer->failRequestsOf("u1", NSError("test", 9, "gone"));
+                break;
+            case End::AllGone:
+                writer->failAll(NSError("test", 7, "the air is gone"));
+                break;
+            }
+        }
+        keeper.reset();
+        writerSettle(*writer, log, 1);
+        EXPECT_EQ(log->ends, std::vector<std::string> { outcome }) << "ends once: " << outcome;
+        EXPECT_EQ(writer->pendingCount(), 0u) << outcome;
+        EXPECT_TRUE(watched.expired()) << "the ended request still holds its service: " << outcome;
+    }
+}

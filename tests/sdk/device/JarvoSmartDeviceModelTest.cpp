@@ -164,6 +164,46 @@ TEST(JarvoSmartDeviceModelTest, ASubDeviceIsOfflineWithItsGateway)
     devicekit::resetKit();
 }
 
+// A SIG node whose parent is its mesh (no device record) is online while
+// the phone reaches it over the mesh, and only then; a gateway record that
+// is online takes over, and the reachable attribute always reads online.
+TEST(JarvoSmartDeviceModelTest, ASigNodeWithoutAGatewayFollowsThePhonesMeshLink)
+{
+    struct Case {
+        const char* name;
+        bool gatewayRecord;
+        bool gatewayOnline;
+        std::int64_t attribute;
+        bool meshBle;
+        bool online;
+    };
+    const Case cases[] = {
+        { "reached over the mesh", false, false, 0, true, true },
+        { "the proxy lost", false, false, 0, false, false },
+        { "reachable attribute", false, false, 1 << 12, false, true },
+        { "an offline gateway, reached over the mesh", true, false, 0, true, true },
+        { "an offline gateway, not reached", true, false, 0, false, false },
+        { "an online gateway, its cloud flag off", true, true, 0, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        devicekit::resetKit();
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
+        devices.push_back(decode(Value::dict({ { "devId", "node" }, { "productId", "p" }, { "capability", 1 << 15 },
+            { "nodeId", "0101" }, { "parentId", "mesh-1" }, { "meshId", "mesh-1" }, { "isOnline", false },
+            { "attribute", c.attribute } })));
+        if (c.gatewayRecord)
+            devices.push_back(decode(Value::dict({ { "devId", "mesh-1" }, { "productId", "g" }, { "capability", 1 },
+                { "isOnline", c.gatewayOnline } })));
+        JVHomeCacheService::sharedInstance()->updateDeviceList(devices, 1);
+        JVHomeCacheService::sharedInstance()->drain();
+        ASSERT_EQ(devices[0]->deviceType(), 12u);
+        devices[0]->setIsMeshBleOnline(c.meshBle);
+        EXPECT_EQ(devices[0]->isOnline(), c.online);
+    }
+    devicekit::resetKit();
+}
+
 // Parents and mesh gateways come from the cloud and may name each other: a
 // cycle reads as offline instead of overflowing the stack.
 TEST(JarvoSmartDeviceModelTest, OnlineThroughGatewaysEndsAtACycle)

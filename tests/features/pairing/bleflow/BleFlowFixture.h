@@ -122,15 +122,9 @@ protected:
         return testsupport::waitMovingClock(*clock, done, step, seconds);
     }
 
-    // More time on both clocks, so a second ending would show.
-    void settleLonger(double seconds)
-    {
-        for (double t = 0; t < seconds; t += 0.5) {
-            NSRunLoop::runUntil([] { return false; }, 0.005);
-            clock->advance(0.5);
-            NSRunLoop::runUntilIdle();
-        }
-    }
+    // More time on the clock, so a second ending would show; each step once
+    // the air, the cloud and the devices are quiet.
+    void settleLonger(double seconds) { testsupport::advanceInSteps(*clock, seconds, 0.5); }
 
     std::unique_ptr<bleairtest::AirWorld> world;
 };

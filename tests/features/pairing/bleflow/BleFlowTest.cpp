@@ -158,14 +158,8 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         ASSERT_TRUE(tapId("activator_wifi_next"));
         ASSERT_EQ(flow->currentStep(), JVAViewTypeSearchDevice);
         EXPECT_EQ(flow->chosenDevice()->password, c.typed);
-        // The exchange with the node runs in real time: the first seconds
-        // on the clock pass slowly, so its time-outs never outrun a loaded
-        // machine's answers.
-        for (int i = 0; i < 150 && flow->endings() == 0; ++i) {
-            NSRunLoop::runUntil([] { return false; }, 0.02);
-            clock->advance(0.1);
-            NSRunLoop::runUntilIdle();
-        }
+        // The clock moves only while the node and the cloud have nothing in
+        // hand, so no time-out outruns a loaded machine's answers.
         ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 130, 0.1));
         double took = Clock::current().monotonicNow() - started;
         if (c.code == 0)

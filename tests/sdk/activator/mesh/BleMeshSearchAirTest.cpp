@@ -14,6 +14,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "tests/sdk/activator/mesh/MeshSearchTestSupport.h"
+#include "tests/sdk/ble/BLEAirBystander.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
@@ -129,8 +130,8 @@ TEST_F(BleMeshSearchAir, FindsUnpairedNodesOnceAndTellsTheGatewayApart)
     world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), gatewayNode("gate-a", 0xAB000001) });
     service->startSearchDevice();
     ASSERT_TRUE(bleairtest::until([&] { return caller->found.size() >= 2; }));
-    // Nodes keep advertising: a while later still one entry each.
-    NSRunLoop::runUntil([] { return false; }, 1.5);
+    // Nodes keep advertising: after more of it still one entry each.
+    ASSERT_TRUE(bleairtest::Bystander().heardEachAtLeast(2, 3));
     ASSERT_EQ(caller->found.size(), 2u);
     auto plain = foundOfKind(JVActivatorKindBleMesh);
     auto gateways = foundOfKind(JVActivatorKindBleMeshWifi);

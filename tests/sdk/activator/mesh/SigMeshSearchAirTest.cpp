@@ -6,6 +6,7 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "tests/sdk/activator/mesh/MeshSearchTestSupport.h"
+#include "tests/sdk/ble/BLEAirBystander.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
 
 using namespace meshsearchtest;
@@ -94,8 +96,8 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     world->addMesh({ light01, sigSearchLight("siglamp02", "dc234d0000a2", "sigx0009") }, "all");
     service->startSearchDevice();
     ASSERT_TRUE(world.get()->until([&] { return caller->found.size() >= 2; }));
-    world->settle(1.0);
-    world->until([] { return false; }, 1.0);
+    // Both lights advertise again and again: still one entry each.
+    ASSERT_TRUE(bleairtest::Bystander().heardEachAtLeast(2, 3));
     ASSERT_EQ(caller->found.size(), 2u) << "each light once, however often it advertises";
     auto light = foundNamed("SIG light");
     auto unnamed = foundNamed(JVASActivatorSigMeshService::kUnnamedNode);
@@ -131,6 +133,20 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
 }
 
 namespace {
+
+// The activation events the kit sends to analytics while it lives.
+struct ActivationEvents {
+    ActivationEvents()
+    {
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification, [this](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
+                events.push_back(n.userInfo["attributes"]);
+        });
+    }
+    ~ActivationEvents() { NSNotificationCenter::defaultCenter().removeObserver(owner.get()); }
+    std::vector<Value> events;
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
+};
 
 class OnOffHeard : public ProvisionedMeshNodeResponseHandler {
 public:
@@ -246,13 +262,8 @@ TEST_F(SigMeshSearchAir, AnX05XLightHearsItsLocalGroupAndTheCloudKeepsIt)
 // added as a success, the one whose publication fails with that step.
 TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedStep)
 {
-    std::vector<Value> events;
-    auto listener = std::make_shared<int>(0);
-    NSNotificationCenter::defaultCenter().addObserver(listener, JarvoSmartAPMEventNotification,
-        [&events](const NSNotification& n) {
-            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
-                events.push_back(n.userInfo["attributes"]);
-        });
+    ActivationEvents heard;
+    const std::vector<Value>& events = heard.events;
     Value faulty = sigSearchLight("siglamp09", "dc234d0000b9", "sigl0001");
     faulty.set("fault", "publicationModel");
     world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001"), faulty }, "all");
@@ -274,7 +285,6 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
     for (const auto& e : events) {
         EXPECT_EQ(e["type"].stringValue(), kMeshActivationDefaultType);
     }
-    NSNotificationCenter::defaultCenter().removeObserver(listener.get());
 }
 
 // Quick-provisioning devices chosen beside a standard light: the quick ones
@@ -283,6 +293,8 @@ TEST_F(SigMeshSearchAir, EachLightsAttemptIsOneActivationEventNamingTheFailedSte
 // on its own row and the others are added.
 TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatch)
 {
+    ActivationEvents heard;
+    const std::vector<Value>& events = heard.events;
     CloudHomeStore homes(cloud->store());
     ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "sigq0001" }, { "name", "Quick light" } })));
     std::vector<Value> records { sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") };
@@ -339,4 +351,18 @@ TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatc
         EXPECT_EQ(record->deviceType(), 12u);
         EXPECT_TRUE(record->devKey().empty()) << "the app never learns a quick device's key";
     }
+    // Each attempt, quick ones included, is one activation event.
+    ASSERT_TRUE(callsAnswered());
+    std::map<std::string, int> outcome;
+    for (const auto& e : events)
+        ++outcome[e["result"].stringValue() + " " + e["step"].stringValue()];
+    std::string seen;
+    for (const auto& [what, n] : outcome)
+        seen += what + " x" + std::to_string(n) + "; ";
+    SCOPED_TRACE(seen);
+    EXPECT_EQ(outcome["success "], 3) << "the standard light and the two quick ones added";
+    EXPECT_EQ(events.size(), 4u) << "the silent one's failure too";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Value& e) {
+        return e["result"].stringValue() == "failure" && !e["step"].stringValue().empty();
+    }), 1) << "naming the step it failed at";
 }

@@ -663,11 +663,14 @@ TEST(SigMeshAirTest, PowerOffMarksBluetoothNodesOfflineAndPowerOnLogsInAgain)
     manager->startScanWithScanType(1, airMeshRecord());
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
     ASSERT_TRUE(cache->getDeviceInfoWithDevId("sig-lamp")->isMeshBleOnline());
+    // What its home tile reads: online over the mesh, though the cloud says offline.
+    EXPECT_TRUE(cache->getDeviceInfoWithDevId("sig-lamp")->isOnline());
 
     // The radio goes off: no wait on the clock, the lamp reads offline over Bluetooth.
     CBRadioSettings::setPoweredOn(false);
     ASSERT_TRUE(world.until([&] { return !manager->isLogin(); }, 5.0, 0.0));
     ASSERT_TRUE(world.until([&] { return !cache->getDeviceInfoWithDevId("sig-lamp")->isMeshBleOnline(); }, 5.0, 0.0));
+    EXPECT_FALSE(cache->getDeviceInfoWithDevId("sig-lamp")->isOnline()) << "its tile goes offline with the radio";
     bool sent = false;
     std::optional<NSError> error;
     JarvoSmartDevice::deviceWithDeviceId("sig-lamp")->publishDps(Value::dict({ { "1", true } }), 0,
@@ -678,6 +681,8 @@ TEST(SigMeshAirTest, PowerOffMarksBluetoothNodesOfflineAndPowerOnLogsInAgain)
     // On again: the manager looks for its proxy without being asked.
     CBRadioSettings::setPoweredOn(true);
     EXPECT_TRUE(world.until([&] { return manager->isLogin(); })) << "logged in again after power-on";
+    EXPECT_TRUE(world.until([&] { return cache->getDeviceInfoWithDevId("sig-lamp")->isOnline(); }))
+        << "its tile comes back once the proxy reaches it";
     JarvoSmartSIGMeshManager::resetShared();
     CBRadioSettings::reset();
     devicekit::resetKit();

@@ -20,6 +20,7 @@
 #include "sdk/mesh/sig/MeshState.h"
 #include "sdk/mesh/sig/SequenceNumber.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/sdk/mesh/MeshTestSupport.h"
 
@@ -128,22 +129,28 @@ public:
     }
     void stopMesh(std::size_t index) { m_meshes.at(index)->stop(); }
 
-    // Waits for `done`, moving the manual clock along with real time so the
-    // app's timers (start delays, time-outs) run while the other processes answer.
+    // Waits for `done`, moving the manual clock so the app's timers (start
+    // delays, time-outs) run, but only while no peer works on a request
+    // (testsupport::peersQuiet: the air holds until its nodes have answered).
     // `pace` is how much manual time passes per 20 ms of real time.
     template<class F> bool until(F done, double seconds = 20.0, double pace = 0.02)
     {
         for (double waited = 0; waited < seconds; waited += 0.02) {
             if (NSRunLoop::runUntil(done, 0.02))
                 return true;
-            clock->advance(pace);
+            if (testsupport::peersQuiet())
+                clock->advance(pace);
         }
         return done();
     }
-    // Real time passes for the other processes; the manual clock stands.
+    // The other processes answer what they were sent (the air and the
+    // cloud read quiet, within `seconds` and a little more of real time);
+    // the manual clock stands.
     void settle(double seconds = 0.3)
     {
-        NSRunLoop::runUntil([] { return false; }, seconds);
+        NSRunLoop::runUntilIdle();
+        NSRunLoop::runUntil(testsupport::peersQuiet, seconds + 5.0);
+        NSRunLoop::runUntilIdle();
     }
 
     std::shared_ptr<ManualClock> clock;
