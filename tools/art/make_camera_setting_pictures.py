@@ -4,8 +4,9 @@ row arrow and check mark, the head row's edit tag, the Wi-Fi switch's
 signal levels (dark ink for the light theme, "_white" for the dark one),
 the password eye, the current network's check, the partner strip's empty
 tile and service icons, the preset mark, the volume cell's quiet and loud speakers and the
-warning toast's mark, and the crop view's OK and cancel buttons (app pictures
-"icon_gou" and "icon_cha"). Plain shapes on the camera pictures' canvas; run
+warning toast's mark, the crop view's OK and cancel buttons (app pictures
+"icon_gou" and "icon_cha"), and the classic settings' indoor chime: its
+unit for the empty page and its quiet and loud speakers. Plain shapes on the camera pictures' canvas; run
 again after changing a shape."""
 import os
 import sys
@@ -87,7 +88,18 @@ def crop_buttons(root):
                                       ("line", "#FFFFFF", [(27, 13), (13, 27)], 3)])
 
 
+def classic_ring(root):
+    """The classic settings' indoor chime page: the chime unit shown while none is bound
+    ("jv_camera_ring_icon") and the volume row's speakers, app pictures by plain name."""
+    draw(f"{root}/jv_camera_ring_icon", 48, 59, [("box", "#C9CBD1", 6, 4, 42, 52, 10), ("box", "#FFFFFF", 10, 8, 38, 48, 7),
+                                                 ("ring", "#A2A3AA", 24, 24, 9, 2.2), ("disc", "#A2A3AA", 24, 24, 3),
+                                                 ("box", "#A2A3AA", 18, 38, 30, 41, 1.5), ("box", "#C9CBD1", 20, 52, 28, 57, 2)])
+    speaker(f"{root}/jv_camera_ring_low", False, "#9D9EA1")
+    speaker(f"{root}/jv_camera_ring_high", True, "#9D9EA1")
+
+
 if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
     settings(root)
     crop_buttons(root)
+    classic_ring(root)
