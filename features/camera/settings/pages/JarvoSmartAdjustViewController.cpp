@@ -7,6 +7,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -14,10 +15,10 @@ JV_REGISTER_CLASS(JarvoSmartAdjustViewController);
 
 namespace {
 using AdjustPage = JarvoSmartAdjustViewController;
-constexpr const char* kSirenVolume = "195";
-constexpr const char* kSirenDuration = "194";
-constexpr const char* kBrightness = "193";
-constexpr const char* kContrast = "192";
+constexpr const char* kSirenVolume = JarvoSmartCameraSirenVolumeDPName;
+constexpr const char* kSirenDuration = JarvoSmartCameraSirenDurationDPName;
+constexpr const char* kBrightness = JarvoSmartCameraDisplayBrightnessDPName;
+constexpr const char* kContrast = JarvoSmartCameraDisplayContrastDPName;
 constexpr const char* kSharpness = "ipc_sharp";
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraSchemaLookup.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -18,9 +19,9 @@ JV_REGISTER_CLASS(JarvoSmartCameraBasicSettingViewController);
 namespace {
 using BasicPage = JarvoSmartCameraBasicSettingViewController;
 using BasicRow = JarvoSmartCameraSettingRowModel;
-constexpr const char* kAntiFlicker = "188";
-constexpr const char* kBatteryLock = "153";
-constexpr const char* kCalibration = "132";
+constexpr const char* kAntiFlicker = JarvoSmartCameraAntiFlickerDPName;
+constexpr const char* kBatteryLock = JarvoSmartCameraWirelessBatteryLockDPName;
+constexpr const char* kCalibration = JarvoSmartCameraBasicCalibrationDPName;
 
 const std::map<std::string, const char*>& switchTitles()
 {

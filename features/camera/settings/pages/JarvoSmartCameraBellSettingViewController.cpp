@@ -16,6 +16,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -25,11 +26,11 @@ JV_REGISTER_CLASS(JarvoSmartCameraBellSettingViewController);
 namespace {
 using BellPage = JarvoSmartCameraBellSettingViewController;
 using BellRow = JarvoSmartCameraSettingRowModel;
-constexpr const char* kChimeType = "165";
-constexpr const char* kRingExists = "155";
-constexpr const char* kTune = "156";
-constexpr const char* kBellTime = "166";
-constexpr const char* kVolume = "157";
+constexpr const char* kChimeType = JarvoSmartCameraBellModeDPName;
+constexpr const char* kRingExists = JarvoSmartCameraRingExistDPName;
+constexpr const char* kTune = JarvoSmartCameraRingTuneDPName;
+constexpr const char* kBellTime = JarvoSmartCameraBellTimeDPName;
+constexpr const char* kVolume = JarvoSmartCameraRingVolumeDPName;
 constexpr const char* kDigital = "2";
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 
@@ -21,20 +22,20 @@ namespace {
 using DetectRow = JarvoSmartCameraSettingRowModel;
 using DetectPage = JarvoSmartCameraDetectSettingViewController;
 
-constexpr const char* kMotion = "134";
-constexpr const char* kMotionSensitivity = "106";
-constexpr const char* kAreaSwitch = "168";
-constexpr const char* kArea = "169";
-constexpr const char* kHumanoid = "170";
-constexpr const char* kTracking = "161";
-constexpr const char* kPet = "187";
-constexpr const char* kOutline = "198";
-constexpr const char* kSound = "139";
-constexpr const char* kSoundSensitivity = "140";
-constexpr const char* kCry = "167";
-constexpr const char* kSchedule = "135";
-constexpr const char* kInterval = "133";
-constexpr const char* kSiren = "120";
+constexpr const char* kMotion = JarvoSmartCameraMotionDetectDPName;
+constexpr const char* kMotionSensitivity = JarvoSmartCameraMotionSensitivityDPName;
+constexpr const char* kAreaSwitch = JarvoSmartCameraMotionAreaSwitchDPName;
+constexpr const char* kArea = JarvoSmartCameraMotionAreaDPName;
+constexpr const char* kHumanoid = JarvoSmartCameraHumanoidFilterDPName;
+constexpr const char* kTracking = JarvoSmartCameraMotionTrackingDPName;
+constexpr const char* kPet = JarvoSmartCameraPetDetectDPName;
+constexpr const char* kOutline = JarvoSmartCameraOutlineDPName;
+constexpr const char* kSound = JarvoSmartCameraDecibelDetectDPName;
+constexpr const char* kSoundSensitivity = JarvoSmartCameraDecibelSensitivityDPName;
+constexpr const char* kCry = JarvoSmartCameraCryDetectDPName;
+constexpr const char* kSchedule = JarvoSmartCameraDetectTimeSwitchDPName;
+constexpr const char* kInterval = JarvoSmartCameraAlarmIntervalDPName;
+constexpr const char* kSiren = JarvoSmartCameraAutoSirenDPName;
 
 std::shared_ptr<JarvoSmartCameraSettingDelegate> detectSettingsDelegate()
 {

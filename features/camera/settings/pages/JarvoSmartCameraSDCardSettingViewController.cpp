@@ -13,6 +13,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
@@ -27,9 +28,9 @@ using SDPage = JarvoSmartCameraSDCardSettingViewController;
 using SDRow = JarvoSmartCameraSettingRowModel;
 constexpr const char* kRecordSwitch = "record_switch";
 constexpr const char* kRecordLoop = "record_loop";
-constexpr const char* kMuteRecordId = "197";
+constexpr const char* kMuteRecordId = JarvoSmartCameraSDCardMuteRecordDPName;
 constexpr const char* kRecordMode = "record_mode";
-constexpr const char* kRecordModeId = "151";
+constexpr const char* kRecordModeId = JarvoSmartCameraRecordModeDPName;
 
 std::string gigabytes(std::uint64_t kilobytes)
 {
