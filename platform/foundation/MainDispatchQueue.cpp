@@ -137,6 +137,20 @@ std::size_t MainDispatchQueue::runUntilIdle()
     return count;
 }
 
+std::size_t MainDispatchQueue::runUntilIdleWithin(double boundSeconds)
+{
+    if (!isMainThread())
+        return 0;
+    using namespace std::chrono;
+    // Real time on purpose, as in runUntil().
+    double bound = boundSeconds > 0 ? std::min(boundSeconds, 86400.0) : 0;
+    auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(bound));
+    std::size_t count = 0;
+    while (steady_clock::now() < deadline && runOne())
+        ++count;
+    return count;
+}
+
 bool MainDispatchQueue::runUntil(const std::function<bool()>& done, double timeoutSeconds)
 {
     if (!isMainThread())

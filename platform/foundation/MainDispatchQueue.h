@@ -29,6 +29,7 @@ public:
     void run();
     void stop();
     std::size_t runUntilIdle();
+    std::size_t runUntilIdleWithin(double boundSeconds);
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
 
     // Wakes runUntil() to look at its condition again: some other thread

@@ -1,12 +1,23 @@
 #include "platform/uikit/testing/UITestDriver.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MainDispatchQueue.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIWindowRunner.h"
 #include "platform/uikit/render/ViewTreeDump.h"
 #include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+// What an input set going runs before the driver returns; bounded, since a
+// screen with live video never leaves the main queue empty.
+constexpr double kSettleBoundSeconds = 2.0;
+
+void settleAfterInput() { MainDispatchQueue::shared().runUntilIdleWithin(kSettleBoundSeconds); }
+
+} // namespace
 
 namespace {
 
@@ -83,7 +94,7 @@ Status UITestDriver::tapAtPoint(CGPoint point, int tapCount)
         touch->setTapCount(i);
         touchUp(touch);
     }
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     return {};
 }
 
@@ -153,7 +164,7 @@ Status UITestDriver::drag(CGPoint from, CGPoint to, int steps, double seconds)
         touchMove(touch, { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t });
     }
     touchUp(touch);
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     return {};
 }
 
@@ -178,7 +189,7 @@ Status UITestDriver::pinch(CGPoint c, double d0, double d1, int steps, double se
     a->update(UITouchPhase::Ended, a->locationInWindow(), CACurrentMediaTime());
     b->update(UITouchPhase::Ended, b->locationInWindow(), CACurrentMediaTime());
     window->sendTouches({ a, b }, UITouchPhase::Ended);
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     return {};
 }
 
@@ -215,7 +226,7 @@ Status UITestDriver::typeText(std::string_view text)
             break;
         responder = *next;
     }
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     return {};
 }
 
@@ -223,7 +234,7 @@ Status UITestDriver::pressReturn()
 {
     JV_TRY(UIResponder* responder, firstResponder());
     responder->handleReturnKey();
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     return {};
 }
 
@@ -231,7 +242,7 @@ Status UITestDriver::deleteBackward()
 {
     JV_TRY(UIResponder* responder, firstResponder());
     responder->deleteBackward();
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     return {};
 }
 
@@ -259,7 +270,7 @@ void UITestDriver::terminateApplication()
 {
     auto app = UIApplication::sharedApplication();
     app->terminate();
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     UIApplication::setSharedApplication(nullptr);
 }
 
@@ -269,7 +280,7 @@ Status UITestDriver::advanceClock(double seconds)
     if (!manual)
         return makeError(kDomain, 12, "the real clock runs: install a ManualClock to move time");
     manual->advance(seconds);
-    NSRunLoop::runUntilIdle();
+    settleAfterInput();
     return {};
 }
 

@@ -244,3 +244,36 @@ TEST(TestDriver, ReportsWhatItCannotReach)
     window->setHidden(true);
     EXPECT_EQ(UITestDriver::tapAtPoint({ 10, 10 }).error().code(), 1);
 }
+
+// A screen that plays video posts a frame to the main queue for ever; a tap
+// must still be delivered, run what it posted, and come back.
+TEST(TestDriver, ATapComesBackWhileTheMainQueueNeverEmpties)
+{
+    auto window = uikit_test::makeKeyWindow();
+    auto view = pad(window);
+    int taps = 0;
+    bool postedByTheTap = false;
+    auto tap = std::make_shared<UITapGestureRecognizer>([&](UIGestureRecognizer&) {
+        ++taps;
+        DispatchQueue::main()->async([&] { postedByTheTap = true; });
+    });
+    view->addGestureRecognizer(tap);
+
+    auto playing = std::make_shared<bool>(true);
+    std::function<void()> frame;
+    int frames = 0;
+    frame = [&] {
+        ++frames;
+        if (*playing)
+            DispatchQueue::main()->async(frame);
+    };
+    DispatchQueue::main()->async(frame);
+
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 100, 150 }));
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(postedByTheTap);
+    EXPECT_GT(frames, 1);
+
+    *playing = false;
+    NSRunLoop::runUntilIdle();
+}
