@@ -2,7 +2,6 @@
 
 #include "features/messages/center/JVMessageEvents.h"
 #include "features/messages/center/JVMessagePicture.h"
-#include "features/messages/media/JVMessageVideoPlayerView.h"
 #include "features/messages/routing/JVMCClickCellTools.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -11,6 +10,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
+#include "uikit/video/JVVideoPlayerView.h"
 
 void JVMessageCellActions::followLink(const JarvoSmartMessageListModel& message)
 {
@@ -42,7 +42,7 @@ void JVMessageCellActions::openAttachment(const JarvoSmartMessageListModel& mess
         if (actionBlock)
             actionBlock();
         auto top = JV_TopViewController();
-        auto player = std::make_shared<JVMessageVideoPlayerView>(CGRect {});
+        auto player = std::make_shared<JVVideoPlayerView>(CGRect {});
         player->setShouldautoPlay(true);
         player->setVideoUrl(attachment.url);
         if (top)

@@ -5,7 +5,7 @@
 #include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
 #include "features/messages/cells/JVMessageAlarmMutableTableViewCell.h"
 #include "features/messages/cells/JVMessageCustomTableViewCell.h"
-#include "features/messages/media/JVMessageVideoPlayerView.h"
+#include "uikit/video/JVVideoPlayerView.h"
 #include "features/messages/list/JVMessageListRequests.h"
 #include "features/messages/routing/JVMCClickCellTools.h"
 #include "foundation/localization/NSStringJVLocalized.h"

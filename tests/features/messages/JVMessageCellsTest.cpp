@@ -18,7 +18,7 @@
 #include "features/messages/cells/JVMessageTextView.h"
 #include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
-#include "features/messages/media/JVMessageVideoPlayerView.h"
+#include "uikit/video/JVVideoPlayerView.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -299,12 +299,13 @@ TEST_F(MessageCells, AVideoAttachmentPlaysOverTheScreenAndItsBackControlGivesThe
     ASSERT_TRUE(UITestDriver::tapView(*cell->mediaView()));
     settle();
     EXPECT_TRUE(jv_topBarHidden(*page)) << "the list hides its top bar";
-    auto players = viewsOf<JVMessageVideoPlayerView>(window);
+    auto players = viewsOf<JVVideoPlayerView>(window);
     ASSERT_EQ(players.size(), 1u);
     auto player = players[0];
     EXPECT_EQ(player->frame().size.width, window->bounds().size.width) << "it fills the screen";
-    EXPECT_TRUE(player->shouldautoPlay());
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return player->framesShown() > 0; }, 20));
+    EXPECT_EQ(player->videoUrl(), "file://" + clip.string());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return player->player() && player->player()->isReady(); }, 20)) << "it plays by itself";
+    EXPECT_FALSE(player->player()->failed());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("video_back"));
     settle();
     EXPECT_EQ(player->superview(), nullptr);
