@@ -41,6 +41,11 @@ struct NSTimer::Impl : std::enable_shared_from_this<Impl> {
     std::uint64_t firings { 0 };
     TimeInterval nextFire { 0 };
     bool started { false };
+    // A firing posted to the queue and not yet run. A repeating main-queue
+    // timer posts no second one meanwhile: a main thread slower than the
+    // interval (a software video draw) would otherwise pile up firings ahead
+    // of everything else it has to do, without end.
+    bool deliveryPending { false };
     TimerScheduler::Handle entry;
 };
 
@@ -83,6 +88,9 @@ void NSTimer::Impl::due(TimeInterval now)
                     self->due(now);
             });
         }
+        if (deliveryPending && queue == DispatchQueue::main())
+            return;
+        deliveryPending = true;
     }
     queue->async([weak = weak_from_this()] {
         if (auto self = weak.lock())
@@ -95,6 +103,7 @@ void NSTimer::Impl::deliver()
     std::shared_ptr<const Task> run;
     {
         std::lock_guard guard(lock);
+        deliveryPending = false;
         if (!valid)
             return;
         run = callback;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
@@ -194,6 +195,25 @@ TEST(NSTimerTest, TimerOnASerialQueue)
     clock->advance(4);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return count == 4; }));
     EXPECT_TRUE(onQueue);
+}
+
+// A main thread busier than a repeating timer's interval gets one firing
+// when it comes back, not one for every interval it missed.
+TEST(NSTimerTest, ARepeatingTimerWaitsForABusyMainQueueWithOneFiring)
+{
+    auto clock = ManualClock::install();
+    int count = 0;
+    auto timer = NSTimer::scheduledTimer(1, true, [&] { ++count; });
+    // Moved on from another thread, the clock finds the main queue busy.
+    std::thread([&] { clock->advance(5); }).join();
+    EXPECT_EQ(count, 0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(count, 1);
+    // Back to its cadence once the queue has run the firing.
+    clock->advance(1);
+    EXPECT_EQ(count, 2);
+    clock->advance(3);
+    EXPECT_EQ(count, 5) << "a drained queue misses none";
 }
 
 TEST(NSTimerTest, NonPositiveIntervalsAreClamped)
