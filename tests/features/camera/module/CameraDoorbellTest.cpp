@@ -288,8 +288,9 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     ASSERT_TRUE(video && !video->subviews().empty());
     auto renderer = std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front());
     ASSERT_NE(renderer, nullptr);
+    // The view keeps the frame it shows queued; wait each time for one more.
     for (int frame = 0; frame < 20; ++frame) {
-        ASSERT_TRUE(NSRunLoop::runUntil([&] { return renderer->queuedFrameCount() > 0; }, 30));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return renderer->queuedFrameCount() > 1; }, 30));
         clock->advance(1 / 15.0);
         NSRunLoop::runUntilIdle();
     }
