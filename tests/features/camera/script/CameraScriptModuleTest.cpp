@@ -1,0 +1,213 @@
+// The camera module of script panels as a panel script calls it, on the
+// local cloud with no camera object in the panel context (the camera is
+// not ready): every one of its 74 methods answers as the table says, each
+// call that takes callbacks settles exactly once, and those without
+// callbacks leave them alone. Refused photo access rejects; the cloud
+// family refuses to play without a read authority.
+
+#include <set>
+
+#include "features/camera/script/bridge/JVRCTCameraManager.h"
+#include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "tests/features/camera/script/CameraPanelBridgeFixture.h"
+
+namespace {
+
+class CameraScriptModuleTest : public CameraPanelBridgeFixture {
+protected:
+    void SetUp() override
+    {
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        openPanel("", "");
+        run("var calls = {};\n"
+            "function rec(name, kind) { return function () { (calls[name] = calls[name] || []).push([kind, Array.prototype.slice.call(arguments)]); }; }\n"
+            "function call(name, args) { var m = NativeModules.JVRCTCameraManager; m[name].apply(m, args.concat([rec(name, 'ok'), rec(name, 'err')])); }\n");
+    }
+    void TearDown() override
+    {
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Authorized);
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        CameraPanelBridgeFixture::TearDown();
+    }
+    // The answers of `name`: [[kind, args], ...].
+    Value answers(const std::string& name) { return probe("calls['" + name + "'] || []"); }
+};
+
+struct Case {
+    const char* method;
+    const char* args;    // JSON list of the values before the callbacks
+    const char* answer;  // "ok", "err" or "none" (no callbacks)
+    const char* values;  // the ok answer's values as JSON, or the error code; "" not checked
+};
+
+// Without a camera object and before createDevice, in call order.
+const Case kOffline[] = {
+    { "connect", "[]", "err", "1501" },
+    { "disconnect", "[]", "none", "" },
+    { "startPreview", "[]", "err", "1501" },
+    { "startPreviewWithDefinition", "[4]", "err", "1501" },
+    { "stopPreview", "[]", "ok", "[]" },
+    { "isConnected", "[]", "ok", "[false]" },
+    { "isConnecting", "[]", "ok", "[false]" },
+    { "isPreviewOn", "[]", "ok", "[false]" },
+    { "enableMute", "[true]", "err", "1501" },
+    { "isMuting", "[]", "ok", "[true]" },
+    { "enableHd", "[true]", "err", "1501" },
+    { "isHDOn", "[]", "ok", "[false]" },
+    { "getCurViewHeight", "[]", "ok", "[0]" },
+    { "getCurViewWidth", "[]", "ok", "[0]" },
+    { "startTalk", "[]", "err", "1501" },
+    { "stopTalk", "[]", "ok", "[]" },
+    { "isTalkBacking", "[]", "ok", "[false]" },
+    { "isSupportedTalk", "[]", "ok", "[false]" },
+    { "isSupportedSound", "[]", "ok", "[false]" },
+    { "supportedAudioMode", "[]", "ok", "[0]" },
+    { "wakeUpDoorBell", "[]", "none", "" },
+    { "updateName", "[\"Porch\"]", "err", "1501" },
+    { "obtainCameraConfigInfo", "[]", "ok", "[null]" },
+    { "obtainWifiSignal", "[]", "ok", "" },
+    { "isMobileDataNetworkType", "[]", "ok", "" },
+    { "getBackDataByMonth", "[2026, 12]", "ok", "[[]]" },
+    { "requestPlaybackTimeSliceDataByDay", "[2026, 12, 1]", "ok", "[[]]" },
+    { "playbackStart", "[\"1797746400\", \"1797746430\", \"1797746400\"]", "err", "1501" },
+    { "playbackSeek", "[\"1797746400\", \"1797746430\", \"\"]", "err", "1501" },
+    { "playbackPause", "[]", "err", "1501" },
+    { "playbackResume", "[]", "err", "1501" },
+    { "playbackStop", "[]", "ok", "[]" },
+    { "isPlaybackStarting", "[]", "ok", "[false]" },
+    { "configCloudData", "[\"{}\"]", "none", "" },
+    { "configCloudDataV2", "[\"{}\"]", "err", "-1" },
+    { "cloudPlaybackStart", "[\"1797746400\", \"1797746430\", false, \"{}\", \"key\"]", "err", "1501" },
+    { "cloudPlaybackPause", "[]", "ok", "[]" },
+    { "cloudPlaybackResume", "[]", "ok", "[]" },
+    { "cloudPlaybackStop", "[]", "ok", "[]" },
+    { "enableCloudMute", "[true]", "err", "1501" },
+    { "isSupportedCloudStorage", "[]", "ok", "[false]" },
+    { "getCloudRequestInfo", "[]", "ok", "" },
+    { "snapShoot", "[]", "err", "1501" },
+    { "startRecord", "[]", "err", "1501" },
+    { "stopRecord", "[]", "ok", "[]" },
+    { "isRecording", "[]", "ok", "[false]" },
+    { "snapShootToAlbum", "[]", "err", "1501" },
+    { "startRecordToAlbum", "[]", "err", "1501" },
+    { "jarvoSnapShoot", "[]", "err", "1501" },
+    { "jarvoStartRecord", "[]", "err", "1501" },
+    { "jarvoStopRecord", "[]", "err", "1501" },
+    { "jarvoIsRecording", "[]", "ok", "[false]" },
+    { "cloudStorageSnapShootToAlbum", "[]", "err", "1501" },
+    { "cloudStorageStartRecordToAlbum", "[]", "err", "1501" },
+    { "cloudStorageStopRecordToAlbum", "[]", "err", "1501" },
+    { "setScreenOrientation", "[2]", "none", "" },
+    { "showPTZDialog", "[300]", "none", "" },
+    { "startPtzUp", "[]", "none", "" },
+    { "startPtzDown", "[]", "none", "" },
+    { "startPtzLeft", "[]", "none", "" },
+    { "startPtzRight", "[]", "none", "" },
+    { "stopPtz", "[]", "none", "" },
+    { "showTip", "[\"Saved\"]", "none", "" },
+    { "gotoHybridContainer", "[\"file:///etc/passwd\"]", "none", "" },
+    { "gotoCameraPanelMore", "[]", "none", "" },
+    { "gotoMultiCameraPanel", "[]", "none", "" },
+    { "gotoPhotoLibrary", "[]", "none", "" },
+    { "gotoCameraNewPlaybackPanel", "[]", "none", "" },
+    { "gotoCloudStoragePanel", "[]", "none", "" },
+    { "gotoCameraMessageCenterPanel", "[]", "none", "" },
+    { "alarm", "[]", "none", "" },
+    { "gotoMediaPlayer", "[{}]", "none", "" },
+    { "createDevice", "[\"camsim-porch-01\", \"\"]", "none", "" },
+    { "destoryDevice", "[]", "none", "" },
+};
+
+} // namespace
+
+TEST_F(CameraScriptModuleTest, TheModuleOffersExactlyTheSeventyFourMethodsOfTheTable)
+{
+    JVRCTCameraManager module;
+    auto names = module.methodNames();
+    std::set<std::string> exported(names.begin(), names.end()), listed;
+    for (const auto& c : kOffline)
+        listed.insert(c.method);
+    EXPECT_EQ(exported.size(), 74u);
+    EXPECT_EQ(exported, listed);
+}
+
+TEST_F(CameraScriptModuleTest, WithoutACameraEveryCallWithCallbacksSettlesOnceAndTheOthersNever)
+{
+    for (const auto& c : kOffline)
+        run(std::string("call('") + c.method + "', " + c.args + ");");
+    settle();
+    for (const auto& c : kOffline) {
+        SCOPED_TRACE(c.method);
+        Value got = answers(c.method);
+        if (std::string(c.answer) == "none") {
+            EXPECT_EQ(got.count(), 0u) << got.toJSON();
+            continue;
+        }
+        ASSERT_EQ(got.count(), 1u) << got.toJSON();
+        EXPECT_EQ(got[0][0].stringValue(), c.answer) << got.toJSON();
+        std::string values = c.values;
+        if (values.empty())
+            continue;
+        if (std::string(c.answer) == "ok")
+            EXPECT_EQ(got[0][1], *Value::fromJSON(values)) << got.toJSON();
+        else
+            EXPECT_EQ(got[0][1][0]["code"].intValue(), Value::fromJSON(values)->intValue()) << got.toJSON();
+    }
+    EXPECT_EQ(answers("obtainWifiSignal")[0][1][0]["error"].stringValue(), jv_localized("ipc_errmsg_camera_unavailable"));
+    EXPECT_EQ(answers("getCloudRequestInfo")[0][1][0]["userId"].stringValue(), JarvoUser::sharedInstance()->uid());
+    EXPECT_TRUE(JVRCTCameraPanelContext::sharedInstance().isLandscape()) << "2 turns the panel to landscape as 1 does";
+    EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().cloudCamera(), nullptr) << "destoryDevice drops the manager";
+}
+
+TEST_F(CameraScriptModuleTest, RefusedPhotoAccessRejectsEveryCaptureOnce)
+{
+    struct Refusal {
+        PHAuthorizationStatus status;
+        const char* method;
+        const char* domain;
+    };
+    const Refusal refusals[] = {
+        { PHAuthorizationStatus::Denied, "snapShoot", "" },
+        { PHAuthorizationStatus::Restricted, "startRecordToAlbum", "" },
+        // Refused at the prompt: the album snapshot names the module.
+        { PHAuthorizationStatus::NotDetermined, "snapShootToAlbum", kJVRCTCameraManagerErrorDomain },
+        { PHAuthorizationStatus::NotDetermined, "startRecord", "" },
+    };
+    PHPhotoLibrary::setPromptAnswer(PHAuthorizationStatus::Denied);
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.method);
+        PHPhotoLibrary::setAuthorizationStatus(r.status);
+        run(std::string("call('") + r.method + "', []);");
+        Value got = answers(r.method);
+        ASSERT_EQ(got.count(), 1u) << got.toJSON();
+        EXPECT_EQ(got[0][0].stringValue(), "err");
+        EXPECT_EQ(got[0][1][0]["code"].intValue(), 1501);
+        if (*r.domain)
+            EXPECT_EQ(got[0][1][0]["domain"].stringValue(), r.domain);
+    }
+}
+
+TEST_F(CameraScriptModuleTest, ACloudManagerNeverPlaysWithoutAReadAuthorityAndANewOneReplacesTheOld)
+{
+    run("call('createDevice', ['camsim-porch-01', '']);");
+    auto first = JVRCTCameraPanelContext::sharedInstance().cloudCamera();
+    ASSERT_NE(first, nullptr);
+    std::weak_ptr<JarvoSmartCloudManager> old = first;
+    first.reset();
+    run("call('createDevice', ['camsim-porch-01', '']);");
+    EXPECT_TRUE(old.expired()) << "the older manager is let go";
+    ASSERT_NE(JVRCTCameraPanelContext::sharedInstance().cloudCamera(), nullptr);
+    run("call('cloudPlaybackStart', ['1797746400', '1797746430', false, '', 'key']);");
+    until("(calls.cloudPlaybackStart || []).length > 0");
+    Value got = answers("cloudPlaybackStart");
+    ASSERT_EQ(got.count(), 1u) << got.toJSON();
+    EXPECT_EQ(got[0][0].stringValue(), "err");
+    EXPECT_EQ(got[0][1][0]["code"].intValue(), JarvoSmartCloudManager::kNoAuthority);
+    run("call('destoryDevice', []); call('destoryDevice', []);");
+    EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().cloudCamera(), nullptr);
+}
