@@ -51,9 +51,14 @@ void JVRCTCameraPlayerView::setAction(std::int32_t action)
     } else if (auto camera = context.camera()) {
         m_previewView = camera->videoView();
     }
+    m_videoScaled = 1;
+    m_videoOffset = {};
     if (m_previewView) {
-        if (auto* surface = videoSurface())
+        if (auto* surface = videoSurface()) {
             surface->jarvo_clear();
+            surface->jarvo_setScaled(1);
+            surface->jarvo_setOffset({});
+        }
         insertSubviewAtIndex(m_previewView, 0);
         m_previewView->setFrame(bounds());
     }
@@ -72,7 +77,14 @@ void JVRCTCameraPlayerView::layoutSubviews()
 
 JarvoSmartEAGLView* JVRCTCameraPlayerView::videoSurface() const
 {
-    return dynamic_cast<JarvoSmartEAGLView*>(m_previewView.get());
+    // The cloud player's view is the surface; a camera object's view holds it.
+    if (auto* surface = dynamic_cast<JarvoSmartEAGLView*>(m_previewView.get()))
+        return surface;
+    if (m_previewView)
+        for (const auto& child : m_previewView->subviews())
+            if (auto* surface = dynamic_cast<JarvoSmartEAGLView*>(child.get()))
+                return surface;
+    return nullptr;
 }
 
 std::string JVRCTCameraPlayerView::cameraId() const

@@ -47,12 +47,14 @@ public:
     void gestureView_pinchWithScale(JVCameraGestureView&, double change) override;
     void gestureView_panWithPoint(JVCameraGestureView&, CGPoint moved) override;
 
+    // The video surface behind the gestures (the view itself or its child).
+    JarvoSmartEAGLView* videoSurface() const;
+
 private:
     void startPtz(unsigned swipeDirection);
     void stopPtz();
     bool ptzAllowed() const;
     std::string cameraId() const;
-    JarvoSmartEAGLView* videoSurface() const;
 
     std::int32_t m_action { 0 };
     bool m_isPPCS { false };

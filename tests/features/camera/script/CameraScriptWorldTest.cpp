@@ -1,0 +1,147 @@
+// A script camera panel against camsim and the local cloud: the panel's
+// camera object in the context, the bundle's camera module connects,
+// previews (first-frame event), snaps a picture into the album and turns
+// the camera by data point; the player view shows that camera's video and
+// a swipe on it turns camsim's motor against the swipe until the finger
+// lifts. Real time: camsim is another process.
+
+#include "features/camera/script/bridge/JVRCTCameraManager.h"
+#include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "features/camera/script/panel/JVRCTCameraPlayerView.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/features/camera/script/CameraPanelScript.h"
+#include "tests/support/AppResources.h"
+
+namespace {
+
+class CameraScriptWorldTest : public CameraLiveWorldFixture {
+protected:
+    void SetUp() override
+    {
+        CameraLiveWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        std::filesystem::create_directories(dir / "documents");
+        JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        camera = JarvoSmartCamera::initWithDeviceId(kCamera);
+        JVRCTCameraPanelContext::sharedInstance().setCamera(camera);
+        script.open(dir.path(), kCamera, "", "",
+            "DeviceEventEmitter.addListener('didReceivedFirstFrame', rec('first'));\n"
+            "var calls = {};\n"
+            "function answer(name, kind) { return function () { (calls[name] = calls[name] || []).push([kind, Array.prototype.slice.call(arguments)]); }; }\n"
+            "function call(name, args) { var m = NativeModules.JVRCTCameraManager; m[name].apply(m, args.concat([answer(name, 'ok'), answer(name, 'err')])); }\n");
+    }
+    void TearDown() override
+    {
+        if (player)
+            player->removeFromSuperview();
+        player.reset();
+        if (window)
+            window->setHidden(true);
+        window.reset();
+        if (camera) {
+            camera->stopPreview();
+            camera->disConnect();
+        }
+        script.close();
+        camera.reset();
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        resources.reset();
+        CameraLiveWorldFixture::TearDown();
+    }
+    // The answer of `name`'s one call once it came: [kind, values].
+    Value answered(const std::string& name)
+    {
+        script.until("(calls['" + name + "'] || []).length > 0", 60);
+        Value got = script.look("calls['" + name + "'] || []");
+        EXPECT_EQ(got.count(), 1u) << name << ": " << got.toJSON();
+        return got.count() ? got[0] : Value();
+    }
+    // The panel's player on a window, connected and previewing, with a
+    // frame drawn.
+    void openPlaying()
+    {
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        player = UIView::make<JVRCTCameraPlayerView>();
+        player->setFrame(CGRect::make(0, 100, 375, 211));
+        window->addSubview(player);
+        Value preview;
+        player->setOnChange([&preview](const Value& body) { preview = body; });
+        player->setAction(2);
+        EXPECT_EQ(preview, Value::dict({ { "key", "preview" } }));
+        player->setOnChange(nullptr);
+        window->layoutIfNeeded();
+        ASSERT_EQ(player->previewView(), camera->videoView()) << "the camera object's video, behind the gestures";
+        script.post("call('connect', []);");
+        ASSERT_EQ(answered("connect")[0].stringValue(), "ok");
+        script.post("call('startPreview', []);");
+        ASSERT_EQ(answered("startPreview")[0].stringValue(), "ok");
+        ASSERT_TRUE(script.until("log.some(function (e) { return e[0] == 'first'; })", 60).boolValue());
+        auto* surface = player->videoSurface();
+        ASSERT_TRUE(surface);
+        ASSERT_TRUE(until([&] { return surface->screenshot() != nullptr; }));
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    CameraPanelScript script;
+    std::shared_ptr<JarvoSmartCamera> camera;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVRCTCameraPlayerView> player;
+};
+
+} // namespace
+
+TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlbum)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    script.post("call('isPreviewOn', []);");
+    EXPECT_EQ(answered("isPreviewOn")[1], Value::array({ true }));
+    script.post("call('snapShootToAlbum', []);");
+    Value snap = answered("snapShootToAlbum");
+    ASSERT_EQ(snap[0].stringValue(), "ok") << snap.toJSON();
+    auto png = base64Decode(snap[1][0].stringValue());
+    ASSERT_TRUE(png);
+    auto image = UIImage::imageWithData(*png);
+    ASSERT_TRUE(image) << "the answer is a PNG of the picture";
+    EXPECT_EQ(image->size().width, 320);
+    EXPECT_EQ(image->size().height, 180);
+    auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
+    ASSERT_EQ(days.size(), 1u) << "one album item for the camera";
+    // A second connect while connected joins the first: it answers too.
+    script.post("calls = {}; call('connect', []);");
+    EXPECT_EQ(answered("connect")[0].stringValue(), "ok");
+}
+
+TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFingerLifts)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    int pan0 = int(ptz()["pan"].intValue());
+    // Swiping the picture to the left turns the camera right.
+    auto touch = UITestDriver::touchDown({ 300, 200 });
+    ASSERT_TRUE(touch);
+    for (int x = 280; x >= 160; x -= 20)
+        UITestDriver::touchMove(*touch, { double(x), 200 });
+    EXPECT_TRUE(player->swipeOn());
+    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() >= pan0 + 10; }));
+    UITestDriver::touchUp(*touch);
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+    EXPECT_FALSE(player->swipeOn());
+    EXPECT_GT(ptz()["pan"].intValue(), pan0);
+}
