@@ -7,10 +7,17 @@
 
 #include <set>
 
+#include "features/camera/script/bridge/JVRCTAESImageView.h"
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
+#include "features/panel/JVPanelMediator.h"
+#include "features/panel/web/JVHybridContainerProtocol.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/script/ScriptViewManager.h"
+#include "sdk/camera/kit/image/JVEncryptImageCache.h"
+#include "sdk/camera/kit/image/JVEncryptImageView.h"
+#include "tools/cloud/CloudSealedPictures.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
 
@@ -210,4 +217,61 @@ TEST_F(CameraScriptModuleTest, ACloudManagerNeverPlaysWithoutAReadAuthorityAndAN
     EXPECT_EQ(got[0][1][0]["code"].intValue(), JarvoSmartCloudManager::kNoAuthority);
     run("call('destoryDevice', []); call('destoryDevice', []);");
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().cloudCamera(), nullptr);
+}
+
+TEST_F(CameraScriptModuleTest, TheSealedPictureComponentShowsWhatItsKeyOpensAndKeepsItForAnEmptyPath)
+{
+    testsupport::TempDir caches;
+    JVEncryptImageCache cache((caches.path() / "images").string(), 1 << 20);
+    JVEncryptWebImageManager loader(cache);
+    jv_setAESImageManager(&loader);
+    auto png = *UIImage::imageWithPixels(8, 8, std::vector<std::uint32_t>(64, 0xFF3366CC))->pngData();
+    std::string text = cloud->sealedPictures().addWithKey(png, "K3yOfAPictureK3yOfAPicture123456");
+    std::string address = text.substr(0, text.rfind('@')), key = text.substr(text.rfind('@') + 1);
+    auto manager = ScriptViewManagerRegistry::managerForComponent("JVRCTAESImageView");
+    ASSERT_TRUE(manager);
+    auto view = std::dynamic_pointer_cast<JVRCTAESImageView>(manager->view());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(manager->setProperty(*view, "info", Value::dict({ { "imagePath", address + "?t=1" }, { "encryptKey", key } })));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->imageView()->image() != nullptr; }, 30));
+    EXPECT_EQ(view->imageView()->image()->size().width, 8);
+    auto shown = view->imageView()->image();
+    for (const char* path : { "", "null", "NULL" }) {
+        manager->setProperty(*view, "info", Value::dict({ { "imagePath", path }, { "encryptKey", key } }));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(view->imageView()->image(), shown) << "\"" << path << "\" keeps the picture";
+    }
+    manager->setProperty(*view, "contentMode", Value(1));
+    EXPECT_EQ(view->imageView()->contentMode(), UIViewContentMode::ScaleAspectFit);
+    jv_setAESImageManager(nullptr);
+}
+
+TEST_F(CameraScriptModuleTest, OnlyWebAddressesOpenAndACloudSnapshotWithoutAPictureSavesNothing)
+{
+    struct Web : NSObject, JVHybridContainerProtocol {
+        std::vector<std::string> opened;
+        void updateWhiteList() override { }
+        std::shared_ptr<UIViewController> hybridVCWithUrl(const std::string& url) override
+        {
+            opened.push_back(url);
+            return nullptr;
+        }
+    };
+    auto web = std::make_shared<Web>();
+    auto& mediator = JVPanelMediator::sharedInstance();
+    bool framework = mediator.isJVModule();
+    mediator.setIsJVModule(false);
+    JVPanelMediator::sharedInstance().registService(JVHybridContainerProtocol::kProtocolName, web);
+    for (const char* url : { "file:///etc/passwd", "javascript:alert(1)", "jarvoSmart://scan", "https://help.kalvor.test/camera" })
+        run(std::string("call('gotoHybridContainer', ['") + url + "']);");
+    EXPECT_EQ(web->opened, (std::vector<std::string> { "https://help.kalvor.test/camera" }));
+    mediator.unregistServiceOfProtocol(JVHybridContainerProtocol::kProtocolName);
+    mediator.setIsJVModule(framework);
+
+    run("call('createDevice', ['camsim-porch-01', '']); call('cloudStorageSnapShootToAlbum', []);");
+    Value got = answers("cloudStorageSnapShootToAlbum");
+    ASSERT_EQ(got.count(), 1u) << got.toJSON();
+    EXPECT_EQ(got[0][0].stringValue(), "err") << "nothing has played: no picture";
+    EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources().empty()) << "and no album item";
+    run("call('destoryDevice', []);");
 }
