@@ -39,6 +39,7 @@ protected:
         JVRCTCameraPanelContext::sharedInstance().setCamera(camera);
         script.open(dir.path(), kCamera, "", "",
             "DeviceEventEmitter.addListener('didReceivedFirstFrame', rec('first'));\n"
+            "DeviceEventEmitter.addListener('hd_status', rec('hd'));\n"
             "var calls = {};\n"
             "function answer(name, kind) { return function () { (calls[name] = calls[name] || []).push([kind, Array.prototype.slice.call(arguments)]); }; }\n"
             "function call(name, args) { var m = NativeModules.JVRCTCameraManager; m[name].apply(m, args.concat([answer(name, 'ok'), answer(name, 'err')])); }\n");
@@ -123,6 +124,12 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     EXPECT_EQ(image->size().height, 180);
     auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
     ASSERT_EQ(days.size(), 1u) << "one album item for the camera";
+    // A switch to SD is heard as "hd_status" false.
+    script.post("call('enableHd', [false]);");
+    EXPECT_EQ(answered("enableHd")[0].stringValue(), "ok");
+    Value hd = script.until("log.filter(function (e) { return e[0] == 'hd'; }).length > 0 && "
+                            "log.filter(function (e) { return e[0] == 'hd'; }).pop()[1].isHd === false", 60);
+    EXPECT_TRUE(hd.boolValue()) << script.look("log").toJSON();
     // A second connect while connected joins the first: it answers too.
     script.post("calls = {}; call('connect', []);");
     EXPECT_EQ(answered("connect")[0].stringValue(), "ok");
