@@ -7,16 +7,20 @@
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
 #include "features/camera/script/panel/JVRCTCameraPlayerView.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/features/camera/script/CameraPanelScript.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 
@@ -46,6 +50,12 @@ protected:
     }
     void TearDown() override
     {
+        if (nav) {
+            nav->setViewControllers({ nav->viewControllers().front() }, false);
+            NSRunLoop::runUntil([] { return false; }, 0.3);
+            window->setRootViewController(nullptr);
+        }
+        nav.reset();
         if (player)
             player->removeFromSuperview();
         player.reset();
@@ -104,6 +114,7 @@ protected:
     std::shared_ptr<JarvoSmartCamera> camera;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVRCTCameraPlayerView> player;
+    std::shared_ptr<UINavigationController> nav;
 };
 
 } // namespace
@@ -151,4 +162,41 @@ TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFi
     ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
     EXPECT_FALSE(player->swipeOn());
     EXPECT_GT(ptz()["pan"].intValue(), pan0);
+}
+
+TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCamerasName)
+{
+    // 2026-12-28 10:00:00 UTC on the picture's clock.
+    camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1798452000000) } }));
+    window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    auto panel = std::make_shared<JVRCTCameraPanelViewController>();
+    panel->setDevice(JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel());
+    // The script alone, on a bridge of its own: the test has no base pack.
+    panel->setBundle((testsupport::sourceDir() / "tools/cloud/bundles/democamera_1.0.0/files/ios.busi.jsbundle").string(), false);
+    panel->setExtraInitialProps(Value::dict());
+    nav->pushViewController(panel, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return UITestDriver::findViewWithText("Live") != nullptr;
+    })) << "the bundle connects and previews on its own" << [&] {
+        if (auto png = ViewRenderer::snapshot(*window, 1)->pngData())
+            testsupport::writeFile("/tmp/cc-script-panel.png", std::string(png->begin(), png->end()));
+        return "";
+    }();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Garden PTZ camera")) << "on the bar";
+    EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), panel->camera());
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/script/reference",
+        "script_camera_panel_held", testsupport::kVideoPictureLevels));
+    // Its snapshot lands in the album and says so, briefly.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Snapshot"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") != nullptr; }));
+    EXPECT_EQ(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).size(), 1u);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") == nullptr; }, 10)) << "the toast goes";
 }
