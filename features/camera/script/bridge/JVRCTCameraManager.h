@@ -103,6 +103,12 @@ private:
         std::function<void()> capture);
     std::shared_ptr<JVRCTPanelContext> panelContext() const;
     void sendEvent(const char* name, const Value& body = {});
+    // A capture of the bound camera, or of the cloud manager's playback,
+    // once photo access is there; the call rejected when the source is gone.
+    using CameraCapture = std::function<void(JarvoSmartCamera&, ScriptCallback ok, ScriptCallback fail)>;
+    using CloudCapture = std::function<void(JVRCTCameraManager&, JarvoSmartCloudManager&, ScriptCallback ok, ScriptCallback fail)>;
+    void captureWithCamera(const ScriptCall& call, bool settingsTip, bool moduleDomain, CameraCapture capture);
+    void captureWithCloud(const ScriptCall& call, bool settingsTip, CloudCapture capture);
     void followTimeLine(std::uint64_t frameTime);
     std::shared_ptr<JarvoSmartDeviceModel> deviceModel() const;
     void answerWifi(const Value& answer);

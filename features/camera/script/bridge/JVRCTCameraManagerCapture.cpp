@@ -21,28 +21,43 @@ Value::Array picture(const UIImagePtr& image)
 
 } // namespace
 
+void JVRCTCameraManager::captureWithCamera(const ScriptCall& call, bool settingsTip, bool moduleDomain, CameraCapture capture)
+{
+    auto weak = m_camera;
+    auto ok = call.callback(0), fail = call.callback(1);
+    withPhotoPermission(call, 1, settingsTip, moduleDomain, [weak, ok, fail, capture] {
+        if (auto camera = weak.lock())
+            capture(*camera, ok, fail);
+        else
+            fail(commonError("ipc_errmsg_camera_unavailable"));
+    });
+}
+
+void JVRCTCameraManager::captureWithCloud(const ScriptCall& call, bool settingsTip, CloudCapture capture)
+{
+    if (!cloudOrReject(call, 1))
+        return;
+    auto weak = weakSelf();
+    auto ok = call.callback(0), fail = call.callback(1);
+    withPhotoPermission(call, 1, settingsTip, false, [weak, ok, fail, capture] {
+        auto self = weak.lock();
+        if (self && self->m_cloudManager)
+            capture(*self, *self->m_cloudManager, ok, fail);
+        else
+            fail(commonError("ipc_errmsg_camera_unavailable"));
+    });
+}
+
 void JVRCTCameraManager::exportCapture()
 {
     exportMethod("snapShoot", [this](const ScriptCall& call) {
-        auto weak = m_camera;
-        withPhotoPermission(call, 1, false, false, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto camera = weak.lock();
-            if (!camera) {
-                fail(commonError("ipc_errmsg_camera_unavailable"));
-                return;
-            }
-            camera->snapShoot([ok](const UIImagePtr&) { ok(); }, [fail](const NSError& e) { fail(e); });
+        captureWithCamera(call, false, false, [](JarvoSmartCamera& camera, ScriptCallback ok, ScriptCallback fail) {
+            camera.snapShoot([ok](const UIImagePtr&) { ok(); }, [fail](const NSError& e) { fail(e); });
         });
     });
     exportMethod("startRecord", [this](const ScriptCall& call) {
-        auto weak = m_camera;
-        withPhotoPermission(call, 1, true, false, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto camera = weak.lock();
-            if (!camera) {
-                fail(commonError("ipc_errmsg_camera_unavailable"));
-                return;
-            }
-            camera->startRecord([ok] { ok(); }, [fail](const NSError& e) { fail(e); });
+        captureWithCamera(call, true, false, [](JarvoSmartCamera& camera, ScriptCallback ok, ScriptCallback fail) {
+            camera.startRecord([ok] { ok(); }, [fail](const NSError& e) { fail(e); });
         });
     });
     exportMethod("stopRecord", [this](const ScriptCall& call) {
@@ -59,14 +74,8 @@ void JVRCTCameraManager::exportCapture()
         call.callback(0)({ camera ? camera->isRecording() : false });
     });
     exportMethod("snapShootToAlbum", [this](const ScriptCall& call) {
-        auto weak = m_camera;
-        withPhotoPermission(call, 1, false, true, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto camera = weak.lock();
-            if (!camera) {
-                fail(commonError("ipc_errmsg_camera_unavailable"));
-                return;
-            }
-            camera->snapShootToAlbum(
+        captureWithCamera(call, false, true, [](JarvoSmartCamera& camera, ScriptCallback ok, ScriptCallback fail) {
+            camera.snapShootToAlbum(
                 [ok, fail](const JarvoCameraPhotoItem& item) {
                     auto image = UIImage::imageWithContentsOfFile(JarvoCameraPhotoStorage::sharedStorage().absolutePath(item.filePath));
                     auto values = picture(image);
@@ -79,14 +88,8 @@ void JVRCTCameraManager::exportCapture()
         });
     });
     exportMethod("startRecordToAlbum", [this](const ScriptCall& call) {
-        auto weak = m_camera;
-        withPhotoPermission(call, 1, true, false, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto camera = weak.lock();
-            if (!camera) {
-                fail(commonError("ipc_errmsg_camera_unavailable"));
-                return;
-            }
-            camera->startRecordToAlbum([ok] { ok(); }, [fail](const NSError& e) { fail(e); });
+        captureWithCamera(call, true, false, [](JarvoSmartCamera& camera, ScriptCallback ok, ScriptCallback fail) {
+            camera.startRecordToAlbum([ok] { ok(); }, [fail](const NSError& e) { fail(e); });
         });
     });
 }
@@ -94,30 +97,17 @@ void JVRCTCameraManager::exportCapture()
 void JVRCTCameraManager::exportCloudCapture()
 {
     exportMethod("jarvoSnapShoot", [this](const ScriptCall& call) {
-        if (!cloudOrReject(call, 1))
-            return;
-        auto weak = weakSelf();
-        withPhotoPermission(call, 1, false, false, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto self = weak.lock();
-            auto image = self && self->m_cloudManager ? self->m_cloudManager->snapShoot() : nullptr;
-            if (image)
+        captureWithCloud(call, false, [](JVRCTCameraManager&, JarvoSmartCloudManager& cloud, ScriptCallback ok, ScriptCallback fail) {
+            if (cloud.snapShoot())
                 ok();
             else
                 fail(commonError("fail"));
         });
     });
     exportMethod("jarvoStartRecord", [this](const ScriptCall& call) {
-        if (!cloudOrReject(call, 1))
-            return;
-        auto weak = weakSelf();
-        withPhotoPermission(call, 1, false, false, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto self = weak.lock();
-            if (!self || !self->m_cloudManager) {
-                fail(commonError("ipc_errmsg_camera_unavailable"));
-                return;
-            }
-            self->m_cloudManager->startRecord();
-            self->m_isRecording = true;
+        captureWithCloud(call, false, [](JVRCTCameraManager& self, JarvoSmartCloudManager& cloud, ScriptCallback ok, ScriptCallback) {
+            cloud.startRecord();
+            self.m_isRecording = true;
             ok();
         });
     });
@@ -133,19 +123,10 @@ void JVRCTCameraManager::exportCloudCapture()
     });
     exportMethod("jarvoIsRecording", [this](const ScriptCall& call) { call.callback(0)({ m_isRecording }); });
     exportMethod("cloudStorageSnapShootToAlbum", [this](const ScriptCall& call) {
-        if (!cloudOrReject(call, 1))
-            return;
-        auto weak = weakSelf();
-        withPhotoPermission(call, 1, false, false, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto self = weak.lock();
-            if (!self || !self->m_cloudManager) {
-                fail(commonError("ipc_errmsg_camera_unavailable"));
-                return;
-            }
+        captureWithCloud(call, false, [](JVRCTCameraManager& self, JarvoSmartCloudManager& cloud, ScriptCallback ok, ScriptCallback fail) {
             auto& album = JarvoCameraPhotoStorage::sharedStorage();
-            auto item = album.makePhotoItemForCamera(self->m_devId, false);
-            auto image = self->m_cloudManager->snapShootAtPath_thumbnilPath(album.absolutePath(item.filePath),
-                album.absolutePath(item.thumbnail));
+            auto item = album.makePhotoItemForCamera(self.m_devId, false);
+            auto image = cloud.snapShootAtPath_thumbnilPath(album.absolutePath(item.filePath), album.absolutePath(item.thumbnail));
             // Only a picture taken becomes an album item.
             if (!image || !album.saveItem(item)) {
                 fail(commonError("fail"));
@@ -155,19 +136,11 @@ void JVRCTCameraManager::exportCloudCapture()
         });
     });
     exportMethod("cloudStorageStartRecordToAlbum", [this](const ScriptCall& call) {
-        if (!cloudOrReject(call, 1))
-            return;
-        auto weak = weakSelf();
-        withPhotoPermission(call, 1, true, false, [weak, ok = call.callback(0), fail = call.callback(1)] {
-            auto self = weak.lock();
-            if (!self || !self->m_cloudManager) {
-                fail(commonError("ipc_errmsg_camera_unavailable"));
-                return;
-            }
+        captureWithCloud(call, true, [](JVRCTCameraManager& self, JarvoSmartCloudManager& cloud, ScriptCallback ok, ScriptCallback) {
             auto& album = JarvoCameraPhotoStorage::sharedStorage();
-            self->m_recordItem = album.makePhotoItemForCamera(self->m_devId, true);
-            self->m_cloudManager->startRecordAtPath(album.absolutePath(self->m_recordItem->filePath));
-            self->m_isRecording = true;
+            self.m_recordItem = album.makePhotoItemForCamera(self.m_devId, true);
+            cloud.startRecordAtPath(album.absolutePath(self.m_recordItem->filePath));
+            self.m_isRecording = true;
             ok();
         });
     });
