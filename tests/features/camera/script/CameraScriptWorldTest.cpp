@@ -141,6 +141,14 @@ TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlb
     Value hd = script.until("log.filter(function (e) { return e[0] == 'hd'; }).length > 0 && "
                             "log.filter(function (e) { return e[0] == 'hd'; }).pop()[1].isHd === false", 60);
     EXPECT_TRUE(hd.boolValue()) << script.look("log").toJSON();
+    // Two Wi-Fi questions: the newer takes the camera's answer, the older
+    // hears why it got none.
+    script.post("calls = {}; call('obtainWifiSignal', []); call('obtainWifiSignal', []);");
+    script.until("(calls.obtainWifiSignal || []).length >= 2", 60);
+    Value wifi = script.look("calls.obtainWifiSignal");
+    ASSERT_EQ(wifi.count(), 2u) << wifi.toJSON();
+    EXPECT_TRUE(wifi[0][1][0]["error"].isString()) << wifi.toJSON();
+    EXPECT_TRUE(wifi[1][1][0].isNumber()) << wifi.toJSON();
     // A second connect while connected joins the first: it answers too.
     script.post("calls = {}; call('connect', []);");
     EXPECT_EQ(answered("connect")[0].stringValue(), "ok");
