@@ -162,14 +162,14 @@ TEST_F(CloudCameraDemoTest, TheBaseStationListsItsChannelsAsSubDevices)
     EXPECT_EQ(again["result"].count(), 2u) << "seeding again adds no channel";
 }
 
-TEST_F(CloudCameraDemoTest, ThePublishedPanelsMakeTheGardenCameraAScriptPanelAndServeItsBundle)
+TEST_F(CloudCameraDemoTest, ThePublishedPanelsMakeTheGarageCameraAScriptPanelAndServeItsBundle)
 {
     ASSERT_TRUE(CloudDemo::publishPanels(cloud, (testsupport::sourceDir() / "tools/cloud/bundles").string()));
     CloudHomeStore homes(cloud.store());
-    for (const char* devId : { "camsim-garden-01", "camsim-porch-01" }) {
+    for (const char* devId : { "camsim-garage-01", "camsim-garden-01" }) {
         SCOPED_TRACE(devId);
         Value json = homes.deviceJSON(*cloud.store().device(devId));
-        bool script = std::string(devId) == "camsim-garden-01";
+        bool script = std::string(devId) == "camsim-garage-01";
         EXPECT_EQ(json["uiType"].stringValue(), script ? "RN" : "NA");
         EXPECT_EQ(json["uiId"].stringValue(), script ? "democamera" : "");
     }
