@@ -1,10 +1,12 @@
 // The views script camera panels place, without a camera: the player's
 // zoom and pan limits and its video source, the time line's periods in
 // local time (a period past midnight ends at 24:00), which current times
-// it takes, and what a selection and a drag tell the panel.
+// it takes, what a selection and a drag tell the panel, and the playback
+// frames that move it.
 
 #include <gtest/gtest.h>
 
+#include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/script/panel/JVRCTCameraPlayerView.h"
 #include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
@@ -157,4 +159,27 @@ TEST_F(CameraScriptViewsTest, ASelectionTellsItsTimeAndWhetherADragEndedIt)
     EXPECT_EQ(events[1]["selectTime"].stringValue(), text(start + 120));
     EXPECT_EQ(events[1]["isSeek"].intValue(), 1);
     line->setOnChange(nullptr);
+}
+
+TEST_F(CameraScriptViewsTest, PlaybackFramesOfTheCameraAndTheCloudMoveTheNewestTimeLine)
+{
+    auto module = std::make_shared<JVRCTCameraManager>();
+    auto older = UIView::make<JVRCTCameraTimeLineView>();
+    auto line = UIView::make<JVRCTCameraTimeLineView>();
+    JVRCTCameraPanelContext::sharedInstance().setTimeLineView(older);
+    JVRCTCameraPanelContext::sharedInstance().setTimeLineView(line);
+    auto cloud = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+    auto camera = JarvoSmartCamera::initWithDeviceId("camsim-porch-01");
+    JarvoSmartVideoFrameInfo frame;
+    frame.timeSeconds = std::uint64_t(kMidnight + 600);
+    module->cloudManager_didReceivedFrame_videoFrameInfo(*cloud, nullptr, frame);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(line->currentTime(), std::to_string(std::int64_t(kMidnight + 600)));
+    EXPECT_EQ(older->currentTime(), "") << "a newer time line takes over";
+    ASSERT_FALSE(camera->isPreviewing());
+    frame.timeSeconds += 60;
+    module->camera_didReceiveVideoFrame(*camera, nullptr, frame);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(line->currentTime(), std::to_string(std::int64_t(kMidnight + 660))) << "an SD playback frame";
+    EXPECT_DOUBLE_EQ(line->timeLineView()->currentTime(), 660);
 }
