@@ -2,7 +2,7 @@
 // zoom and pan limits and its video source, the time line's periods in
 // local time (a period past midnight ends at 24:00), which current times
 // it takes, what a selection and a drag tell the panel, and the playback
-// frames that move it.
+// frames that move it; the toast's time.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/script/panel/JVRCTCameraPlayerView.h"
 #include "features/camera/script/panel/JVRCTCameraTimeLineView.h"
+#include "features/camera/script/panel/JVRCTCameraToastView.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
@@ -182,4 +185,26 @@ TEST_F(CameraScriptViewsTest, PlaybackFramesOfTheCameraAndTheCloudMoveTheNewestT
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(line->currentTime(), std::to_string(std::int64_t(kMidnight + 660))) << "an SD playback frame";
     EXPECT_DOUBLE_EQ(line->timeLineView()->currentTime(), 660);
+}
+
+TEST_F(CameraScriptViewsTest, TheToastReplacesTheViewsHudsAndGoesAfterOneAndAHalfSeconds)
+{
+    auto clock = ManualClock::install();
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    JVProgressHUD::showHUDToKeyWindow();
+    JVRCTCameraToastView::showWithText_inView("Saved to the album", nullptr);
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
+    auto huds = JVProgressHUD::allHUDForView(window);
+    ASSERT_EQ(huds.size(), 1u) << "the loading HUD made way";
+    EXPECT_EQ(huds[0]->userMessage(), "Saved to the album");
+    EXPECT_EQ(window->subviews().back(), huds[0]) << "above everything";
+    clock->advance(1.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(JVProgressHUD::allHUDForView(window).size(), 1u) << "still up at 1.4 s";
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty());
+    window->setHidden(true);
 }
