@@ -275,3 +275,39 @@ TEST_F(CameraScriptModuleTest, OnlyWebAddressesOpenAndACloudSnapshotWithoutAPict
     EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources().empty()) << "and no album item";
     run("call('destoryDevice', []);");
 }
+
+TEST_F(CameraScriptModuleTest, TheCamerasNoticesReachThePanelAsItsFourEvents)
+{
+    run("var heard = [];\n"
+        "['didReceivedFirstFrame', 'hd_status', 'playbackFinished', 'sessionDidDisconnected'].forEach(function (name) {\n"
+        "  DeviceEventEmitter.addListener(name, function (body) { heard.push([name, body || null]); }); });");
+    auto module = bridge->moduleOfType<JVRCTCameraManager>();
+    ASSERT_TRUE(module);
+    auto camera = JarvoSmartCamera::initWithDeviceId("camsim-porch-01");
+    struct Notice {
+        const char* what;
+        std::function<void()> tell;
+        const char* heard;  // the event and its body, or "" for none
+    };
+    const Notice notices[] = {
+        { "HD on", [&] { module->camera_didReceiveDefinitionState(*camera, true); }, R"(["hd_status",{"isHd":true}])" },
+        { "SD", [&] { module->camera_didReceiveDefinitionState(*camera, false); }, R"(["hd_status",{"isHd":false}])" },
+        { "playback ended with status 1", [&] { module->camera_playbackDidFinishedWithStatus(*camera, 1); }, "" },
+        { "playback ended with status 0", [&] { module->camera_playbackDidFinishedWithStatus(*camera, 0); },
+            R"(["playbackFinished",null])" },
+        { "the link went", [&] { module->cameraDidDisconnected(*camera); }, R"(["sessionDidDisconnected",null])" },
+        { "a first frame without a picture", [&] { module->camera_didReceiveFirstFrame(*camera, nullptr); },
+            R"(["didReceivedFirstFrame",null])" },
+    };
+    for (const auto& n : notices) {
+        SCOPED_TRACE(n.what);
+        run("heard = [];");
+        n.tell();
+        settle();
+        Value got = probe("heard");
+        if (!*n.heard)
+            EXPECT_EQ(got, Value::array()) << got.toJSON();
+        else
+            EXPECT_EQ(got, Value::array({ *Value::fromJSON(n.heard) })) << got.toJSON();
+    }
+}
