@@ -28,10 +28,11 @@ void setPlayerAction(UIView& view, const Value& action)
 
 } // namespace
 
-class JVRCTCameraPlayer : public ScriptViewManager {
-    JV_CLASS(JVRCTCameraPlayer, ScriptViewManager)
-public:
-    JVRCTCameraPlayer()
+// The two players differ only in their source: the camera or the cloud.
+class JVRCTCameraPlayerManagerBase : public ScriptViewManager {
+    JV_CLASS(JVRCTCameraPlayerManagerBase, ScriptViewManager)
+protected:
+    explicit JVRCTCameraPlayerManagerBase(bool cloud) : m_cloud(cloud)
     {
         exportProperty("action", "NSInteger", setPlayerAction);
         exportEvent("onChange");
@@ -39,27 +40,26 @@ public:
     std::shared_ptr<UIView> view() override
     {
         auto player = UIView::make<JVRCTCameraPlayerView>();
+        player->setIsPPCS(m_cloud);
         wireOnChange(player);
         return player;
     }
+
+private:
+    bool m_cloud;
+};
+
+class JVRCTCameraPlayer : public JVRCTCameraPlayerManagerBase {
+    JV_CLASS(JVRCTCameraPlayer, JVRCTCameraPlayerManagerBase)
+public:
+    JVRCTCameraPlayer() : JVRCTCameraPlayerManagerBase(false) { }
 };
 JV_REGISTER_SCRIPT_VIEW_MANAGER(JVRCTCameraPlayer)
 
-class JVRCTJarvoCameraPlayer : public ScriptViewManager {
-    JV_CLASS(JVRCTJarvoCameraPlayer, ScriptViewManager)
+class JVRCTJarvoCameraPlayer : public JVRCTCameraPlayerManagerBase {
+    JV_CLASS(JVRCTJarvoCameraPlayer, JVRCTCameraPlayerManagerBase)
 public:
-    JVRCTJarvoCameraPlayer()
-    {
-        exportProperty("action", "NSInteger", setPlayerAction);
-        exportEvent("onChange");
-    }
-    std::shared_ptr<UIView> view() override
-    {
-        auto player = UIView::make<JVRCTCameraPlayerView>();
-        player->setIsPPCS(true);
-        wireOnChange(player);
-        return player;
-    }
+    JVRCTJarvoCameraPlayer() : JVRCTCameraPlayerManagerBase(true) { }
 };
 JV_REGISTER_SCRIPT_VIEW_MANAGER(JVRCTJarvoCameraPlayer)
 

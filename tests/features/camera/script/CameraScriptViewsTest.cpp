@@ -15,6 +15,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/script/ScriptViewManager.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 
@@ -74,6 +75,13 @@ TEST_F(CameraScriptViewsTest, PinchZoomStaysWithinOneAndThreeAndPanWithinTheZoom
 
 TEST_F(CameraScriptViewsTest, TheCloudPlayerShowsTheCloudManagersVideoOnceThereIsOne)
 {
+    for (auto [component, cloud] : { std::pair { "JVRCTCameraPlayer", false }, std::pair { "JVRCTJarvoCameraPlayer", true } }) {
+        auto manager = ScriptViewManagerRegistry::managerForComponent(component);
+        ASSERT_TRUE(manager) << component;
+        auto made = std::dynamic_pointer_cast<JVRCTCameraPlayerView>(manager->view());
+        ASSERT_TRUE(made) << component;
+        EXPECT_EQ(made->isPPCS(), cloud) << component;
+    }
     auto player = UIView::make<JVRCTCameraPlayerView>();
     player->setIsPPCS(true);
     int previews = 0;
