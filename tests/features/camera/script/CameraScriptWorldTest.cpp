@@ -3,7 +3,9 @@
 // previews (first-frame event), snaps a picture into the album and turns
 // the camera by data point; the player view shows that camera's video and
 // a swipe on it turns camsim's motor against the swipe until the finger
-// lifts. Real time: camsim is another process.
+// lifts, as the bundle's own PTZ calls do until it stops them; the cloud's
+// camera bundle plays in the container. Real time: camsim is another
+// process.
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
@@ -169,7 +171,14 @@ TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFi
     UITestDriver::touchUp(*touch);
     ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
     EXPECT_FALSE(player->swipeOn());
-    EXPECT_GT(ptz()["pan"].intValue(), pan0);
+    int pan1 = int(ptz()["pan"].intValue());
+    EXPECT_GT(pan1, pan0);
+    // The bundle's own buttons: right until stopped.
+    script.post("call('startPtzRight', []);");
+    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() >= pan1 + 10; }));
+    script.post("call('stopPtz', []);");
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
 }
 
 TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCamerasName)
