@@ -9,6 +9,7 @@
 #include "tools/cloud/CloudCameraPoints.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -181,6 +182,18 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         ++index;
     }
     return CloudCameraStorage::seed(cloud);
+}
+
+void CloudCameraDemo::publishScriptPanel(LocalCloud& cloud)
+{
+    CloudPanelProduct camera;
+    camera.productId = kScriptPanelProduct;
+    camera.uiId = "democamera";
+    camera.uiVersion = "1.0.0";
+    camera.uiType = "RN";
+    camera.i18nTime = 1;
+    camera.langPack = Value::dict({ { "en", Value::dict({ { "camera_live", "Live" } }) } });
+    CloudPanelCalls::putProduct(cloud, camera);
 }
 
 Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem::path& path)

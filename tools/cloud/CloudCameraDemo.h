@@ -39,6 +39,11 @@ public:
     };
     static Status seed(LocalCloud& cloud, Ports ports);
     static Status writeCameraFile(LocalCloud& cloud, const std::filesystem::path& path);
+    // The Garage battery camera's panel is the script bundle "democamera"
+    // (tools/cloud/bundles/democamera_1.0.0): its product's panel becomes
+    // {"uiId": "democamera", "uiType": "RN", ...}.
+    static constexpr const char* kScriptPanelProduct = "camsim.battery";
+    static void publishScriptPanel(LocalCloud& cloud);
     // The rendezvous key camsim checks, for its key file.
     static std::string rendezvousKey(const CloudStore& store);
 };

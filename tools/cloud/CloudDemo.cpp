@@ -15,6 +15,7 @@
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudTimerCalls.h"
 
+#include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudPanelCalls.h"
 
 #include <arpa/inet.h>
@@ -479,6 +480,8 @@ Status CloudDemo::publishPanels(LocalCloud& cloud, const std::string& bundlesRoo
     plug.i18nTime = 1;
     plug.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" } }) } });
     CloudPanelCalls::putProduct(cloud, plug);
+    if (CloudHomeStore(cloud.store()).product(CloudCameraDemo::kScriptPanelProduct))
+        CloudCameraDemo::publishScriptPanel(cloud);
     if (bundlesRoot.empty())
         return {};
     return CloudPanelCalls::hostBundleFolders(cloud, bundlesRoot);

@@ -79,6 +79,7 @@ constexpr std::array kTargets {
     Target { "camsim_wire", camsimWire },
     Target { "camera_sealed_picture", cameraSealedPicture },
     Target { "camera_cloud_object", cameraCloudObject },
+    Target { "camera_script_arguments", cameraScriptArguments },
     Target { "camera_classic_answers", cameraClassicAnswers },
     Target { "camera_message_list", cameraMessageList },
     Target { "camera_sealed_address", cameraSealedAddress },

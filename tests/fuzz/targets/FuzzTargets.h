@@ -88,6 +88,7 @@ int cameraLinkReassembly(const std::uint8_t* data, std::size_t size);
 int camsimWire(const std::uint8_t* data, std::size_t size);
 int cameraSealedPicture(const std::uint8_t* data, std::size_t size);
 int cameraCloudObject(const std::uint8_t* data, std::size_t size);
+int cameraScriptArguments(const std::uint8_t* data, std::size_t size);
 int cameraClassicAnswers(const std::uint8_t* data, std::size_t size);
 int cameraMessageList(const std::uint8_t* data, std::size_t size);
 int cameraSealedAddress(const std::uint8_t* data, std::size_t size);

@@ -9,6 +9,7 @@
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPanelCalls.h"
 
 namespace {
 
@@ -159,4 +160,25 @@ TEST_F(CloudCameraDemoTest, TheBaseStationListsItsChannelsAsSubDevices)
     ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17199, 17200 }));
     Value again = client->call("jarvo.m.device.sub.list", "1.1", Value::dict({ { "meshId", "camsim-yard-01" } })).envelope;
     EXPECT_EQ(again["result"].count(), 2u) << "seeding again adds no channel";
+}
+
+TEST_F(CloudCameraDemoTest, ThePublishedPanelsMakeTheGarageCameraAScriptPanelAndServeItsBundle)
+{
+    ASSERT_TRUE(CloudDemo::publishPanels(cloud, (testsupport::sourceDir() / "tools/cloud/bundles").string()));
+    CloudHomeStore homes(cloud.store());
+    for (const char* devId : { "camsim-garage-01", "camsim-garden-01" }) {
+        SCOPED_TRACE(devId);
+        Value json = homes.deviceJSON(*cloud.store().device(devId));
+        bool script = std::string(devId) == "camsim-garage-01";
+        EXPECT_EQ(json["uiType"].stringValue(), script ? "RN" : "NA");
+        EXPECT_EQ(json["uiId"].stringValue(), script ? "democamera" : "");
+    }
+    auto product = homes.product(CloudCameraDemo::kScriptPanelProduct);
+    ASSERT_TRUE(product);
+    EXPECT_EQ((*product)["category"].stringValue(), "sp") << "the panel factory's road to the camera container";
+    EXPECT_FALSE((*product)["schemaInfo"].isNil()) << "the product keeps its points";
+    auto bundle = CloudPanelCalls::hostBundleFolder(cloud, (testsupport::sourceDir() / "tools/cloud/bundles/democamera_1.0.0").string());
+    ASSERT_TRUE(bundle) << bundle.error().message();
+    EXPECT_EQ((*bundle)["uiId"].stringValue(), "democamera");
+    EXPECT_TRUE((*bundle)["rnBizPack"].boolValue());
 }

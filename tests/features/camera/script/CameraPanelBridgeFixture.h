@@ -1,17 +1,11 @@
 #pragma once
 // A camera panel's script bridge on the local cloud: the demo account
-// signed in, the album in a temporary folder, and a panel script that
-// records every event of the listened modules (app channel and module
-// channel) as [channel, body] in `log`.
+// signed in, the album in a temporary folder, and the panel script of
+// CameraPanelScript for the porch camera.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "features/panel/script/JVRCTBridge.h"
-#include "features/panel/script/JVRCTPanelContext.h"
-#include "platform/script/ScriptEngine.h"
-#include "platform/script/ScriptRootView.h"
+#include "tests/features/camera/script/CameraPanelScript.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
@@ -33,69 +27,30 @@ protected:
         JarvoUser::resetWithUserInfo(cloud->loginResult(*account, *session), 6);
         JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(dir.path().string());
         album = JarvoCameraPhotoStorage::sharedStorage().photoDirectoryPath();
-        std::string path = (dir.path() / "panel.js").string();
-        std::ofstream(path) << "var log = [];\nfunction rec(tag) { return function (body) { log.push([tag, body]); }; }\n"
-            << (event.empty() ? std::string()
-                              : "new NativeEventEmitter(NativeModules." + module + ").addListener('" + event + "', rec('module'));\n"
-                    + "DeviceEventEmitter.addListener('" + event + "', rec('app'));\n")
-            << "AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { root.render(h('View', null)); }; });\n";
-        bridge = JVRCTBridge::make(path);
-        bridge->waitForIdle();
-        root = ScriptRootView::make(bridge, "JVRCTApp", Value::dict());
-        bridge->setRootView(root);
-        context = std::make_shared<JVRCTPanelContext>();
-        context->setDevId("camsim-porch-01");
-        context->setRootView(root);
-        bridge->setJv_panelContext(context);
-        settle();
+        script.open(dir.path(), "camsim-porch-01", module, event);
+        bridge = script.bridge;
+        root = script.root;
+        context = script.context;
     }
     void TearDown() override
     {
         root.reset();
-        if (bridge)
-            bridge->invalidate();
-        NSRunLoop::runUntilIdle();
+        bridge.reset();
+        script.close();
         JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
         ApiCloudFixture::TearDown();
     }
-    void settle()
-    {
-        for (int round = 0; round < 20; ++round) {
-            bridge->waitForIdle();
-            if (NSRunLoop::runUntilIdle() == 0 && round > 1)
-                return;
-        }
-    }
-    void run(const std::string& code)
-    {
-        bridge->performWithEngine([code](ScriptEngine& e) { e.evaluate(code, "step.js"); });
-        settle();
-    }
-    Value probe(const std::string& expression)
-    {
-        std::string out;
-        settle();
-        bridge->performWithEngine([&](ScriptEngine& e) { e.evaluate("JSON.stringify(" + expression + ")", "probe.js", &out); });
-        settle();
-        auto value = Value::fromJSON(out);
-        return value ? *value : Value();
-    }
-    // Waits (bounded) until `expression` is true in the script; its last value.
-    Value until(const std::string& expression, double seconds = 30)
-    {
-        Value value;
-        NSRunLoop::runUntil([&] {
-            value = probe(expression);
-            return value.boolValue();
-        }, seconds);
-        return value;
-    }
+    void settle() { script.settle(); }
+    void run(const std::string& code) { script.run(code); }
+    Value probe(const std::string& expression) { return script.probe(expression); }
+    Value until(const std::string& expression, double seconds = 30) { return script.until(expression, seconds); }
     std::string picture(const std::string& name, const std::string& bytes)
     {
         testsupport::writeFile(std::filesystem::path(album) / name, bytes);
         return album + "/" + name;
     }
 
+    CameraPanelScript script;
     testsupport::TempDir dir;
     std::string album;
     std::shared_ptr<JVRCTBridge> bridge;

@@ -1,0 +1,164 @@
+// The container of a script camera panel on the platform clock: it puts
+// its camera into the panel context before the bundle runs; it tells the
+// bundle when it leaves and comes back (not on its first appearance), and
+// when the app goes to the background and returns; 15 s in the background
+// let the camera go, a return within them keeps it; a second camera panel
+// resets the landscape flag and, once shown, is the only camera panel in
+// the stack.
+
+#include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
+#include <fstream>
+
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/kit/camera/JarvoSmartCamera.h"
+#include "platform/script/ScriptEngine.h"
+#include "tests/features/panel/script/FakePanelDeviceKit.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CameraScriptContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        clock = ManualClock::install();
+        kit = std::make_shared<FakePanelDeviceKit>();
+        kit->home = JarvoSmartHomeModel::fromJSON(Value::dict({ { "homeId", 9 }, { "name", "Home" } }));
+        kit->home->setHomeId(9);
+        JVRCTPanelDeviceKit::setShared(kit);
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        kit->addDevice("cam1")->setName("Porch camera");
+        fs::path folder = dir.path() / "panel" / "camera_1.0_biz";
+        fs::create_directories(folder);
+        bundle = (folder / "main.jsbundle").string();
+        std::ofstream(bundle) << "var events = [];\n"
+            << "['enterBackgroundEvent', 'enterForegroundEvent', 'backFromActivityBrowser'].forEach(function (name) {\n"
+            << "  DeviceEventEmitter.addListener(name, function () { events.push(name); }); });\n"
+            << "AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });\n";
+        window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        NSRunLoop::runUntilIdle();
+    }
+    void TearDown() override
+    {
+        nav->setViewControllers({ nav->viewControllers().front() }, false);
+        NSRunLoop::runUntilIdle();
+        panels.clear();
+        window->setRootViewController(nullptr);
+        window->setHidden(true);
+        window.reset();
+        nav.reset();
+        clock->advance(20);
+        NSRunLoop::runUntilIdle();
+        JVRCTPanelContext::setCurrentPanelContext(nullptr);
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        JVRCTPanelDeviceKit::setShared(nullptr);
+        NSBundle::setMainBundle(nullptr);
+    }
+    std::shared_ptr<JVRCTCameraPanelViewController> push()
+    {
+        auto panel = std::make_shared<JVRCTCameraPanelViewController>();
+        panel->setDevice(kit->devices["cam1"]);
+        panel->setBundle(bundle, true);
+        panel->setExtraInitialProps(Value::dict());
+        nav->pushViewController(panel, false);
+        NSRunLoop::runUntilIdle();
+        panel->bridge()->waitForIdle();
+        NSRunLoop::runUntilIdle();
+        panels.push_back(panel);
+        return panel;
+    }
+    // The events the bundle of `panel` heard so far.
+    Value events(const std::shared_ptr<JVRCTCameraPanelViewController>& panel)
+    {
+        auto out = std::make_shared<std::string>();
+        panel->bridge()->performWithEngine([out](ScriptEngine& e) { e.evaluate("JSON.stringify(events)", "probe.js", out.get()); });
+        panel->bridge()->waitForIdle();
+        NSRunLoop::runUntilIdle();
+        return Value::fromJSON(*out).value_or(Value());
+    }
+    static Value list(std::initializer_list<const char*> names)
+    {
+        Value out = Value::array();
+        for (const char* n : names)
+            out.append(std::string(n));
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<FakePanelDeviceKit> kit;
+    std::string bundle;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::vector<std::shared_ptr<JVRCTCameraPanelViewController>> panels;
+};
+
+} // namespace
+
+TEST_F(CameraScriptContainerTest, TheCameraIsInTheContextAndTheBundleHearsLeavingAndComingBack)
+{
+    auto panel = push();
+    auto& context = JVRCTCameraPanelContext::sharedInstance();
+    ASSERT_NE(panel->camera(), nullptr);
+    EXPECT_EQ(context.camera(), panel->camera());
+    EXPECT_EQ(context.rootVC(), panel);
+    EXPECT_FALSE(panel->isFirstLoad()) << "it has appeared";
+    EXPECT_EQ(events(panel), Value::array()) << "no foreground event on the first appearance";
+    EXPECT_TRUE(UIApplication::sharedApplication()->isIdleTimerDisabled()) << "the screen stays on";
+
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    NSRunLoop::runUntilIdle();
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events(panel), list({ "enterBackgroundEvent", "enterForegroundEvent" }));
+
+    // The camera goes only after 15 s in the background.
+    auto& center = NSNotificationCenter::defaultCenter();
+    struct Step {
+        const char* notice;
+        double seconds;
+        bool pending;
+    };
+    const Step steps[] = {
+        { UIApplicationDidEnterBackgroundNotification, 14, true },
+        { UIApplicationWillEnterForegroundNotification, 30, false },
+        { UIApplicationDidEnterBackgroundNotification, 15.1, false },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.notice);
+        center.post(s.notice);
+        clock->advance(s.seconds);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(panel->disconnectPending(), s.pending);
+    }
+    EXPECT_EQ(events(panel), list({ "enterBackgroundEvent", "enterForegroundEvent", "enterBackgroundEvent",
+                                 "enterForegroundEvent", "enterBackgroundEvent" }));
+}
+
+TEST_F(CameraScriptContainerTest, ASecondCameraPanelIsTheOnlyOneLeftAndStartsInPortrait)
+{
+    auto first = push();
+    JVRCTCameraPanelContext::sharedInstance().setIsLandscape(true);
+    EXPECT_EQ(first->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskLandscapeRight));
+    first->jv_naviWillPushViewController(std::make_shared<JVRCTCameraPanelViewController>());
+    EXPECT_FALSE(JVRCTCameraPanelContext::sharedInstance().isLandscape());
+    EXPECT_EQ(first->supportedInterfaceOrientations(), unsigned(UIInterfaceOrientationMaskPortrait));
+    auto second = push();
+    auto stack = nav->viewControllers();
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack.back(), second);
+    EXPECT_NE(stack.front(), first) << "the older camera panel left the stack";
+    EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), second->camera());
+}

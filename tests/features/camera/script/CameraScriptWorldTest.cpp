@@ -1,0 +1,219 @@
+// A script camera panel against camsim and the local cloud: the panel's
+// camera object in the context, the bundle's camera module connects,
+// previews (first-frame event), snaps a picture into the album and turns
+// the camera by data point; the player view shows that camera's video and
+// a swipe on it turns camsim's motor against the swipe until the finger
+// lifts, as the bundle's own PTZ calls do until it stops them; the cloud's
+// camera bundle plays in the container. Real time: camsim is another
+// process.
+
+#include "features/camera/script/bridge/JVRCTCameraManager.h"
+#include "features/camera/script/panel/JVRCTCameraPanelContext.h"
+#include "features/camera/script/panel/JVRCTCameraPanelViewController.h"
+#include "features/camera/script/panel/JVRCTCameraPlayerView.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/features/camera/script/CameraPanelScript.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+class CameraScriptWorldTest : public CameraLiveWorldFixture {
+protected:
+    void SetUp() override
+    {
+        CameraLiveWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+        std::filesystem::create_directories(dir / "documents");
+        JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory((dir / "documents").string());
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        camera = JarvoSmartCamera::initWithDeviceId(kCamera);
+        JVRCTCameraPanelContext::sharedInstance().setCamera(camera);
+        script.open(dir.path(), kCamera, "", "",
+            "DeviceEventEmitter.addListener('didReceivedFirstFrame', rec('first'));\n"
+            "DeviceEventEmitter.addListener('hd_status', rec('hd'));\n"
+            "var calls = {};\n"
+            "function answer(name, kind) { return function () { (calls[name] = calls[name] || []).push([kind, Array.prototype.slice.call(arguments)]); }; }\n"
+            "function call(name, args) { var m = NativeModules.JVRCTCameraManager; m[name].apply(m, args.concat([answer(name, 'ok'), answer(name, 'err')])); }\n");
+    }
+    void TearDown() override
+    {
+        if (nav) {
+            nav->setViewControllers({ nav->viewControllers().front() }, false);
+            NSRunLoop::runUntil([] { return false; }, 0.3);
+            window->setRootViewController(nullptr);
+        }
+        nav.reset();
+        if (player)
+            player->removeFromSuperview();
+        player.reset();
+        if (window)
+            window->setHidden(true);
+        window.reset();
+        if (camera) {
+            camera->stopPreview();
+            camera->disConnect();
+        }
+        script.close();
+        camera.reset();
+        JVRCTCameraPanelContext::sharedInstance().reset();
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+        resources.reset();
+        CameraLiveWorldFixture::TearDown();
+    }
+    // The answer of `name`'s one call once it came: [kind, values].
+    Value answered(const std::string& name)
+    {
+        script.until("(calls['" + name + "'] || []).length > 0", 60);
+        Value got = script.look("calls['" + name + "'] || []");
+        EXPECT_EQ(got.count(), 1u) << name << ": " << got.toJSON();
+        return got.count() ? got[0] : Value();
+    }
+    // The panel's player on a window, connected and previewing, with a
+    // frame drawn.
+    void openPlaying()
+    {
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        player = UIView::make<JVRCTCameraPlayerView>();
+        player->setFrame(CGRect::make(0, 100, 375, 211));
+        window->addSubview(player);
+        Value preview;
+        player->setOnChange([&preview](const Value& body) { preview = body; });
+        player->setAction(2);
+        EXPECT_EQ(preview, Value::dict({ { "key", "preview" } }));
+        player->setOnChange(nullptr);
+        window->layoutIfNeeded();
+        ASSERT_EQ(player->previewView(), camera->videoView()) << "the camera object's video, behind the gestures";
+        script.post("call('connect', []);");
+        ASSERT_EQ(answered("connect")[0].stringValue(), "ok");
+        script.post("call('startPreview', []);");
+        ASSERT_EQ(answered("startPreview")[0].stringValue(), "ok");
+        ASSERT_TRUE(script.until("log.some(function (e) { return e[0] == 'first'; })", 60).boolValue());
+        auto* surface = player->videoSurface();
+        ASSERT_TRUE(surface);
+        ASSERT_TRUE(until([&] { return surface->screenshot() != nullptr; }));
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    CameraPanelScript script;
+    std::shared_ptr<JarvoSmartCamera> camera;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVRCTCameraPlayerView> player;
+    std::shared_ptr<UINavigationController> nav;
+};
+
+} // namespace
+
+TEST_F(CameraScriptWorldTest, ThePanelConnectsPreviewsAndSnapsAPictureIntoTheAlbum)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    script.post("call('isPreviewOn', []);");
+    EXPECT_EQ(answered("isPreviewOn")[1], Value::array({ true }));
+    script.post("call('snapShootToAlbum', []);");
+    Value snap = answered("snapShootToAlbum");
+    ASSERT_EQ(snap[0].stringValue(), "ok") << snap.toJSON();
+    auto png = base64Decode(snap[1][0].stringValue());
+    ASSERT_TRUE(png);
+    auto image = UIImage::imageWithData(*png);
+    ASSERT_TRUE(image) << "the answer is a PNG of the picture";
+    EXPECT_EQ(image->size().width, 320);
+    EXPECT_EQ(image->size().height, 180);
+    auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
+    ASSERT_EQ(days.size(), 1u) << "one album item for the camera";
+    // A switch to SD is heard as "hd_status" false.
+    script.post("call('enableHd', [false]);");
+    EXPECT_EQ(answered("enableHd")[0].stringValue(), "ok");
+    Value hd = script.until("log.filter(function (e) { return e[0] == 'hd'; }).length > 0 && "
+                            "log.filter(function (e) { return e[0] == 'hd'; }).pop()[1].isHd === false", 60);
+    EXPECT_TRUE(hd.boolValue()) << script.look("log").toJSON();
+    // Two Wi-Fi questions: the newer takes the camera's answer, the older
+    // hears why it got none.
+    script.post("calls = {}; call('obtainWifiSignal', []); call('obtainWifiSignal', []);");
+    script.until("(calls.obtainWifiSignal || []).length >= 2", 60);
+    Value wifi = script.look("calls.obtainWifiSignal");
+    ASSERT_EQ(wifi.count(), 2u) << wifi.toJSON();
+    EXPECT_TRUE(wifi[0][1][0]["error"].isString()) << wifi.toJSON();
+    EXPECT_TRUE(wifi[1][1][0].isNumber()) << wifi.toJSON();
+    // A second connect while connected joins the first: it answers too.
+    script.post("calls = {}; call('connect', []);");
+    EXPECT_EQ(answered("connect")[0].stringValue(), "ok");
+}
+
+TEST_F(CameraScriptWorldTest, ASwipeOnThePlayerTurnsTheCameraAgainstItUntilTheFingerLifts)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    int pan0 = int(ptz()["pan"].intValue());
+    // Swiping the picture to the left turns the camera right.
+    auto touch = UITestDriver::touchDown({ 300, 200 });
+    ASSERT_TRUE(touch);
+    for (int x = 280; x >= 160; x -= 20)
+        UITestDriver::touchMove(*touch, { double(x), 200 });
+    EXPECT_TRUE(player->swipeOn());
+    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() >= pan0 + 10; }));
+    UITestDriver::touchUp(*touch);
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+    EXPECT_FALSE(player->swipeOn());
+    int pan1 = int(ptz()["pan"].intValue());
+    EXPECT_GT(pan1, pan0);
+    // The bundle's own buttons: right until stopped.
+    script.post("call('startPtzRight', []);");
+    ASSERT_TRUE(until([&] { return ptz()["moving"].boolValue(); }));
+    ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() >= pan1 + 10; }));
+    script.post("call('stopPtz', []);");
+    ASSERT_TRUE(until([&] { return !ptz()["moving"].boolValue(); }));
+}
+
+TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCamerasName)
+{
+    // 2026-12-28 10:00:00 UTC on the picture's clock.
+    camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1798452000000) } }));
+    window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    auto panel = std::make_shared<JVRCTCameraPanelViewController>();
+    panel->setDevice(JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel());
+    // The script alone, on a bridge of its own: the test has no base pack.
+    panel->setBundle((testsupport::sourceDir() / "tools/cloud/bundles/democamera_1.0.0/files/ios.busi.jsbundle").string(), false);
+    panel->setExtraInitialProps(Value::dict());
+    nav->pushViewController(panel, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return UITestDriver::findViewWithText("Live") != nullptr;
+    })) << "the bundle connects and previews on its own" << [&] {
+        if (auto png = ViewRenderer::snapshot(*window, 1)->pngData())
+            testsupport::writeFile("/tmp/cc-script-panel.png", std::string(png->begin(), png->end()));
+        return "";
+    }();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Garden PTZ camera")) << "on the bar";
+    EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), panel->camera());
+    auto frames = camsim->reports("frame").size();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/script/reference",
+        "script_camera_panel_held", testsupport::kVideoPictureLevels));
+    // Its snapshot lands in the album and says so, briefly.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Snapshot"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") != nullptr; }));
+    EXPECT_EQ(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).size(), 1u);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") == nullptr; }, 10)) << "the toast goes";
+}
