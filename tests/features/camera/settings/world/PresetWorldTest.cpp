@@ -6,14 +6,9 @@
 #include "features/camera/settings/presets/JarvoSmartPresetPointConfigViewController.h"
 #include "features/camera/settings/presets/JarvoSmartPresetPointListViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
-#include "platform/uikit/view/UIScreen.h"
-#include "platform/uikit/view/UIWindow.h"
-#include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/features/camera/settings/world/SettingsWorldFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
-#include "tests/support/AppResources.h"
-#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 
@@ -29,42 +24,22 @@ public:
     }
 };
 
-class PresetWorldTest : public CameraLiveWorldFixture {
+class PresetWorldTest : public SettingsWorldFixture {
 protected:
     void SetUp() override
     {
-        CameraLiveWorldFixture::SetUp();
+        SettingsWorldFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setSafeAreaInsets({});
-        UIScreen::mainScreen()->setScale(1);
-        resources.emplace();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
-        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-        window->setRootViewController(nav);
         list = std::make_shared<JarvoSmartPresetPointListViewController>();
         list->setDevId(kCamera);
         nav->pushViewController(list, false);
         NSRunLoop::runUntilIdle();
     }
-    void TearDown() override
+    void releasePages() override
     {
-        if (nav) {
-            for (const auto& page : nav->viewControllers())
-                JVProgressHUD::hideAllHUDFor(page->view());
-            nav->popToRootViewControllerAnimated(false);
-        }
         page.reset();
         list.reset();
-        NSRunLoop::runUntilIdle();
-        window.reset();
-        nav.reset();
-        resources.reset();
-        UIScreen::mainScreen()->reset();
-        CameraLiveWorldFixture::TearDown();
     }
 
     // Opens preset `number` from the list and waits for its picture.
@@ -96,9 +71,6 @@ protected:
         ASSERT_TRUE(until([] { return UITestDriver::findViewWithText(jv_localized("save_success")) != nullptr; }, 20));
     }
 
-    std::optional<testsupport::ScopedAppResources> resources;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<JVNavigationController> nav;
     std::shared_ptr<JarvoSmartPresetPointListViewController> list;
     std::shared_ptr<JarvoSmartPresetPointConfigViewController> page;
     std::shared_ptr<BandReader> reader;
