@@ -11,7 +11,9 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
 #include "uikit/core/JVProgressHUD.h"
 
@@ -118,6 +120,14 @@ TEST_F(PresetPages, OneRowPerSlotOfTheRangeWhateverItsValues)
     }
     // The number fills the localised title's one placeholder.
     EXPECT_EQ(JarvoSmartPresetPointListViewController::titleForPreset(12), "Preset 12");
+}
+
+TEST_F(PresetPages, TheListDrawsItsPictureTheSlotsAndTheGuide)
+{
+    ASSERT_NO_FATAL_FAILURE(openList());
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/settings/reference",
+        "preset_list"));
 }
 
 TEST_F(PresetPages, ARowOpensItsPresetThroughTheListsOneHelper)
