@@ -122,12 +122,16 @@ void JVAIFaceViewController::buildLayout()
     m_stateLabel = jvFaceLabel(12, 0x22242C);
     for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_serviceTitle, m_arrow, m_stateLabel })
         m_serviceRow->addSubview(part);
-    auto tap = std::make_shared<UITapGestureRecognizer>();
-    tap->addTarget([weak](UIGestureRecognizer& g) {
-        if (auto s = weak.lock(); s && g.state() == UIGestureRecognizerStateRecognized)
-            s->openServicePage();
-    });
-    m_serviceRow->addGestureRecognizer(tap);
+    // A row opens its page on a tap.
+    auto opens = [weak](UIView& row, void (JVAIFaceViewController::*open)()) {
+        auto tap = std::make_shared<UITapGestureRecognizer>();
+        tap->addTarget([weak, open](UIGestureRecognizer& g) {
+            if (auto s = weak.lock(); s && g.state() == UIGestureRecognizerStateRecognized)
+                (s.get()->*open)();
+        });
+        row.addGestureRecognizer(tap);
+    };
+    opens(*m_serviceRow, &JVAIFaceViewController::openServicePage);
     view()->addSubview(m_serviceRow);
 
     // The home's sightings, by every camera of the home.
@@ -137,12 +141,7 @@ void JVAIFaceViewController::buildLayout()
     m_recordArrow = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
     m_recordRow->addSubview(m_recordTitle);
     m_recordRow->addSubview(m_recordArrow);
-    auto recordTap = std::make_shared<UITapGestureRecognizer>();
-    recordTap->addTarget([weak](UIGestureRecognizer& g) {
-        if (auto s = weak.lock(); s && g.state() == UIGestureRecognizerStateRecognized)
-            s->openRecordList();
-    });
-    m_recordRow->addGestureRecognizer(recordTap);
+    opens(*m_recordRow, &JVAIFaceViewController::openRecordList);
     view()->addSubview(m_recordRow);
 
     m_grid = JVFaceCollectionView::create(normalGridFrame());
