@@ -72,6 +72,8 @@ public:
     const std::shared_ptr<JVCameraPTZNewControlView>& ptzControlView() const { return m_ptzControlView; }
     const std::shared_ptr<JVLabel>& descriptionLabel() const { return m_descriptionLabel; }
     CGRect videoFrame() const { return m_videoFrame; }
+    // The DP manager the pad, the zoom and the wake-up write through.
+    std::shared_ptr<JarvoSmartCameraDPManager> steering();
 
     // The pad.
     void startPTZWithDirection(unsigned tag) override;
@@ -89,7 +91,6 @@ private:
     void warn(const std::string& text);
     void cancelBackgroundDisconnect();
     void removeNotifications();
-    std::shared_ptr<JarvoSmartCameraDPManager> steering();
     template<class F> auto weakly(F f);
 
     std::string m_naviTitle;

@@ -285,6 +285,41 @@ TEST_F(PresetPages, ThePadIsLimitedOnlyByDirectionsTheSchemaLists)
     }
 }
 
+TEST_F(PresetPages, ThePadWritesOnlyPointsTheCameraHas)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> dropped;
+        std::size_t afterPress, afterRelease;
+    } cases[] = {
+        { "both points", {}, 1, 2 },
+        { "no stop point", { "116" }, 1, 1 },
+        { "no direction point", { "119" }, 0, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putCameraWith([&](Value&, Value& dps) {
+            Value kept = Value::dict();
+            for (const auto& [id, value] : dps.dictionaryValue())
+                if (std::find_if(c.dropped.begin(), c.dropped.end(), [&](const char* d) { return id == d; }) == c.dropped.end())
+                    kept.set(id, value);
+            dps = kept;
+        });
+        ASSERT_NO_FATAL_FAILURE(openList());
+        ASSERT_TRUE(UITestDriver::tapViewWithText(JarvoSmartPresetPointListViewController::titleForPreset(1)));
+        settle();
+        auto page = top();
+        ASSERT_TRUE(page);
+        // No channel here: a write stays pending until its time-out.
+        page->startPTZWithDirection(1);
+        EXPECT_EQ(page->steering()->pendingCount(), c.afterPress);
+        page->stopPTZ();
+        EXPECT_EQ(page->steering()->pendingCount(), c.afterRelease);
+        page->steering()->removeAllRequest();
+        releasePage();
+    }
+}
+
 TEST(PresetPadDirections, EachPadTagSendsItsDirection)
 {
     struct Case {
