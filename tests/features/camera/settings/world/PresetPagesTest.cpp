@@ -15,7 +15,10 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -316,6 +319,41 @@ TEST_F(PresetPages, ThePadWritesOnlyPointsTheCameraHas)
         page->stopPTZ();
         EXPECT_EQ(page->steering()->pendingCount(), c.afterRelease);
         page->steering()->removeAllRequest();
+        releasePage();
+    }
+}
+
+TEST_F(PresetPages, WakingAsksTheCameraUnlessItIsShared)
+{
+    struct Case {
+        const char* name;
+        bool shared;
+        std::uint64_t status;
+        std::size_t writes;
+        bool refused;
+    } cases[] = {
+        { "the owner's camera", false, JVCameraStatusViewStatusLoading, 1, false },
+        { "a camera shared with the user", true, JVCameraStatusViewStatusClosed, 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putCameraWith([&](Value&, Value& dps) { dps.set("105", true); });
+        if (c.shared)
+            JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel()->setIsShare(true);
+        ASSERT_NO_FATAL_FAILURE(openList());
+        ASSERT_TRUE(UITestDriver::tapViewWithText(JarvoSmartPresetPointListViewController::titleForPreset(1)));
+        settle();
+        auto page = top();
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->statusView()->status(), JVCameraStatusViewStatusClosed);
+        page->statusView()->buttonAction();
+        settle(0.1);
+        EXPECT_EQ(page->statusView()->status(), c.status);
+        EXPECT_EQ(page->steering()->pendingCount(), c.writes) << "privacy off goes to the camera";
+        EXPECT_EQ(JXProgressUtils::_errorAlertIsShowing(jv_localized("ipc_errmsg_awaken_without_permission")), c.refused);
+        page->steering()->removeAllRequest();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
         releasePage();
     }
 }
