@@ -1,5 +1,6 @@
 #include "features/camera/settings/presets/JarvoSmartPresetPointConfigViewController.h"
 
+#include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -103,6 +104,7 @@ void JarvoSmartPresetPointConfigViewController::createUI()
 
     auto save = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
     save->setAccessibilityIdentifier("jarvo_ipc_preset_save");
+    save->setNormalTintColor(JarvoSmartCameraSettingPanelConfig::sharedConfig()->textColor());
     save->setTarget(sharedFromThis<JarvoSmartPresetPointConfigViewController>());
     save->setAction([](NSObject& target, JVNavigationBarItem&) {
         static_cast<JarvoSmartPresetPointConfigViewController&>(target).presetPointSet();
