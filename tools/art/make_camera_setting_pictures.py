@@ -3,7 +3,7 @@
 row arrow and check mark, the head row's edit tag, the Wi-Fi switch's
 signal levels (dark ink for the light theme, "_white" for the dark one),
 the password eye, the current network's check, the partner strip's empty
-tile and service icons, the preset mark, the volume cell's quiet and loud speakers and the
+tile and service icons, the preset list's picture, the volume cell's quiet and loud speakers and the
 warning toast's mark, the crop view's OK and cancel buttons (app pictures
 "icon_gou" and "icon_cha"), and the classic settings' indoor chime: its
 unit for the empty page and its quiet and loud speakers. Plain shapes on the camera pictures' canvas; run
@@ -44,6 +44,24 @@ def speaker(path, loud, ink):
     draw(path, 24, 24, shapes)
 
 
+def preset(path):
+    """The preset list's picture: a camera under its pan arc, four slots on
+    the arc, the second one chosen and the camera looking at it."""
+    import math
+    cx, cy, r = 150, 168, 118
+    slots = [(cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))) for a in (218, 253, 287, 322)]
+    shapes = [("box", "#2A3140", 0, 0, 300, 188, 12), ("line", "#5A6478", arc(cx, cy, r, 205, 335, 48), 2)]
+    shapes.append(("line", "#2C76E7", [(cx, 154), slots[1]], 2))
+    for i, (x, y) in enumerate(slots):
+        shapes.append(("disc", "#2A3140", x, y, 10))
+        shapes.append(("ring", "#2C76E7", x, y, 9, 3))
+        if i == 1:
+            shapes.append(("disc", "#2C76E7", x, y, 5))
+    shapes += [("box", "#D0D4DC", 126, 148, 174, 180, 7), ("disc", "#2A3140", cx, 164, 10), ("disc", "#2C76E7", cx, 164, 7),
+               ("disc", "#FFFFFF", cx - 2.5, 161.5, 2)]
+    draw(path, 300, 188, shapes)
+
+
 def partners(b):
     """The partner strip's service icons; "_white" names the light theme's
     (drawn on white), "_black" the dark theme's (on the dark rows)."""
@@ -73,7 +91,7 @@ def settings(root):
                                                 ("line", "#FFFFFF", [(4, 7.5), (6.5, 10), (11, 5)], 1.6)])
     draw(f"{b}/ipc_thirdparty_empty", 40, 40, [("ring", "#9D9EA1", 20, 20, 16, 1.6), ("line", "#9D9EA1", [(14, 20), (26, 20)], 1.6),
                                                ("line", "#9D9EA1", [(20, 14), (20, 26)], 1.6)])
-    draw(f"{b}/ipc_preset", 24, 24, [("ring", "#2C76E7", 12, 10, 6, 2), ("line", "#2C76E7", [(12, 16), (12, 22)], 2)])
+    preset(f"{b}/ipc_preset")
     speaker(f"{b}/ipc_ring_low", False, "#9D9EA1")
     speaker(f"{b}/ipc_ring_high", True, "#9D9EA1")
     partners(b)

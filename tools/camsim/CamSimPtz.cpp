@@ -36,6 +36,8 @@ Value CamSimPtz::initialPoints() const
     dps.set("177", Value::dict({ { "t_start", m_windowStart }, { "t_end", m_windowEnd } }).toJSON());
     dps.set("178", "");
     dps.set("179", cruiseStateLocked());
+    dps.set("190", "1");
+    dps.set("191", "1");
     return dps;
 }
 
@@ -136,7 +138,28 @@ std::optional<Value> CamSimPtz::answer(const std::string& dp, const Value& value
     }
     if (dp == "178")
         return Value(focusAnswer(Value::fromJSON(value.stringValue()).value_or(Value())).toJSON());
+    if (dp == "190" || dp == "191")
+        return presetAnswer(dp, value.stringValue());
     return std::nullopt;
+}
+
+// A slot outside 1 to kPresetSlots changes nothing and is not reported
+// (the app's write times out); going to an empty slot keeps the pose.
+std::optional<Value> CamSimPtz::presetAnswer(const std::string& dp, const std::string& slot)
+{
+    int number = 0;
+    if (std::sscanf(slot.c_str(), "%d", &number) != 1 || std::to_string(number) != slot || number < 1 || number > kPresetSlots)
+        return Value();
+    if (dp == "190") {
+        m_presets[slot] = MemoryPoint { slot, slot, std::int16_t(std::lround(m_pan)), std::int16_t(std::lround(m_tilt)),
+            std::uint8_t(std::lround(m_zoom)) };
+    } else if (auto it = m_presets.find(slot); it != m_presets.end()) {
+        m_pan = it->second.pan;
+        m_tilt = it->second.tilt;
+        m_zoom = it->second.zoom;
+        m_panStep = m_tiltStep = m_zoomStep = 0;
+    }
+    return Value(slot);
 }
 
 Value CamSimPtz::focusAnswer(const Value& command)
@@ -287,8 +310,12 @@ Value CamSimPtz::describe() const
     for (const auto& p : m_points)
         points.append(Value::dict({ { "mpId", p.mpId }, { "name", p.name }, { "pan", std::int64_t(p.pan) },
             { "tilt", std::int64_t(p.tilt) }, { "zoom", std::int64_t(p.zoom) } }));
+    Value presets = Value::dict();
+    for (const auto& [slot, p] : m_presets)
+        presets.set(slot, Value::dict({ { "pan", std::int64_t(p.pan) }, { "tilt", std::int64_t(p.tilt) },
+            { "zoom", std::int64_t(p.zoom) } }));
     return Value::dict({ { "pan", std::int64_t(std::lround(m_pan)) }, { "tilt", std::int64_t(std::lround(m_tilt)) },
         { "zoom", std::int64_t(std::lround(m_zoom)) }, { "private", m_private }, { "siren", m_siren },
         { "moving", m_panStep != 0 || m_tiltStep != 0 || m_zoomStep != 0 }, { "cruising", m_cruiseSinceMs > 0 },
-        { "points", points } });
+        { "points", points }, { "presets", presets } });
 }

@@ -2,7 +2,8 @@
 // CamSimPtz: a simulated camera's motor and its data points: PTZ moves
 // (119 direction "0" up, "2" right, "4" down, "6" left; 116 stops), optical
 // zoom (163 "1" in, "0" out; 164 stops), memory points (178, JSON
-// commands), the cruise (174 on, 175 mode, 176 time mode, 177 window,
+// commands), preset slots (190 stores the pose under "1" to "4", 191 goes
+// back to a stored one), the cruise (174 on, 175 mode, 176 time mode, 177 window,
 // 179 state), motion tracking (161), privacy (105: the stream goes blank)
 // and the siren (159). Moves run on camsim's clock; the pose is what the
 // scene is filmed at (the band's pan, tilt and zoom). docs/protocols.md
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@ public:
     static constexpr double kZoomSpeed = 2;
     static constexpr std::int64_t kCruiseDwellMs = 5000;
     static constexpr std::size_t kMaxPoints = 6;
+    static constexpr int kPresetSlots = 4;
     // Refusals in a memory-point answer's "data"."error".
     static constexpr std::int64_t kErrorTooMany = 10001;
     static constexpr std::int64_t kErrorCruising = 10002;
@@ -63,7 +66,8 @@ public:
     bool isDeaf(const std::string& dp) const;
     bool isPrivate() const;
     void setPrivate(bool on);
-    // {"pan", "tilt", "zoom", "private", "siren", "moving", "cruising", "points": [{"mpId", "name", "pan", "tilt", "zoom"}]}
+    // {"pan", "tilt", "zoom", "private", "siren", "moving", "cruising", "points": [{"mpId", "name", "pan", "tilt", "zoom"}],
+    //  "presets": {"1": {"pan", "tilt", "zoom"}}}
     Value describe() const;
 
     // The cruise window "HH:mm" to "HH:mm" holds the minute of the day
@@ -72,6 +76,7 @@ public:
 
 private:
     Value focusAnswer(const Value& command);
+    std::optional<Value> presetAnswer(const std::string& dp, const std::string& slot);
     void move(double seconds);
     bool cruiseWanted(std::int64_t nowMs) const;
     std::int64_t cruiseStateLocked() const;
@@ -89,6 +94,7 @@ private:
     std::string m_windowStart { "00:00" };
     std::string m_windowEnd { "23:59" };
     std::vector<MemoryPoint> m_points;
+    std::map<std::string, MemoryPoint> m_presets;
     std::vector<std::string> m_deaf;
     int m_nextMpId { 1 };
     std::int64_t m_lastTickMs { 0 };

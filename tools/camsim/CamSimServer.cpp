@@ -471,6 +471,13 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
             std::lock_guard lock(m_ignoredLock);
             m_ignoredPoints[id] = std::move(points);
         }
+        if ((*command).contains("signal") && answer["error"].isNil()) {
+            // The Wi-Fi signal its MQTT device answers a query with; null: silent.
+            const Value& signal = (*command)["signal"];
+            for (const auto& mqtt : m_mqtt)
+                if (mqtt->profile().gwId == id)
+                    mqtt->setSignal(signal.isNumber() ? std::optional<int>(int(signal.intValue())) : std::nullopt);
+        }
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }

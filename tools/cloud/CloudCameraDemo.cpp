@@ -157,6 +157,9 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
+            // The door bell sees the visitors: it offers face recognition.
+            if (std::string(camera.kind) == "doorbell")
+                extras.set("attribute", std::int64_t(1) << kFaceRecognitionBit);
             JV_TRY_STATUS(homes.putDeviceExtras(camera.devId, extras));
         }
         if (!store.document(kCameraRecords, camera.devId)) {

@@ -31,6 +31,8 @@ public:
     static constexpr const char* kCameraRecords = "ipcCamera";
     // The rendezvous server's record (id "server"): {"host", "port", "key"}.
     static constexpr const char* kRendezvous = "ipcRendezvous";
+    // The device attribute bit of a camera that offers face recognition.
+    static constexpr int kFaceRecognitionBit = 28;
 
     struct Ports {
         std::uint16_t rendezvousPort { 16199 };

@@ -32,6 +32,10 @@ Value schema(bool motor)
     point(177, "cruise_time", "string");
     point(178, "memory_point_set", "string");
     point(179, "cruise_status", "value");
+    // Four preset slots: storing the pose and going back to it.
+    Value slots = Value::dict({ { "type", "enum" }, { "range", Value::array({ "1", "2", "3", "4" }) } });
+    for (const auto& [id, code] : { std::pair { 190, "ipc_preset_set" }, std::pair { 191, "ipc_preset_action" } })
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", slots } }));
     return schema;
 }
 
@@ -42,7 +46,7 @@ Value initialPoints(bool motor)
         return dps;
     Value motorPoints = Value::dict({ { "116", false }, { "119", "0" }, { "161", false }, { "163", "0" }, { "164", false },
         { "174", false }, { "175", "0" }, { "176", "0" }, { "177", R"({"t_start":"00:00","t_end":"23:59"})" },
-        { "178", "" }, { "179", 2 } });
+        { "178", "" }, { "179", 2 }, { "190", "1" }, { "191", "1" } });
     for (const auto& [id, value] : motorPoints.dictionaryValue())
         dps.set(id, value);
     return dps;

@@ -134,6 +134,42 @@ TEST(CamSimPtzTest, AFixedCameraKeepsOnlyPrivacyAndSiren)
     EXPECT_EQ(fixed.pose().pan, 0);
     fixed.answer("105", Value(true), 0);
     EXPECT_TRUE(fixed.isPrivate());
-    // The motor adds its 11 and the cruise state.
-    EXPECT_EQ(CamSimPtz(true).initialPoints().count(), 13u);
+    // The motor adds its 11, the cruise state and the two preset points.
+    EXPECT_EQ(CamSimPtz(true).initialPoints().count(), 15u);
+}
+
+TEST(CamSimPtzTest, PresetSlotsStoreThePoseAndGoBackToIt)
+{
+    CamSimPtz ptz(true);
+    ptz.setPose(45, -20, 2);
+    EXPECT_EQ(ptz.answer("190", Value("2"), 0), Value("2"));
+    ptz.setPose(-100, 10, 1);
+    struct Case {
+        const char* dp;
+        const char* slot;
+        std::optional<Value> reported; // nil Value: the camera stays silent
+        int pan, tilt, zoom;
+    } cases[] = {
+        { "191", "2", Value("2"), 45, -20, 2 },
+        { "191", "3", Value("3"), 45, -20, 2 }, // never stored: the pose stays
+        { "191", "5", Value(), 45, -20, 2 },    // no such slot
+        { "191", "02", Value(), 45, -20, 2 },
+        { "190", "0", Value(), 45, -20, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dp) + " " + c.slot);
+        EXPECT_EQ(ptz.answer(c.dp, Value(c.slot), 0), c.reported);
+        EXPECT_EQ(ptz.pose().pan, c.pan);
+        EXPECT_EQ(ptz.pose().tilt, c.tilt);
+        EXPECT_EQ(ptz.pose().zoom, c.zoom);
+    }
+    Value presets = ptz.describe()["presets"];
+    EXPECT_EQ(presets.toJSON(), R"({"2":{"pan":45,"tilt":-20,"zoom":2}})");
+    // A move under way ends at the stored pose.
+    ptz.tick(0);
+    ptz.answer("119", Value("2"), 0);
+    ptz.tick(500);
+    ptz.answer("191", Value("2"), 500);
+    ptz.tick(1500);
+    EXPECT_EQ(ptz.pose().pan, 45);
 }

@@ -80,6 +80,9 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
         sleepers += sleeps ? 1 : 0;
         EXPECT_EQ(json["uiName"].stringValue(), sleeps ? "commonCamera" : panels.at(camera["kind"].stringValue()))
             << camera["devId"].stringValue();
+        // The door bell, which sees the visitors, offers face recognition.
+        bool face = (json["attribute"].intValue() >> CloudCameraDemo::kFaceRecognitionBit) & 1;
+        EXPECT_EQ(face, camera["kind"].stringValue() == "doorbell" && !sleeps) << camera["devId"].stringValue();
         if (sleeps) {
             EXPECT_EQ(camera["kind"].stringValue(), "doorbell");
             EXPECT_FALSE(json["dps"]["149"].boolValue()) << "it starts asleep";

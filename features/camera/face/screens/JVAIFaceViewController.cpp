@@ -6,6 +6,7 @@
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
 #include "features/camera/face/screens/JVAIFaceDetailViewController.h"
 #include "features/camera/face/screens/JVAIFacePurchaseLink.h"
+#include "features/camera/face/screens/JVAIIdentificationRecordViewController.h"
 #include "features/camera/face/screens/JVAIValueAddedServiceViewController.h"
 #include "features/camera/face/views/JVFaceStyle.h"
 #include "features/panel/web/JVHybridContainerVC.h"
@@ -121,13 +122,27 @@ void JVAIFaceViewController::buildLayout()
     m_stateLabel = jvFaceLabel(12, 0x22242C);
     for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_serviceTitle, m_arrow, m_stateLabel })
         m_serviceRow->addSubview(part);
-    auto tap = std::make_shared<UITapGestureRecognizer>();
-    tap->addTarget([weak](UIGestureRecognizer& g) {
-        if (auto s = weak.lock(); s && g.state() == UIGestureRecognizerStateRecognized)
-            s->openServicePage();
-    });
-    m_serviceRow->addGestureRecognizer(tap);
+    // A row opens its page on a tap.
+    auto opens = [weak](UIView& row, void (JVAIFaceViewController::*open)()) {
+        auto tap = std::make_shared<UITapGestureRecognizer>();
+        tap->addTarget([weak, open](UIGestureRecognizer& g) {
+            if (auto s = weak.lock(); s && g.state() == UIGestureRecognizerStateRecognized)
+                (s.get()->*open)();
+        });
+        row.addGestureRecognizer(tap);
+    };
+    opens(*m_serviceRow, &JVAIFaceViewController::openServicePage);
     view()->addSubview(m_serviceRow);
+
+    // The home's sightings, by every camera of the home.
+    m_recordRow = whiteRow();
+    m_recordRow->setAccessibilityIdentifier("jarvo_ai_face_record_row");
+    m_recordTitle = jvFaceLabel(16, 0x303030, jv_localized("ipc_ai_fr_record_list_title"));
+    m_recordArrow = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
+    m_recordRow->addSubview(m_recordTitle);
+    m_recordRow->addSubview(m_recordArrow);
+    opens(*m_recordRow, &JVAIFaceViewController::openRecordList);
+    view()->addSubview(m_recordRow);
 
     m_grid = JVFaceCollectionView::create(normalGridFrame());
     m_grid->setBackgroundColor(UIColor::whiteColor());
@@ -172,7 +187,7 @@ void JVAIFaceViewController::buildLayout()
 CGRect JVAIFaceViewController::normalGridFrame() const
 {
     double top = JV_NaviBarHeight();
-    double d = const_cast<JVAIFaceViewController*>(this)->paidService() ? 148 : 98;
+    double d = recordRowTop() + 50;
     double b = notchInset(130, 96);
     return { 0, top + d, JV_ScreenWidth(), std::max(0.0, JV_ScreenHeight() - top - d - b) };
 }
@@ -194,6 +209,10 @@ void JVAIFaceViewController::viewDidLayoutSubviews()
     m_switchTitle->setFrame({ 15, (50 - st.height) / 2, st.width, st.height });
     m_switch->setFrame({ w - 15 - 51, (50 - 31) / 2.0, 51, 31 });
     m_serviceRow->setFrame({ 0, top + 98, w, 50 });
+    m_recordRow->setFrame({ 0, top + recordRowTop(), w, 50 });
+    CGSize rt = m_recordTitle->sizeThatFits({ w, 50 });
+    m_recordTitle->setFrame({ 15, (50 - rt.height) / 2, rt.width, rt.height });
+    m_recordArrow->setFrame({ w - 16 - 8, 18, 8, 14 });
     CGSize sv = m_serviceTitle->sizeThatFits({ w, 50 });
     m_serviceTitle->setFrame({ 15, (50 - sv.height) / 2, sv.width, sv.height });
     m_arrow->setFrame({ w - 16 - 8, 18, 8, 14 });
@@ -399,6 +418,20 @@ void JVAIFaceViewController::showBuyDialog()
             if (self && index == 1 && !self->m_purchaseUrl.empty())
                 JVHybridContainerVC::pushHybridVCWithUrl(self->m_purchaseUrl);
         });
+}
+
+double JVAIFaceViewController::recordRowTop() const
+{
+    // Under the service row where the camera sells the service, else under the switch.
+    return const_cast<JVAIFaceViewController*>(this)->paidService() ? 148 : 98;
+}
+
+void JVAIFaceViewController::openRecordList()
+{
+    auto page = std::make_shared<JVAIIdentificationRecordViewController>();
+    page->setPresenter(presenter());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
 }
 
 void JVAIFaceViewController::openServicePage()

@@ -1,7 +1,8 @@
 #pragma once
 // JVAIFaceViewController: a camera's face recognition page: a hint, the
 // face-recognition switch (data point 186), the paid service's state for
-// cameras that sell it (capability bit 15), the grid of the home's
+// cameras that sell it (capability bit 15), a row to the home's
+// recognition records (every sighting by the home's cameras), the grid of the home's
 // acquaintances and a policy note. Edit mode picks people to merge or
 // delete; a banner leads to the confirmation cards while unconfirmed faces
 // wait. Turning the switch on without an active service asks the user to
@@ -74,6 +75,8 @@ public:
     void deleteAction();
     void deleteSelected();
     void openServicePage();
+    void openRecordList();
+    const std::shared_ptr<UIView>& recordRow() const { return m_recordRow; }
     void tipAction();
 
     bool respondsToNaviRightItemAction() const override { return true; }
@@ -88,6 +91,7 @@ public:
 
 private:
     bool paidService();
+    double recordRowTop() const;
     CGRect normalGridFrame() const;
     CGRect editGridFrame() const;
     void setUpNormalNav();
@@ -124,6 +128,9 @@ private:
     std::shared_ptr<UILabel> m_serviceTitle;
     std::shared_ptr<UIImageView> m_arrow;
     std::shared_ptr<UILabel> m_stateLabel;
+    std::shared_ptr<UIView> m_recordRow;
+    std::shared_ptr<UILabel> m_recordTitle;
+    std::shared_ptr<UIImageView> m_recordArrow;
     std::shared_ptr<UIView> m_buttons;
     std::shared_ptr<UIButton> m_merge;
     std::shared_ptr<UIButton> m_delete;

@@ -51,6 +51,7 @@ void JVAIIdentificationRecordViewController::viewDidLoad()
     updateRightItemState();
 
     m_table = std::make_shared<UITableView>(CGRect {}, UITableViewStyle::Plain);
+    m_table->setAccessibilityIdentifier("jarvo_ai_face_record_list");
     m_table->setBackgroundColor(JV_HexColor(0xF0F0F0));
     m_table->setEstimatedRowHeight(110);
     m_table->setRowHeight(110);

@@ -2,8 +2,8 @@
 // JVAIIdentificationRecordViewController: every sighting of the home's
 // cameras, newest first, by day, 30 a page; edit mode marks sightings and
 // deletes them in the cloud, after which the paging offset drops by as
-// many so no record is skipped. No screen opens it; an opener sets the
-// home's presenter and pushes it (the debug route does).
+// many so no record is skipped. The face page's record row opens it with
+// the page's presenter of the home.
 //
 // Thread-safety: main thread only.
 

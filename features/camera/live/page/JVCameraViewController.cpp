@@ -138,6 +138,7 @@ void JVCameraViewController::setupUI()
     m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
     view()->addSubview(m_focusStrip);
     addEntryBar();
+    addMoreMenu();
     layoutViews();
     updateSoundState();
     updateHDState();
@@ -159,6 +160,8 @@ void JVCameraViewController::setUpNav()
             .userInteractionEnabled(false);
     });
     setJv_topBarCenterItem(*this, center);
+    m_moreItem = makeMoreItem();
+    setJv_topBarRightItems(*this, { m_moreItem });
     if (presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kSiren)) {
         m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
             make.normalTitle(jv_localized("ipc_siren_title")).normalTintColor(UIColor::whiteColor());
@@ -168,7 +171,7 @@ void JVCameraViewController::setUpNav()
         m_sirenItem->setAction([](NSObject& target, JVNavigationBarItem&) {
             static_cast<JVCameraViewController&>(target).sirenItemAction();
         });
-        setJv_topBarRightItems(*this, { m_sirenItem });
+        setJv_topBarRightItems(*this, { m_sirenItem, m_moreItem });
         updateSirenItem(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue(), false);
     }
 }
@@ -236,6 +239,7 @@ void JVCameraViewController::layoutViews()
             m_entryBar->subviews()[i]->setFrame({ entry * double(i), 0, entry, kEntryBarHeight });
     } else {
         m_entryBar->setHidden(true);
+        m_moreMenu->setHidden(true);
         CGRect screen = UIScreen::mainScreen()->bounds();
         m_videoArea->setFrame(screen);
         double lw = screen.size.width * m_landscapeScaled, lh = screen.size.height * m_landscapeScaled;

@@ -1,7 +1,7 @@
 #pragma once
 // JVCameraViewController: the live page of the newer camera panel (panel
 // name "commonCamera2"). One camera's live picture in a video area under a
-// clear navigation bar (title, siren), the status overlay, the definition
+// clear navigation bar (title, siren, the more menu with the settings), the status overlay, the definition
 // button, a function bar (sound, snapshot, talk, record, full screen) and
 // the PTZ pad with its zoom buttons; entries on the video area open the
 // cloud recordings, the SD card, the alarms and the album. It reaches the camera through one
@@ -107,6 +107,15 @@ public:
     const std::shared_ptr<UIView>& entryBar() const { return m_entryBar; }
     enum class Entry { Cloud, Playback, Messages, Album };
     void openEntry(Entry entry);
+    // The more menu under the navigation bar's more item; its entries pass
+    // the recording guard first, the settings entry goes to the panel's
+    // delegate.
+    const std::shared_ptr<UIView>& moreMenu() const { return m_moreMenu; }
+    const JVNavigationBarItemPtr& moreItem() const { return m_moreItem; }
+    void pushPlaybackVC();
+    void pushMessageVC();
+    void presentAlbumVC();
+    void pushSettingVC();
 
     // The 16:9 picture at screen width, and the host 160 pt wider.
     static CGSize originalVideoSize(double screenWidth);
@@ -143,6 +152,9 @@ private:
     void cancelBackgroundDisconnect();
     void layoutViews();
     void addEntryBar();
+    JVNavigationBarItemPtr makeMoreItem();
+    void addMoreMenu();
+    void openEntryAfterRecording(Entry entry);
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraPresenter> m_presenter;
@@ -158,6 +170,8 @@ private:
     std::shared_ptr<UIView> m_entryBar;
     std::vector<JVCameraFocusPointModel> m_focusPoints;
     JVNavigationBarItemPtr m_sirenItem;
+    JVNavigationBarItemPtr m_moreItem;
+    std::shared_ptr<UIView> m_moreMenu;
     std::shared_ptr<NSTimer> m_backgroundTimer;
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };

@@ -334,6 +334,10 @@ void JarvoSmartCameraSettingViewController::privateModeAction(JarvoSmartCameraSe
             auto self = weak.lock();
             if (auto r = weakRow.lock())
                 r->switchOn = jv_bool(reported);
+            // The list may have been rebuilt while the camera answered:
+            // its row of the point takes the report too.
+            if (self)
+                self->takeReportedSwitch("105", jv_bool(reported));
             if (self && self->tableView())
                 self->tableView()->reloadData();
         },
@@ -522,6 +526,14 @@ void JarvoSmartCameraSettingViewController::openPicker(JarvoSmartCameraSettingRo
     });
     if (auto nav = navigationController())
         nav->pushViewController(picker, true);
+}
+
+void JarvoSmartCameraSettingViewController::takeReportedSwitch(const std::string& dp, bool on)
+{
+    for (const auto& section : datas())
+        for (const auto& row : section->rowModels)
+            if (auto toggle = std::dynamic_pointer_cast<JarvoSmartCameraSwitchRowModel>(row); toggle && toggle->dpName == dp)
+                toggle->switchOn = on;
 }
 
 void JarvoSmartCameraSettingViewController::rebuild()

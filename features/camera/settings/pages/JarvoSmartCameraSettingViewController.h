@@ -74,6 +74,8 @@ private:
     // Leaves the camera's screens after a removal or restart.
     void leaveToRoot();
     void privateModeAction(JarvoSmartCameraSettingRowModel& row);
+    // Every current switch row of the point shows what the camera reported.
+    void takeReportedSwitch(const std::string& dp, bool on);
     void offlineNotiSwitch(JarvoSmartCameraSettingRowModel& row);
     void roomChanged(const std::string& devId);
     void loadCloudParts();

@@ -6,6 +6,7 @@
 
 #include "features/camera/face/screens/JVAIFaceConfrimViewController.h"
 #include "features/camera/face/screens/JVAIFacePurchaseLink.h"
+#include "features/camera/face/screens/JVAIIdentificationRecordViewController.h"
 #include "features/camera/face/screens/JVAIFaceViewController.h"
 #include "features/camera/face/screens/JVAIValueAddedServiceViewController.h"
 #include "features/camera/face/views/JVAIServiceRows.h"
@@ -231,7 +232,7 @@ TEST_F(FaceHomePage, ThePaidServiceNotBoughtAsksToBuyAndOpensThePurchasePage)
     EXPECT_EQ(page->stateLabel()->text(), jv_localized("ipc_ai_fr_service_inactive"));
     const std::string purchase = std::string(kStore) + ":443?deviceId=" + kCamera + "&serveType=ai_vision&homeId=" + std::to_string(homeId);
     EXPECT_EQ(page->purchaseUrl(), purchase);
-    EXPECT_EQ(page->faceCollectionView()->frame().origin.y, JV_NaviBarHeight() + 148) << "the grid leaves the service row";
+    EXPECT_EQ(page->faceCollectionView()->frame().origin.y, JV_NaviBarHeight() + 198) << "the grid leaves the service and record rows";
 
     ASSERT_TRUE(tap(*page->frSwitch()));
     settle();
@@ -326,4 +327,33 @@ TEST(FacePurchaseLink, ADevicesIdCannotAddParametersOfItsOwn)
         "https://store.example.com:443?deviceId=cam-1&serveType=ai_vision&homeId=12");
     EXPECT_EQ(JVAIFacePurchaseLink::urlFor("https://store.example.com:443", "x&homeId=99#", 12),
         "https://store.example.com:443?deviceId=x%26homeId%3D99%23&serveType=ai_vision&homeId=12");
+}
+
+TEST_F(FaceHomePage, TheRecordRowOpensTheHomesSightings)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t attribute;
+        double rowTop; // under the navigation bar
+    } cases[] = {
+        { "a camera without the paid service", kFaceBit, 98 },
+        { "a camera that sells it", kFaceBit | kPaidBit, 148 },
+    };
+    for (std::size_t i = 0; i < 3; ++i)
+        visit(i % 2, std::uint64_t(i), kVisit + std::int64_t(i) * 60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = open(c.attribute);
+        ASSERT_TRUE(page);
+        page->view()->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(page->recordRow()->frame().origin.y, JV_NaviBarHeight() + c.rowTop);
+        EXPECT_GE(page->faceCollectionView()->frame().origin.y, page->recordRow()->frame().origin.y + 50) << "the grid starts below it";
+        ASSERT_TRUE(tapText(jv_localized("ipc_ai_fr_record_list_title")));
+        settle();
+        auto list = std::dynamic_pointer_cast<JVAIIdentificationRecordViewController>(nav->viewControllers().back());
+        ASSERT_TRUE(list) << "the row opens the record list";
+        EXPECT_EQ(list->days().recordCount(), 3u) << "every sighting of the home";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }

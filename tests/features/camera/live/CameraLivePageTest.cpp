@@ -9,6 +9,7 @@
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -141,7 +142,7 @@ namespace {
 class EntryRecorder : public JarvoSmartCameraPanelDelegate {
 public:
     std::vector<std::string> asked;
-    void deviceGotoSettingPanel(const Device&) override { }
+    void deviceGotoSettingPanel(const Device& d) override { asked.push_back("settings " + d->devId()); }
     void deviceGotoAlarmSettingPanel(const Device&) override { }
     void deviceGotoStationSettingPanel(const Device&) override { }
     void device_checkOTAManual(const Device&, bool) override { }
@@ -167,5 +168,47 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     for (const char* key : { "ipc_panel_entry_cloud", "ipc_panel_entry_playback", "ipc_panel_entry_messages", "ipc_panel_entry_album" })
         EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized(key))) << key;
     EXPECT_EQ(recorder->asked, (std::vector<std::string> { "cloud live-cam", "playback live-cam", "messages live-cam", "album live-cam" }));
+    JVCameraPanelSDK::sharedInstance()->setDelegate(before);
+}
+
+TEST_F(CameraLivePage, TheMoreMenuDropsUnderTheBarAndItsSettingsEntryAsksForTheCamerasSettings)
+{
+    auto recorder = std::make_shared<EntryRecorder>();
+    auto before = JVCameraPanelSDK::sharedInstance()->delegate();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(page->moreMenu());
+    EXPECT_TRUE(page->moreMenu()->isHidden());
+    EXPECT_FALSE(UITestDriver::tapViewWithText(jv_localized("setup"))) << "the menu's entries hide with the menu";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
+    settle();
+    ASSERT_FALSE(page->moreMenu()->isHidden());
+    // The camera can sleep (data point 105): five entries, sleep third.
+    ASSERT_EQ(page->moreMenu()->subviews().size(), 1u);
+    auto menu = page->moreMenu()->subviews()[0];
+    std::vector<std::string> titles;
+    for (const auto& entry : menu->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(entry))
+            titles.push_back(button->titleForState(UIControlStateNormal).value_or(""));
+    EXPECT_EQ(titles, (std::vector<std::string> { jv_localized("pps_flashback"), jv_localized("ipc_panel_button_message"),
+                          jv_localized("ipc_panel_button_hibernate"), jv_localized("ipc_album_settings"), jv_localized("setup") }));
+    EXPECT_DOUBLE_EQ(menu->frame().size.height, 5 * 48.5 - 1);
+    EXPECT_GE(menu->frame().size.width, 157);
+    EXPECT_DOUBLE_EQ(menu->frame().origin.y, JV_NaviBarHeight() + 13);
+
+    // A tap beside the menu only closes it.
+    CGRect box = menu->frame();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ box.origin.x - 40, box.origin.y + box.size.height + 40 }));
+    settle();
+    EXPECT_TRUE(page->moreMenu()->isHidden());
+    EXPECT_TRUE(recorder->asked.empty());
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("setup")));
+    settle();
+    EXPECT_TRUE(page->moreMenu()->isHidden());
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "settings live-cam" }));
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
