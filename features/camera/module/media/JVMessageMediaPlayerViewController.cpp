@@ -1,5 +1,7 @@
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 
+#include "features/camera/panel/JVCameraPageSetters.h"
+#include "features/panel/screens/JVPanelScreenSetters.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -47,7 +49,11 @@ void JVMessageMediaPlayerViewController::viewDidLoad()
     m_state->setAccessibilityIdentifier("message_media_state");
     view()->addSubview(m_state);
 
-    if (m_type == 0) {
+    if ((m_type == 0 || m_type == 1) && mediaUrl().find('@') != std::string::npos && embedClipPlayer()) {
+        // A sealed cloud clip ("address@key") plays through the camera's
+        // cloud manager, in the alarm clip player; the time stays on top.
+        view()->bringSubviewToFront(m_time.get());
+    } else if (m_type == 0) {
         m_video = std::make_shared<JVVideoPlayerView>(CGRect {});
         m_video->setShouldautoPlay(true);
         view()->addSubview(m_video);
@@ -78,11 +84,31 @@ void JVMessageMediaPlayerViewController::viewDidLoad()
     view()->addSubview(m_delete);
 }
 
+bool JVMessageMediaPlayerViewController::embedClipPlayer()
+{
+    auto player = ClassRegistry::shared().createAs<UIViewController>("JVCameraMessageMediaViewController");
+    auto setters = std::dynamic_pointer_cast<JVPanelScreenSetters>(player);
+    auto pageSetters = std::dynamic_pointer_cast<JVCameraPageSetters>(player);
+    if (!setters || !pageSetters)
+        return false;
+    setters->setDevId(m_devId);
+    setters->setUrl(mediaUrl());
+    pageSetters->setIsVideo(m_type == 0);
+    addChildViewController(player);
+    player->view()->setFrame(view()->bounds());
+    view()->addSubview(player->view());
+    player->didMoveToParentViewController(this);
+    m_clip = player;
+    return true;
+}
+
 void JVMessageMediaPlayerViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect b = view()->bounds();
     double top = JV_NaviBarHeight();
+    if (m_clip)
+        m_clip->view()->setFrame(b);
     m_time->setFrame({ 16, top + 8, b.size.width - 32, 20 });
     double mediaTop = top + 36, mediaHeight = b.size.width * 9 / 16;
     if (m_video)

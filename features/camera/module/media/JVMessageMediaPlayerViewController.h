@@ -4,7 +4,9 @@
 // (type 0, in the app's one video player, JVVideoPlayerView), an audio
 // recording (type 1, with a play/pause button and what it is doing:
 // "jv_message_audio_playing", "_paused", "_ended", "_failed") or a picture
-// (type 2), under the message's title and time.
+// (type 2), under the message's title and time. A sealed cloud clip
+// ("address@key") of type 0 or 1 plays in the alarm clip player
+// ("JVCameraMessageMediaViewController", made by name) instead.
 //
 //   auto page = std::make_shared<JVMessageMediaPlayerViewController>(0,
 //       std::vector<std::string> { url }, msgId, title, time);
@@ -51,12 +53,15 @@ public:
 
     std::shared_ptr<JVVideoPlayerView> videoView() const { return m_video; }
     std::shared_ptr<AVPlayer> audioPlayer() const { return m_audio; }
+    // The alarm clip player of a sealed clip, as a child page.
+    std::shared_ptr<UIViewController> clipPlayer() const { return m_clip; }
     std::string stateText() const;
     std::shared_ptr<UIButton> deleteButton() const { return m_delete; }
     void playOrPause();
 
 private:
     void showState(const std::string& key);
+    bool embedClipPlayer();
     std::string mediaUrl() const { return m_data.empty() ? std::string() : m_data.front(); }
 
     long m_type;
@@ -70,5 +75,6 @@ private:
     std::shared_ptr<UIImageView> m_picture;
     std::shared_ptr<JVVideoPlayerView> m_video;
     std::shared_ptr<AVPlayer> m_audio;
+    std::shared_ptr<UIViewController> m_clip;
     bool m_playing { false };
 };
