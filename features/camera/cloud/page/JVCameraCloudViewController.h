@@ -27,6 +27,7 @@
 
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/cloud/views/JVCameraCloudStateView.h"
+#include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
@@ -86,12 +87,11 @@ public:
     // After each successful start, once a page: the tip that playback
     // runs over the cellular network, for 3 s.
     void handleMobileNetWorkTipView();
-    void closeTipBtnClicked();
     void controlView_didControlAction(UIView& controls, long control) override;
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
     const std::shared_ptr<UIButton>& fullScreenBtn() const { return m_fullScreenBtn; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
-    const std::shared_ptr<UIView>& mobileNetWorkTipView() const { return m_tip; }
+    const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
 
     // Views (made by viewDidLoad; the covers only when shown).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
@@ -160,8 +160,7 @@ private:
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
-    std::shared_ptr<UIView> m_tip;
-    bool m_hasDisplayedNetWorkTip { false };
+    std::shared_ptr<JVCameraNetworkTipView> m_tip;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
     bool m_isDisappeared { false };

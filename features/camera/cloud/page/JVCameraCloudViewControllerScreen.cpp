@@ -3,10 +3,8 @@
 
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
 
-#include "foundation/helpers/JVNetworkStatus.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -16,7 +14,6 @@
 namespace {
 constexpr double kButton = 46;
 constexpr double kStrip = 46;
-constexpr double kTipSeconds = 3;
 
 // The portrait video area: under the bar, the screen's width at 16:9.
 CGRect portraitVideoFrame()
@@ -40,22 +37,7 @@ void JVCameraCloudViewController::setUpFullScreen()
         UIControlEventTouchUpInside);
     view()->addSubview(m_fullScreenBtn);
 
-    m_tip = std::make_shared<UIView>(CGRect { 0, bottom - kStrip, w, kStrip });
-    m_tip->setBackgroundColor(JV_HexAlphaColor(0x000000, 0.8));
-    m_tip->setHidden(true);
-    auto label = std::make_shared<UILabel>(CGRect { 10, 0, w - 10 - 64, kStrip });
-    label->setText(jv_localized("ipc_play_mobileplay_tips"));
-    label->setTextColor(UIColor::whiteColor());
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setNumberOfLines(1);
-    m_tip->addSubview(label);
-    auto close = UIButton::buttonWithType(UIButtonType::Custom);
-    close->setFrame({ w - 12 - 44, (kStrip - 44) / 2, 44, 44 });
-    close->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_networkTip_close"), UIControlStateNormal);
-    close->setAccessibilityIdentifier("jarvo_ipc_network_tip_close");
-    close->addTarget(self, [](JVCameraCloudViewController& page, UIControl&) { page.closeTipBtnClicked(); },
-        UIControlEventTouchUpInside);
-    m_tip->addSubview(close);
+    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, bottom - kStrip, w, kStrip });
     view()->addSubview(m_tip);
 
     CGSize screen = UIScreen::mainScreen()->bounds().size;
@@ -176,14 +158,6 @@ void JVCameraCloudViewController::updateLandscapeControls()
 
 void JVCameraCloudViewController::handleMobileNetWorkTipView()
 {
-    if (m_hasDisplayedNetWorkTip)
-        return;
-    m_hasDisplayedNetWorkTip = true;
-    if (!JV_NetworkWWANReachable() || !isPortrait())
-        return;
-    m_tip->setHidden(false);
-    view()->bringSubviewToFront(m_tip.get());
-    DispatchQueue::main()->after(kTipSeconds, weakly([](JVCameraCloudViewController& page) { page.closeTipBtnClicked(); }));
+    if (isPortrait())
+        m_tip->showOnceIfCellular();
 }
-
-void JVCameraCloudViewController::closeTipBtnClicked() { m_tip->setHidden(true); }
