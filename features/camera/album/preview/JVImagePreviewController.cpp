@@ -95,7 +95,7 @@ void JVImagePreviewController::configCustomNaviBar()
     m_naviBar = std::make_shared<UIView>();
     m_naviBar->setBackgroundColor(UIColor::clearColor());
     m_backButton = UIButton::buttonWithType(UIButtonType::Custom);
-    m_backButton->setImage(UIImage_jv_ipc_panel_imageNamed("jv_navi_back"), UIControlStateNormal);
+    m_backButton->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_preview_back"), UIControlStateNormal);
     m_backButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     m_backButton->setAccessibilityIdentifier("jarvo_album_preview_back");
     m_backButton->addTarget(sharedFromThis<JVImagePreviewController>(),

@@ -30,7 +30,7 @@ void JVCameraCloudViewController::setUpFullScreen()
     double w = video.size.width, bottom = video.origin.y + video.size.height;
     m_fullScreenBtn = UIButton::buttonWithType(UIButtonType::Custom);
     m_fullScreenBtn->setFrame({ w - kButton, bottom - kButton, kButton, kButton });
-    m_fullScreenBtn->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_control_fullscreen_normal"), UIControlStateNormal);
+    m_fullScreenBtn->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_playback_fullscreen"), UIControlStateNormal);
     m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_full");
     m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
     m_fullScreenBtn->addTarget(self, [](JVCameraCloudViewController& page, UIControl&) { page.fullscreenAction(); },

@@ -313,6 +313,9 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     advance(0.5); // a single tap waits for the double tap to fail
     settle();
     EXPECT_FALSE(pager->isHideNaviBar()) << "a tap on a photo shows the bars";
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
+        "album_pager_snapshot", testsupport::kVideoPictureLevels));
 
     auto deleteShown = [&] {
         ASSERT_TRUE(UITestDriver::tapView(*pager->deleteButton()));

@@ -2,8 +2,9 @@
 // 4 s clip of camsim's own event upload: the clip starts, shows its length
 // and position, pauses and resumes, plays to its end and starts again from
 // its beginning; a seek plays from the chosen second; the background and a
-// doorbell ring stop it; a wrong key fails with the retry cover; and the
-// reference splitter and the time texts hold their rules.
+// doorbell ring stop it; a wrong key fails with the retry cover; the
+// reference splitter and the time texts hold their rules; and the paused
+// player is the reference picture.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,14 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/Base64.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraMessages.h"
 
@@ -39,6 +42,7 @@ protected:
         resources.emplace();
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
         UIApplication::sharedApplication()->becomeActive();
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
@@ -151,6 +155,9 @@ TEST_F(CameraMessageClipPlayerTest, PauseHoldsThePictureAndResumePlaysOn)
     EXPECT_FALSE(page->videoSignBtn()->isHidden());
     EXPECT_EQ(page->buttonImageName(), "jv_camera_message_video_play");
     NSRunLoop::runUntilIdle();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/message/reference",
+        "clip_player_paused", testsupport::kVideoPictureLevels));
     float held = page->slider()->value();
     clock->advance(2);
     NSRunLoop::runUntil([] { return false; }, 0.05);
