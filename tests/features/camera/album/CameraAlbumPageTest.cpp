@@ -54,6 +54,9 @@ protected:
     }
     void TearDown() override
     {
+        // Alerts and loading indicators go once their fades have run.
+        if (clock)
+            advance(1);
         if (presenter)
             presenter->stopPlay(nullptr);
         presenter.reset();
@@ -234,6 +237,9 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
         if (auto cell = std::dynamic_pointer_cast<JVCameraResourceItemCell>(c); cell && cell->frame().origin.x < 10)
             first = cell;
     ASSERT_TRUE(first);
+    // The album's loading indicator goes on the clock before the cell takes taps.
+    for (int i = 0; i < 50 && !UITestDriver::tapPointOfView(*first); ++i)
+        advance(0.1);
     auto tapped = UITestDriver::tapView(*first);
     ASSERT_TRUE(tapped) << tapped.error().localizedDescription();
     settle();
