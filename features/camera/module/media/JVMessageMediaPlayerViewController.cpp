@@ -7,10 +7,12 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/media/AVPlayer.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "uikit/video/JVVideoPlayerView.h"
 
 JVMessageMediaPlayerViewController::JVMessageMediaPlayerViewController(long type, std::vector<std::string> data,
@@ -79,9 +81,48 @@ void JVMessageMediaPlayerViewController::viewDidLoad()
     m_delete->setTitle(jv_localized("message_delete"), UIControlStateNormal);
     m_delete->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
     m_delete->setHidden(m_hideDelete);
-    m_delete->addTarget([](UIControl&) { JXProgressUtils::showError(jv_localized("jv_message_media_not_kept")); },
-        UIControlEventTouchUpInside);
+    m_delete->setAccessibilityIdentifier("message_media_delete");
+    m_delete->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->deleteAction();
+    }, UIControlEventTouchUpInside);
     view()->addSubview(m_delete);
+}
+
+void JVMessageMediaPlayerViewController::setHideDeleteBtn(bool hide)
+{
+    m_hideDelete = hide;
+    if (m_delete)
+        m_delete->setHidden(hide);
+}
+
+void JVMessageMediaPlayerViewController::deleteAction()
+{
+    if (!m_delegate.lock()) {
+        JXProgressUtils::showError(jv_localized("jv_message_media_not_kept"));
+        return;
+    }
+    std::weak_ptr<JVMessageMediaPlayerViewController> weak = weakFromThis<JVMessageMediaPlayerViewController>();
+    // No separate cancel button: "ipc_confirm_cancel" is 0, "ipc_confirm_delete" 1.
+    auto alert = JVAlertView::initWithTitle(jv_localized("ipc_album_delete_hint"), "", JVAlertViewStyle::Alert,
+        { jv_localized("ipc_confirm_cancel"), jv_localized("ipc_confirm_delete") }, "",
+        [weak](const JVAlertView::Ptr&, long index) {
+            if (auto self = weak.lock(); self && index == 1)
+                self->confirmDelete();
+        });
+    alert->showInView(view());
+    alert->setOtherBtnColor(JV_HexColor(0xFF3B30));
+}
+
+void JVMessageMediaPlayerViewController::confirmDelete()
+{
+    auto delegate = m_delegate.lock();
+    if (!delegate)
+        return;
+    auto self = sharedFromThis<JVMessageMediaPlayerViewController>();
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+    delegate->mediaPlayer_tapDeleteMedia(*self, m_msgId);
 }
 
 bool JVMessageMediaPlayerViewController::embedClipPlayer()

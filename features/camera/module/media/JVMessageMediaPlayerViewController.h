@@ -14,8 +14,9 @@
 //   page->setHideDeleteBtn(true);
 //
 // The route hands it only addresses JVMessageMediaAddress lets through.
-// The delete button shows only when asked for; the viewer keeps no media,
-// so it only says so.
+// The delete button shows only when asked for; with a delegate (the alarm
+// list) it asks and reports the confirmed deletion, without one it only
+// says that the viewer keeps no media.
 //
 // Thread-safety: main thread only.
 
@@ -30,6 +31,15 @@
 
 class AVPlayer;
 class JVVideoPlayerView;
+class JVMessageMediaPlayerViewController;
+
+// Told of a deletion the user confirmed on the viewer (the alarm list
+// then removes the message in the cloud).
+class JVMessageMediaPlayerDelegate {
+public:
+    virtual ~JVMessageMediaPlayerDelegate() = default;
+    virtual void mediaPlayer_tapDeleteMedia(JVMessageMediaPlayerViewController& viewer, const std::string& msgId) = 0;
+};
 
 class JVMessageMediaPlayerViewController : public JXBaseViewController {
     JV_CLASS(JVMessageMediaPlayerViewController, JXBaseViewController)
@@ -40,7 +50,12 @@ public:
 
     void setDevId(const std::string& devId) { m_devId = devId; }
     const std::string& devId() const { return m_devId; }
-    void setHideDeleteBtn(bool hide) { m_hideDelete = hide; }
+    void setHideDeleteBtn(bool hide);
+    void setDelegate(std::weak_ptr<JVMessageMediaPlayerDelegate> delegate) { m_delegate = std::move(delegate); }
+    // The delete button's question; "ipc_confirm_delete" pops the viewer
+    // and then tells the delegate.
+    void deleteAction();
+    void confirmDelete();
     bool hideDeleteBtn() const { return m_hideDelete; }
     long type() const { return m_type; }
     const std::vector<std::string>& data() const { return m_data; }
@@ -76,5 +91,6 @@ private:
     std::shared_ptr<JVVideoPlayerView> m_video;
     std::shared_ptr<AVPlayer> m_audio;
     std::shared_ptr<UIViewController> m_clip;
+    std::weak_ptr<JVMessageMediaPlayerDelegate> m_delegate;
     bool m_playing { false };
 };
