@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "bench/BenchMain.h"
+#include "bench/BenchSealedThumbnail.h"
 #include "bench/BenchTiming.h"
 #include "features/camera/message/JVCameraDetectList.h"
 #include "features/camera/message/JVDetectMediaCell.h"
@@ -28,15 +29,7 @@ constexpr int kMessages = 500;
 constexpr int kThumbnails = 20;
 constexpr const char* kKey = "ThumbnailKeyThumbnailKeyThumbKey";
 
-Bytes sealedThumbnail(std::uint32_t seed)
-{
-    std::mt19937 random(seed);
-    std::vector<std::uint32_t> pixels(240 * 170);
-    for (auto& p : pixels)
-        p = 0xFF000000u | (random() & 0xFFFFFFu);
-    auto jpeg = UIImage::imageWithPixels(240, 170, pixels)->jpegData(0.6);
-    return *JVImageAESCoder::encryptData_encryptKey(*jpeg, kKey);
-}
+Bytes sealedThumbnail(std::uint32_t seed) { return benchpictures::sealedThumbnail(seed, kKey); }
 
 // The list page's table over ready rows: messages of a day, a minute apart,
 // every third a sound, without pictures (the thumbnails load beside it).

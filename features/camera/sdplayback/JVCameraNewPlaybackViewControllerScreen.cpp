@@ -3,52 +3,36 @@
 
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
 
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
+
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
-constexpr double kButton = 46;
 constexpr double kStrip = 46;
 constexpr double kTipHeight = 44;
 constexpr double kPortraitDateHeight = 46;
 constexpr double kPortraitTimeBarHeight = 74;
-
-CGRect portraitVideoFrame()
-{
-    double w = JV_ScreenWidth();
-    return { 0, JV_NaviBarHeight(), w, w * 9 / 16 };
-}
 } // namespace
 
 void JVCameraNewPlaybackViewController::setUpFullScreen()
 {
     auto self = sharedFromThis<JVCameraNewPlaybackViewController>();
-    CGRect video = portraitVideoFrame();
-    double w = video.size.width, bottom = video.origin.y + video.size.height;
-    m_fullScreenBtn = UIButton::buttonWithType(UIButtonType::Custom);
-    m_fullScreenBtn->setFrame({ w - kButton, bottom - kButton, kButton, kButton });
-    m_fullScreenBtn->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_playback_fullscreen"), UIControlStateNormal);
-    m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_playback_fullscreen");
-    m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
-    m_fullScreenBtn->addTarget(self, [](JVCameraNewPlaybackViewController& page, UIControl&) { page.fullscreenAction(); },
-        UIControlEventTouchUpInside);
+    CGRect video = jv_playback_portraitVideoFrame();
+    m_fullScreenBtn = jv_playback_fullScreenButton(video, "jarvo_ipc_playback_fullscreen",
+        jv_camera_weakly(self, [](JVCameraNewPlaybackViewController& page) { page.fullscreenAction(); }));
     view()->addSubview(m_fullScreenBtn);
-    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, bottom - kTipHeight, w, kTipHeight });
+    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, video.maxY() - kTipHeight, video.size.width, kTipHeight });
     view()->addSubview(m_tip);
-    CGSize screen = UIScreen::mainScreen()->bounds().size;
-    m_fsControl = std::make_shared<JVCameraPlaybackControlMaskView>(CGRect { 0, 0, screen.height, screen.width },
-        std::weak_ptr<JVCameraControlViewDelegate>(self));
-    m_fsControl->setHidden(true);
-    view()->addSubview(m_fsControl);
-    m_videoArea->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
-        weakly([](JVCameraNewPlaybackViewController& page, UIGestureRecognizer&) {
-            if (!page.isPortrait())
-                page.m_fsControl->onTap();
-        })));
+    std::weak_ptr<JVCameraNewPlaybackViewController> weak = self;
+    m_fsControl = jv_playback_makeControls(*view(), *m_videoArea, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
+        auto page = weak.lock();
+        return page && !page->isPortrait();
+    });
 }
 
 bool JVCameraNewPlaybackViewController::shouldAutorotate() const
@@ -67,11 +51,7 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
     m_statusView->setFrame(view()->bounds());
     m_dateButton->setFrame({ 0, H - kStrip - 53, W, kStrip });
     m_dateButton->setHidden(true);
-    m_timeLine->setFrame({ 0, H - kStrip, W, kStrip });
-    m_timeLine->setTimeBarHeight(0);
-    m_timeLine->setShowShortLine(false);
-    m_timeLine->setSpacePerUnit(60);
-    m_timeLine->setTimeStringTop(30);
+    jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
     m_controlBar->setHidden(true);
     m_soundButton->setHidden(true);
     m_fullScreenBtn->setHidden(true);
@@ -87,8 +67,8 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
 
 void JVCameraNewPlaybackViewController::layoutForPortrait()
 {
-    CGRect video = portraitVideoFrame();
-    double w = video.size.width, bottom = video.origin.y + video.size.height;
+    CGRect video = jv_playback_portraitVideoFrame();
+    double w = video.size.width, bottom = video.maxY();
     m_videoArea->setFrame(video);
     presenter()->updateVideoViewFrameWithView(m_videoArea);
     m_statusView->setFrame(video);
@@ -122,18 +102,8 @@ void JVCameraNewPlaybackViewController::controlView_didControlAction(UIView&, lo
 
 void JVCameraNewPlaybackViewController::controlView_didHideAllControl_animated(UIView&, bool hidden, bool animated)
 {
-    if (isPortrait())
-        return;
-    double H = view()->bounds().size.height;
-    auto move = [this, hidden, H] {
-        CGRect bar = m_timeLine->frame();
-        bar.origin.y = hidden ? H : H - bar.size.height;
-        m_timeLine->setFrame(bar);
-    };
-    if (animated)
-        UIView::animateWithDuration_animations(JVCameraPlaybackControlMaskView::kSlide, move);
-    else
-        move();
+    if (!isPortrait())
+        jv_playback_slideTimeBar(*m_timeLine, nullptr, hidden, animated, view()->bounds().size.height);
 }
 
 void JVCameraNewPlaybackViewController::updateLandscapeControls()

@@ -3,54 +3,34 @@
 
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
 
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
-constexpr double kButton = 46;
 constexpr double kStrip = 46;
-
-// The portrait video area: under the bar, the screen's width at 16:9.
-CGRect portraitVideoFrame()
-{
-    double w = JV_ScreenWidth();
-    return { 0, JV_NaviBarHeight(), w, w * 9 / 16 };
-}
 } // namespace
 
 void JVCameraCloudViewController::setUpFullScreen()
 {
     auto self = sharedFromThis<JVCameraCloudViewController>();
-    CGRect video = portraitVideoFrame();
-    double w = video.size.width, bottom = video.origin.y + video.size.height;
-    m_fullScreenBtn = UIButton::buttonWithType(UIButtonType::Custom);
-    m_fullScreenBtn->setFrame({ w - kButton, bottom - kButton, kButton, kButton });
-    m_fullScreenBtn->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_playback_fullscreen"), UIControlStateNormal);
-    m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_full");
-    m_fullScreenBtn->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
-    m_fullScreenBtn->addTarget(self, [](JVCameraCloudViewController& page, UIControl&) { page.fullscreenAction(); },
-        UIControlEventTouchUpInside);
+    CGRect video = jv_playback_portraitVideoFrame();
+    m_fullScreenBtn = jv_playback_fullScreenButton(video, "jarvo_ipc_full", jv_camera_weakly(self, [](JVCameraCloudViewController& page) {
+        page.fullscreenAction();
+    }));
     view()->addSubview(m_fullScreenBtn);
-
-    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, bottom - kStrip, w, kStrip });
+    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, video.maxY() - kStrip, video.size.width, kStrip });
     view()->addSubview(m_tip);
-
-    CGSize screen = UIScreen::mainScreen()->bounds().size;
-    m_fsControl = std::make_shared<JVCameraPlaybackControlMaskView>(CGRect { 0, 0, screen.height, screen.width },
-        std::weak_ptr<JVCameraControlViewDelegate>(self));
-    m_fsControl->setHidden(true);
-    view()->addSubview(m_fsControl);
-    // A tap on the video in full screen slides the controls out or back.
-    m_videoArea->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
-        weakly([](JVCameraCloudViewController& page, UIGestureRecognizer&) {
-            if (!page.isPortrait())
-                page.m_fsControl->onTap();
-        })));
+    std::weak_ptr<JVCameraCloudViewController> weak = self;
+    m_fsControl = jv_playback_makeControls(*view(), *m_videoArea, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
+        auto page = weak.lock();
+        return page && !page->isPortrait();
+    });
 }
 
 bool JVCameraCloudViewController::shouldAutorotate() const
@@ -70,11 +50,7 @@ void JVCameraCloudViewController::layoutForLandscap()
     m_statusView->setFrame(view()->bounds());
     m_dateView->setFrame({ 0, H - kStrip - 53, W, kStrip });
     m_dateView->setHidden(true);
-    m_timeLine->setFrame({ 0, H - kStrip, W, kStrip });
-    m_timeLine->setTimeBarHeight(0);
-    m_timeLine->setShowShortLine(false);
-    m_timeLine->setSpacePerUnit(60);
-    m_timeLine->setTimeStringTop(30);
+    jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
     m_events->setHidden(true);
     m_controlBar->setHidden(true);
     setJv_topBarHidden(*this, true);
@@ -90,8 +66,8 @@ void JVCameraCloudViewController::layoutForLandscap()
 
 void JVCameraCloudViewController::layoutForPortrait()
 {
-    CGRect video = portraitVideoFrame();
-    double w = video.size.width, bottom = video.origin.y + video.size.height;
+    CGRect video = jv_playback_portraitVideoFrame();
+    double w = video.size.width, bottom = video.maxY();
     m_videoArea->setFrame(video);
     presenter()->updateVideoViewFrameWithView(m_videoArea);
     m_statusView->setFrame(video);
@@ -120,20 +96,8 @@ void JVCameraCloudViewController::controlView_didControlAction(UIView&, long con
 
 void JVCameraCloudViewController::controlView_didHideAllControl_animated(UIView&, bool hidden, bool animated)
 {
-    if (isPortrait())
-        return;
-    double H = view()->bounds().size.height;
-    auto move = [this, hidden, H] {
-        CGRect bar = m_timeLine->frame(), strip = m_dateView->frame();
-        bar.origin.y = hidden ? H : H - bar.size.height;
-        strip.origin.y = hidden ? H : bar.origin.y - strip.size.height;
-        m_timeLine->setFrame(bar);
-        m_dateView->setFrame(strip);
-    };
-    if (animated)
-        UIView::animateWithDuration_animations(JVCameraPlaybackControlMaskView::kSlide, move);
-    else
-        move();
+    if (!isPortrait())
+        jv_playback_slideTimeBar(*m_timeLine, m_dateView.get(), hidden, animated, view()->bounds().size.height);
 }
 
 void JVCameraCloudViewController::updateLandscapeControls()
