@@ -365,3 +365,55 @@ TEST(AlbumPreviewNames, VideoPagesByExtensionInAnyCaseAndTimesAsMinutesAndSecond
     for (const auto& t : times)
         EXPECT_EQ(JVCameraVideoViewCell::secondsToTimeFormater(t.seconds), t.text) << t.seconds;
 }
+
+TEST(AlbumPhotoPage, PicturesFitThePageWidthAndADoubleTapZoomsInAndBack)
+{
+    struct Case {
+        int w, h;
+        double containerY, containerH;
+    } cases[] = {
+        { 320, 180, (667 - 199) / 2.0, 199 },  // wide: centred, the page's width at 16:9
+        { 200, 1000, 0, 1775 },                // tall: from the top, scrolling down
+        { 0, 0, 0, 667 },                      // no picture: the page's height
+    };
+    for (const auto& c : cases) {
+        auto page = std::make_shared<JVCameraPhotoPreviewView>();
+        page->setUp();
+        page->setFrame({ 0, 0, 375, 667 });
+        if (c.w > 0)
+            page->imageView()->setImage(UIImage::imageWithPixels(c.w, c.h, std::vector<std::uint32_t>(std::size_t(c.w * c.h), 0xFF336699u)));
+        page->layoutSubviews();
+        CGRect box = page->imageContainerView()->frame();
+        EXPECT_EQ(page->scrollView()->frame(), CGRect::make(10, 0, 355, 667)) << c.w;
+        EXPECT_EQ(box.size.width, 355) << c.w;
+        EXPECT_NEAR(box.size.height, c.containerH, 1) << c.w;
+        EXPECT_NEAR(box.origin.y, c.containerY, 1) << c.w;
+        EXPECT_EQ(page->scrollView()->alwaysBounceVertical(), box.size.height > 667) << c.w;
+    }
+    // The zoom animates on the clock.
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto clock = ManualClock::install();
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame({ 0, 0, 375, 667 });
+    window->makeKeyAndVisible();
+    auto page = std::make_shared<JVCameraPhotoPreviewView>();
+    page->setUp();
+    page->setFrame({ 0, 0, 375, 667 });
+    window->addSubview(page);
+    page->imageView()->setImage(UIImage::imageWithPixels(320, 180, std::vector<std::uint32_t>(320 * 180, 0xFF336699u)));
+    window->layoutIfNeeded();
+    auto settleZoom = [&] {
+        for (int i = 0; i < 10; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    page->doubleTapAt({ 100, 50 });
+    settleZoom();
+    // The page's width over a third of it: about the maximum of 3.
+    EXPECT_NEAR(page->scrollView()->zoomScale(), 355.0 / (375.0 / 3), 0.01) << "in around the tap";
+    page->doubleTapAt({ 100, 50 });
+    settleZoom();
+    EXPECT_NEAR(page->scrollView()->zoomScale(), 1, 0.01) << "and back";
+    window->setHidden(true);
+}
