@@ -319,9 +319,6 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     advance(0.5); // a single tap waits for the double tap to fail
     settle();
     EXPECT_FALSE(pager->isHideNaviBar()) << "a tap on a photo shows the bars";
-    window->layoutIfNeeded();
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
-        "album_pager_snapshot", testsupport::kVideoPictureLevels));
 
     auto deleteShown = [&] {
         ASSERT_TRUE(UITestDriver::tapView(*pager->deleteButton()));
@@ -347,6 +344,33 @@ TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDe
     EXPECT_TRUE(page->resources().empty());
     EXPECT_FALSE(page->noDataLabel()->isHidden());
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(CameraAlbumPageTest, ThePagerShowsASnapshotUnderItsDayAndTime)
+{
+    // A snapshot of a fixed picture, saved as the camera pages save one.
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto item = album.makePhotoItemForCamera(kCamera, false);
+    std::vector<std::uint32_t> pixels(320 * 180);
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x)
+            pixels[std::size_t(y * 320 + x)] = 0xFF000000u | std::uint32_t(x * 255 / 320) << 16 | std::uint32_t(y * 255 / 180) << 8 | 0x60;
+    auto png = UIImage::imageWithPixels(320, 180, pixels)->pngData();
+    ASSERT_TRUE(png);
+    testsupport::writeFile(album.absolutePath(item.filePath), std::string(png->begin(), png->end()));
+    testsupport::writeFile(album.absolutePath(item.thumbnail), std::string(png->begin(), png->end()));
+    ASSERT_TRUE(album.saveItem(item));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(page->resources().size(), 1u);
+    page->openPreview(0);
+    settle();
+    auto pager = std::dynamic_pointer_cast<JVImagePreviewController>(nav->topViewController());
+    ASSERT_TRUE(pager);
+    advance(1);
+    settle();
+    EXPECT_EQ(pager->dateLabel()->text(), item.date);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
+        "album_pager_snapshot"));
 }
 
 TEST(AlbumPreviewNames, VideoPagesByExtensionInAnyCaseAndTimesAsMinutesAndSeconds)

@@ -3,7 +3,7 @@
 // and position, pauses and resumes, plays to its end and starts again from
 // its beginning; a seek plays from the chosen second; the background and a
 // doorbell ring stop it; a wrong key fails with the retry cover; the
-// reference splitter and the time texts hold their rules; and the paused
+// reference splitter and the time texts hold their rules; and the ended
 // player is the reference picture.
 
 #include <gtest/gtest.h>
@@ -136,6 +136,11 @@ TEST_F(CameraMessageClipPlayerTest, AClipPlaysWithItsTimesToItsEndAndStartsAgain
     EXPECT_FALSE(page->videoSignBtn()->isHidden());
     EXPECT_EQ(page->buttonImageName(), "jv_camera_message_video_play");
     EXPECT_EQ(page->currentTimeLabel()->text(), "0:04");
+    // The ended player: the picture cleared under the play sign.
+    NSRunLoop::runUntilIdle();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/message/reference",
+        "clip_player_ended"));
 
     // Play after the end starts the clip again at its beginning.
     page->playOrPauseBtnClicked();
@@ -155,9 +160,6 @@ TEST_F(CameraMessageClipPlayerTest, PauseHoldsThePictureAndResumePlaysOn)
     EXPECT_FALSE(page->videoSignBtn()->isHidden());
     EXPECT_EQ(page->buttonImageName(), "jv_camera_message_video_play");
     NSRunLoop::runUntilIdle();
-    window->layoutIfNeeded();
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/message/reference",
-        "clip_player_paused", testsupport::kVideoPictureLevels));
     float held = page->slider()->value();
     clock->advance(2);
     NSRunLoop::runUntil([] { return false; }, 0.05);
