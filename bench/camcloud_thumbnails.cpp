@@ -9,6 +9,7 @@
 #include <random>
 
 #include "bench/BenchMain.h"
+#include "bench/BenchSealedThumbnail.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
 #include "sdk/camera/kit/image/JVEncryptWebImageManager.h"
@@ -18,16 +19,7 @@ namespace {
 constexpr int kPictures = 100;
 constexpr const char* kKey = "ThumbnailKeyThumbnailKeyThumbKey";
 
-// A noisy picture whose JPEG is about 20 KB, sealed under the key.
-Bytes sealedThumbnail(std::uint32_t seed)
-{
-    std::mt19937 random(seed);
-    std::vector<std::uint32_t> pixels(240 * 170);
-    for (auto& p : pixels)
-        p = 0xFF000000u | (random() & 0xFFFFFFu);
-    auto jpeg = UIImage::imageWithPixels(240, 170, pixels)->jpegData(0.6);
-    return *JVImageAESCoder::encryptData_encryptKey(*jpeg, kKey);
-}
+Bytes sealedThumbnail(std::uint32_t seed) { return benchpictures::sealedThumbnail(seed, kKey); }
 
 void BM_HundredSealedThumbnails(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <gst/app/gstappsink.h>
@@ -166,14 +167,17 @@ AVPlayer::~AVPlayer() = default;
 
 void AVPlayer::play()
 {
-    if (m_pipeline && !m_failed)
+    if (m_pipeline && !m_failed) {
         gst_element_set_state(m_pipeline->playbin, GST_STATE_PLAYING);
+        m_playing = true;
+    }
 }
 
 void AVPlayer::pause()
 {
     if (m_pipeline && !m_failed)
         gst_element_set_state(m_pipeline->playbin, GST_STATE_PAUSED);
+    m_playing = false;
 }
 
 void AVPlayer::stop()
@@ -182,13 +186,55 @@ void AVPlayer::stop()
         gst_element_set_state(m_pipeline->playbin, GST_STATE_NULL);
     m_failed = false;
     m_ready = false;
+    m_playing = false;
+    if (auto done = std::exchange(m_seekCompletion, nullptr))
+        done(false);
+}
+
+void AVPlayer::seekToTime(std::int64_t value, std::int32_t timescale, std::function<void(bool finished)> completion)
+{
+    if (auto replaced = std::exchange(m_seekCompletion, nullptr))
+        replaced(false);
+    if (!m_pipeline || m_failed || !m_ready || timescale <= 0) {
+        if (completion)
+            DispatchQueue::main()->async([completion] { completion(false); });
+        return;
+    }
+    gint64 target = gint64(std::max<std::int64_t>(0, value) * GST_SECOND / timescale);
+    m_seekCompletion = std::move(completion);
+    // An exact seek decodes from the key frame on and shows the asked picture.
+    if (!gst_element_seek_simple(m_pipeline->playbin, GST_FORMAT_TIME,
+            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), target))
+        if (auto done = std::exchange(m_seekCompletion, nullptr))
+            DispatchQueue::main()->async([done] { done(false); });
+}
+
+AVPlayer::TimeObserver AVPlayer::addPeriodicTimeObserverForInterval(double interval, std::function<void(double time)> block)
+{
+    std::weak_ptr<AVPlayer> weak = weak_from_this();
+    return NSTimer::scheduledTimer(interval, true, [weak, block] {
+        if (auto self = weak.lock())
+            block(self->currentTime());
+    });
+}
+
+void AVPlayer::removeTimeObserver(const TimeObserver& observer)
+{
+    if (auto timer = std::static_pointer_cast<NSTimer>(observer))
+        timer->invalidate();
 }
 
 void AVPlayer::deliverReady()
 {
-    // Every flushing seek ends in another async-done: the first one counts.
-    if (m_failed || m_ready || !m_pipeline)
+    // Every flushing seek ends in another async-done: the first one opens
+    // the stream, the later ones end a seek.
+    if (m_failed || !m_pipeline)
         return;
+    if (m_ready) {
+        if (auto done = std::exchange(m_seekCompletion, nullptr))
+            done(true);
+        return;
+    }
     gint64 length = 0;
     if (gst_element_query_duration(m_pipeline->playbin, GST_FORMAT_TIME, &length) && length > 0)
         m_duration = double(length) / double(GST_SECOND);
@@ -240,6 +286,7 @@ void AVPlayer::deliverEnd()
             GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
         return;
     }
+    m_playing = false;
     if (onEnd)
         onEnd();
 }
@@ -249,6 +296,9 @@ void AVPlayer::deliverError(const NSError& error)
     if (m_failed)
         return;
     m_failed = true;
+    m_playing = false;
+    if (auto done = std::exchange(m_seekCompletion, nullptr))
+        done(false);
     if (m_pipeline)
         gst_element_set_state(m_pipeline->playbin, GST_STATE_NULL);
     if (onError)

@@ -21,6 +21,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,18 @@ public:
     double duration() const { return m_duration; }
     double currentTime() const;
     void seekTo(double seconds);
+    // Whether it plays (the rate: 1 playing, 0 paused, stopped or ended).
+    bool isPlaying() const { return m_playing; }
+    float rate() const { return m_playing ? 1.0f : 0.0f; }
+    // To the picture at value/timescale seconds exactly, not the key frame
+    // before it; completion(true) on the main queue once that picture is
+    // up, (false) when a newer seek or a failure came first.
+    void seekToTime(std::int64_t value, std::int32_t timescale, std::function<void(bool finished)> completion);
+    // `block` with currentTime() every `interval` seconds of the platform
+    // clock while the player lives; the token removes it.
+    using TimeObserver = std::shared_ptr<void>;
+    TimeObserver addPeriodicTimeObserverForInterval(double interval, std::function<void(double time)> block);
+    void removeTimeObserver(const TimeObserver& observer);
 
     std::function<void(const UIImagePtr& frame)> onFrame;
     std::function<void()> onEnd;
@@ -79,5 +92,7 @@ private:
     double m_duration { 0 };
     bool m_muted { false };
     bool m_loops { false };
+    bool m_playing { false };
+    std::function<void(bool)> m_seekCompletion;
     int m_restarts { 0 };
 };

@@ -154,8 +154,51 @@ def doorbell(root):
                                              ("line", ("#FFFFFF", 150), [(10.5, 5.5), (5.5, 10.5)], 1.4)])
 
 
+def recordings(root):
+    """The recordings pages: the alarm clip player, the album pager and its
+    video page, the landscape playback controls, the cellular tip's close
+    and the multi-camera coach mark."""
+    p = f"{root}/JVCameraPanelModule.bundle"
+    os.makedirs(p, exist_ok=True)
+    triangle = lambda cx, cy, r: [("poly", "#FFFFFF", [(cx - r * 0.6, cy - r), (cx - r * 0.6, cy + r), (cx + r, cy)])]
+    bars = lambda cx, cy, h: [("box", "#FFFFFF", cx - 7, cy - h, cx - 2, cy + h, 1), ("box", "#FFFFFF", cx + 2, cy - h, cx + 7, cy + h, 1)]
+    draw(f"{p}/jv_camera_message_video_play", 44, 44, triangle(22, 22, 9))
+    draw(f"{p}/jv_camera_message_video_pause", 44, 44, bars(22, 22, 9))
+    draw(f"{p}/play", 44, 44, triangle(22, 22, 9))
+    draw(f"{p}/pause", 44, 44, bars(22, 22, 9))
+    draw(f"{p}/jv_camera_message_video_sign", 52, 52, [("disc", ("#000000", 110), 26, 26, 26), ("ring", "#FFFFFF", 26, 26, 24, 2)] + triangle(27, 26, 10))
+    draw(f"{p}/music", 60, 60, [("disc", "#FFFFFF", 21, 44, 7), ("disc", "#FFFFFF", 41, 40, 7), ("box", "#FFFFFF", 25, 14, 28, 44, 1),
+                                ("box", "#FFFFFF", 45, 10, 48, 40, 1), ("poly", "#FFFFFF", [(25, 14), (48, 8), (48, 15), (25, 21)])])
+    draw(f"{p}/MMVideoPreviewPlay", 72, 72, [("disc", ("#000000", 90), 36, 36, 36), ("ring", "#FFFFFF", 36, 36, 33, 3)] + triangle(38, 36, 14))
+    draw(f"{p}/MMVideoPreviewPlayHL", 72, 72, [("disc", ("#000000", 150), 36, 36, 36), ("ring", ("#FFFFFF", 180), 36, 36, 33, 3)] + triangle(38, 36, 14))
+    draw(f"{p}/jv_camera_preview_back", 44, 44, [("line", "#FFFFFF", [(26, 12), (16, 22), (26, 32)], 2.4)])
+    draw(f"{p}/jv_camera_back", 60, 60, [("line", "#FFFFFF", [(34, 18), (22, 30), (34, 42)], 2.8)])
+    draw(f"{p}/jv_photo_tool_share", 32, 32, [("line", "#FFFFFF", [(10, 14), (8, 14), (8, 28), (24, 28), (24, 14), (22, 14)], 1.8),
+                                             ("line", "#FFFFFF", [(16, 4), (16, 20)], 1.8), ("line", "#FFFFFF", [(11, 9), (16, 4), (21, 9)], 1.8)])
+    draw(f"{p}/jv_photo_tool_delete", 32, 32, [("line", "#FFFFFF", [(6, 9), (26, 9)], 1.8), ("line", "#FFFFFF", [(12, 9), (12, 5), (20, 5), (20, 9)], 1.8),
+                                              ("line", "#FFFFFF", [(8, 9), (10, 28), (22, 28), (24, 9)], 1.8),
+                                              ("line", "#FFFFFF", [(14, 14), (14, 23)], 1.6), ("line", "#FFFFFF", [(18, 14), (18, 23)], 1.6)])
+    speaker = [("poly", "#FFFFFF", [(15, 22), (20, 22), (26, 16), (26, 34), (20, 28), (15, 28)])]
+    draw(f"{p}/jv_camera_tool_soundon_normal", 50, 50, speaker + [("line", "#FFFFFF", arc(26, 25, 6, -45, 45, 10), 1.8),
+                                                                  ("line", "#FFFFFF", arc(26, 25, 10, -45, 45, 10), 1.8)])
+    draw(f"{p}/jv_camera_tool_soundoff_normal", 50, 50, speaker + [("line", "#FFFFFF", [(30, 21), (37, 29)], 1.8),
+                                                                   ("line", "#FFFFFF", [(37, 21), (30, 29)], 1.8)])
+    draw(f"{p}/jv_camera_tool_recordoff_normal", 50, 50, [("ring", "#FFFFFF", 25, 25, 12, 2), ("disc", "#FFFFFF", 25, 25, 6)])
+    draw(f"{p}/jv_camera_tool_recordon_normal", 50, 50, [("ring", "#FFFFFF", 25, 25, 12, 2), ("disc", "#FF3B30", 25, 25, 7)])
+    draw(f"{p}/jv_camera_tool_snapshoot_normal", 50, 50, [("box", "#FFFFFF", 12, 17, 38, 35, 3), ("disc", "#313133", 25, 26, 5.5),
+                                                          ("box", "#FFFFFF", 20, 14, 30, 18, 1)])
+    draw(f"{p}/jv_camera_tool_pause_normal", 68, 68, [("box", "#FFFFFF", 25, 22, 31, 46, 1.5), ("box", "#FFFFFF", 37, 22, 43, 46, 1.5)])
+    draw(f"{p}/jv_camera_tool_play_normal", 68, 68, [("poly", "#FFFFFF", [(27, 21), (27, 47), (47, 34)])])
+    draw(f"{p}/jv_camera_playback_fullscreen", 46, 46, [("line", "#FFFFFF", [(13, 19), (13, 13), (19, 13)], 2), ("line", "#FFFFFF", [(27, 13), (33, 13), (33, 19)], 2),
+                                                             ("line", "#FFFFFF", [(33, 27), (33, 33), (27, 33)], 2), ("line", "#FFFFFF", [(19, 33), (13, 33), (13, 27)], 2)])
+    draw(f"{p}/jv_camera_networkTip_close", 44, 44, [("line", ("#FFFFFF", 200), [(16, 16), (28, 28)], 1.8), ("line", ("#FFFFFF", 200), [(28, 16), (16, 28)], 1.8)])
+    draw(f"{p}/jv_home_ipc_icon", 38, 38, [("box", "#FFFFFF", 5, 11, 27, 27, 3), ("poly", "#FFFFFF", [(28, 16), (34, 12), (34, 26), (28, 22)])])
+    draw(f"{p}/jv_home_ipc_line", 36, 55, [("line", "#FFFFFF", [(30, 2), (22, 20), (10, 36), (6, 53)], 1.6)])
+
+
 if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
     kit(root)
     panel(root)
     doorbell(root)
+    recordings(root)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/camera/album/JVCameraResourceItemCell.h"
+#include "features/camera/album/preview/JVImagePreviewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -243,5 +244,21 @@ std::shared_ptr<UICollectionReusableView> JVPhotoPickerController::collectionVie
 void JVPhotoPickerController::collectionView_didSelectItemAtIndexPath(UICollectionView& grid, const NSIndexPath& ip)
 {
     grid.deselectItemAtIndexPath_animated(ip, false);
-    toggleItem(flatIndex(ip));
+    if (m_selecting) {
+        toggleItem(flatIndex(ip));
+        return;
+    }
+    openPreview(flatIndex(ip));
+}
+
+void JVPhotoPickerController::openPreview(std::size_t flatIndex)
+{
+    if (flatIndex >= m_resources.size())
+        return;
+    auto pager = std::make_shared<JVImagePreviewController>(m_resources, long(flatIndex));
+    pager->setImageWithURLBlock = [](const std::string& path, UIImageView& view, std::function<void()>) {
+        view.setImage(UIImage::imageWithContentsOfFile(path));
+    };
+    if (auto nav = navigationController())
+        nav->pushViewController(pager, true);
 }

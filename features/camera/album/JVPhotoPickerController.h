@@ -2,7 +2,8 @@
 // JVPhotoPickerController: a camera's local album: its snapshots and
 // recordings in a four-column grid, a section per day, newest first. The
 // right item enters selection mode (then selects all); the delete bar
-// removes the chosen items after a question; Cancel leaves the mode.
+// removes the chosen items after a question; Cancel leaves the mode. A tap
+// outside selection mode opens the pager (JVImagePreviewController) there.
 //
 // The camera module's route opens it by class name with the device id and
 // the theme (dark for the camera pages).
@@ -51,6 +52,8 @@ public:
     // After the question's "Delete".
     void deleteSelected();
     void toggleItem(std::size_t flatIndex);
+    // Outside selection mode a tap opens the pager at the item.
+    void openPreview(std::size_t flatIndex);
 
     const std::vector<JarvoCameraPhotoDateItem>& sections() const { return m_sections; }
     const std::vector<JarvoCameraPhotoItem>& resources() const { return m_resources; }

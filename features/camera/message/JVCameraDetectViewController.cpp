@@ -522,6 +522,19 @@ void JVCameraDetectViewController::openMedia(std::size_t row)
     auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(type, std::vector<std::string> { data }, m.msgId,
         m.msgTitle, jv_stringWithFormat(NSDate::dateWithTimeIntervalSince1970(double(m.time)), "HH:mm:ss"));
     viewer->setDevId(m_devId);
+    viewer->setHideDeleteBtn(false);
+    viewer->setDelegate(weakFromThis<JVCameraDetectViewController>());
     if (auto nav = navigationController())
         nav->pushViewController(viewer, true);
+}
+
+void JVCameraDetectViewController::mediaPlayer_tapDeleteMedia(JVMessageMediaPlayerViewController&, const std::string& msgId)
+{
+    m_list->deleteMessage(msgId, weakly([](JVCameraDetectViewController& self, const std::optional<NSError>& error) {
+        if (error) {
+            JXProgressUtils::showError(error->localizedDescription());
+            return;
+        }
+        self.tableView()->reloadData();
+    }));
 }

@@ -11,6 +11,7 @@
 //
 // Thread-safety: main thread only.
 
+#include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ class JVCameraDetectViewController : public JXBaseTableViewController,
                                      public JVPanelScreenSetters,
                                      public JVCameraCalendarViewDataSource,
                                      public JVCameraCalendarViewDelegate,
-                                     public JVNavigationBarScreenProtocol {
+                                     public JVNavigationBarScreenProtocol,
+                                     public JVMessageMediaPlayerDelegate {
     JV_CLASS(JVCameraDetectViewController, JXBaseTableViewController)
 public:
     static constexpr double kHeadHeight = 44;
@@ -52,6 +54,8 @@ public:
     void chooseType(std::size_t index);
     void deleteAction();
     void openMedia(std::size_t row);
+    // The viewer's confirmed deletion: the cloud removes the message, then the list.
+    void mediaPlayer_tapDeleteMedia(JVMessageMediaPlayerViewController& viewer, const std::string& msgId) override;
 
     const std::shared_ptr<UIButton>& dateButton() const { return m_dateBtn; }
     const std::shared_ptr<UIButton>& typeButton() const { return m_typeBtn; }

@@ -151,6 +151,7 @@ void JVCameraNewPlaybackViewController::setupUI()
     m_calendar->setDataSource(sharedFromThis<JVCameraNewPlaybackViewController>());
     m_calendar->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
     m_calendar->setHidden(true);
+    setUpFullScreen();
     view()->addSubview(m_calendar);
     updateDate();
 }
@@ -337,10 +338,13 @@ void JVCameraNewPlaybackViewController::updatePlaybackState()
 void JVCameraNewPlaybackViewController::startPlayback()
 {
     presenter()->startPlayback(weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>& error) {
-        if (error)
+        if (error) {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_status_stream_failed"));
-        else
+        } else {
+            if (self.isPortrait())
+                self.m_tip->showOnceIfCellular();
             self.updateToolBar();
+        }
     }));
 }
 
@@ -532,6 +536,10 @@ void JVCameraNewPlaybackViewController::enableAllControl(bool enabled)
 {
     m_controlBar->enableAllButton(enabled);
     m_soundButton->setEnabled(enabled);
+    if (m_fsControl) {
+        m_fsControl->enableAllControl(enabled);
+        m_fullScreenBtn->setEnabled(enabled);
+    }
 }
 
 void JVCameraNewPlaybackViewController::updateToolBar()
@@ -557,6 +565,7 @@ void JVCameraNewPlaybackViewController::updateToolBar()
     m_controlBar->enableButton_atIndex(!recording && state == JVCameraPlaybackStatePlaying, kPause);
     m_controlBar->enableButton_atIndex(!paused && live, kRecord);
     m_soundButton->setEnabled(!paused && live);
+    updateLandscapeControls();
 }
 
 void JVCameraNewPlaybackViewController::soundAction()

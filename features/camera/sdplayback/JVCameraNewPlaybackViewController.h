@@ -14,6 +14,8 @@
 //
 // Thread-safety: main thread only.
 
+#include "features/camera/cloud/views/JVCameraNetworkTipView.h"
+#include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -36,7 +38,8 @@ class JVCameraNewPlaybackViewController : public JVBaseCameraViewController,
                                           public JVCameraCalendarViewDataSource,
                                           public JVCameraCalendarViewDelegate,
                                           public JVCameraTimeLineScrollViewDelegate,
-                                          public JVNavigationBarScreenProtocol {
+                                          public JVNavigationBarScreenProtocol,
+                                          public JVCameraControlViewDelegate {
     JV_CLASS(JVCameraNewPlaybackViewController, JVBaseCameraViewController)
 public:
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
@@ -68,6 +71,16 @@ public:
     // The abnormal card's question, then the second one, then the format.
     void askToFormat();
     void showRecordingAlert(std::function<void(bool)> decided);
+    // Full screen, as the cloud page: the video over the whole landscape
+    // screen under the landscape controls, the time bar a bottom strip.
+    void layoutForPortrait() override;
+    void layoutForLandscap() override;
+    bool shouldAutorotate() const override;
+    void controlView_didControlAction(UIView& controls, long control) override;
+    void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
+    const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
+    const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
+    const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
 
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
@@ -111,6 +124,8 @@ private:
     void removeNotifications();
     void cancelBackgroundDisconnect();
     void toastError(const std::string& text);
+    void setUpFullScreen();
+    void updateLandscapeControls();
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraPresenter> m_presenter;
@@ -125,6 +140,9 @@ private:
     std::shared_ptr<JVCameraLoadingView> m_formatView;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<NSTimer> m_backgroundTimer;
+    std::shared_ptr<UIButton> m_fullScreenBtn;
+    std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
+    std::shared_ptr<JVCameraNetworkTipView> m_tip;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
 };

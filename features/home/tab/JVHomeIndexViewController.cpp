@@ -28,6 +28,7 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/services/JVNotificationBlock.h"
+#include "modulekit/services/JVSmartBusinessMaskModuleProtocol.h"
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -318,9 +319,26 @@ void JVHomeIndexViewController::updateSdk()
         });
 }
 
+namespace {
+
+// The one-time multi-camera coach mark, when its module is there.
+void offerCoachMark(const JVSmartHouseHomeBiz& biz, const std::shared_ptr<UIView>& view)
+{
+    auto mask = JVModule::serviceOfProtocol<JVSmartBusinessMaskModuleProtocol>();
+    auto model = biz.currentHome();
+    auto home = model ? JarvoSmartHome::homeWithHomeId(model->homeId()) : nullptr;
+    if (mask && home)
+        mask->showIPCMaskViewWithDevice_onView(home->deviceList(), view);
+}
+
+} // namespace
+
 void JVHomeIndexViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    // Once the homes have loaded (the pages exist).
+    if (m_pagingView && m_homeBiz)
+        offerCoachMark(*m_homeBiz, view());
 }
 
 void JVHomeIndexViewController::setupViews()
@@ -572,6 +590,8 @@ void JVHomeIndexViewController::reloadData()
     m_pagingView->jumpToItemWithIndex_animated(0, false);
     reloadHoverAndPaging();
     m_pagingView->reloadData();
+    if (m_homeBiz)
+        offerCoachMark(*m_homeBiz, view());
 }
 
 void JVHomeIndexViewController::refreshData()

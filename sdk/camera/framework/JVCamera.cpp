@@ -716,6 +716,12 @@ void JVCamera::onCloudVideo(const JVCloudClip::Unit& unit, bool show)
     info.timeSeconds = unit.timeMs / 1000;
     info.timeMs = unit.timeMs;
     info.frameNumber = ++m_cloudFrames;
+    // A message clip tells its length and where it is, both in ms, in place
+    // of the time and the count.
+    if (auto span = cloudPlayback()->clipSpan()) {
+        info.timeMs = span->durationMs;
+        info.frameNumber = unit.timeMs > span->firstMs ? unit.timeMs - span->firstMs : 0;
+    }
     auto sample = SampleBuffer::make(*picture, std::int64_t(unit.timeMs));
     if (auto d = delegate())
         d->device_didVideoFrameRecvedWithSampleBuffer(*this, sample, &info);

@@ -150,6 +150,7 @@ void JVCloudPlayback::begin(std::vector<Source> sources, std::int64_t startMs, s
         m_startMs = startMs;
         m_endMs = endMs;
         m_clipOffsetMs = clip ? startMs : -1;
+        m_clipSpan.reset();
         m_response = std::move(response);
         m_finish = std::move(finish);
         m_active = true;
@@ -211,8 +212,13 @@ void JVCloudPlayback::fetched(std::uint64_t generation, int status, const Bytes&
         std::lock_guard guard(m_lock);
         if (generation != m_generation)
             return;
-        if (m_clipOffsetMs >= 0 && m_nextSource == 0)
-            m_startMs = std::int64_t(clip->units.front().timeMs) + m_clipOffsetMs;
+        if (m_clipOffsetMs >= 0 && m_nextSource == 0 && !clip->units.empty()) {
+            std::uint64_t first = clip->units.front().timeMs;
+            m_startMs = std::int64_t(first) + m_clipOffsetMs;
+            // The last picture stays up for one frame time.
+            std::uint64_t frame = clip->fps > 0 ? std::uint64_t(1000 / clip->fps) : 0;
+            m_clipSpan = ClipSpan { first, clip->units.back().timeMs - first + frame };
+        }
         for (auto& unit : clip->units) {
             auto t = std::int64_t(unit.timeMs);
             if (t >= m_endMs)
@@ -336,6 +342,12 @@ int JVCloudPlayback::stop()
     if (block)
         m_queue->async([block] { block(-8); });
     return 0;
+}
+
+std::optional<JVCloudPlayback::ClipSpan> JVCloudPlayback::clipSpan() const
+{
+    std::lock_guard guard(m_lock);
+    return m_clipSpan;
 }
 
 bool JVCloudPlayback::isPlaying() const

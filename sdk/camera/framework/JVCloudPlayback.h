@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ public:
     int resume();
     int stop();
     bool isPlaying() const;
+    // A message clip's first unit time and length, once its object landed;
+    // nothing while a range of recordings plays.
+    struct ClipSpan {
+        std::uint64_t firstMs { 0 };
+        std::uint64_t durationMs { 0 };
+    };
+    std::optional<ClipSpan> clipSpan() const;
 
 private:
     struct Object {
@@ -109,6 +117,7 @@ private:
     std::int64_t m_startMs { 0 };
     std::int64_t m_endMs { 0 };
     std::int64_t m_clipOffsetMs { -1 };
+    std::optional<ClipSpan> m_clipSpan;
     Response m_response;
     Response m_finish;
     bool m_active { false };

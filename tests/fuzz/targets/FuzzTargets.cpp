@@ -83,6 +83,8 @@ constexpr std::array kTargets {
     Target { "camera_classic_answers", cameraClassicAnswers },
     Target { "camera_message_list", cameraMessageList },
     Target { "camera_sealed_address", cameraSealedAddress },
+    Target { "camera_cloud_timeline", cameraCloudTimeline },
+    Target { "camera_clip_reference", cameraClipReference },
     Target { "camera_station_answers", cameraStationAnswers },
     Target { "camera_image_download", cameraImageDownload },
     Target { "camera_config", cameraConfig },

@@ -92,6 +92,8 @@ int cameraScriptArguments(const std::uint8_t* data, std::size_t size);
 int cameraClassicAnswers(const std::uint8_t* data, std::size_t size);
 int cameraMessageList(const std::uint8_t* data, std::size_t size);
 int cameraSealedAddress(const std::uint8_t* data, std::size_t size);
+int cameraCloudTimeline(const std::uint8_t* data, std::size_t size);
+int cameraClipReference(const std::uint8_t* data, std::size_t size);
 int cameraStationAnswers(const std::uint8_t* data, std::size_t size);
 int cameraImageDownload(const std::uint8_t* data, std::size_t size);
 int cameraConfig(const std::uint8_t* data, std::size_t size);

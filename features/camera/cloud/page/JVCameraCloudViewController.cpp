@@ -126,6 +126,7 @@ void JVCameraCloudViewController::setupUI()
     back->setUserInteractionEnabled(false);
     back->setBackgroundColor(JV_HexColor(0x1D1D1D));
     view()->insertSubviewAtIndex(back, 0);
+    setUpFullScreen();
 }
 
 void JVCameraCloudViewController::addToolBar()
@@ -308,6 +309,7 @@ void JVCameraCloudViewController::startPlay()
         } else {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
             self.enableAllControl(true);
+            self.handleMobileNetWorkTipView();
             self.fireTimer();
         }
         self.presenter()->setTimeLineWait(false);
@@ -550,6 +552,10 @@ void JVCameraCloudViewController::enableAllControl(bool enabled)
 {
     m_controlsEnabled = enabled;
     m_controlBar->enableAllButton(enabled);
+    if (m_fullScreenBtn)
+        m_fullScreenBtn->setEnabled(enabled);
+    if (m_fsControl)
+        m_fsControl->enableAllControl(enabled);
 }
 
 void JVCameraCloudViewController::updateToolBar()
@@ -573,6 +579,7 @@ void JVCameraCloudViewController::updateToolBar()
         m_controlBar->enableButton_atIndex(!paused, kSnapshot);
         m_controlBar->enableButton_atIndex(!paused, kRecord);
     }
+    updateLandscapeControls();
 }
 
 void JVCameraCloudViewController::pauseAction()

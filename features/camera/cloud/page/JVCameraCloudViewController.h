@@ -14,7 +14,9 @@
 // presenter's play position; a 1 s timer on the platform clock moves the
 // bar, held while the user drags it. Going to the background stops the
 // stream (a recording is saved first); coming back plays on from the last
-// frame shown. Leaving destroys the presenter's cloud camera.
+// frame shown. Leaving destroys the presenter's cloud camera. The
+// full-screen button turns the page to landscape: the video fills the
+// screen under the landscape controls, which a tap slides out and back.
 //
 // Thread-safety: main thread only.
 
@@ -25,6 +27,8 @@
 
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/cloud/views/JVCameraCloudStateView.h"
+#include "features/camera/cloud/views/JVCameraNetworkTipView.h"
+#include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
@@ -44,7 +48,8 @@ class JVCameraCloudViewController : public JVBaseCameraViewController,
                                     public JVCameraTimeLineScrollViewDelegate,
                                     public JVCameraEventRecordViewDataSouce,
                                     public JVCameraEventRecordViewDelegate,
-                                    public JVNavigationBarScreenProtocol {
+                                    public JVNavigationBarScreenProtocol,
+                                    public JVCameraControlViewDelegate {
     JV_CLASS(JVCameraCloudViewController, JVBaseCameraViewController)
 public:
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
@@ -74,6 +79,19 @@ public:
     void recordAction();
     // Runs `decided` with YES at once unless a recording runs; then asks.
     void showRecordingAlert(std::function<void(bool)> decided);
+    // Full screen: landscape with the video over the whole screen, the time
+    // bar as a strip along the bottom and the landscape controls.
+    void layoutForPortrait() override;
+    void layoutForLandscap() override;
+    bool shouldAutorotate() const override;
+    // After each successful start, once a page: the tip that playback
+    // runs over the cellular network, for 3 s.
+    void handleMobileNetWorkTipView();
+    void controlView_didControlAction(UIView& controls, long control) override;
+    void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
+    const std::shared_ptr<UIButton>& fullScreenBtn() const { return m_fullScreenBtn; }
+    const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
+    const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
 
     // Views (made by viewDidLoad; the covers only when shown).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
@@ -125,6 +143,8 @@ private:
     void addNotifications();
     void removeNotifications();
     void toastError(const std::string& text);
+    void setUpFullScreen();
+    void updateLandscapeControls();
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraCloudPresenter> m_presenter;
@@ -138,6 +158,9 @@ private:
     std::shared_ptr<UIView> m_expiredView;
     std::shared_ptr<UIView> m_noDataCover;
     std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<UIButton> m_fullScreenBtn;
+    std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
+    std::shared_ptr<JVCameraNetworkTipView> m_tip;
     JVCameraAppLifecycle m_lifecycle;
     std::int64_t m_count { 0 };
     bool m_isDisappeared { false };

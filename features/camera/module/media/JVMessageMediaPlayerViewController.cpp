@@ -1,14 +1,18 @@
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 
+#include "features/camera/panel/JVCameraPageSetters.h"
+#include "features/panel/screens/JVPanelScreenSetters.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/media/AVPlayer.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "uikit/video/JVVideoPlayerView.h"
 
 JVMessageMediaPlayerViewController::JVMessageMediaPlayerViewController(long type, std::vector<std::string> data,
@@ -47,7 +51,11 @@ void JVMessageMediaPlayerViewController::viewDidLoad()
     m_state->setAccessibilityIdentifier("message_media_state");
     view()->addSubview(m_state);
 
-    if (m_type == 0) {
+    if ((m_type == 0 || m_type == 1) && mediaUrl().find('@') != std::string::npos && embedClipPlayer()) {
+        // A sealed cloud clip ("address@key") plays through the camera's
+        // cloud manager, in the alarm clip player; the time stays on top.
+        view()->bringSubviewToFront(m_time.get());
+    } else if (m_type == 0) {
         m_video = std::make_shared<JVVideoPlayerView>(CGRect {});
         m_video->setShouldautoPlay(true);
         view()->addSubview(m_video);
@@ -73,9 +81,66 @@ void JVMessageMediaPlayerViewController::viewDidLoad()
     m_delete->setTitle(jv_localized("message_delete"), UIControlStateNormal);
     m_delete->setTitleColor(JV_HexColor(0xFF4800), UIControlStateNormal);
     m_delete->setHidden(m_hideDelete);
-    m_delete->addTarget([](UIControl&) { JXProgressUtils::showError(jv_localized("jv_message_media_not_kept")); },
-        UIControlEventTouchUpInside);
+    m_delete->setAccessibilityIdentifier("message_media_delete");
+    m_delete->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->deleteAction();
+    }, UIControlEventTouchUpInside);
     view()->addSubview(m_delete);
+}
+
+void JVMessageMediaPlayerViewController::setHideDeleteBtn(bool hide)
+{
+    m_hideDelete = hide;
+    if (m_delete)
+        m_delete->setHidden(hide);
+}
+
+void JVMessageMediaPlayerViewController::deleteAction()
+{
+    if (!m_delegate.lock()) {
+        JXProgressUtils::showError(jv_localized("jv_message_media_not_kept"));
+        return;
+    }
+    std::weak_ptr<JVMessageMediaPlayerViewController> weak = weakFromThis<JVMessageMediaPlayerViewController>();
+    // No separate cancel button: "ipc_confirm_cancel" is 0, "ipc_confirm_delete" 1.
+    auto alert = JVAlertView::initWithTitle(jv_localized("ipc_album_delete_hint"), "", JVAlertViewStyle::Alert,
+        { jv_localized("ipc_confirm_cancel"), jv_localized("ipc_confirm_delete") }, "",
+        [weak](const JVAlertView::Ptr&, long index) {
+            if (auto self = weak.lock(); self && index == 1)
+                self->confirmDelete();
+        });
+    alert->showInView(view());
+    alert->setOtherBtnColor(JV_HexColor(0xFF3B30));
+}
+
+void JVMessageMediaPlayerViewController::confirmDelete()
+{
+    auto delegate = m_delegate.lock();
+    if (!delegate)
+        return;
+    auto self = sharedFromThis<JVMessageMediaPlayerViewController>();
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+    delegate->mediaPlayer_tapDeleteMedia(*self, m_msgId);
+}
+
+bool JVMessageMediaPlayerViewController::embedClipPlayer()
+{
+    auto player = ClassRegistry::shared().createAs<UIViewController>("JVCameraMessageMediaViewController");
+    auto setters = std::dynamic_pointer_cast<JVPanelScreenSetters>(player);
+    auto pageSetters = std::dynamic_pointer_cast<JVCameraPageSetters>(player);
+    if (!setters || !pageSetters)
+        return false;
+    setters->setDevId(m_devId);
+    setters->setUrl(mediaUrl());
+    pageSetters->setIsVideo(m_type == 0);
+    addChildViewController(player);
+    player->view()->setFrame(view()->bounds());
+    view()->addSubview(player->view());
+    player->didMoveToParentViewController(this);
+    m_clip = player;
+    return true;
 }
 
 void JVMessageMediaPlayerViewController::viewDidLayoutSubviews()
@@ -83,6 +148,8 @@ void JVMessageMediaPlayerViewController::viewDidLayoutSubviews()
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect b = view()->bounds();
     double top = JV_NaviBarHeight();
+    if (m_clip)
+        m_clip->view()->setFrame(b);
     m_time->setFrame({ 16, top + 8, b.size.width - 32, 20 });
     double mediaTop = top + 36, mediaHeight = b.size.width * 9 / 16;
     if (m_video)

@@ -4,7 +4,9 @@
 // (type 0, in the app's one video player, JVVideoPlayerView), an audio
 // recording (type 1, with a play/pause button and what it is doing:
 // "jv_message_audio_playing", "_paused", "_ended", "_failed") or a picture
-// (type 2), under the message's title and time.
+// (type 2), under the message's title and time. A sealed cloud clip
+// ("address@key") of type 0 or 1 plays in the alarm clip player
+// ("JVCameraMessageMediaViewController", made by name) instead.
 //
 //   auto page = std::make_shared<JVMessageMediaPlayerViewController>(0,
 //       std::vector<std::string> { url }, msgId, title, time);
@@ -12,8 +14,9 @@
 //   page->setHideDeleteBtn(true);
 //
 // The route hands it only addresses JVMessageMediaAddress lets through.
-// The delete button shows only when asked for; the viewer keeps no media,
-// so it only says so.
+// The delete button shows only when asked for; with a delegate (the alarm
+// list) it asks and reports the confirmed deletion, without one it only
+// says that the viewer keeps no media.
 //
 // Thread-safety: main thread only.
 
@@ -28,6 +31,15 @@
 
 class AVPlayer;
 class JVVideoPlayerView;
+class JVMessageMediaPlayerViewController;
+
+// Told of a deletion the user confirmed on the viewer (the alarm list
+// then removes the message in the cloud).
+class JVMessageMediaPlayerDelegate {
+public:
+    virtual ~JVMessageMediaPlayerDelegate() = default;
+    virtual void mediaPlayer_tapDeleteMedia(JVMessageMediaPlayerViewController& viewer, const std::string& msgId) = 0;
+};
 
 class JVMessageMediaPlayerViewController : public JXBaseViewController {
     JV_CLASS(JVMessageMediaPlayerViewController, JXBaseViewController)
@@ -38,7 +50,12 @@ public:
 
     void setDevId(const std::string& devId) { m_devId = devId; }
     const std::string& devId() const { return m_devId; }
-    void setHideDeleteBtn(bool hide) { m_hideDelete = hide; }
+    void setHideDeleteBtn(bool hide);
+    void setDelegate(std::weak_ptr<JVMessageMediaPlayerDelegate> delegate) { m_delegate = std::move(delegate); }
+    // The delete button's question; "ipc_confirm_delete" pops the viewer
+    // and then tells the delegate.
+    void deleteAction();
+    void confirmDelete();
     bool hideDeleteBtn() const { return m_hideDelete; }
     long type() const { return m_type; }
     const std::vector<std::string>& data() const { return m_data; }
@@ -51,12 +68,15 @@ public:
 
     std::shared_ptr<JVVideoPlayerView> videoView() const { return m_video; }
     std::shared_ptr<AVPlayer> audioPlayer() const { return m_audio; }
+    // The alarm clip player of a sealed clip, as a child page.
+    std::shared_ptr<UIViewController> clipPlayer() const { return m_clip; }
     std::string stateText() const;
     std::shared_ptr<UIButton> deleteButton() const { return m_delete; }
     void playOrPause();
 
 private:
     void showState(const std::string& key);
+    bool embedClipPlayer();
     std::string mediaUrl() const { return m_data.empty() ? std::string() : m_data.front(); }
 
     long m_type;
@@ -70,5 +90,7 @@ private:
     std::shared_ptr<UIImageView> m_picture;
     std::shared_ptr<JVVideoPlayerView> m_video;
     std::shared_ptr<AVPlayer> m_audio;
+    std::shared_ptr<UIViewController> m_clip;
+    std::weak_ptr<JVMessageMediaPlayerDelegate> m_delegate;
     bool m_playing { false };
 };

@@ -2,7 +2,9 @@
 // snapshot's thumbnail in the day's section (the reference picture), a
 // recording that passes ffprobe listed first as the newest, selection
 // mode with select all, and a delete that asks first and removes the
-// files.
+// files; the pager a tap opens plays the recording on its video page (its
+// pictures' time codes read back), seeks to the exact picture, shares the
+// file and deletes page by page until it leaves.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,10 @@
 
 #include "features/camera/album/JVCameraResourceItemCell.h"
 #include "features/camera/album/JVPhotoPickerController.h"
+#include "features/camera/album/preview/JVCameraPhotoViewCell.h"
+#include "features/camera/album/preview/JVCameraVideoViewCell.h"
+#include "features/camera/album/preview/JVImagePreviewController.h"
+#include "platform/uikit/share/UIActivityViewController.h"
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -48,6 +54,9 @@ protected:
     }
     void TearDown() override
     {
+        // Alerts and loading indicators go once their fades have run.
+        if (clock)
+            advance(1);
         if (presenter)
             presenter->stopPlay(nullptr);
         presenter.reset();
@@ -134,6 +143,8 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     presenter->stopRecordToSandBoxAlbum([&](const std::optional<NSError>& e) { stopped = e; });
     ASSERT_TRUE(stopped && !*stopped);
     ASSERT_NO_FATAL_FAILURE(open());
+    advance(1); // the loading indicator goes
+    settle();
     ASSERT_EQ(page->resources().size(), 2u);
     const auto recording = page->resources()[0];
     EXPECT_TRUE(recording.isVideo) << "the newest item comes first";
@@ -167,4 +178,266 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     EXPECT_FALSE(page->noDataLabel()->isHidden());
     EXPECT_FALSE(std::filesystem::exists(file)) << "the files go with the items";
     EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).empty());
+}
+
+namespace {
+
+// camsim's time-code band (docs/protocols.md 63.9) read from a shown
+// picture: the band's bits are white or black, so green says which.
+std::optional<std::uint64_t> bandTimeMs(const UIImagePtr& picture)
+{
+    if (!picture)
+        return std::nullopt;
+    int w = picture->pixelWidth(), h = picture->pixelHeight();
+    int band = (h / 12 / 2) * 2;
+    std::uint8_t bytes[16] {};
+    for (int row = 0; row < 2; ++row) {
+        int y = h - band + row * band / 2 + band / 4;
+        for (int bit = 0; bit < 64; ++bit)
+            if (((picture->pixelAt(int((bit + 0.5) * w / 64), y) >> 8) & 0xFF) > 128)
+                bytes[row * 8 + bit / 8] |= std::uint8_t(1 << (7 - bit % 8));
+    }
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 14; ++i)
+        sum = std::uint16_t(sum + bytes[i]);
+    if (sum != std::uint16_t(bytes[14] << 8 | bytes[15]))
+        return std::nullopt;
+    std::uint64_t ms = 0;
+    for (int i = 0; i < 8; ++i)
+        ms = ms << 8 | bytes[i];
+    return ms;
+}
+
+} // namespace
+
+TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDeletesDownToNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(play());
+    ASSERT_TRUE(presenter->snapShootToSandBoxAlbum());
+    advance(1);
+    presenter->startRecordToSandBoxAlbum();
+    advance(6);
+    std::optional<std::optional<NSError>> stopped;
+    presenter->stopRecordToSandBoxAlbum([&](const std::optional<NSError>& e) { stopped = e; });
+    ASSERT_TRUE(stopped && !*stopped);
+    presenter->stopPlay(nullptr);
+    ASSERT_NO_FATAL_FAILURE(open());
+    advance(1); // the loading indicator goes
+    settle();
+    ASSERT_EQ(page->resources().size(), 2u);
+    const auto recording = page->resources()[0], snapshot = page->resources()[1];
+    ASSERT_TRUE(recording.isVideo);
+    std::string file = JarvoCameraPhotoStorage::sharedStorage().absolutePath(recording.filePath);
+    std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(probe.c_str()), 0) << "the recording is a whole MP4";
+
+    auto cells = page->collectionView()->visibleCells();
+    std::shared_ptr<JVCameraResourceItemCell> first;
+    for (const auto& c : cells)
+        if (auto cell = std::dynamic_pointer_cast<JVCameraResourceItemCell>(c); cell && cell->frame().origin.x < 10)
+            first = cell;
+    ASSERT_TRUE(first);
+    // The album's loading indicator goes on the clock before the cell takes taps.
+    for (int i = 0; i < 50 && !UITestDriver::tapPointOfView(*first); ++i)
+        advance(0.1);
+    auto tapped = UITestDriver::tapView(*first);
+    ASSERT_TRUE(tapped) << tapped.error().localizedDescription();
+    settle();
+    auto pager = std::dynamic_pointer_cast<JVImagePreviewController>(nav->topViewController());
+    ASSERT_TRUE(pager) << "a tap outside selection mode opens the pager";
+    EXPECT_EQ(pager->currentIndex(), 0);
+    EXPECT_EQ(pager->dateLabel()->text(), recording.date);
+    EXPECT_EQ(pager->timeLabel()->text(), recording.time);
+    std::shared_ptr<JVCameraVideoViewCell> video;
+    for (const auto& c : pager->collectionView()->visibleCells())
+        if (auto v = std::dynamic_pointer_cast<JVCameraVideoViewCell>(c))
+            video = v;
+    ASSERT_TRUE(video) << "an .mp4 shows on the video page";
+    ASSERT_TRUE(video->player()) << "GStreamer's player is installed";
+    EXPECT_EQ(video->progress()->rightString(), recording.durationTime) << "the file's length, as the album counted it";
+    EXPECT_EQ(video->progress()->leftString(), "00:00");
+    EXPECT_EQ(video->timescale(), 5) << "camsim films at 5 pictures a second";
+    EXPECT_TRUE(video->showsPlayImage());
+
+    // Paused, the first picture shows; its band names when it was filmed.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return bandTimeMs(video->playerLayer()->image()).has_value(); }, 30));
+    std::uint64_t start = *bandTimeMs(video->playerLayer()->image());
+    ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
+    EXPECT_FALSE(video->showsPlayImage());
+    EXPECT_TRUE(pager->isHideNaviBar()) << "play hides the bars";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        auto t = bandTimeMs(video->playerLayer()->image());
+        return t && *t >= start + 1000;
+    }, 30)) << "the video plays on";
+    advance(1);
+    EXPECT_GT(video->progress()->value(), 0) << "the 1 s observer moved the slider";
+
+    // A seek to the middle pauses and shows that very picture.
+    video->modifyProgressValue(0.5f);
+    EXPECT_EQ(video->player()->rate(), 0);
+    double length = video->player()->duration();
+    std::uint64_t target = start + std::uint64_t(std::llround(length * 0.5 * 5)) * 200;
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        auto t = bandTimeMs(video->playerLayer()->image());
+        return video->showsPlayImage() && t && *t + 200 >= target && *t <= target + 200;
+    }, 30)) << "the picture of " << target;
+    EXPECT_TRUE(pager->isHideNaviBar()) << "a seek leaves the bars as they were";
+
+    // Play again shows the bars; sharing offers the recording's file.
+    ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
+    EXPECT_FALSE(pager->isHideNaviBar());
+    ASSERT_EQ(video->player()->rate(), 1);
+    ASSERT_TRUE(UITestDriver::tapView(*pager->shareButton()));
+    settle();
+    auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(pager->presentedViewController());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->activityItems().size(), 1u);
+    EXPECT_EQ(sheet->activityItems()[0]["file"].stringValue(), file);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("share_cancel"));
+    advance(1);
+    settle();
+    EXPECT_FALSE(pager->presentedViewController());
+
+    // Half a page on, the snapshot's page and its labels.
+    ASSERT_EQ(video->player()->rate(), 1);
+    double pageWidth = pager->collectionView()->bounds().size.width;
+    pager->collectionView()->setContentOffset({ pageWidth * 0.4, 0 });
+    EXPECT_EQ(pager->currentIndex(), 0) << "less than half a page keeps the index";
+    EXPECT_EQ(video->player()->rate(), 0) << "scrolling pauses the video";
+    pager->collectionView()->setContentOffset({ pageWidth, 0 });
+    settle();
+    EXPECT_EQ(pager->currentIndex(), 1);
+    EXPECT_EQ(pager->timeLabel()->text(), snapshot.time);
+    EXPECT_TRUE(pager->isHideNaviBar()) << "the pause hid the bars";
+    std::shared_ptr<JVCameraPhotoViewCell> photo;
+    for (const auto& c : pager->collectionView()->visibleCells())
+        if (auto p = std::dynamic_pointer_cast<JVCameraPhotoViewCell>(c))
+            photo = p;
+    ASSERT_TRUE(photo) << "a .png shows on the photo page";
+    EXPECT_TRUE(photo->previewView()->imageView()->image()) << "the snapshot's file";
+    ASSERT_TRUE(UITestDriver::tapView(*photo->previewView()));
+    advance(0.5); // a single tap waits for the double tap to fail
+    settle();
+    EXPECT_FALSE(pager->isHideNaviBar()) << "a tap on a photo shows the bars";
+
+    auto deleteShown = [&] {
+        ASSERT_TRUE(UITestDriver::tapView(*pager->deleteButton()));
+        bool tapped = false;
+        for (int i = 0; i < 20 && !tapped; ++i) {
+            advance(0.1);
+            tapped = UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value();
+        }
+        ASSERT_TRUE(tapped);
+        advance(1);
+        settle();
+    };
+    // The last page goes: the index stays inside the list.
+    ASSERT_NO_FATAL_FAILURE(deleteShown());
+    ASSERT_EQ(pager->photos().size(), 1u);
+    EXPECT_EQ(pager->currentIndex(), 0);
+    EXPECT_EQ(pager->dateLabel()->text(), recording.date);
+    EXPECT_EQ(pager->timeLabel()->text(), recording.time);
+    ASSERT_NO_FATAL_FAILURE(deleteShown());
+    advance(1);
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "the empty pager leaves";
+    EXPECT_TRUE(page->resources().empty());
+    EXPECT_FALSE(page->noDataLabel()->isHidden());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(CameraAlbumPageTest, ThePagerShowsASnapshotUnderItsDayAndTime)
+{
+    // A snapshot of a fixed picture, saved as the camera pages save one.
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto item = album.makePhotoItemForCamera(kCamera, false);
+    std::vector<std::uint32_t> pixels(320 * 180);
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x)
+            pixels[std::size_t(y * 320 + x)] = 0xFF000000u | std::uint32_t(x * 255 / 320) << 16 | std::uint32_t(y * 255 / 180) << 8 | 0x60;
+    auto png = UIImage::imageWithPixels(320, 180, pixels)->pngData();
+    ASSERT_TRUE(png);
+    testsupport::writeFile(album.absolutePath(item.filePath), std::string(png->begin(), png->end()));
+    testsupport::writeFile(album.absolutePath(item.thumbnail), std::string(png->begin(), png->end()));
+    ASSERT_TRUE(album.saveItem(item));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(page->resources().size(), 1u);
+    page->openPreview(0);
+    settle();
+    auto pager = std::dynamic_pointer_cast<JVImagePreviewController>(nav->topViewController());
+    ASSERT_TRUE(pager);
+    advance(1);
+    settle();
+    EXPECT_EQ(pager->dateLabel()->text(), item.date);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
+        "album_pager_snapshot"));
+}
+
+TEST(AlbumPreviewNames, VideoPagesByExtensionInAnyCaseAndTimesAsMinutesAndSeconds)
+{
+    struct Name {
+        const char* path;
+        bool video;
+    } names[] = { { "/a/1.mp4", true }, { "/a/1.MP4", true }, { "/a/1.mov", true }, { "/a/1.png", false },
+        { "/a/mp4", false }, { "/a/1.ts", true }, { "/a/1.tsx", false } };
+    for (const auto& n : names)
+        EXPECT_EQ(JVImagePreviewController::isVideoName(n.path), n.video) << n.path;
+    struct Time {
+        double seconds;
+        const char* text;
+    } times[] = { { 0, "00:00" }, { 5.9, "00:05" }, { 75, "01:15" }, { 3600, "60:00" }, { -1, "00:00" } };
+    for (const auto& t : times)
+        EXPECT_EQ(JVCameraVideoViewCell::secondsToTimeFormater(t.seconds), t.text) << t.seconds;
+}
+
+TEST(AlbumPhotoPage, PicturesFitThePageWidthAndADoubleTapZoomsInAndBack)
+{
+    struct Case {
+        int w, h;
+        double containerY, containerH;
+    } cases[] = {
+        { 320, 180, (667 - 199) / 2.0, 199 },  // wide: centred, the page's width at 16:9
+        { 200, 1000, 0, 1775 },                // tall: from the top, scrolling down
+        { 0, 0, 0, 667 },                      // no picture: the page's height
+    };
+    for (const auto& c : cases) {
+        auto page = std::make_shared<JVCameraPhotoPreviewView>();
+        page->setUp();
+        page->setFrame({ 0, 0, 375, 667 });
+        if (c.w > 0)
+            page->imageView()->setImage(UIImage::imageWithPixels(c.w, c.h, std::vector<std::uint32_t>(std::size_t(c.w * c.h), 0xFF336699u)));
+        page->layoutSubviews();
+        CGRect box = page->imageContainerView()->frame();
+        EXPECT_EQ(page->scrollView()->frame(), CGRect::make(10, 0, 355, 667)) << c.w;
+        EXPECT_EQ(box.size.width, 355) << c.w;
+        EXPECT_NEAR(box.size.height, c.containerH, 1) << c.w;
+        EXPECT_NEAR(box.origin.y, c.containerY, 1) << c.w;
+        EXPECT_EQ(page->scrollView()->alwaysBounceVertical(), box.size.height > 667) << c.w;
+    }
+    // The zoom animates on the clock.
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto clock = ManualClock::install();
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame({ 0, 0, 375, 667 });
+    window->makeKeyAndVisible();
+    auto page = std::make_shared<JVCameraPhotoPreviewView>();
+    page->setUp();
+    page->setFrame({ 0, 0, 375, 667 });
+    window->addSubview(page);
+    page->imageView()->setImage(UIImage::imageWithPixels(320, 180, std::vector<std::uint32_t>(320 * 180, 0xFF336699u)));
+    window->layoutIfNeeded();
+    auto settleZoom = [&] {
+        for (int i = 0; i < 10; ++i) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    page->doubleTapAt({ 100, 50 });
+    settleZoom();
+    // The page's width over a third of it: about the maximum of 3.
+    EXPECT_NEAR(page->scrollView()->zoomScale(), 355.0 / (375.0 / 3), 0.01) << "in around the tap";
+    page->doubleTapAt({ 100, 50 });
+    settleZoom();
+    EXPECT_NEAR(page->scrollView()->zoomScale(), 1, 0.01) << "and back";
+    window->setHidden(true);
 }

@@ -4,7 +4,8 @@
 // event plays from its start and a tapped day from its first piece; an
 // expired plan plays under a banner that goes after 6 s; no plan shows the
 // cover with its subscribe button; the background stops the stream and
-// the return plays on.
+// the return plays on; full screen puts the video under the landscape
+// controls; a cellular connection shows its tip once.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -219,4 +222,91 @@ TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
     NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
     ASSERT_TRUE(playing());
     EXPECT_EQ(firstBandMs(), std::uint64_t(shown) * 1000) << "it plays on from the last frame shown";
+}
+
+TEST_F(CameraCloudPageTest, FullScreenPutsTheVideoUnderTheLandscapeControlsAndTheBackControlReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto full = page->fullScreenBtn();
+    ASSERT_TRUE(full && full->isEnabled());
+    EXPECT_TRUE(page->fsControlView()->isHidden());
+    EXPECT_TRUE(page->mobileNetWorkTipView()->isHidden()) << "the tip shows only on a cellular connection";
+
+    // The phone turns: the screen is landscape when the page lays out.
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    ASSERT_TRUE(UITestDriver::tapView(*full));
+    settle();
+    EXPECT_FALSE(page->isPortrait());
+    auto controls = page->fsControlView();
+    ASSERT_FALSE(controls->isHidden());
+    EXPECT_FALSE(controls->allControlsHidden());
+    EXPECT_TRUE(full->isHidden());
+    EXPECT_EQ(page->videoArea()->frame(), CGRect::make(0, 0, 667, 375));
+    EXPECT_EQ(page->timeLineView()->frame(), CGRect::make(0, 375 - 46, 667, 46)) << "the bar is a strip along the bottom";
+    EXPECT_EQ(page->timeLineView()->spacePerUnit(), 60);
+    EXPECT_TRUE(page->eventRecordView()->isHidden());
+
+    // The landscape pause is the page's pause; its picture follows.
+    clock->advance(0.4);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapView(*controls->pauseButton()));
+    ASSERT_TRUE(until([&] { return presenter->isPaused(); }));
+    EXPECT_TRUE(controls->pauseButton()->isSelected()) << "the play picture";
+    EXPECT_FALSE(controls->cameraButton()->isEnabled()) << "no snapshot while paused";
+    ASSERT_TRUE(UITestDriver::tapView(*controls->pauseButton()));
+    ASSERT_TRUE(until([&] { return !presenter->isPaused(); }));
+    EXPECT_FALSE(controls->pauseButton()->isSelected());
+
+    // A tap on the video between the buttons slides everything out, the
+    // bar below the screen; another brings them back.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 333, 120 }));
+    clock->advance(0.5);
+    settle();
+    EXPECT_TRUE(controls->allControlsHidden());
+    EXPECT_EQ(page->timeLineView()->frame().origin.y, 375);
+    EXPECT_GE(controls->soundButton()->frame().origin.x, 667) << "slid past the right edge";
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 333, 120 }));
+    clock->advance(0.5);
+    settle();
+    EXPECT_FALSE(controls->allControlsHidden());
+    EXPECT_EQ(page->timeLineView()->frame().origin.y, 375 - 46);
+
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    ASSERT_TRUE(UITestDriver::tapView(*controls->backButton()));
+    settle();
+    EXPECT_TRUE(page->isPortrait());
+    EXPECT_TRUE(controls->isHidden());
+    EXPECT_FALSE(full->isHidden());
+    EXPECT_FALSE(page->eventRecordView()->isHidden());
+    EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
+    EXPECT_EQ(page->timeLineView()->spacePerUnit(), 90);
+    EXPECT_EQ(nav->topViewController(), page) << "the back control leaves full screen, not the page";
+}
+
+TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
+{
+    auto cellular = std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+    Reachability::setSource(cellular);
+    struct Restore {
+        ~Restore() { Reachability::setSource(nullptr); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto tip = page->mobileNetWorkTipView();
+    ASSERT_FALSE(tip->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    clock->advance(3.1);
+    settle();
+    EXPECT_TRUE(tip->isHidden()) << "it closes itself after 3 s";
+
+    // A second start on the same page does not show it again.
+    UIApplication::sharedApplication()->enterBackground();
+    settle();
+    ASSERT_FALSE(page->controlsEnabled());
+    UIApplication::sharedApplication()->becomeActive();
+    ASSERT_TRUE(until([&] { return page->controlsEnabled(); })) << "the return plays on";
+    EXPECT_TRUE(tip->isHidden());
 }

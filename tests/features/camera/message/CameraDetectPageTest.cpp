@@ -9,6 +9,7 @@
 
 #include "features/camera/message/JVCameraDetectViewController.h"
 #include "features/camera/message/JVDetectMediaCell.h"
+#include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/Base64.h"
@@ -291,4 +292,49 @@ TEST(CameraDetectCell, APictureReferenceWithOneAtIsSealedAndAnyOtherIsPlain)
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVDetectMediaCell::sealedPicture(c.reference), c.sealed) << c.reference;
+}
+
+TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInTheCloud)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    std::string first = page->list()->rows()[0].message.msgId;
+    page->openMedia(0);
+    settle();
+    auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
+    ASSERT_TRUE(viewer) << "the row's clip opens in the viewer";
+    ASSERT_FALSE(viewer->deleteButton()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteButton()));
+    // Cancel keeps everything.
+    bool tapped = false;
+    for (int i = 0; i < 20 && !tapped; ++i) {
+        clock->advance(0.1);
+        settle();
+        tapped = UITestDriver::tapViewWithText(jv_localized("ipc_confirm_cancel")).has_value();
+    }
+    ASSERT_TRUE(tapped);
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(nav->topViewController(), viewer);
+    EXPECT_TRUE(cloud->receivedCalls("jarvo.m.msg.remove").empty());
+
+    ASSERT_TRUE(UITestDriver::tapView(*viewer->deleteButton()));
+    tapped = false;
+    for (int i = 0; i < 20 && !tapped; ++i) {
+        clock->advance(0.1);
+        settle();
+        tapped = UITestDriver::tapViewWithText(jv_localized("ipc_confirm_delete")).has_value();
+    }
+    ASSERT_TRUE(tapped);
+    ASSERT_TRUE(until([&] { return rows() == 19; }));
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "the viewer leaves first";
+    ASSERT_EQ(cloud->receivedCalls("jarvo.m.msg.remove").size(), 1u);
+    for (const auto& row : page->list()->rows())
+        EXPECT_NE(row.message.msgId, first);
+    viewer.reset();
+    page->loadDay(2023, 11, 14);
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    EXPECT_NE(page->list()->rows()[0].message.msgId, first) << "the cloud no longer holds it";
 }

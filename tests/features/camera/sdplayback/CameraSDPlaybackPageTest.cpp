@@ -1,7 +1,8 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing, and an abnormal card asks twice before it is formatted.
+// nothing, an abnormal card asks twice before it is formatted, and full
+// screen plays under the landscape controls.
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,43 @@ TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
     ASSERT_TRUE(shows(jv_localized("ipc_sdcard_format_again_tip")));
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")).has_value(); }));
     ASSERT_TRUE(until([&] { return page->formatProgressView() != nullptr; })) << "the format starts with its progress";
+}
+
+TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsPauseHoldsTheCard)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] {
+        auto state = page->presenter()->playbackState();
+        return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+    }));
+    if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
+        page->presenter()->getPreviousDayTimeSlices();
+        ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+    }
+    settle();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 667, 375));
+    window->setFrame(CGRect::make(0, 0, 667, 375));
+    ASSERT_TRUE(UITestDriver::tapView(*page->fullScreenButton()));
+    settle();
+    auto controls = page->fsControlView();
+    ASSERT_FALSE(controls->isHidden());
+    EXPECT_TRUE(page->controlBar()->isHidden());
+    EXPECT_EQ(page->timeLineView()->frame(), CGRect::make(0, 375 - 46, 667, 46));
+    ASSERT_TRUE(until([&] { return controls->pauseButton()->isEnabled(); }));
+    ASSERT_TRUE(UITestDriver::tapView(*controls->pauseButton()));
+    ASSERT_TRUE(until([&] { return page->presenter()->isPlaybackPaused(); })) << "camsim paused the card's stream";
+    EXPECT_TRUE(controls->pauseButton()->isSelected());
+    EXPECT_FALSE(controls->recordButton()->isEnabled()) << "nothing records while paused";
+    ASSERT_TRUE(UITestDriver::tapView(*controls->pauseButton()));
+    ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+    EXPECT_FALSE(controls->pauseButton()->isSelected());
+
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    ASSERT_TRUE(UITestDriver::tapView(*controls->backButton()));
+    settle();
+    EXPECT_TRUE(controls->isHidden());
+    EXPECT_FALSE(page->controlBar()->isHidden());
+    EXPECT_FALSE(page->fullScreenButton()->isHidden());
+    EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
 }

@@ -181,8 +181,10 @@ TEST_F(CameraCloudMessagesTest, AnEventsPictureOpensToCamsimsJpegAndItsClipPlays
     EXPECT_EQ(finishes, std::vector<int> { 0 });
     auto seen = frames->all();
     ASSERT_FALSE(seen.empty());
-    EXPECT_GE(seen.front().infoMs, bandMs + 1000) << "played from one second in";
-    EXPECT_EQ(seen.front().bandMs, seen.front().infoMs);
+    EXPECT_GE(seen.front().bandMs, bandMs + 1000) << "played from one second in";
+    EXPECT_LT(seen.front().bandMs, bandMs + 2000);
+    // A clip's frame information carries the clip's length in ms.
+    EXPECT_EQ(seen.front().infoMs, 4000u);
 }
 
 TEST_F(CameraCloudMessagesTest, AnAccountOutsideTheHomeNeitherReadsNorRemoves)

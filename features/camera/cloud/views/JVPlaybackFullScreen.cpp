@@ -1,0 +1,73 @@
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+constexpr double kButton = 46;
+constexpr double kStrip = 46;
+} // namespace
+
+CGRect jv_playback_portraitVideoFrame()
+{
+    double w = JV_ScreenWidth();
+    return { 0, JV_NaviBarHeight(), w, w * 9 / 16 };
+}
+
+std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, const std::string& identifier,
+    std::function<void()> action)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame({ video.maxX() - kButton, video.maxY() - kButton, kButton, kButton });
+    button->setImage(UIImage_jv_ipc_panel_imageNamed("jv_camera_playback_fullscreen"), UIControlStateNormal);
+    button->setAccessibilityIdentifier(identifier);
+    button->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen"));
+    button->addTarget([action](UIControl&) { action(); }, UIControlEventTouchUpInside);
+    return button;
+}
+
+std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, UIView& video,
+    std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape)
+{
+    CGSize screen = UIScreen::mainScreen()->bounds().size;
+    auto controls = std::make_shared<JVCameraPlaybackControlMaskView>(CGRect { 0, 0, screen.height, screen.width },
+        std::move(delegate));
+    controls->setHidden(true);
+    page.addSubview(controls);
+    std::weak_ptr<JVCameraPlaybackControlMaskView> weak = controls;
+    video.addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, landscape](UIGestureRecognizer&) {
+        if (auto c = weak.lock(); c && landscape())
+            c->onTap();
+    }));
+    return controls;
+}
+
+void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, double width, double height)
+{
+    bar.setFrame({ 0, height - kStrip, width, kStrip });
+    bar.setTimeBarHeight(0);
+    bar.setShowShortLine(false);
+    bar.setSpacePerUnit(60);
+    bar.setTimeStringTop(30);
+}
+
+void jv_playback_slideTimeBar(JVCameraTimeLineScrollView& bar, UIView* strip, bool hidden, bool animated, double height)
+{
+    auto move = [&bar, strip, hidden, height] {
+        CGRect frame = bar.frame();
+        frame.origin.y = hidden ? height : height - frame.size.height;
+        bar.setFrame(frame);
+        if (strip) {
+            CGRect s = strip->frame();
+            s.origin.y = hidden ? height : frame.origin.y - s.size.height;
+            strip->setFrame(s);
+        }
+    };
+    if (animated)
+        UIView::animateWithDuration_animations(JVCameraPlaybackControlMaskView::kSlide, move);
+    else
+        move();
+}

@@ -1,0 +1,124 @@
+// The SD playback page's full screen (landscape with the landscape
+// controls) and its cellular tip.
+
+#include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
+
+#include "features/camera/cloud/views/JVPlaybackFullScreen.h"
+
+#include "features/camera/panel/JVCameraPageHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+constexpr double kStrip = 46;
+constexpr double kTipHeight = 44;
+constexpr double kPortraitDateHeight = 46;
+constexpr double kPortraitTimeBarHeight = 74;
+} // namespace
+
+void JVCameraNewPlaybackViewController::setUpFullScreen()
+{
+    auto self = sharedFromThis<JVCameraNewPlaybackViewController>();
+    CGRect video = jv_playback_portraitVideoFrame();
+    m_fullScreenBtn = jv_playback_fullScreenButton(video, "jarvo_ipc_playback_fullscreen",
+        jv_camera_weakly(self, [](JVCameraNewPlaybackViewController& page) { page.fullscreenAction(); }));
+    view()->addSubview(m_fullScreenBtn);
+    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, video.maxY() - kTipHeight, video.size.width, kTipHeight });
+    view()->addSubview(m_tip);
+    std::weak_ptr<JVCameraNewPlaybackViewController> weak = self;
+    m_fsControl = jv_playback_makeControls(*view(), *m_videoArea, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
+        auto page = weak.lock();
+        return page && !page->isPortrait();
+    });
+}
+
+bool JVCameraNewPlaybackViewController::shouldAutorotate() const
+{
+    if (!canRotate())
+        return false;
+    return !(m_presenter && m_presenter->isRecording() && isPortrait());
+}
+
+void JVCameraNewPlaybackViewController::layoutForLandscap()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    double W = screen.size.width, H = screen.size.height;
+    m_videoArea->setFrame({ 0, 0, W, H });
+    presenter()->updateVideoViewFrameWithView(m_videoArea);
+    m_statusView->setFrame(view()->bounds());
+    m_dateButton->setFrame({ 0, H - kStrip - 53, W, kStrip });
+    m_dateButton->setHidden(true);
+    jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
+    m_controlBar->setHidden(true);
+    m_soundButton->setHidden(true);
+    m_fullScreenBtn->setHidden(true);
+    m_tip->setHidden(true);
+    setJv_topBarHidden(*this, true);
+    m_fsControl->setFrame({ 0, 0, W, H });
+    m_fsControl->setHidden(false);
+    view()->bringSubviewToFront(m_timeLine.get());
+    view()->bringSubviewToFront(m_fsControl.get());
+    m_fsControl->hideAllControl_animated(false, true);
+    updateLandscapeControls();
+}
+
+void JVCameraNewPlaybackViewController::layoutForPortrait()
+{
+    CGRect video = jv_playback_portraitVideoFrame();
+    double w = video.size.width, bottom = video.maxY();
+    m_videoArea->setFrame(video);
+    presenter()->updateVideoViewFrameWithView(m_videoArea);
+    m_statusView->setFrame(video);
+    m_dateButton->setFrame({ 0, bottom, w, kPortraitDateHeight });
+    m_dateButton->setHidden(false);
+    m_timeLine->setFrame({ 0, bottom + kPortraitDateHeight, w, kPortraitTimeBarHeight });
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    m_controlBar->setHidden(false);
+    m_soundButton->setHidden(false);
+    m_fullScreenBtn->setHidden(false);
+    setJv_topBarHidden(*this, false);
+    m_fsControl->setHidden(true);
+}
+
+void JVCameraNewPlaybackViewController::controlView_didControlAction(UIView&, long control)
+{
+    switch (control) {
+    case JVCameraControlTypeSound: soundAction(); break;
+    case JVCameraControlTypeRecord: recordAction(); break;
+    case JVCameraControlTypeSnapshot: snapAction(); break;
+    case JVCameraControlTypePause:
+        if (presenter()->isPlaybackPaused())
+            resumeAction();
+        else
+            pauseAction();
+        break;
+    case JVCameraControlTypeBack: fullscreenAction(); break;
+    default: break;
+    }
+}
+
+void JVCameraNewPlaybackViewController::controlView_didHideAllControl_animated(UIView&, bool hidden, bool animated)
+{
+    if (!isPortrait())
+        jv_playback_slideTimeBar(*m_timeLine, nullptr, hidden, animated, view()->bounds().size.height);
+}
+
+void JVCameraNewPlaybackViewController::updateLandscapeControls()
+{
+    if (!m_fsControl)
+        return;
+    bool muted = presenter()->isMuted(), paused = presenter()->isPlaybackPaused(), recording = presenter()->isRecording();
+    unsigned state = presenter()->playbackState();
+    bool live = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
+    m_fsControl->setOn_forControl(!muted, JVCameraControlTypeSound);
+    m_fsControl->setOn_forControl(paused, JVCameraControlTypePause);
+    m_fsControl->setOn_forControl(recording, JVCameraControlTypeRecord);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSnapshot, !recording && live);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypePause, !recording && live);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypeRecord, !paused && live);
+    m_fsControl->enableControl_isEnabled(JVCameraControlTypeSound, !paused && live);
+    m_fullScreenBtn->setEnabled(!recording);
+}
