@@ -132,6 +132,8 @@ public:
     bool hdAction();
     void bulbAction();
     void playbackAction();
+    // The list-style panel's own SD playback page, over this camera.
+    void goPlayback();
     void startPtz(unsigned swipe);
     void stopPtz();
     void startPtzFromPad(unsigned pad);

@@ -3,6 +3,7 @@
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
 
+#include "features/camera/classic/JVCameraPlaybackViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -98,11 +99,18 @@ void JVCameraPanelViewController::doGridAction(const std::string& action, bool i
     } else if (action == "date") {
         refreshGatewayName();
     } else if (action == "playback") {
-        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-        auto device = smartDevice();
-        if (delegate && device && device->deviceModel())
-            delegate->deviceGotoCameraNewPlayBackPanel(device->deviceModel());
+        goPlayback();
     }
+}
+
+void JVCameraPanelViewController::goPlayback()
+{
+    auto nav = navigationController();
+    if (!nav || !camera())
+        return;
+    auto page = std::make_shared<JVCameraPlaybackViewController>();
+    page->setCamera(camera());
+    nav->pushViewController(page, true);
 }
 
 void JVCameraPanelViewController::photoAction()
