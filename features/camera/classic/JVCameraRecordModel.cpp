@@ -5,13 +5,6 @@
 
 #include "features/camera/classic/JVClassicSliceTime.h"
 
-namespace {
-double dateSeconds(const Value& v)
-{
-    return v.isNumber() ? v.doubleValue() : Value(v.stringValue()).doubleValue();
-}
-} // namespace
-
 JVCameraRecordModel JVCameraRecordModel::fromSlice(const Value& slice)
 {
     JVCameraRecordModel record;
@@ -19,8 +12,8 @@ JVCameraRecordModel JVCameraRecordModel::fromSlice(const Value& slice)
         return record;
     std::int64_t type = slice["type"].intValue();
     record.type = type < 0 ? 0u : unsigned(type);
-    record.startTime = dateSeconds(slice["start"]);
-    record.endTime = dateSeconds(slice["end"]);
+    record.startTime = JVClassicSliceTime::shiftedDate(slice["start"]);
+    record.endTime = JVClassicSliceTime::shiftedDate(slice["end"]);
     record.startInstant = slice["startTime"].intValue();
     record.endInstant = slice["endTime"].intValue();
     return record;

@@ -38,4 +38,24 @@ std::string clockText(double shifted)
     return text;
 }
 
+double shiftedDate(const Value& value)
+{
+    if (value.isDate())
+        return value.dateValue();
+    return value.isNumber() || value.isString() ? value.doubleValue() : 0;
+}
+
+Value withDates(const Value& slices)
+{
+    Value out = Value::array();
+    for (const auto& slice : slices.arrayValue()) {
+        Value dated = slice;
+        if (dated.isDictionary())
+            for (const char* key : { "start", "end" })
+                dated.set(key, Value::date(shiftedDate(slice[key])));
+        out.append(dated);
+    }
+    return out;
+}
+
 } // namespace JVClassicSliceTime

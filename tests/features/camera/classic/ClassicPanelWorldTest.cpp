@@ -183,8 +183,11 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
     ASSERT_TRUE(panel->periods().isArray());
     EXPECT_EQ(panel->periods().count(), 3u);
-    EXPECT_FALSE(panel->dayLabel()->isHidden());
-    EXPECT_EQ(panel->dayLabel()->text(), panel->calendarService().getDayString());
+    // The bar's title is the day bar; the strip under the video shows the periods.
+    EXPECT_EQ(panel->calendarSelectView()->titleLabel()->text(), panel->calendarService().getDayString());
+    ASSERT_TRUE(until([&] { return !panel->timeLineView()->isHidden(); }));
+    EXPECT_EQ(panel->timeLineView()->periods().size(), 3u);
+    EXPECT_FALSE(panel->maskView()->isHidden());
     EXPECT_TRUE(panel->weatherLabel()->isHidden()) << "readouts belong to the live page";
     panel->willChangeToIndex(1);
     ASSERT_TRUE(until([&] { return streaming(); }));
@@ -212,7 +215,7 @@ protected:
 
 TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
 {
-    control(Value::dict({ { "hold", kHeldMs } }));
+    control(Value::dict({ { "hold", kHeldMs }, { "holdPlayback", true } }));
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return streaming(); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
@@ -228,14 +231,16 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     EXPECT_EQ(panel->dpManager()->valueForDP("165").stringValue(), "3") << "the camera reported the choice";
     ASSERT_NO_FATAL_FAILURE(picture("classic_live_portrait"));
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_full"));
     settle();
     EXPECT_FALSE(panel->isPortrait());
+    EXPECT_TRUE(panel->maskView()->isFullScreen());
     EXPECT_TRUE(panel->tabsView()->isHidden());
     ASSERT_NO_FATAL_FAILURE(picture("classic_live_landscape"));
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_landscape_back"));
     settle();
     EXPECT_TRUE(panel->isPortrait());
+    EXPECT_FALSE(panel->maskView()->isFullScreen());
 
     // The playback tab by a tap, a day back by its button: the recordings
     // of a day with some (camsim's card skips days that are multiples of 5).
@@ -248,7 +253,9 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     } while (std::get<2>(panel->calendarService().getDay()) % 5 == 0);
     ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText(panel->calendarService().getDayString()));
+    ASSERT_TRUE(until([&] { return panel->statusView()->isHidden() && !panel->timeLineView()->isHidden(); }));
     EXPECT_TRUE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
+    ASSERT_NO_FATAL_FAILURE(picture("classic_playback_portrait"));
 }
 
 } // namespace

@@ -99,12 +99,13 @@ TEST_F(ClassicPlaybackPageWorld, OpensOverThePanelsCameraAndPlaysTheNewestRecord
     EXPECT_EQ(page->recordListView()->selectedIndexPath()->row(), 1);
     ASSERT_TRUE(until([&] { return playing() && !page->maskView()->isHidden(); })) << page->statusView()->text();
 
-    // The sound button: a spinner while the camera changes it, then its state.
+    // The sound button: the camera's answer sets its look.
+    ASSERT_TRUE(until([&] { return playing() && page->maskView()->muteButton()->isEnabled(); }));
     bool wasMuted = page->camera()->isMuted();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_mute"));
-    ASSERT_TRUE(until([&] { return !page->maskView()->isSoundLoading(); }));
+    ASSERT_TRUE(until([&] { return !page->maskView()->isSoundLoading() && page->camera()->isMuted() != wasMuted; }));
     EXPECT_EQ(page->maskView()->isMuted(), !wasMuted);
-    EXPECT_EQ(page->camera()->isMuted(), !wasMuted);
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")));
 
     // Back to the panel: playback stops, the camera stays connected.
     nav->popViewControllerAnimated(false);
@@ -140,7 +141,7 @@ class ClassicPlaybackPagePictures : public ClassicPlaybackPageWorld { };
 TEST_F(ClassicPlaybackPagePictures, PortraitListAndLandscape)
 {
     // 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
-    control(Value::dict({ { "hold", std::int64_t(1798452000000) } }));
+    control(Value::dict({ { "hold", std::int64_t(1798452000000) }, { "holdPlayback", true } }));
     ASSERT_NO_FATAL_FAILURE(openPage());
     chooseADayWithRecordings();
     ASSERT_TRUE(until([&] { return playing() && !page->maskView()->isHidden(); })) << page->statusView()->text();
