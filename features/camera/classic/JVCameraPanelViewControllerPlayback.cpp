@@ -29,6 +29,7 @@ void JVCameraPanelViewController::buildPlaybackViews()
     m_timeLine->setDelegate(self);
     m_timeLine->hideSoundButton(true);
     m_timeLine->setHidden(true);
+    m_timeLine->setAccessibilityIdentifier("jarvo_ipc_timeline");
     view()->addSubview(m_timeLine);
 
     m_calendarView = std::make_shared<JVCameraCalendarView>();
