@@ -185,6 +185,8 @@ void JVCameraPanelViewController::initView()
     m_mask->setAllButtonEnable(false);
     view()->addSubview(m_mask);
     buildPlaybackViews();
+    m_recodingView = std::make_shared<JVCameraRecodingView>();
+    view()->addSubview(m_recodingView);
     view()->bringSubviewToFront(m_wakeButton.get());
 
     m_statusView = std::make_shared<JVCameraStatusView>(CGRect { 0, 0, JV_ScreenWidth(), 100 });
@@ -217,28 +219,9 @@ void JVCameraPanelViewController::initView()
 
 void JVCameraPanelViewController::buildTabs()
 {
-    m_tabs = std::make_shared<UIView>();
-    m_tabs->setBackgroundColor(UIColor::whiteColor());
-    auto tab = [&](const char* key, const char* identifier, int index) {
-        auto button = std::make_shared<UIButton>();
-        button->setTitle(jv_localized(key), UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
-        button->setTitleColor(JV_HexColor(0x999999), UIControlStateNormal);
-        button->setTitleColor(JV_HexColor(0x333333), UIControlStateSelected);
-        button->setAccessibilityIdentifier(identifier);
-        button->setAccessibilityLabel(jv_localized(key));
-        button->setTag(index);
-        button->addTarget(weakly([index](JVCameraPanelViewController& self, UIControl&) {
-            // A tap on the selected tab does nothing.
-            if ((index == 1) != self.m_isPreview)
-                self.willChangeToIndex(index);
-        }), UIControlEventTouchUpInside);
-        m_tabs->addSubview(button);
-        return button;
-    };
-    m_tabLive = tab("pps_preview", "jarvo_ipc_dev_tab_preview", 1);
-    m_tabPlayback = tab("pps_flashback", "jarvo_ipc_dev_playback", 2);
-    m_tabLive->setSelected(true);
+    m_segmented = std::make_shared<JVCameraSegmentedControl>();
+    m_segmented->setDelegate(sharedFromThis<JVCameraPanelViewController>());
+    m_tabs = m_segmented;
     view()->addSubview(m_tabs);
 }
 
@@ -270,6 +253,7 @@ void JVCameraPanelViewController::layoutViews()
         m_weatherLabel->setFrame({ w / 2, band, w / 2, kBandHeight });
     }
     m_timeLabel->setFrame({ w / 2 - 37.5, band - 8 - 28, 75, 28 });
+    m_recodingView->setFrame({ 0, band, w, kBandHeight });
     m_ptzView->setFrame({ 0, band, w, std::max(0.0, bottom - band) });
     double gridTop = band + kBandHeight;
     for (auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_tabs, m_pages, m_previewGrid, m_batteryLabel,
@@ -286,8 +270,6 @@ void JVCameraPanelViewController::layoutViews()
     m_tabs->setHidden(false);
     m_pages->setHidden(false);
     m_tabs->setFrame({ 0, gridTop, w, kTabsHeight });
-    m_tabLive->setFrame({ w / 2 - 148, 0, 148, kTabsHeight });
-    m_tabPlayback->setFrame({ w / 2, 0, 148, kTabsHeight });
     double pagesTop = gridTop + kTabsHeight;
     double pagesHeight = std::max(0.0, bottom - pagesTop);
     m_pages->setFrame({ 0, pagesTop, w, pagesHeight });
@@ -391,6 +373,7 @@ void JVCameraPanelViewController::viewWillDisappear(bool animated)
 {
     JVBaseCameraViewController::viewWillDisappear(animated);
     UIApplication::sharedApplication()->setIdleTimerDisabled(false);
+    m_recodingView->hide();
     if (m_camera) {
         if (m_camera->isRecording())
             m_camera->stopRecord(nullptr, nullptr);
@@ -683,10 +666,8 @@ void JVCameraPanelViewController::segmentValueChanged(int index)
 {
     m_isPreview = index == 1;
     refreshGatewayName();
-    if (m_tabLive) {
-        m_tabLive->setSelected(index == 1);
-        m_tabPlayback->setSelected(index == 2);
-    }
+    if (m_segmented)
+        m_segmented->setSelectedIndex(index);
     auto clearVideo = weakly([](JVCameraPanelViewController& self) {
         if (self.m_camera)
             if (auto video = self.renderer())

@@ -26,6 +26,8 @@
 #include "features/camera/classic/JVCameraCalendarService.h"
 #include "features/camera/classic/JVCameraPreviewGridView.h"
 #include "features/camera/classic/JVCameraPreviewMaskView.h"
+#include "features/camera/classic/JVCameraRecodingView.h"
+#include "features/camera/classic/JVCameraSegmentedControl.h"
 #include "features/camera/classic/JVCameraStatusView.h"
 #include "features/camera/classic/JVClassicReadouts.h"
 #include "features/camera/classic/JVClassicWakeUp.h"
@@ -60,6 +62,7 @@ class JVCameraPanelViewController : public JVBaseCameraViewController,
                                     public JVClassicWakeUpDelegate,
                                     public JVCameraPreviewGridViewDelegate,
                                     public JVCameraPreviewMaskViewDelegate,
+                                    public JVCameraSegmentedControlDelegate,
                                     public JVCameraTimeLineViewDelegate,
                                     public JVCameraCalendarViewDataSource,
                                     public JVCameraCalendarViewDelegate,
@@ -119,7 +122,7 @@ public:
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
 
     // Pages.
-    void willChangeToIndex(int index);
+    void willChangeToIndex(int index) override;
     void segmentValueChanged(int index);
     void refreshGatewayName();
 
@@ -243,6 +246,8 @@ public:
     const std::shared_ptr<JVCameraPreviewGridView>& previewGridView() const { return m_previewGrid; }
     const std::shared_ptr<JVCameraPreviewGridView>& playbackGridView() const { return m_playbackGrid; }
     const std::shared_ptr<UIView>& tabsView() const { return m_tabs; }
+    const std::shared_ptr<JVCameraSegmentedControl>& segmentedControl() const { return m_segmented; }
+    const std::shared_ptr<JVCameraRecodingView>& recodingView() const { return m_recodingView; }
     const std::shared_ptr<UIButton>& electricityButton() const { return m_wakeButton; }
     const std::shared_ptr<JVCameraPreviewMaskView>& maskView() const { return m_mask; }
     const std::shared_ptr<JVCameraTimeLineView>& timeLineView() const { return m_timeLine; }
@@ -314,7 +319,8 @@ private:
     std::shared_ptr<UIView> m_videoHost;
     std::shared_ptr<JVCameraStatusView> m_statusView;
     std::shared_ptr<UIView> m_tabs;
-    std::shared_ptr<UIButton> m_tabLive, m_tabPlayback;
+    std::shared_ptr<JVCameraSegmentedControl> m_segmented;
+    std::shared_ptr<JVCameraRecodingView> m_recodingView;
     std::shared_ptr<UIView> m_pages;
     std::shared_ptr<JVCameraPreviewGridView> m_previewGrid, m_playbackGrid;
     std::shared_ptr<UIButton> m_wakeButton;

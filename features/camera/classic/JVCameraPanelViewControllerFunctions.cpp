@@ -141,6 +141,7 @@ void JVCameraPanelViewController::videoAction(bool start)
     auto grid = currentGrid();
     grid->enableButton("jv_camera_rec_icon", false);
     auto restore = [](JVCameraPanelViewController& self, const std::shared_ptr<JVCameraPreviewGridView>& g) {
+        self.m_recodingView->hide();
         g->setAllButtonEnable(true);
         g->selectButton("jv_camera_rec_icon", false);
         if (self.m_camera && self.m_camera->isTalking())
@@ -156,6 +157,8 @@ void JVCameraPanelViewController::videoAction(bool start)
             grid->enableButton("jv_camera_rec_icon", true);
             grid->selectButton("jv_camera_rec_icon", true);
             // While recording only the rec button works; the video's controls go.
+            self.m_recodingView->show();
+            self.view()->bringSubviewToFront(self.m_recodingView.get());
             self.m_mask->setHidden(true);
             if (!self.m_isPreview)
                 self.m_timeLine->setHidden(true);
