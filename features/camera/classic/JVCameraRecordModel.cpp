@@ -1,5 +1,6 @@
 #include "features/camera/classic/JVCameraRecordModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -52,9 +53,9 @@ const char* JVCameraRecordModel::typeKey(unsigned type)
 std::string JVCameraRecordModel::durationText(const std::string& label, double start, double end)
 {
     // Cut toward zero; a record that ends before it starts reads as 0.
-    long long s = (long long)std::trunc(end - start);
-    if (s < 0)
-        s = 0;
+    double span = end - start;
+    // An end before the start, or junk from the camera, reads as 0.
+    long long s = std::isfinite(span) && span > 0 ? (long long)std::trunc(std::min(span, 1e15)) : 0;
     char clock[32];
     std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", s / 3600, s / 60 - (s / 3600) * 60, s % 60);
     return label + "\uFF1A" + clock;

@@ -31,6 +31,9 @@ double unshift(double shifted, const NSTimeZone& zone)
 
 std::string clockText(double shifted)
 {
+    // A camera's junk (not a number, or years beyond any clock) reads as midnight.
+    if (!std::isfinite(shifted) || std::fabs(shifted) > 1e15)
+        shifted = 0;
     long long day = (long long)std::floor(shifted);
     long long inDay = ((day % 86400) + 86400) % 86400;
     char text[16];
