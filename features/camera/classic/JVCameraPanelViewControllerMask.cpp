@@ -38,6 +38,10 @@ std::optional<bool> JVCameraPanelViewController::maskViewShouldStartMuteLoading(
 
 std::optional<bool> JVCameraPanelViewController::maskViewShouldStartMicLoading(JVCameraPreviewMaskView&)
 {
+    // The camera talks only during live preview: in playback nothing would
+    // ever end the spinner, so the button keeps its look.
+    if (!m_isPreview)
+        return false;
     bool talking = m_camera && m_camera->isTalking();
     if (JVPermissionUtil::microNotDetermined()) {
         JVPermissionUtil::requestAccessForMicro(weakly([talking](JVCameraPanelViewController& self, bool granted) {

@@ -241,6 +241,20 @@ TEST_F(ClassicPanelPage, TheDayBarNeverGoesPastToday)
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_overdate")));
 }
 
+TEST_F(ClassicPanelPage, TalkOverThePlaybackKeepsNoSpinner)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    panel->segmentValueChanged(2);
+    settle();
+    auto mic = panel->maskView()->micButton();
+    unsigned before = mic->loadingState();
+    panel->maskView()->micAction();
+    EXPECT_EQ(mic->loadingState(), before);
+    EXPECT_FALSE(mic->isSpinning()) << "nothing in playback would end it";
+    EXPECT_FALSE(panel->camera()->isTalking());
+}
+
 TEST(ClassicPanelGeometry, PlaybackClockTextsAreWholeHoursMinutesAndSeconds)
 {
     struct Case {
