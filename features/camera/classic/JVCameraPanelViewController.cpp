@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/camera/classic/JVClassicSDCard.h"
+#include "features/camera/classic/JVClassicWakeHooks.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
 #include "foundation/helpers/JVDispatch.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
@@ -56,31 +57,8 @@ const std::shared_ptr<JarvoSmartCameraDPManager>& JVCameraPanelViewController::d
 JVClassicWakeUp& JVCameraPanelViewController::wakeUp()
 {
     if (!m_wakeUp) {
-        std::weak_ptr<JVCameraPanelViewController> weak = sharedFromThis<JVCameraPanelViewController>();
-        JVClassicWakeUp::Hooks hooks;
-        hooks.sendWake = [weak](JVClassicWakeUp::Done sent, JVClassicWakeUp::Failed failed) {
-            auto self = weak.lock();
-            auto device = self ? self->smartDevice() : nullptr;
-            if (!device) {
-                if (failed)
-                    failed(NSError("JVClassicPanelErrorDomain", 1, "no device"));
-                return;
-            }
-            device->awakeDeviceWithSuccess(sent ? sent : [] { }, failed ? failed : [](const NSError&) { });
-        };
-        hooks.connect = [weak](JVClassicWakeUp::Done connected, JVClassicWakeUp::Failed failed) {
-            if (auto self = weak.lock())
-                self->connect(std::move(connected), std::move(failed));
-        };
-        hooks.isConnected = [weak] {
-            auto self = weak.lock();
-            return self && self->m_camera && self->m_camera->isConnected();
-        };
-        hooks.isConnecting = [weak] {
-            auto self = weak.lock();
-            return self && self->m_camera && self->m_camera->isConnecting();
-        };
-        m_wakeUp = std::make_unique<JVClassicWakeUp>(devId(), std::move(hooks), sharedFromThis<JVCameraPanelViewController>());
+        auto self = sharedFromThis<JVCameraPanelViewController>();
+        m_wakeUp = std::make_unique<JVClassicWakeUp>(devId(), JVClassicWakeHooks(self), self);
     }
     return *m_wakeUp;
 }

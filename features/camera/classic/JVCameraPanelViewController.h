@@ -30,6 +30,7 @@
 #include "features/camera/classic/JVCameraSegmentedControl.h"
 #include "features/camera/classic/JVCameraStatusView.h"
 #include "features/camera/classic/JVClassicReadouts.h"
+#include "features/camera/classic/JVClassicSDCard.h"
 #include "features/camera/classic/JVClassicWakeUp.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -255,7 +256,7 @@ public:
     const std::shared_ptr<JVCameraCalendarView>& calendarView() const { return m_calendarView; }
     const std::shared_ptr<JVCameraCalendarSelectView>& calendarSelectView() const { return m_daySelect; }
     const std::shared_ptr<JVCameraPTZControlView>& ptzControlView() const { return m_ptzView; }
-    const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return m_formatView; }
+    const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return *m_formatRing; }
     const std::shared_ptr<UILabel>& electricityLabel() const { return m_batteryLabel; }
     const std::shared_ptr<UILabel>& weatherLabel() const { return m_weatherLabel; }
     const std::shared_ptr<JVSelectBellTypeView>& bellView() const { return m_bellView; }
@@ -285,6 +286,8 @@ private:
     // The camera's mute state into the panel, the mask and the time line.
     void followMute();
     void buildPlaybackViews();
+    // One day back (-1) or forward (1), asking first while recording.
+    void stepDay(int days);
     void layoutTimeLine();
     std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
     std::shared_ptr<JVCameraPreviewGridView> currentGrid() const { return m_isPreview ? m_previewGrid : m_playbackGrid; }
@@ -331,7 +334,7 @@ private:
     std::shared_ptr<JVCameraCalendarView> m_calendarView;
     std::shared_ptr<JVCameraCalendarSelectView> m_daySelect;
     std::shared_ptr<JVCameraPTZControlView> m_ptzView;
-    std::shared_ptr<JVCameraLoadingView> m_formatView;
+    JVClassicSDCard::FormatRing m_formatRing { std::make_shared<std::shared_ptr<JVCameraLoadingView>>() };
     std::shared_ptr<JarvoSmartCameraStorage> m_sdCard;
     std::optional<std::vector<int>> m_playBackDays;
     bool m_canShowTime { false };

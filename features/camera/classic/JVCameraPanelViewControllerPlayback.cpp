@@ -90,31 +90,12 @@ unsigned JVCameraPanelViewController::checkSDCardAvailable()
 
 void JVCameraPanelViewController::doFormatAction()
 {
-    auto sd = sdCardManager();
-    if (!sd || sd->isFormatting())
-        return;
-    m_formatView = JVCameraLoadingView::make();
-    m_formatView->setProgress(1);
-    auto close = [](JVCameraPanelViewController& self) {
-        if (self.m_formatView)
-            self.m_formatView->hide();
-        self.m_formatView.reset();
-    };
-    sd->format(weakly([close](JVCameraPanelViewController& self) {
-        if (self.m_formatView)
-            self.m_formatView->setProgress(100);
-        close(self);
-        self.checkSDCardAvailable();
-        JXProgressUtils::showSuccess_toView(jv_localized("success"), nullptr);
-    }),
-        weakly([close](JVCameraPanelViewController& self, const NSError&) {
-            close(self);
+    JVClassicSDCard::formatWithRing(sdCardManager(), m_formatRing, weakly([](JVCameraPanelViewController& self, bool ok) {
+        if (ok)
+            self.checkSDCardAvailable();
+        else
             self.showError(jv_localized("fail"));
-        }),
-        weakly([](JVCameraPanelViewController& self, int percent) {
-            if (self.m_formatView)
-                self.m_formatView->setProgress(percent);
-        }));
+    }));
 }
 
 void JVCameraPanelViewController::loadPlaybackDay()
@@ -261,20 +242,7 @@ void JVCameraPanelViewController::didPressTitle()
     }));
 }
 
-void JVCameraPanelViewController::didPressPreviousButton()
-{
-    auto step = [](JVCameraPanelViewController& self) {
-        self.m_calendar.previous();
-        self.refreshGatewayName();
-        self.loadPlaybackDay();
-    };
-    if (!(m_camera && m_camera->isRecording()))
-        return step(*this);
-    showRecordingAlert(weakly([step](JVCameraPanelViewController& self, bool goOn) {
-        if (goOn)
-            step(self);
-    }));
-}
+void JVCameraPanelViewController::didPressPreviousButton() { stepDay(-1); }
 
 void JVCameraPanelViewController::didPressNextButton()
 {
@@ -284,11 +252,20 @@ void JVCameraPanelViewController::didPressNextButton()
             jv_localized("ipc_errmsg_overdate"), "", nullptr, JVAlertViewStyle(0), {}, jv_localized("Confirm"), nullptr);
         return;
     }
-    auto step = [](JVCameraPanelViewController& self) {
-        self.m_calendar.next();
+    stepDay(1);
+}
+
+void JVCameraPanelViewController::stepDay(int days)
+{
+    auto step = [days](JVCameraPanelViewController& self) {
+        if (days < 0)
+            self.m_calendar.previous();
+        else
+            self.m_calendar.next();
         self.refreshGatewayName();
         self.loadPlaybackDay();
     };
+    // A running recording is asked about first; cancelling keeps the day.
     if (!(m_camera && m_camera->isRecording()))
         return step(*this);
     showRecordingAlert(weakly([step](JVCameraPanelViewController& self, bool goOn) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/camera/classic/JVClassicSDCard.h"
+#include "features/camera/classic/JVClassicWakeHooks.h"
 #include "features/camera/classic/JVClassicSliceTime.h"
 #include "foundation/helpers/JVDispatch.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -43,8 +44,8 @@ JVCameraPlaybackViewController::~JVCameraPlaybackViewController()
 {
     cancelBackgroundDisconnect();
     removeNotification();
-    if (m_formatView)
-        m_formatView->hide();
+    if (*m_formatRing)
+        (*m_formatRing)->hide();
 }
 
 void JVCameraPlaybackViewController::setCamera(std::shared_ptr<JarvoSmartCamera> camera)
@@ -71,31 +72,8 @@ std::shared_ptr<JarvoSmartCameraStorage> JVCameraPlaybackViewController::sdCardM
 JVClassicWakeUp& JVCameraPlaybackViewController::wakeUp()
 {
     if (!m_wakeUp) {
-        std::weak_ptr<JVCameraPlaybackViewController> weak = sharedFromThis<JVCameraPlaybackViewController>();
-        JVClassicWakeUp::Hooks hooks;
-        hooks.sendWake = [weak](JVClassicWakeUp::Done sent, JVClassicWakeUp::Failed failed) {
-            auto self = weak.lock();
-            auto device = self ? self->smartDevice() : nullptr;
-            if (!device) {
-                if (failed)
-                    failed(NSError("JVClassicPanelErrorDomain", 1, "no device"));
-                return;
-            }
-            device->awakeDeviceWithSuccess(sent ? sent : [] { }, failed ? failed : [](const NSError&) { });
-        };
-        hooks.connect = [weak](JVClassicWakeUp::Done connected, JVClassicWakeUp::Failed failed) {
-            if (auto self = weak.lock())
-                self->connect(std::move(connected), std::move(failed));
-        };
-        hooks.isConnected = [weak] {
-            auto self = weak.lock();
-            return self && self->m_camera && self->m_camera->isConnected();
-        };
-        hooks.isConnecting = [weak] {
-            auto self = weak.lock();
-            return self && self->m_camera && self->m_camera->isConnecting();
-        };
-        m_wakeUp = std::make_unique<JVClassicWakeUp>(devId(), std::move(hooks), sharedFromThis<JVCameraPlaybackViewController>());
+        auto self = sharedFromThis<JVCameraPlaybackViewController>();
+        m_wakeUp = std::make_unique<JVClassicWakeUp>(devId(), JVClassicWakeHooks(self), self);
     }
     return *m_wakeUp;
 }
@@ -319,31 +297,12 @@ bool JVCameraPlaybackViewController::checkSDCardAvailable()
 
 void JVCameraPlaybackViewController::doFormatAction()
 {
-    auto sd = sdCardManager();
-    if (!sd || sd->isFormatting())
-        return;
-    m_formatView = JVCameraLoadingView::make();
-    m_formatView->setProgress(1);
-    auto close = [](JVCameraPlaybackViewController& self) {
-        if (self.m_formatView)
-            self.m_formatView->hide();
-        self.m_formatView.reset();
-    };
-    sd->format(weakly([close](JVCameraPlaybackViewController& self) {
-        if (self.m_formatView)
-            self.m_formatView->setProgress(100);
-        close(self);
-        self.checkSDCardAvailable();
-        JXProgressUtils::showSuccess_toView(jv_localized("success"), nullptr);
-    }),
-        weakly([close](JVCameraPlaybackViewController& self, const NSError&) {
-            close(self);
+    JVClassicSDCard::formatWithRing(sdCardManager(), m_formatRing, weakly([](JVCameraPlaybackViewController& self, bool ok) {
+        if (ok)
+            self.checkSDCardAvailable();
+        else
             self.showError(jv_localized("fail"));
-        }),
-        weakly([](JVCameraPlaybackViewController& self, int percent) {
-            if (self.m_formatView)
-                self.m_formatView->setProgress(percent);
-        }));
+    }));
 }
 
 void JVCameraPlaybackViewController::awakenAction()

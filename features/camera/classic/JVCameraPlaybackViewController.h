@@ -26,6 +26,7 @@
 #include "features/camera/classic/JVCameraPlaybackMaskView.h"
 #include "features/camera/classic/JVCameraRecordListView.h"
 #include "features/camera/classic/JVCameraStatusView.h"
+#include "features/camera/classic/JVClassicSDCard.h"
 #include "features/camera/classic/JVClassicWakeUp.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
@@ -92,7 +93,7 @@ public:
     const std::shared_ptr<JVCameraCalendarView>& calendarView() const { return m_calendarView; }
     const std::shared_ptr<UIButton>& calendarSelectButton() const { return m_dateButton; }
     const std::shared_ptr<UIView>& calendarBar() const { return m_dateBar; }
-    const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return m_formatView; }
+    const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return *m_formatRing; }
 
     // Observers and delegates.
     void cameraDidDisconnected(JarvoSmartCamera&) override;
@@ -136,7 +137,7 @@ private:
     std::shared_ptr<UIButton> m_dateButton;
     std::shared_ptr<JVCameraRecordListView> m_list;
     std::shared_ptr<JVCameraCalendarView> m_calendarView;
-    std::shared_ptr<JVCameraLoadingView> m_formatView;
+    JVClassicSDCard::FormatRing m_formatRing { std::make_shared<std::shared_ptr<JVCameraLoadingView>>() };
     std::shared_ptr<NSTimer> m_backgroundTimer;
     std::vector<NSNotificationCenter::Token> m_tokens;
 };

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace JVClassicSDCard {
@@ -36,6 +39,38 @@ void ask(const char* key, std::function<void()> confirmed)
 void askToFormat(std::function<void()> confirmed)
 {
     ask("ipc_sdcard_state_abnormal_tip", [confirmed] { ask("ipc_sdcard_format_again_tip", confirmed); });
+}
+
+void formatWithRing(const std::shared_ptr<JarvoSmartCameraStorage>& card, const FormatRing& ring, std::function<void(bool)> done)
+{
+    if (!card || !ring || card->isFormatting())
+        return;
+    *ring = JVCameraLoadingView::make();
+    (*ring)->setProgress(1);
+    auto close = [ring](double last) {
+        if (*ring) {
+            if (last > 0)
+                (*ring)->setProgress(last);
+            (*ring)->hide();
+        }
+        ring->reset();
+    };
+    card->format(
+        [close, done] {
+            close(100);
+            JXProgressUtils::showSuccess_toView(jv_localized("success"), nullptr);
+            if (done)
+                done(true);
+        },
+        [close, done](const NSError&) {
+            close(0);
+            if (done)
+                done(false);
+        },
+        [ring](int percent) {
+            if (*ring)
+                (*ring)->setProgress(percent);
+        });
 }
 
 } // namespace JVClassicSDCard

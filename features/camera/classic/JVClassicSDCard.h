@@ -10,6 +10,10 @@
 // Thread-safety: main thread only.
 
 #include <functional>
+#include <memory>
+
+class JVCameraLoadingView;
+class JarvoSmartCameraStorage;
 
 namespace JVClassicSDCard {
 
@@ -24,5 +28,14 @@ bool pageMayPlay(unsigned status);
 // The abnormal card's offer: "ipc_sdcard_state_abnormal_tip", then the
 // warning that every recording goes; `confirmed` runs only after both.
 void askToFormat(std::function<void()> confirmed);
+
+// The progress ring of a running format; empty while none runs.
+using FormatRing = std::shared_ptr<std::shared_ptr<JVCameraLoadingView>>;
+
+// Formats the card behind a progress ring (1 % at once, then the camera's
+// percentages, 100 % at the end) and says "success" on the key window;
+// `done` gets whether it worked. A second call while one runs does nothing.
+void formatWithRing(const std::shared_ptr<JarvoSmartCameraStorage>& card, const FormatRing& ring,
+    std::function<void(bool ok)> done);
 
 } // namespace JVClassicSDCard

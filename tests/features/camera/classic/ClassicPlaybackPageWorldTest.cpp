@@ -100,7 +100,9 @@ TEST_F(ClassicPlaybackPageWorld, OpensOverThePanelsCameraAndPlaysTheNewestRecord
     ASSERT_TRUE(until([&] { return playing() && !page->maskView()->isHidden(); })) << page->statusView()->text();
 
     // The sound button: the camera's answer sets its look.
-    ASSERT_TRUE(until([&] { return playing() && page->maskView()->muteButton()->isEnabled(); }));
+    ASSERT_TRUE(until([&] { return playing() && page->maskView()->muteButton()->isEnabled(); }))
+        << page->statusView()->text() << " playing " << page->camera()->isPlaybacking() << " mute enabled "
+        << page->maskView()->muteButton()->isEnabled();
     bool wasMuted = page->camera()->isMuted();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_mute"));
     ASSERT_TRUE(until([&] { return !page->maskView()->isSoundLoading() && page->camera()->isMuted() != wasMuted; }));
