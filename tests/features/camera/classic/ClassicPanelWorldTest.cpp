@@ -174,6 +174,16 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return streaming(); }));
+    // Pinches zoom the live picture between 1 and 3.
+    auto& mask = *panel->maskView();
+    panel->maskView_pinchWithScale(mask, 3.5);
+    EXPECT_DOUBLE_EQ(panel->videoScaled(), 3);
+    panel->maskView_pinchWithScale(mask, 0.2);
+    EXPECT_DOUBLE_EQ(panel->videoScaled(), 1);
+    panel->maskView_pinchWithScale(mask, 1.5);
+    EXPECT_DOUBLE_EQ(panel->videoScaled(), 1.5);
+    panel->maskView_pinchWithScale(mask, 0.1);
+
     // camsim's card has no recordings on days that are multiples of 5.
     while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
         panel->calendarService().previous();
@@ -189,6 +199,22 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     EXPECT_EQ(panel->timeLineView()->periods().size(), 3u);
     EXPECT_FALSE(panel->maskView()->isHidden());
     EXPECT_TRUE(panel->weatherLabel()->isHidden()) << "readouts belong to the live page";
+
+    // In landscape playback a tap on the video slides the time line away and back.
+    panel->landscapAction();
+    settle();
+    ASSERT_FALSE(panel->isPortrait());
+    double h = panel->view()->bounds().size.height;
+    EXPECT_DOUBLE_EQ(panel->timeLineView()->frame().origin.y, h - JVCameraPanelViewController::kTimeLineHeight);
+    panel->maskViewDidTap(mask);
+    settle();
+    EXPECT_DOUBLE_EQ(panel->timeLineView()->frame().origin.y, h);
+    panel->maskViewDidTap(mask);
+    settle();
+    EXPECT_DOUBLE_EQ(panel->timeLineView()->frame().origin.y, h - JVCameraPanelViewController::kTimeLineHeight);
+    panel->portraitAction();
+    settle();
+    ASSERT_TRUE(panel->isPortrait());
     panel->willChangeToIndex(1);
     ASSERT_TRUE(until([&] { return streaming(); }));
     EXPECT_FALSE(panel->camera()->isPlaybacking());
