@@ -339,13 +339,16 @@ void JVCameraPlaybackViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager
 {
     if (!dps.contains(kPageAwakeDP) || !m_wakeUp || !m_wakeUp->isAwaking())
         return;
-    bool awake = dpManager() && dpManager()->valueForDP(kPageAwakeDP).boolValue();
-    m_wakeUp->awakeReported(awake);
-    if (!awake) {
-        // The camera says it stays asleep: no use waiting out the limit.
-        m_wakeUp->cancel();
-        wakeUpDidFail();
-    }
+    // A "still asleep" report can be one sent before the camera heard the
+    // wake message: the wake-up waits on, within its limit, for "awake".
+    if (!dps[kPageAwakeDP].boolValue())
+        return;
+    // A link that stayed up while the camera slept is not the wake-up's to
+    // finish: the page goes on itself.
+    bool linked = m_camera && m_camera->isConnected() && !m_camera->isConnecting();
+    m_wakeUp->awakeReported(true);
+    if (linked)
+        wakeUpCameraAwake();
 }
 
 // --- Recordings ---------------------------------------------------------------------

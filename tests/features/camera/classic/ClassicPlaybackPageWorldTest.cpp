@@ -138,6 +138,48 @@ TEST_F(ClassicPlaybackPageWorld, BackgroundDisconnectsFifteenSecondsLaterAndTheR
     EXPECT_EQ(page->recordListView()->selectedIndexPath()->row(), 0);
 }
 
+TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatNeverComesEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseADayWithRecordings();
+    ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // The camera falls asleep; the page wakes it with one message and plays
+    // once the camera's own report says it is awake.
+    control(Value::dict({ { "sleep", true } }));
+    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
+    auto wakes = camsim->reports("wake").size();
+    nav->pushViewController(page, false);
+    settle();
+    EXPECT_TRUE(page->isAwaking());
+    ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    EXPECT_EQ(camsim->reports("wake").size(), wakes + 1) << "one wake message";
+    EXPECT_FALSE(page->isAwaking());
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // Asleep again, and its wake takes longer than the page waits.
+    control(Value::dict({ { "sleep", true }, { "wakeDelay", 40 } }));
+    ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
+    wakes = camsim->reports("wake").size();
+    // The page's limit runs on the held clock; camsim's 40 s are its own.
+    auto clock = ManualClock::install(1798376709.0);
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(page->isAwaking());
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("wake").size() > wakes; }));
+    clock->advance(JVClassicWakeUp::kSingleLimit - 1);
+    EXPECT_TRUE(page->isAwaking());
+    clock->advance(1.5);
+    EXPECT_FALSE(page->isAwaking());
+    EXPECT_EQ(page->statusView()->text(), jv_localized("ipc_status_awake_failed"));
+    EXPECT_EQ(page->statusView()->style(), JVCameraStatusViewStyleRetry);
+    EXPECT_FALSE(page->camera()->isPlaybacking());
+}
+
 class ClassicPlaybackPagePictures : public ClassicPlaybackPageWorld { };
 
 TEST_F(ClassicPlaybackPagePictures, PortraitListAndLandscape)
