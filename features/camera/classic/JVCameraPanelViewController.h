@@ -257,6 +257,9 @@ public:
     const std::shared_ptr<JVCameraCalendarSelectView>& calendarSelectView() const { return m_daySelect; }
     const std::shared_ptr<JVCameraPTZControlView>& ptzControlView() const { return m_ptzView; }
     const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return *m_formatRing; }
+    const JVClassicSDCard::FormatRing& formatRing() const { return m_formatRing; }
+    // The card's points, over this camera's data-point manager.
+    std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
     const std::shared_ptr<UILabel>& electricityLabel() const { return m_batteryLabel; }
     const std::shared_ptr<UILabel>& weatherLabel() const { return m_weatherLabel; }
     const std::shared_ptr<JVSelectBellTypeView>& bellView() const { return m_bellView; }
@@ -289,7 +292,6 @@ private:
     // One day back (-1) or forward (1), asking first while recording.
     void stepDay(int days);
     void layoutTimeLine();
-    std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
     std::shared_ptr<JVCameraPreviewGridView> currentGrid() const { return m_isPreview ? m_previewGrid : m_playbackGrid; }
     // A block that runs `f` on this panel only while the panel lives.
     template<class F> auto weakly(F f)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "features/camera/classic/JVClassicCardSteps.h"
 #include "features/camera/classic/JVClassicSDCard.h"
 #include "features/camera/classic/JVClassicSliceTime.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -78,25 +79,11 @@ std::shared_ptr<JarvoSmartCameraStorage> JVCameraPanelViewController::sdCardMana
 
 unsigned JVCameraPanelViewController::checkSDCardAvailable()
 {
-    auto sd = sdCardManager();
-    unsigned status = sd ? sd->status() : 0;
-    std::string key = JVClassicSDCard::messageKey(status);
-    if (!key.empty())
-        m_statusView->stopLoadingWithTitle(jv_localized(key), JVCameraStatusViewStyleMessage);
-    if (JVClassicSDCard::offersFormat(status))
-        JVClassicSDCard::askToFormat(weakly([](JVCameraPanelViewController& self) { self.doFormatAction(); }));
+    unsigned status = JVClassicShowCardState(sharedFromThis<JVCameraPanelViewController>());
     return status;
 }
 
-void JVCameraPanelViewController::doFormatAction()
-{
-    JVClassicSDCard::formatWithRing(sdCardManager(), m_formatRing, weakly([](JVCameraPanelViewController& self, bool ok) {
-        if (ok)
-            self.checkSDCardAvailable();
-        else
-            self.showError(jv_localized("fail"));
-    }));
-}
+void JVCameraPanelViewController::doFormatAction() { JVClassicFormatCard(sharedFromThis<JVCameraPanelViewController>()); }
 
 void JVCameraPanelViewController::loadPlaybackDay()
 {

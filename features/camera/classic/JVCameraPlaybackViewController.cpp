@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/classic/JVClassicCardSteps.h"
 #include "features/camera/classic/JVClassicSDCard.h"
 #include "features/camera/classic/JVClassicWakeHooks.h"
 #include "features/camera/classic/JVClassicSliceTime.h"
@@ -285,25 +286,11 @@ void JVCameraPlaybackViewController::connect(std::function<void()> success, std:
 
 bool JVCameraPlaybackViewController::checkSDCardAvailable()
 {
-    auto sd = sdCardManager();
-    unsigned status = sd ? sd->status() : 0;
-    std::string key = JVClassicSDCard::messageKey(status);
-    if (!key.empty())
-        m_statusView->stopLoadingWithTitle(jv_localized(key), JVCameraStatusViewStyleMessage);
-    if (JVClassicSDCard::offersFormat(status))
-        JVClassicSDCard::askToFormat(weakly([](JVCameraPlaybackViewController& self) { self.doFormatAction(); }));
+    unsigned status = JVClassicShowCardState(sharedFromThis<JVCameraPlaybackViewController>());
     return JVClassicSDCard::pageMayPlay(status);
 }
 
-void JVCameraPlaybackViewController::doFormatAction()
-{
-    JVClassicSDCard::formatWithRing(sdCardManager(), m_formatRing, weakly([](JVCameraPlaybackViewController& self, bool ok) {
-        if (ok)
-            self.checkSDCardAvailable();
-        else
-            self.showError(jv_localized("fail"));
-    }));
-}
+void JVCameraPlaybackViewController::doFormatAction() { JVClassicFormatCard(sharedFromThis<JVCameraPlaybackViewController>()); }
 
 void JVCameraPlaybackViewController::awakenAction()
 {

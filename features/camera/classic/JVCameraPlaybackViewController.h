@@ -94,6 +94,9 @@ public:
     const std::shared_ptr<UIButton>& calendarSelectButton() const { return m_dateButton; }
     const std::shared_ptr<UIView>& calendarBar() const { return m_dateBar; }
     const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return *m_formatRing; }
+    const JVClassicSDCard::FormatRing& formatRing() const { return m_formatRing; }
+    // The card's points, over this camera's data-point manager.
+    std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
 
     // Observers and delegates.
     void cameraDidDisconnected(JarvoSmartCamera&) override;
@@ -121,7 +124,6 @@ private:
     void cancelBackgroundDisconnect();
     const std::shared_ptr<JarvoSmartCameraDPManager>& dpManager();
     JVClassicWakeUp& wakeUp();
-    std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JarvoSmartCamera> m_camera;
