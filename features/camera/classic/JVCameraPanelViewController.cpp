@@ -602,7 +602,11 @@ void JVCameraPanelViewController::followMute()
 
 void JVCameraPanelViewController::camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t)
 {
-    jv_async_on_main(weakly([](JVCameraPanelViewController& self) {
+    // The end of a period the user has since left for another says nothing
+    // about the one that plays now.
+    jv_async_on_main(weakly([generation = m_playGeneration](JVCameraPanelViewController& self) {
+        if (generation != self.m_playGeneration || (self.m_camera && self.m_camera->isPlaybacking()))
+            return;
         self.m_mask->hideMuteButton(true);
         if (auto video = self.renderer())
             video->jarvo_clear();

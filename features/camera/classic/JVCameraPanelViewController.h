@@ -340,6 +340,8 @@ private:
     std::shared_ptr<JarvoSmartCameraStorage> m_sdCard;
     std::optional<std::vector<int>> m_playBackDays;
     bool m_canShowTime { false };
+    // Counts period starts, so the end of a replaced one is told apart.
+    std::uint64_t m_playGeneration { 0 };
     bool m_timeLineShown { true };
     double m_playbackDate { 0 };
     std::shared_ptr<JVSelectBellTypeView> m_bellView;

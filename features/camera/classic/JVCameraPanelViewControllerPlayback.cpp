@@ -136,6 +136,7 @@ void JVCameraPanelViewController::seekto(double seek, double startDate, double s
     auto play = std::int64_t(JVClassicSliceTime::unshift(seek, zone));
     auto start = std::int64_t(JVClassicSliceTime::unshift(startDate, zone));
     auto stop = std::int64_t(JVClassicSliceTime::unshift(stopDate, zone));
+    ++m_playGeneration;
     m_camera->startPlaybackWithPlayTime(play, start, stop, weakly([seek](JVCameraPanelViewController& self) {
         self.m_playbackDate = seek;
         self.m_statusView->stopLoading();
@@ -147,6 +148,7 @@ void JVCameraPanelViewController::seekto(double seek, double startDate, double s
         }
         self.m_timeLine->setHidden(false);
         self.m_timeLine->setPaused(false);
+        self.m_mask->hideMuteButton(false);
         self.m_mask->setHidden(false);
     }),
         weakly([](JVCameraPanelViewController& self, const NSError&) {

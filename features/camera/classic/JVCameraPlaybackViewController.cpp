@@ -378,9 +378,11 @@ void JVCameraPlaybackViewController::playbackWithRecord(const JVCameraRecordMode
     auto zone = NSTimeZone::defaultTimeZone();
     auto start = std::int64_t(JVClassicSliceTime::unshift(record.startTime, zone));
     auto stop = std::int64_t(JVClassicSliceTime::unshift(record.endTime, zone));
+    ++m_playGeneration;
     m_camera->startPlaybackWithPlayTime(start, start, stop, weakly([](JVCameraPlaybackViewController& self) {
         self.resetVideoView();
         self.m_statusView->stopLoading();
+        self.m_mask->muteButton()->setEnabled(true);
     }),
         weakly([](JVCameraPlaybackViewController& self, const NSError&) {
             self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_status_stream_failed"), JVCameraStatusViewStyleRetry);
@@ -484,7 +486,11 @@ void JVCameraPlaybackViewController::camera_didReceiveFirstFrame(JarvoSmartCamer
 
 void JVCameraPlaybackViewController::camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t)
 {
-    jv_async_on_main(weakly([](JVCameraPlaybackViewController& self) {
+    // The end of a record the user has since replaced says nothing about
+    // the one that plays now.
+    jv_async_on_main(weakly([generation = m_playGeneration](JVCameraPlaybackViewController& self) {
+        if (generation != self.m_playGeneration || (self.m_camera && self.m_camera->isPlaybacking()))
+            return;
         self.m_mask->muteButton()->setEnabled(false);
         if (self.m_camera)
             if (auto picture = std::dynamic_pointer_cast<JarvoSmartEAGLView>(

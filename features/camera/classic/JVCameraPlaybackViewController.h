@@ -131,6 +131,8 @@ private:
     std::shared_ptr<JarvoSmartCameraStorage> m_sdCard;
     std::unique_ptr<JVClassicWakeUp> m_wakeUp;
     std::vector<JVCameraRecordModel> m_periods;
+    // Counts record starts, so the end of a replaced one is told apart.
+    std::uint64_t m_playGeneration { 0 };
     std::optional<std::vector<int>> m_playBackDays;
     JVCameraCalendarService m_calendar;
     std::shared_ptr<JVCameraPlaybackMaskView> m_mask;
