@@ -39,6 +39,7 @@ struct CamSimCamera::Session {
         bool paused { false };
         std::int64_t playMs { 0 };
         std::int64_t stopMs { 0 };
+        std::int64_t startMs { 0 };
     } playback;
     std::unique_ptr<CamSimScene> scene;
     std::unique_ptr<CamSimVideoEncoder> encoder;
@@ -344,7 +345,7 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         if (!m_sdCard.isRecorded(play))
             return fail(kRefused, "nothing recorded at " + std::to_string(play));
         session.live = false;
-        session.playback = { true, false, play * 1000, stop * 1000 };
+        session.playback = { true, false, play * 1000, stop * 1000, play * 1000 };
         if (request.contains("audio"))
             session.audio = request["audio"].boolValue();
         session.nextFrameMs = nowMs;
@@ -412,7 +413,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
     CamSimSceneState state = m_ptz.pose();
     state.cameraIndex = std::uint8_t(m_index + session.channel);
     if (playing) {
-        state.timeMs = std::uint64_t(session.playback.playMs);
+        state.timeMs = std::uint64_t(m_holdPlayback ? session.playback.startMs : session.playback.playMs);
         session.playback.playMs += step;
     } else {
         state.timeMs = m_holdMs ? *m_holdMs : std::uint64_t(nowMs);
@@ -497,6 +498,8 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         m_asleep = command["sleep"].boolValue();
     if (command.contains("wrongPassword"))
         m_wrongPassword = command["wrongPassword"].boolValue() ? m_profile.password + "-changed" : "";
+    if (command.contains("holdPlayback"))
+        m_holdPlayback = command["holdPlayback"].boolValue();
     if (command.contains("hold")) {
         if (command["hold"].isNumber())
             m_holdMs = std::uint64_t(command["hold"].intValue());

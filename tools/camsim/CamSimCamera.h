@@ -106,6 +106,8 @@ private:
     bool m_offline { false };
     std::string m_wrongPassword; // non-empty: the camera believes this one
     std::optional<std::uint64_t> m_holdMs;
+    // Playback frames keep showing the time the playback started at.
+    bool m_holdPlayback { false };
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     CamSimDetection m_detection;
     CamSimSdPoints m_sdPoints;

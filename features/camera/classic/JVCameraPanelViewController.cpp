@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "features/camera/classic/JVClassicSDCard.h"
+#include "features/camera/classic/JVClassicWakeHooks.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
+#include "foundation/helpers/JVDispatch.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -21,15 +24,6 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVCameraPanelViewController);
-
-template<class F> auto JVCameraPanelViewController::weakly(F f)
-{
-    std::weak_ptr<JVCameraPanelViewController> weak = sharedFromThis<JVCameraPanelViewController>();
-    return [weak, f](auto&&... args) {
-        if (auto self = weak.lock())
-            f(*self, std::forward<decltype(args)>(args)...);
-    };
-}
 
 JVCameraPanelViewController::JVCameraPanelViewController() = default;
 
@@ -63,31 +57,8 @@ const std::shared_ptr<JarvoSmartCameraDPManager>& JVCameraPanelViewController::d
 JVClassicWakeUp& JVCameraPanelViewController::wakeUp()
 {
     if (!m_wakeUp) {
-        std::weak_ptr<JVCameraPanelViewController> weak = sharedFromThis<JVCameraPanelViewController>();
-        JVClassicWakeUp::Hooks hooks;
-        hooks.sendWake = [weak](JVClassicWakeUp::Done sent, JVClassicWakeUp::Failed failed) {
-            auto self = weak.lock();
-            auto device = self ? self->smartDevice() : nullptr;
-            if (!device) {
-                if (failed)
-                    failed(NSError("JVClassicPanelErrorDomain", 1, "no device"));
-                return;
-            }
-            device->awakeDeviceWithSuccess(sent ? sent : [] { }, failed ? failed : [](const NSError&) { });
-        };
-        hooks.connect = [weak](JVClassicWakeUp::Done connected, JVClassicWakeUp::Failed failed) {
-            if (auto self = weak.lock())
-                self->connect(std::move(connected), std::move(failed));
-        };
-        hooks.isConnected = [weak] {
-            auto self = weak.lock();
-            return self && self->m_camera && self->m_camera->isConnected();
-        };
-        hooks.isConnecting = [weak] {
-            auto self = weak.lock();
-            return self && self->m_camera && self->m_camera->isConnecting();
-        };
-        m_wakeUp = std::make_unique<JVClassicWakeUp>(devId(), std::move(hooks), sharedFromThis<JVCameraPanelViewController>());
+        auto self = sharedFromThis<JVCameraPanelViewController>();
+        m_wakeUp = std::make_unique<JVClassicWakeUp>(devId(), JVClassicWakeHooks(self), self);
     }
     return *m_wakeUp;
 }
@@ -167,27 +138,6 @@ void JVCameraPanelViewController::initView()
     view()->addSubview(m_weatherLabel);
     updateWeatherLabel();
 
-    m_dayLabel = std::make_shared<UILabel>();
-    m_dayLabel->setFont(UIFont::systemFontOfSize(15));
-    m_dayLabel->setTextColor(UIColor::whiteColor());
-    m_dayLabel->setTextAlignment(NSTextAlignment::Center);
-    m_dayLabel->setAccessibilityIdentifier("jarvo_ipc_playback_day");
-    m_dayLabel->setHidden(true);
-    view()->addSubview(m_dayLabel);
-    auto dayButton = [&](const char* title, const char* identifier, void (JVCameraPanelViewController::*step)()) {
-        auto button = std::make_shared<UIButton>();
-        button->setTitle(std::string(title), UIControlStateNormal);
-        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        button->setAccessibilityIdentifier(identifier);
-        button->setHidden(true);
-        button->addTarget(weakly([step](JVCameraPanelViewController& self, UIControl&) { (self.*step)(); }),
-            UIControlEventTouchUpInside);
-        view()->addSubview(button);
-        return button;
-    };
-    m_previousDay = dayButton("<", "jarvo_ipc_day_previous", &JVCameraPanelViewController::previousDay);
-    m_nextDay = dayButton(">", "jarvo_ipc_day_next", &JVCameraPanelViewController::nextDay);
-
     m_wakeButton = std::make_shared<UIButton>();
     m_wakeButton->setTitle(jv_localized("ipc_panel_monitor_awake"), UIControlStateNormal);
     m_wakeButton->titleLabel()->setFont(UIFont::systemFontOfSize(16));
@@ -202,17 +152,20 @@ void JVCameraPanelViewController::initView()
         UIControlEventTouchUpInside);
     view()->addSubview(m_wakeButton);
 
-    // Turns the panel to landscape and back.
-    m_fullScreen = std::make_shared<UIButton>();
-    m_fullScreen->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
-    m_fullScreen->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-    m_fullScreen->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    m_fullScreen->setBackgroundColor(UIColor::colorWithWhite(0, 0.7));
-    m_fullScreen->layer()->setCornerRadius(4);
-    m_fullScreen->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
-    m_fullScreen->addTarget(weakly([](JVCameraPanelViewController& self, UIControl&) { self.fullscreenAction(); }),
-        UIControlEventTouchUpInside);
-    view()->addSubview(m_fullScreen);
+    // Over the video: sound, talk, definition, full screen and the gestures.
+    m_mask = std::make_shared<JVCameraPreviewMaskView>(videoFrame());
+    m_mask->setDelegate(sharedFromThis<JVCameraPanelViewController>());
+    m_mask->setMuted(true);
+    m_mask->setHD(true);
+    m_mask->setMicOn(false);
+    m_mask->setShowSignal(true);
+    m_mask->hideMicButton(true);
+    m_mask->setAllButtonEnable(false);
+    view()->addSubview(m_mask);
+    buildPlaybackViews();
+    m_recodingView = std::make_shared<JVCameraRecodingView>();
+    view()->addSubview(m_recodingView);
+    view()->bringSubviewToFront(m_wakeButton.get());
 
     m_statusView = std::make_shared<JVCameraStatusView>(CGRect { 0, 0, JV_ScreenWidth(), 100 });
     m_statusView->setHidden(true);
@@ -244,28 +197,9 @@ void JVCameraPanelViewController::initView()
 
 void JVCameraPanelViewController::buildTabs()
 {
-    m_tabs = std::make_shared<UIView>();
-    m_tabs->setBackgroundColor(UIColor::whiteColor());
-    auto tab = [&](const char* key, const char* identifier, int index) {
-        auto button = std::make_shared<UIButton>();
-        button->setTitle(jv_localized(key), UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
-        button->setTitleColor(JV_HexColor(0x999999), UIControlStateNormal);
-        button->setTitleColor(JV_HexColor(0x333333), UIControlStateSelected);
-        button->setAccessibilityIdentifier(identifier);
-        button->setAccessibilityLabel(jv_localized(key));
-        button->setTag(index);
-        button->addTarget(weakly([index](JVCameraPanelViewController& self, UIControl&) {
-            // A tap on the selected tab does nothing.
-            if ((index == 1) != self.m_isPreview)
-                self.willChangeToIndex(index);
-        }), UIControlEventTouchUpInside);
-        m_tabs->addSubview(button);
-        return button;
-    };
-    m_tabLive = tab("pps_preview", "jarvo_ipc_dev_tab_preview", 1);
-    m_tabPlayback = tab("pps_flashback", "jarvo_ipc_dev_playback", 2);
-    m_tabLive->setSelected(true);
+    m_segmented = std::make_shared<JVCameraSegmentedControl>();
+    m_segmented->setDelegate(sharedFromThis<JVCameraPanelViewController>());
+    m_tabs = m_segmented;
     view()->addSubview(m_tabs);
 }
 
@@ -284,7 +218,8 @@ void JVCameraPanelViewController::layoutViews()
     }
     m_statusView->setFrame(video);
     m_statusView->setNeedsLayout();
-    m_fullScreen->setFrame({ video.origin.x + video.size.width - 92, video.origin.y + video.size.height - 34, 84, 26 });
+    m_mask->setFrame(video);
+    layoutTimeLine();
     m_wakeButton->setFrame({ video.origin.x + video.size.width / 2 - 73, video.origin.y + video.size.height / 2 - 20, 146, 40 });
     double band = video.origin.y + video.size.height;
     double bottom = screen.size.height;
@@ -295,12 +230,12 @@ void JVCameraPanelViewController::layoutViews()
         m_batteryLabel->setFrame({ 0, band, w / 2, kBandHeight });
         m_weatherLabel->setFrame({ w / 2, band, w / 2, kBandHeight });
     }
-    m_dayLabel->setFrame({ 44, band, w - 88, kBandHeight });
-    m_previousDay->setFrame({ 0, band, 44, kBandHeight });
-    m_nextDay->setFrame({ w - 44, band, 44, kBandHeight });
+    m_timeLabel->setFrame({ w / 2 - 37.5, band - 8 - 28, 75, 28 });
+    m_recodingView->setFrame({ 0, band, w, kBandHeight });
+    m_ptzView->setFrame({ 0, band, w, std::max(0.0, bottom - band) });
     double gridTop = band + kBandHeight;
     for (auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_tabs, m_pages, m_previewGrid, m_batteryLabel,
-             m_weatherLabel, m_dayLabel, m_previousDay, m_nextDay })
+             m_weatherLabel })
         if (v && !portrait)
             v->setHidden(true);
     if (!portrait)
@@ -313,8 +248,6 @@ void JVCameraPanelViewController::layoutViews()
     m_tabs->setHidden(false);
     m_pages->setHidden(false);
     m_tabs->setFrame({ 0, gridTop, w, kTabsHeight });
-    m_tabLive->setFrame({ w / 2 - 148, 0, 148, kTabsHeight });
-    m_tabPlayback->setFrame({ w / 2, 0, 148, kTabsHeight });
     double pagesTop = gridTop + kTabsHeight;
     double pagesHeight = std::max(0.0, bottom - pagesTop);
     m_pages->setFrame({ 0, pagesTop, w, pagesHeight });
@@ -326,14 +259,14 @@ void JVCameraPanelViewController::layoutViews()
     bool readouts = m_isPreview && !(m_camera && m_camera->isRecording());
     m_batteryLabel->setHidden(!(readouts && isWirelessElectricityDevice()));
     m_weatherLabel->setHidden(!(readouts && m_weather));
-    m_dayLabel->setHidden(m_isPreview);
-    m_previousDay->setHidden(m_isPreview);
-    m_nextDay->setHidden(m_isPreview);
 }
 
 void JVCameraPanelViewController::layoutForPortrait()
 {
     setJv_topBarHidden(*this, false);
+    m_mask->hideMicButton(true);
+    m_mask->hideHDButton(!m_isPreview);
+    m_mask->setFullScreen(false);
     m_videoScaled = 1;
     m_videoOffset = { 0, 0 };
     layoutViews();
@@ -342,6 +275,9 @@ void JVCameraPanelViewController::layoutForPortrait()
 void JVCameraPanelViewController::layoutForLandscap()
 {
     setJv_topBarHidden(*this, true);
+    m_mask->hideHDButton(true);
+    m_mask->hideMicButton(!(m_camera && m_camera->isSupportTalk()));
+    m_mask->setFullScreen(true);
     layoutViews();
 }
 
@@ -365,14 +301,18 @@ void JVCameraPanelViewController::refreshGatewayName()
 {
     auto device = smartDevice();
     auto model = device ? device->deviceModel() : nullptr;
-    std::string title = m_isPreview ? (model ? model->name() : std::string()) : m_calendar.getDayString();
-    m_titleItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
-        make.normalTitle(title).normalTintColor(UIColor::whiteColor()).titleFont(UIFont::systemFontOfSize(17))
-            .userInteractionEnabled(false);
-    });
+    if (!m_isPreview && m_daySelect) {
+        // The playback page's title is its day bar.
+        m_daySelect->setItem(m_calendar.getDayString());
+        m_titleItem = JVNavigationBarItem::itemWithCustomView(m_daySelect);
+    } else {
+        std::string title = model ? model->name() : std::string();
+        m_titleItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+            make.normalTitle(title).normalTintColor(UIColor::whiteColor()).titleFont(UIFont::systemFontOfSize(17))
+                .userInteractionEnabled(false);
+        });
+    }
     setJv_topBarCenterItem(*this, m_titleItem);
-    if (m_dayLabel)
-        m_dayLabel->setText(m_calendar.getDayString());
 }
 
 // --- Appearing ----------------------------------------------------------------------
@@ -411,6 +351,7 @@ void JVCameraPanelViewController::viewWillDisappear(bool animated)
 {
     JVBaseCameraViewController::viewWillDisappear(animated);
     UIApplication::sharedApplication()->setIdleTimerDisabled(false);
+    m_recodingView->hide();
     if (m_camera) {
         if (m_camera->isRecording())
             m_camera->stopRecord(nullptr, nullptr);
@@ -499,7 +440,7 @@ void JVCameraPanelViewController::startPlay()
 {
     if (m_isPreview)
         startPreview();
-    else
+    else if (JVClassicSDCard::panelMayPlay(checkSDCardAvailable()))
         loadPlaybackDay();
 }
 
@@ -513,6 +454,7 @@ void JVCameraPanelViewController::startPreview()
             return self.stopPreview(nullptr);
         self.resetVideoView();
         self.m_statusView->stopLoading();
+        self.m_mask->setHidden(false);
         self.loadingHDState();
         self.enableAllOperation();
         if (self.dpManager()->isSupportDP("138"))
@@ -520,12 +462,13 @@ void JVCameraPanelViewController::startPreview()
         if (self.isDoorbell() && self.m_camera) {
             self.m_camera->enableMute(false, self.weakly([](JVCameraPanelViewController& page) {
                 if (page.m_camera)
-                    page.m_isMuted = page.m_camera->isMuted();
+                    page.followMute();
             }), nullptr);
         }
     }),
         weakly([](JVCameraPanelViewController& self, const NSError&) {
             self.m_isStartPreview = false;
+            self.m_mask->setHidden(false);
             self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_status_stream_failed"), JVCameraStatusViewStyleRetry);
         }));
 }
@@ -544,6 +487,7 @@ void JVCameraPanelViewController::stopPreview(std::function<void()> completion)
 void JVCameraPanelViewController::loadingHDState()
 {
     m_isHdOn = m_camera && m_camera->isHD();
+    m_mask->setHD(m_isHdOn);
 }
 
 void JVCameraPanelViewController::enableAllOperation()
@@ -551,6 +495,7 @@ void JVCameraPanelViewController::enableAllOperation()
     m_previewGrid->setAllButtonEnable(true);
     if (m_playbackGrid)
         m_playbackGrid->setAllButtonEnable(true);
+    m_mask->setAllButtonEnable(true);
 }
 
 void JVCameraPanelViewController::disableAllOperation()
@@ -558,6 +503,7 @@ void JVCameraPanelViewController::disableAllOperation()
     m_previewGrid->setAllButtonEnable(false);
     if (m_playbackGrid)
         m_playbackGrid->setAllButtonEnable(false);
+    m_mask->setAllButtonEnable(false);
 }
 
 void JVCameraPanelViewController::stop()
@@ -631,27 +577,48 @@ void JVCameraPanelViewController::camera_didReceiveFirstFrame(JarvoSmartCamera& 
 {
     if (camera.isPreviewing() || camera.isPlaybacking())
         m_statusView->stopLoading();
-    m_isMuted = camera.isMuted();
+    followMute();
+    m_mask->setNeedsLayout();
     view()->setNeedsLayout();
 }
 
 void JVCameraPanelViewController::camera_didReceiveDefinitionState(JarvoSmartCamera&, bool) { loadingHDState(); }
 
-void JVCameraPanelViewController::camera_didReceiveMuteState_playMode(JarvoSmartCamera&, bool muted, unsigned)
+void JVCameraPanelViewController::camera_didReceiveMuteState_playMode(JarvoSmartCamera& camera, bool muted, unsigned)
 {
     m_isMuted = muted;
+    m_mask->setMuted(muted);
+    m_timeLine->setMuted(camera.isMuted());
 }
 
-void JVCameraPanelViewController::camera_playbackDidFinishedWithStatus(JarvoSmartCamera& camera, std::int64_t)
+void JVCameraPanelViewController::followMute()
 {
-    if (auto video = renderer())
-        video->jarvo_clear();
-    m_statusView->stopLoadingWithTitle(jv_localized("ipc_video_end"), JVCameraStatusViewStyleMessage);
+    if (!m_camera)
+        return;
+    m_isMuted = m_camera->isMuted();
+    m_mask->setMuted(m_isMuted);
+    m_timeLine->setMuted(m_isMuted);
+}
+
+void JVCameraPanelViewController::camera_playbackDidFinishedWithStatus(JarvoSmartCamera&, std::int64_t)
+{
+    // The end of a period the user has since left for another says nothing
+    // about the one that plays now.
+    jv_async_on_main(weakly([generation = m_playGeneration](JVCameraPanelViewController& self) {
+        if (generation != self.m_playGeneration || (self.m_camera && self.m_camera->isPlaybacking()))
+            return;
+        self.m_mask->hideMuteButton(true);
+        if (auto video = self.renderer())
+            video->jarvo_clear();
+        self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_video_end"), JVCameraStatusViewStyleMessage);
+        self.m_timeLine->setPaused(true);
+    }));
 }
 
 void JVCameraPanelViewController::device_signal(JarvoSmartDevice&, const std::string& signal)
 {
     m_signal = Value(signal).intValue();
+    m_mask->setSignal(m_signal);
 }
 
 void JVCameraPanelViewController::getSignal()
@@ -681,10 +648,8 @@ void JVCameraPanelViewController::segmentValueChanged(int index)
 {
     m_isPreview = index == 1;
     refreshGatewayName();
-    if (m_tabLive) {
-        m_tabLive->setSelected(index == 1);
-        m_tabPlayback->setSelected(index == 2);
-    }
+    if (m_segmented)
+        m_segmented->setSelectedIndex(index);
     auto clearVideo = weakly([](JVCameraPanelViewController& self) {
         if (self.m_camera)
             if (auto video = self.renderer())
@@ -703,6 +668,13 @@ void JVCameraPanelViewController::segmentValueChanged(int index)
 
 void JVCameraPanelViewController::changeToPreview()
 {
+    m_mask->hideHDButton(false);
+    m_mask->hideMuteButton(false);
+    m_mask->setShowSignal(true);
+    m_mask->setSignal(m_signal);
+    m_mask->setHidden(true);
+    m_timeLine->setHidden(true);
+    m_timeLabel->setHidden(true);
     auto device = smartDevice();
     auto model = device ? device->deviceModel() : nullptr;
     m_wakeButton->setHidden(!(model && model->isOnline() && isWirelessAwakeDevice() && isNeedAwake()));
@@ -712,6 +684,11 @@ void JVCameraPanelViewController::changeToPreview()
 
 void JVCameraPanelViewController::changeToPlayBack()
 {
+    m_mask->setShowSignal(false);
+    m_mask->hideHDButton(true);
+    m_mask->hideMuteButton(false);
+    m_mask->setHidden(true);
+    m_ptzView->hide();
     m_wakeButton->setHidden(true);
     layoutViews();
     startStream();

@@ -25,16 +25,26 @@
 
 #include "features/camera/classic/JVCameraCalendarService.h"
 #include "features/camera/classic/JVCameraPreviewGridView.h"
+#include "features/camera/classic/JVCameraPreviewMaskView.h"
+#include "features/camera/classic/JVCameraRecodingView.h"
+#include "features/camera/classic/JVCameraSegmentedControl.h"
 #include "features/camera/classic/JVCameraStatusView.h"
 #include "features/camera/classic/JVClassicReadouts.h"
+#include "features/camera/classic/JVClassicSDCard.h"
 #include "features/camera/classic/JVClassicWakeUp.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
+#include "uikit/camera/calendar/JVCameraCalendarSelectView.h"
+#include "uikit/camera/calendar/JVCameraCalendarView.h"
+#include "uikit/camera/ptz/JVCameraPTZControlView.h"
+#include "uikit/camera/timeline/JVCameraTimeLineView.h"
 
+class JVCameraLoadingView;
 class JVSelectBellTypeView;
 class JarvoSmartEAGLView;
 class NSTimer;
@@ -52,12 +62,20 @@ class JVCameraPanelViewController : public JVBaseCameraViewController,
                                     public JarvoSmartDeviceDelegate,
                                     public JVClassicWakeUpDelegate,
                                     public JVCameraPreviewGridViewDelegate,
+                                    public JVCameraPreviewMaskViewDelegate,
+                                    public JVCameraSegmentedControlDelegate,
+                                    public JVCameraTimeLineViewDelegate,
+                                    public JVCameraCalendarViewDataSource,
+                                    public JVCameraCalendarViewDelegate,
+                                    public JVCameraCalendarSelectViewDelegate,
+                                    public JVCameraPTZControlViewDelegate,
                                     public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraPanelViewController, JVBaseCameraViewController)
 public:
     static constexpr double kBackgroundDisconnectDelay = 15;
     static constexpr double kBandHeight = 55;
     static constexpr double kTabsHeight = 48;
+    static constexpr double kTimeLineHeight = 55;
     // The one product that is streamed whatever its online flag says.
     static constexpr const char* kAlwaysStreamProduct = "6XYuEoTdn7599A4x";
 
@@ -87,6 +105,7 @@ public:
     void viewDidDisappear(bool animated) override;
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    bool shouldAutorotate() const override;
     void jsDeviceChange() override { refreshGatewayName(); }
 
     // Stream.
@@ -104,7 +123,7 @@ public:
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
 
     // Pages.
-    void willChangeToIndex(int index);
+    void willChangeToIndex(int index) override;
     void segmentValueChanged(int index);
     void refreshGatewayName();
 
@@ -132,19 +151,32 @@ public:
     bool hdAction();
     void bulbAction();
     void playbackAction();
+    // The list-style panel's own SD playback page, over this camera.
+    void goPlayback();
     void startPtz(unsigned swipe);
     void stopPtz();
     void startPtzFromPad(unsigned pad);
     // A swipe on the landscape video: the camera turns the other way.
     void swipeInLandscape(unsigned swipe);
+    void ptzControlView_startPtz(JVCameraPTZControlView&, unsigned direction) override { startPtzFromPad(direction); }
+    void ptzControlView_endPtz(JVCameraPTZControlView&, unsigned) override { stopPtz(); }
 
     // SD playback of the current day.
+    // The card's status, after saying what it is doing when it cannot play.
+    unsigned checkSDCardAvailable();
+    void doFormatAction();
     void loadPlaybackDay();
-    void startPlayback();
-    void previousDay();
-    void nextDay();
+    void startPlayback() { loadPlaybackDay(); }
+    void previousDay() { didPressPreviousButton(); }
+    void nextDay() { didPressNextButton(); }
+    void calendarAction();
+    // Plays the period from `seek`; all three are shifted dates (seconds).
+    void seekto(double seek, double startDate, double stopDate);
+    static std::string timeFormatted(int seconds);
     JVCameraCalendarService& calendarService() { return m_calendar; }
     const Value& periods() const { return m_periods; }
+    const std::optional<std::vector<int>>& playBackDays() const { return m_playBackDays; }
+    double playbackDate() const { return m_playbackDate; }
 
     // Video geometry: zoom 1 to 3, pans clamped to the zoomed picture.
     void setVideoScaled(double scale);
@@ -176,6 +208,34 @@ public:
     void wakeUpDidConnect() override;
     void wakeUpDidFail() override;
     void wakeUpConnectFailed(const NSError& error) override;
+    // The mask over the video.
+    void maskViewDidback(JVCameraPreviewMaskView&) override;
+    void maskViewDidPlay(JVCameraPreviewMaskView&) override { playbackAction(); }
+    void maskViewDidFullScreen(JVCameraPreviewMaskView&) override;
+    std::optional<bool> maskViewShouldStartMuteLoading(JVCameraPreviewMaskView&) override;
+    std::optional<bool> maskViewShouldStartMicLoading(JVCameraPreviewMaskView&) override;
+    std::optional<bool> maskViewShouldStartHDLoading(JVCameraPreviewMaskView&) override { return hdAction(); }
+    void maskView_swipeStart(JVCameraPreviewMaskView&, unsigned direction) override;
+    void maskViewSwipeStop(JVCameraPreviewMaskView&) override;
+    void maskView_pinchWithScale(JVCameraPreviewMaskView&, double scale) override;
+    void maskView_panWithPoint(JVCameraPreviewMaskView&, CGPoint point) override { onTranslate(point.x, point.y); }
+    void maskViewDidTap(JVCameraPreviewMaskView&) override;
+    // The time line, the calendar and the day bar.
+    void timeLineViewDidPlayAction(JVCameraTimeLineView&) override { playbackAction(); }
+    void timeLineViewDidMuteAction(JVCameraTimeLineView&) override { soundAction(); }
+    void timeLineViewWillBeginDragging(JVCameraTimeLineView&) override { m_canShowTime = true; }
+    void timeLineView_didScrollToSeconds(JVCameraTimeLineView&, double seconds) override;
+    void timeLineViewDidEndDragging_willDecelerate(JVCameraTimeLineView&, bool decelerate) override;
+    void timeLineView_didSelectTimeInterval_periodModel(JVCameraTimeLineView&, double seconds,
+        const std::shared_ptr<JVTimeLinePeriodMode>& period) override;
+    std::optional<bool> calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&, std::int64_t, std::int64_t,
+        std::int64_t day) override;
+    void calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month) override;
+    void calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month,
+        std::int64_t day, const NSDate& date) override;
+    void didPressTitle() override;
+    void didPressPreviousButton() override;
+    void didPressNextButton() override;
 
     // State and views.
     bool isPreivew() const { return m_isPreview; }
@@ -187,11 +247,21 @@ public:
     const std::shared_ptr<JVCameraPreviewGridView>& previewGridView() const { return m_previewGrid; }
     const std::shared_ptr<JVCameraPreviewGridView>& playbackGridView() const { return m_playbackGrid; }
     const std::shared_ptr<UIView>& tabsView() const { return m_tabs; }
+    const std::shared_ptr<JVCameraSegmentedControl>& segmentedControl() const { return m_segmented; }
+    const std::shared_ptr<JVCameraRecodingView>& recodingView() const { return m_recodingView; }
     const std::shared_ptr<UIButton>& electricityButton() const { return m_wakeButton; }
-    const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreen; }
+    const std::shared_ptr<JVCameraPreviewMaskView>& maskView() const { return m_mask; }
+    const std::shared_ptr<JVCameraTimeLineView>& timeLineView() const { return m_timeLine; }
+    const std::shared_ptr<UILabel>& timeLabel() const { return m_timeLabel; }
+    const std::shared_ptr<JVCameraCalendarView>& calendarView() const { return m_calendarView; }
+    const std::shared_ptr<JVCameraCalendarSelectView>& calendarSelectView() const { return m_daySelect; }
+    const std::shared_ptr<JVCameraPTZControlView>& ptzControlView() const { return m_ptzView; }
+    const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return *m_formatRing; }
+    const JVClassicSDCard::FormatRing& formatRing() const { return m_formatRing; }
+    // The card's points, over this camera's data-point manager.
+    std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
     const std::shared_ptr<UILabel>& electricityLabel() const { return m_batteryLabel; }
     const std::shared_ptr<UILabel>& weatherLabel() const { return m_weatherLabel; }
-    const std::shared_ptr<UILabel>& dayLabel() const { return m_dayLabel; }
     const std::shared_ptr<JVSelectBellTypeView>& bellView() const { return m_bellView; }
     const std::optional<JVClassicWeather>& weather() const { return m_weather; }
     const JVClassicBatteryReadout& battery() const { return m_battery; }
@@ -216,8 +286,22 @@ private:
     void changeToPreview();
     void changeToPlayBack();
     void cancelBackgroundDisconnect();
+    // The camera's mute state into the panel, the mask and the time line.
+    void followMute();
+    void buildPlaybackViews();
+    // One day back (-1) or forward (1), asking first while recording.
+    void stepDay(int days);
+    void layoutTimeLine();
     std::shared_ptr<JVCameraPreviewGridView> currentGrid() const { return m_isPreview ? m_previewGrid : m_playbackGrid; }
-    template<class F> auto weakly(F f);
+    // A block that runs `f` on this panel only while the panel lives.
+    template<class F> auto weakly(F f)
+    {
+        std::weak_ptr<JVCameraPanelViewController> weak = sharedFromThis<JVCameraPanelViewController>();
+        return [weak, f](auto&&... args) {
+            if (auto self = weak.lock())
+                f(*self, std::forward<decltype(args)>(args)...);
+        };
+    }
 
     std::shared_ptr<JarvoSmartCamera> m_camera;
     std::shared_ptr<JarvoSmartCameraDPManager> m_dpManager;
@@ -240,12 +324,26 @@ private:
     std::shared_ptr<UIView> m_videoHost;
     std::shared_ptr<JVCameraStatusView> m_statusView;
     std::shared_ptr<UIView> m_tabs;
-    std::shared_ptr<UIButton> m_tabLive, m_tabPlayback;
+    std::shared_ptr<JVCameraSegmentedControl> m_segmented;
+    std::shared_ptr<JVCameraRecodingView> m_recodingView;
     std::shared_ptr<UIView> m_pages;
     std::shared_ptr<JVCameraPreviewGridView> m_previewGrid, m_playbackGrid;
-    std::shared_ptr<UIButton> m_wakeButton, m_fullScreen;
-    std::shared_ptr<UILabel> m_batteryLabel, m_weatherLabel, m_dayLabel;
-    std::shared_ptr<UIButton> m_previousDay, m_nextDay;
+    std::shared_ptr<UIButton> m_wakeButton;
+    std::shared_ptr<UILabel> m_batteryLabel, m_weatherLabel;
+    std::shared_ptr<JVCameraPreviewMaskView> m_mask;
+    std::shared_ptr<JVCameraTimeLineView> m_timeLine;
+    std::shared_ptr<UILabel> m_timeLabel;
+    std::shared_ptr<JVCameraCalendarView> m_calendarView;
+    std::shared_ptr<JVCameraCalendarSelectView> m_daySelect;
+    std::shared_ptr<JVCameraPTZControlView> m_ptzView;
+    JVClassicSDCard::FormatRing m_formatRing { std::make_shared<std::shared_ptr<JVCameraLoadingView>>() };
+    std::shared_ptr<JarvoSmartCameraStorage> m_sdCard;
+    std::optional<std::vector<int>> m_playBackDays;
+    bool m_canShowTime { false };
+    // Counts period starts, so the end of a replaced one is told apart.
+    std::uint64_t m_playGeneration { 0 };
+    bool m_timeLineShown { true };
+    double m_playbackDate { 0 };
     std::shared_ptr<JVSelectBellTypeView> m_bellView;
     JVNavigationBarItemPtr m_titleItem;
     std::shared_ptr<NSTimer> m_backgroundTimer;

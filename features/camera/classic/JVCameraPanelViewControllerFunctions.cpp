@@ -1,8 +1,8 @@
-// The classic panel's function grids, their actions and the day's SD
-// playback.
+// The classic panel's function grids and their actions.
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
 
+#include "features/camera/classic/JVCameraPlaybackViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -95,14 +95,24 @@ void JVCameraPanelViewController::doGridAction(const std::string& action, bool i
         talkAction(isSelect);
     } else if (action == "bulb") {
         bulbAction();
+    } else if (action == "arrow") {
+        m_ptzView->show();
+        view()->bringSubviewToFront(m_ptzView.get());
     } else if (action == "date") {
-        refreshGatewayName();
+        calendarAction();
     } else if (action == "playback") {
-        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-        auto device = smartDevice();
-        if (delegate && device && device->deviceModel())
-            delegate->deviceGotoCameraNewPlayBackPanel(device->deviceModel());
+        goPlayback();
     }
+}
+
+void JVCameraPanelViewController::goPlayback()
+{
+    auto nav = navigationController();
+    if (!nav || !camera())
+        return;
+    auto page = std::make_shared<JVCameraPlaybackViewController>();
+    page->setCamera(camera());
+    nav->pushViewController(page, true);
 }
 
 void JVCameraPanelViewController::photoAction()
@@ -131,10 +141,14 @@ void JVCameraPanelViewController::videoAction(bool start)
     auto grid = currentGrid();
     grid->enableButton("jv_camera_rec_icon", false);
     auto restore = [](JVCameraPanelViewController& self, const std::shared_ptr<JVCameraPreviewGridView>& g) {
+        self.m_recodingView->hide();
         g->setAllButtonEnable(true);
         g->selectButton("jv_camera_rec_icon", false);
         if (self.m_camera && self.m_camera->isTalking())
             self.m_previewGrid->selectButton("jv_camera_mic_icon", true);
+        self.m_mask->setHidden(false);
+        if (!self.m_isPreview)
+            self.m_timeLine->setHidden(false);
         self.layoutViews();
     };
     if (start) {
@@ -142,6 +156,12 @@ void JVCameraPanelViewController::videoAction(bool start)
             grid->setAllButtonEnable(false);
             grid->enableButton("jv_camera_rec_icon", true);
             grid->selectButton("jv_camera_rec_icon", true);
+            // While recording only the rec button works; the video's controls go.
+            self.m_recodingView->show();
+            self.view()->bringSubviewToFront(self.m_recodingView.get());
+            self.m_mask->setHidden(true);
+            if (!self.m_isPreview)
+                self.m_timeLine->setHidden(true);
             self.layoutViews();
         }),
             weakly([grid](JVCameraPanelViewController& self, const NSError&) {
@@ -172,23 +192,23 @@ void JVCameraPanelViewController::talkAction(bool start)
         m_camera->stopTalk();
         m_previewGrid->enableButton("jv_camera_mic_icon", true);
         m_previewGrid->selectButton("jv_camera_mic_icon", false);
+        m_mask->setMicOn(m_camera->isTalking());
         return;
     }
     m_camera->startTalk(weakly([](JVCameraPanelViewController& self) {
         self.m_previewGrid->enableButton("jv_camera_mic_icon", true);
         self.m_previewGrid->selectButton("jv_camera_mic_icon", true);
+        self.m_mask->setMicOn(self.m_camera && self.m_camera->isTalking());
         // One-way talk and sound never run together.
         if (self.m_camera && !self.m_camera->isMuted() && !self.isTwoWayTalk()) {
-            auto follow = self.weakly([](JVCameraPanelViewController& page) {
-                if (page.m_camera)
-                    page.m_isMuted = page.m_camera->isMuted();
-            });
+            auto follow = self.weakly([](JVCameraPanelViewController& page) { page.followMute(); });
             self.m_camera->enableMute(true, follow, [follow](const NSError&) { follow(); });
         }
     }),
         weakly([](JVCameraPanelViewController& self, const NSError&) {
             self.m_previewGrid->enableButton("jv_camera_mic_icon", true);
             self.m_previewGrid->selectButton("jv_camera_mic_icon", false);
+            self.m_mask->setMicOn(self.m_camera && self.m_camera->isTalking());
             self.showError(jv_localized("ipc_errmsg_mic_failed"));
         }));
 }
@@ -198,10 +218,7 @@ void JVCameraPanelViewController::soundAction()
     if (!m_camera)
         return;
     bool wasMuted = m_camera->isMuted();
-    auto follow = weakly([](JVCameraPanelViewController& self) {
-        if (self.m_camera)
-            self.m_isMuted = self.m_camera->isMuted();
-    });
+    auto follow = weakly([](JVCameraPanelViewController& self) { self.followMute(); });
     m_camera->enableMute(!wasMuted, follow, weakly([follow](JVCameraPanelViewController& self, const NSError&) {
         follow();
         self.showError(jv_localized("ipc_errmsg_speaker_failed"));
@@ -209,6 +226,7 @@ void JVCameraPanelViewController::soundAction()
     if (wasMuted && m_camera->isTalking() && !isTwoWayTalk()) {
         m_camera->stopTalk();
         m_previewGrid->selectButton("jv_camera_mic_icon", false);
+        m_mask->setMicOn(false);
     }
 }
 
@@ -217,9 +235,13 @@ bool JVCameraPanelViewController::hdAction()
     if (!m_camera || m_camera->videoNum() < 2)
         return false;
     bool was = m_isHdOn;
-    m_camera->enableHD(!was, weakly([was](JVCameraPanelViewController& self) { self.m_isHdOn = !was; }),
+    m_camera->enableHD(!was, weakly([was](JVCameraPanelViewController& self) {
+        self.m_isHdOn = !was;
+        self.m_mask->setHD(!was);
+    }),
         weakly([was](JVCameraPanelViewController& self, const NSError&) {
             self.m_isHdOn = was;
+            self.m_mask->setHD(was);
             self.showError(jv_localized("ipc_errmsg_change_definition_failed"));
         }));
     return true;
@@ -236,21 +258,32 @@ void JVCameraPanelViewController::bulbAction()
 
 void JVCameraPanelViewController::playbackAction()
 {
-    if (!m_camera)
+    if (!m_camera || !m_playbackGrid)
         return;
-    if (m_camera->isPlaybackPuased()) {
+    bool paused = m_camera->isPlaybackPuased();
+    // The new look at once; a failure puts the camera's own state back.
+    m_mask->setPaused(!paused);
+    m_timeLine->setPaused(!paused);
+    auto restore = [](JVCameraPanelViewController& self) {
+        bool now = self.m_camera && self.m_camera->isPlaybackPuased();
+        self.m_mask->setPaused(now);
+        self.m_timeLine->setPaused(now);
+    };
+    if (paused) {
         m_camera->resumePlayback(weakly([](JVCameraPanelViewController& self) {
             self.m_playbackGrid->enableButton("jv_camera_rec_icon", true);
         }),
-            weakly([](JVCameraPanelViewController& self, const NSError&) {
+            weakly([restore](JVCameraPanelViewController& self, const NSError&) {
                 self.showError(jv_localized("ipc_errmsg_record_play_failed"));
+                restore(self);
                 self.m_playbackGrid->enableButton("jv_camera_rec_icon", false);
             }));
         return;
     }
     m_playbackGrid->enableButton("jv_camera_rec_icon", false);
-    m_camera->pausePlayback([] { }, weakly([](JVCameraPanelViewController& self, const NSError&) {
+    m_camera->pausePlayback([] { }, weakly([restore](JVCameraPanelViewController& self, const NSError&) {
         self.showError(jv_localized("ipc_errmsg_record_pause_failed"));
+        restore(self);
         self.m_playbackGrid->enableButton("jv_camera_rec_icon", true);
     }));
 }
@@ -277,67 +310,4 @@ void JVCameraPanelViewController::startPtzFromPad(unsigned pad) { startPtz(JVCla
 void JVCameraPanelViewController::swipeInLandscape(unsigned swipe)
 {
     startPtz(JVClassicFunctions::reverseDirection(swipe));
-}
-
-// --- SD playback --------------------------------------------------------------------
-
-void JVCameraPanelViewController::previousDay()
-{
-    if (m_camera && m_camera->isRecording())
-        return showRecordingAlert(nullptr);
-    m_calendar.previous();
-    refreshGatewayName();
-    loadPlaybackDay();
-}
-
-void JVCameraPanelViewController::nextDay()
-{
-    // No days after today.
-    if (m_calendar.isToday())
-        return;
-    if (m_camera && m_camera->isRecording())
-        return showRecordingAlert(nullptr);
-    m_calendar.next();
-    refreshGatewayName();
-    loadPlaybackDay();
-}
-
-void JVCameraPanelViewController::loadPlaybackDay()
-{
-    if (!m_camera || m_isPreview)
-        return;
-    auto [year, month, day] = m_calendar.getDay();
-    m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
-    m_camera->recordTimeSliceWithYear_month_day(unsigned(year), unsigned(month), unsigned(day),
-        weakly([](JVCameraPanelViewController& self, const Value& slices) {
-            self.m_periods = slices;
-            if (!slices.isArray() || slices.count() == 0) {
-                self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_playback_no_records_today"),
-                    JVCameraStatusViewStyleMessage);
-                return;
-            }
-            self.startPlayback();
-        }),
-        weakly([](JVCameraPanelViewController& self, const NSError&) {
-            self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_errmsg_record_play_failed"), JVCameraStatusViewStyleRetry);
-        }));
-}
-
-void JVCameraPanelViewController::startPlayback()
-{
-    if (!m_camera || !m_periods.isArray() || m_periods.count() == 0)
-        return;
-    const Value& first = m_periods[0];
-    std::int64_t start = first["startTime"].intValue(), end = first["endTime"].intValue();
-    m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
-    m_camera->startPlaybackWithPlayTime(start, start, end, weakly([](JVCameraPanelViewController& self) {
-        if (self.m_isPreview)
-            return;
-        self.resetVideoView();
-        self.m_statusView->stopLoading();
-        self.enableAllOperation();
-    }),
-        weakly([](JVCameraPanelViewController& self, const NSError&) {
-            self.m_statusView->stopLoadingWithTitle(jv_localized("ipc_errmsg_record_play_failed"), JVCameraStatusViewStyleRetry);
-        }));
 }

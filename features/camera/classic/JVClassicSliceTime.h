@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/Value.h"
 
 namespace JVClassicSliceTime {
 
@@ -23,5 +24,9 @@ double shift(double secondsSince1970, const NSTimeZone& zone);
 double unshift(double shifted, const NSTimeZone& zone);
 // "%02d:%02d:%02d" of a shifted date's time of day (the record list).
 std::string clockText(double shifted);
+// A shifted date as seconds, whether the slice carries it as a date or a number.
+double shiftedDate(const Value& value);
+// The slices with "start" and "end" as dates, as the time line reads them.
+Value withDates(const Value& slices);
 
 } // namespace JVClassicSliceTime

@@ -1,12 +1,14 @@
 // The classic panel's readers of what a camera sends: a data-point report
 // turned into battery and weather texts, a day's time slices turned into
-// the record list's clock texts and back, and a localised text whose one
-// placeholder takes a number.
+// the record list's clock texts and back, into its records (newest first,
+// their start and duration texts) and into the time line's dated periods,
+// and a localised text whose one placeholder takes a number.
 
 #include <string_view>
 
 #include "platform/foundation/NSTimeZone.h"
 
+#include "features/camera/classic/JVCameraRecordModel.h"
 #include "features/camera/classic/JVClassicReadouts.h"
 #include "features/camera/classic/JVClassicSliceTime.h"
 #include "platform/foundation/Value.h"
@@ -41,6 +43,18 @@ int cameraClassicAnswers(const std::uint8_t* data, std::size_t size)
         JV_FUZZ_CHECK(!weather.sensorDisabled() || !h || weather.humidityText() == "--");
     }
     if (value->isArray()) {
+        auto records = JVCameraRecordModel::listFromSlices(*value);
+        JV_FUZZ_CHECK(records.size() == value->count());
+        for (const auto& record : records) {
+            JV_FUZZ_CHECK(record.startText().size() == 8);
+            std::string duration = JVCameraRecordModel::durationText("", record.startTime, record.endTime);
+            // Never negative, whatever order or size the two dates come in.
+            JV_FUZZ_CHECK(duration.find('-') == std::string::npos);
+        }
+        Value dated = JVClassicSliceTime::withDates(*value);
+        JV_FUZZ_CHECK(dated.count() == value->count());
+        for (size_t i = 0; i < dated.count(); ++i)
+            JV_FUZZ_CHECK(!dated[i].isDictionary() || (dated[i]["start"].isDate() && dated[i]["end"].isDate()));
         auto zone = NSTimeZone::timeZoneWithName("Europe/Berlin");
         for (const auto& slice : value->arrayValue()) {
             double start = double(slice["startTime"].intValue() % 4'000'000'000LL);

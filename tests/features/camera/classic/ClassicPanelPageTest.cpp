@@ -9,6 +9,7 @@
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
 #include "features/camera/classic/JVSelectBellTypeView.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -43,6 +44,17 @@ Value cameraJSON(const std::string& devId, const std::string& name, const std::s
         { "skills", Value::dict({ { "p2pType", 2 } }) } });
 }
 
+// A camera whose card reports `status` on its "sd_status" point.
+Value cardCameraJSON(const std::string& devId, std::int64_t status)
+{
+    Value camera = cameraJSON(devId, "Card camera", "commonCamera");
+    Value schema = Value::array({ Value::dict({ { "id", 110 }, { "code", "sd_status" }, { "mode", "ro" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "value" }, { "min", 1 }, { "max", 5 }, { "scale", 0 } }) } }) });
+    camera.set("schemaInfo", Value::dict({ { "schema", schema.toJSON() } }));
+    camera.set("dps", Value::dict({ { "110", status } }));
+    return camera;
+}
+
 struct ClassicPanelPage : alert_test::AlertTest {
     void SetUp() override
     {
@@ -53,7 +65,11 @@ struct ClassicPanelPage : alert_test::AlertTest {
         cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 9 }, { "name", "Home" } })) });
         cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-classic", "Shed camera", "commonCamera")),
                                     JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-list", "Gate camera", "CameraPbList")),
-                                    JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-partner", "Old camera", "KAVRICamera")) },
+                                    JarvoSmartDeviceModel::fromJSON(cameraJSON("cam-partner", "Old camera", "KAVRICamera")),
+                                    JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-1", 1)),
+                                    JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-2", 2)),
+                                    JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-4", 4)),
+                                    JarvoSmartDeviceModel::fromJSON(cardCameraJSON("cam-card-5", 5)) },
             9);
         cache->drain();
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(9);
@@ -174,6 +190,80 @@ TEST_F(ClassicPanelPage, ToastsShowOnlyWhileThePanelIsOnTop)
     settle();
     panel->showError("Not on top");
     EXPECT_FALSE(UITestDriver::findViewWithText("Not on top"));
+}
+
+TEST_F(ClassicPanelPage, TheCardSaysWhyItCannotPlayAndOnlyAnAbnormalOneOffersAFormat)
+{
+    struct Case {
+        const char* devId;
+        unsigned status;
+        const char* key;
+    };
+    const Case cases[] = { { "cam-card-1", 1, nullptr }, { "cam-card-4", 4, "ipc_status_sdcard_format" },
+        { "cam-card-5", 5, "pps_no_sdcard" }, { "cam-card-2", 2, "ipc_errmsg_record_play_failed" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devId);
+        auto panel = open(c.devId, "commonCamera");
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->checkSDCardAvailable(), c.status);
+        settle();
+        if (c.key) {
+            EXPECT_EQ(panel->statusView()->text(), jv_localized(c.key));
+            EXPECT_EQ(panel->statusView()->style(), JVCameraStatusViewStyleMessage);
+        }
+        EXPECT_EQ(bool(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip"))), c.status == 2);
+    }
+    // The abnormal card's offer asks a second time; "cancel" there formats nothing.
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")));
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_format_again_tip")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("jv_cancel")));
+    settle();
+    EXPECT_EQ(panels.back()->firmwareLoadingView(), nullptr);
+}
+
+TEST_F(ClassicPanelPage, TheDayBarNeverGoesPastToday)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    std::string today = panel->calendarService().getDayString();
+    panel->didPressNextButton();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_overdate")));
+    EXPECT_EQ(panel->calendarService().getDayString(), today);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    settle();
+    panel->didPressPreviousButton();
+    EXPECT_NE(panel->calendarService().getDayString(), today);
+    panel->didPressNextButton();
+    settle();
+    EXPECT_EQ(panel->calendarService().getDayString(), today) << "back to today, not past it";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_overdate")));
+}
+
+TEST_F(ClassicPanelPage, TalkOverThePlaybackKeepsNoSpinner)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    panel->segmentValueChanged(2);
+    settle();
+    auto mic = panel->maskView()->micButton();
+    unsigned before = mic->loadingState();
+    panel->maskView()->micAction();
+    EXPECT_EQ(mic->loadingState(), before);
+    EXPECT_FALSE(mic->isSpinning()) << "nothing in playback would end it";
+    EXPECT_FALSE(panel->camera()->isTalking());
+}
+
+TEST(ClassicPanelGeometry, PlaybackClockTextsAreWholeHoursMinutesAndSeconds)
+{
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    const Case cases[] = { { 0, "00:00:00" }, { 3725, "01:02:05" }, { 86399, "23:59:59" }, { 59, "00:00:59" }, { 3600, "01:00:00" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVCameraPanelViewController::timeFormatted(c.seconds), c.text) << c.seconds;
 }
 
 TEST(ClassicPanelGeometry, PansStopAtTheZoomedPicturesEdges)

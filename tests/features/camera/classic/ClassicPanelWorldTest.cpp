@@ -174,6 +174,16 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return streaming(); }));
+    // Pinches zoom the live picture between 1 and 3.
+    auto& mask = *panel->maskView();
+    panel->maskView_pinchWithScale(mask, 3.5);
+    EXPECT_DOUBLE_EQ(panel->videoScaled(), 3);
+    panel->maskView_pinchWithScale(mask, 0.2);
+    EXPECT_DOUBLE_EQ(panel->videoScaled(), 1);
+    panel->maskView_pinchWithScale(mask, 1.5);
+    EXPECT_DOUBLE_EQ(panel->videoScaled(), 1.5);
+    panel->maskView_pinchWithScale(mask, 0.1);
+
     // camsim's card has no recordings on days that are multiples of 5.
     while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
         panel->calendarService().previous();
@@ -183,9 +193,28 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
     ASSERT_TRUE(panel->periods().isArray());
     EXPECT_EQ(panel->periods().count(), 3u);
-    EXPECT_FALSE(panel->dayLabel()->isHidden());
-    EXPECT_EQ(panel->dayLabel()->text(), panel->calendarService().getDayString());
+    // The bar's title is the day bar; the strip under the video shows the periods.
+    EXPECT_EQ(panel->calendarSelectView()->titleLabel()->text(), panel->calendarService().getDayString());
+    ASSERT_TRUE(until([&] { return !panel->timeLineView()->isHidden(); }));
+    EXPECT_EQ(panel->timeLineView()->periods().size(), 3u);
+    EXPECT_FALSE(panel->maskView()->isHidden());
     EXPECT_TRUE(panel->weatherLabel()->isHidden()) << "readouts belong to the live page";
+
+    // In landscape playback a tap on the video slides the time line away and back.
+    panel->landscapAction();
+    settle();
+    ASSERT_FALSE(panel->isPortrait());
+    double h = panel->view()->bounds().size.height;
+    EXPECT_DOUBLE_EQ(panel->timeLineView()->frame().origin.y, h - JVCameraPanelViewController::kTimeLineHeight);
+    panel->maskViewDidTap(mask);
+    settle();
+    EXPECT_DOUBLE_EQ(panel->timeLineView()->frame().origin.y, h);
+    panel->maskViewDidTap(mask);
+    settle();
+    EXPECT_DOUBLE_EQ(panel->timeLineView()->frame().origin.y, h - JVCameraPanelViewController::kTimeLineHeight);
+    panel->portraitAction();
+    settle();
+    ASSERT_TRUE(panel->isPortrait());
     panel->willChangeToIndex(1);
     ASSERT_TRUE(until([&] { return streaming(); }));
     EXPECT_FALSE(panel->camera()->isPlaybacking());
@@ -212,7 +241,7 @@ protected:
 
 TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
 {
-    control(Value::dict({ { "hold", kHeldMs } }));
+    control(Value::dict({ { "hold", kHeldMs }, { "holdPlayback", true } }));
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return streaming(); }));
     EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
@@ -228,14 +257,16 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     EXPECT_EQ(panel->dpManager()->valueForDP("165").stringValue(), "3") << "the camera reported the choice";
     ASSERT_NO_FATAL_FAILURE(picture("classic_live_portrait"));
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_full"));
     settle();
     EXPECT_FALSE(panel->isPortrait());
+    EXPECT_TRUE(panel->maskView()->isFullScreen());
     EXPECT_TRUE(panel->tabsView()->isHidden());
     ASSERT_NO_FATAL_FAILURE(picture("classic_live_landscape"));
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_fullscreen"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_landscape_back"));
     settle();
     EXPECT_TRUE(panel->isPortrait());
+    EXPECT_FALSE(panel->maskView()->isFullScreen());
 
     // The playback tab by a tap, a day back by its button: the recordings
     // of a day with some (camsim's card skips days that are multiples of 5).
@@ -248,7 +279,9 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     } while (std::get<2>(panel->calendarService().getDay()) % 5 == 0);
     ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText(panel->calendarService().getDayString()));
+    ASSERT_TRUE(until([&] { return panel->statusView()->isHidden() && !panel->timeLineView()->isHidden(); }));
     EXPECT_TRUE(panel->playbackGridView()->isEnabled("jv_camera_rec_icon"));
+    ASSERT_NO_FATAL_FAILURE(picture("classic_playback_portrait"));
 }
 
 } // namespace

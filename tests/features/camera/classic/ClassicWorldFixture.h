@@ -102,6 +102,8 @@ protected:
         NSRunLoop::runUntilIdle();
     }
     Value control(Value command) { return camsim->control(kCamera, std::move(command)); }
+    // The panel the camera's product names; list-style worlds take "CameraPbList".
+    virtual const char* uiName() const { return "commonCamera"; }
 
     std::unique_ptr<DeviceSimBroker> broker;
     std::unique_ptr<CamSimProcess> camsim;
@@ -132,7 +134,7 @@ private:
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "camsim.classic.bell" }, { "name", "Battery doorbell" },
             { "category", "sp" }, { "categoryCode", "sp" },
             { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::batteryDoorbellSchema().toJSON() } }) },
-            { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", "commonCamera" } }) } })));
+            { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", uiName() } }) } })));
         CloudDevice device;
         device.devId = kCamera;
         device.homeId = homeId;

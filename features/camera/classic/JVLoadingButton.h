@@ -1,0 +1,53 @@
+#pragma once
+// JVLoadingButton: a control with one look per state (an icon above a
+// title, the pair centred) and a spinner for state 0, while an operation
+// it started is pending. The classic preview mask uses states 1 and 2 as
+// the two looks of its sound, talk and definition buttons.
+//
+//   button->setImage(on, 1); button->setImage(off, 2);
+//   button->setLoadingState(0);   // spinner until the owner sets 1 or 2
+//
+// Thread-safety: main thread only.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+
+class JVLoadingButton : public UIControl {
+    JV_CLASS(JVLoadingButton, UIControl)
+public:
+    static constexpr double kGap = 4;
+
+    unsigned loadingState() const { return m_state; }
+    void setLoadingState(unsigned state);
+    void setImage(UIImagePtr image, unsigned state);
+    void setTitle(const std::string& title, unsigned state);
+    void setTitleColor(UIColorPtr colour, unsigned state);
+    void startLoading();
+    void stopLoading();
+
+    bool isSpinning() const { return m_spinning; }
+    const std::shared_ptr<UIImageView>& imageView();
+    const std::shared_ptr<UILabel>& titleLabel();
+    const std::shared_ptr<UIActivityIndicatorView>& loadingView();
+
+    void layoutSubviews() override;
+
+private:
+    void updateImage();
+    void updateTitle();
+
+    unsigned m_state { 0 };
+    bool m_spinning { false };
+    std::map<unsigned, UIImagePtr> m_images;
+    std::map<unsigned, std::string> m_titles;
+    std::map<unsigned, UIColorPtr> m_titleColours;
+    std::shared_ptr<UIImageView> m_imageView;
+    std::shared_ptr<UILabel> m_titleLabel;
+    std::shared_ptr<UIActivityIndicatorView> m_loadingView;
+};

@@ -1,0 +1,212 @@
+// The list-style classic panel's SD playback page against camsim and the
+// local cloud: the panel's playback button opens it over the panel's own
+// camera, the sleeping camera is woken, the day's recordings are listed
+// newest first and the first plays; another row plays on a tap; the
+// background's disconnect waits 15 s on the platform clock; the way back
+// leaves the camera connected for the panel.
+
+#include "features/camera/classic/JVCameraPanelViewController.h"
+#include "features/camera/classic/JVCameraPlaybackViewController.h"
+#include "features/camera/classic/JVSelectBellTypeView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/classic/ClassicWorldFixture.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+class ClassicPlaybackPageWorld : public ClassicWorldFixture {
+protected:
+    const char* uiName() const override { return "CameraPbList"; }
+    void TearDown() override
+    {
+        page.reset();
+        if (panel)
+            panel->clear();
+        panel.reset();
+        ClassicWorldFixture::TearDown();
+    }
+    void openPage()
+    {
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "CameraPbList");
+        panel = std::dynamic_pointer_cast<JVCameraPanelViewController>(made);
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(panel->isPlaybackWithListView());
+        nav->pushViewController(panel, false);
+        settle();
+        // The panel wakes the camera and shows it live first.
+        ASSERT_TRUE(until([&] { return panel->statusView()->isHidden() && panel->camera()->isPreviewing(); }))
+            << panel->statusView()->text();
+        // The doorbell's chime was never chosen: the pop-up asks first.
+        if (panel->bellView()->isShown()) {
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
+            settle();
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
+            ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
+            settle();
+        }
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_playback");
+        ASSERT_TRUE(tapped) << tapped.error().message();
+        settle();
+        page = std::dynamic_pointer_cast<JVCameraPlaybackViewController>(nav->topViewController());
+        ASSERT_TRUE(page) << "the playback button pushes the page";
+        EXPECT_EQ(page->camera(), panel->camera()) << "over the panel's own camera object";
+    }
+    // camsim's card has no recordings on days that are multiples of 5.
+    void chooseADayWithRecordings()
+    {
+        if (std::get<2>(page->calendarService().getDay()) % 5 != 0)
+            return;
+        JVCameraCalendarService day;
+        day.setCurrentDate(page->calendarService().currentDate());
+        day.previous();
+        auto [y, m, d] = day.getDay();
+        page->calendarView_didSelectYear_month_day_date(*page->calendarView(), y, m, d, day.currentDate());
+    }
+    bool playing() { return page->camera()->isPlaybacking() && page->statusView()->isHidden(); }
+
+    std::shared_ptr<JVCameraPanelViewController> panel;
+    std::shared_ptr<JVCameraPlaybackViewController> page;
+};
+
+TEST_F(ClassicPlaybackPageWorld, OpensOverThePanelsCameraAndPlaysTheNewestRecording)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseADayWithRecordings();
+    ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    EXPECT_FALSE(page->camera()->isPreviewing()) << "the live picture stopped";
+    ASSERT_EQ(page->periods().size(), 3u);
+    const Value& slices = page->camera()->timeSlicesInCurrentDay();
+    ASSERT_TRUE(slices.isArray());
+    ASSERT_EQ(slices.count(), 3u);
+    EXPECT_EQ(page->periods().front().startInstant, slices[2]["startTime"].intValue()) << "the last slice is the first row";
+    ASSERT_TRUE(page->recordListView()->selectedIndexPath());
+    EXPECT_EQ(page->recordListView()->selectedIndexPath()->row(), 0);
+    EXPECT_TRUE(UITestDriver::findViewWithText(page->periods().front().startText()));
+    EXPECT_TRUE(UITestDriver::findViewWithText(page->calendarService().getDayString())) << "the date bar";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell")) << "the bar's title";
+    ASSERT_TRUE(until([&] { return !page->maskView()->isHidden(); })) << "the mask comes with the first frame";
+
+    // A tap on the second row plays it; the first frame brings the mask back.
+    auto second = NSIndexPath::indexPathForRow_inSection(1, 0);
+    auto table = page->recordListView()->tableView();
+    window->layoutIfNeeded();
+    auto cell = table->cellForRowAtIndexPath(second);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(UITestDriver::tapView(*cell));
+    EXPECT_EQ(page->recordListView()->selectedIndexPath()->row(), 1);
+    ASSERT_TRUE(until([&] { return playing() && !page->maskView()->isHidden(); })) << page->statusView()->text();
+
+    // The sound button: the camera's answer sets its look.
+    ASSERT_TRUE(until([&] { return playing() && page->maskView()->muteButton()->isEnabled(); }))
+        << page->statusView()->text() << " playing " << page->camera()->isPlaybacking() << " mute enabled "
+        << page->maskView()->muteButton()->isEnabled();
+    bool wasMuted = page->camera()->isMuted();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_mute"));
+    ASSERT_TRUE(until([&] { return !page->maskView()->isSoundLoading() && page->camera()->isMuted() != wasMuted; }));
+    EXPECT_EQ(page->maskView()->isMuted(), !wasMuted);
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_speaker_failed")));
+
+    // Back to the panel: playback stops, the camera stays connected.
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(panel->camera()->isPlaybacking());
+    EXPECT_TRUE(panel->camera()->isConnected());
+}
+
+TEST_F(ClassicPlaybackPageWorld, BackgroundDisconnectsFifteenSecondsLaterAndTheReturnReloadsTheDay)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseADayWithRecordings();
+    ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    {
+        auto clock = ManualClock::install(1798376709.0);
+        NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+        EXPECT_FALSE(page->camera()->isPlaybacking());
+        EXPECT_TRUE(page->hasPendingDisconnect());
+        clock->advance(14);
+        EXPECT_TRUE(page->camera()->isConnected());
+        clock->advance(1.5);
+        EXPECT_FALSE(page->hasPendingDisconnect());
+        EXPECT_FALSE(page->camera()->isConnected());
+    }
+    // The return connects again and plays the day's first record.
+    NSNotificationCenter::defaultCenter().post(kJVClassicCameraCouldStartNotification);
+    ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    EXPECT_EQ(page->recordListView()->selectedIndexPath()->row(), 0);
+}
+
+TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatNeverComesEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseADayWithRecordings();
+    ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // The camera falls asleep; the page wakes it with one message and plays
+    // once the camera's own report says it is awake.
+    control(Value::dict({ { "sleep", true } }));
+    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
+    auto wakes = camsim->reports("wake").size();
+    nav->pushViewController(page, false);
+    settle();
+    EXPECT_TRUE(page->isAwaking());
+    ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    EXPECT_EQ(camsim->reports("wake").size(), wakes + 1) << "one wake message";
+    EXPECT_FALSE(page->isAwaking());
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // Asleep again, and its wake takes longer than the page waits.
+    control(Value::dict({ { "sleep", true }, { "wakeDelay", 40 } }));
+    ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
+    wakes = camsim->reports("wake").size();
+    // The page's limit runs on the held clock; camsim's 40 s are its own.
+    auto clock = ManualClock::install(1798376709.0);
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(page->isAwaking());
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("wake").size() > wakes; }));
+    clock->advance(JVClassicWakeUp::kSingleLimit - 1);
+    EXPECT_TRUE(page->isAwaking());
+    clock->advance(1.5);
+    EXPECT_FALSE(page->isAwaking());
+    EXPECT_EQ(page->statusView()->text(), jv_localized("ipc_status_awake_failed"));
+    EXPECT_EQ(page->statusView()->style(), JVCameraStatusViewStyleRetry);
+    EXPECT_FALSE(page->camera()->isPlaybacking());
+}
+
+class ClassicPlaybackPagePictures : public ClassicPlaybackPageWorld { };
+
+TEST_F(ClassicPlaybackPagePictures, PortraitListAndLandscape)
+{
+    // 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
+    control(Value::dict({ { "hold", std::int64_t(1798452000000) }, { "holdPlayback", true } }));
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseADayWithRecordings();
+    ASSERT_TRUE(until([&] { return playing() && !page->maskView()->isHidden(); })) << page->statusView()->text();
+    auto picture = [&](const char* name) {
+        auto frames = camsim->reports("frame").size();
+        ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+        settle();
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
+            name, testsupport::kVideoPictureLevels));
+    };
+    ASSERT_NO_FATAL_FAILURE(picture("classic_sd_page_portrait"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_full"));
+    settle();
+    EXPECT_FALSE(page->isPortrait());
+    EXPECT_TRUE(page->recordListView()->isHidden());
+    EXPECT_TRUE(page->maskView()->isFullScreen());
+    ASSERT_NO_FATAL_FAILURE(picture("classic_sd_page_landscape"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_landscape_back"));
+    settle();
+    EXPECT_TRUE(page->isPortrait());
+    EXPECT_FALSE(page->recordListView()->isHidden());
+}
+
+} // namespace
