@@ -7,7 +7,7 @@
 //
 // Every asynchronous call ends in exactly one of its two callbacks, on the
 // main queue. Mesh sends and everything Bluetooth answer "not available"
-// in a kit that has no mesh (JVRCTPanelDeviceKit::notAvailable()).
+// in a kit that has no mesh or radio (JVRCTPanelDeviceKit::notAvailable()).
 //
 // Thread rule: main queue.
 #include <cstdint>
@@ -108,6 +108,8 @@ public:
     }
     virtual void stopSubDevicePairing(const std::string& gwId) { (void)gwId; }
 
+    // Whether the phone's Bluetooth is powered on; a kit without a radio says no.
+    virtual bool bluetoothPoweredOn() { return false; }
     // Bluetooth LE of single devices, by the device's uuid; a kit without a
     // radio has none of it.
     virtual void bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure)

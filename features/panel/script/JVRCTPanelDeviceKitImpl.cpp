@@ -12,6 +12,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleMixBridge.h"
+#include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -21,6 +22,7 @@
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
@@ -311,6 +313,18 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
 void JVRCTPanelDeviceKitImpl::bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure)
 {
     JarvoSmartBLEManager::sharedInstance()->readPeripheralRSSI(uuid, std::move(done), std::move(failure));
+}
+
+std::string JVRCTPanelDeviceKitImpl::meshId()
+{
+    return JVCurrentMesh::meshId();
+}
+
+bool JVRCTPanelDeviceKitImpl::bluetoothPoweredOn()
+{
+    // One radio under every central: the single-device kit's reads it.
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIGEL_BLE);
+    return agent && agent->isPoweredOn();
 }
 
 void JVRCTPanelDeviceKitImpl::startBleListening()

@@ -9,7 +9,8 @@
 // Every exported method forwards to its "impl_" implementation; a name with
 // none logs a warning and answers nothing. Each call answers at most once:
 // a value, or an error object {code, message}; the module's own errors have
-// code 1501. Bluetooth, mesh and place-name roads answer "not available".
+// code 1501. Place names come from the cloud's place list; a Bluetooth or
+// mesh road the device kit cannot take answers "not available".
 //
 // Thread rule: methods run on the main queue (the module's method queue);
 // notification handlers on the posting thread (the main queue for the kit).

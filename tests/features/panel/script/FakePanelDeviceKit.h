@@ -20,6 +20,7 @@ public:
     std::vector<Value> calls;
     int sounds { 0 };
     bool sound { true };
+    bool poweredOn { false };
 
     static NSError offlineError() { return NSError("JarvoSmartErrorDomain", 3001, "device offline"); }
 
@@ -138,6 +139,7 @@ public:
         record("request", { { "api", apiName }, { "postData", postData }, { "getData", getData }, { "version", version } });
         answer({}, s, f, requestResult);
     }
+    bool bluetoothPoweredOn() override { return poweredOn; }
     bool openScreen(const std::string& screen, const Value& params) override
     {
         record("openScreen", { { "screen", screen }, { "params", params } });
