@@ -10,6 +10,8 @@
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
 namespace {
 
@@ -77,6 +79,70 @@ JVRCTReviewManager::Handler signedIn(std::function<void(const Value&, Resolve, R
     };
 }
 
+// Payload flags come as Booleans, numbers or texts.
+bool flagOf(const Value& value)
+{
+    if (value.isString())
+        return value.stringValue() == "true" || std::strtoll(value.stringValue().c_str(), nullptr, 10) != 0;
+    return value.boolValue();
+}
+
+// A text key only when the model has a value for it.
+void setText(Value& entry, const char* key, const std::string& text)
+{
+    if (!text.empty())
+        entry.set(key, text);
+}
+
+Value sketchEntry(const JarvoSmartWeatherSketchModel& sketch)
+{
+    Value entry = Value::dict();
+    setText(entry, "iconUrl", sketch.iconUrl);
+    setText(entry, "condition", sketch.condition);
+    setText(entry, "city", sketch.city);
+    setText(entry, "mark", sketch.mark);
+    return entry;
+}
+
+Value weatherEntry(const JarvoSmartWeatherModel& item)
+{
+    Value entry = Value::dict({ { "objId", item.objId }, { "show", item.show } });
+    setText(entry, "icon", item.icon);
+    setText(entry, "name", item.name);
+    setText(entry, "unit", item.unit);
+    setText(entry, "value", item.value);
+    setText(entry, "metaValue", item.metaValue);
+    setText(entry, "fieldName", item.fieldName);
+    return entry;
+}
+
+Value sceneEntry(const JarvoSmartSceneModel& scene)
+{
+    auto listOf = [](const auto& models) {
+        Value list = Value::array();
+        for (const auto& m : models)
+            if (m)
+                list.append(m->toJSON());
+        return list;
+    };
+    Value entry = Value::dict({ { "enabled", scene.enabled }, { "stickyOnTop", scene.stickyOnTop },
+        { "matchType", std::int64_t(scene.matchType) }, { "preConditions", listOf(scene.preConditions) },
+        { "conditions", listOf(scene.conditions) }, { "actions", listOf(scene.actions) } });
+    setText(entry, "sceneId", scene.sceneId);
+    setText(entry, "name", scene.name);
+    setText(entry, "displayColor", scene.displayColor);
+    setText(entry, "background", scene.background);
+    return entry;
+}
+
+// Runs an action on the main queue, where the scene kit lives.
+JVRCTReviewManager::Handler onMain(std::function<void(const Value&, Resolve, Reject)> action)
+{
+    return [action](const Value& payload, Resolve resolve, Reject reject) {
+        DispatchQueue::main()->async([action, payload, resolve, reject] { action(payload, resolve, reject); });
+    };
+}
+
 } // namespace
 
 void JVRCTReviewHomeManager::setup()
@@ -94,12 +160,31 @@ void JVRCTReviewHomeManager::setup()
             [manager, reject](const NSError& error) { cloudError(reject, error); });
     }));
 
-    // The home's weather needs the weather service, which this app lacks.
-    for (const char* action : { "getWeatherSketch", "getWeatherItems" })
-        JVRCTReviewManager::addReceiverForTarget("home", action, signedIn([](const Value& payload, Resolve, Reject reject) {
-            if (idOf(payload["homeId"]) == 0)
+    // The weather at the home's place and its weather dashboard, through the home object.
+    JVRCTReviewManager::addReceiverForTarget("home", "getWeatherSketch",
+        signedIn([](const Value& payload, Resolve resolve, Reject reject) {
+            std::int64_t homeId = idOf(payload["homeId"]);
+            auto home = homeId ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
+            if (!home)
                 return inputError(reject, "wrong homeId");
-            inputError(reject, "not available");
+            home->getHomeWeatherSketchWithSuccess(
+                [home, resolve](const JarvoSmartWeatherSketchModel& sketch) { resolve(sketchEntry(sketch)); },
+                [home, reject](const NSError& error) { cloudError(reject, error); });
+        }));
+    JVRCTReviewManager::addReceiverForTarget("home", "getWeatherItems",
+        signedIn([](const Value& payload, Resolve resolve, Reject reject) {
+            std::int64_t homeId = idOf(payload["homeId"]);
+            auto home = homeId ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
+            if (!home)
+                return inputError(reject, "wrong homeId");
+            home->getHomeWeatherDetailWithOption(JarvoSmartWeatherOptionModel {},
+                [home, resolve](const std::vector<JarvoSmartWeatherModel>& items) {
+                    Value list = Value::array();
+                    for (const auto& item : items)
+                        list.append(weatherEntry(item));
+                    resolve(list);
+                },
+                [home, reject](const NSError& error) { cloudError(reject, error); });
         }));
 
     JVRCTReviewManager::addReceiverForTarget("home", "getCurrentHomeDevices",
@@ -151,7 +236,41 @@ void JVRCTReviewHomeManager::setup()
 
 void JVRCTReviewSceneManager::setup()
 {
-    for (const char* action : { "getSceneList", "handleAutoStatus", "executeScene" })
+    // No sign-in gate: the kit's calls fail on their own without a session.
+    JVRCTReviewManager::addReceiverForTarget("scene", "getSceneList", onMain([](const Value& payload, Resolve resolve, Reject reject) {
+        std::int64_t homeId = idOf(payload["homeId"]);
+        if (homeId == 0)
+            return inputError(reject, "wrong homeId");
+        JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId,
+            [resolve](const JarvoSmartSceneManager::SceneList& scenes, bool) {
+                Value list = Value::array();
+                for (const auto& scene : scenes)
+                    if (scene)
+                        list.append(sceneEntry(*scene));
+                resolve(list);
+            },
+            [reject](const NSError& error) { cloudError(reject, error); });
+    }));
+    for (const char* action : { "handleAutoStatus", "executeScene" }) {
+        bool execute = std::string_view(action) == "executeScene";
         JVRCTReviewManager::addReceiverForTarget("scene", action,
-            [](const Value&, Resolve, Reject reject) { inputError(reject, "not available"); });
+            onMain([execute](const Value& payload, Resolve resolve, Reject reject) {
+                std::string sceneId = payload["sceneId"].isString() ? payload["sceneId"].stringValue()
+                    : payload["sceneId"].isInteger()                 ? std::to_string(payload["sceneId"].intValue())
+                                                                     : std::string();
+                auto model = std::make_shared<JarvoSmartSceneModel>();
+                model->sceneId = sceneId;
+                auto scene = sceneId.empty() ? nullptr : JarvoSmartScene::sceneWithSceneModel(model);
+                if (!scene)
+                    return inputError(reject, "wrong sceneId");
+                auto done = [scene, resolve] { resolve(Value()); };
+                auto failed = [scene, reject](const NSError& error) { cloudError(reject, error); };
+                if (execute)
+                    scene->executeSceneWithSuccess(done, failed);
+                else if (flagOf(payload["enable"]))
+                    scene->enableSceneWithSuccess(done, failed);
+                else
+                    scene->disableSceneWithSuccess(done, failed);
+            }));
+    }
 }
