@@ -75,12 +75,34 @@ public:
     virtual void publishMeshGroupDps(const std::string& localId, const std::string& pcc, const Value& dps,
         Success success, Failure failure) = 0;
     virtual void queryDps(const std::string& devId, const Value& dpIds, Success success, Failure failure) = 0;
+    // Mesh queries; their values come back as the node's reports. A kit
+    // without the mesh sends nothing.
+    virtual void querySigMeshDps(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::vector<std::string>& dpIds)
+    {
+        (void)device, (void)dpIds;
+    }
+    // Whether the phone is logged in to the proprietary mesh.
+    virtual bool meshLoggedIn() { return false; }
+    // A mesh sensor's points (by node address), over the phone's mesh link.
+    virtual void queryMeshSensor(std::uint32_t address, const std::vector<int>& dpIds, const std::string& pcc)
+    {
+        (void)address, (void)dpIds, (void)pcc;
+    }
+    // A raw mesh command (hex text) through the current mesh's gateway; results ignored.
+    virtual void publishMeshRaw(const std::string& raw, const std::string& pcc) { (void)raw, (void)pcc; }
     virtual void publishCustomMessage(const std::string& devId, const Value& data, int protocol, Success success,
         Failure failure) = 0;
 
     // Device management.
     virtual void renameDevice(const std::string& devId, const std::string& name, Success success, Failure failure) = 0;
     virtual void removeDevice(const std::string& devId, Success success, Failure failure) = 0;
+    // A mesh node leaves its mesh: the cloud's removal decides, and a
+    // proprietary mesh node is also told to leave (over the phone's mesh
+    // link or the gateway), whether or not the cloud agrees.
+    virtual void removeMeshNode(const std::string& devId, Success success, Failure failure)
+    {
+        removeDevice(devId, std::move(success), std::move(failure));
+    }
     virtual void firmwareUpgradeInfo(const std::string& devId, Success success, Failure failure) = 0;
     // Success: a list of the sub-devices' cloud JSON.
     virtual void subDevices(const std::string& devId, Success success, Failure failure) = 0;

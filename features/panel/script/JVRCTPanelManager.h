@@ -83,6 +83,10 @@ private:
     std::shared_ptr<JarvoSmartHomeModel> currentHome() const;
 
     // Data points.
+    // The data-point query of a proprietary mesh node: a sensor's state or
+    // a point asked over the phone's mesh link, else the gateway's status query.
+    static void queryMeshNode(JVRCTPanelDeviceKit& kit, const JarvoSmartDeviceModel& device,
+        const std::vector<std::string>& dpIds);
     void putDpDatSync(const Value& dps, JVRCTPanelDeviceKit::Success success, JVRCTPanelDeviceKit::Failure failure);
     void localEcho(const Value& command);
     bool isUniversalPanel(const std::string& keyId) const;
