@@ -81,6 +81,8 @@ public:
     {
         (void)device, (void)dpIds;
     }
+    // Asks a SIG mesh node for its whole state (the answer comes as reports).
+    virtual void querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device) { (void)device; }
     // Whether the phone is logged in to the proprietary mesh.
     virtual bool meshLoggedIn() { return false; }
     // A mesh sensor's points (by node address), over the phone's mesh link.

@@ -337,6 +337,12 @@ void JVRCTPanelDeviceKitImpl::querySigMeshDps(const std::shared_ptr<JarvoSmartDe
         JarvoSmartSIGMeshManager::sharedInstance()->queryDps(*device, dpIds);
 }
 
+void JVRCTPanelDeviceKitImpl::querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device)
+{
+    if (device)
+        JarvoSmartSIGMeshManager::sharedInstance()->getDeviceStatus(*device);
+}
+
 bool JVRCTPanelDeviceKitImpl::meshLoggedIn()
 {
     return JVBLEMeshManager::sharedInstance()->isLogin();

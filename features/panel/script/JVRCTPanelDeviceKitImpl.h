@@ -65,6 +65,7 @@ public:
     bool openScreen(const std::string& screen, const Value& params) override;
     void bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure) override;
     void querySigMeshDps(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::vector<std::string>& dpIds) override;
+    void querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device) override;
     bool meshLoggedIn() override;
     void removeMeshNode(const std::string& devId, Success success, Failure failure) override;
     void queryMeshSensor(std::uint32_t address, const std::vector<int>& dpIds, const std::string& pcc) override;

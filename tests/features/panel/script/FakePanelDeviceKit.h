@@ -153,6 +153,10 @@ public:
             ids.append(id);
         record("querySigMeshDps", { { "devId", device ? device->devId() : "" }, { "dpIds", ids } });
     }
+    void querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device) override
+    {
+        record("querySigMeshStatus", { { "devId", device ? device->devId() : "" } });
+    }
     bool meshLoggedIn() override { return meshLogin; }
     void queryMeshSensor(std::uint32_t address, const std::vector<int>& dpIds, const std::string& pcc) override
     {
