@@ -166,8 +166,24 @@ TEST_F(FamilyScreensCloudTest, ANewHomeTakesItsNameAndTickedRooms)
     bool firstTicked = page->defaultRooms()[0]["sel"].boolValue();
     ASSERT_TRUE(tap(first));
     EXPECT_NE(page->defaultRooms()[0]["sel"].boolValue(), firstTicked);
-    std::vector<std::string> chosen = page->rooms();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_home"));
+    // A room of its own, through the room module's page: named, handed back, not sent.
+    const std::size_t adds = cloud->receivedCount("jarvo.m.room.add");
+    ASSERT_TRUE(tapId("room_add"));
+    auto addRoom = top<JVAddRoomViewController>();
+    ASSERT_TRUE(addRoom);
+    EXPECT_TRUE(addRoom->isNewAdd());
+    ASSERT_TRUE(UITestDriver::tapView(*addRoom->textField()));
+    ASSERT_TRUE(UITestDriver::typeText("Workshop"));
+    settle();
+    ASSERT_TRUE(tapId("addroom_save"));
+    ASSERT_TRUE(arrived([&] { return top<JVAddFamilyViewController>() == page; }));
+    addRoom.reset();
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.room.add"), adds) << "the home does not exist yet";
+    std::vector<std::string> chosen = page->rooms();
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen.back(), "Workshop");
 
     ASSERT_TRUE(tapSending("familyset_save", "jarvo.m.location.add"));
     std::optional<CloudHome> made;
