@@ -4,6 +4,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -29,9 +31,10 @@ std::shared_ptr<JVTableView> rightsTable(const char* identifier)
     return table;
 }
 
-template<class Page> std::shared_ptr<JVNavigationBarItem> saveItemFor(Page& page, const char* identifier)
+template<class Page> std::shared_ptr<JVNavigationBarItem> saveItemFor(Page& page, const char* identifier,
+    const std::string& title = {})
 {
-    auto item = JVNavigationBarItem_saveItem(jv_localized("jv_alert_confirm"));
+    auto item = JVNavigationBarItem_saveItem(title.empty() ? jv_localized("jv_alert_confirm") : title);
     item->setAccessibilityIdentifier(identifier);
     item->setStatus(kRightsDisabled);
     item->setTarget(page.shared_from_this());
@@ -60,13 +63,35 @@ void confirmThen(const char* title, std::function<void()> done)
     alert->show();
 }
 
+// A picture over a centred grey text, on the list's grey.
+std::shared_ptr<UIView> emptyRoomsView(CGRect frame)
+{
+    auto view = std::make_shared<UIView>(frame);
+    view->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    view->setAccessibilityIdentifier("authroom_empty");
+    auto picture = std::make_shared<UIImageView>(CGRect { (frame.size.width - 180) / 2, frame.size.height * 0.38 - 90, 180, 180 });
+    picture->setImage(UIImage::imageNamed("jv_list_empty"));
+    picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+    view->addSubview(picture);
+    auto label = std::make_shared<UILabel>();
+    label->setNumberOfLines(0);
+    label->setFont(UIFont::systemFontOfSize(12));
+    label->setTextColor(JV_HexColor(0xA2A3AA));
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setText(jv_localized("family_room_empty_tip"));
+    CGSize size = label->sizeThatFits({ frame.size.width - 20, 1000 });
+    label->setFrame({ (frame.size.width - size.width) / 2, picture->frame().origin.y + 190, size.width, size.height });
+    view->addSubview(label);
+    return view;
+}
+
 } // namespace
 
 void JVFamilyAvailableRoomViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("family_available_rooms")));
-    m_saveItem = saveItemFor(*this, "authroom_save");
+    m_saveItem = saveItemFor(*this, "authroom_save", m_rightTitle);
     m_tableView = rightsTable("authroom_table");
     view()->addSubview(m_tableView);
     if (!m_rooms.empty())
@@ -91,13 +116,30 @@ void JVFamilyAvailableRoomViewController::viewDidLayoutSubviews()
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect bounds = view()->bounds();
     double top = JV_NaviBarHeight();
-    m_tableView->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+    CGRect frame { 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) };
+    bool moved = m_tableView->frame() != frame;
+    m_tableView->setFrame(frame);
+    // The empty view is laid out for the list's frame.
+    if (m_emptyView && moved) {
+        m_emptyView->removeFromSuperview();
+        m_emptyView = emptyRoomsView(frame);
+        view()->addSubview(m_emptyView);
+    }
 }
 
 void JVFamilyAvailableRoomViewController::setUp()
 {
     m_baseline = JVSmartMemberRights::grantedRoomIds(m_rooms);
     m_loaded = true;
+    if (m_emptyView) {
+        m_emptyView->removeFromSuperview();
+        m_emptyView.reset();
+    }
+    m_tableView->setHidden(m_rooms.empty());
+    if (m_rooms.empty()) {
+        m_emptyView = emptyRoomsView(m_tableView->frame());
+        view()->addSubview(m_emptyView);
+    }
     reload();
 }
 

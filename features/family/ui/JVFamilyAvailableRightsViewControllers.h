@@ -7,12 +7,14 @@
 // a member not yet added); a tap flips an entry; the save item is enabled
 // only while the chosen set differs from the one the page started with.
 // The page saves nothing: its done callback gives the opener the entries.
+// A home without rooms shows the rooms page's empty view instead of its list.
 //
 // Thread-safety: main thread only.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "features/family/biz/JVSmartMemberRecords.h"
@@ -29,8 +31,12 @@ public:
     std::vector<JVSmartMemberAuthRoomModel>& jurisdictionRooms() { return m_rooms; }
     void setJurisdictionRooms(std::vector<JVSmartMemberAuthRoomModel> rooms) { m_rooms = std::move(rooms); }
     void setDoneCallback(std::function<void()> done) { m_done = std::move(done); }
+    // The save item's title; empty: "jv_alert_confirm".
+    void setRightTitle(std::string title) { m_rightTitle = std::move(title); }
     bool saveEnabled() const;
     bool loaded() const { return m_loaded; }
+    // Shown in the table's place while the home has no rooms.
+    std::shared_ptr<UIView> listEmptyView() const { return m_emptyView; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -42,6 +48,8 @@ private:
     void reload();
     std::int64_t m_homeId { 0 };
     std::int64_t m_memberId { 0 };
+    std::string m_rightTitle;
+    std::shared_ptr<UIView> m_emptyView;
     std::vector<JVSmartMemberAuthRoomModel> m_rooms;
     std::vector<std::int64_t> m_baseline;
     std::function<void()> m_done;
