@@ -18,6 +18,8 @@
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
@@ -61,6 +63,13 @@ TEST(CollectionBoard, HeightsAndItemWidth)
 }
 
 namespace {
+
+class ServiceEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(ServiceEvents, NSObject)
+public:
+    static inline std::vector<std::string> recorded;
+    void event(const std::string& eventId, const Value&) override { recorded.push_back(eventId); }
+};
 
 class WebPages : public NSObject, public JVModuleRouteRegisterProtocol {
     JV_CLASS(WebPages, NSObject)
@@ -127,6 +136,7 @@ protected:
 } // namespace
 
 JV_REGISTER_CLASS(WebPages);
+JV_REGISTER_CLASS(ServiceEvents);
 
 TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
 {
@@ -145,11 +155,19 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     EXPECT_EQ(WebPages::opened[0], cloud->url("/partner/personal_speech_service_google", "localhost") + "?clientId=demoappkey&lang=en");
     EXPECT_TRUE(screen->orderListURL().find("appId=20260") != std::string::npos);
 
+    // The order list opens its page and is recorded once.
+    ServiceEvents::recorded.clear();
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    ASSERT_TRUE(tap(jv_localized("more_service_order_list")));
+    ASSERT_EQ(WebPages::opened.size(), 2u);
+    EXPECT_EQ(WebPages::opened[1], screen->orderListURL());
+    EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVSettingMoreServiceViewController::kOrderListEvent });
+    settle(1);
 
     // The phone-call notice needs a bound phone number first.
     ASSERT_TRUE(tap("Phone call notice"));
     EXPECT_TRUE(shows(jv_localized("scene_bind_phone_tips")));
-    EXPECT_EQ(WebPages::opened.size(), 1u);
+    EXPECT_EQ(WebPages::opened.size(), 2u) << "no page without the number";
     ASSERT_TRUE(tap(jv_localized("action_cancel")));
     settle(1);
     EXPECT_FALSE(shows(jv_localized("scene_bind_phone_tips")));
