@@ -319,7 +319,7 @@ TEST_F(PublicModule, TheBrightnessIsTheMainScreensAndOnlyANumberSetsIt)
     }
     EXPECT_EQ(told, 3) << "one notice per real change";
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
-    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBrightness(UIScreen::kDefaultBrightness);
 }
 
 TEST_F(PublicModule, PhoneFactsCarryTheIconFontsNameMap)
