@@ -87,32 +87,27 @@ bool flagOf(const Value& value)
     return value.boolValue();
 }
 
-// A text key only when the model has a value for it.
-void setText(Value& entry, const char* key, const std::string& text)
+// Text keys only where the model has a value.
+void setTexts(Value& entry, std::initializer_list<std::pair<const char*, const std::string&>> texts)
 {
-    if (!text.empty())
-        entry.set(key, text);
+    for (const auto& [key, text] : texts)
+        if (!text.empty())
+            entry.set(key, text);
 }
 
 Value sketchEntry(const JarvoSmartWeatherSketchModel& sketch)
 {
     Value entry = Value::dict();
-    setText(entry, "iconUrl", sketch.iconUrl);
-    setText(entry, "condition", sketch.condition);
-    setText(entry, "city", sketch.city);
-    setText(entry, "mark", sketch.mark);
+    setTexts(entry, { { "iconUrl", sketch.iconUrl }, { "condition", sketch.condition }, { "city", sketch.city },
+                        { "mark", sketch.mark } });
     return entry;
 }
 
 Value weatherEntry(const JarvoSmartWeatherModel& item)
 {
     Value entry = Value::dict({ { "objId", item.objId }, { "show", item.show } });
-    setText(entry, "icon", item.icon);
-    setText(entry, "name", item.name);
-    setText(entry, "unit", item.unit);
-    setText(entry, "value", item.value);
-    setText(entry, "metaValue", item.metaValue);
-    setText(entry, "fieldName", item.fieldName);
+    setTexts(entry, { { "icon", item.icon }, { "name", item.name }, { "unit", item.unit }, { "value", item.value },
+                        { "metaValue", item.metaValue }, { "fieldName", item.fieldName } });
     return entry;
 }
 
@@ -128,10 +123,8 @@ Value sceneEntry(const JarvoSmartSceneModel& scene)
     Value entry = Value::dict({ { "enabled", scene.enabled }, { "stickyOnTop", scene.stickyOnTop },
         { "matchType", std::int64_t(scene.matchType) }, { "preConditions", listOf(scene.preConditions) },
         { "conditions", listOf(scene.conditions) }, { "actions", listOf(scene.actions) } });
-    setText(entry, "sceneId", scene.sceneId);
-    setText(entry, "name", scene.name);
-    setText(entry, "displayColor", scene.displayColor);
-    setText(entry, "background", scene.background);
+    setTexts(entry, { { "sceneId", scene.sceneId }, { "name", scene.name }, { "displayColor", scene.displayColor },
+                        { "background", scene.background } });
     return entry;
 }
 
