@@ -21,6 +21,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
@@ -171,6 +172,53 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     ASSERT_TRUE(tap(jv_localized("action_cancel")));
     settle(1);
     EXPECT_FALSE(shows(jv_localized("scene_bind_phone_tips")));
+}
+
+// The Alexa item opens the linking screen while the cloud offers linking in
+// the app; a board that has not heard so asks again and falls back to the
+// partner page. Each tap is recorded.
+TEST_F(Services, TheAlexaItemFollowsTheCloudsLinkStatus)
+{
+    struct Case {
+        const char* what;
+        std::optional<CloudFault> atStart; // the first status query's answer
+        std::optional<CloudFault> atTap;   // the one a tap asks, when it must
+        bool linkScreen;                   // else the partner page
+    };
+    const Case cases[] = {
+        { "offered from the start", std::nullopt, std::nullopt, true },
+        { "not offered at first, offered when asked again",
+            CloudFault::overrideResult("jarvo.proxy.amazon.getAccountInfo", Value::dict({ { "appAccountLink", false } })),
+            std::nullopt, true },
+        { "never offered", CloudFault::overrideResult("jarvo.proxy.amazon.getAccountInfo", Value::dict({ { "appAccountLink", false } })),
+            CloudFault::overrideResult("jarvo.proxy.amazon.getAccountInfo", Value::dict({ { "appAccountLink", false } })), false },
+        { "the second query fails", CloudFault::serverError("jarvo.proxy.amazon.getAccountInfo", "SYSTEM_ERROR"),
+            CloudFault::serverError("jarvo.proxy.amazon.getAccountInfo", "SYSTEM_ERROR"), false },
+    };
+    ASSERT_TRUE(CloudValueAddedCalls::publishServices(*cloud));
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.atStart)
+            cloud->injectFault(*c.atStart);
+        const std::size_t asked = cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo");
+        auto screen = openServices();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo") > asked; }));
+        ASSERT_TRUE(callsAnswered());
+        if (c.atTap)
+            cloud->injectFault(*c.atTap);
+        WebPages::opened.clear();
+        ServiceEvents::recorded.clear();
+        ASSERT_TRUE(tap("Amazon Alexa"));
+        ASSERT_TRUE(callsAnswered());
+        settle(1);
+        EXPECT_EQ(top<JVAlexaLinkViewController>() != nullptr, c.linkScreen);
+        EXPECT_EQ(WebPages::opened.size(), c.linkScreen ? 0u : 1u);
+        EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVCollectionBoardView::kAlexaEvent });
+        nav->popToRootViewControllerAnimated(false);
+        settle(1);
+    }
 }
 
 TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
