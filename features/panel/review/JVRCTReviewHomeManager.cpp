@@ -128,6 +128,19 @@ Value sceneEntry(const JarvoSmartSceneModel& scene)
     return entry;
 }
 
+// A signed-in action on the home the payload names; "wrong homeId" for none.
+JVRCTReviewManager::Handler homeAction(
+    std::function<void(const std::shared_ptr<JarvoSmartHome>& home, Resolve, Reject)> action)
+{
+    return signedIn([action](const Value& payload, Resolve resolve, Reject reject) {
+        std::int64_t homeId = idOf(payload["homeId"]);
+        auto home = homeId ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
+        if (!home)
+            return inputError(reject, "wrong homeId");
+        action(home, resolve, reject);
+    });
+}
+
 // Runs an action on the main queue, where the scene kit lives.
 JVRCTReviewManager::Handler onMain(std::function<void(const Value&, Resolve, Reject)> action)
 {
@@ -155,21 +168,13 @@ void JVRCTReviewHomeManager::setup()
 
     // The weather at the home's place and its weather dashboard, through the home object.
     JVRCTReviewManager::addReceiverForTarget("home", "getWeatherSketch",
-        signedIn([](const Value& payload, Resolve resolve, Reject reject) {
-            std::int64_t homeId = idOf(payload["homeId"]);
-            auto home = homeId ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
-            if (!home)
-                return inputError(reject, "wrong homeId");
+        homeAction([](const std::shared_ptr<JarvoSmartHome>& home, Resolve resolve, Reject reject) {
             home->getHomeWeatherSketchWithSuccess(
                 [home, resolve](const JarvoSmartWeatherSketchModel& sketch) { resolve(sketchEntry(sketch)); },
                 [home, reject](const NSError& error) { cloudError(reject, error); });
         }));
     JVRCTReviewManager::addReceiverForTarget("home", "getWeatherItems",
-        signedIn([](const Value& payload, Resolve resolve, Reject reject) {
-            std::int64_t homeId = idOf(payload["homeId"]);
-            auto home = homeId ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
-            if (!home)
-                return inputError(reject, "wrong homeId");
+        homeAction([](const std::shared_ptr<JarvoSmartHome>& home, Resolve resolve, Reject reject) {
             home->getHomeWeatherDetailWithOption(JarvoSmartWeatherOptionModel {},
                 [home, resolve](const std::vector<JarvoSmartWeatherModel>& items) {
                     Value list = Value::array();
