@@ -241,8 +241,21 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(scenes);
     ASSERT_TRUE(arrived([&] { return scenes->loaded(); }));
     settle();
+    EXPECT_EQ(scenes->currentPage(), 0) << "the tap-to-run scenes first";
+    EXPECT_FALSE(scenes->emptyViewOfPage(0));
     ASSERT_TRUE(tapId("authscene_Movie"));
+    EXPECT_TRUE(scenes->saveEnabled());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_scenes"));
+    // The automations page, by its segment: this home has none.
+    ASSERT_TRUE(tap("Automation"));
+    settle();
+    EXPECT_EQ(scenes->currentPage(), 1);
+    ASSERT_TRUE(scenes->emptyViewOfPage(1));
+    EXPECT_TRUE(shows("No automations in this home yet"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_automations_empty"));
+    ASSERT_TRUE(tap("Tap-to-run"));
+    settle();
+    EXPECT_EQ(scenes->currentPage(), 0);
     ASSERT_TRUE(tapId("authscene_save"));
     ASSERT_TRUE(tapId("rights_confirm"));
     ASSERT_TRUE(until([&] { return top<JVAddMemberViewController>() != nullptr; }));
