@@ -68,26 +68,39 @@ void confirmThen(const char* title, std::function<void()> done)
     alert->show();
 }
 
-// A picture over a centred grey text, on the list's grey.
-std::shared_ptr<UIView> emptyRoomsView(CGRect frame)
+// A picture over a centred grey text: the pages' empty views.
+struct EmptyLook {
+    std::uint32_t background;
+    double pictureCentre; // of the view's height
+    double fontSize;
+    double gap;           // from the picture's bottom to the text
+};
+
+std::shared_ptr<UIView> emptyView(CGRect frame, const char* identifier, const char* tipKey, EmptyLook look)
 {
     auto view = std::make_shared<UIView>(frame);
-    view->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    view->setAccessibilityIdentifier("authroom_empty");
-    auto picture = std::make_shared<UIImageView>(CGRect { (frame.size.width - 180) / 2, frame.size.height * 0.38 - 90, 180, 180 });
+    view->setBackgroundColor(JV_HexColor(look.background));
+    view->setAccessibilityIdentifier(identifier);
+    auto picture = std::make_shared<UIImageView>(
+        CGRect { (frame.size.width - 180) / 2, frame.size.height * look.pictureCentre - 90, 180, 180 });
     picture->setImage(UIImage::imageNamed("jv_list_empty"));
     picture->setContentMode(UIViewContentMode::ScaleAspectFit);
     view->addSubview(picture);
     auto label = std::make_shared<UILabel>();
     label->setNumberOfLines(0);
-    label->setFont(UIFont::systemFontOfSize(12));
+    label->setFont(UIFont::systemFontOfSize(look.fontSize));
     label->setTextColor(JV_HexColor(0xA2A3AA));
     label->setTextAlignment(NSTextAlignment::Center);
-    label->setText(jv_localized("family_room_empty_tip"));
+    label->setText(jv_localized(tipKey));
     CGSize size = label->sizeThatFits({ frame.size.width - 20, 1000 });
-    label->setFrame({ (frame.size.width - size.width) / 2, picture->frame().origin.y + 190, size.width, size.height });
+    label->setFrame({ (frame.size.width - size.width) / 2, picture->frame().origin.y + 180 + look.gap, size.width, size.height });
     view->addSubview(label);
     return view;
+}
+
+std::shared_ptr<UIView> emptyRoomsView(CGRect frame)
+{
+    return emptyView(frame, "authroom_empty", "family_room_empty_tip", { 0xF8F8F8, 0.38, 12, 10 });
 }
 
 } // namespace
@@ -348,21 +361,9 @@ void JVFamilyAvailableSceneViewController::fillPage(std::size_t index, std::int6
     if (y > 16)
         return;
     // No rule of the kind: a picture over a grey text.
-    auto empty = std::make_shared<UIView>(CGRect { 0, 0, width, frame.size.height });
-    empty->setBackgroundColor(UIColor::whiteColor());
-    empty->setAccessibilityIdentifier(genre == JVSmartMemberAuthSceneModel::kScene ? "authscene_empty_scenes"
-                                                                                : "authscene_empty_automations");
-    auto picture = std::make_shared<UIImageView>(CGRect { width / 2 - 90, frame.size.height * 0.35 - 90, 180, 180 });
-    picture->setImage(UIImage::imageNamed("jv_list_empty"));
-    picture->setContentMode(UIViewContentMode::ScaleAspectFit);
-    empty->addSubview(picture);
-    auto label = std::make_shared<UILabel>();
-    label->setFont(UIFont::systemFontOfSize(14));
-    label->setTextColor(JV_HexColor(0xA2A3AA));
-    label->setText(jv_localized(genre == JVSmartMemberAuthSceneModel::kScene ? "family_scene_empty_tip" : "family_auto_empty_tip"));
-    CGSize size = label->sizeThatFits({ width - 20, 1000 });
-    label->setFrame({ (width - size.width) / 2, picture->frame().origin.y + 188, size.width, size.height });
-    empty->addSubview(label);
+    bool scenes = genre == JVSmartMemberAuthSceneModel::kScene;
+    auto empty = emptyView({ 0, 0, width, frame.size.height }, scenes ? "authscene_empty_scenes" : "authscene_empty_automations",
+        scenes ? "family_scene_empty_tip" : "family_auto_empty_tip", { 0xFFFFFF, 0.35, 14, 8 });
     page->addSubview(empty);
     m_emptyViews[index] = empty;
 }
