@@ -5,6 +5,7 @@
 
 #include "app/splash/JVSplashMediaCache.h"
 #include "app/splash/JVSplashViewController.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleApplicationBlueprint.h"
@@ -96,6 +97,8 @@ std::vector<JVSplashModel> JVSplashModuleImpl::eligibleSplashes(const Value& lis
 
 bool JVSplashModuleImpl::enableSplash()
 {
+    // A developer's switch skips the advertisement (debug builds only).
+    JVDebugExecute::debugSettingKey("DEBUG_SKIP_SPLASH", [] { g_handled = true; });
     if (g_handled)
         return false;
     g_handled = true;

@@ -1,5 +1,7 @@
 #include "features/home/JVSmartHouseHomeBiz.h"
 
+#include "features/home/JVHomeCameraEntry.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -155,8 +157,7 @@ bool JVSmartHouseHomeBiz::isShowIpc() const
     auto home = current ? JarvoSmartHome::homeWithHomeId(current->homeId()) : nullptr;
     if (!home)
         return false;
-    auto devices = home->deviceList();
-    return std::count_if(devices.begin(), devices.end(), [](const auto& d) { return d && d->category() == "sp"; }) >= 2;
+    return JVHomeCameraEntry::shows(home->deviceList());
 }
 
 void JVSmartHouseHomeBiz::fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,

@@ -42,6 +42,13 @@ public:
     virtual void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps,
         bool pushUntilLoaded, double waitAtLeastTime, double maxLoadingTime) = 0;
+    // The information page of a cached device, through the device detail
+    // module's service; false when none opened it.
+    virtual bool gotoDeviceInfoViewControllerWithDeviceId(const std::string& devId, bool isCamera)
+    {
+        (void)devId, (void)isCamera;
+        return false;
+    }
     // Opens the editor of the group's kind through the group module's
     // service; nothing when no group module serves one.
     virtual void gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& /*group*/) { }

@@ -6,6 +6,7 @@
 #include "app/splash/JVSplashMediaCache.h"
 #include "app/splash/JVSplashModuleImpl.h"
 #include "app/splash/JVSplashViewController.h"
+#include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 #include "modulekit/JVModuleManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
@@ -146,6 +147,29 @@ TEST_F(JVSplashModuleTest, AtMostOneSplashPerProcessFromTheCachedList)
     ASSERT_EQ(listCalls.size(), 2u);
     EXPECT_EQ(listCalls[0].first, JVSplashModuleImpl::kListApi);
     EXPECT_TRUE(listCalls[0].second["inputJson"]["width"].doubleValue() > 0);
+}
+
+// In a debug build the developer's switch skips the splash; elsewhere it is
+// only a user default nobody reads.
+TEST_F(JVSplashModuleTest, TheDevelopersSkipSwitchCountsOnlyInDebugMode)
+{
+    auto list = Value::array({ ad("1", "https://cdn.kalvor.test/a.png") });
+    ASSERT_TRUE(NSFileManager::defaultManager()->createFileAtPath(
+        cachesDirectory() + "/" + JVSplashModuleImpl::kCacheFileName, bytesFromString(list.toJSON())));
+    NSUserDefaults::standardUserDefaults()->setObject(Value(1), "DEBUG_SKIP_SPLASH");
+    struct Case {
+        bool debug;
+        bool shows;
+    };
+    for (auto c : { Case { false, true }, Case { true, false } }) {
+        SCOPED_TRACE(c.debug);
+        JVDebugUtil::sharedInstance().setModesForTesting(c.debug, false);
+        JVSplashModuleImpl::resetHandled();
+        auto module = makeModule();
+        EXPECT_EQ(module->enableSplash(), c.shows);
+    }
+    JVDebugUtil::sharedInstance().setModesForTesting(false, false);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey("DEBUG_SKIP_SPLASH");
 }
 
 TEST_F(JVSplashModuleTest, CountdownEndsTheSplashAndPausesInTheBackground)

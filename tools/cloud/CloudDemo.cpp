@@ -396,10 +396,32 @@ Status CloudDemo::publishSharing(LocalCloud& cloud, const CloudAccount& demo)
     return {};
 }
 
+Status CloudDemo::seedNewcomer(LocalCloud& cloud)
+{
+    CloudStore& store = cloud.store();
+    if (store.accountByName(kCountryCode, kNewcomerEmail))
+        return {};
+    CloudAccount account;
+    account.username = kNewcomerEmail;
+    account.email = kNewcomerEmail;
+    account.countryCode = kCountryCode;
+    account.nickname = "Newcomer";
+    account.regionCode = "AZ";
+    account.timezoneId = "America/New_York";
+    JV_TRY(account, cloud.createAccount(account, kNewcomerPassword));
+    CloudHome home;
+    home.ownerUid = account.uid;
+    home.name = kNewcomerHome;
+    JV_TRY(std::int64_t homeId, store.createHome(home));
+    (void)homeId;
+    return {};
+}
+
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
     JV_TRY_STATUS(seedProducts(cloud));
+    JV_TRY_STATUS(seedNewcomer(cloud));
     JV_TRY_STATUS(CloudQRCodeCalls::putCode(cloud, CloudQRCodeCalls::kDemoCode, "device_net_conn_multi_ver",
         Value::dict({ { "uuid", kPairingLampUuid } })));
     JV_TRY_STATUS(CloudValueAddedCalls::publishServices(cloud));

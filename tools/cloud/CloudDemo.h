@@ -42,6 +42,12 @@ public:
     static constexpr const char* kGuestPassword = "kalvor-guest";
     static constexpr const char* kGuestHome = "Guest home";
     static constexpr const char* kGuestLamp = "guest-lamp-0001";
+    // An account with one home just as the app made it: the default name, no
+    // place, no rooms, no devices (the one-home road of the "Me" tab).
+    static constexpr const char* kNewcomerEmail = "newcomer@kalvor.test";
+    static constexpr const char* kNewcomerPassword = "kalvor-newcomer";
+    static constexpr const char* kNewcomerHome = "My Home";
+    static Status seedNewcomer(LocalCloud& cloud);
     static constexpr const char* kDemoGroup = "Demo lights";
 
     static constexpr const char* kAppKey = "kalvordemoapp2026k01";

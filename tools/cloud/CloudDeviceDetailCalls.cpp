@@ -37,6 +37,10 @@ bool CloudDeviceDetailCalls::offlineReminderOn(const CloudStore& store, const st
     return doc && (*doc)["enabled"].boolValue();
 }
 
+namespace {
+constexpr std::int64_t kDefaultCameraThreshold = 2;
+}
+
 void CloudDeviceDetailCalls::registerInto(LocalCloud& cloud)
 {
     registerHomeStoreApi(cloud, "jarvo.m.device.rssi.info.query", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
@@ -54,8 +58,11 @@ void CloudDeviceDetailCalls::registerInto(LocalCloud& cloud)
     registerHomeStoreApi(cloud, "jarvo.m.client.conf.get", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
         std::string key = call.params["key"].stringValue();
         if (key.empty() && !call.params.contains("key")) {
-            // Without a key (the camera settings ask so): every kept text by key.
-            Value texts = Value::dict({ { "offlineSwitchRemind", kDefaultOfflineText } });
+            // Without a key (the camera settings and the home screen ask so):
+            // every kept text by key, and the multi-camera entry's switch and
+            // threshold, on from two cameras unless kept otherwise.
+            Value texts = Value::dict({ { "offlineSwitchRemind", kDefaultOfflineText }, { "ipcSwitch", true },
+                { "ipcThreshold", kDefaultCameraThreshold } });
             for (const auto& [id, doc] : call.cloud.store().documents(kClientConf))
                 texts.set(id, doc["value"]);
             return CloudReply::ok(texts);

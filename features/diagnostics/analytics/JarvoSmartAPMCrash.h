@@ -34,6 +34,11 @@ public:
 
     bool respondsToReportErrorException() const override { return true; }
     void reportErrorException(const NSException& exception) override { reportError(exception.reason); }
+    bool respondsToReportReactNativeException() const override { return true; }
+    void reportReactNativeException_jsStarkTrace(const std::string& reason, const std::vector<std::string>& stack) override
+    {
+        reportReactNativeException(reason, stack);
+    }
 
     static void registerSignals();
     static void install();

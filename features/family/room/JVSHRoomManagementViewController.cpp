@@ -1,5 +1,8 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 
+#include "features/family/room/JVRoomProtocol.h"
+#include "modulekit/JVModule.h"
+
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/room/JVAddRoomViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
@@ -153,10 +156,9 @@ void JVSHRoomManagementViewController::loadData()
                 .selectBlock([weak, homeId](const auto&) {
                     if (!weak.lock())
                         return;
-                    auto page = std::make_shared<JVAddRoomViewController>();
-                    page->setHomeId(homeId);
-                    page->setRightTitle(jv_localized("save"));
-                    JVFamilyScreens::push(page);
+                    // The room module's page; none without the module.
+                    if (auto rooms = JVModule::serviceOfProtocol<JVRoomProtocol>())
+                        JVFamilyScreens::push(rooms->getAddRoomViewControllerWithHomeId(homeId));
                 });
         }
     });

@@ -3,10 +3,16 @@
 #include "features/family/room/JVAddRoomViewController.h"
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
+#include "features/family/room/JVSmartRoomDefaultUISkinProtocolImpl.h"
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "features/family/ui/JVFamilyScreens.h"
 
 JV_REGISTER_CLASS(JVSmartRoomDefaultUISkinImpl);
+
+std::optional<std::vector<JVModuleServiceInfo>> JVSmartRoomDefaultUISkinImpl::registModuleServices()
+{
+    return std::vector { JVModuleServiceInfo::of<JVRoomProtocol, JVSmartRoomDefaultUISkinProtocolImpl>() };
+}
 
 std::optional<std::vector<std::string>> JVSmartRoomDefaultUISkinImpl::registModuleRoutes()
 {

@@ -1,5 +1,8 @@
 #include "features/family/ui/JVAddFamilyViewController.h"
 
+#include "features/family/room/JVRoomProtocol.h"
+#include "modulekit/JVModule.h"
+
 #include "features/family/biz/JVFamilyNames.h"
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "features/family/room/JVAddRoomViewController.h"
@@ -165,13 +168,14 @@ void JVAddFamilyViewController::toggleRoom(std::size_t index)
 
 void JVAddFamilyViewController::addOtherRoom()
 {
-    auto page = std::make_shared<JVAddRoomViewController>();
+    auto rooms = JVModule::serviceOfProtocol<JVRoomProtocol>();
+    if (!rooms)
+        return;
     std::weak_ptr<JVAddFamilyViewController> weak = weakFromThis<JVAddFamilyViewController>();
-    page->setAddNewRoomBlock([weak](const std::string& name) {
+    JVFamilyScreens::push(rooms->getAddRoomViewController_addNewRoomBlock(true, [weak](const std::string& name) {
         if (auto self = weak.lock())
             self->addRoomNamed(name);
-    });
-    JVFamilyScreens::push(page);
+    }));
 }
 
 void JVAddFamilyViewController::addRoomNamed(const std::string& name)

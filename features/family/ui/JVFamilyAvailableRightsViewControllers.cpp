@@ -1,9 +1,15 @@
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 
 #include "features/family/biz/JVSmartFamilyBiz.h"
+#include "features/family/ui/JVFamilySceneRightCard.h"
+#include "modulekit/paging/JVTabPagingContainer.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -19,6 +25,7 @@ JV_REGISTER_CLASS(JVFamilyAvailableSceneViewController);
 namespace {
 
 constexpr unsigned kRightsEnabled = 0, kRightsDisabled = 2;
+constexpr double kSegmentHeight = 50;
 
 std::shared_ptr<JVTableView> rightsTable(const char* identifier)
 {
@@ -29,9 +36,10 @@ std::shared_ptr<JVTableView> rightsTable(const char* identifier)
     return table;
 }
 
-template<class Page> std::shared_ptr<JVNavigationBarItem> saveItemFor(Page& page, const char* identifier)
+template<class Page> std::shared_ptr<JVNavigationBarItem> saveItemFor(Page& page, const char* identifier,
+    const std::string& title = {})
 {
-    auto item = JVNavigationBarItem_saveItem(jv_localized("jv_alert_confirm"));
+    auto item = JVNavigationBarItem_saveItem(title.empty() ? jv_localized("jv_alert_confirm") : title);
     item->setAccessibilityIdentifier(identifier);
     item->setStatus(kRightsDisabled);
     item->setTarget(page.shared_from_this());
@@ -60,13 +68,48 @@ void confirmThen(const char* title, std::function<void()> done)
     alert->show();
 }
 
+// A picture over a centred grey text: the pages' empty views.
+struct EmptyLook {
+    std::uint32_t background;
+    double pictureCentre; // of the view's height
+    double fontSize;
+    double gap;           // from the picture's bottom to the text
+};
+
+std::shared_ptr<UIView> emptyView(CGRect frame, const char* identifier, const char* tipKey, EmptyLook look)
+{
+    auto view = std::make_shared<UIView>(frame);
+    view->setBackgroundColor(JV_HexColor(look.background));
+    view->setAccessibilityIdentifier(identifier);
+    auto picture = std::make_shared<UIImageView>(
+        CGRect { (frame.size.width - 180) / 2, frame.size.height * look.pictureCentre - 90, 180, 180 });
+    picture->setImage(UIImage::imageNamed("jv_list_empty"));
+    picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+    view->addSubview(picture);
+    auto label = std::make_shared<UILabel>();
+    label->setNumberOfLines(0);
+    label->setFont(UIFont::systemFontOfSize(look.fontSize));
+    label->setTextColor(JV_HexColor(0xA2A3AA));
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setText(jv_localized(tipKey));
+    CGSize size = label->sizeThatFits({ frame.size.width - 20, 1000 });
+    label->setFrame({ (frame.size.width - size.width) / 2, picture->frame().origin.y + 180 + look.gap, size.width, size.height });
+    view->addSubview(label);
+    return view;
+}
+
+std::shared_ptr<UIView> emptyRoomsView(CGRect frame)
+{
+    return emptyView(frame, "authroom_empty", "family_room_empty_tip", { 0xF8F8F8, 0.38, 12, 10 });
+}
+
 } // namespace
 
 void JVFamilyAvailableRoomViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("family_available_rooms")));
-    m_saveItem = saveItemFor(*this, "authroom_save");
+    m_saveItem = saveItemFor(*this, "authroom_save", m_rightTitle);
     m_tableView = rightsTable("authroom_table");
     view()->addSubview(m_tableView);
     if (!m_rooms.empty())
@@ -91,13 +134,30 @@ void JVFamilyAvailableRoomViewController::viewDidLayoutSubviews()
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect bounds = view()->bounds();
     double top = JV_NaviBarHeight();
-    m_tableView->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+    CGRect frame { 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) };
+    bool moved = m_tableView->frame() != frame;
+    m_tableView->setFrame(frame);
+    // The empty view is laid out for the list's frame.
+    if (m_emptyView && moved) {
+        m_emptyView->removeFromSuperview();
+        m_emptyView = emptyRoomsView(frame);
+        view()->addSubview(m_emptyView);
+    }
 }
 
 void JVFamilyAvailableRoomViewController::setUp()
 {
     m_baseline = JVSmartMemberRights::grantedRoomIds(m_rooms);
     m_loaded = true;
+    if (m_emptyView) {
+        m_emptyView->removeFromSuperview();
+        m_emptyView.reset();
+    }
+    m_tableView->setHidden(m_rooms.empty());
+    if (m_rooms.empty()) {
+        m_emptyView = emptyRoomsView(m_tableView->frame());
+        view()->addSubview(m_emptyView);
+    }
     reload();
 }
 
@@ -146,12 +206,47 @@ void JVFamilyAvailableSceneViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("family_available_scenes")));
-    m_saveItem = saveItemFor(*this, "authscene_save");
-    m_tableView = rightsTable("authscene_table");
-    view()->addSubview(m_tableView);
+    m_saveItem = saveItemFor(*this, "authscene_save", m_rightTitle);
+    auto self = sharedFromThis<JVFamilyAvailableSceneViewController>();
+    auto theme = JVTheme::theme();
+    for (int i = 0; i < 2; ++i) {
+        auto page = std::make_shared<UIScrollView>(CGRect {});
+        page->setAccessibilityIdentifier(i == 0 ? "authscene_scenes" : "authscene_automations");
+        page->setBackgroundColor(theme ? theme->app_bg_color() : JV_HexColor(0xF8F8F8));
+        page->setAlwaysBounceVertical(true);
+        m_pages.push_back(page);
+    }
+    m_paging = std::make_shared<JVTabPagingContainer>(CGRect {}, self);
+    m_paging->setDatasource(std::static_pointer_cast<JVTabPagingContainerDataSource>(self));
+    m_paging->setDelegate(std::static_pointer_cast<JVTabPagingContainerDelegate>(self));
+    m_paging->setHoverViewPositionYOnCurrentItemScrollView(0);
+    m_paging->scrollView()->setBounces(true);
+    m_paging->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    m_paging->setAccessibilityIdentifier("authscene_pages");
+    view()->addSubview(m_paging);
+    m_segment = std::make_shared<JVSegmentedControl>(CGRect { 0, 0, JV_ScreenWidth(), kSegmentHeight });
+    m_segment->setTitles({ jv_localized("scene_ui_one_click_excute"), jv_localized("jv_automatic") });
+    m_segment->contentAlignment = 1;
+    m_segment->itemSpacing = 10;
+    m_segment->setDefaultSelectedIndex(0);
+    m_segment->titleColor = JV_HexColor(0x495054);
+    m_segment->titleFont = UIFont::systemFontOfSize(16);
+    m_segment->titleSelectedColor = JV_HexColor(0x22242C);
+    m_segment->titleSelectedFont = UIFont::systemFontOfSize(16);
+    m_segment->titleLabelStrokeWidthEnabled = true;
+    m_segment->indicatorColor = theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
+    m_segment->indicatorWidth = 10.0;
+    m_segment->setIndicatorVerticalOffset(-5);
+    m_segment->setBackgroundColor(theme ? theme->status_bg_color() : UIColor::whiteColor());
+    m_segment->setDelegate(std::static_pointer_cast<JVSegmentControlDelegate>(self));
+    m_segment->setContentScrollView(m_paging->scrollView());
+    m_segment->setAccessibilityIdentifier("authscene_segment");
+    view()->addSubview(m_segment);
+    m_paging->reloadData();
+    m_segment->reloadData();
     if (!m_rules.empty())
         return setUp();
-    std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
+    std::weak_ptr<JVFamilyAvailableSceneViewController> weak = self;
     JVSmartFamilyBiz::sharedInstance()->getRulesJurisdictionListWithHomeID(m_homeId, m_memberId,
         [weak](const std::vector<JVSmartMemberAuthSceneModel>& rules) {
             if (auto self = weak.lock()) {
@@ -167,7 +262,58 @@ void JVFamilyAvailableSceneViewController::viewDidLayoutSubviews()
     JXBaseViewController::viewDidLayoutSubviews();
     CGRect bounds = view()->bounds();
     double top = JV_NaviBarHeight();
-    m_tableView->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+    CGRect pages { 0, top + kSegmentHeight, bounds.size.width, std::max(0.0, bounds.size.height - top - kSegmentHeight) };
+    m_segment->setFrame({ 0, top, bounds.size.width, kSegmentHeight });
+    if (m_paging->frame() != pages) {
+        // The pages take the container's new size; the cards its width.
+        m_paging->setFrame(pages);
+        // The container places a page across; its size is the page's own.
+        for (std::size_t i = 0; i < m_pages.size(); ++i)
+            m_pages[i]->setFrame({ pages.size.width * double(i), 0, pages.size.width, pages.size.height });
+        m_paging->reloadData();
+        if (m_loaded)
+            reload();
+    }
+}
+
+std::optional<std::size_t> JVFamilyAvailableSceneViewController::numOfitemForPagingContainer(JVTabPagingContainer&)
+{
+    return m_pages.size();
+}
+
+std::shared_ptr<NSObject> JVFamilyAvailableSceneViewController::itemForPagingContainer_atIndex(JVTabPagingContainer&,
+    std::size_t index)
+{
+    return index < m_pages.size() ? m_pages[index] : nullptr;
+}
+
+void JVFamilyAvailableSceneViewController::tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer&,
+    const std::shared_ptr<NSObject>&, std::size_t index)
+{
+    if (m_segment)
+        m_segment->scrollSelectItemAtIndex(long(index));
+}
+
+void JVFamilyAvailableSceneViewController::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
+{
+    if (index >= 0 && std::size_t(index) < m_pages.size())
+        m_paging->jumpToItemWithIndex_animated(std::size_t(index), true);
+}
+
+long JVFamilyAvailableSceneViewController::currentPage() const
+{
+    return m_paging ? m_paging->currentIndex() : 0;
+}
+
+void JVFamilyAvailableSceneViewController::showPage(long index)
+{
+    if (index >= 0 && std::size_t(index) < m_pages.size())
+        m_paging->jumpToItemWithIndex_animated(std::size_t(index), false);
+}
+
+std::shared_ptr<UIView> JVFamilyAvailableSceneViewController::emptyViewOfPage(long index) const
+{
+    return index >= 0 && std::size_t(index) < m_emptyViews.size() ? m_emptyViews[std::size_t(index)] : nullptr;
 }
 
 void JVFamilyAvailableSceneViewController::setUp()
@@ -190,6 +336,38 @@ void JVFamilyAvailableSceneViewController::flip(const std::string& ruleId)
     reload();
 }
 
+void JVFamilyAvailableSceneViewController::fillPage(std::size_t index, std::int64_t genre)
+{
+    auto& page = m_pages[index];
+    for (const auto& child : page->subviews())
+        child->removeFromSuperview();
+    m_emptyViews[index].reset();
+    CGRect frame = m_paging->frame();
+    double width = frame.size.width, y = 16;
+    std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
+    for (const auto& rule : m_rules) {
+        if (rule.ruleGenre != genre)
+            continue;
+        std::string id = rule.ruleId;
+        auto card = std::make_shared<JVFamilySceneRightCard>(CGRect { 16, y, width - 32, JVFamilySceneRightCard::kHeight },
+            rule, [weak, id] {
+                if (auto self = weak.lock())
+                    self->flip(id);
+            });
+        page->addSubview(card);
+        y += JVFamilySceneRightCard::kHeight + 16;
+    }
+    page->setContentSize({ width, y });
+    if (y > 16)
+        return;
+    // No rule of the kind: a picture over a grey text.
+    bool scenes = genre == JVSmartMemberAuthSceneModel::kScene;
+    auto empty = emptyView({ 0, 0, width, frame.size.height }, scenes ? "authscene_empty_scenes" : "authscene_empty_automations",
+        scenes ? "family_scene_empty_tip" : "family_auto_empty_tip", { 0xFFFFFF, 0.35, 14, 8 });
+    page->addSubview(empty);
+    m_emptyViews[index] = empty;
+}
+
 void JVFamilyAvailableSceneViewController::reload()
 {
     // Only scenes and automations are shown and counted; the baseline took
@@ -200,24 +378,8 @@ void JVFamilyAvailableSceneViewController::reload()
             chosen.push_back(rule.ruleId);
     m_saveItem->setStatus(JVSmartMemberRights::sameIds(m_baseline, chosen) ? kRightsDisabled : kRightsEnabled);
     setJv_topBarRightItem(*this, m_saveItem);
-    std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
-    m_tableView->jv_setup([&](JVTableViewMaker& m) {
-        for (auto [genre, title] : { std::pair { JVSmartMemberAuthSceneModel::kScene, "jv_scene_tap_to_run" },
-                 std::pair { JVSmartMemberAuthSceneModel::kAutomation, "jv_scene_automation" } }) {
-            m.section(std::string("genre") + std::to_string(genre)).headerHeight(40).headerTitle(jv_localized(title));
-            for (const auto& rule : m_rules) {
-                if (rule.ruleGenre != genre)
-                    continue;
-                std::string id = rule.ruleId;
-                m.cell("right").height(56).accessibilityIdentifier("authscene_" + rule.name)
-                    .customData(Value::dict({ { "title", rule.name }, { "checked", rule.auth } }))
-                    .selectBlock([weak, id](const auto&) {
-                        if (auto self = weak.lock())
-                            self->flip(id);
-                    });
-            }
-        }
-    });
+    fillPage(0, JVSmartMemberAuthSceneModel::kScene);
+    fillPage(1, JVSmartMemberAuthSceneModel::kAutomation);
 }
 
 void JVFamilyAvailableSceneViewController::doneBtnAction()

@@ -1,5 +1,7 @@
 #include "features/family/ui/JVFamilySettingViewController.h"
 
+#include "modulekit/JVUsageEvent.h"
+
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/biz/JVFamilySettingLoader.h"
 #include "features/family/ui/JVAddMemberViewController.h"
@@ -31,6 +33,12 @@
 JV_REGISTER_CLASS(JVFamilySettingViewController);
 
 namespace {
+
+// The home settings' analytics: the home and the member acted on, as numbers.
+void recordMemberEvent(const char* eventId, std::int64_t homeId, std::int64_t memberId)
+{
+    jv_usageEvent(eventId, Value::dict({ { "homeId", homeId }, { "memberId", memberId } }));
+}
 
 std::string formatted(const std::string& key, const std::string& value)
 {
@@ -278,6 +286,7 @@ void JVFamilySettingViewController::editRoomManagement()
 
 void JVFamilySettingViewController::showOwnershipView()
 {
+    recordMemberEvent(JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER, m_homeId, m_currentMemberInfo ? m_currentMemberInfo->memberId : 0);
     auto sheet = std::make_shared<JVFamilyOwnershipViewController>(memberAndAdminList());
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
     sheet->setSelectedBlock([weak](const JarvoSmartHomeMemberModel& member) {
@@ -299,13 +308,15 @@ void JVFamilySettingViewController::showTransferOwnership(const JarvoSmartHomeMe
     cancel->setAccessibilityIdentifier("jv_cancel");
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
     std::int64_t memberId = member.memberId;
+    std::int64_t homeId = m_homeId;
     auto closeSheet = [weak] {
         if (auto self = weak.lock())
             if (auto sheet = self->m_ownershipSheet.lock())
                 sheet->dismissPopupViewControllerAnimated(true, nullptr);
     };
     auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_alert_confirm"),
-        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak, memberId, closeSheet] {
+        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak, memberId, homeId, closeSheet] {
+            recordMemberEvent(JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER_CONFIRM, homeId, memberId);
             JVSmartFamilyBiz::sharedInstance()->updateHomeMemberRoleWithMemberId(memberId, JVSmartFamilyBiz::kOwner,
                 [weak, closeSheet] {
                     if (auto self = weak.lock())
@@ -362,6 +373,7 @@ void JVFamilySettingViewController::confirmLeave(bool remove, std::int64_t membe
             auto failed = [](const NSError& error) { JXProgressUtils::showError(error); };
             auto biz = JVSmartFamilyBiz::sharedInstance();
             if (remove) {
+                recordMemberEvent(JV_EVENT_FAMILY_REMOVE_FAMILY, homeId, memberId);
                 JVSLKVOperator::setNumberValue(Value(true), JVFamilyNotifications::kIsPositiveRemove);
                 // The owner has no member record to remove: the home goes.
                 biz->dismissFamilyWithMemberId(memberId, homeId, done, failed);

@@ -25,6 +25,11 @@ class JVFamilyOwnershipViewController;
 class JVFamilySettingLoader;
 class JVTableView;
 
+// The analytics service's identifiers of the page's events; they must stay as they are.
+inline constexpr const char* JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER = "5b4d42aad6c52fb01da95477eb5eefe1";
+inline constexpr const char* JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER_CONFIRM = "6f3307b1614db9d2ce7f610b5af60d7d";
+inline constexpr const char* JV_EVENT_FAMILY_REMOVE_FAMILY = "169621c7b598485c8527d59ae0e6f323";
+
 class JVFamilySettingViewController : public JXBaseViewController, public JVSmartFamilyBizFamilyManagementProtocol {
     JV_CLASS(JVFamilySettingViewController, JXBaseViewController)
 public:

@@ -5,6 +5,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIView.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVPopupTopView);

@@ -1,5 +1,7 @@
 #include "features/home/skin/JVSHUIBinder.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
+
+#include "features/home/JVHomeCameraEntry.h"
 #include "features/home/tab/JVHomeSceneStrip.h"
 
 #include <algorithm>
@@ -191,6 +193,14 @@ void JVHomeIndexViewController::viewDidLoad()
             return JVHomeHeaderRequest::HomeFlags {};
         return JVHomeHeaderRequest::HomeFlags { self->m_homeBiz->hasOneHome(), self->m_homeBiz->isCurrentDefaultHome(),
             self->m_homeBiz->isShowIpc() };
+    });
+    // The camera entry's switch and threshold come from the cloud's configuration.
+    JVHomeCameraEntry::fetchSettings([weak] {
+        // Before the views exist (an account awaiting its data upgrade), the
+        // header reads the kept values when it is built.
+        auto self = weak.lock();
+        if (self && self->m_headerView && self->m_actionTopBarView)
+            self->reloadHeaderView(false);
     });
     m_listHandler = JVHomeListHandler::initWithHomeBiz(m_homeBiz);
     m_listHandler->setLocalDataUpdate([weak](unsigned type) {

@@ -1,5 +1,6 @@
 #include "features/panel/bridges/JVRCTBLEManager.h"
 
+#include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
@@ -27,6 +28,7 @@ JVRCTBLEManager::JVRCTBLEManager()
                 sendEvent_("bleConnectStatusChange", payload);
         });
     });
+    implement("startConnectBleDevice", [](const ScriptCall&) { JVRCTBridgeKit::shared()->startBleListening(); });
     implement("unsubscribeBleConnectStatus", [this](const ScriptCall&) {
         NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get(), kNotificationBLEDeviceConnecting);
     });

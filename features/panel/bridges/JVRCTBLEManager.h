@@ -5,8 +5,9 @@
 // device goes out as "bleConnectStatusChange" with the payload unchanged
 // ({"devId", "state": "CONNECTING"}) on the module's own channel; others are
 // dropped. "unsubscribeBleConnectStatus()" stops listening.
-// "startConnectBleDevice" is not built: it logs that it is not implemented
-// (it takes no callback).
+// "startConnectBleDevice" has the Bluetooth kit listen for advertising
+// devices and connect the paired ones it finds (it takes no callback; the
+// device it names is not used).
 //
 // Thread rule: methods on the module's own serial queue; the notification
 // handler on the posting thread.

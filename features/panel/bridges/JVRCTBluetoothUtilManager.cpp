@@ -1,6 +1,7 @@
 #include "features/panel/bridges/JVRCTBluetoothUtilManager.h"
 
 #include "features/panel/bridges/JVRCTBridgeKit.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
@@ -12,6 +13,9 @@ JVRCTBluetoothUtilManager::JVRCTBluetoothUtilManager()
     implement("getBluetoothState", [](const ScriptCall& call) {
         if (auto done = call.callback(0))
             done({ Value::dict({ { "state", panelStateOf(JVRCTBridgeKit::shared()->bluetoothCentralState()) } }) });
+    });
+    implement("jumpToAppSettings", [](const ScriptCall&) {
+        DispatchQueue::main()->async([] { JVRCTBridgeKit::shared()->openAppSettings(nullptr); });
     });
     NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationBluetoothCentralStateChanged,
         [this](const NSNotification& n) {

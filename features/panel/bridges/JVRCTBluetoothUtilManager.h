@@ -5,8 +5,9 @@
 // unsupported) reads as 4. A change, posted by the Bluetooth layer as
 // kNotificationBluetoothCentralStateChanged {"state": raw central state},
 // goes out as "bluetoothStateChanged" {"state"} on the panel's app channel
-// and the module's own. "jumpToAppSettings" is not built: a desktop has no
-// settings page of the app's own.
+// and the module's own. "jumpToAppSettings" asks the platform to open the
+// app's settings link ("app-settings:<bundle id>"); a desktop has no such
+// page, so there it opens nothing and the panel hears nothing either way.
 //
 // Thread rule: methods on the module's own serial queue; the notification
 // handler on the posting thread.

@@ -4,12 +4,15 @@
 
 #include "features/panel/JVPanelProtocol.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
+#include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/helpers/JVNetworkStatus.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
+#include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -127,4 +130,14 @@ bool JVRCTBridgeKit::presentViewController(const std::shared_ptr<UIViewControlle
 std::int64_t JVRCTBridgeKit::bluetoothCentralState()
 {
     return std::int64_t(JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIGEL_BLE)->state());
+}
+
+void JVRCTBridgeKit::startBleListening()
+{
+    JarvoSmartBLEManager::sharedInstance()->startListening(true);
+}
+
+void JVRCTBridgeKit::openAppSettings(std::function<void(bool opened)> done)
+{
+    UIApplication::sharedApplication()->openURL(jv_appPrefsApplicationSetting(), Value::dict(), std::move(done));
 }

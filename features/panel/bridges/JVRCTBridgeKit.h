@@ -56,7 +56,13 @@ public:
     // when there is no screen to present on.
     virtual bool presentViewController(const std::shared_ptr<UIViewController>& controller);
     // The Bluetooth central's raw state (0 unknown, 1 resetting,
-    // 2 unsupported, 3 unauthorized, 4 powered off, 5 powered on): this app
-    // has no Bluetooth stack, so unsupported. Any thread.
+    // 2 unsupported, 3 unauthorized, 4 powered off, 5 powered on); without
+    // the simulated radio, unsupported. Any thread.
     virtual std::int64_t bluetoothCentralState();
+    // Has the Bluetooth kit listen for advertising devices (clearing what it
+    // found before) and connect the paired ones it hears.
+    virtual void startBleListening();
+    // Asks the platform for the app's own settings page; `done` (may be
+    // empty) hears whether anything opened it (a desktop has no such page).
+    virtual void openAppSettings(std::function<void(bool opened)> done);
 };

@@ -29,11 +29,13 @@
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "uikit/iconfont/JVIconfontService.h"
 #include "uikit/permission/JVPanelPhoneFacts.h"
 
 JV_REGISTER_SCRIPT_MODULE(JVRCTPublicManager)
@@ -134,6 +136,15 @@ JVRCTPublicManager::JVRCTPublicManager()
     implement("shareToSystem", [](const ScriptCall&) { JVRCTBridgeKit::shared()->presentShareSheet({}); });
     implement("screenAlwaysOn", [](const ScriptCall& call) {
         UIApplication::sharedApplication()->setIdleTimerDisabled(call[0].boolValue());
+    });
+    implement("screenBrightness", [](const ScriptCall& call) {
+        // Only a number: a text or null would read as 0 and darken the screen.
+        if (call[0].isInteger() || call[0].isDouble())
+            UIScreen::mainScreen()->setBrightness(call[0].doubleValue());
+    });
+    implement("getCurrentscreenBrightness", [](const ScriptCall& call) {
+        if (auto done = call.callback(0))
+            done({ Value(UIScreen::mainScreen()->brightness()) });
     });
     implement("getWiFiSsid", [](const ScriptCall& call) {
         // A network's name tells where the phone is: only with the user's leave.
@@ -252,7 +263,7 @@ Value JVRCTPublicManager::mobileInfo() const
     Value info = JVPanelPhoneFacts::mobileInfo();
     auto& facts = *info.asDictionary();
     facts["appRnVersion"] = context ? context->appRNVersion() : std::string();
-    facts["iconfontNameMap"] = "";
+    facts["iconfontNameMap"] = JVIconfontService::getIconfontString().value_or("");
     facts["celsius"] = Value(user && user->tempUnit() == 1 ? 1 : 0);
     facts["t"] = Value(jvsdk_serverTimeIntervalSince1970());
     facts["timezoneId"] = JV_LocalTimeZoneName();

@@ -18,7 +18,8 @@
 // empty text shows "cannot_input_empty_string" and answers cancel, so the
 // call still ends), a confirm and a tip alert, and the bottom list
 // (confirm [title], at most once, never on cancel). The screen's
-// brightness is not built (a desktop screen has none to set).
+// brightness is the main screen's kept value (a desktop drives no
+// backlight); a brightness that is not a number changes nothing.
 //
 // Module constants (NativeModules.JVRCTPublicManager.<key>): "mobileInfo",
 // "panelInfo" {"isVDevice"} and "lang" (the product's language pack, or

@@ -10,6 +10,8 @@
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
 namespace {
 
@@ -77,6 +79,76 @@ JVRCTReviewManager::Handler signedIn(std::function<void(const Value&, Resolve, R
     };
 }
 
+// Payload flags come as Booleans, numbers or texts.
+bool flagOf(const Value& value)
+{
+    if (value.isString())
+        return value.stringValue() == "true" || std::strtoll(value.stringValue().c_str(), nullptr, 10) != 0;
+    return value.boolValue();
+}
+
+// Text keys only where the model has a value.
+void setTexts(Value& entry, std::initializer_list<std::pair<const char*, const std::string&>> texts)
+{
+    for (const auto& [key, text] : texts)
+        if (!text.empty())
+            entry.set(key, text);
+}
+
+Value sketchEntry(const JarvoSmartWeatherSketchModel& sketch)
+{
+    Value entry = Value::dict();
+    setTexts(entry, { { "iconUrl", sketch.iconUrl }, { "condition", sketch.condition }, { "city", sketch.city },
+                        { "mark", sketch.mark } });
+    return entry;
+}
+
+Value weatherEntry(const JarvoSmartWeatherModel& item)
+{
+    Value entry = Value::dict({ { "objId", item.objId }, { "show", item.show } });
+    setTexts(entry, { { "icon", item.icon }, { "name", item.name }, { "unit", item.unit }, { "value", item.value },
+                        { "metaValue", item.metaValue }, { "fieldName", item.fieldName } });
+    return entry;
+}
+
+Value sceneEntry(const JarvoSmartSceneModel& scene)
+{
+    auto listOf = [](const auto& models) {
+        Value list = Value::array();
+        for (const auto& m : models)
+            if (m)
+                list.append(m->toJSON());
+        return list;
+    };
+    Value entry = Value::dict({ { "enabled", scene.enabled }, { "stickyOnTop", scene.stickyOnTop },
+        { "matchType", std::int64_t(scene.matchType) }, { "preConditions", listOf(scene.preConditions) },
+        { "conditions", listOf(scene.conditions) }, { "actions", listOf(scene.actions) } });
+    setTexts(entry, { { "sceneId", scene.sceneId }, { "name", scene.name }, { "displayColor", scene.displayColor },
+                        { "background", scene.background } });
+    return entry;
+}
+
+// A signed-in action on the home the payload names; "wrong homeId" for none.
+JVRCTReviewManager::Handler homeAction(
+    std::function<void(const std::shared_ptr<JarvoSmartHome>& home, Resolve, Reject)> action)
+{
+    return signedIn([action](const Value& payload, Resolve resolve, Reject reject) {
+        std::int64_t homeId = idOf(payload["homeId"]);
+        auto home = homeId ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
+        if (!home)
+            return inputError(reject, "wrong homeId");
+        action(home, resolve, reject);
+    });
+}
+
+// Runs an action on the main queue, where the scene kit lives.
+JVRCTReviewManager::Handler onMain(std::function<void(const Value&, Resolve, Reject)> action)
+{
+    return [action](const Value& payload, Resolve resolve, Reject reject) {
+        DispatchQueue::main()->async([action, payload, resolve, reject] { action(payload, resolve, reject); });
+    };
+}
+
 } // namespace
 
 void JVRCTReviewHomeManager::setup()
@@ -94,12 +166,23 @@ void JVRCTReviewHomeManager::setup()
             [manager, reject](const NSError& error) { cloudError(reject, error); });
     }));
 
-    // The home's weather needs the weather service, which this app lacks.
-    for (const char* action : { "getWeatherSketch", "getWeatherItems" })
-        JVRCTReviewManager::addReceiverForTarget("home", action, signedIn([](const Value& payload, Resolve, Reject reject) {
-            if (idOf(payload["homeId"]) == 0)
-                return inputError(reject, "wrong homeId");
-            inputError(reject, "not available");
+    // The weather at the home's place and its weather dashboard, through the home object.
+    JVRCTReviewManager::addReceiverForTarget("home", "getWeatherSketch",
+        homeAction([](const std::shared_ptr<JarvoSmartHome>& home, Resolve resolve, Reject reject) {
+            home->getHomeWeatherSketchWithSuccess(
+                [home, resolve](const JarvoSmartWeatherSketchModel& sketch) { resolve(sketchEntry(sketch)); },
+                [home, reject](const NSError& error) { cloudError(reject, error); });
+        }));
+    JVRCTReviewManager::addReceiverForTarget("home", "getWeatherItems",
+        homeAction([](const std::shared_ptr<JarvoSmartHome>& home, Resolve resolve, Reject reject) {
+            home->getHomeWeatherDetailWithOption(JarvoSmartWeatherOptionModel {},
+                [home, resolve](const std::vector<JarvoSmartWeatherModel>& items) {
+                    Value list = Value::array();
+                    for (const auto& item : items)
+                        list.append(weatherEntry(item));
+                    resolve(list);
+                },
+                [home, reject](const NSError& error) { cloudError(reject, error); });
         }));
 
     JVRCTReviewManager::addReceiverForTarget("home", "getCurrentHomeDevices",
@@ -151,7 +234,41 @@ void JVRCTReviewHomeManager::setup()
 
 void JVRCTReviewSceneManager::setup()
 {
-    for (const char* action : { "getSceneList", "handleAutoStatus", "executeScene" })
+    // No sign-in gate: the kit's calls fail on their own without a session.
+    JVRCTReviewManager::addReceiverForTarget("scene", "getSceneList", onMain([](const Value& payload, Resolve resolve, Reject reject) {
+        std::int64_t homeId = idOf(payload["homeId"]);
+        if (homeId == 0)
+            return inputError(reject, "wrong homeId");
+        JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId,
+            [resolve](const JarvoSmartSceneManager::SceneList& scenes, bool) {
+                Value list = Value::array();
+                for (const auto& scene : scenes)
+                    if (scene)
+                        list.append(sceneEntry(*scene));
+                resolve(list);
+            },
+            [reject](const NSError& error) { cloudError(reject, error); });
+    }));
+    for (const char* action : { "handleAutoStatus", "executeScene" }) {
+        bool execute = std::string_view(action) == "executeScene";
         JVRCTReviewManager::addReceiverForTarget("scene", action,
-            [](const Value&, Resolve, Reject reject) { inputError(reject, "not available"); });
+            onMain([execute](const Value& payload, Resolve resolve, Reject reject) {
+                std::string sceneId = payload["sceneId"].isString() ? payload["sceneId"].stringValue()
+                    : payload["sceneId"].isInteger()                 ? std::to_string(payload["sceneId"].intValue())
+                                                                     : std::string();
+                auto model = std::make_shared<JarvoSmartSceneModel>();
+                model->sceneId = sceneId;
+                auto scene = sceneId.empty() ? nullptr : JarvoSmartScene::sceneWithSceneModel(model);
+                if (!scene)
+                    return inputError(reject, "wrong sceneId");
+                auto done = [scene, resolve] { resolve(Value()); };
+                auto failed = [scene, reject](const NSError& error) { cloudError(reject, error); };
+                if (execute)
+                    scene->executeSceneWithSuccess(done, failed);
+                else if (flagOf(payload["enable"]))
+                    scene->enableSceneWithSuccess(done, failed);
+                else
+                    scene->disableSceneWithSuccess(done, failed);
+            }));
+    }
 }

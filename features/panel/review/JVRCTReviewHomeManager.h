@@ -3,8 +3,10 @@
 // app's targets "home" and "scene". Home actions need a signed-in user
 // (else "-1" "please login") and read homes, devices and rooms through the
 // device kit and the current-home store; "switchDevice" sends a device's
-// main switch. The scene actions answer "not available": this app has no
-// scene kit yet.
+// main switch; the weather actions ask the home object. The scene actions
+// list a home's scenes, switch an automation on or off and run a scene
+// through the scene kit; they need no sign-in check of their own (the
+// kit's calls fail without a session).
 //
 //   JVRCTReviewHomeManager().setup();
 //   JVRCTReviewSceneManager::setup();

@@ -5,6 +5,7 @@
 #include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
 #include "features/panel/JVPanelMediator.h"
+#include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "modulekit/JVModuleException.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -77,6 +78,9 @@ void JVBasePanelViewController::viewDidLoad()
         if (p["devId"].stringValue() == (s.device() ? s.device()->devId() : s.devId()))
             s.rnPanelLoadError(p);
     });
+    // An offline Bluetooth device is looked for: the kit connects it once heard.
+    if (auto model = device(); model && model->ability() == kBluetoothAbility && !model->isOnline())
+        JVRCTBridgeKit::shared()->startBleListening();
 }
 
 void JVBasePanelViewController::setUpRightButton()

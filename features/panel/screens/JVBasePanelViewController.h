@@ -5,7 +5,8 @@
 // in, and leaves the panel, with one alert, when the device or group is
 // removed or unshared elsewhere (silently when the user removed it on the
 // settings page). Its top bar's "more" item, and a script's device menu,
-// open the settings page of the device or group.
+// open the settings page of the device or group. A panel of an offline
+// Bluetooth device (ability 5) has the Bluetooth kit listen for it.
 //
 //   class MyPanel : public JVBasePanelViewController {
 //       void deviceDpsUpdate(const Value& payload) override { reload(); }
@@ -30,6 +31,7 @@ inline constexpr const char* kJVAPPCommentCheckNotification = "JVAPPCommentCheck
 class JVBasePanelViewController : public JXBaseViewController, public JVPanelScreenSetters {
     JV_CLASS(JVBasePanelViewController, JXBaseViewController)
 public:
+    static constexpr std::int64_t kBluetoothAbility = 5;
     ~JVBasePanelViewController() override;
 
     void setGwId(const std::string& v) override { m_gwId = v; }

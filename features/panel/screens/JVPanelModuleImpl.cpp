@@ -73,6 +73,7 @@ JVPanelModuleImpl::Environment defaultEnvironment()
                 nav->pushViewController(screen, true);
     };
     env.panelService = [] { return JVModule::serviceOfProtocol<JVPanelProtocol>(); };
+    env.groupEditors = [] { return JVModule::serviceOfProtocol<JVGroupHandleProtocol>(); };
     return env;
 }
 
@@ -129,9 +130,9 @@ std::optional<std::vector<JVModuleServiceInfo>> JVPanelModuleImpl::registModuleS
 
 std::optional<std::vector<std::string>> JVPanelModuleImpl::registModuleRoutes()
 {
-    std::vector<std::string> routes { "panel", "markPanelContextActiveDelete", "panelEx", "panelos" };
+    std::vector<std::string> routes { "panel", "presentMeshGroup", "markPanelContextActiveDelete", "panelEx", "panelos" };
     if (developerRoutesEnabled())
-        routes.insert(routes.begin() + 1, "rnTest");
+        routes.insert(routes.begin() + 2, "rnTest");
     return routes;
 }
 
@@ -193,6 +194,16 @@ std::optional<bool> JVPanelModuleImpl::handleRouteWithScheme(const std::optional
                 env.showError(jv_localized("device_not_exist"));
             }
         });
+        return true;
+    }
+    if (host == "presentMeshGroup") {
+        // A group of the home's proprietary mesh, as the cache knows it.
+        auto group = env.group(params["groupId"].isString() ? params["groupId"].stringValue()
+                                                            : std::to_string(params["groupId"].intValue()));
+        auto editors = env.groupEditors();
+        if (group && editors)
+            editors->presentMeshGroupWithQueryData(Value::dict({ { "groupId", group->groupId() },
+                { "productId", group->productId() }, { "groupName", group->name() } }), false);
         return true;
     }
     if (host == "markPanelContextActiveDelete") {

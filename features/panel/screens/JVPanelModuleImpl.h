@@ -4,6 +4,7 @@
 //
 //   "panel", "panelos"   {"devId", "groupId", "scene"}: open a panel 0.1 s later
 //   "panelEx"            {"devId"}: back to the root screen, then open it 0.1 s later
+//   "presentMeshGroup"   {"groupId"}: the proprietary mesh group's editor
 //   "markPanelContextActiveDelete": from inside the app only
 //   "rnTest"             {"devId", "url"}: debug builds only
 //
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -49,6 +51,8 @@ public:
         // Pushes a script panel for a developer's bundle address.
         std::function<void(const std::string& devId, const std::string& url)> openDeveloperPanel;
         std::function<std::shared_ptr<JVPanelProtocol>()> panelService;
+        // The group module's editors; nullptr without one.
+        std::function<std::shared_ptr<JVGroupHandleProtocol>()> groupEditors;
     };
     static Environment& environment();
     static void resetEnvironment();

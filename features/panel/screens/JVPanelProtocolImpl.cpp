@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "features/panel/bundles/JVPanelPreloader.h"
@@ -102,6 +103,12 @@ bool JVPanelProtocolImpl::gotoQRCodeViewController(std::function<void(const std:
         return false;
     scanner->gotoQRCodeViewController(std::move(completion));
     return true;
+}
+
+bool JVPanelProtocolImpl::gotoDeviceInfoViewControllerWithDeviceId(const std::string& devId, bool isCamera)
+{
+    auto detail = JVModule::serviceOfProtocol<JVDeviceDetailProtocol>();
+    return detail && detail->gotoDeviceInfoViewControllerWithDeviceId(devId, isCamera);
 }
 
 void JVPanelProtocolImpl::gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& group)

@@ -34,6 +34,7 @@ public:
     // Mesh groups (kind 1) go to the proprietary mesh editor: without a mesh
     // kit there is no application key that would send them to the SIG one.
     void gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& group) override;
+    bool gotoDeviceInfoViewControllerWithDeviceId(const std::string& devId, bool isCamera) override;
     void dispatchEventName(const std::string& name, const Value& data) override;
     std::string rnVersionForApp() override;
 };

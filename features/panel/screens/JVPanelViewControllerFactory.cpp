@@ -5,6 +5,7 @@
 #include "features/panel/JVRNCameraProtocol.h"
 #include "features/panel/bundles/JVPanelDeviceFields.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
+#include "features/panel/screens/JVPanelStatusQuery.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -14,6 +15,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -26,7 +28,14 @@ JVPanelViewControllerFactory::Environment defaultEnvironment()
     };
     env.sdkEnv = [] { return JarvoSmartSDK::sharedInstance()->env(); };
     env.showError = [](const std::string& text) { JXProgressUtils::showError(text); };
-    env.showUpgradeAlert = [] { JXProgressUtils::showError(jv_localized("jv_app_upgrade_tips")); };
+    // Both buttons only close it: this app has no store page to open.
+    env.showUpgradeAlert = [] {
+        JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_app_upgrade_tips"), "",
+            jv_localized("not_upgrade"), { jv_localized("upgrade_at_once") }, [](const std::shared_ptr<JVAlertView>&, long) {});
+    };
+    env.queryStatus = [](const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::shared_ptr<JarvoSmartGroupModel>& group) {
+        JVPanelStatusQuery::run(JVPanelStatusQuery::planFromCache(device, group));
+    };
     env.prepare = [](const std::shared_ptr<JarvoSmartDeviceModel>& device, std::int64_t scene, bool showProgress,
                       JVPanelPreloader::Completion completion) {
         JVPanelPreloader::sharedInstance()->preparePanelForDevice(device, scene, showProgress, std::move(completion));
@@ -180,6 +189,9 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
                                              : "the device needs a newer app";
         return finish(completion, jvsdk_errorWithErrorCode(kPanelErrorCode, reason));
     }
+
+    if (env.queryStatus)
+        env.queryStatus(device, group);
 
     if (auto setters = std::dynamic_pointer_cast<JVPanelScreenSetters>(screen)) {
         setters->setGwId(gwIdForDevice(*device));

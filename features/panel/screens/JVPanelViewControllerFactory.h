@@ -64,6 +64,10 @@ public:
         // Pushes (web and built-in panels) or presents a screen.
         std::function<void(const std::shared_ptr<UIViewController>& screen)> push;
         std::function<void(const std::shared_ptr<UIViewController>& screen)> present;
+        // Asks a mesh device (or a mesh group's member) for a fresh status.
+        std::function<void(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+            const std::shared_ptr<JarvoSmartGroupModel>& group)>
+            queryStatus;
         // Panel kind ("RN", "RN.sp" for cameras, "H5", "NA") -> screen class.
         std::map<std::string, std::string> kindClasses;
     };

@@ -7,7 +7,7 @@
 //
 // Every asynchronous call ends in exactly one of its two callbacks, on the
 // main queue. Mesh sends and everything Bluetooth answer "not available"
-// in a kit that has no mesh (JVRCTPanelDeviceKit::notAvailable()).
+// in a kit that has no mesh or radio (JVRCTPanelDeviceKit::notAvailable()).
 //
 // Thread rule: main queue.
 #include <cstdint>
@@ -75,12 +75,36 @@ public:
     virtual void publishMeshGroupDps(const std::string& localId, const std::string& pcc, const Value& dps,
         Success success, Failure failure) = 0;
     virtual void queryDps(const std::string& devId, const Value& dpIds, Success success, Failure failure) = 0;
+    // Mesh queries; their values come back as the node's reports. A kit
+    // without the mesh sends nothing.
+    virtual void querySigMeshDps(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::vector<std::string>& dpIds)
+    {
+        (void)device, (void)dpIds;
+    }
+    // Asks a SIG mesh node for its whole state (the answer comes as reports).
+    virtual void querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device) { (void)device; }
+    // Whether the phone is logged in to the proprietary mesh.
+    virtual bool meshLoggedIn() { return false; }
+    // A mesh sensor's points (by node address), over the phone's mesh link.
+    virtual void queryMeshSensor(std::uint32_t address, const std::vector<int>& dpIds, const std::string& pcc)
+    {
+        (void)address, (void)dpIds, (void)pcc;
+    }
+    // A raw mesh command (hex text) through the current mesh's gateway; results ignored.
+    virtual void publishMeshRaw(const std::string& raw, const std::string& pcc) { (void)raw, (void)pcc; }
     virtual void publishCustomMessage(const std::string& devId, const Value& data, int protocol, Success success,
         Failure failure) = 0;
 
     // Device management.
     virtual void renameDevice(const std::string& devId, const std::string& name, Success success, Failure failure) = 0;
     virtual void removeDevice(const std::string& devId, Success success, Failure failure) = 0;
+    // A mesh node leaves its mesh: the cloud's removal decides, and a
+    // proprietary mesh node is also told to leave (over the phone's mesh
+    // link or the gateway), whether or not the cloud agrees.
+    virtual void removeMeshNode(const std::string& devId, Success success, Failure failure)
+    {
+        removeDevice(devId, std::move(success), std::move(failure));
+    }
     virtual void firmwareUpgradeInfo(const std::string& devId, Success success, Failure failure) = 0;
     // Success: a list of the sub-devices' cloud JSON.
     virtual void subDevices(const std::string& devId, Success success, Failure failure) = 0;
@@ -108,6 +132,8 @@ public:
     }
     virtual void stopSubDevicePairing(const std::string& gwId) { (void)gwId; }
 
+    // Whether the phone's Bluetooth is powered on; a kit without a radio says no.
+    virtual bool bluetoothPoweredOn() { return false; }
     // Bluetooth LE of single devices, by the device's uuid; a kit without a
     // radio has none of it.
     virtual void bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure)

@@ -12,6 +12,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleMixBridge.h"
+#include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -21,6 +22,9 @@
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
+#include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
@@ -221,6 +225,19 @@ void JVRCTPanelDeviceKitImpl::removeDevice(const std::string& devId, Success suc
     device->remove([ok] { ok(Value()); }, bad);
 }
 
+void JVRCTPanelDeviceKitImpl::removeMeshNode(const std::string& devId, Success success, Failure failure)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    if (!device)
+        return failLater(failure, missingDevice());
+    auto [ok, bad] = heldBy(device, std::move(success), std::move(failure));
+    // A kick-out that could not be sent does not undo the cloud's removal.
+    if (auto node = std::dynamic_pointer_cast<JarvoSmartBLEMeshDevice>(device->batchedDevice()))
+        return node->removeTellingNode([ok](const std::optional<NSError>&) { ok(Value()); }, bad);
+    // A SIG mesh node's own class takes its road (the cloud, its proxy).
+    device->remove([ok] { ok(Value()); }, bad);
+}
+
 void JVRCTPanelDeviceKitImpl::firmwareUpgradeInfo(const std::string& devId, Success success, Failure failure)
 {
     auto model = deviceWithId(devId);
@@ -311,6 +328,50 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
 void JVRCTPanelDeviceKitImpl::bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure)
 {
     JarvoSmartBLEManager::sharedInstance()->readPeripheralRSSI(uuid, std::move(done), std::move(failure));
+}
+
+void JVRCTPanelDeviceKitImpl::querySigMeshDps(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+    const std::vector<std::string>& dpIds)
+{
+    if (device)
+        JarvoSmartSIGMeshManager::sharedInstance()->queryDps(*device, dpIds);
+}
+
+void JVRCTPanelDeviceKitImpl::querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device)
+{
+    if (device)
+        JarvoSmartSIGMeshManager::sharedInstance()->getDeviceStatus(*device);
+}
+
+bool JVRCTPanelDeviceKitImpl::meshLoggedIn()
+{
+    return JVBLEMeshManager::sharedInstance()->isLogin();
+}
+
+void JVRCTPanelDeviceKitImpl::queryMeshSensor(std::uint32_t address, const std::vector<int>& dpIds, const std::string& pcc)
+{
+    JVBLEMeshManager::sharedInstance()->getSensorState(address, dpIds, pcc);
+}
+
+void JVRCTPanelDeviceKitImpl::publishMeshRaw(const std::string& raw, const std::string& pcc)
+{
+    auto mesh = JarvoSmartBleMesh::current();
+    if (!mesh)
+        return;
+    // The mesh object lives until the gateway has answered.
+    mesh->publishRawDataWithRaw(raw, pcc, [mesh] {}, [mesh](const NSError&) {});
+}
+
+std::string JVRCTPanelDeviceKitImpl::meshId()
+{
+    return JVCurrentMesh::meshId();
+}
+
+bool JVRCTPanelDeviceKitImpl::bluetoothPoweredOn()
+{
+    // One radio under every central: the single-device kit's reads it.
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIGEL_BLE);
+    return agent && agent->isPoweredOn();
 }
 
 void JVRCTPanelDeviceKitImpl::startBleListening()

@@ -9,8 +9,8 @@
 //   JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
 //
 // Sub-device pairing goes through the pairing kit (JarvoSmartActivator).
-// What the app has no kit for (mesh, SIG mesh, Bluetooth) answers
-// notAvailable(); the panel's command sound stays silent because the app
+// A mesh road without its mesh (no proprietary mesh, no SIG proxy logged
+// in) answers notAvailable(); the panel's command sound stays silent because the app
 // has no sound switch and no audio output.
 //
 // Every asynchronous call ends in exactly one of its callbacks, on the
@@ -32,7 +32,7 @@ public:
     std::string userId() override;
     std::string appKey() override;
     std::int64_t appId() override;
-    std::string meshId() override { return {}; }
+    std::string meshId() override;
     std::string sigMeshId() override { return {}; }
     bool isAdminOfCurrentHome() override;
     Value groupProductInfo(const std::shared_ptr<JarvoSmartGroupModel>& group) override;
@@ -64,6 +64,13 @@ public:
 
     bool openScreen(const std::string& screen, const Value& params) override;
     void bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure) override;
+    void querySigMeshDps(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::vector<std::string>& dpIds) override;
+    void querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device) override;
+    bool meshLoggedIn() override;
+    void removeMeshNode(const std::string& devId, Success success, Failure failure) override;
+    void queryMeshSensor(std::uint32_t address, const std::vector<int>& dpIds, const std::string& pcc) override;
+    void publishMeshRaw(const std::string& raw, const std::string& pcc) override;
+    bool bluetoothPoweredOn() override;
     void startBleListening() override;
     bool bleChannelCommand(const std::string& uuid, const std::string& command,
         std::function<void(const std::string& reply)> reply) override;

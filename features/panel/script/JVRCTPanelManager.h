@@ -9,7 +9,8 @@
 // Every exported method forwards to its "impl_" implementation; a name with
 // none logs a warning and answers nothing. Each call answers at most once:
 // a value, or an error object {code, message}; the module's own errors have
-// code 1501. Bluetooth, mesh and place-name roads answer "not available".
+// code 1501. Place names come from the cloud's place list; a Bluetooth or
+// mesh road the device kit cannot take answers "not available".
 //
 // Thread rule: methods run on the main queue (the module's method queue);
 // notification handlers on the posting thread (the main queue for the kit).
@@ -82,6 +83,10 @@ private:
     std::shared_ptr<JarvoSmartHomeModel> currentHome() const;
 
     // Data points.
+    // The data-point query of a proprietary mesh node: a sensor's state or
+    // a point asked over the phone's mesh link, else the gateway's status query.
+    static void queryMeshNode(JVRCTPanelDeviceKit& kit, const JarvoSmartDeviceModel& device,
+        const std::vector<std::string>& dpIds);
     void putDpDatSync(const Value& dps, JVRCTPanelDeviceKit::Success success, JVRCTPanelDeviceKit::Failure failure);
     void localEcho(const Value& command);
     bool isUniversalPanel(const std::string& keyId) const;

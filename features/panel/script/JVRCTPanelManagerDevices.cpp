@@ -43,8 +43,10 @@ void JVRCTPanelManager::registerDeviceMethods()
         auto c = context();
         if (c && c->isMeshDevice()) {
             c->setIsActiveDelete(true);
-            // Leaving a mesh needs Bluetooth or the mesh cloud, neither of which is here.
-            return void(call.callback(1)(JVRCTPanelDeviceKit::notAvailable()));
+            auto k = kit();
+            if (!k)
+                return void(call.callback(1)(JVRCTPanelDeviceKit::notAvailable()));
+            return k->removeMeshNode(devId(), answerEmpty(call, 0), answerError(call, 1));
         }
         remove(call);
     });

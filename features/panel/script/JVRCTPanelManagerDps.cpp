@@ -3,6 +3,7 @@
 #include "features/panel/script/JVRCTPanelAnswers.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "features/home/JVHomeDpTexts.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/mesh/blemesh/JVBLEMeshCommand.h"
 
 namespace {
 
@@ -44,6 +46,36 @@ std::string dpIdText(const Value& id)
 }
 
 } // namespace
+
+void JVRCTPanelManager::queryMeshNode(JVRCTPanelDeviceKit& kit, const JarvoSmartDeviceModel& device,
+    const std::vector<std::string>& dpIds)
+{
+    const std::string pcc = device.pcc();
+    if (pcc.size() != 4 || dpIds.empty())
+        return;
+    const std::uint32_t address = std::uint32_t(Value(device.nodeId()).intValue()) << 8;
+    const bool reachable = kit.meshLoggedIn() && device.isMeshBleOnline();
+    const bool sensor = pcc.substr(2, 2) == "10";
+    if (reachable && sensor) {
+        std::vector<int> points;
+        for (const auto& id : dpIds)
+            points.push_back(std::atoi(id.c_str()));
+        return kit.queryMeshSensor(address, points, pcc);
+    }
+    if (reachable)
+        // An empty value asks the node for the point.
+        return kit.publishMeshNodeDps(std::to_string(address), pcc, Value::dict({ { dpIds.front(), "" } }),
+            [](const Value&) {}, [](const NSError&) {});
+    if (!sensor) {
+        // Out of the phone's reach: the status query (188) through the gateway.
+        JVBLEMeshCommand query;
+        query.address = address;
+        query.commandType = 188;
+        query.pcc = pcc;
+        query.dataParams = { "10", "01", "ff" };
+        kit.publishMeshRaw(query.raw(), pcc);
+    }
+}
 
 void JVRCTPanelManager::putDpDatSync(const Value& dps, JVRCTPanelDeviceKit::Success success,
     JVRCTPanelDeviceKit::Failure failure)
@@ -195,13 +227,21 @@ void JVRCTPanelManager::registerDataPointMethods()
             return void(error(panelError("dpIds is empty!")));
         if (!m_smartDevice)
             return void(error(panelError("device id invalid")));
+        std::vector<std::string> dpIds;
+        for (const auto& id : call[0]["dpIds"].arrayValue())
+            dpIds.push_back(id.isString() ? id.stringValue() : std::to_string(id.intValue()));
         auto type = m_smartDevice->deviceType();
-        if (type == 12 && !m_smartDevice->isOnline())
-            return void(error(panelError("device is offine")));
-        // Mesh queries travel over Bluetooth, which this app does not have.
-        if (type == 6 || type == 12)
-            return void(error(JVRCTPanelDeviceKit::notAvailable()));
-        error(panelError("not a mesh device"));
+        auto k = kit();
+        if (type == 12) {
+            if (!m_smartDevice->isOnline())
+                return void(error(panelError("device is offine")));
+            if (k)
+                k->querySigMeshDps(m_smartDevice, dpIds);
+            return;
+        }
+        if (type == 6 && k)
+            queryMeshNode(*k, *m_smartDevice, dpIds);
+        // The values come back as reports ("dpDataChange"); other devices hear nothing.
     });
 
     implement("getPlayStatus", [this](const ScriptCall& call) {

@@ -1,21 +1,49 @@
 // The main native module's location, Bluetooth and utility methods.
 #include "features/panel/script/JVRCTPanelManager.h"
 
+#include <cstdlib>
+
 #include "features/panel/script/JVLightColorUtils.h"
+#include "features/panel/script/JVRCTPanelPlaces.h"
 #include "features/panel/script/JVRCTPanelTextCipher.h"
 #include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/CLLocation.h"
+#include "platform/foundation/Dispatch.h"
+#include "uikit/permission/JVLocationItem.h"
 
 void JVRCTPanelManager::registerUtilityMethods()
 {
-    // Place names need a geocoder this app does not have; callers hear so
-    // once. Bluetooth goes through the device kit's radio.
-    auto unavailable = [](std::size_t index) {
-        return [index](const ScriptCall& call) { call.callback(index)(JVRCTPanelDeviceKit::notAvailable()); };
-    };
-    implement("evilTransform", unavailable(1));
-    implement("updateLocation", unavailable(1));
+    // Place names come from the cloud's place list; Bluetooth goes through
+    // the device kit's radio.
+    implement("evilTransform", [this](const ScriptCall& call) {
+        auto done = call.callback(1);
+        if (!done)
+            return;
+        std::vector<JVLocationCoordinate2D> points;
+        if (call[0].isArray())
+            for (const auto& p : call[0].arrayValue())
+                if (p.isDictionary())
+                    points.push_back({ p["latitude"].doubleValue(), p["longitude"].doubleValue() });
+        JVRCTPanelPlaces::placesOf(kit(), std::move(points), [done](const Value::Array& places) { done({ Value(places) }); });
+    });
+    implement("updateLocation", [this](const ScriptCall& call) {
+        auto done = call.callback(1);
+        if (!done)
+            return;
+        auto here = JVLocationItem::getLocationInfo();
+        if (!here || here->latitude.empty() || here->longitude.empty())
+            return DispatchQueue::main()->async([done] { done(Value::Array {}); });
+        JVLocationCoordinate2D wgs { std::strtod(here->latitude.c_str(), nullptr), std::strtod(here->longitude.c_str(), nullptr) };
+        JVRCTPanelPlaces::placeAt(kit(), wgs, [done](const std::optional<Value>& place) {
+            if (!place) {
+                done(Value::Array {});
+                return;
+            }
+            done({ Value::dict({ { "latitude", (*place)["latitude"] }, { "longitude", (*place)["longitude"] },
+                { "address", (*place)["address"] } }) });
+        });
+    });
     implement("getBleRssi", [this](const ScriptCall& call) {
         auto done = call.callback(0);
         auto k = kit();
@@ -25,8 +53,11 @@ void JVRCTPanelManager::registerUtilityMethods()
         k->bleRssi(record->uuid(), [done](int rssi) { done({ Value(rssi) }); },
             [done](const NSError& e) { done(e); });
     });
-    implement("getBleManagerState",
-        [](const ScriptCall& call) { call.callback(0)({ Value::dict({ { "state", false } }) }); });
+    implement("getBleManagerState", [this](const ScriptCall& call) {
+        auto k = kit();
+        if (auto done = call.callback(0))
+            done({ Value::dict({ { "state", k && k->bluetoothPoweredOn() } }) });
+    });
     implement("startBLEListening", [this](const ScriptCall&) {
         if (auto k = kit())
             k->startBleListening();

@@ -9,7 +9,9 @@
 #include "features/panel/screens/JVPanelService.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "features/panel/script/JVRCTPanelManager.h"
+#include "features/panel/JVPanelMediator.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
+#include "foundation/runtime/JarvoSmartAPMECrashProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -319,8 +321,23 @@ void JVRCTPanelViewController::reloadDevicePanel(const Value& target)
     std::string gw = target["gwId"].stringValue(), dev = target["devId"].stringValue();
     if ((gw.empty() && dev.empty()) || gw == gwId() || dev == devId())
         event_dpDataChange(live ? live->dps() : Value());
-    if (!devId().empty() && (gw == devId() || dev == devId()))
+    if (!devId().empty() && (gw == devId() || dev == devId())) {
         reportDeviceState();
+        auto weak = weakFromThis<JVRCTPanelViewController>();
+        DispatchQueue::main()->after(kStatusQueryDelay, [weak] {
+            if (auto self = weak.lock())
+                self->queryDeviceStausIfNeed();
+        });
+    }
+}
+
+void JVRCTPanelViewController::queryDeviceStausIfNeed()
+{
+    // A SIG mesh node tells its state only when asked.
+    auto model = device();
+    auto k = JVRCTPanelDeviceKit::shared();
+    if (model && model->deviceType() == 12 && k)
+        k->querySigMeshStatus(model);
 }
 
 void JVRCTPanelViewController::reportDeviceState()
@@ -421,11 +438,38 @@ void JVRCTPanelViewController::willEnterForeground()
     sendEvent("enterForegroundEvent");
 }
 
+void JVRCTPanelViewController::reportCrashIfReleased(const Value& error)
+{
+    // Only panels users run: a panel under development reports nothing.
+    auto model = device();
+    if (!model || model->uiPhase() != "release")
+        return;
+    auto crash = JVPanelMediator::serviceOfProtocol<JarvoSmartAPMECrashProtocol>();
+    if (!crash || !crash->respondsToReportReactNativeException())
+        return;
+    Value reason = Value::dict({ { "devId", model->devId() }, { "pId", model->productId() }, { "uiId", model->uiId() },
+        { "uiVersion", model->uiVersion() }, { "rnVersion", kJarvoRNApiVersion },
+        { "mode", std::dynamic_pointer_cast<JVRCTPreloadBridge>(m_bridge) ? 1 : 0 },
+        { "rnReason", error["message"].stringValue() } });
+    std::vector<std::string> stack;
+    std::string text = error["stack"].stringValue();
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            stack.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    crash->reportReactNativeException_jsStarkTrace(reason.toJSON(), stack);
+}
+
 void JVRCTPanelViewController::rnPanelLoadError(const Value& info)
 {
     if (!info.contains("error"))
         return;
     JVLOG(3, "JVPanelModule", "%s", info["error"].toJSON().c_str());
+    reportCrashIfReleased(info["error"]);
     DispatchQueue::main()->async([] {
         JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction("", jv_localized("jv_device_crash_tips"),
             jv_localized("jv_alert_confirm"), {}, [](const std::shared_ptr<JVAlertView>&, long) {

@@ -72,9 +72,14 @@ public:
     void groupRemoved(const Value& payload) override;
 
     void reportDeviceState();
+    // After a refresh of this device: a SIG mesh node is asked for its state.
+    static constexpr double kStatusQueryDelay = 0.5;
+    void queryDeviceStausIfNeed();
     void didEnterBackground();
     void willEnterForeground();
 
+    // A released panel's failure goes to the crash service, when one reports script failures.
+    void reportCrashIfReleased(const Value& error);
     // Installs the runtime's fatal-error hook when none is set: it posts
     // "kNotificationPanelLoadError" for the current panel's device.
     static void setRCTFatalErrorIfNeed();

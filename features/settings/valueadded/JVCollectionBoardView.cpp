@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "features/account/login/JVLoginProtocol.h"
+#include "features/settings/valueadded/JVAlexaLinkService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -109,6 +112,13 @@ float JVCollectionBoardView::itemWidth(float totalWidth)
 void JVCollectionBoardView::setDataSource(std::vector<JVBoardCollectionCellModel> models)
 {
     m_dataArray = std::move(models);
+    // A board with the Alexa item learns the link status at once.
+    bool alexa = std::any_of(m_dataArray.begin(), m_dataArray.end(),
+        [](const auto& m) { return m.nameKey == "personal_speech_service_alexa"; });
+    if (alexa && !m_alexaAsked) {
+        m_alexaAsked = true;
+        askAlexaStatus(nullptr);
+    }
     for (const auto& cell : m_cells)
         cell->removeFromSuperview();
     m_cells.clear();
@@ -132,6 +142,54 @@ void JVCollectionBoardView::layoutSubviews()
     float w = itemWidth(m_totalWidth);
     for (std::size_t i = 0; i < m_cells.size(); ++i)
         m_cells[i]->setFrame(CGRect { double(i % 3) * w, 18 + double(i / 3) * kItemHeight, w, kItemHeight });
+}
+
+void JVCollectionBoardView::askAlexaStatus(std::function<void(bool answered)> done)
+{
+    if (!m_alexaService)
+        m_alexaService = std::make_shared<JVAlexaLinkService>();
+    auto weak = weakFromThis<JVCollectionBoardView>();
+    m_alexaService->getAlexStatus(
+        [weak, done](const Value& result) {
+            if (auto self = weak.lock()) {
+                self->m_alexaSupport = result["appAccountLink"].boolValue();
+                self->m_alexaBinded = result["isBinding"].boolValue();
+            }
+            if (done)
+                done(true);
+        },
+        [done](const NSError&) {
+            if (done)
+                done(false);
+        });
+}
+
+void JVCollectionBoardView::openAlexaLink(const JVBoardCollectionCellModel& model)
+{
+    // The partner page is the linking screen's help page.
+    if (auto routes = JVModule::routeService())
+        routes->openRoute("jv_alexa_link", Value::dict({ { "tipURL", model.url }, { "linked", m_alexaBinded } }));
+}
+
+void JVCollectionBoardView::openAlexa(const JVBoardCollectionCellModel& model)
+{
+    if (m_alexaSupport) {
+        openAlexaLink(model);
+    } else {
+        JVProgressHUD::showHUDToKeyWindow();
+        auto weak = weakFromThis<JVCollectionBoardView>();
+        askAlexaStatus([weak, model](bool answered) {
+            JVProgressHUD::hideHUDForKeyWindow();
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (answered && self->m_alexaSupport)
+                self->openAlexaLink(model);
+            else
+                self->openPage(model);
+        });
+    }
+    jv_usageEvent(kAlexaEvent);
 }
 
 void JVCollectionBoardView::openPage(const JVBoardCollectionCellModel& model)
@@ -181,11 +239,7 @@ void JVCollectionBoardView::didSelectItem(std::size_t index)
             askForPhone("scene_usage_tip", "scene_bind_note_tips");
         return;
     }
-    if (model.nameKey == "personal_speech_service_alexa") {
-        // The linking screen; the partner page is its help page.
-        if (auto routes = JVModule::routeService())
-            routes->openRoute("jv_alexa_link", Value::dict({ { "tipURL", model.url } }));
-        return;
-    }
+    if (model.nameKey == "personal_speech_service_alexa")
+        return openAlexa(model);
     openPage(model);
 }

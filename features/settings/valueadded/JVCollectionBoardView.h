@@ -8,12 +8,14 @@
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/uikit/controls/UIControl.h"
 
+class JVAlexaLinkService;
 class UIButton;
 class UIImageView;
 class UILabel;
@@ -60,9 +62,25 @@ public:
     void didSelectItem(std::size_t index);
     void gotoBindingViewController();
 
+    // The analytics service's identifier of a tap on the Alexa item; it must stay as it is.
+    static constexpr const char* kAlexaEvent = "84dd2aead73558e6501eee6a32b6c5e1";
+    // Whether the cloud offers linking in the app, and whether the account is linked.
+    bool alexaSupport() const { return m_alexaSupport; }
+    bool alexaBinded() const { return m_alexaBinded; }
+
 private:
     void openPage(const JVBoardCollectionCellModel& model);
     void askForPhone(const std::string& title, const std::string& message);
+    // The Alexa item: the linking screen when the cloud offers it, else asked
+    // again, else the partner page.
+    void openAlexa(const JVBoardCollectionCellModel& model);
+    void openAlexaLink(const JVBoardCollectionCellModel& model);
+    void askAlexaStatus(std::function<void(bool answered)> done);
+
+    bool m_alexaSupport { false };
+    bool m_alexaBinded { false };
+    bool m_alexaAsked { false };
+    std::shared_ptr<JVAlexaLinkService> m_alexaService;
 
     float m_totalWidth { 0 };
     std::vector<JVBoardCollectionCellModel> m_dataArray;

@@ -1,5 +1,7 @@
 #include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
 
+#include "modulekit/JVUsageEvent.h"
+
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -167,6 +169,7 @@ void JVSettingMoreServiceViewController::jv_naviRightItemAction(const JVNavigati
 {
     if (m_orderListURL.empty())
         return;
+    jv_usageEvent(kOrderListEvent);
     if (auto routes = JVModule::routeService())
         routes->openRoute(m_orderListURL, Value::dict());
 }

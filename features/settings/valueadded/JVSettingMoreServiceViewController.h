@@ -24,10 +24,14 @@ class UILabel;
 class JVSettingMoreServiceViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSettingMoreServiceViewController, JXBaseViewController)
 public:
+    // The analytics service's identifier of a tap on the order list; it must stay as it is.
+    static constexpr const char* kOrderListEvent = "4ovkyonGokhLGe4OWY8zg";
     static constexpr const char* kCacheKey = "KUserCenterMoreService";
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    // The order list's bar item is the screen's to answer.
+    bool respondsToNaviRightItemAction() const override { return true; }
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 
     void requestSpeechServices();

@@ -35,6 +35,9 @@ std::optional<bool> JVValueAddedServiceModuleImpl::handleRouteWithScheme(const s
     if (host == JV_URL_USERCENTER_JV_ALEXA_LINK) {
         auto page = std::make_shared<JVAlexaLinkViewController>();
         page->setTipURL(params["tipURL"].stringValue());
+        // An account already linked opens on the linked state.
+        if (params["linked"].boolValue())
+            page->bindAlexaLinkType(1);
         pushViewController(page, true);
         return true;
     }

@@ -11,7 +11,8 @@
 // signed-in user and with a "state" the linking screen issued to that
 // account (JVAlexaLinkState); the screen in the stack, or a new one,
 // exchanges it. Any other link opens nothing and answers NO.
-// "jv_alexa_link" opens the linking screen ("tipURL": its help page).
+// "jv_alexa_link" opens the linking screen ("tipURL": its help page;
+// "linked": the account is linked already).
 //
 // Thread-safety: main thread.
 

@@ -168,6 +168,48 @@ TEST_F(FamilyAddMemberScreensCloudTest, ANameAloneAddsAMemberWhoIsLinkedToAnAcco
     EXPECT_EQ(cloud->receivedCount("jarvo.m.auth.room.save") + cloud->receivedCount("jarvo.m.auth.rule.save"), 0u);
 }
 
+TEST_F(FamilyAddMemberScreensCloudTest, AHomeWithoutRoomsShowsTheRoomsPagesEmptyView)
+{
+    ASSERT_TRUE(store().removeRoom(kitchen));
+    ASSERT_TRUE(store().removeRoom(bedroom));
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    typeInto("addfamily_name", "Pat");
+    typeInto("addmember_account", "pat@example.com");
+    chooseCustom(add);
+    ASSERT_TRUE(tapId("addmember_rooms"));
+    auto rooms = top<JVFamilyAvailableRoomViewController>();
+    ASSERT_TRUE(rooms);
+    ASSERT_TRUE(arrived([&] { return rooms->loaded(); }));
+    settle();
+    ASSERT_TRUE(rooms->listEmptyView());
+    EXPECT_TRUE(rooms->listEmptyView()->superview());
+    EXPECT_TRUE(shows("This home has no rooms yet"));
+    EXPECT_FALSE(rooms->saveEnabled());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_rooms_empty"));
+}
+
+TEST_F(FamilyAddMemberScreensCloudTest, TheRoomsPagesSaveItemTakesItsOpenersTitle)
+{
+    for (const char* title : { "Keep", "" }) {
+        SCOPED_TRACE(title);
+        auto page = std::make_shared<JVFamilyAvailableRoomViewController>();
+        page->setHomeID(homeId);
+        page->setRightTitle(title);
+        JVSmartMemberAuthRoomModel kitchenRight;
+        kitchenRight.roomId = kitchen;
+        kitchenRight.name = "Kitchen";
+        kitchenRight.type = 1;
+        page->setJurisdictionRooms({ kitchenRight });
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_TRUE(shows(*title ? title : "OK")) << "an empty title keeps the default";
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.auth.room.list"), 0u) << "a list handed over is not asked for";
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOnTheRightsPages)
 {
     auto add = openAdd();
@@ -199,8 +241,21 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(scenes);
     ASSERT_TRUE(arrived([&] { return scenes->loaded(); }));
     settle();
+    EXPECT_EQ(scenes->currentPage(), 0) << "the tap-to-run scenes first";
+    EXPECT_FALSE(scenes->emptyViewOfPage(0));
     ASSERT_TRUE(tapId("authscene_Movie"));
+    EXPECT_TRUE(scenes->saveEnabled());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_scenes"));
+    // The automations page, by its segment: this home has none.
+    ASSERT_TRUE(tap("Automation"));
+    settle();
+    EXPECT_EQ(scenes->currentPage(), 1);
+    ASSERT_TRUE(scenes->emptyViewOfPage(1));
+    EXPECT_TRUE(shows("No automations in this home yet"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_automations_empty"));
+    ASSERT_TRUE(tap("Tap-to-run"));
+    settle();
+    EXPECT_EQ(scenes->currentPage(), 0);
     ASSERT_TRUE(tapId("authscene_save"));
     ASSERT_TRUE(tapId("rights_confirm"));
     ASSERT_TRUE(until([&] { return top<JVAddMemberViewController>() != nullptr; }));

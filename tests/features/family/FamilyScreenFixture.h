@@ -58,6 +58,7 @@ protected:
         modules->registRouteForImpl(homeModule);
         modules->registServiceForImpl(homeModule);
         modules->registRouteForImpl(roomModule);
+        modules->registServiceForImpl(roomModule);
         root = std::make_shared<UIViewController>();
         nav = JVNavigationController::initWithRootViewController(root);
         window->setRootViewController(nav);

@@ -13,6 +13,8 @@
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "uikit/table/JVTableView.h"
@@ -21,8 +23,28 @@
 
 namespace {
 
+// The analytics service as the screens reach it.
+class FamilyRecordedEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(FamilyRecordedEvents, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> events;
+    void event(const std::string& eventId, const Value& attributes) override { events.emplace_back(eventId, attributes); }
+};
+JV_REGISTER_CLASS(FamilyRecordedEvents);
+
 class FamilyScreensCloudTest : public FamilyScreenFixture {
 protected:
+    void SetUp() override
+    {
+        FamilyScreenFixture::SetUp();
+        FamilyRecordedEvents::events.clear();
+        JVModule::registService(FamilyRecordedEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    }
+    static std::pair<std::string, Value> memberEvent(const char* id, std::int64_t homeId, std::int64_t memberId)
+    {
+        return { id, Value::dict({ { "homeId", homeId }, { "memberId", memberId } }) };
+    }
+
     // The home list, once its fetch answered.
     std::shared_ptr<JVHouseManagementViewController> openList()
     {
@@ -108,7 +130,10 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     settle();
 
     // Hand-over: the sheet offers the members who joined.
+    FamilyRecordedEvents::events.clear();
     ASSERT_TRUE(tapId("familyset_transfer"));
+    EXPECT_EQ(FamilyRecordedEvents::events,
+        (std::vector { memberEvent(JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER, homeId, 0) })) << "the owner's own record has id 0";
     EXPECT_TRUE(shows("Mia") && shows("Ada") && shows("Cy"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "transfer_sheet"));
     // Cancelling the question leaves the sheet for another choice.
@@ -120,11 +145,33 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     std::size_t fetches = cloud->receivedCount("jarvo.m.group.member.get");
     ASSERT_TRUE(tapSending("jv_alert_confirm", "jarvo.m.group.member.update"));
     ASSERT_TRUE(arrived([&] { return cloud->store().home(homeId)->ownerUid == "member-uid"; }));
+    EXPECT_EQ(FamilyRecordedEvents::events,
+        (std::vector { memberEvent(JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER, homeId, 0),
+            memberEvent(JV_EVENT_FAMILY_TRANSFER_FAMILY_OWNER_CONFIRM, homeId, kMemberNumber) }))
+        << "a cancelled choice records nothing";
     // The page fetched again: its owner is now an administrator.
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.group.member.get") > fetches && page->ownRole() == 1; }));
     settle();
     EXPECT_FALSE(shows("Transfer home ownership"));
     EXPECT_TRUE(until([&] { return !sheet->presentingViewController(); })) << "the sheet closes after the save";
+}
+
+TEST_F(FamilyScreensCloudTest, TheOwnerRemovesTheHomeAndItIsRecordedAsTheirOwnAct)
+{
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    page->tableView()->setContentOffset(CGPoint { 0, 400 });
+    settle();
+    ASSERT_TRUE(tapId("familyset_remove"));
+    ASSERT_TRUE(tapId("remove_cancel"));
+    settle();
+    EXPECT_TRUE(FamilyRecordedEvents::events.empty()) << "cancelling records nothing";
+    ASSERT_TRUE(tapId("familyset_remove"));
+    ASSERT_TRUE(tapSending("dialog_delete", "jarvo.m.location.dismiss"));
+    ASSERT_TRUE(arrived([&] { return !cloud->store().home(homeId); }));
+    EXPECT_EQ(FamilyRecordedEvents::events, (std::vector { memberEvent(JV_EVENT_FAMILY_REMOVE_FAMILY, homeId, 0) }));
+    EXPECT_TRUE(JVSLKVOperator::boolValueForKey(JVFamilyNotifications::kIsPositiveRemove).boolValue());
+    JVSLKVOperator::removeValueForKey(JVFamilyNotifications::kIsPositiveRemove);
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)
@@ -166,8 +213,24 @@ TEST_F(FamilyScreensCloudTest, ANewHomeTakesItsNameAndTickedRooms)
     bool firstTicked = page->defaultRooms()[0]["sel"].boolValue();
     ASSERT_TRUE(tap(first));
     EXPECT_NE(page->defaultRooms()[0]["sel"].boolValue(), firstTicked);
-    std::vector<std::string> chosen = page->rooms();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_home"));
+    // A room of its own, through the room module's page: named, handed back, not sent.
+    const std::size_t adds = cloud->receivedCount("jarvo.m.room.add");
+    ASSERT_TRUE(tapId("room_add"));
+    auto addRoom = top<JVAddRoomViewController>();
+    ASSERT_TRUE(addRoom);
+    EXPECT_TRUE(addRoom->isNewAdd());
+    ASSERT_TRUE(UITestDriver::tapView(*addRoom->textField()));
+    ASSERT_TRUE(UITestDriver::typeText("Workshop"));
+    settle();
+    ASSERT_TRUE(tapId("addroom_save"));
+    ASSERT_TRUE(arrived([&] { return top<JVAddFamilyViewController>() == page; }));
+    addRoom.reset();
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.room.add"), adds) << "the home does not exist yet";
+    std::vector<std::string> chosen = page->rooms();
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen.back(), "Workshop");
 
     ASSERT_TRUE(tapSending("familyset_save", "jarvo.m.location.add"));
     std::optional<CloudHome> made;

@@ -566,6 +566,43 @@ TEST_F(HomeTabCloud, RoomsGetPagesAndADeviceSharedByAnotherAccountEndsTheWholeHo
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_room_empty"));
 }
 
+// The cloud's configuration switches the camera entry on from two cameras:
+// the top bar offers it once the home holds the second.
+TEST_F(HomeTabCloud, TheTopBarOffersTheCameraGridOnceTheHomeHoldsTwoCameras)
+{
+    auto demoHome = cloud->store().device(kLamp)->homeId;
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "test.camera" }, { "name", "Camera" }, { "category", "sp" },
+        { "categoryCode", "sp" } })));
+    auto putCamera = [&](const char* devId, const char* name) {
+        CloudDevice camera;
+        camera.devId = devId;
+        camera.homeId = demoHome;
+        camera.name = name;
+        camera.productId = "test.camera";
+        camera.localKey = "0011223344556677";
+        return static_cast<bool>(cloud->store().putDevice(camera));
+    };
+    ASSERT_TRUE(putCamera("cam-porch", "Porch camera"));
+    auto entry = [] {
+        auto view = UITestDriver::findViewWithAccessibilityIdentifier("homepage_ipc");
+        return view && !view->isHidden();
+    };
+
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Porch camera") != nullptr; }));
+    ASSERT_TRUE(until([&] { return !JVSLKVOperator::intValueForKey("JVSmartIsipcThreshold").isNil(); }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.client.conf.get"), 1u);
+    EXPECT_EQ(JVSLKVOperator::intValueForKey("JVSmartIsipcThreshold").intValue(), 2);
+    EXPECT_FALSE(entry()) << "one camera is not enough";
+
+    ASSERT_TRUE(putCamera("cam-garden", "Garden camera"));
+    home->reloadListIsRefresh(true);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Garden camera") != nullptr && entry(); }));
+    EXPECT_TRUE(entry());
+}
+
 TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLoads)
 {
     JarvoUser::clearUserInfo();

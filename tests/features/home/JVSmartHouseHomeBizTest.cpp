@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/JVHomeCameraEntry.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -308,20 +309,27 @@ TEST_F(CurrentHomeTest, TheHomeManagerTellsOfHomesAddedAndRemovedElsewhere)
 
 } // namespace
 
-TEST_F(CurrentHomeTest, TheMultiCameraEntryShowsFromTheSecondCamera)
+TEST_F(CurrentHomeTest, TheMultiCameraEntryFollowsTheKeptSwitchAndThreshold)
 {
     auto device = [](const std::string& devId, const std::string& category) {
         return JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", devId }, { "category", category } }));
     };
     struct Case {
         const char* name;
+        std::optional<bool> on;
+        std::optional<std::int64_t> threshold;
         std::vector<std::string> categories;
         bool shows;
     } cases[] = {
-        { "no devices", {}, false },
-        { "one camera and a lamp", { "sp", "dj" }, false },
-        { "two cameras", { "sp", "dj", "sp" }, true },
-        { "three cameras", { "sp", "sp", "sp" }, true },
+        { "no devices", true, 2, {}, false },
+        { "one camera and a lamp", true, 2, { "sp", "dj" }, false },
+        { "two cameras", true, 2, { "sp", "dj", "sp" }, true },
+        { "three cameras", true, 2, { "sp", "sp", "sp" }, true },
+        { "a threshold of one", true, 1, { "dj", "sp" }, true },
+        { "a threshold of three", true, 3, { "sp", "sp" }, false },
+        { "switched off", false, 2, { "sp", "sp" }, false },
+        { "no switch kept", std::nullopt, 2, { "sp", "sp" }, false },
+        { "no threshold kept", true, std::nullopt, { "sp", "sp" }, false },
     };
     auto cache = JVHomeCacheService::sharedInstance();
     setHomes({ home(101, J) });
@@ -329,13 +337,45 @@ TEST_F(CurrentHomeTest, TheMultiCameraEntryShowsFromTheSecondCamera)
     biz->updateCurrentIndex();
     ASSERT_TRUE(biz->currentHome());
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVSLKVOperator::removeValueForKeys({ JVHomeCameraEntry::kSwitchKey, JVHomeCameraEntry::kThresholdKey });
+        if (c.on)
+            JVSLKVOperator::setNumberValue(Value(*c.on), JVHomeCameraEntry::kSwitchKey);
+        if (c.threshold)
+            JVSLKVOperator::setNumberValue(Value(*c.threshold), JVHomeCameraEntry::kThresholdKey);
         std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
         for (std::size_t i = 0; i < c.categories.size(); ++i)
             devices.push_back(device("d" + std::to_string(i), c.categories[i]));
         cache->updateDeviceList(devices, 101);
         cache->drain();
-        EXPECT_EQ(biz->isShowIpc(), c.shows) << c.name;
+        EXPECT_EQ(biz->isShowIpc(), c.shows);
     }
+    JVSLKVOperator::removeValueForKeys({ JVHomeCameraEntry::kSwitchKey, JVHomeCameraEntry::kThresholdKey });
     cache->updateDeviceList({}, 101);
     cache->drain();
+}
+
+TEST(HomeCameraEntry, TheThresholdIsMetWhenTheRunningCountReachesIt)
+{
+    auto list = [](std::initializer_list<const char*> categories) {
+        JVHomeCameraEntry::Devices devices;
+        for (const char* category : categories)
+            devices.push_back(JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "d" }, { "category", category } })));
+        return devices;
+    };
+    struct Case {
+        const char* name;
+        JVHomeCameraEntry::Devices devices;
+        std::optional<std::int64_t> threshold;
+        bool met;
+    } cases[] = {
+        { "two cameras, threshold two", list({ "sp", "sp" }), 2, true },
+        { "two cameras, threshold three", list({ "sp", "dj", "sp" }), 3, false },
+        { "no threshold", list({ "sp", "sp" }), std::nullopt, false },
+        { "an empty list never meets one", list({}), 1, false },
+        { "a lamp first meets zero", list({ "dj", "sp" }), 0, true },
+        { "an empty list never meets zero", list({}), 0, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVHomeCameraEntry::isDevice_meetThreshold(c.devices, c.threshold), c.met) << c.name;
 }

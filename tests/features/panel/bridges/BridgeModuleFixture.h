@@ -2,6 +2,7 @@
 // Panel bridges under test: a panel bridge whose script records every
 // callback and every event of the modules it listens to (app channel and
 // module channels), bound to a panel context on the fake device kit.
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -77,6 +78,8 @@ public:
         return true;
     }
     bool internetReachable() override { return reachable; }
+    void startBleListening() override { ++bleListenings; }
+    std::atomic<int> bleListenings { 0 };
 };
 
 class BridgeModuleFixture : public ::testing::Test {

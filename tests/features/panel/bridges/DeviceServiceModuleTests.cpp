@@ -5,7 +5,9 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "foundation/runtime/JarvoSmartAPMTrackProtocol.h"
 #include "modulekit/JVModule.h"
+#include "foundation/date/NSURLJVHelpers.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/panel/bridges/PresentingBridgeKit.h"
 
@@ -178,9 +180,29 @@ TEST_F(DeviceServiceModules, ConnectingNoticesReachOnlyTheSubscribedDevice)
     postConnecting("ble1");
     EXPECT_EQ(takeLog(), Value::array());
 
-    run("NativeModules.JVRCTBLEManager.startConnectBleDevice('ble1', rec('answer'));");
-    EXPECT_TRUE(logged("method startConnectBleDevice of JVRCTBLEManager is not implemented"));
-    EXPECT_EQ(takeLog(), row({ row({ "answer", err(1501, "not implemented") }) }));
+    // Connecting starts the kit's listening, which connects the paired
+    // devices it hears; nothing is answered.
+    EXPECT_EQ(bridgeKit->bleListenings, 0);
+    run("NativeModules.JVRCTBLEManager.startConnectBleDevice('ble1');");
+    settle();
+    EXPECT_EQ(bridgeKit->bleListenings, 1);
+    EXPECT_FALSE(logged("method startConnectBleDevice of JVRCTBLEManager is not implemented"));
+    EXPECT_EQ(takeLog(), Value::array());
+}
+
+TEST_F(DeviceServiceModules, TheAppSettingsLinkGoesToThePlatform)
+{
+    std::vector<std::string> opened;
+    UIApplication::sharedApplication()->setURLOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return false; // a desktop has no settings page of the app's own
+    });
+    open("lamp1");
+    run("NativeModules.JVRCTBluetoothUtilManager.jumpToAppSettings();");
+    settle();
+    UIApplication::sharedApplication()->setURLOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string> { jv_appPrefsApplicationSetting() });
+    EXPECT_EQ(takeLog(), Value::array());
 }
 
 TEST_F(DeviceServiceModules, BluetoothStatesReadAsThePanelsThreeValues)

@@ -236,7 +236,7 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
         { "public.getNetType", ok({ Value::dict({ { "type", JV_NetworkReachable() ? "mqtt" : "none" } }) }) },
         { "public.getWiFiSsid", ok({ Value::dict({ { "WIFI_SSID", "" } }) }) },  // no location permission asked
         { "public.jumpTo.notAllowed", failed("err", err(1501, "route not allowed")) },
-        { "public.getCurrentscreenBrightness", failed("answer", err(1501, "not implemented")) },
+        { "public.getCurrentscreenBrightness", Value::array({ Value::array({ "answer", UIScreen::mainScreen()->brightness() }) }) },
         { "mqtt.sendMqttData", ok({}) },
         { "mqtt.sendMqttData.notAllowed", failed("err", err(1501, "protocol not allowed")) },
         { "mqtt.receiverMqttData", none },
@@ -244,7 +244,7 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
         { "apm.event", none },
         { "apm.beginEvent", none },
         { "ble.subscribe", none },
-        { "ble.startConnectBleDevice", failed("err", err(1501, "not implemented")) },
+        { "ble.startConnectBleDevice", none },
         { "bluetooth.getBluetoothState", ok({ Value::dict({ { "state", 4 } }) }) },
         { "mesh.jumpToMeshLocalGroup", failed("err", err(1501, "not available")) },
         { "country.show", ok({ Value::dict({ { "code", "33" }, { "abb", "FR" }, { "name", "France" } }) }) },

@@ -313,7 +313,9 @@ TEST_F(PublicDialogs, ScreenFactsAndSheetsReachThePlatform)
     ASSERT_EQ(presenting->shareSheets.size(), 1u);
     EXPECT_TRUE(presenting->shareSheets[0].empty()) << "the share sheet on its own, with nothing in it";
 
-    run("NativeModules.JVRCTPublicManager.screenBrightness(0.5);"
+    run("NativeModules.JVRCTPublicManager.screenBrightness(0.25);"
         "NativeModules.JVRCTPublicManager.getCurrentscreenBrightness(rec('level'));");
-    EXPECT_EQ(takeLog(), row({ row({ "level", err(1501, "not implemented") }) })) << "a desktop screen has no brightness to set";
+    EXPECT_EQ(takeLog(), row({ row({ "level", 0.25 }) })) << "the screen keeps the brightness it was given";
+    EXPECT_DOUBLE_EQ(UIScreen::mainScreen()->brightness(), 0.25);
+    UIScreen::mainScreen()->setBrightness(UIScreen::kDefaultBrightness);
 }

@@ -7,9 +7,12 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "uikit/iconfont/JVIconfontService.h"
 #include "uikit/permission/JVLocationItem.h"
 
 namespace {
@@ -286,4 +289,47 @@ TEST_F(HomeDevModule, ListsTheShortEntriesOfOneCategory)
     ASSERT_EQ(withSub.count(), 3u);
     EXPECT_EQ(withSub[1]["meshId"], Value("gw1")) << "own devices in the home's order, then shared ones";
     EXPECT_EQ(withSub[2]["devId"], Value("lamp2"));
+}
+
+TEST_F(PublicModule, TheBrightnessIsTheMainScreensAndOnlyANumberSetsIt)
+{
+    struct Case {
+        const char* argument; // a script expression
+        double after;
+    };
+    const Case cases[] = {
+        { "0.8", 0.8 },
+        { "2", 1.0 },      // clamped
+        { "'0.1'", 1.0 },  // a text changes nothing
+        { "null", 1.0 },
+        { "true", 1.0 },
+        { "0", 0.0 },
+    };
+    int told = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, UIScreenBrightnessDidChangeNotification,
+        [&](const NSNotification&) { ++told; });
+    open("lamp1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        run(std::string("NativeModules.JVRCTPublicManager.screenBrightness(") + c.argument + ");"
+            "NativeModules.JVRCTPublicManager.getCurrentscreenBrightness(rec('now'));");
+        EXPECT_DOUBLE_EQ(UIScreen::mainScreen()->brightness(), c.after);
+        EXPECT_EQ(takeLog(), Value::array({ Value::array({ "now", c.after }) }));
+    }
+    EXPECT_EQ(told, 3) << "one notice per real change";
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    UIScreen::mainScreen()->setBrightness(UIScreen::kDefaultBrightness);
+}
+
+TEST_F(PublicModule, PhoneFactsCarryTheIconFontsNameMap)
+{
+    const std::string map = R"({"lamp":"e601","plug":"e602"})";
+    JVSLKVOperator::setStringValue_forKey(map, JVIconfontService::kNameMapKey);
+    open("lamp1");
+    run("NativeModules.JVRCTPublicManager.getMobileInfo(rec('info'));");
+    Value log = takeLog();
+    JVSLKVOperator::removeValueForKey(JVIconfontService::kNameMapKey);
+    ASSERT_EQ(log.count(), 1u);
+    EXPECT_EQ(log[0][1]["iconfontNameMap"], Value(map));
 }

@@ -21,6 +21,10 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+#include "tools/cloud/CloudStore.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -185,7 +189,12 @@ TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
         { R"({target: 'login', action: 'isLogin'})", R"([["ok", {"result": false}]])" },
         { R"({target: 'home', action: 'getHomeList'})", R"([["err", "-1", "please login"]])" },
         { R"({target: 'home', action: 'switchDevice', payload: {devId: ''}})", R"([["err", "-1", "please login"]])" },
-        { R"({target: 'scene', action: 'getSceneList', payload: {homeId: 7}})", R"([["err", "", "not available"]])" },
+        { R"({target: 'scene', action: 'getSceneList', payload: {homeId: 0}})", R"([["err", "", "wrong homeId"]])" },
+        { R"({target: 'scene', action: 'getSceneList', payload: {homeId: '0'}})", R"([["err", "", "wrong homeId"]])" },
+        { R"({target: 'scene', action: 'executeScene', payload: {}})", R"([["err", "", "wrong sceneId"]])" },
+        { R"({target: 'scene', action: 'handleAutoStatus', payload: {sceneId: '', enable: true}})",
+            R"([["err", "", "wrong sceneId"]])" },
+        { R"({target: 'home', action: 'getWeatherSketch', payload: {homeId: 0}})", R"([["err", "-1", "please login"]])" },
         { R"({target: 'userCenter', action: 'getUserInfo'})", R"([["err", "", "NO login"]])" },
         { R"({target: 'userCenter', action: 'getIsWatchShow'})", R"([["ok", {"isWatchShow": false}]])" },
     };
@@ -214,6 +223,86 @@ TEST_F(ReviewActionsTest, SignedInTheHomeGateOpensAndTheUserRecordLeavesOutTheSe
         Value::fromJSON(R"([["err", "", "devId is nil"]])")->toJSON());
     EXPECT_EQ(answerTo("{target: 'home', action: 'getCurrentHomeDevices', payload: {homeId: '0'}}").toJSON(),
         Value::fromJSON(R"([["err", "", "wrong homeId"]])")->toJSON());
+    for (const char* action : { "getWeatherSketch", "getWeatherItems" })
+        for (const char* id : { "0", "'0'", "null" }) {
+            SCOPED_TRACE(std::string(action) + " " + id);
+            EXPECT_EQ(answerTo(std::string("{target: 'home', action: '") + action + "', payload: {homeId: " + id + "}}").toJSON(),
+                Value::fromJSON(R"([["err", "", "wrong homeId"]])")->toJSON());
+        }
+}
+
+// The scene and weather actions over the real kits and the local cloud: a
+// home's scene listed, run, switched off, and the weather at the home.
+TEST_F(ReviewActionsCloudTest, ScenesAndWeatherComeFromTheCloudThroughTheKits)
+{
+    signIn("u-review-scenes");
+    auto home = cloud->store().createHome(CloudHome { 0, "u-review-scenes", "Flat", "Berlin", 13.41, 52.52 });
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(cloud->store().putDevice(CloudDevice { "lamp-r", *home, "Desk lamp", "demo.lamp", "0123456789abcdef", true,
+        Value::dict({ { "1", false } }) }));
+    JVHomeCacheService::sharedInstance()->updateHomesList({ JarvoSmartHomeModel::fromJSON(
+        Value::dict({ { "gid", *home }, { "name", "Flat" }, { "lat", 52.52 }, { "lon", 13.41 } })) });
+    std::string sceneId;
+    for (const auto& [name, conditions] : { std::pair { "Lights on", Value::array() },
+             std::pair { "Evening", Value::array({ Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                 { "entitySubIds", "timer" },
+                 { "expr", Value::array({ Value::dict({ { "timezoneId", "UTC" }, { "loops", "1111111" }, { "time", "19:00" } }) }) } }) }) } }) {
+        auto model = JarvoSmartSceneModel::fromJSON(Value::dict({ { "name", name }, { "conditions", conditions },
+            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "lamp-r" },
+                { "executorProperty", Value::dict({ { "1", true } }) } }) }) } }));
+        bool saved = false;
+        JarvoSmartScene::addNewSceneWithSceneModel(*model, *home,
+            [&](const std::shared_ptr<JarvoSmartSceneModel>& s) {
+                saved = true;
+                if (s && s->name == "Evening")
+                    sceneId = s->sceneId;
+            },
+            [&](const NSError& e) { ADD_FAILURE() << e.message(); saved = true; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return saved; }, 20.0));
+    }
+    ASSERT_FALSE(sceneId.empty());
+    auto answered = [&](const std::string& request) {
+        bridge->performWithEngine([request](ScriptEngine& e) { e.evaluate("log = []; act(" + request + ");", "step.js"); });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return heard().count() > 0; }, 20.0));
+        return heard();
+    };
+    const std::string homeText = std::to_string(*home);
+
+    Value listed = answered("{target: 'scene', action: 'getSceneList', payload: {homeId: '" + homeText + "'}}");
+    ASSERT_EQ(listed.count(), 1u) << listed.toJSON();
+    ASSERT_EQ(listed[0][0], Value("ok")) << listed.toJSON();
+    ASSERT_EQ(listed[0][1].count(), 2u);
+    const Value& evening = listed[0][1][1];
+    EXPECT_EQ(evening["name"], Value("Evening"));
+    EXPECT_EQ(evening["sceneId"], Value(sceneId));
+    EXPECT_EQ(evening["enabled"], Value(false)) << "saved off";
+    EXPECT_EQ(evening["actions"][0]["entityId"], Value("lamp-r"));
+    EXPECT_EQ(evening["conditions"].count(), 1u);
+
+    const std::size_t runsBefore = cloud->receivedCount("jarvo.m.linkage.rule.trigger");
+    EXPECT_EQ(answered("{target: 'scene', action: 'executeScene', payload: {sceneId: '" + sceneId + "'}}").toJSON(),
+        Value::fromJSON(R"([["ok", null]])")->toJSON());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), runsBefore + 1) << "the scene ran in the cloud";
+
+    // On by a Boolean, off by a digit text, as scripts send them.
+    for (const auto& [flag, enabled] : { std::pair { "true", true }, std::pair { "'0'", false } }) {
+        SCOPED_TRACE(flag);
+        EXPECT_EQ(answered("{target: 'scene', action: 'handleAutoStatus', payload: {sceneId: '" + sceneId + "', enable: "
+                      + flag + "}}").toJSON(),
+            Value::fromJSON(R"([["ok", null]])")->toJSON());
+        Value relisted = answered("{target: 'scene', action: 'getSceneList', payload: {homeId: " + homeText + "}}");
+        ASSERT_EQ(relisted[0][1].count(), 2u) << relisted.toJSON();
+        EXPECT_EQ(relisted[0][1][1]["enabled"], Value(enabled)) << "the cloud keeps the automation's state";
+    }
+
+    Value sketch = answered("{target: 'home', action: 'getWeatherSketch', payload: {homeId: " + homeText + "}}");
+    ASSERT_EQ(sketch[0][0], Value("ok")) << sketch.toJSON();
+    EXPECT_FALSE(sketch[0][1]["condition"].stringValue().empty()) << sketch.toJSON();
+    EXPECT_NE(sketch[0][1]["iconUrl"].stringValue().find("weather_"), std::string::npos) << sketch.toJSON();
+    Value items = answered("{target: 'home', action: 'getWeatherItems', payload: {homeId: " + homeText + "}}");
+    ASSERT_EQ(items[0][0], Value("ok")) << items.toJSON();
+    EXPECT_TRUE(items[0][1].isArray());
+    JarvoSmartSceneCacheService::sharedInstance()->clear();
 }
 
 TEST_F(ReviewActionsTest, TheLegalPagesOpenThroughThePrivacyServiceAndSettleOnce)

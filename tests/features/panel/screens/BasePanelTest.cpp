@@ -3,7 +3,11 @@
 // kit's notifications reach.
 #include <gtest/gtest.h>
 
+#include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "features/panel/screens/JVBasePanelViewController.h"
+#include "features/panel/screens/JVPanelViewControllerFactory.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -151,6 +155,63 @@ TEST_F(BasePanelTest, DeviceKitNotificationsReachTheHooksAndTheTitleIsTheDevices
 
     auto groupPanel = open("dev1", "dev1", "g1");
     EXPECT_EQ(groupPanel->title(), "Lights");
+}
+
+// Counts the Bluetooth kit's listening the panels ask for.
+class ListeningKit : public JVRCTBridgeKit {
+public:
+    void startBleListening() override { ++listenings; }
+    int listenings { 0 };
+};
+
+TEST_F(BasePanelTest, AnOfflineBluetoothDevicesPanelListensForIt)
+{
+    struct Case {
+        const char* what;
+        std::int64_t ability;
+        bool online;
+        int listenings;
+    };
+    const Case cases[] = {
+        { "an offline Bluetooth device", 5, false, 1 },
+        { "an online Bluetooth device", 5, true, 0 },
+        { "an offline Wi-Fi device", 0, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto kit = std::make_shared<ListeningKit>();
+        JVRCTBridgeKit::setShared(kit);
+        auto panel = std::make_shared<HookedPanel>();
+        auto device = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "ble1" }, { "name", "Lock" } }));
+        device->setAbility(c.ability);
+        device->setIsOnline(c.online);
+        panel->setDevice(device);
+        panel->setDevId("ble1");
+        nav->pushViewController(panel, false);
+        settle();
+        EXPECT_EQ(kit->listenings, c.listenings);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    JVRCTBridgeKit::setShared(nullptr);
+}
+
+// The app-upgrade alert offers updating or not; neither leaves the app.
+TEST_F(BasePanelTest, TheUpgradeAlertOffersTwoButtonsThatOnlyClose)
+{
+    for (const char* button : { "upgrade_at_once", "not_upgrade" }) {
+        SCOPED_TRACE(button);
+        JVPanelViewControllerFactory::resetEnvironment();
+        JVPanelViewControllerFactory::environment().showUpgradeAlert();
+        settle();
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_app_upgrade_tips")));
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("not_upgrade")));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized(button)));
+        settle();
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_app_upgrade_tips")));
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+    }
+    JVPanelViewControllerFactory::resetEnvironment();
 }
 
 } // namespace

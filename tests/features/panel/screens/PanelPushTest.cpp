@@ -174,6 +174,9 @@ protected:
             pushed.push_back(Pushed { Clock::current().monotonicNow() - start, screen });
         };
         env.present = [this](const std::shared_ptr<UIViewController>& screen) { presented.push_back(screen); };
+        env.queryStatus = [this](const std::shared_ptr<JarvoSmartDeviceModel>& d, const std::shared_ptr<JarvoSmartGroupModel>& g) {
+            statusQueries.push_back((d ? d->devId() : std::string("-")) + "/" + (g ? g->groupId() : std::string("-")));
+        };
     }
 
     static std::shared_ptr<JarvoSmartDeviceModel> device(Value fields)
@@ -215,6 +218,7 @@ protected:
     std::vector<std::int64_t> scenes;
     std::optional<NSError> prepareError;
     std::vector<std::shared_ptr<UIViewController>> presented;
+    std::vector<std::string> statusQueries;
 };
 
 TEST_F(PanelFactoryTest, ChecksAnswerEveryRequestExactlyOnce)
@@ -355,6 +359,36 @@ TEST_F(PanelFactoryTest, TheScreenGetsItsPropertiesInOrder)
         EXPECT_EQ(screen->deviceId, c.screenDeviceId) << c.what;
         // The caller's record may be the home cache's shared one.
         EXPECT_EQ(c.model->devId(), "dev1") << c.what << ": the caller's record was changed";
+    }
+}
+
+// The status query goes out once the panel will open, before it shows, and
+// not for a device the app cannot open.
+TEST_F(PanelFactoryTest, AnOpeningPanelAsksForAFreshStatusOnce)
+{
+    auto group = std::make_shared<JarvoSmartGroupModel>();
+    group->setGroupId("77");
+    group->setType(1);
+    struct Case {
+        const char* what;
+        std::shared_ptr<JarvoSmartDeviceModel> model;
+        std::shared_ptr<JarvoSmartGroupModel> group;
+        std::vector<std::string> queries;
+    };
+    const std::vector<Case> cases {
+        { "a device panel", device(Value::dict()), nullptr, { "dev1/-" } },
+        { "a mesh group panel", device(Value::dict()), group, { "dev1/77" } },
+        { "a device the app cannot open", device(Value::dict({ { "rnFind", false } })), nullptr, {} },
+        { "no device", nullptr, nullptr, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        statusQueries.clear();
+        open(c.model, Value(), Value(), c.group);
+        EXPECT_EQ(statusQueries, c.queries);
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(statusQueries, c.queries) << "asked once";
     }
 }
 

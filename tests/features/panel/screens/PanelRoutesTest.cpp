@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/screens/JVPanelModuleImpl.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
@@ -61,6 +62,26 @@ public:
 };
 JV_REGISTER_CLASS(RecordingGroupEditors);
 
+// Records which device information pages were asked for.
+class RecordingDeviceDetail : public NSObject, public JVDeviceDetailProtocol {
+    JV_CLASS(RecordingDeviceDetail, NSObject)
+public:
+    bool handleDeviceDetail(const Value&) override { return false; }
+    bool gotoDeviceDetailDetailViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>&,
+        const std::shared_ptr<JarvoSmartGroupModel>&) override
+    {
+        return false;
+    }
+    bool gotoDeviceDetailNetworkViewControllerWithDeviceId(const std::string&) override { return false; }
+    bool gotoDeviceInfoViewControllerWithDeviceId(const std::string& devId, bool isCamera) override
+    {
+        asked.push_back(devId + (isCamera ? " camera" : " device"));
+        return devId != "gone";
+    }
+    std::vector<std::string> asked;
+};
+JV_REGISTER_CLASS(RecordingDeviceDetail);
+
 class PanelRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,6 +110,7 @@ protected:
         env.markPanelContextActiveDelete = [this] { activeDeletes++; };
         env.openDeveloperPanel = [this](const std::string& devId, const std::string& url) { developer.push_back(devId + " " + url); };
         env.panelService = [this] { return service; };
+        env.groupEditors = [this] { return editors; };
     }
     void TearDown() override { JVPanelModuleImpl::resetEnvironment(); }
 
@@ -111,6 +133,7 @@ protected:
     int activeDeletes { 0 };
     std::vector<std::string> errors;
     std::vector<std::string> developer;
+    std::shared_ptr<RecordingGroupEditors> editors { std::make_shared<RecordingGroupEditors>() };
 };
 
 TEST_F(PanelRoutesTest, PanelRoutesOpenWithOnlyThePanelKeys)
@@ -184,6 +207,34 @@ TEST_F(PanelRoutesTest, PanelExGoesBackToTheRootAndChecksTheHome)
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(PanelRoutesTest, TheMeshGroupRouteOpensTheCachedGroupsMeshEditor)
+{
+    struct Case {
+        const char* what;
+        Value params;
+        bool loggedIn;
+        std::optional<bool> handled;
+        const char* opened; // "" for nothing
+    };
+    const Case cases[] = {
+        { "a cached group by its id text", Value::dict({ { "groupId", "55" } }), true, true,
+            R"(mesh presented {"groupId":"55","groupName":"","productId":""})" },
+        { "a cached group by its number", Value::dict({ { "groupId", 55 } }), true, true,
+            R"(mesh presented {"groupId":"55","groupName":"","productId":""})" },
+        { "a group the cache does not know", Value::dict({ { "groupId", "99" } }), true, true, "" },
+        { "signed out", Value::dict({ { "groupId", "55" } }), false, false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editors->opened.clear();
+        loggedIn = c.loggedIn;
+        EXPECT_EQ(route("presentMeshGroup", c.params), c.handled);
+        EXPECT_EQ(editors->opened, *c.opened ? std::vector<std::string> { c.opened } : std::vector<std::string> {});
+    }
+    auto routes = module.registModuleRoutes().value_or(std::vector<std::string> {});
+    EXPECT_NE(std::find(routes.begin(), routes.end(), "presentMeshGroup"), routes.end());
+}
+
 TEST_F(PanelRoutesTest, ActiveDeleteAndDeveloperPanelsAreForTheAppOnly)
 {
     EXPECT_EQ(route("markPanelContextActiveDelete", Value::dict(), true), false);
@@ -231,6 +282,22 @@ TEST_F(PanelRoutesTest, ActiveDeleteMarksThePanelOnScreenOnly)
         EXPECT_EQ(context->isActiveDelete(), c.marked) << c.what;
     }
     JVRCTPanelContext::setCurrentPanelContext(previous);
+}
+
+TEST(PanelDeviceInfoTest, TheInformationPageOpensThroughTheDeviceDetailService)
+{
+    JVModuleManager::resetFramework();
+    JVPanelProtocolImpl service;
+    EXPECT_FALSE(service.gotoDeviceInfoViewControllerWithDeviceId("cam1", true)) << "no device detail module";
+    JVModule::registService(RecordingDeviceDetail::kClassName, JVDeviceDetailProtocol::kProtocolName);
+    auto detail = std::dynamic_pointer_cast<RecordingDeviceDetail>(
+        JVModule::serviceOfProtocol(JVDeviceDetailProtocol::kProtocolName));
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(service.gotoDeviceInfoViewControllerWithDeviceId("cam1", true));
+    EXPECT_TRUE(service.gotoDeviceInfoViewControllerWithDeviceId("lamp1", false));
+    EXPECT_FALSE(service.gotoDeviceInfoViewControllerWithDeviceId("gone", false)) << "the page's own answer";
+    EXPECT_EQ(detail->asked, (std::vector<std::string> { "cam1 camera", "lamp1 device", "gone device" }));
+    JVModuleManager::resetFramework();
 }
 
 TEST(PanelGroupEditorTest, TheGroupsKindChoosesItsEditor)

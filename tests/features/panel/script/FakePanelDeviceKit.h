@@ -20,6 +20,8 @@ public:
     std::vector<Value> calls;
     int sounds { 0 };
     bool sound { true };
+    bool poweredOn { false };
+    bool meshLogin { false };
 
     static NSError offlineError() { return NSError("JarvoSmartErrorDomain", 3001, "device offline"); }
 
@@ -117,6 +119,11 @@ public:
         record("removeDevice", { { "devId", devId } });
         answer(devId, s, f);
     }
+    void removeMeshNode(const std::string& devId, Success s, Failure f) override
+    {
+        record("removeMeshNode", { { "devId", devId } });
+        answer(devId, s, f);
+    }
     void firmwareUpgradeInfo(const std::string& devId, Success s, Failure f) override
     {
         record("firmwareUpgradeInfo", { { "devId", devId } });
@@ -137,6 +144,30 @@ public:
     {
         record("request", { { "api", apiName }, { "postData", postData }, { "getData", getData }, { "version", version } });
         answer({}, s, f, requestResult);
+    }
+    bool bluetoothPoweredOn() override { return poweredOn; }
+    void querySigMeshDps(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::vector<std::string>& dpIds) override
+    {
+        Value ids = Value::array();
+        for (const auto& id : dpIds)
+            ids.append(id);
+        record("querySigMeshDps", { { "devId", device ? device->devId() : "" }, { "dpIds", ids } });
+    }
+    void querySigMeshStatus(const std::shared_ptr<JarvoSmartDeviceModel>& device) override
+    {
+        record("querySigMeshStatus", { { "devId", device ? device->devId() : "" } });
+    }
+    bool meshLoggedIn() override { return meshLogin; }
+    void queryMeshSensor(std::uint32_t address, const std::vector<int>& dpIds, const std::string& pcc) override
+    {
+        Value ids = Value::array();
+        for (int id : dpIds)
+            ids.append(id);
+        record("queryMeshSensor", { { "address", std::int64_t(address) }, { "dpIds", ids }, { "pcc", pcc } });
+    }
+    void publishMeshRaw(const std::string& raw, const std::string& pcc) override
+    {
+        record("publishMeshRaw", { { "raw", raw }, { "pcc", pcc } });
     }
     bool openScreen(const std::string& screen, const Value& params) override
     {

@@ -77,9 +77,14 @@ TEST_F(PanelManagerMethodTest, MethodsAnswerWithValueOrError)
         { "stopActiveSubDeviceWithGwId for another gateway", "lamp1", "M.stopActiveSubDeviceWithGwId('lamp2')", "[]", "" },
         { "postBleChannelCommand has no channel", "lamp1", "M.postBleChannelCommand('start', rec('ok'), rec('err'))",
             R"([["err", 1501]])", "" },
-        { "getBleManagerState", "lamp1", "M.getBleManagerState(rec('state'))", R"([["state", {"state": false}]])", "" },
-        { "evilTransform is not available", "lamp1", "M.evilTransform([{latitude: 1, longitude: 2}], rec('places'))",
-            R"([["places", 1501]])", "" },
+        { "getBleManagerState with Bluetooth off", "lamp1", "M.getBleManagerState(rec('state'))",
+            R"([["state", {"state": false}]])", "" },
+        { "evilTransform of a point the cloud names nothing near", "lamp1",
+            "M.evilTransform([{latitude: 1, longitude: 2}], rec('places'))", R"([["places", []]])", "request" },
+        { "evilTransform of no points asks nothing", "lamp1", "M.evilTransform([], rec('places'))", R"([["places", []]])", "" },
+        { "evilTransform of a point off the globe asks nothing", "lamp1",
+            "M.evilTransform([{latitude: 95, longitude: 2}], rec('places'))", R"([["places", []]])", "" },
+        { "updateLocation without a stored location", "lamp1", "M.updateLocation({}, rec('here'))", R"([["here"]])", "" },
         { "calculationDistance of one point", "lamp1",
             "M.calculationDistance({newLocation: {latitude: 48.1, longitude: 11.5}, oldLocation: {latitude: 48.1, longitude: 11.5}}, rec('d'))",
             R"([["d", 0]])", "" },
@@ -100,6 +105,63 @@ TEST_F(PanelManagerMethodTest, MethodsAnswerWithValueOrError)
             EXPECT_EQ(kit->callsOf(c.kitOp).size(), 1u);
         else
             EXPECT_TRUE(kit->calls.empty()) << kit->calls.front().toJSON();
+        TearDown();
+        SetUp();
+    }
+    EXPECT_TRUE(fatals.empty());
+}
+
+// A mesh node's query takes the road its kind and reach allow; the values
+// come back as reports, so only a refusal is answered.
+TEST_F(PanelManagerMethodTest, AMeshNodesQueryTakesTheRoadOfItsKindAndReach)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t type;
+        const char* pcc;
+        bool online;      // the record's online flag (SIG) or mesh link flag (proprietary)
+        bool meshLogin;   // the phone logged in to the proprietary mesh
+        const char* heard;
+        const char* kitCall; // the one kit call, as JSON without "op", or "" for none
+    };
+    const Case cases[] = {
+        { "an online SIG node is asked through the SIG manager", 12, "", true, false, "[]",
+            R"({"querySigMeshDps": {"devId": "node5", "dpIds": ["1", "20"]}})" },
+        { "an offline SIG node", 12, "", false, false, R"([["err", 1501]])", "" },
+        { "a sensor in reach", 6, "0210", true, true, "[]",
+            R"({"queryMeshSensor": {"address": 1280, "dpIds": [1, 20], "pcc": "0210"}})" },
+        { "a light in reach is asked for its first point", 6, "0101", true, true, "[]",
+            R"({"publishMeshNodeDps": {"address": "1280", "dps": {"1": ""}}})" },
+        { "a light out of reach gets the gateway's status query", 6, "0101", false, true, "[]",
+            R"({"publishMeshRaw": {"raw": "05 00 ea 0101 10 01 ff", "pcc": "0101"}})" },
+        { "a light without the phone's mesh login", 6, "0101", true, false, "[]",
+            R"({"publishMeshRaw": {"raw": "05 00 ea 0101 10 01 ff", "pcc": "0101"}})" },
+        { "a sensor out of reach is not asked", 6, "0210", false, true, "[]", "" },
+        { "a product code of the wrong length", 6, "01", true, true, "[]", "" },
+        { "a device off the meshes", 0, "", true, true, "[]", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = kit->addDevice("node5", "", c.type);
+        node->setNodeId("5");
+        node->setPcc(c.pcc);
+        node->setIsOnline(c.online);
+        node->setIsMeshBleOnline(c.online);
+        kit->meshLogin = c.meshLogin;
+        kit->calls.clear();
+        open("node5");
+        run("M.getDpDataFromMeshDevice({dpIds: ['1', 20]}, rec('err'))");
+        EXPECT_EQ(probe("brief()"), *Value::fromJSON(c.heard));
+        if (*c.kitCall) {
+            auto [op, fields] = *Value::fromJSON(c.kitCall)->dictionaryValue().begin();
+            ASSERT_EQ(kit->calls.size(), 1u) << (kit->calls.empty() ? "" : kit->calls.front().toJSON());
+            Value call = kit->calls.front();
+            EXPECT_EQ(call["op"], Value(op));
+            for (const auto& [key, value] : fields.dictionaryValue())
+                EXPECT_EQ(call[key], value) << key;
+        } else {
+            EXPECT_TRUE(kit->calls.empty()) << kit->calls.front().toJSON();
+        }
         TearDown();
         SetUp();
     }
@@ -213,6 +275,36 @@ TEST_F(PanelManagerMethodTest, RemovingFromThePanelMarksTheRemovalAsItsOwn)
     EXPECT_TRUE(context->isActiveDelete());
     EXPECT_EQ(kit->callsOf("removeDevice").front()["devId"], Value("lamp1"));
     EXPECT_EQ(probe("brief()"), *Value::fromJSON(R"([["ok"]])"));
+}
+
+// A mesh panel's removal leaves the mesh (the cloud's removal and the
+// node's kick-out); any other panel's removes the device.
+TEST_F(PanelManagerMethodTest, DeletingFromAMeshPanelTakesTheNodeOutOfItsMesh)
+{
+    struct Case {
+        const char* device;
+        bool meshPanel;
+        const char* op;
+        const char* heard;
+    };
+    const Case cases[] = {
+        { "lamp1", true, "removeMeshNode", R"([["ok"]])" },
+        { "lamp2", true, "removeMeshNode", R"([["err", 3001]])" }, // the cloud refused: its error
+        { "lamp1", false, "removeDevice", R"([["ok"]])" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.meshPanel ? " on a mesh panel" : ""));
+        kit->calls.clear();
+        open(c.device, "", c.meshPanel);
+        run("M.deleteDeviceInfo(rec('ok'), rec('err'))");
+        EXPECT_TRUE(context->isActiveDelete()) << "the coming removal notice is the panel's own";
+        ASSERT_EQ(kit->calls.size(), 1u);
+        EXPECT_EQ(kit->calls.front()["op"], Value(c.op));
+        EXPECT_EQ(kit->calls.front()["devId"], Value(c.device));
+        EXPECT_EQ(probe("brief()"), *Value::fromJSON(c.heard));
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(PanelManagerMethodTest, MeshCommandsChangeTheCacheOnlyAfterTheSend)

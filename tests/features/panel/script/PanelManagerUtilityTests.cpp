@@ -110,4 +110,44 @@ TEST_F(PanelManagerUtilityTest, WhiteModeColourFollowsBrightnessAndTemperature)
     EXPECT_EQ(probe("log[1][1]"), *Value::fromJSON(R"({"r": 0, "g": 0, "b": 0, "w": 0})"));
 }
 
+TEST_F(PanelManagerUtilityTest, TheBluetoothStateIsTheRadiosPower)
+{
+    for (bool on : { false, true }) {
+        SCOPED_TRACE(on);
+        kit->poweredOn = on;
+        open("lamp1");
+        run("M.getBleManagerState(rec('state')); M.getBleManagerState();");
+        EXPECT_EQ(probe("log"), Value::array({ Value::array({ "state", Value::dict({ { "state", on } }) }) }))
+            << "one answer, none for a call without a callback";
+        TearDown();
+        SetUp();
+    }
+}
+
+// The cloud's answer becomes the panel's place: GCJ-02 inside mainland
+// China, the name and address as lines, the street as the sub-address.
+TEST_F(PanelManagerUtilityTest, APlaceTheCloudNamesBecomesThePanelsPlace)
+{
+    kit->requestResult = Value::dict({ { "name", "The Bund" }, { "address", "Zhongshan East 1st Road, Shanghai, China" },
+        { "locality", "Shanghai" }, { "lat", 31.24 }, { "lon", 121.49 } });
+    open("lamp1");
+    run("M.evilTransform([{latitude: 31.24, longitude: 121.49}, {latitude: 52.52, longitude: 13.41}], rec('places'))");
+    Value places = probe("log[0][1]");
+    ASSERT_EQ(places.arrayValue().size(), 2u) << places.toJSON();
+    const Value& bund = places.arrayValue()[0];
+    EXPECT_EQ(bund["address"], *Value::fromJSON(R"(["The Bund", "Zhongshan East 1st Road, Shanghai, China"])"));
+    EXPECT_EQ(bund["subAddress"], Value("Zhongshan East 1st Road"));
+    EXPECT_NE(bund["latitude"].doubleValue(), 31.24) << "inside China the place carries the map's offset";
+    EXPECT_NEAR(bund["latitude"].doubleValue(), 31.24, 0.01);
+    const Value& berlin = places.arrayValue()[1];
+    EXPECT_EQ(berlin["latitude"], Value(52.52)) << "outside China unchanged";
+    EXPECT_EQ(berlin["longitude"], Value(13.41));
+
+    auto asked = kit->callsOf("request");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0]["api"], Value("jarvo.m.place.reverse"));
+    EXPECT_EQ(asked[0]["postData"], *Value::fromJSON(R"({"lat": 31.24, "lon": 121.49})")) << "the cloud is asked in WGS-84";
+    EXPECT_EQ(asked[1]["postData"]["lat"], Value(52.52));
+}
+
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "features/panel/script/JVRCTPanelViewController.h"
+#include "features/panel/JVPanelMediator.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
+#include "foundation/runtime/JarvoSmartAPMECrashProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ManualReachabilitySource.h"
@@ -177,6 +179,89 @@ TEST_F(PanelScreenTest, AThrowingPanelBringsTheCrashAlert)
     ScriptRuntime::setFatalErrorHandler(nullptr);
     UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"));
     NSRunLoop::runUntilIdle();
+}
+
+// A refresh of a SIG mesh node's panel asks the node for its state half a
+// second later; other devices are not asked.
+TEST_F(PanelScreenTest, ARefreshedSigMeshPanelAsksItsNodeHalfASecondLater)
+{
+    for (std::uint64_t type : { std::uint64_t(12), std::uint64_t(0) }) {
+        SCOPED_TRACE(type);
+        kit->devices["demo-lamp-0001"]->setDeviceType(type);
+        kit->calls.clear();
+        openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });"));
+        // As the factory sets them.
+        screen->setDevId("demo-lamp-0001");
+        screen->setGwId("demo-lamp-0001");
+        NSNotificationCenter::defaultCenter().post(kNotificationDeviceInfoUpdate,
+            JVNotificationPayload::make(Value::dict({ { "devId", "demo-lamp-0001" } })));
+        NSNotificationCenter::defaultCenter().post(kNotificationDeviceInfoUpdate,
+            JVNotificationPayload::make(Value::dict({ { "devId", "someone-else" } })));
+        NSRunLoop::runUntilIdle();
+        clock->advance(0.4);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(kit->callsOf("querySigMeshStatus").empty()) << "not before half a second";
+        clock->advance(0.2);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(kit->callsOf("querySigMeshStatus").size(), type == 12 ? 1u : 0u);
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+// Records the script failures handed to the crash service.
+class RecordingCrashService : public NSObject, public JarvoSmartAPMECrashProtocol {
+    JV_CLASS(RecordingCrashService, NSObject)
+public:
+    bool respondsToReportReactNativeException() const override { return true; }
+    void reportReactNativeException_jsStarkTrace(const std::string& reason, const std::vector<std::string>& stack) override
+    {
+        reports.push_back({ *Value::fromJSON(reason), stack });
+    }
+    std::vector<std::pair<Value, std::vector<std::string>>> reports;
+};
+
+TEST_F(PanelScreenTest, OnlyAReleasedPanelsCrashGoesToTheCrashService)
+{
+    auto crash = std::make_shared<RecordingCrashService>();
+    JVPanelMediator::sharedInstance().setIsJVModule(false);
+    JVPanelMediator::sharedInstance().registService(JarvoSmartAPMECrashProtocol::kProtocolName, crash);
+    auto lamp = kit->devices["demo-lamp-0001"];
+    lamp->setProductId("demo.lamp");
+    lamp->setUiId("demolamp");
+    lamp->setUiVersion("1.0");
+    for (const char* phase : { "release", "preview" }) {
+        SCOPED_TRACE(phase);
+        crash->reports.clear();
+        lamp->setUiPhase(phase);
+        openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });"));
+        NSNotificationCenter::defaultCenter().post("kNotificationPanelLoadError",
+            JVNotificationPayload::make(Value::dict({ { "devId", "demo-lamp-0001" },
+                { "error", Value::dict({ { "domain", "Script" }, { "code", -1 }, { "message", "null is not an object" },
+                               { "stack", "render@main.jsbundle:1:20\nJVRCTApp@main.jsbundle:1:5" } }) } })));
+        NSRunLoop::runUntilIdle();
+        if (std::string(phase) == "release") {
+            ASSERT_EQ(crash->reports.size(), 1u);
+            const auto& [reason, stack] = crash->reports.front();
+            EXPECT_EQ(reason["devId"], Value("demo-lamp-0001"));
+            EXPECT_EQ(reason["pId"], Value("demo.lamp"));
+            EXPECT_EQ(reason["uiId"], Value("demolamp"));
+            EXPECT_EQ(reason["uiVersion"], Value("1.0"));
+            EXPECT_EQ(reason["rnReason"], Value("null is not an object"));
+            EXPECT_EQ(reason["mode"], Value(1)) << "a business pack runs on the warm bridge";
+            EXPECT_FALSE(reason["rnVersion"].stringValue().empty());
+            EXPECT_EQ(stack, (std::vector<std::string> { "render@main.jsbundle:1:20", "JVRCTApp@main.jsbundle:1:5" }));
+        } else {
+            EXPECT_TRUE(crash->reports.empty()) << "a panel under development reports nothing";
+        }
+        EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_device_crash_tips")));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
+    JVPanelMediator::sharedInstance().unregistServiceOfProtocol(JarvoSmartAPMECrashProtocol::kProtocolName);
+    JVPanelMediator::sharedInstance().setIsJVModule(true);
 }
 
 TEST_F(PanelScreenTest, AMeshNodeBackWithinTwoSecondsIsNeverReportedOffline)

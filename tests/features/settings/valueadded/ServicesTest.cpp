@@ -18,7 +18,10 @@
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
@@ -61,6 +64,13 @@ TEST(CollectionBoard, HeightsAndItemWidth)
 }
 
 namespace {
+
+class ServiceEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(ServiceEvents, NSObject)
+public:
+    static inline std::vector<std::string> recorded;
+    void event(const std::string& eventId, const Value&) override { recorded.push_back(eventId); }
+};
 
 class WebPages : public NSObject, public JVModuleRouteRegisterProtocol {
     JV_CLASS(WebPages, NSObject)
@@ -127,6 +137,7 @@ protected:
 } // namespace
 
 JV_REGISTER_CLASS(WebPages);
+JV_REGISTER_CLASS(ServiceEvents);
 
 TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
 {
@@ -145,14 +156,69 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     EXPECT_EQ(WebPages::opened[0], cloud->url("/partner/personal_speech_service_google", "localhost") + "?clientId=demoappkey&lang=en");
     EXPECT_TRUE(screen->orderListURL().find("appId=20260") != std::string::npos);
 
+    // The order list opens its page and is recorded once.
+    ServiceEvents::recorded.clear();
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    ASSERT_TRUE(tap(jv_localized("more_service_order_list")));
+    ASSERT_EQ(WebPages::opened.size(), 2u);
+    EXPECT_EQ(WebPages::opened[1], screen->orderListURL());
+    EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVSettingMoreServiceViewController::kOrderListEvent });
+    settle(1);
 
     // The phone-call notice needs a bound phone number first.
     ASSERT_TRUE(tap("Phone call notice"));
     EXPECT_TRUE(shows(jv_localized("scene_bind_phone_tips")));
-    EXPECT_EQ(WebPages::opened.size(), 1u);
+    EXPECT_EQ(WebPages::opened.size(), 2u) << "no page without the number";
     ASSERT_TRUE(tap(jv_localized("action_cancel")));
     settle(1);
     EXPECT_FALSE(shows(jv_localized("scene_bind_phone_tips")));
+}
+
+// The Alexa item opens the linking screen while the cloud offers linking in
+// the app; a board that has not heard so asks again and falls back to the
+// partner page. Each tap is recorded.
+TEST_F(Services, TheAlexaItemFollowsTheCloudsLinkStatus)
+{
+    struct Case {
+        const char* what;
+        std::optional<CloudFault> atStart; // the first status query's answer
+        std::optional<CloudFault> atTap;   // the one a tap asks, when it must
+        bool linkScreen;                   // else the partner page
+    };
+    const Case cases[] = {
+        { "offered from the start", std::nullopt, std::nullopt, true },
+        { "not offered at first, offered when asked again",
+            CloudFault::overrideResult("jarvo.proxy.amazon.getAccountInfo", Value::dict({ { "appAccountLink", false } })),
+            std::nullopt, true },
+        { "never offered", CloudFault::overrideResult("jarvo.proxy.amazon.getAccountInfo", Value::dict({ { "appAccountLink", false } })),
+            CloudFault::overrideResult("jarvo.proxy.amazon.getAccountInfo", Value::dict({ { "appAccountLink", false } })), false },
+        { "the second query fails", CloudFault::serverError("jarvo.proxy.amazon.getAccountInfo", "SYSTEM_ERROR"),
+            CloudFault::serverError("jarvo.proxy.amazon.getAccountInfo", "SYSTEM_ERROR"), false },
+    };
+    ASSERT_TRUE(CloudValueAddedCalls::publishServices(*cloud));
+    JVModule::registService(ServiceEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.atStart)
+            cloud->injectFault(*c.atStart);
+        const std::size_t asked = cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo");
+        auto screen = openServices();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo") > asked; }));
+        ASSERT_TRUE(callsAnswered());
+        if (c.atTap)
+            cloud->injectFault(*c.atTap);
+        WebPages::opened.clear();
+        ServiceEvents::recorded.clear();
+        ASSERT_TRUE(tap("Amazon Alexa"));
+        ASSERT_TRUE(callsAnswered());
+        settle(1);
+        EXPECT_EQ(top<JVAlexaLinkViewController>() != nullptr, c.linkScreen);
+        EXPECT_EQ(WebPages::opened.size(), c.linkScreen ? 0u : 1u);
+        EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVCollectionBoardView::kAlexaEvent });
+        nav->popToRootViewControllerAnimated(false);
+        settle(1);
+    }
 }
 
 TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
