@@ -169,3 +169,52 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     EXPECT_EQ(recorder->asked, (std::vector<std::string> { "cloud live-cam", "playback live-cam", "messages live-cam", "album live-cam" }));
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
+
+TEST_F(CameraLivePage, PinchPanAndDoubleTapZoomTheVideoWithinItsArea)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    // The overlay covers the area while there is no picture; the gestures are under it.
+    page->statusView()->setHidden(true);
+    settle();
+    double fit = JVCameraViewController::fitScale(375);
+    CGRect area = page->videoArea()->frame();
+    CGPoint centre { area.origin.x + area.size.width * 0.5, area.origin.y + area.size.height * 0.5 };
+    ASSERT_NEAR(page->videoScaled(), fit, 1e-9);
+    EXPECT_EQ(page->videoGestureView()->frame().size.width, 375) << "at the fit the host is the screen's width";
+
+    ASSERT_TRUE(UITestDriver::pinch(centre, 60, 90, 10, 0.3));
+    settle();
+    EXPECT_GT(page->videoScaled(), fit * 1.3);
+    EXPECT_LT(page->videoScaled(), fit * 1.7);
+    ASSERT_TRUE(UITestDriver::pinch(centre, 40, 160, 10, 0.3));
+    settle();
+    EXPECT_EQ(page->videoScaled(), 2.0) << "no further than twice";
+
+    // A pan moves the picture, never past its edges.
+    auto covers = [&] {
+        CGRect f = page->videoGestureView()->frame();
+        return f.origin.x <= 1e-9 && f.origin.y <= 1e-9 && f.maxX() >= area.size.width - 1e-9
+            && f.maxY() >= area.size.height - 1e-9;
+    };
+    CGRect before = page->videoGestureView()->frame();
+    ASSERT_TRUE(UITestDriver::drag(centre, { centre.x + 60, centre.y + 20 }, 10, 0.3));
+    settle();
+    EXPECT_GT(page->videoGestureView()->frame().origin.x, before.origin.x);
+    EXPECT_TRUE(covers());
+    ASSERT_TRUE(UITestDriver::drag(centre, { centre.x + 400, centre.y + 300 }, 10, 0.3));
+    settle();
+    EXPECT_TRUE(covers());
+    EXPECT_EQ(page->videoGestureView()->frame().origin.x, 0);
+    EXPECT_EQ(page->videoGestureView()->frame().origin.y, 0);
+
+    // Closed far it stops at the fit; a double tap fills the area, a second one fits again.
+    ASSERT_TRUE(UITestDriver::pinch(centre, 160, 20, 10, 0.3));
+    settle();
+    EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    settle();
+    EXPECT_EQ(page->videoScaled(), 1.0);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    settle();
+    EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
+}

@@ -8,6 +8,7 @@
 
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
@@ -35,6 +36,8 @@ protected:
         if (HasFatalFailure())
             return;
         resources.emplace();
+        // The first-use guide only where a test asks for it.
+        JVSLKVOperator::setNumberValue(Value(true), "jv_camera_show_guide");
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setScale(1);
@@ -66,6 +69,7 @@ protected:
         nav.reset();
         NSRunLoop::runUntilIdle();
         JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
         resources.reset();
         CameraLiveWorldFixture::TearDown();
     }
@@ -195,7 +199,11 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
 TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
+    EXPECT_TRUE(page->focusStrip()->isHidden()) << "the pad's tab comes first";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    settle();
     EXPECT_FALSE(page->focusStrip()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
     camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
     page->addFocusPointNamed("Gate");
     ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; })) << "the strip follows the camera's answer";
@@ -203,8 +211,15 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
         window->layoutIfNeeded();
         return UITestDriver::findViewWithText("Gate") != nullptr;
     }));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
     camsim->control(kCamera, Value::dict({ { "pan", -30 }, { "tilt", 0 } }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Gate"));
+    ASSERT_EQ(page->focusStrip()->cells().size(), 1u);
+    ASSERT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
+    settle();
+    ASSERT_GT(page->focusStrip()->cells()[0]->imageView()->frame().size.width, 0);
+    // The snapshot's button takes the tap.
+    auto& snapshot = *page->focusStrip()->cells()[0]->imageView();
+    ASSERT_TRUE(UITestDriver::tapAtPoint(snapshot.convertPoint_toView(snapshot.bounds().center(), nullptr)));
     ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() == 70 && ptz()["tilt"].intValue() == 15; }));
 
     // While the camera cruises the points stay as they are.
@@ -215,4 +230,21 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     page->addFocusPointNamed("Shed");
     camsim->pump([] { return false; }, 1);
     EXPECT_EQ(ptz()["points"].count(), 1u);
+}
+
+TEST_F(CameraLivePageWorldTest, TheFirstPictureBringsTheGestureGuideOncePerInstall)
+{
+    JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Tap anywhere to close") != nullptr; }));
+    EXPECT_TRUE(JVSLKVOperator::boolValueForKey("jv_camera_show_guide").boolValue()) << "shown once per install";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Tap anywhere to close"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
+    // The next picture brings no guide.
+    page->presenter()->stopLive();
+    page->startLive();
+    ASSERT_TRUE(until([&] { return page->statusView()->isHidden(); }));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
 }
