@@ -192,7 +192,6 @@ private:
     std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
     std::shared_ptr<JVCameraPTZFocusView> m_focusStrip;
     std::shared_ptr<JVCameraPageView> m_pageView;
-    std::shared_ptr<UIView> m_cruiseSettingView;
     std::shared_ptr<class JVCameraCruiseSettingViewController> m_cruiseSetting;
     std::shared_ptr<UIView> m_entryBar;
     std::vector<JVCameraFocusPointModel> m_focusPoints;

@@ -30,14 +30,12 @@ void JVCameraViewController::addPageView()
     if (!shared && presenter()->isSupportFocusPoint())
         tab("focus", "ipc_panel_button_memory_point", "jarvo_ipc_dev_tab_memory_point", m_focusStrip);
     if (!shared && (presenter()->isSupportCruise() || presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kMotionTracking))) {
-        m_cruiseSettingView = std::make_shared<UIView>();
+        // The cruise list is a child page whose view is the tab's page.
         m_cruiseSetting = std::make_shared<JVCameraCruiseSettingViewController>();
         m_cruiseSetting->devId = devId();
         m_cruiseSetting->setDpManager(presenter()->dpManager());
         addChildViewController(m_cruiseSetting);
-        m_cruiseSettingView->addSubview(m_cruiseSetting->view());
-        m_cruiseSetting->view()->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-        tab("cruise", "ipc_panel_button_cruise", "jarvo_ipc_dev_tab_cruise", m_cruiseSettingView);
+        tab("cruise", "ipc_panel_button_cruise", "jarvo_ipc_dev_tab_cruise", m_cruiseSetting->view());
     }
     m_pageView->setItems(std::move(items));
     m_pageView->hideTabBar(m_pageView->items().size() <= 1);
