@@ -137,6 +137,7 @@ void JVCameraViewController::setupUI()
     addPageView();
     addEntryBar();
     addLandscapeControls();
+    addMoreMenu();
     layoutViews();
     updateSoundState();
     updateHDState();
@@ -167,9 +168,21 @@ void JVCameraViewController::setUpNav()
         m_sirenItem->setAction([](NSObject& target, JVNavigationBarItem&) {
             static_cast<JVCameraViewController&>(target).sirenItemAction();
         });
-        setJv_topBarRightItems(*this, { m_sirenItem });
         updateSirenItem(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue(), false);
     }
+    m_moreItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_panel_more")).normalTintColor(UIColor::whiteColor());
+    });
+    m_moreItem->setAccessibilityIdentifier("jarvo_ipc_more");
+    m_moreItem->setTarget(sharedFromThis<JVCameraViewController>());
+    m_moreItem->setAction([](NSObject& target, JVNavigationBarItem&) {
+        static_cast<JVCameraViewController&>(target).moreItemAction();
+    });
+    std::vector<JVNavigationBarItemPtr> right;
+    if (m_sirenItem)
+        right.push_back(m_sirenItem);
+    right.push_back(m_moreItem);
+    setJv_topBarRightItems(*this, right);
 }
 
 void JVCameraViewController::addFuncBar()
@@ -236,6 +249,7 @@ void JVCameraViewController::layoutViews()
             m_entryBar->subviews()[i]->setFrame({ entry * double(i), 0, entry, kEntryBarHeight });
     } else {
         m_entryBar->setHidden(true);
+        m_moreMenu->setHidden(true);
         CGRect screen = UIScreen::mainScreen()->bounds();
         m_videoArea->setFrame(screen);
         m_videoGestureView->setFrame(videoFrameIn(screen.size, m_landscapeScaled, screen.size));

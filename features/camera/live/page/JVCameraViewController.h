@@ -20,6 +20,7 @@
 #include <string>
 
 #include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/live/views/JVCameraMenuView.h"
 #include "features/camera/live/views/JVCameraPTZFocusView.h"
 #include "features/camera/live/views/JVCameraPageView.h"
 #include "features/camera/live/views/JVCameraPreviewControlMaskView.h"
@@ -122,6 +123,12 @@ public:
     const std::shared_ptr<UIView>& entryBar() const { return m_entryBar; }
     enum class Entry { Cloud, Playback, Messages, Album };
     void openEntry(Entry entry);
+    // The bar's more item: a drop-down of playback, messages, privacy (with
+    // data point 105) and album; a tap anywhere closes it.
+    void moreItemAction();
+    const JVNavigationBarItemPtr& moreItem() const { return m_moreItem; }
+    const std::shared_ptr<UIView>& moreMenu() const { return m_moreMenu; }
+    const std::shared_ptr<JVCameraMenuView>& menuView() const { return m_menuView; }
 
     // The 16:9 picture at screen width, and the host 160 pt wider.
     static CGSize originalVideoSize(double screenWidth);
@@ -176,6 +183,7 @@ private:
     void cancelBackgroundDisconnect();
     void layoutViews();
     void addEntryBar();
+    void addMoreMenu();
     void addLandscapeControls();
     void updateLandscapeControls();
     CGRect videoFrameIn(CGSize area, double scale, CGSize host);
@@ -196,6 +204,9 @@ private:
     std::shared_ptr<UIView> m_entryBar;
     std::vector<JVCameraFocusPointModel> m_focusPoints;
     JVNavigationBarItemPtr m_sirenItem;
+    JVNavigationBarItemPtr m_moreItem;
+    std::shared_ptr<UIView> m_moreMenu;
+    std::shared_ptr<JVCameraMenuView> m_menuView;
     std::shared_ptr<NSTimer> m_backgroundTimer;
     // A pinch zooms from the scale it began at by the fingers' whole change.
     double m_pinchBase { 1 };

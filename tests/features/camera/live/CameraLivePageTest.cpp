@@ -218,3 +218,38 @@ TEST_F(CameraLivePage, PinchPanAndDoubleTapZoomTheVideoWithinItsArea)
     settle();
     EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
 }
+
+TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
+{
+    auto recorder = std::make_shared<EntryRecorder>();
+    auto before = JVCameraPanelSDK::sharedInstance()->delegate();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_TRUE(page->moreMenu()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    settle();
+    ASSERT_FALSE(page->moreMenu()->isHidden());
+    std::vector<std::string> titles;
+    for (const auto& item : page->menuView()->items())
+        titles.push_back(item.title);
+    // The camera has the privacy point, so its entry stands third.
+    EXPECT_EQ(titles, (std::vector<std::string> { jv_localized("pps_flashback"), jv_localized("ipc_panel_button_message"),
+                          jv_localized("ipc_panel_button_hibernate"), jv_localized("ipc_album_settings") }));
+    EXPECT_EQ(page->menuView()->frame().size.height, 4 * JVCameraMenuView::kRowHeight - 1);
+    EXPECT_EQ(JVCameraMenuView::widthForItems({ { nullptr, "Go", "", nullptr } }), 157) << "short titles keep the narrowest menu";
+    EXPECT_GT(page->menuView()->frame().size.width, 157) << "the privacy title is wider";
+    EXPECT_EQ(page->menuView()->frame().maxX(), 375 - 8) << "under the bar's right end";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_album_settings")));
+    settle();
+    EXPECT_EQ(recorder->asked, std::vector<std::string> { "album live-cam" });
+    EXPECT_TRUE(page->moreMenu()->isHidden()) << "the tap that chose closes it too";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    settle();
+    ASSERT_FALSE(page->moreMenu()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 40, 500 }));
+    settle();
+    EXPECT_TRUE(page->moreMenu()->isHidden());
+    EXPECT_EQ(recorder->asked.size(), 1u);
+    JVCameraPanelSDK::sharedInstance()->setDelegate(before);
+}
