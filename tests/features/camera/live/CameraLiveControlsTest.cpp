@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/camera/live/views/JVCameraPageView.h"
 #include "features/camera/live/views/JVCameraPreviewControlMaskView.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -291,4 +292,65 @@ TEST_F(CameraLiveControls, TheGestureGuideStaysUntilTapped)
     settle();
     EXPECT_FALSE(guide->superview());
     host->removeFromSuperview();
+}
+
+TEST_F(CameraLiveControls, ThePageViewShowsOneTabsPageAtATime)
+{
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    auto pages = std::make_shared<JVCameraPageView>(CGRect { 0, 300, 375, 300 });
+    std::vector<std::shared_ptr<UIView>> views { std::make_shared<UIView>(), std::make_shared<UIView>(), std::make_shared<UIView>() };
+    std::vector<long> actions;
+    std::vector<JVCameraPageItem> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(JVCameraPageItem::itemWithImage(nullptr, "Tab " + std::to_string(i), views[std::size_t(i)]));
+    // A tab without a page runs its block and leaves the page.
+    auto bare = JVCameraPageItem::itemWithImage(nullptr, "Tab 3", nullptr);
+    bare.ActionBlock = [&](long index) { actions.push_back(index); };
+    items.push_back(bare);
+    pages->setItems(items);
+    window->addSubview(pages);
+    window->layoutIfNeeded();
+    auto shown = [&] {
+        std::vector<bool> visible;
+        for (const auto& v : views)
+            visible.push_back(!v->isHidden());
+        return visible;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool> { true, false, false }));
+    const auto& tabs = pages->tabBar()->subviews();
+    ASSERT_EQ(tabs.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(tabs[i]->frame().origin.x, 93.75 * double(i));
+    EXPECT_EQ(pages->tabBar()->frame().origin.y, 250);
+    EXPECT_EQ(views[0]->frame().size.height, 250);
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Tab 2"));
+    settle();
+    EXPECT_EQ(shown(), (std::vector<bool> { false, false, true }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Tab 3"));
+    settle();
+    EXPECT_EQ(actions, std::vector<long> { 3 });
+    EXPECT_EQ(shown(), (std::vector<bool> { false, false, true })) << "no page, nothing moves";
+    for (long bad : { -1L, 4L })
+        pages->switchItemAtIndex(bad);
+    EXPECT_EQ(pages->lastSelectedIndex(), 2);
+
+    // Blocked tabs take no taps; code still switches.
+    pages->setUpItemsEnable(false);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Tab 0"));
+    settle();
+    EXPECT_EQ(shown(), (std::vector<bool> { false, false, true }));
+    pages->switchItemAtIndex(1);
+    EXPECT_EQ(shown(), (std::vector<bool> { false, true, false }));
+
+    // Rebuilt with two: two tabs, the bar above the pages, the first chosen.
+    pages->setBottomOffset(34);
+    pages->setItems({ items[0], items[1] });
+    window->layoutIfNeeded();
+    EXPECT_EQ(pages->tabBar()->subviews().size(), 2u);
+    EXPECT_EQ(pages->subviews().back(), pages->tabBar());
+    EXPECT_EQ(pages->tabBar()->frame().origin.y, 300 - 50 - 34);
+    EXPECT_EQ(shown()[0], true);
+    pages->removeFromSuperview();
 }
