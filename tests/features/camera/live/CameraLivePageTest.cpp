@@ -253,3 +253,27 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
     EXPECT_EQ(recorder->asked.size(), 1u);
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
+
+TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(page->fsControlView()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    settle();
+    page->fullscreenAction();
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    EXPECT_FALSE(page->fsControlView()->isHidden());
+    EXPECT_TRUE(page->pageView()->isHidden());
+    EXPECT_TRUE(page->moreMenu()->isHidden()) << "the menu does not follow into landscape";
+    EXPECT_FALSE(page->fsControlView()->controlView()->isHidden()) << "a PTZ camera's round pad";
+    // No picture yet: the tools wait, the back button does not.
+    EXPECT_FALSE(page->fsControlView()->buttonForControl(JVCameraControlSound)->isEnabled());
+    page->statusView()->setHidden(true);
+    ASSERT_TRUE(UITestDriver::tapView(*page->fsControlView()->backButton()));
+    settle();
+    EXPECT_TRUE(page->isPortrait());
+    EXPECT_TRUE(page->fsControlView()->isHidden());
+    EXPECT_FALSE(page->pageView()->isHidden());
+    EXPECT_TRUE(page->moreMenu()->isHidden());
+}
