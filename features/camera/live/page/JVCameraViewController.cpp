@@ -272,6 +272,13 @@ void JVCameraViewController::layoutForPortrait()
     layoutViews();
 }
 
+bool JVCameraViewController::shouldAutorotate() const
+{
+    if (!canRotate())
+        return false;
+    return !(isPortrait() && m_presenter && m_presenter->isRecording());
+}
+
 void JVCameraViewController::layoutForLandscap()
 {
     setJv_topBarHidden(*this, true);

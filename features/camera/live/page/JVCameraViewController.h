@@ -59,6 +59,8 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    // A recording started in portrait stays in portrait.
+    bool shouldAutorotate() const override;
 
     void didEnterBackground();
     void willEnterForeground();

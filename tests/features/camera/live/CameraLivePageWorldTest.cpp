@@ -149,9 +149,11 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_TRUE(until([&] { return page->soundButton()->accessibilityIdentifier() == "jarvo_ipc_speaker_on"; }));
     EXPECT_FALSE(page->presenter()->mutedForLive());
 
+    EXPECT_TRUE(page->shouldAutorotate());
     ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
     EXPECT_FALSE(page->snapButton()->isEnabled()) << "a recording holds the other tools";
+    EXPECT_FALSE(page->shouldAutorotate()) << "a recording started in portrait stays there";
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= 20; }));
     page->jv_naviBackItemAction(nullptr);
     settle();
