@@ -6,6 +6,7 @@
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/live/ptz/JVCameraFocusPointModel.h"
+#include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 
@@ -27,6 +28,13 @@ int cameraFocusPoint(const std::uint8_t* data, std::size_t size)
     JVCameraFocusPointModel::sortByMpId(points);
     for (std::size_t i = 1; i < points.size(); ++i)
         JV_FUZZ_CHECK(!(points[i].mpId < points[i - 1].mpId));
+    // Only an add or a delete answer changes the list; a refused name is empty or long.
+    if (JVCameraFocusPointCommand::reportChangesList(Value::dict({ { "178", text } }))) {
+        Value answer = Value::fromJSON(text).value_or(Value());
+        JV_FUZZ_CHECK(answer.isDictionary() && answer["type"].intValue() != JVCameraFocusPointCommand::kTypeGoTo);
+    }
+    if (!JVCameraFocusPointNameDialog::refusalOfName(text))
+        JV_FUZZ_CHECK(!text.empty() && text.size() <= 4 * JVCameraFocusPointNameDialog::kMaxLength);
     // What the app sends back parses as the command it is.
     Value deleted = Value::fromJSON(JVCameraFocusPointCommand::deleteText(points)).value_or(Value());
     JV_FUZZ_CHECK(deleted["data"]["num"].intValue() == std::int64_t(points.size()));

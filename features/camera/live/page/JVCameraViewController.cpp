@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -18,7 +19,6 @@ JV_REGISTER_CLASS(JVCameraViewController);
 
 namespace {
 constexpr double kFuncBarHeight = 64;
-constexpr double kPadSize = 200;
 constexpr double kEntryBarHeight = 28;
 } // namespace
 
@@ -112,7 +112,6 @@ void JVCameraViewController::setupUI()
 
     m_ptzControlView = std::make_shared<JVCameraPTZNewControlView>();
     m_ptzControlView->setDelegate(sharedFromThis<JVCameraViewController>());
-    m_ptzControlView->setHidden(!presenter()->isSupportPTZ());
     // Zoom runs while a zoom button is held.
     auto wireZoom = [&](const std::shared_ptr<UIButton>& button, bool zoomIn, bool supported) {
         if (!button)
@@ -128,16 +127,16 @@ void JVCameraViewController::setupUI()
     wireZoom(m_ptzControlView->zoomInButton(), true, presenter()->isSupportZoomIn());
     wireZoom(m_ptzControlView->zoomOutButton(), false, presenter()->isSupportZoomOut());
     if (auto add = m_ptzControlView->addButton()) {
-        add->setHidden(!presenter()->isSupportFocusPoint());
+        add->setHidden(!presenter()->isSupportFocusPoint() || presenter()->isShare());
         add->setAccessibilityIdentifier("jarvo_ipc_add_point");
         add->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.addPointAction(); }),
             UIControlEventTouchUpInside);
     }
-    view()->addSubview(m_ptzControlView);
-    m_focusStrip = std::make_shared<UIView>();
-    m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
-    view()->addSubview(m_focusStrip);
+    m_focusStrip = std::make_shared<JVCameraPTZFocusView>();
+    m_focusStrip->setDelegate(sharedFromThis<JVCameraViewController>());
+    addPageView();
     addEntryBar();
+    addLandscapeControls();
     addMoreMenu();
     layoutViews();
     updateSoundState();
@@ -160,8 +159,6 @@ void JVCameraViewController::setUpNav()
             .userInteractionEnabled(false);
     });
     setJv_topBarCenterItem(*this, center);
-    m_moreItem = makeMoreItem();
-    setJv_topBarRightItems(*this, { m_moreItem });
     if (presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kSiren)) {
         m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
             make.normalTitle(jv_localized("ipc_siren_title")).normalTintColor(UIColor::whiteColor());
@@ -171,9 +168,21 @@ void JVCameraViewController::setUpNav()
         m_sirenItem->setAction([](NSObject& target, JVNavigationBarItem&) {
             static_cast<JVCameraViewController&>(target).sirenItemAction();
         });
-        setJv_topBarRightItems(*this, { m_sirenItem, m_moreItem });
         updateSirenItem(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue(), false);
     }
+    m_moreItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_panel_more")).normalTintColor(UIColor::whiteColor());
+    });
+    m_moreItem->setAccessibilityIdentifier("jarvo_ipc_more");
+    m_moreItem->setTarget(sharedFromThis<JVCameraViewController>());
+    m_moreItem->setAction([](NSObject& target, JVNavigationBarItem&) {
+        static_cast<JVCameraViewController&>(target).moreItemAction();
+    });
+    std::vector<JVNavigationBarItemPtr> right;
+    if (m_sirenItem)
+        right.push_back(m_sirenItem);
+    right.push_back(m_moreItem);
+    setJv_topBarRightItems(*this, right);
 }
 
 void JVCameraViewController::addFuncBar()
@@ -213,8 +222,9 @@ void JVCameraViewController::layoutViews()
         // The host is 160 pt wider than the screen; at the fit scale it
         // is the screen's width, centred in the area's height.
         m_videoArea->setFrame({ 0, top, picture.width, host.height });
-        double hw = host.width * m_videoScaled, hh = host.height * m_videoScaled;
-        m_videoGestureView->setFrame({ (w - hw) * 0.5, std::max(0.0, (host.height - hh) * 0.5), hw, hh });
+        m_videoGestureView->setFrame(videoFrameIn({ picture.width, host.height }, m_videoScaled, host));
+        m_fsControlView->setHidden(true);
+        m_hdButton->setHidden(false);
         m_statusView->setFrame({ 0, top, w, host.height });
         m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
         m_funcBar->setHidden(false);
@@ -223,12 +233,12 @@ void JVCameraViewController::layoutViews()
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
         for (int i = 0; i < 5; ++i)
             buttons[i]->setFrame({ cell * i, 0, cell, kFuncBarHeight });
-        double padTop = top + host.height + kFuncBarHeight + 24;
-        m_ptzControlView->setFrame({ (w - kPadSize) * 0.5, padTop, kPadSize, kPadSize });
-        m_ptzControlView->setHidden(!presenter()->isSupportPTZ());
-        m_focusStrip->setFrame({ 0, padTop + kPadSize + 12, w, 36 });
-        m_focusStrip->setHidden(!presenter()->isSupportFocusPoint());
-        layoutFocusStrip();
+        // The tabs take the rest of the screen under the function bar.
+        double pagesTop = top + host.height + kFuncBarHeight;
+        double pagesHeight = JV_ScreenHeight() - (top + 44) - picture.height - 44 - kFuncBarHeight
+            - (JV_IsNotchScreen() ? 34 : 0);
+        m_pageView->setHidden(false);
+        m_pageView->setFrame({ 0, pagesTop, w, std::max(pagesHeight, JVCameraPageView::kTabBarHeight) });
         m_entryBar->setHidden(false);
         // The entries to recordings, alarms and album ride on the video
         // area's bottom edge, right of the definition button.
@@ -242,13 +252,16 @@ void JVCameraViewController::layoutViews()
         m_moreMenu->setHidden(true);
         CGRect screen = UIScreen::mainScreen()->bounds();
         m_videoArea->setFrame(screen);
-        double lw = screen.size.width * m_landscapeScaled, lh = screen.size.height * m_landscapeScaled;
-        m_videoGestureView->setFrame({ (screen.size.width - lw) * 0.5, (screen.size.height - lh) * 0.5, lw, lh });
+        m_videoGestureView->setFrame(videoFrameIn(screen.size, m_landscapeScaled, screen.size));
         m_statusView->setFrame(screen);
-        m_hdButton->setFrame({ 12, screen.size.height - 40, 36, 24 });
+        m_hdButton->setHidden(true);
+        m_fsControlView->setFrame(screen);
+        m_fsControlView->setHidden(false);
+        m_fsControlView->updatePTZControlViewIfisSupportedPTZ(presenter()->isSupportPTZ());
+        m_fsControlView->setHiddenForRoom(!presenter()->isSupportZoomIn());
+        view()->bringSubviewToFront(m_fsControlView.get());
         m_funcBar->setHidden(true);
-        m_ptzControlView->setHidden(true);
-        m_focusStrip->setHidden(true);
+        m_pageView->setHidden(true);
     }
     presenter()->updateVideoViewFrameWithView(m_videoGestureView);
 }
@@ -257,6 +270,13 @@ void JVCameraViewController::layoutForPortrait()
 {
     setJv_topBarHidden(*this, false);
     layoutViews();
+}
+
+bool JVCameraViewController::shouldAutorotate() const
+{
+    if (!canRotate())
+        return false;
+    return !(isPortrait() && m_presenter && m_presenter->isRecording());
 }
 
 void JVCameraViewController::layoutForLandscap()
@@ -376,6 +396,7 @@ void JVCameraViewController::startLive()
         self.m_statusView->setHidden(true);
         self.updateSoundState();
         self.updateMicState();
+        self.showGestureGuide();
     }));
 }
 
@@ -389,7 +410,11 @@ void JVCameraViewController::addNotifications()
     m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
         weakly([](JVCameraViewController& page, const NSNotification&) { page.willEnterForeground(); })));
     m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
-        weakly([](JVCameraViewController& page, const NSNotification&) { page.reloadFocusPoints(); })));
+        weakly([](JVCameraViewController& page, const NSNotification& note) {
+            // Adds and deletes change the list; a go-to does not.
+            if (JVCameraFocusPointCommand::reportChangesList(note.userInfo))
+                page.reloadFocusPoints();
+        })));
 }
 
 void JVCameraViewController::removeNotifications()
@@ -437,16 +462,9 @@ void JVCameraViewController::enableAllControl(bool enabled)
             b->setEnabled(enabled);
     if (m_sirenItem)
         updateSirenItem(std::nullopt, enabled);
-}
-
-void JVCameraViewController::gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&)
-{
-    double fit = fitScale(JV_ScreenWidth());
-    if (isPortrait())
-        m_videoScaled = m_videoScaled > fit ? fit : 1.0;
-    else
-        m_landscapeScaled = m_landscapeScaled > 1 ? 1.0 : 2.0;
-    layoutViews();
+    if (m_pageView)
+        m_pageView->setUpItemsEnable(enabled);
+    updateLandscapeControls();
 }
 
 void JVCameraViewController::statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status)

@@ -20,6 +20,10 @@
 #include <string>
 
 #include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/live/views/JVCameraMenuView.h"
+#include "features/camera/live/views/JVCameraPTZFocusView.h"
+#include "features/camera/live/views/JVCameraPageView.h"
+#include "features/camera/live/views/JVCameraPreviewControlMaskView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -35,6 +39,8 @@ class JVCameraViewController : public JVBaseCameraViewController,
                                public JVCameraNewStatusViewDelegate,
                                public JVCameraPTZNewControlViewDelegate,
                                public JVCameraVideoGestureViewDelegate,
+                               public JVCameraControlViewDelegate,
+                               public JVCameraPTZFocusViewDelegate,
                                public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraViewController, JVBaseCameraViewController)
 public:
@@ -53,6 +59,8 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void layoutForPortrait() override;
     void layoutForLandscap() override;
+    // A recording started in portrait stays in portrait.
+    bool shouldAutorotate() const override;
 
     void didEnterBackground();
     void willEnterForeground();
@@ -68,15 +76,25 @@ public:
     void sirenItemAction();
     void sirenAction();
     void privacyAction();
-    // Memory points: the strip under the pad (sorted by mpId), adding by
-    // the pad's add button, going to a point by its tap; changes only
-    // while the cruise rests (data point 179).
+    // Memory points: the tab's strip (sorted by mpId), adding by the pad's
+    // add button (six at most), going to a point by its snapshot, renaming
+    // by its name, the edit sheet deleting; changes only while the cruise
+    // rests (data point 179).
+    static constexpr std::size_t kMaxFocusPoints = 6;
     void reloadFocusPoints();
     void addPointAction();
+    bool couldAddFocusPoint();
     void addFocusPointNamed(const std::string& name);
     void focusOnPointAt(std::size_t index);
+    void didChangeFocusPoint(const JVCameraFocusPointModel& point, const std::string& name);
     const std::vector<JVCameraFocusPointModel>& focusPoints() const { return m_focusPoints; }
-    const std::shared_ptr<UIView>& focusStrip() const { return m_focusStrip; }
+    const std::shared_ptr<JVCameraPTZFocusView>& focusStrip() const { return m_focusStrip; }
+    void editFocusPointName(const JVCameraFocusPointModel& point) override;
+    void focusOnPoint(const JVCameraFocusPointModel& point) override;
+    void PTZFocusViewEditBtnAction() override;
+    // The tabs under the function bar: the pad, the memory points, the cruise.
+    const std::shared_ptr<JVCameraPageView>& pageView() const { return m_pageView; }
+    const std::shared_ptr<class JVCameraCruiseSettingViewController>& cruiseSetting() const { return m_cruiseSetting; }
     // Talk: one-way while the microphone is held, two-way by a tap each way.
     void micLongPressActionStart();
     void micLongPressActionOver();
@@ -107,11 +125,14 @@ public:
     const std::shared_ptr<UIView>& entryBar() const { return m_entryBar; }
     enum class Entry { Cloud, Playback, Messages, Album };
     void openEntry(Entry entry);
-    // The more menu under the navigation bar's more item; its entries pass
-    // the recording guard first, the settings entry goes to the panel's
+    // The bar's more item: a drop-down of playback, messages, privacy (with
+    // data point 105), album and settings; a tap anywhere closes it. Every
+    // entry passes the recording guard first; settings goes to the panel's
     // delegate.
-    const std::shared_ptr<UIView>& moreMenu() const { return m_moreMenu; }
+    void moreItemAction();
     const JVNavigationBarItemPtr& moreItem() const { return m_moreItem; }
+    const std::shared_ptr<UIView>& moreMenu() const { return m_moreMenu; }
+    const std::shared_ptr<JVCameraMenuView>& menuView() const { return m_menuView; }
     void pushPlaybackVC();
     void pushMessageVC();
     void presentAlbumVC();
@@ -131,6 +152,23 @@ public:
     void stopPTZ() override;
     // Portrait: the fit scale and full size in turn; landscape: 1 and 2.
     void gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&) override;
+    // Pinch zooms between the fit scale (landscape: 1) and 2; a pan moves
+    // a zoomed picture, never past its edges.
+    void gestureView_didRecognizedPinchGesture_scaled_centerPoint(JVCameraVideoGestureView&, UIGestureRecognizer&,
+        double scaled, CGPoint centre) override;
+    void gestureView_didRecognizedPanGesture_offset(JVCameraVideoGestureView&, UIGestureRecognizer&, CGPoint offset) override;
+    void gestureView_didRecognizedTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&) override;
+    // The full-screen controls (landscape).
+    void controlView_didControlAction(JVCameraPreviewControlMaskView&, unsigned control) override;
+    void startWithLandSpacePTZDirection(unsigned direction) override;
+    void stopLandSpacePTZ() override;
+    void startRoomIn() override;
+    void startRoomOut() override;
+    void stopRoom() override;
+    const std::shared_ptr<JVCameraPreviewControlMaskView>& fsControlView() const { return m_fsControlView; }
+    CGPoint videoPan() const { return m_videoPan; }
+    // Once per install, after the first picture: how the video's gestures work.
+    void showGestureGuide();
 
 private:
     void setupUI();
@@ -145,16 +183,19 @@ private:
     void updateRecordState();
     void updateSirenItem(std::optional<bool> on, bool enabled);
     void toast(const std::string& text, bool error);
-    void layoutFocusStrip();
+    void addPageView();
+    void addFocusPointSuccessAnimating();
     bool focusPointsLocked();
     void startTalking(std::function<void(bool talking)> done);
     void showTalkBadge(bool on);
     void cancelBackgroundDisconnect();
     void layoutViews();
     void addEntryBar();
-    JVNavigationBarItemPtr makeMoreItem();
     void addMoreMenu();
     void openEntryAfterRecording(Entry entry);
+    void addLandscapeControls();
+    void updateLandscapeControls();
+    CGRect videoFrameIn(CGSize area, double scale, CGSize host);
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JVCameraPresenter> m_presenter;
@@ -166,13 +207,19 @@ private:
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn;
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
-    std::shared_ptr<UIView> m_focusStrip;
+    std::shared_ptr<JVCameraPTZFocusView> m_focusStrip;
+    std::shared_ptr<JVCameraPageView> m_pageView;
+    std::shared_ptr<class JVCameraCruiseSettingViewController> m_cruiseSetting;
     std::shared_ptr<UIView> m_entryBar;
     std::vector<JVCameraFocusPointModel> m_focusPoints;
     JVNavigationBarItemPtr m_sirenItem;
     JVNavigationBarItemPtr m_moreItem;
     std::shared_ptr<UIView> m_moreMenu;
+    std::shared_ptr<JVCameraMenuView> m_menuView;
     std::shared_ptr<NSTimer> m_backgroundTimer;
+    // A pinch zooms from the scale it began at by the fingers' whole change.
+    double m_pinchBase { 1 };
+    double m_pinchTotal { 1 };
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };
     bool m_micPressed { false };
@@ -180,6 +227,8 @@ private:
     std::shared_ptr<UIView> m_talkBadge;
     double m_videoScaled { 1 };
     double m_landscapeScaled { 1 };
+    CGPoint m_videoPan { 0, 0 };
+    std::shared_ptr<JVCameraPreviewControlMaskView> m_fsControlView;
     bool m_stoppingRecord { false };
     std::vector<std::function<void()>> m_recordClosed;
 };

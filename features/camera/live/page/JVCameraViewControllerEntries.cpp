@@ -3,6 +3,10 @@
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -62,4 +66,61 @@ void JVCameraViewController::openEntry(Entry entry)
     case Entry::Messages: delegate->deviceGotoCameraMessageCenterPanel(model); break;
     case Entry::Album: delegate->deviceGotoPhotoLibrary(model); break;
     }
+}
+
+// --- More menu ------------------------------------------------------------------------
+
+void JVCameraViewController::addMoreMenu()
+{
+    m_moreMenu = std::make_shared<UIView>(view()->bounds());
+    m_moreMenu->setBackgroundColor(UIColor::clearColor());
+    m_moreMenu->setHidden(true);
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    tap->addTarget(weakly([](JVCameraViewController& self, UIGestureRecognizer&) { self.m_moreMenu->setHidden(true); }));
+    m_moreMenu->addGestureRecognizer(tap);
+    // Every way out passes the recording guard first.
+    auto leaving = [this](Entry entry) {
+        return weakly([entry](JVCameraViewController& self) {
+            self.showRecordingAlert(self.weakly([entry](JVCameraViewController& page, bool leave) {
+                if (leave)
+                    page.openEntry(entry);
+            }));
+        });
+    };
+    // A chosen entry closes the menu before it acts.
+    auto closing = [this](std::function<void()> action) {
+        return weakly([action](JVCameraViewController& self) {
+            self.m_moreMenu->setHidden(true);
+            action();
+        });
+    };
+    std::vector<JVCameraMenuButtonItem> items {
+        { jv_ipc_panel_imageNamed("jv_camera_playback"), jv_localized("pps_flashback"), "jarvo_ipc_more_list_playback",
+            closing(leaving(Entry::Playback)) },
+        { jv_ipc_panel_imageNamed("jv_camera_message"), jv_localized("ipc_panel_button_message"), "jarvo_ipc_more_list_message",
+            closing(leaving(Entry::Messages)) },
+        { jv_ipc_panel_imageNamed("ipc_camera_panel_menu_gallery"), jv_localized("ipc_album_settings"),
+            "jarvo_ipc_more_list_album", closing(leaving(Entry::Album)) },
+        { jv_ipc_panel_imageNamed("jv_camera_setting"), jv_localized("setup"), "jarvo_ipc_more_list_setting",
+            closing(weakly([](JVCameraViewController& self) { self.pushSettingVC(); })) },
+    };
+    if (presenter()->isSupportSleep())
+        items.insert(items.begin() + 2, { jv_ipc_panel_imageNamed("jv_camera_sleep"), jv_localized("ipc_panel_button_hibernate"),
+                                            "jarvo_ipc_more_list_privacy",
+                                            closing(weakly([](JVCameraViewController& self) { self.privacyAction(); })) });
+    double w = JVCameraMenuView::widthForItems(items);
+    m_menuView = std::make_shared<JVCameraMenuView>(CGRect { JV_ScreenWidth() - w - 8, JV_StatusBarHeight() + 44 + 13, w,
+        JVCameraMenuView::heightForItems(items.size()) });
+    m_menuView->setItems(std::move(items));
+    m_moreMenu->addSubview(m_menuView);
+    view()->addSubview(m_moreMenu);
+}
+
+void JVCameraViewController::moreItemAction()
+{
+    if (!m_moreMenu)
+        return;
+    m_moreMenu->setHidden(!m_moreMenu->isHidden());
+    view()->bringSubviewToFront(m_moreMenu.get());
 }

@@ -1,13 +1,46 @@
-// The live page's memory points: the strip of the cloud's list under the
-// pad, adding one where the camera looks now, and going to one.
+// The live page's memory points and its tabs: the strip of the cloud's
+// list, adding one where the camera looks now, going to one, renaming one,
+// and the sheet that deletes.
 
+#include "features/camera/live/cruise/JVCameraCruiseSettingViewController.h"
+#include "features/camera/live/page/JVCameraPTZFocusPointEditViewController.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "platform/uikit/graphics/UIFont.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/alert/JVAlertViewTextField.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
+
+void JVCameraViewController::addPageView()
+{
+    m_pageView = std::make_shared<JVCameraPageView>();
+    std::vector<JVCameraPageItem> items;
+    auto tab = [&](const char* name, const char* title, const char* identifier, std::shared_ptr<UIView> page) {
+        auto item = JVCameraPageItem::itemWithImage(jv_ipc_panel_imageNamed(std::string("jv_camera_tab_") + name),
+            jv_localized(title), std::move(page));
+        item.accessibilityIdentifier = identifier;
+        items.push_back(std::move(item));
+    };
+    bool shared = presenter()->isShare();
+    if (presenter()->isSupportPTZ())
+        tab("control", "ipc_panel_button_direction", "jarvo_ipc_dev_tab_direction", m_ptzControlView);
+    if (!shared && presenter()->isSupportFocusPoint())
+        tab("focus", "ipc_panel_button_memory_point", "jarvo_ipc_dev_tab_memory_point", m_focusStrip);
+    if (!shared && (presenter()->isSupportCruise() || presenter()->dpManager()->isSupportDP(JVCameraLiveDP::kMotionTracking))) {
+        // The cruise list is a child page whose view is the tab's page.
+        m_cruiseSetting = std::make_shared<JVCameraCruiseSettingViewController>();
+        m_cruiseSetting->devId = devId();
+        m_cruiseSetting->setDpManager(presenter()->dpManager());
+        addChildViewController(m_cruiseSetting);
+        tab("cruise", "ipc_panel_button_cruise", "jarvo_ipc_dev_tab_cruise", m_cruiseSetting->view());
+    }
+    m_pageView->setItems(std::move(items));
+    m_pageView->hideTabBar(m_pageView->items().size() <= 1);
+    view()->addSubview(m_pageView);
+}
 
 bool JVCameraViewController::focusPointsLocked()
 {
@@ -21,73 +54,76 @@ void JVCameraViewController::reloadFocusPoints()
 {
     if (!presenter()->isSupportFocusPoint())
         return;
-    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
     presenter()->requestFocusPoints(
-        [weak](const std::vector<JVCameraFocusPointModel>& points) {
-            if (auto self = weak.lock()) {
-                self->m_focusPoints = points;
-                self->layoutFocusStrip();
-            }
-        },
-        nullptr);
+        weakly([](JVCameraViewController& self, const std::vector<JVCameraFocusPointModel>& points) {
+            self.m_focusPoints = points;
+            self.m_focusStrip->setFocusPoints(points);
+            JVProgressHUD::hideHUDForKeyWindow();
+        }),
+        weakly([](JVCameraViewController& self, const NSError& error) {
+            JVProgressHUD::hideHUDForKeyWindow();
+            JVCameraToastView::showError_inView(error.localizedDescription(), self.view());
+        }));
 }
 
-void JVCameraViewController::layoutFocusStrip()
+bool JVCameraViewController::couldAddFocusPoint()
 {
-    if (!m_focusStrip)
-        return;
-    for (const auto& sub : std::vector<std::shared_ptr<UIView>>(m_focusStrip->subviews()))
-        sub->removeFromSuperview();
-    double x = 12;
-    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
-    for (std::size_t i = 0; i < m_focusPoints.size(); ++i) {
-        auto button = std::make_shared<UIButton>();
-        button->setTitle(m_focusPoints[i].name, UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        button->setBackgroundColor(JV_HexColor(0x2A2A2A));
-        button->layer()->setCornerRadius(14);
-        double width = 24 + 8.0 * double(m_focusPoints[i].name.size());
-        button->setFrame({ x, 4, width, 28 });
-        x += width + 8;
-        button->addTarget([weak, i](UIControl&) {
-            if (auto self = weak.lock())
-                self->focusOnPointAt(i);
-        }, UIControlEventTouchUpInside);
-        m_focusStrip->addSubview(button);
+    if (focusPointsLocked())
+        return false;
+    if (m_focusPoints.size() == kMaxFocusPoints) {
+        JVCameraToastView::showError_inView(jv_localized("ipc_errmsg_add_memory_point_max"), view());
+        return false;
     }
+    return true;
 }
 
 void JVCameraViewController::addPointAction()
 {
-    if (focusPointsLocked())
+    if (!couldAddFocusPoint())
         return;
-    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
-    JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("ipc_memory_point_add"), "", 1,
-        [](const std::shared_ptr<JVAlertViewTextField>& field, std::size_t) {
-            field->setPlaceholder(jv_localized("ipc_memory_point_name"));
-        },
-        { jv_localized("Confirm") }, jv_localized("cancel"), [weak](const JVAlertView::Ptr& alert, long index) {
-            auto self = weak.lock();
-            if (!self || index != 1 || alert->textFieldsArray().empty())
-                return;
-            self->addFocusPointNamed(alert->textFieldsArray().front()->text());
-        });
+    JVCameraFocusPointNameDialog::showInputNameWithOriginName("",
+        weakly([](JVCameraViewController& self, const std::string& name) { self.addFocusPointNamed(name); }));
 }
 
 void JVCameraViewController::addFocusPointNamed(const std::string& name)
 {
-    if (name.find_first_not_of(" \t") == std::string::npos) {
-        JVCameraToastView::showError_inView(jv_localized("ipc_memory_point_name_empty"), view());
+    if (auto refusal = JVCameraFocusPointNameDialog::refusalOfName(name)) {
+        JVCameraToastView::showError_inView(jv_localized(*refusal), view());
         return;
     }
     if (focusPointsLocked())
         return;
+    JVProgressHUD::showHUDToKeyWindow();
     presenter()->addFocusPointWithName(name, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
-        if (error)
+        JVProgressHUD::hideHUDForKeyWindow();
+        if (error) {
             JVCameraToastView::showError_inView(error->localizedDescription(), self.view());
-        // The list follows the camera's report (JV_CAMERA_FOCUS_CHANGED).
+            return;
+        }
+        self.reloadFocusPoints();
+        self.addFocusPointSuccessAnimating();
     }));
+}
+
+void JVCameraViewController::addFocusPointSuccessAnimating()
+{
+    double w = JV_ScreenWidth();
+    auto picture = std::make_shared<UIImageView>(presenter()->currentFrameImage());
+    picture->setFrame({ 0, 0, w, w * 9 / 16 });
+    picture->setCenter(m_videoGestureView->convertPoint_toView(
+        { m_videoGestureView->bounds().size.width * 0.5, m_videoGestureView->bounds().size.height * 0.5 }, view().get()));
+    view()->addSubview(picture);
+    // The picture shrinks away towards the strip.
+    double bottom = JV_ScreenHeight() - (JV_IsNotchScreen() ? 60 : 25);
+    std::weak_ptr<UIImageView> weak = picture;
+    UIView::animateWithDuration_animations_completion(0.5, [picture, w, bottom] {
+        picture->setFrame({ w * 5 / 8 - 0.5, bottom - 1, 1, 1 });
+    }, [weak](bool) {
+        DispatchQueue::main()->after(2, [weak] {
+            if (auto view = weak.lock())
+                view->removeFromSuperview();
+        });
+    });
 }
 
 void JVCameraViewController::focusOnPointAt(std::size_t index)
@@ -98,4 +134,50 @@ void JVCameraViewController::focusOnPointAt(std::size_t index)
         if (error)
             JVCameraToastView::showError_inView(error->localizedDescription(), self.view());
     }));
+}
+
+void JVCameraViewController::focusOnPoint(const JVCameraFocusPointModel& point)
+{
+    for (std::size_t i = 0; i < m_focusPoints.size(); ++i)
+        if (m_focusPoints[i].mpId == point.mpId)
+            focusOnPointAt(i);
+}
+
+void JVCameraViewController::editFocusPointName(const JVCameraFocusPointModel& point)
+{
+    JVCameraFocusPointNameDialog::showInputNameWithOriginName(point.name,
+        weakly([point](JVCameraViewController& self, const std::string& name) { self.didChangeFocusPoint(point, name); }));
+}
+
+void JVCameraViewController::didChangeFocusPoint(const JVCameraFocusPointModel& point, const std::string& name)
+{
+    auto target = std::make_shared<JVCameraFocusPointModel>(point);
+    JVProgressHUD::showHUDToKeyWindow();
+    presenter()->changeFocusPoint(target, name,
+        weakly([target](JVCameraViewController& self, const std::optional<NSError>& error) {
+            JVProgressHUD::hideHUDForKeyWindow();
+            if (error) {
+                JVCameraToastView::showError_inView(error->localizedDescription(), self.view());
+                return;
+            }
+            for (auto& p : self.m_focusPoints)
+                if (p.pointId == target->pointId)
+                    p.name = target->name;
+            self.m_focusStrip->setFocusPoints(self.m_focusPoints);
+        }));
+}
+
+void JVCameraViewController::PTZFocusViewEditBtnAction()
+{
+    if (!presenter()->couldOperateFocusPoint()) {
+        JVCameraToastView::showError_inView(jv_localized("ipc_errmsg_del_memory_point_cruise"), view());
+        return;
+    }
+    auto sheet = std::make_shared<JVCameraPTZFocusPointEditViewController>();
+    sheet->devId = devId();
+    sheet->presenter = presenter();
+    sheet->closeBlock = weakly([](JVCameraViewController& self) { self.reloadFocusPoints(); });
+    sheet->setModalPresentationStyle(UIModalPresentationStyle::OverCurrentContext);
+    sheet->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+    presentViewController(sheet, true);
 }

@@ -30,6 +30,7 @@ void JVCameraViewController::updateMicState()
             UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
     }
     m_micBtn->setAccessibilityIdentifier(talking ? "jarvo_ipc_talk_on" : "jarvo_ipc_talk_off");
+    updateLandscapeControls();
 }
 
 void JVCameraViewController::startTalking(std::function<void(bool)> done)

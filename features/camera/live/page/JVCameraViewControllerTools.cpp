@@ -32,6 +32,7 @@ void JVCameraViewController::updateSoundState()
     if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"))
         m_soundBtn->setImage(picture, UIControlStateNormal);
     m_soundBtn->setAccessibilityIdentifier(muted ? "jarvo_ipc_speaker_off" : "jarvo_ipc_speaker_on");
+    updateLandscapeControls();
 }
 
 void JVCameraViewController::updateHDState()
@@ -41,6 +42,7 @@ void JVCameraViewController::updateHDState()
     bool hd = presenter()->isHD();
     m_hdButton->setTitle(hd ? "HD" : "SD", UIControlStateNormal);
     m_hdButton->setAccessibilityIdentifier(hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+    updateLandscapeControls();
 }
 
 void JVCameraViewController::updateRecordState()
@@ -56,6 +58,7 @@ void JVCameraViewController::updateRecordState()
     for (const std::shared_ptr<UIButton>& b : { std::shared_ptr<UIButton>(m_micBtn), std::shared_ptr<UIButton>(m_snapBtn),
              std::shared_ptr<UIButton>(m_soundBtn), std::shared_ptr<UIButton>(m_hdButton), m_fullScreenBtn })
         b->setEnabled(others);
+    updateLandscapeControls();
 }
 
 void JVCameraViewController::updateSirenItem(std::optional<bool> on, bool enabled)
@@ -208,7 +211,16 @@ void JVCameraViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, const
 
 void JVCameraViewController::startPTZWithDirection(unsigned tag)
 {
-    presenter()->startPTZ(tag, nullptr, weakly([](JVCameraViewController& self, const NSError& error) {
+    // The report says when the head is at its limit (8) or calibrating (9);
+    // the page stays until that answer or the time-out.
+    auto self = sharedFromThis<JVCameraViewController>();
+    presenter()->startPTZ(tag, [self](const Value& reported) {
+        auto value = reported.intValue();
+        if (value == 9)
+            self->toast(jv_localized("ipc_gambal_toast_calibrating"), true);
+        else if (value == 8)
+            self->toast(jv_localized("ipc_gambal_toast_limit"), true);
+    }, weakly([](JVCameraViewController& self, const NSError& error) {
         self.toast(error.localizedDescription(), true);
     }));
 }

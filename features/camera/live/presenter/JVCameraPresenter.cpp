@@ -447,8 +447,13 @@ const char* JVCameraPresenter::ptzValueOfDirection(unsigned direction)
 
 void JVCameraPresenter::startPTZ(unsigned direction, ValueSuccess success, Failure failure)
 {
-    if (!isSupportPTZ())
+    // Nothing is written to a camera without the motor's point, and the
+    // caller still hears the end of its request.
+    if (!isSupportPTZ()) {
+        if (failure)
+            failure(jvsdk_errorWithErrorCode(-1, "the camera has no pan-tilt motor"));
         return;
+    }
     m_dp->setValue_forDP(Value(ptzValueOfDirection(direction)), JVCameraLiveDP::kPTZControl, std::move(success),
         std::move(failure));
 }

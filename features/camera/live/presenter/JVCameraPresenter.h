@@ -258,6 +258,8 @@ private:
     }
     void writeFocusCommand(const std::string& text, bool readAnswer, Complete complete);
     void stepDay(bool forward);
+    // After a day's last slice: the next recorded day's first slice.
+    void playNextDay();
     std::shared_ptr<JarvoSmartDeviceModel> record() const;
     class JarvoSmartEAGLView* renderer() const;
 

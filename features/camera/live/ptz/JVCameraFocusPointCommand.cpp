@@ -48,3 +48,15 @@ NSError errorWithErrorCode(std::int64_t code)
 }
 
 } // namespace JVCameraFocusPointCommand
+
+bool JVCameraFocusPointCommand::reportChangesList(const Value& reported)
+{
+    const Value& point = reported["178"];
+    auto answer = Value::fromJSON(point.isString() ? point.stringValue() : std::string());
+    if (!answer || !answer->isDictionary() || !answer->contains("type"))
+        return false;
+    const Value& type = (*answer)["type"];
+    if (!type.isNumber() && !type.isString())
+        return false;
+    return type.intValue() != kTypeGoTo;
+}

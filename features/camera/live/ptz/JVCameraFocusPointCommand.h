@@ -33,4 +33,7 @@ std::string goToText(const std::string& mpId);
 std::optional<NSError> errorOfAnswer(const Value& reported);
 // The error of a refusal code, with its localised message.
 NSError errorWithErrorCode(std::int64_t code);
+// YES when a report of 178 (the notification's user info) changed the list:
+// an add or delete answer, not a go-to.
+bool reportChangesList(const Value& reported);
 } // namespace JVCameraFocusPointCommand

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/cruise/JVCameraPTZCruiseModeCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 
 TEST(CameraCruiseTables, TheWindowPointReadsOnlyBothTimes)
 {
@@ -68,4 +70,33 @@ TEST(CameraCruiseTables, WritesAreWhatChangesWindowFirst)
     }
     EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(Value("1")), 1);
     EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(Value()), 0);
+}
+
+TEST(CameraCruiseTables, TheTimeTileMarksAnEndNotAfterItsStartAsTheNextDay)
+{
+    std::string next = jv_localized("scene_next_day");
+    struct Case {
+        std::string window;
+        bool nextDay;
+    } cases[] = { { "08:00-18:30", false }, { "22:00-06:00", true }, { "08:00-08:00", true }, { "00:00-23:59", false } };
+    for (const auto& c : cases) {
+        std::string shown = JVCameraPTZCruiseModeCell::timeStringWithCruiseTime(c.window);
+        EXPECT_EQ(shown.find(next) != std::string::npos, c.nextDay) << c.window << " -> " << shown;
+        EXPECT_FALSE(shown.empty()) << c.window;
+    }
+    EXPECT_EQ(JVCameraPTZCruiseModeCell::timeStringWithCruiseTime(""), "");
+    EXPECT_EQ(JVCameraPTZCruiseModeCell::timeStringWithCruiseTime("0800"), "");
+
+    // The tiles split a 375 pt cell's free width x, 2x, x.
+    auto cell = std::make_shared<JVCameraPTZCruiseModeCell>(CGRect { 0, 0, 375, JVCameraPTZCruiseModeCell::kHeight });
+    cell->layoutSubviews();
+    EXPECT_EQ(cell->cruiseMode()->frame().origin.x, 51.75);
+    EXPECT_EQ(cell->cruiseTimeMode()->frame().origin.x, 239.25);
+    cell->setCruiseMode_cruiseTimeMode_cruiseTime(1, 1, std::nullopt);
+    EXPECT_EQ(cell->cruiseMode()->subTextLabel()->text(), jv_localized("ipc_cruse_mode_memory"));
+    EXPECT_EQ(cell->cruiseTimeMode()->subTextLabel()->text(), "") << "a schedule without a window shows none";
+    cell->setCruiseMode_cruiseTimeMode_cruiseTime(0, 0, std::string("08:00-18:30"));
+    EXPECT_EQ(cell->cruiseTimeMode()->subTextLabel()->text(), jv_localized("ipc_cruise_time_mode_allday"));
+    cell->setCruiseMode_cruiseTimeMode_cruiseTime(7, 7, std::nullopt);
+    EXPECT_EQ(cell->cruiseMode()->subTextLabel()->text(), "");
 }

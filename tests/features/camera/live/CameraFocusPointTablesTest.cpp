@@ -6,6 +6,7 @@
 
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
+#include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
 #include "features/camera/live/ptz/JVCameraFocusPointModel.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
@@ -106,4 +107,38 @@ TEST(CameraFocusPointTables, DirectionCodesBecomeThePointsValues)
     } cases[] = { { 1, "2" }, { 2, "6" }, { 4, "0" }, { 8, "4" }, { 16, "0" }, { 0, "0" }, { 3, "0" } };
     for (const auto& c : cases)
         EXPECT_STREQ(JVCameraPresenter::ptzValueOfDirection(c.code), c.value) << c.code;
+}
+
+TEST(CameraFocusPointTables, NamesOfOneToTenCharactersPassAndReportsOfGoToChangeNoList)
+{
+    struct Name {
+        std::string name;
+        std::optional<std::string> refusal;
+    } names[] = {
+        { "", "ipc_memory_point_name_is_null" },
+        { "Gate", std::nullopt },
+        { "0123456789", std::nullopt },
+        { "01234567890", "ipc_memory_point_name_length_limit" },
+        { "Tür am Hof", std::nullopt },               // ü is one unit
+        { "门口的收藏点位置一二", std::nullopt },     // ten characters
+        { "Gate \xF0\x9F\x9A\xAA\xF0\x9F\x9A\xAA\xF0\x9F\x9A\xAA", "ipc_memory_point_name_length_limit" }, // 5 + 3 × 2 units
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(JVCameraFocusPointNameDialog::refusalOfName(n.name), n.refusal) << n.name;
+
+    struct Report {
+        Value userInfo;
+        bool changes;
+    } reports[] = {
+        { Value::dict({ { "178", R"({"type":1,"data":{"error":0}})" } }), true },
+        { Value::dict({ { "178", R"({"type":2,"data":{}})" } }), true },
+        { Value::dict({ { "178", R"({"type":"2"})" } }), true },
+        { Value::dict({ { "178", R"({"type":3,"data":{"mpId":"1"}})" } }), false },
+        { Value::dict({ { "178", R"({"data":{}})" } }), false },
+        { Value::dict({ { "178", "not json" } }), false },
+        { Value::dict({ { "178", R"([1,2])" } }), false },
+        { Value::dict({ { "105", true } }), false },
+    };
+    for (const auto& r : reports)
+        EXPECT_EQ(JVCameraFocusPointCommand::reportChangesList(r.userInfo), r.changes) << r.userInfo.toJSON();
 }

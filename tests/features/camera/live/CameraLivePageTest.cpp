@@ -171,44 +171,126 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
 
-TEST_F(CameraLivePage, TheMoreMenuDropsUnderTheBarAndItsSettingsEntryAsksForTheCamerasSettings)
+TEST_F(CameraLivePage, PinchPanAndDoubleTapZoomTheVideoWithinItsArea)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    // The overlay covers the area while there is no picture; the gestures are under it.
+    page->statusView()->setHidden(true);
+    settle();
+    double fit = JVCameraViewController::fitScale(375);
+    CGRect area = page->videoArea()->frame();
+    CGPoint centre { area.origin.x + area.size.width * 0.5, area.origin.y + area.size.height * 0.5 };
+    ASSERT_NEAR(page->videoScaled(), fit, 1e-9);
+    EXPECT_EQ(page->videoGestureView()->frame().size.width, 375) << "at the fit the host is the screen's width";
+
+    ASSERT_TRUE(UITestDriver::pinch(centre, 60, 90, 10, 0.3));
+    settle();
+    EXPECT_GT(page->videoScaled(), fit * 1.3);
+    EXPECT_LT(page->videoScaled(), fit * 1.7);
+    ASSERT_TRUE(UITestDriver::pinch(centre, 40, 160, 10, 0.3));
+    settle();
+    EXPECT_EQ(page->videoScaled(), 2.0) << "no further than twice";
+
+    // A pan moves the picture, never past its edges.
+    auto covers = [&] {
+        CGRect f = page->videoGestureView()->frame();
+        return f.origin.x <= 1e-9 && f.origin.y <= 1e-9 && f.maxX() >= area.size.width - 1e-9
+            && f.maxY() >= area.size.height - 1e-9;
+    };
+    CGRect before = page->videoGestureView()->frame();
+    ASSERT_TRUE(UITestDriver::drag(centre, { centre.x + 60, centre.y + 20 }, 10, 0.3));
+    settle();
+    EXPECT_GT(page->videoGestureView()->frame().origin.x, before.origin.x);
+    EXPECT_TRUE(covers());
+    ASSERT_TRUE(UITestDriver::drag(centre, { centre.x + 400, centre.y + 300 }, 10, 0.3));
+    settle();
+    EXPECT_TRUE(covers());
+    EXPECT_EQ(page->videoGestureView()->frame().origin.x, 0);
+    EXPECT_EQ(page->videoGestureView()->frame().origin.y, 0);
+
+    // Closed far it stops at the fit; a double tap fills the area, a second one fits again.
+    ASSERT_TRUE(UITestDriver::pinch(centre, 160, 20, 10, 0.3));
+    settle();
+    EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    settle();
+    EXPECT_EQ(page->videoScaled(), 1.0);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    settle();
+    EXPECT_NEAR(page->videoScaled(), fit, 1e-9);
+}
+
+TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
 {
     auto recorder = std::make_shared<EntryRecorder>();
     auto before = JVCameraPanelSDK::sharedInstance()->delegate();
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(page->moreMenu());
     EXPECT_TRUE(page->moreMenu()->isHidden());
-    EXPECT_FALSE(UITestDriver::tapViewWithText(jv_localized("setup"))) << "the menu's entries hide with the menu";
-
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
     settle();
     ASSERT_FALSE(page->moreMenu()->isHidden());
-    // The camera can sleep (data point 105): five entries, sleep third.
-    ASSERT_EQ(page->moreMenu()->subviews().size(), 1u);
-    auto menu = page->moreMenu()->subviews()[0];
     std::vector<std::string> titles;
-    for (const auto& entry : menu->subviews())
-        if (auto button = std::dynamic_pointer_cast<UIButton>(entry))
-            titles.push_back(button->titleForState(UIControlStateNormal).value_or(""));
+    for (const auto& item : page->menuView()->items())
+        titles.push_back(item.title);
+    // The camera has the privacy point, so its entry stands third.
     EXPECT_EQ(titles, (std::vector<std::string> { jv_localized("pps_flashback"), jv_localized("ipc_panel_button_message"),
                           jv_localized("ipc_panel_button_hibernate"), jv_localized("ipc_album_settings"), jv_localized("setup") }));
-    EXPECT_DOUBLE_EQ(menu->frame().size.height, 5 * 48.5 - 1);
-    EXPECT_GE(menu->frame().size.width, 157);
-    EXPECT_DOUBLE_EQ(menu->frame().origin.y, JV_NaviBarHeight() + 13);
+    EXPECT_EQ(page->menuView()->frame().size.height, 5 * JVCameraMenuView::kRowHeight - 1);
+    EXPECT_EQ(JVCameraMenuView::widthForItems({ { nullptr, "Go", "", nullptr } }), 157) << "short titles keep the narrowest menu";
+    EXPECT_GT(page->menuView()->frame().size.width, 157) << "the privacy title is wider";
+    EXPECT_EQ(page->menuView()->frame().maxX(), 375 - 8) << "under the bar's right end";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_album_settings")));
+    settle();
+    EXPECT_EQ(recorder->asked, std::vector<std::string> { "album live-cam" });
+    EXPECT_TRUE(page->moreMenu()->isHidden()) << "the tap that chose closes it too";
 
-    // A tap beside the menu only closes it.
-    CGRect box = menu->frame();
-    ASSERT_TRUE(UITestDriver::tapAtPoint({ box.origin.x - 40, box.origin.y + box.size.height + 40 }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    settle();
+    ASSERT_FALSE(page->moreMenu()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 40, 500 }));
     settle();
     EXPECT_TRUE(page->moreMenu()->isHidden());
-    EXPECT_TRUE(recorder->asked.empty());
+    EXPECT_EQ(recorder->asked.size(), 1u);
+    JVCameraPanelSDK::sharedInstance()->setDelegate(before);
+}
 
+TEST_F(CameraLivePage, TheMoreMenusSettingsEntryAsksForTheCamerasSettings)
+{
+    auto recorder = std::make_shared<EntryRecorder>();
+    auto before = JVCameraPanelSDK::sharedInstance()->delegate();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_FALSE(UITestDriver::tapViewWithText(jv_localized("setup"))) << "the menu's entries hide with the menu";
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("setup")));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more_list_setting"));
     settle();
     EXPECT_TRUE(page->moreMenu()->isHidden());
     EXPECT_EQ(recorder->asked, (std::vector<std::string> { "settings live-cam" }));
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
+}
+
+TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(page->fsControlView()->isHidden());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_more")));
+    settle();
+    page->fullscreenAction();
+    settle();
+    ASSERT_FALSE(page->isPortrait());
+    EXPECT_FALSE(page->fsControlView()->isHidden());
+    EXPECT_TRUE(page->pageView()->isHidden());
+    EXPECT_TRUE(page->moreMenu()->isHidden()) << "the menu does not follow into landscape";
+    EXPECT_FALSE(page->fsControlView()->controlView()->isHidden()) << "a PTZ camera's round pad";
+    // No picture yet: the tools wait, the back button does not.
+    EXPECT_FALSE(page->fsControlView()->buttonForControl(JVCameraControlSound)->isEnabled());
+    page->statusView()->setHidden(true);
+    ASSERT_TRUE(UITestDriver::tapView(*page->fsControlView()->backButton()));
+    settle();
+    EXPECT_TRUE(page->isPortrait());
+    EXPECT_TRUE(page->fsControlView()->isHidden());
+    EXPECT_FALSE(page->pageView()->isHidden());
+    EXPECT_TRUE(page->moreMenu()->isHidden());
 }

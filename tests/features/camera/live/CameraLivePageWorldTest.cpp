@@ -6,8 +6,14 @@
 
 #include <cmath>
 
+#include "features/camera/live/cruise/JVCameraCruiseSettingViewController.h"
+#include "features/camera/live/cruise/JVCameraCruiseSheets.h"
+#include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/page/JVCameraPTZFocusPointEditViewController.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "uikit/core/alert/JVAlertViewTextField.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
@@ -35,6 +41,8 @@ protected:
         if (HasFatalFailure())
             return;
         resources.emplace();
+        // The first-use guide only where a test asks for it.
+        JVSLKVOperator::setNumberValue(Value(true), "jv_camera_show_guide");
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setScale(1);
@@ -66,6 +74,7 @@ protected:
         nav.reset();
         NSRunLoop::runUntilIdle();
         JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
         resources.reset();
         CameraLiveWorldFixture::TearDown();
     }
@@ -140,9 +149,11 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_TRUE(until([&] { return page->soundButton()->accessibilityIdentifier() == "jarvo_ipc_speaker_on"; }));
     EXPECT_FALSE(page->presenter()->mutedForLive());
 
+    EXPECT_TRUE(page->shouldAutorotate());
     ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
     EXPECT_FALSE(page->snapButton()->isEnabled()) << "a recording holds the other tools";
+    EXPECT_FALSE(page->shouldAutorotate()) << "a recording started in portrait stays there";
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= 20; }));
     page->jv_naviBackItemAction(nullptr);
     settle();
@@ -195,7 +206,11 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
 TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
+    EXPECT_TRUE(page->focusStrip()->isHidden()) << "the pad's tab comes first";
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    settle();
     EXPECT_FALSE(page->focusStrip()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
     camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
     page->addFocusPointNamed("Gate");
     ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; })) << "the strip follows the camera's answer";
@@ -203,8 +218,15 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
         window->layoutIfNeeded();
         return UITestDriver::findViewWithText("Gate") != nullptr;
     }));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
     camsim->control(kCamera, Value::dict({ { "pan", -30 }, { "tilt", 0 } }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Gate"));
+    ASSERT_EQ(page->focusStrip()->cells().size(), 1u);
+    ASSERT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
+    settle();
+    ASSERT_GT(page->focusStrip()->cells()[0]->imageView()->frame().size.width, 0);
+    // The snapshot's button takes the tap.
+    auto& snapshot = *page->focusStrip()->cells()[0]->imageView();
+    ASSERT_TRUE(UITestDriver::tapAtPoint(snapshot.convertPoint_toView(snapshot.bounds().center(), nullptr)));
     ASSERT_TRUE(until([&] { return ptz()["pan"].intValue() == 70 && ptz()["tilt"].intValue() == 15; }));
 
     // While the camera cruises the points stay as they are.
@@ -215,4 +237,138 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     page->addFocusPointNamed("Shed");
     camsim->pump([] { return false; }, 1);
     EXPECT_EQ(ptz()["points"].count(), 1u);
+}
+
+TEST_F(CameraLivePageWorldTest, TheFirstPictureBringsTheGestureGuideOncePerInstall)
+{
+    JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Tap anywhere to close") != nullptr; }));
+    EXPECT_TRUE(JVSLKVOperator::boolValueForKey("jv_camera_show_guide").boolValue()) << "shown once per install";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Tap anywhere to close"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
+    // The next picture brings no guide.
+    page->presenter()->stopLive();
+    page->startLive();
+    ASSERT_TRUE(until([&] { return page->statusView()->isHidden(); }));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
+}
+
+TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    page->addFocusPointNamed("Gate");
+    ASSERT_TRUE(until([&] { return page->focusStrip()->cells().size() == 1; }));
+    settle();
+
+    // The name opens the dialog with the name in it; too long a name is refused before any request.
+    auto rename = [&](const std::string& name) {
+        ASSERT_TRUE(UITestDriver::tapView(*page->focusStrip()->cells()[0]->editNameButton()));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_update")) != nullptr; }));
+        ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("ipc_memory_point_name_update")).has_value(); }));
+        auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
+        ASSERT_TRUE(alert);
+        auto field = std::dynamic_pointer_cast<JVAlertViewTextField>(
+            UITestDriver::findViewWithText(page->focusStrip()->focusPoints()[0].name));
+        ASSERT_TRUE(field) << "the field holds the point's name";
+        ASSERT_TRUE(UITestDriver::tapView(*field));
+        for (std::size_t i = 0, n = field->text().size(); i < n; ++i)
+            ASSERT_TRUE(UITestDriver::deleteBackward());
+        ASSERT_TRUE(UITestDriver::typeText(name));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("save")));
+    };
+    ASSERT_NO_FATAL_FAILURE(rename("Gate at the lane"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_memory_point_name_length_limit")) != nullptr; }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    ASSERT_TRUE(until([&] {
+        auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
+        return !alert || alert->isHidden();
+    }));
+    EXPECT_EQ(page->focusStrip()->focusPoints()[0].name, "Gate");
+    ASSERT_NO_FATAL_FAILURE(rename("Porch"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Porch") != nullptr; }));
+    std::optional<std::vector<JVCameraFocusPointModel>> listed;
+    page->presenter()->requestFocusPoints([&](const auto& points) { listed = points; }, nullptr);
+    ASSERT_TRUE(until([&] { return listed.has_value(); }));
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().name, "Porch") << "the cloud keeps the new name";
+
+    // The sheet deletes on the camera; once the last point went it closes and the strip says so.
+    // Once the rename's HUD has gone.
+    ASSERT_TRUE(until([&] { return UITestDriver::tapView(*page->focusStrip()->editButton()).has_value(); }))
+        << UITestDriver::tapView(*page->focusStrip()->editButton()).error().description();
+    std::shared_ptr<JVCameraPTZFocusPointEditViewController> sheet;
+    ASSERT_TRUE(until([&] {
+        sheet = std::dynamic_pointer_cast<JVCameraPTZFocusPointEditViewController>(page->presentedViewController());
+        return sheet && sheet->cells().size() == 1;
+    }));
+    settle();
+    EXPECT_EQ(sheet->tableView()->frame().size.height, 4 * JVCameraPTZFocusPointEditCell::kHeight) << "four rows high at least";
+    ASSERT_TRUE(UITestDriver::tapView(*sheet->cells()[0]->deleteButton()));
+    ASSERT_TRUE(until([&] { return ptz()["points"].count() == 0; }));
+    ASSERT_TRUE(until([&] { return page->presentedViewController() == nullptr; }));
+    ASSERT_TRUE(until([&] { return page->focusStrip()->focusPoints().empty(); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_pag_memory_point_no_data")));
+}
+
+TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFailedWrite)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    settle();
+    auto cruise = page->cruiseSetting();
+    ASSERT_TRUE(cruise);
+    ASSERT_FALSE(cruise->isPTZCruiseOn());
+    EXPECT_TRUE(cruise->modeCell()->isHidden());
+    auto switched = UITestDriver::tapView(*cruise->cruiseRow()->switchButton());
+    ASSERT_TRUE(switched) << switched.error().description();
+    auto dp = page->presenter()->dpManager();
+    ASSERT_TRUE(until([&] { return dp->valueForDP("174").boolValue() && !cruise->modeCell()->isHidden(); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cruise_mode_full")));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_cruise_time_mode_allday")));
+
+    // The schedule 22:00 to 06:00; the camera stops hearing the time mode.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array({ "176" }) } }));
+    ASSERT_TRUE(UITestDriver::tapView(*cruise->modeCell()->cruiseTimeMode()));
+    std::shared_ptr<JVCameraCruiseTimeModeSettingViewController> sheet;
+    ASSERT_TRUE(until([&] {
+        sheet = std::dynamic_pointer_cast<JVCameraCruiseTimeModeSettingViewController>(cruise->presentedViewController());
+        return sheet && sheet->rows().size() == 2;
+    }));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruise_time_mode_schedule")));
+    settle();
+    ASSERT_TRUE(sheet->timePicker()->superview()) << "the schedule shows the wheels";
+    sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
+    ASSERT_TRUE(UITestDriver::tapView(*sheet->confirmButton()));
+    std::string named = jv_localized("ipc_cruise_time_mode_settings") + ": ";
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(named + jv_localized("ipc_dp_save_fail")) != nullptr; }, 30))
+        << UITestDriver::viewDump();
+    EXPECT_EQ(cruise->presentedViewController(), sheet) << "it stays for another try";
+    EXPECT_EQ(JVCameraCruiseWindow::fromDPValue(dp->valueForDP("177")), (JVCameraCruiseWindow { "22:00", "06:00" }))
+        << "the window went first";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    ASSERT_TRUE(until([&] {
+        auto alert = JVAlertViewWindowObserver::sharedInstance()->lastWindow();
+        return !alert || alert->isHidden();
+    }));
+
+    // Heard again: only the mode is left to write, and the sheet closes.
+    camsim->control(kCamera, Value::dict({ { "deafPoints", Value::array() } }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_cruise_time_mode_schedule")));
+    sheet->timePicker()->setBeginTime_endTime("22:00", "06:00");
+    ASSERT_TRUE(UITestDriver::tapView(*sheet->confirmButton()));
+    ASSERT_TRUE(until([&] { return cruise->presentedViewController() == nullptr; }));
+    EXPECT_EQ(JVCameraCruiseTimeMode::fromDPValue(dp->valueForDP("176")), 1);
+    std::string shown = JVCameraPTZCruiseModeCell::timeStringWithCruiseTime("22:00-06:00");
+    EXPECT_NE(shown.find(jv_localized("scene_next_day")), std::string::npos) << "the end is the next day's";
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return UITestDriver::findViewWithText(shown) != nullptr;
+    })) << cruise->modeCell()->cruiseTimeMode()->subTextLabel()->text();
 }

@@ -193,7 +193,7 @@ TEST_F(CameraPresenterRulesTest, DeviceRecordAndPointsAnswerTheReaders)
     EXPECT_FALSE(presenter->isSupportZoomIn());
     EXPECT_TRUE(presenter->couldOperateFocusPoint());
     EXPECT_EQ(presenter->cruiseState(), 2);
-    // A camera without the motor point writes nothing and calls no block.
+    // A camera without the motor point writes nothing and refuses once.
     auto cache = JVHomeCacheService::sharedInstance();
     Value json = devicekit::deviceJSON("rules_fixed");
     json.set("schema", cameralive::ptzSchema().toJSON());
@@ -202,10 +202,11 @@ TEST_F(CameraPresenterRulesTest, DeviceRecordAndPointsAnswerTheReaders)
     cache->drain();
     auto fixed = JVCameraPresenter::initWithDevid("rules_fixed");
     EXPECT_TRUE(fixed->isSleep());
-    int calls = 0;
-    fixed->startPTZ(1, [&](const Value&) { ++calls; }, [&](const NSError&) { ++calls; });
+    int successes = 0, failures = 0;
+    fixed->startPTZ(1, [&](const Value&) { ++successes; }, [&](const NSError&) { ++failures; });
     NSRunLoop::runUntilIdle();
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures, 1) << "no motor: refused once, nothing written";
     EXPECT_EQ(fixed->dpManager()->pendingCount(), 0u);
     // Deleting nothing writes nothing and answers at once.
     std::optional<std::optional<NSError>> deleted;

@@ -305,3 +305,45 @@ TEST_F(CameraPresenterWorldTest, TheCruiseIsWrittenPointByPointAndAFailedSecondW
     EXPECT_EQ(current(), day);
     EXPECT_EQ(mode(), 0);
 }
+
+TEST_F(CameraPresenterWorldTest, PlaybackPlaysOnFromADaysLastSliceIntoTheNextRecordedDay)
+{
+    ASSERT_NO_FATAL_FAILURE(openConnected());
+    presenter->setCameraPresenterDelegate(reader);
+    presenter->setPlayMode(2);
+    // A month with two recorded days at least: this one, or the one before.
+    auto data = presenter->playbackData();
+    std::int64_t year = data.year(), month = data.month();
+    Done days;
+    presenter->getPlaybackDaysWithYear(year, month, days.block());
+    ASSERT_TRUE(until([&] { return days.result.has_value(); }));
+    if (presenter->playbackDays().size() < 2) {
+        year = month == 1 ? year - 1 : year;
+        month = month == 1 ? 12 : month - 1;
+        Done earlier;
+        presenter->getPlaybackDaysWithYear(year, month, earlier.block());
+        ASSERT_TRUE(until([&] { return earlier.result.has_value(); }));
+    }
+    auto recorded = presenter->playbackDays();
+    ASSERT_GE(recorded.size(), 2u);
+    int day = recorded[recorded.size() - 2], next = recorded.back();
+    presenter->changeDate(year, month, day);
+    ASSERT_TRUE(until([&] { return presenter->playbackState() == JVCameraPlaybackStateReady; }));
+    auto slices = presenter->playbackTimeSlices();
+    ASSERT_FALSE(slices.empty());
+
+    Done started;
+    presenter->timeLineSeekAtTimeInterval(slices.back().stopTime - 2 - presenter->playbackData().currentDayStartTime(),
+        slices.back(), started.block());
+    ASSERT_TRUE(until([&] { return started.result.has_value(); }));
+    ASSERT_TRUE(started.ok()) << started.result->value().description();
+    ASSERT_TRUE(until([&] { return presenter->playbackData().day() == next && presenter->currentTimeSlice()
+                                && presenter->currentTimeSlice()->startTime > slices.back().stopTime; }));
+    auto firstOfNext = presenter->playbackTimeSlices().front();
+    EXPECT_EQ(*presenter->currentTimeSlice(), firstOfNext);
+    ASSERT_TRUE(until([&] {
+        return presenter->playbackState() == JVCameraPlaybackStatePlaying && reader->last
+            && std::int64_t(reader->last->timeMs / 1000) >= firstOfNext.startTime;
+    }));
+    presenter->stopPlayback();
+}

@@ -1,0 +1,287 @@
+#include "features/camera/live/cruise/JVCameraCruiseSheets.h"
+
+#include "features/camera/live/cruise/JVCameraCruiseWindow.h"
+#include "features/camera/live/cruise/JVCameraCruiseWriter.h"
+#include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVCameraCruiseSheet);
+JV_REGISTER_CLASS(JVCameraCruiseModeSettingViewController);
+JV_REGISTER_CLASS(JVCameraCruiseTimeModeSettingViewController);
+
+namespace {
+double footerHeight() { return JV_IsNotchScreen() ? 90 : 56; }
+
+// The name of a cruise point as a failure names it.
+std::string nameOfPoint(const std::string& dp)
+{
+    return jv_localized(dp == JVCameraLiveDP::kCruiseTime ? "ipc_cruise_time_window" : "ipc_cruise_time_mode_settings");
+}
+} // namespace
+
+// Taps on the dimmed cover close the sheet; taps on the rows and the footer do not.
+class JVCameraCruiseSheet::OutsideTable : public UIGestureRecognizerDelegate {
+public:
+    explicit OutsideTable(JVCameraCruiseSheet& sheet) : m_sheet(sheet) { }
+    std::optional<bool> gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override
+    {
+        CGPoint p = recognizer.locationInView(m_sheet.view().get());
+        return p.y < m_sheet.tableTop();
+    }
+
+private:
+    JVCameraCruiseSheet& m_sheet;
+};
+
+void JVCameraCruiseSheet::present(UIViewController& from, const std::shared_ptr<JVCameraCruiseSheet>& sheet)
+{
+    sheet->setModalPresentationStyle(UIModalPresentationStyle::OverCurrentContext);
+    sheet->setModalTransitionStyle(UIModalTransitionStyle::CrossDissolve);
+    from.presentViewController(sheet, true);
+}
+
+const std::shared_ptr<JarvoSmartCameraDPManager>& JVCameraCruiseSheet::dpManager()
+{
+    if (!m_dp)
+        m_dp = JarvoSmartCameraDPManager::initWithDeviceId(devId);
+    return m_dp;
+}
+
+double JVCameraCruiseSheet::tableTop() const
+{
+    // The top of the live page's function bar, under the video.
+    return JV_StatusBarHeight() + 44 + JV_ScreenWidth() * 9 / 16 + 46;
+}
+
+void JVCameraCruiseSheet::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
+    double w = JV_ScreenWidth(), h = JV_ScreenHeight();
+    m_table = std::make_shared<UIView>(CGRect { 0, tableTop(), w, h - tableTop() });
+    m_table->setBackgroundColor(JV_HexColor(0x0F0F0F));
+    view()->addSubview(m_table);
+    m_outside = std::make_shared<OutsideTable>(*this);
+    std::weak_ptr<JVCameraCruiseSheet> weak = sharedFromThis<JVCameraCruiseSheet>();
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    tap->setDelegate(m_outside);
+    tap->addTarget([weak](UIGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->dismissVC();
+    });
+    view()->addGestureRecognizer(tap);
+
+    auto footer = std::make_shared<UIView>(CGRect { 0, h - footerHeight(), w, 56 });
+    footer->setBackgroundColor(JV_HexColor(0x0F0F0F));
+    auto button = [&](const char* title, UIColorPtr colour, double x, bool confirm) {
+        auto b = std::make_shared<UIButton>(CGRect { x, 0, w * 0.5, 56 });
+        b->setTitle(jv_localized(title), UIControlStateNormal);
+        b->setTitleColor(colour, UIControlStateNormal);
+        b->addTarget([weak, confirm](UIControl&) {
+            if (auto self = weak.lock())
+                confirm ? self->comfirmBtnClicked() : self->dismissVC();
+        }, UIControlEventTouchUpInside);
+        footer->addSubview(b);
+        return b;
+    };
+    m_cancel = button("jv_cancel", UIColor::colorWithWhite(1, 0.8), 0, false);
+    m_confirm = button("jv_confirm", UIColor::whiteColor(), w * 0.5, true);
+    auto line = [&](const CGRect& frame) {
+        auto v = std::make_shared<UIView>(frame);
+        v->setBackgroundColor(UIColor::colorWithWhite(1, 0.1));
+        footer->addSubview(v);
+    };
+    line({ 0, 0, w, 1 });
+    line({ w * 0.5 - 0.5, 14, 1, 56 - 28 });
+    view()->addSubview(footer);
+    reloadDataSource();
+}
+
+void JVCameraCruiseSheet::showRows(const std::vector<std::tuple<std::string, std::string, bool>>& rows,
+    std::function<void(std::size_t)> tapped)
+{
+    for (const auto& row : m_rows)
+        row->removeFromSuperview();
+    m_rows.clear();
+    double w = m_table->bounds().size.width;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto cell = std::make_shared<JVCameraSettingSelectCell>();
+        cell->setBackgroundColor(UIColor::colorWithWhite(1, 0.03));
+        cell->setTitleColor(UIColor::whiteColor());
+        cell->setTitleFont(UIFont::systemFontOfSize(16));
+        cell->setTitle_subTitle_isSelect(std::get<0>(rows[i]), std::get<1>(rows[i]), std::get<2>(rows[i]));
+        cell->setFrame({ 0, double(i) * kRowHeight, w, kRowHeight });
+        // The rows are the sheet's own, so their taps never outlive it.
+        auto tap = std::make_shared<UITapGestureRecognizer>();
+        tap->addTarget([tapped, i](UIGestureRecognizer&) { tapped(i); });
+        cell->addGestureRecognizer(tap);
+        m_table->addSubview(cell);
+        m_rows.push_back(cell);
+    }
+}
+
+void JVCameraCruiseSheet::dismissVC()
+{
+    if (m_closing || !presentingViewController())
+        return;
+    m_closing = true;
+    auto self = sharedFromThis<JVCameraCruiseSheet>();
+    dismissViewControllerAnimated(true, [self] {
+        auto close = std::move(self->closeBlock);
+        self->closeBlock = nullptr;
+        if (close)
+            close();
+    });
+}
+
+// --- Cruise mode ------------------------------------------------------------------------
+
+void JVCameraCruiseModeSettingViewController::viewDidLoad()
+{
+    JVCameraCruiseSheet::viewDidLoad();
+    reloadFocusPoint();
+}
+
+void JVCameraCruiseModeSettingViewController::reloadFocusPoint()
+{
+    m_ptzService = std::make_shared<JVCameraPTZService>();
+    std::weak_ptr<JVCameraCruiseModeSettingViewController> weak = sharedFromThis<JVCameraCruiseModeSettingViewController>();
+    m_ptzService->requestFocusPointsWithDeviceId(devId,
+        [weak](const Value& result) {
+            if (auto self = weak.lock())
+                self->m_focusCount = result.isArray() ? std::int64_t(result.count()) : 0;
+        },
+        [weak](const NSError&) {
+            if (auto self = weak.lock())
+                self->m_focusCount = 0;
+        });
+}
+
+void JVCameraCruiseModeSettingViewController::reloadDataSource()
+{
+    m_cruiseMode = dpManager()->valueForDP(JVCameraLiveDP::kCruiseMode).intValue();
+    m_selectRow = m_cruiseMode != 0 ? 1 : 0;
+    select(std::size_t(m_selectRow));
+}
+
+void JVCameraCruiseModeSettingViewController::select(std::size_t row)
+{
+    std::weak_ptr<JVCameraCruiseModeSettingViewController> weak = sharedFromThis<JVCameraCruiseModeSettingViewController>();
+    showRows({ { jv_localized("ipc_cruise_mode_full"), jv_localized("ipc_cruise_mode_full_tips"), row == 0 },
+                 { jv_localized("ipc_cruse_mode_memory"), jv_localized("ipc_cruise_mode_memory_tips"), row == 1 } },
+        [weak](std::size_t tapped) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (tapped == 1 && self->m_focusCount <= 1) {
+                JVCameraToastView::showError_inView(jv_localized("ipc_errmsg_cruise_memorypint_limit"), self->view());
+                return;
+            }
+            self->m_selectRow = std::int64_t(tapped);
+            self->select(tapped);
+        });
+}
+
+void JVCameraCruiseModeSettingViewController::comfirmBtnClicked()
+{
+    // The camera already cruises this way: nothing to write.
+    if (m_selectRow == m_cruiseMode) {
+        dismissVC();
+        return;
+    }
+    JVProgressHUD::showDefaultLoadingMessage("", view());
+    std::weak_ptr<JVCameraCruiseModeSettingViewController> weak = sharedFromThis<JVCameraCruiseModeSettingViewController>();
+    dpManager()->setValue_forDP(Value(std::to_string(m_selectRow)), JVCameraLiveDP::kCruiseMode,
+        [weak](const Value&) {
+            if (auto self = weak.lock()) {
+                JVProgressHUD::hideHUDFor(self->view());
+                self->dismissVC();
+            }
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock()) {
+                JVProgressHUD::hideHUDFor(self->view());
+                JXProgressUtils::showError(error);
+            }
+        });
+}
+
+// --- Cruise time ------------------------------------------------------------------------
+
+const std::shared_ptr<JVCameraTimePeriodPicker>& JVCameraCruiseTimeModeSettingViewController::timePicker()
+{
+    if (!m_picker) {
+        double height = JV_ScreenHeight() - tableTop() - 2 * kRowHeight - footerHeight();
+        m_picker = std::make_shared<JVCameraTimePeriodPicker>(CGRect { 0, 2 * kRowHeight, JV_ScreenWidth(), height });
+        m_picker->setBackgroundColor(UIColor::clearColor());
+    }
+    return m_picker;
+}
+
+void JVCameraCruiseTimeModeSettingViewController::reloadDataSource()
+{
+    m_cruiseTimeMode = JVCameraCruiseTimeMode::fromDPValue(dpManager()->valueForDP(JVCameraLiveDP::kCruiseTimeMode));
+    m_selectedMode = m_cruiseTimeMode;
+    auto window = JVCameraCruiseWindow::fromDPValue(dpManager()->valueForDP(JVCameraLiveDP::kCruiseTime));
+    timePicker()->setBeginTime_endTime(window ? window->start : "00:00", window ? window->end : "23:59");
+    showSelection();
+}
+
+void JVCameraCruiseTimeModeSettingViewController::showSelection()
+{
+    std::weak_ptr<JVCameraCruiseTimeModeSettingViewController> weak
+        = sharedFromThis<JVCameraCruiseTimeModeSettingViewController>();
+    showRows({ { jv_localized("ipc_cruise_time_mode_allday"), jv_localized("ipc_cruise_time_mode_allday_tips"), m_selectedMode == 0 },
+                 { jv_localized("ipc_cruise_time_mode_schedule"), jv_localized("ipc_cruise_time_mode_schedule_tips"),
+                     m_selectedMode == 1 } },
+        [weak](std::size_t tapped) {
+            if (auto self = weak.lock()) {
+                self->m_selectedMode = std::int64_t(tapped);
+                self->showSelection();
+            }
+        });
+    if (m_selectedMode == 1) {
+        if (timePicker()->superview().get() != m_table.get())
+            m_table->addSubview(timePicker());
+    } else {
+        timePicker()->removeFromSuperview();
+    }
+}
+
+void JVCameraCruiseTimeModeSettingViewController::comfirmBtnClicked()
+{
+    auto& dp = dpManager();
+    JVCameraCruiseWindow chosen { timePicker()->beginTime(), timePicker()->endTime() };
+    auto plan = JVCameraCruiseTimeMode::writes(m_cruiseTimeMode,
+        JVCameraCruiseWindow::fromDPValue(dp->valueForDP(JVCameraLiveDP::kCruiseTime)), m_selectedMode, chosen);
+    if (!plan) {
+        JXProgressUtils::showError(jv_localized("ipc_cruise_time_invalid"));
+        return;
+    }
+    if (plan->empty()) {
+        dismissVC();
+        return;
+    }
+    JVProgressHUD::showDefaultLoadingMessage("", view());
+    // The sheet stays until its writes end, and closes only when all went.
+    auto self = sharedFromThis<JVCameraCruiseTimeModeSettingViewController>();
+    JVCameraCruiseWriter::run(dp, std::move(*plan),
+        [self](const std::optional<std::string>& failed, const std::optional<NSError>& error) {
+            JVProgressHUD::hideHUDFor(self->view());
+            if (!failed) {
+                self->dismissVC();
+                return;
+            }
+            std::string why = error ? error->localizedDescription() : std::string();
+            JXProgressUtils::showError(nameOfPoint(*failed) + ": " + why);
+            self->reloadDataSource();
+        });
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The cruise tab's two half-sheets over the live page, one shell: a dimmed
+// cover above (a tap there cancels), the rows from the top of the function
+// bar down, and a footer with cancel and confirm.
+//
+// JVCameraCruiseModeSettingViewController: panoramic or memory-point
+// cruise (175); memory points need two at least.
+// JVCameraCruiseTimeModeSettingViewController: all day or the window
+// (176, 177) on the two-wheel picker. Its writes go one after another and
+// it closes only once all have; otherwise it says which failed and stays.
+// Neither writes what the camera already holds.
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/camera/live/cruise/JVCameraTimePeriodPicker.h"
+#include "features/camera/live/ptz/JVCameraPTZService.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "uikit/camera/cells/JVCameraSettingCell.h"
+
+class JVCameraCruiseSheet : public UIViewController {
+    JV_CLASS(JVCameraCruiseSheet, UIViewController)
+public:
+    static constexpr double kRowHeight = 64;
+    // Over the current context, cross-dissolving.
+    static void present(UIViewController& from, const std::shared_ptr<JVCameraCruiseSheet>& sheet);
+
+    std::string devId;
+    std::function<void()> closeBlock;
+    void setDpManager(std::shared_ptr<JarvoSmartCameraDPManager> dp) { m_dp = std::move(dp); }
+    const std::shared_ptr<JarvoSmartCameraDPManager>& dpManager();
+
+    void viewDidLoad() override;
+    virtual void reloadDataSource() { }
+    virtual void comfirmBtnClicked() { }
+    void dismissVC();
+    const std::shared_ptr<UIView>& table() const { return m_table; }
+    const std::shared_ptr<UIButton>& confirmButton() const { return m_confirm; }
+    const std::shared_ptr<UIButton>& cancelButton() const { return m_cancel; }
+    const std::vector<std::shared_ptr<JVCameraSettingSelectCell>>& rows() const { return m_rows; }
+
+protected:
+    // Rows of (title, subtitle, selected); a tap on row i runs `tapped`.
+    void showRows(const std::vector<std::tuple<std::string, std::string, bool>>& rows, std::function<void(std::size_t)> tapped);
+    double tableTop() const;
+    std::shared_ptr<UIView> m_table;
+    std::shared_ptr<JarvoSmartCameraDPManager> m_dp;
+
+private:
+    class OutsideTable;
+    std::shared_ptr<OutsideTable> m_outside;
+    std::shared_ptr<UIButton> m_cancel, m_confirm;
+    std::vector<std::shared_ptr<JVCameraSettingSelectCell>> m_rows;
+    bool m_closing { false };
+};
+
+class JVCameraCruiseModeSettingViewController : public JVCameraCruiseSheet {
+    JV_CLASS(JVCameraCruiseModeSettingViewController, JVCameraCruiseSheet)
+public:
+    void viewDidLoad() override;
+    void reloadDataSource() override;
+    void comfirmBtnClicked() override;
+    void reloadFocusPoint();
+    std::int64_t selectRow() const { return m_selectRow; }
+    std::int64_t focusCount() const { return m_focusCount; }
+
+private:
+    void select(std::size_t row);
+    std::int64_t m_cruiseMode { 0 };
+    std::int64_t m_selectRow { 0 };
+    std::int64_t m_focusCount { 0 };
+    std::shared_ptr<JVCameraPTZService> m_ptzService;
+};
+
+class JVCameraCruiseTimeModeSettingViewController : public JVCameraCruiseSheet {
+    JV_CLASS(JVCameraCruiseTimeModeSettingViewController, JVCameraCruiseSheet)
+public:
+    void reloadDataSource() override;
+    void comfirmBtnClicked() override;
+    std::int64_t selectedMode() const { return m_selectedMode; }
+    const std::shared_ptr<JVCameraTimePeriodPicker>& timePicker();
+
+private:
+    void showSelection();
+    std::int64_t m_cruiseTimeMode { 0 };
+    std::int64_t m_selectedMode { 0 };
+    std::shared_ptr<JVCameraTimePeriodPicker> m_picker;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// JVCameraPTZFocusPointEditViewController: the sheet over the live page
+// that lists the camera's memory points (the cloud's list, its own copy)
+// with a rename and a delete button each. Deleting goes to the camera
+// through the live page's presenter; renaming to the cloud. It closes on a
+// tap on the dimmed cover, in the background, and once no point is left;
+// then its close block runs once.
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+
+class JVCameraPTZFocusPointEditCell;
+
+class JVCameraPTZFocusPointEditCellDelegate {
+public:
+    virtual ~JVCameraPTZFocusPointEditCellDelegate() = default;
+    virtual void deleteBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell) { (void)cell; }
+    virtual void editBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell) { (void)cell; }
+};
+
+class JVCameraPTZFocusPointEditCell : public UIView {
+    JV_CLASS(JVCameraPTZFocusPointEditCell, UIView)
+public:
+    static constexpr double kHeight = 74;
+    explicit JVCameraPTZFocusPointEditCell(const CGRect& frame = {});
+    void setFocusPointModel(const JVCameraFocusPointModel& point);
+    const JVCameraFocusPointModel& focusPointModel() const { return m_point; }
+    void setDelegate(std::weak_ptr<JVCameraPTZFocusPointEditCellDelegate> d) { m_delegate = std::move(d); }
+    const std::shared_ptr<UIButton>& deleteButton() const { return m_delete; }
+    const std::shared_ptr<UIButton>& editButton() const { return m_edit; }
+    const std::shared_ptr<UILabel>& titleLabel() const { return m_title; }
+    void layoutSubviews() override;
+
+private:
+    JVCameraFocusPointModel m_point;
+    std::weak_ptr<JVCameraPTZFocusPointEditCellDelegate> m_delegate;
+    std::shared_ptr<UIImageView> m_room;
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UIButton> m_delete, m_edit;
+};
+
+class JVCameraPTZFocusPointEditViewController : public UIViewController, public JVCameraPTZFocusPointEditCellDelegate {
+    JV_CLASS(JVCameraPTZFocusPointEditViewController, UIViewController)
+public:
+    JVCameraPTZFocusPointEditViewController() = default;
+    ~JVCameraPTZFocusPointEditViewController() override;
+
+    // Set before presenting.
+    std::string devId;
+    std::shared_ptr<JVCameraPresenter> presenter;
+    std::function<void()> closeBlock;
+
+    void viewDidLoad() override;
+    void reloadFocusPoint();
+    void dismissVC();
+    const std::vector<JVCameraFocusPointModel>& focusPoints() const { return m_points; }
+    const std::shared_ptr<UIScrollView>& tableView() const { return m_table; }
+    const std::shared_ptr<UIButton>& coverButton() const { return m_cover; }
+    std::vector<std::shared_ptr<JVCameraPTZFocusPointEditCell>> cells() const;
+
+    void deleteBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell) override;
+    void editBtnClickedOnCell(JVCameraPTZFocusPointEditCell& cell) override;
+
+private:
+    void setUpUI();
+    void reloadRows();
+    template<class F> auto weakly(F f);
+
+    std::shared_ptr<JVCameraPTZService> m_ptzService;
+    std::vector<JVCameraFocusPointModel> m_points;
+    std::shared_ptr<UIScrollView> m_table;
+    std::shared_ptr<UIButton> m_cover;
+    std::vector<NSNotificationCenter::Token> m_tokens;
+    bool m_closing { false };
+};

@@ -1,0 +1,136 @@
+// The live page's video area: pinch, pan and double-tap zoom in both
+// layouts, the single tap that slides the full-screen controls away, those
+// controls' codes, and the first-use gesture guide.
+
+#include <algorithm>
+
+#include "features/camera/live/page/JVCameraViewController.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+constexpr const char* kGuideShownKey = "jv_camera_show_guide";
+constexpr double kMaxZoom = 2.0;
+
+// One axis of a zoomed picture: centred while it is smaller than its
+// area, else moved by `pan` and kept over the whole area.
+double place(double area, double content, double& pan)
+{
+    double centred = (area - content) * 0.5;
+    if (content <= area) {
+        pan = 0;
+        return centred;
+    }
+    pan = std::clamp(pan, area - content - centred, -centred);
+    return centred + pan;
+}
+} // namespace
+
+CGRect JVCameraViewController::videoFrameIn(CGSize area, double scale, CGSize host)
+{
+    double w = host.width * scale, h = host.height * scale;
+    double x = place(area.width, w, m_videoPan.x);
+    double y = place(area.height, h, m_videoPan.y);
+    return { x, y, w, h };
+}
+
+void JVCameraViewController::gestureView_didRecognizedDoubleTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&)
+{
+    double fit = fitScale(JV_ScreenWidth());
+    if (isPortrait())
+        m_videoScaled = m_videoScaled > fit ? fit : 1.0;
+    else
+        m_landscapeScaled = m_landscapeScaled > 1 ? 1.0 : kMaxZoom;
+    m_videoPan = { 0, 0 };
+    layoutViews();
+}
+
+void JVCameraViewController::gestureView_didRecognizedPinchGesture_scaled_centerPoint(JVCameraVideoGestureView&,
+    UIGestureRecognizer& pinch, double scaled, CGPoint)
+{
+    double& scale = isPortrait() ? m_videoScaled : m_landscapeScaled;
+    if (pinch.state() == UIGestureRecognizerState::Began) {
+        m_pinchBase = scale;
+        m_pinchTotal = 1;
+    }
+    // Each report is the change since the one before.
+    m_pinchTotal = std::max(0.0, m_pinchTotal + scaled - 1);
+    scale = std::clamp(m_pinchBase * m_pinchTotal, isPortrait() ? fitScale(JV_ScreenWidth()) : 1.0, kMaxZoom);
+    layoutViews();
+}
+
+void JVCameraViewController::gestureView_didRecognizedPanGesture_offset(JVCameraVideoGestureView&, UIGestureRecognizer&,
+    CGPoint offset)
+{
+    m_videoPan.x += offset.x;
+    m_videoPan.y += offset.y;
+    layoutViews();
+}
+
+void JVCameraViewController::gestureView_didRecognizedTapGesture(JVCameraVideoGestureView&, UIGestureRecognizer&)
+{
+    if (m_fsControlView)
+        m_fsControlView->onTap();
+}
+
+void JVCameraViewController::showGestureGuide()
+{
+    if (JVSLKVOperator::boolValueForKey(kGuideShownKey).boolValue())
+        return;
+    auto guide = std::make_shared<JVCameraGuideView>(view()->bounds());
+    guide->showInView(view());
+    JVSLKVOperator::setNumberValue(Value(true), kGuideShownKey);
+}
+
+// --- Full-screen controls ---------------------------------------------------------------
+
+void JVCameraViewController::addLandscapeControls()
+{
+    m_fsControlView = std::make_shared<JVCameraPreviewControlMaskView>(UIScreen::mainScreen()->bounds(),
+        sharedFromThis<JVCameraViewController>());
+    m_fsControlView->setHidden(true);
+    view()->addSubview(m_fsControlView);
+    updateLandscapeControls();
+}
+
+void JVCameraViewController::updateLandscapeControls()
+{
+    if (!m_fsControlView)
+        return;
+    bool recording = presenter()->isRecording(), talking = presenter()->isTalking() || m_micPressed;
+    bool connected = presenter()->connectState() == JVCameraConnectStateConnected && m_controlsEnabled;
+    bool oneWay = !presenter()->isTwoWayTalk();
+    m_fsControlView->setOn_forControl(!presenter()->isMuted(), JVCameraControlSound);
+    m_fsControlView->setOn_forControl(presenter()->isHD(), JVCameraControlHD);
+    m_fsControlView->setOn_forControl(recording, JVCameraControlRecord);
+    m_fsControlView->updateMicActionWithTalkWay_isTalking(oneWay, talking);
+    m_fsControlView->enableAllControl(connected);
+    // A recording holds the others; one-way talk holds all but the microphone.
+    bool others = connected && !recording && !(oneWay && talking);
+    for (unsigned control : { JVCameraControlSound, JVCameraControlHD, JVCameraControlSnapshot })
+        m_fsControlView->enableControl_isEnabled(control, others);
+    m_fsControlView->enableControl_isEnabled(JVCameraControlMic, connected && !recording);
+    m_fsControlView->enableControl_isEnabled(JVCameraControlRecord, connected && !(oneWay && talking));
+}
+
+void JVCameraViewController::controlView_didControlAction(JVCameraPreviewControlMaskView&, unsigned control)
+{
+    switch (control) {
+    case JVCameraControlSound: soundAction(); break;
+    case JVCameraControlHD: hdAction(); break;
+    case JVCameraControlRecord: recordAction(); break;
+    case JVCameraControlMic: micAction(); break;
+    case JVCameraControlSnapshot: snapShootAction(); break;
+    case JVCameraControlMicPressStart: micLongPressActionStart(); break;
+    case JVCameraControlMicPressEnd: micLongPressActionOver(); break;
+    case JVCameraControlBack: fullscreenAction(); break;
+    default: break;
+    }
+}
+
+void JVCameraViewController::startWithLandSpacePTZDirection(unsigned direction) { startPTZWithDirection(direction); }
+void JVCameraViewController::stopLandSpacePTZ() { stopPTZ(); }
+void JVCameraViewController::startRoomIn() { presenter()->startZoomInOrZoomOutWithType(true, nullptr, nullptr); }
+void JVCameraViewController::startRoomOut() { presenter()->startZoomInOrZoomOutWithType(false, nullptr, nullptr); }
+void JVCameraViewController::stopRoom() { presenter()->stopZoomInOrOut(nullptr, nullptr); }
