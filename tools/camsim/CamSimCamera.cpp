@@ -404,6 +404,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
     if (!session.encoder) {
         std::string name = m_profile.name + (session.channel ? " " + std::to_string(session.channel) : "");
         session.scene = std::make_unique<CamSimScene>(width, height, name);
+        session.scene->setFisheye(m_profile.kind == "fisheye");
         session.encoder = std::make_unique<CamSimVideoEncoder>(width, height, m_profile.fps, width * height / 300);
     }
     // Privacy: the lens is covered, nothing goes out.
