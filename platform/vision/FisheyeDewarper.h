@@ -5,8 +5,9 @@
 // the view a pinhole camera of its own field of view centred on the
 // output. The sampling maps are built once for each frame size, view and
 // output size (cv::fisheye::initUndistortRectifyMap, then fixed-point),
-// and each frame is only remapped: luma with the map, chroma with the same
-// map halved (chroma sits between its two luma pixels). View rays outside
+// and each frame is only remapped: luma with the map, chroma at half the
+// view's size with the map averaged over each 2 × 2 block and halved
+// (chroma sits between its two luma pixels). View rays outside
 // the lens's field (and behind it) show black.
 //
 // Without a lens template the view is the plain frame scaled to the output.
@@ -32,13 +33,17 @@
 
 inline constexpr const char* kFisheyeErrorDomain = "FisheyeErrorDomain";
 
-// A de-warped view: three full-size planes, BT.709 video range.
+// A de-warped view, BT.709 video range: full-size luma, and chroma for
+// each 2 × 2 block of it ((width + 1) / 2 × (height + 1) / 2).
 struct FisheyePicture {
     int width { 0 };
     int height { 0 };
     Bytes y;
     Bytes u;
     Bytes v;
+
+    int chromaWidth() const { return (width + 1) / 2; }
+    int chromaHeight() const { return (height + 1) / 2; }
 
     // Opaque 0xAARRGGBB words, row 0 at the top.
     std::vector<std::uint32_t> argb() const;

@@ -118,8 +118,9 @@ TEST(FisheyeDewarper, WithoutALensTheViewIsThePlainFrameScaled)
     ASSERT_TRUE(picture) << picture.error().message();
     EXPECT_EQ(picture->y[3 * 32 + 4], 40);
     EXPECT_EQ(picture->y[3 * 32 + 28], 200);
-    EXPECT_EQ(picture->u[2 * 32 + 10], 90);
-    EXPECT_EQ(picture->u[13 * 32 + 10], 160);
+    ASSERT_EQ(picture->u.size(), 16u * 8u);
+    EXPECT_EQ(picture->u[1 * 16 + 5], 90);
+    EXPECT_EQ(picture->u[6 * 16 + 5], 160);
 }
 
 TEST(FisheyeDewarper, BuildsMapsOnlyForANewSizeOrView)
@@ -147,7 +148,7 @@ TEST(FisheyeDewarper, BuildsMapsOnlyForANewSizeOrView)
     auto edge = dewarper.dewarp(frame, 64, 64, { 60, 0, 0.5, 0 }, 40, 24);
     ASSERT_TRUE(edge);
     EXPECT_EQ(edge->y[12 * 40 + 39], 16);
-    EXPECT_EQ(edge->u[12 * 40 + 39], 128);
+    EXPECT_EQ(edge->u[6 * 20 + 19], 128);
 }
 
 TEST(FisheyeDewarper, RefusesFramesThatDoNotMatchTheirSize)
@@ -169,16 +170,25 @@ TEST(FisheyeDewarper, RefusesFramesThatDoNotMatchTheirSize)
 
 TEST(FisheyeDewarper, ConvertsVideoRangeBT709ToOpaqueColours)
 {
-    FisheyePicture picture { 4, 1, { 16, 235, 63, 173 }, { 128, 128, 102, 42 }, { 128, 128, 240, 26 } };
-    auto argb = picture.argb();
-    ASSERT_EQ(argb.size(), 4u);
-    EXPECT_EQ(argb[0], 0xFF000000u); // black
-    EXPECT_EQ(argb[1], 0xFFFFFFFFu); // white
-    // BT.709 red and green (from the standard's own matrix).
-    auto near = [](std::uint32_t got, int r, int g, int b) {
-        return std::abs(int(got >> 16 & 0xFF) - r) <= 2 && std::abs(int(got >> 8 & 0xFF) - g) <= 2
-            && std::abs(int(got & 0xFF) - b) <= 2 && (got >> 24) == 0xFF;
-    };
-    EXPECT_TRUE(near(argb[2], 255, 0, 0)) << std::hex << argb[2];
-    EXPECT_TRUE(near(argb[3], 0, 255, 0)) << std::hex << argb[3];
+    // BT.709 video-range colours (from the standard's own matrix) and what they show.
+    const struct {
+        std::uint8_t y, u, v;
+        int r, g, b;
+    } colours[] = { { 16, 128, 128, 0, 0, 0 }, { 235, 128, 128, 255, 255, 255 }, { 63, 102, 240, 255, 0, 0 },
+        { 173, 42, 26, 0, 255, 0 }, { 32, 240, 118, 0, 0, 255 }, { 126, 128, 128, 128, 128, 128 } };
+    for (const auto& c : colours) {
+        // Three pixels share one chroma sample: a 3 × 1 view has two.
+        FisheyePicture picture { 3, 1, { c.y, c.y, c.y }, { c.u, 128 }, { c.v, 128 } };
+        auto argb = picture.argb();
+        ASSERT_EQ(argb.size(), 3u);
+        for (int k = 0; k < 2; ++k) {
+            std::uint32_t got = argb[std::size_t(k)];
+            EXPECT_EQ(got >> 24, 0xFFu);
+            EXPECT_NEAR(int(got >> 16 & 0xFF), c.r, 2) << int(c.y);
+            EXPECT_NEAR(int(got >> 8 & 0xFF), c.g, 2) << int(c.y);
+            EXPECT_NEAR(int(got & 0xFF), c.b, 2) << int(c.y);
+        }
+    }
+    FisheyePicture shortChroma { 4, 2, Bytes(8, 16), Bytes(1, 128), Bytes(2, 128) };
+    EXPECT_TRUE(shortChroma.argb().empty()) << "planes that do not fit give nothing";
 }
