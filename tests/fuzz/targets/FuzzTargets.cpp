@@ -83,6 +83,7 @@ constexpr std::array kTargets {
     Target { "camera_message_list", cameraMessageList },
     Target { "camera_sealed_address", cameraSealedAddress },
     Target { "camera_station_answers", cameraStationAnswers },
+    Target { "fisheye_lens_template", fisheyeLensTemplate },
     Target { "camera_image_download", cameraImageDownload },
     Target { "camera_config", cameraConfig },
     Target { "camera_album_catalogue", cameraAlbumCatalogue },

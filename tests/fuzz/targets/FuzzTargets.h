@@ -92,6 +92,7 @@ int cameraClassicAnswers(const std::uint8_t* data, std::size_t size);
 int cameraMessageList(const std::uint8_t* data, std::size_t size);
 int cameraSealedAddress(const std::uint8_t* data, std::size_t size);
 int cameraStationAnswers(const std::uint8_t* data, std::size_t size);
+int fisheyeLensTemplate(const std::uint8_t* data, std::size_t size);
 int cameraImageDownload(const std::uint8_t* data, std::size_t size);
 int cameraConfig(const std::uint8_t* data, std::size_t size);
 int cameraAlbumCatalogue(const std::uint8_t* data, std::size_t size);
