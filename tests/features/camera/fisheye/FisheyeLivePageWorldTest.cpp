@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/ReferenceImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 
@@ -30,6 +32,8 @@ protected:
 
 TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
 {
+    // One still picture: the camera films a held time.
+    camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1'700'000'000'000) } }));
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return showing() && page->statusView()->isHidden(); }));
     auto lens = renderer()->lens();
@@ -45,6 +49,11 @@ TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
     EXPECT_TRUE(std::dynamic_pointer_cast<UIImageView>(page->surface()->glview())->image());
     EXPECT_TRUE(page->snapBtn()->isEnabled());
     EXPECT_TRUE(page->playBackBtn()->isEnabled());
+    auto first = renderer()->lastPicture();
+    ASSERT_TRUE(until([&] { return renderer()->lastPicture() != first; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/fisheye/reference",
+        "fisheye_live_page", testsupport::kVideoPictureLevels));
 
     // A drag to the left turns the view right.
     CGPoint centre = videoCentre();
