@@ -40,7 +40,10 @@ class EPRendererSDKDelegate {
 public:
     virtual ~EPRendererSDKDelegate() = default;
     virtual void epRendererReadyForPlay() { }
-    virtual void epRendererScreenshotCompleted_image(bool success, const UIImagePtr& image) { (void)success, (void)image; }
+    virtual void epRendererScreenshotCompleted_image(bool success, const UIImagePtr& image)
+    {
+        (void)success, (void)image;
+    }
     virtual void epRndererFirstFrameSuccessful() { }
 };
 
@@ -57,8 +60,8 @@ private:
 
 class EPSingleFishRendererSDK : public std::enable_shared_from_this<EPSingleFishRendererSDK> {
 public:
-    static std::shared_ptr<EPSingleFishRendererSDK> initEpRendererByEid_templateString(const std::string& eid,
-        const std::string& templateString);
+    static std::shared_ptr<EPSingleFishRendererSDK> initEpRendererByEid_templateString(
+        const std::string& eid, const std::string& templateString);
     ~EPSingleFishRendererSDK();
     EPSingleFishRendererSDK(const EPSingleFishRendererSDK&) = delete;
     EPSingleFishRendererSDK& operator=(const EPSingleFishRendererSDK&) = delete;

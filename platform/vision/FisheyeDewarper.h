@@ -66,8 +66,8 @@ public:
 
     Result<FisheyePicture> dewarp(const Bytes& i420, int frameWidth, int frameHeight, const FisheyeViewState& view,
         int outputWidth, int outputHeight);
-    Result<FisheyeSampleMap> sampleMap(int frameWidth, int frameHeight, const FisheyeViewState& view, int outputWidth,
-        int outputHeight) const;
+    Result<FisheyeSampleMap> sampleMap(
+        int frameWidth, int frameHeight, const FisheyeViewState& view, int outputWidth, int outputHeight) const;
 
     // How many times maps were built: once for each new size or view.
     int mapBuilds() const { return m_mapBuilds; }

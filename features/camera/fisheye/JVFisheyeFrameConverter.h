@@ -19,16 +19,16 @@
 namespace JVFisheyeFrameConverter {
 
 struct NV12Frame {
-  const std::uint8_t *luma{nullptr};
-  std::size_t lumaStride{0};
-  const std::uint8_t *chroma{nullptr};
-  std::size_t chromaStride{0};
-  int width{0};
-  int height{0};
+    const std::uint8_t* luma { nullptr };
+    std::size_t lumaStride { 0 };
+    const std::uint8_t* chroma { nullptr };
+    std::size_t chromaStride { 0 };
+    int width { 0 };
+    int height { 0 };
 };
 
 // w·h·3/2 bytes (rounded down); empty for a frame without planes, with a
 // size below 1 or strides shorter than its rows.
-Bytes toI420(const NV12Frame &frame);
+Bytes toI420(const NV12Frame& frame);
 
 } // namespace JVFisheyeFrameConverter

@@ -10,11 +10,9 @@
 
 class JVFisheyeLensPage {
 public:
-  static constexpr const char *kCloudPageClass =
-      "JVSingleHalfFisheyeCloudViewController";
-  static constexpr const char *kSDCardPageClass =
-      "JVSingleHalfFisheyePlayBackViewController";
+    static constexpr const char* kCloudPageClass = "JVSingleHalfFisheyeCloudViewController";
+    static constexpr const char* kSDCardPageClass = "JVSingleHalfFisheyePlayBackViewController";
 
-  virtual ~JVFisheyeLensPage() = default;
-  virtual void setTemplateStr(const std::string &lensTemplate) = 0;
+    virtual ~JVFisheyeLensPage() = default;
+    virtual void setTemplateStr(const std::string& lensTemplate) = 0;
 };

@@ -35,80 +35,68 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/vision/EPSingleFishRendererSDK.h"
 
-class JVFisheyeSurface : public EPRendererSDKDelegate,
-                         public std::enable_shared_from_this<JVFisheyeSurface> {
+class JVFisheyeSurface : public EPRendererSDKDelegate, public std::enable_shared_from_this<JVFisheyeSurface> {
 public:
-  enum class Page { Live, Cloud, SDCard };
-  static constexpr double kZoomMin = 0.5;
-  static constexpr double kZoomMax = 4.0;
-  static constexpr double kZoomStart = 1.0;
-  static constexpr double kDoubleTapZoom = 2500.0;
-  static constexpr double kPinchFactor = 2.0;
+    enum class Page { Live, Cloud, SDCard };
+    static constexpr double kZoomMin = 0.5;
+    static constexpr double kZoomMax = 4.0;
+    static constexpr double kZoomStart = 1.0;
+    static constexpr double kDoubleTapZoom = 2500.0;
+    static constexpr double kPinchFactor = 2.0;
 
-  struct Hooks {
-    // A single tap that was not a double tap.
-    std::function<void()> singleTap;
-    // The screenshot is in the album (its picture), or it failed (null).
-    std::function<void(const UIImagePtr &saved)> screenshotDone;
-  };
+    struct Hooks {
+        // A single tap that was not a double tap.
+        std::function<void()> singleTap;
+        // The screenshot is in the album (its picture), or it failed (null).
+        std::function<void(const UIImagePtr& saved)> screenshotDone;
+    };
 
-  static std::shared_ptr<JVFisheyeSurface>
-  make(Page page, std::shared_ptr<UIView> videoArea, std::string devId,
-       Hooks hooks);
-  ~JVFisheyeSurface() override;
+    static std::shared_ptr<JVFisheyeSurface> make(
+        Page page, std::shared_ptr<UIView> videoArea, std::string devId, Hooks hooks);
+    ~JVFisheyeSurface() override;
 
-  void create(const std::string &lensTemplate, int mount);
-  void close();
-  void setMount(int mount);
-  void snapshot();
-  void handleFrame(const SampleBufferRef &sample);
+    void create(const std::string& lensTemplate, int mount);
+    void close();
+    void setMount(int mount);
+    void snapshot();
+    void handleFrame(const SampleBufferRef& sample);
 
-  std::shared_ptr<EPSingleFishRendererSDK> renderer() const;
-  const std::shared_ptr<UIView> &glview() const { return m_glview; }
-  bool isReady() const { return m_glview != nullptr; }
-  const std::shared_ptr<UIPanGestureRecognizer> &panGR() const {
-    return m_panGR;
-  }
-  const std::shared_ptr<UIPinchGestureRecognizer> &pinGR() const {
-    return m_pinGR;
-  }
-  const std::shared_ptr<UITapGestureRecognizer> &tapGR() const {
-    return m_tapGR;
-  }
-  const std::shared_ptr<UITapGestureRecognizer> &doubleTapGR() const {
-    return m_doubleTapGR;
-  }
-  // The next double tap zooms in; one flag for each kind of page, for the app's
-  // life.
-  static bool doubleTapZoomIn(Page page);
-  static void setDoubleTapZoomIn(Page page, bool zoomIn);
+    std::shared_ptr<EPSingleFishRendererSDK> renderer() const;
+    const std::shared_ptr<UIView>& glview() const { return m_glview; }
+    bool isReady() const { return m_glview != nullptr; }
+    const std::shared_ptr<UIPanGestureRecognizer>& panGR() const { return m_panGR; }
+    const std::shared_ptr<UIPinchGestureRecognizer>& pinGR() const { return m_pinGR; }
+    const std::shared_ptr<UITapGestureRecognizer>& tapGR() const { return m_tapGR; }
+    const std::shared_ptr<UITapGestureRecognizer>& doubleTapGR() const { return m_doubleTapGR; }
+    // The next double tap zooms in; one flag for each kind of page, for the app's
+    // life.
+    static bool doubleTapZoomIn(Page page);
+    static void setDoubleTapZoomIn(Page page, bool zoomIn);
 
-  void handlePanGR(UIGestureRecognizer &recognizer);
-  void handlePinGR(UIGestureRecognizer &recognizer);
-  void handleTapGR(UIGestureRecognizer &recognizer);
-  void handleDoubleTapGR(UIGestureRecognizer &recognizer);
+    void handlePanGR(UIGestureRecognizer& recognizer);
+    void handlePinGR(UIGestureRecognizer& recognizer);
+    void handleTapGR(UIGestureRecognizer& recognizer);
+    void handleDoubleTapGR(UIGestureRecognizer& recognizer);
 
-  void epRendererReadyForPlay() override;
-  void epRendererScreenshotCompleted_image(bool success,
-                                           const UIImagePtr &image) override;
+    void epRendererReadyForPlay() override;
+    void epRendererScreenshotCompleted_image(bool success, const UIImagePtr& image) override;
 
 private:
-  JVFisheyeSurface(Page page, std::shared_ptr<UIView> videoArea,
-                   std::string devId, Hooks hooks);
-  void handler(const std::shared_ptr<EPSingleFishRendererSDK> &renderer);
-  void initGestureRecognizer();
-  bool saveScreenshot(const UIImagePtr &image);
+    JVFisheyeSurface(Page page, std::shared_ptr<UIView> videoArea, std::string devId, Hooks hooks);
+    void handler(const std::shared_ptr<EPSingleFishRendererSDK>& renderer);
+    void initGestureRecognizer();
+    bool saveScreenshot(const UIImagePtr& image);
 
-  Page m_page;
-  std::shared_ptr<UIView> m_glBGview;
-  std::string m_devId;
-  Hooks m_hooks;
-  mutable std::mutex m_rendererMutex;
-  std::shared_ptr<EPSingleFishRendererSDK> m_renderer;
-  std::shared_ptr<UIView> m_glview;
-  std::shared_ptr<UIPanGestureRecognizer> m_panGR;
-  std::shared_ptr<UIPinchGestureRecognizer> m_pinGR;
-  std::shared_ptr<UITapGestureRecognizer> m_tapGR;
-  std::shared_ptr<UITapGestureRecognizer> m_doubleTapGR;
-  double m_startDistance{0};
+    Page m_page;
+    std::shared_ptr<UIView> m_glBGview;
+    std::string m_devId;
+    Hooks m_hooks;
+    mutable std::mutex m_rendererMutex;
+    std::shared_ptr<EPSingleFishRendererSDK> m_renderer;
+    std::shared_ptr<UIView> m_glview;
+    std::shared_ptr<UIPanGestureRecognizer> m_panGR;
+    std::shared_ptr<UIPinchGestureRecognizer> m_pinGR;
+    std::shared_ptr<UITapGestureRecognizer> m_tapGR;
+    std::shared_ptr<UITapGestureRecognizer> m_doubleTapGR;
+    double m_startDistance { 0 };
 };
