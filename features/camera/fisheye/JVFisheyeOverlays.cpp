@@ -92,44 +92,45 @@ void JVFisheyeAlbumFlash::showFlashAlbumEntranceView_isVideo(const UIImagePtr& i
     m_flashTitleLabel->setText(jv_localized(video ? "ipc_panel_v3_video_saved" : "ipc_panel_v3_screenshot_saved"));
     entrance->setAlpha(0);
     entrance->setHidden(false);
-    std::weak_ptr<JVFisheyeAlbumFlash> weak = weak_from_this();
-    std::weak_ptr<UIView> weakEntrance = entrance;
-    UIView::animateWithDuration_animations_completion(
-        kFade,
-        [weakEntrance] {
-            if (auto e = weakEntrance.lock())
-                e->setAlpha(1);
-        },
-        [weak, weakEntrance](bool) {
-            DispatchQueue::main()->after(kShown, [weak, weakEntrance] {
-                auto self = weak.lock();
-                auto e = weakEntrance.lock();
-                if (self && e)
-                    self->hideFlashAlbumEntrance(e);
-            });
+    fade(entrance, 1, [](JVFisheyeAlbumFlash& self, const std::shared_ptr<UIView>& e) {
+        std::weak_ptr<JVFisheyeAlbumFlash> weak = self.weak_from_this();
+        std::weak_ptr<UIView> weakEntrance = e;
+        DispatchQueue::main()->after(kShown, [weak, weakEntrance] {
+            auto owner = weak.lock();
+            auto shown = weakEntrance.lock();
+            if (owner && shown)
+                owner->hideFlashAlbumEntrance(shown);
         });
+    });
 }
 
 void JVFisheyeAlbumFlash::hideFlashAlbumEntrance(const std::shared_ptr<UIView>& entrance)
 {
     if (!entrance)
         return;
+    fade(entrance, 0, [](JVFisheyeAlbumFlash& self, const std::shared_ptr<UIView>& e) {
+        e->setHidden(true);
+        e->removeFromSuperview();
+        std::erase(self.m_queue, e);
+    });
+}
+
+void JVFisheyeAlbumFlash::fade(const std::shared_ptr<UIView>& entrance, double alpha, Faded faded)
+{
+    // Both ends hold the flash and the entrance weakly: either may be gone when the fade ends.
     std::weak_ptr<JVFisheyeAlbumFlash> weak = weak_from_this();
     std::weak_ptr<UIView> weakEntrance = entrance;
     UIView::animateWithDuration_animations_completion(
         kFade,
-        [weakEntrance] {
+        [weakEntrance, alpha] {
             if (auto e = weakEntrance.lock())
-                e->setAlpha(0);
+                e->setAlpha(alpha);
         },
-        [weak, weakEntrance](bool) {
+        [weak, weakEntrance, faded](bool) {
+            auto self = weak.lock();
             auto e = weakEntrance.lock();
-            if (!e)
-                return;
-            e->setHidden(true);
-            e->removeFromSuperview();
-            if (auto self = weak.lock())
-                std::erase(self->m_queue, e);
+            if (self && e)
+                faded(*self, e);
         });
 }
 

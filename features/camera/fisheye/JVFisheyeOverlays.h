@@ -44,6 +44,9 @@ public:
     const std::shared_ptr<UILabel>& flashTitleLabel() const { return m_flashTitleLabel; }
 
 private:
+    using Faded = std::function<void(JVFisheyeAlbumFlash&, const std::shared_ptr<UIView>& entrance)>;
+    void fade(const std::shared_ptr<UIView>& entrance, double alpha, Faded faded);
+
     std::function<void(UIButton&)> m_openAlbum;
     std::shared_ptr<UIView> m_template;
     std::vector<std::shared_ptr<UIView>> m_queue;
