@@ -56,6 +56,8 @@ CamSimCamera::CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs,
     m_random.seed(std::uint32_t(12345 + index));
     if (!m_profile.classicPoints.isNil())
         m_classic.emplace(m_profile.classicPoints, m_profile.kind == "ptz");
+    if (m_profile.kind == "station")
+        m_stationStorage.emplace(CamSimSdPoints::kStation);
 }
 
 CamSimCamera::~CamSimCamera() = default;
@@ -405,6 +407,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
     if (!session.encoder) {
         std::string name = m_profile.name + (session.channel ? " " + std::to_string(session.channel) : "");
         session.scene = std::make_unique<CamSimScene>(width, height, name);
+        session.scene->setFisheye(m_profile.kind == "fisheye");
         session.encoder = std::make_unique<CamSimVideoEncoder>(width, height, m_profile.fps, width * height / 300);
     }
     // Privacy: the lens is covered, nothing goes out.
@@ -530,6 +533,8 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
                     nowMs);
     }
     m_sdPoints.control(command);
+    if (m_stationStorage)
+        m_stationStorage->control(command);
     std::optional<bool> motion;
     if (command["moving"].isDictionary())
         motion = movingObject(command["moving"], command["at"].stringValue(), nowMs);
@@ -541,6 +546,8 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         { "detection", m_detection.describe() }, { "sd", m_sdPoints.describe() } });
     if (m_classic)
         answer.set("classic", m_classic->describe());
+    if (m_stationStorage)
+        answer.set("storage", m_stationStorage->describe());
     if (motion)
         answer.set("motion", *motion);
     return answer;

@@ -54,6 +54,8 @@ public:
     CamSimDetection& detection() { return m_detection; }
     // The SD card's state, capacity, format and recording points.
     CamSimSdPoints& sdPoints() { return m_sdPoints; }
+    // A station's own storage (its kinds, state, capacity, format), only on a station.
+    CamSimSdPoints* stationStorage() { return m_stationStorage ? &*m_stationStorage : nullptr; }
     // The classic settings' points, when the profile asks for them.
     CamSimClassicPoints* classicPoints() { return m_classic ? &*m_classic : nullptr; }
     // Where it listens (set by the server once bound).
@@ -111,6 +113,7 @@ private:
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     CamSimDetection m_detection;
     CamSimSdPoints m_sdPoints;
+    std::optional<CamSimSdPoints> m_stationStorage;
     std::optional<CamSimClassicPoints> m_classic;
     std::mt19937 m_random { 12345 };
     struct Delayed {

@@ -1,6 +1,9 @@
 #include "tools/camsim/CamSimScene.h"
 
+#include "tools/camsim/CamSimFisheyeLens.h"
+
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -83,6 +86,22 @@ void CamSimScene::draw(const CamSimSceneState& state)
     cairo_destroy(cr);
     cairo_surface_flush(m_surface);
     toI420();
+    if (m_fisheye)
+        throughLens();
+}
+
+void CamSimScene::throughLens()
+{
+    CamSimPicture flat;
+    for (int k = 0; k < 3; ++k)
+        flat.planes[k] = { k == 0 ? m_width : m_width / 2, k == 0 ? m_height : m_height / 2, m_planes[k] };
+    CamSimPicture filmed = CamSimFisheyeLens::film(flat);
+    int band = int(std::floor(m_height / 12.0 / 2.0) * 2.0);
+    for (int k = 0; k < 3; ++k) {
+        const auto& from = filmed.planes[k];
+        int keep = from.height - (k == 0 ? band : band / 2);
+        std::copy(from.bytes.begin(), from.bytes.begin() + std::ptrdiff_t(keep) * from.width, m_planes[k].begin());
+    }
 }
 
 void CamSimScene::toI420()

@@ -10,7 +10,9 @@
 //   row 2: pan (i16) | tilt (i16) | zoom (u8) | camera index (u8) | u16 sum
 //          of the first 6 bytes of row 2 and the 8 bytes of row 1
 //
-// The picture goes to the encoder as I420 in BT.709 video range.
+// The picture goes to the encoder as I420 in BT.709 video range. A fisheye
+// camera films the picture above the band through its lens
+// (CamSimFisheyeLens); the band stays flat, so time codes read the same.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +35,7 @@ public:
 
     // Draws the state; the planes stay valid until the next draw.
     void draw(const CamSimSceneState& state);
+    void setFisheye(bool fisheye) { m_fisheye = fisheye; }
     const std::uint8_t* plane(int index) const { return m_planes[index].data(); }
     int stride(int index) const { return index == 0 ? m_width : m_width / 2; }
     int width() const { return m_width; }
@@ -43,10 +46,12 @@ public:
 
 private:
     void toI420();
+    void throughLens();
 
     int m_width;
     int m_height;
     std::string m_name;
+    bool m_fisheye { false };
     struct _cairo_surface* m_surface { nullptr };
     std::vector<std::uint8_t> m_planes[3];
 };

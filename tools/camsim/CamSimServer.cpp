@@ -121,6 +121,11 @@ Result<Value> CamSimServer::start()
             for (const Value& more : { camera->detection().initialPoints(), camera->sdPoints().initialPoints() })
                 for (const auto& [id, value] : more.dictionaryValue())
                     device.dps.set(id, value);
+            if (auto* storage = camera->stationStorage()) {
+                Value points = storage->initialPoints();
+                for (const auto& [id, value] : points.dictionaryValue())
+                    device.dps.set(id, value);
+            }
             std::unique_ptr<CamSimWake> sleeper;
             if (!camera->profile().sleeper.isNil()) {
                 sleeper = std::make_unique<CamSimWake>(*camera, camera->profile().sleeper);
@@ -167,6 +172,9 @@ Result<Value> CamSimServer::start()
                     return kept;
                 if (auto kept = raw->sdPoints().answer(dp, value))
                     return kept;
+                if (auto* storage = raw->stationStorage())
+                    if (auto kept = storage->answer(dp, value))
+                        return kept;
                 if (auto* classic = raw->classicPoints())
                     if (auto kept = classic->answer(dp, value))
                         return kept;

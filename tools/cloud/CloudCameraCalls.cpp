@@ -6,6 +6,22 @@
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
+namespace {
+
+// camsim's fisheye lens at its two definitions (640 × 360 and half):
+// the circle centred, its radius half the height (docs/protocols.md 63.11).
+Value fisheyeLenses()
+{
+    auto lens = [](int w, int h) {
+        return std::to_string(w / 2) + " " + std::to_string(h / 2) + " " + std::to_string(h / 2) + " " + std::to_string(w)
+            + " " + std::to_string(h) + " T: 7";
+    };
+    return Value::array({ Value::dict({ { "clarity", "HD" }, { "param", lens(640, 360) } }),
+        Value::dict({ { "clarity", "SD" }, { "param", lens(320, 180) } }) });
+}
+
+} // namespace
+
 void CloudCameraCalls::registerInto(LocalCloud& cloud)
 {
     registerHomeStoreApi(cloud, "jarvo.m.ipc.config.get", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
@@ -36,7 +52,10 @@ void CloudCameraCalls::registerInto(LocalCloud& cloud)
             // No direct candidates: the offer and answer travel over MQTT (302).
             p2pConfig.set("ices", Value::array({ stun }));
         }
-        return CloudReply::ok(Value::dict({ { "id", devId }, { "p2pId", (*record)["p2pId"] },
-            { "password", (*record)["password"] }, { "p2pSpecifiedType", type }, { "p2pConfig", p2pConfig } }));
+        Value result = Value::dict({ { "id", devId }, { "p2pId", (*record)["p2pId"] },
+            { "password", (*record)["password"] }, { "p2pSpecifiedType", type }, { "p2pConfig", p2pConfig } });
+        if ((*record)["kind"].stringValue() == "fisheye")
+            result.set("panoramicInfo", fisheyeLenses());
+        return CloudReply::ok(result);
     });
 }

@@ -54,11 +54,28 @@ Value initialPoints(bool motor)
 
 Value stationSchema()
 {
-    return Value::array({ Value::dict({ { "id", 114 }, { "code", "siren_switch" }, { "mode", "rw" }, { "type", "obj" },
+    Value schema = Value::array({ Value::dict({ { "id", 114 }, { "code", "siren_switch" }, { "mode", "rw" }, { "type", "obj" },
         { "property", Value::dict({ { "type", "bool" } }) } }) });
+    // The station's own storage (docs/protocols.md 63.22).
+    auto point = [&](int id, const char* code, const char* mode, Value property) {
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", mode }, { "type", "obj" }, { "property", property } }));
+    };
+    auto number = [](int max) { return Value::dict({ { "type", "value" }, { "min", 0 }, { "max", max }, { "scale", 0 } }); };
+    point(230, "supported_storage", "ro", number(3));
+    point(231, "current_storage", "rw", number(2));
+    point(232, "storage_status", "ro", number(5));
+    point(233, "storage_capacity", "ro", Value::dict({ { "type", "string" }, { "maxlen", 255 } }));
+    point(234, "storage_format", "rw", Value::dict({ { "type", "bool" } }));
+    point(235, "storage_format_status", "ro", number(255));
+    point(236, "storage_umount", "rw", Value::dict({ { "type", "bool" } }));
+    return schema;
 }
 
-Value stationPoints() { return Value::dict({ { "114", false } }); }
+Value stationPoints()
+{
+    return Value::dict({ { "114", false }, { "230", 3 }, { "231", 1 }, { "232", 1 }, { "233", "62914560|10485760|51380224" },
+        { "234", false }, { "235", 0 }, { "236", false } });
+}
 
 Value channelSchema()
 {

@@ -3,8 +3,9 @@
 // schema and the values the camera starts with (docs/protocols.md 63.15):
 // every camera has privacy "105", the SD card "110" and the siren "159";
 // a PTZ camera also its motor, zoom, memory-point and cruise points. A
-// base station has its siren "114"; a station's battery channel adds its
-// level "145" and power source "146" ("1" on external power).
+// base station has its siren "114" and its storage (230-236); a
+// station's battery channel adds its level "145" and power source "146"
+// ("1" on external power).
 
 #include <string_view>
 

@@ -9,7 +9,8 @@ Bytes toI420(const NV12Frame& f)
     if (!f.luma || !f.chroma || f.width < 1 || f.height < 1)
         return {};
     std::size_t w = std::size_t(f.width), h = std::size_t(f.height), cw = w / 2, ch = h / 2;
-    // A stride shorter than a row would read into the next row, or past the plane.
+    // A stride shorter than a row would read into the next row, or past the
+    // plane.
     if (f.lumaStride < w || (ch > 0 && f.chromaStride < 2 * cw))
         return {};
     Bytes out(w * h + 2 * cw * ch);

@@ -5,9 +5,11 @@
 // sizes round the chroma down: the last column or row has no chroma of
 // its own. Bytes past the width of a source row are skipped.
 //
-//   Bytes i420 = JVFisheyeFrameConverter::toI420({ y, yStride, uv, uvStride, w, h });
+//   Bytes i420 = JVFisheyeFrameConverter::toI420({ y, yStride, uv, uvStride, w,
+//   h });
 //
-// Thread-safety: a pure function; it runs on the thread that delivers the frame.
+// Thread-safety: a pure function; it runs on the thread that delivers the
+// frame.
 
 #include <cstddef>
 #include <cstdint>

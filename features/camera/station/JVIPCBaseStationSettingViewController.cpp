@@ -41,6 +41,13 @@ void JVIPCBaseStationSettingViewController::initDatas()
         light->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JVIPCBaseStationSettingViewController::switchRowAction));
         sections.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_page_basic_function_txt"), { light }));
     }
+    if (online && !shared && dpManager()->isSupportDPCode(JarvoSmartCameraSupportStorageDPCode)
+        && jv_int(dpManager()->valueForDPCode(JarvoSmartCameraSupportStorageDPCode)) != 0) {
+        auto storage = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_sdcard_settings"), std::string());
+        storage->setExtData(Value("JVIPCBaseStationStorageViewController"));
+        storage->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JVIPCBaseStationSettingViewController::pushSettingPanel));
+        sections.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_page_storage_txt"), { storage }));
+    }
     auto disk = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_clouddisk_entry"), std::nullopt);
     disk->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JVIPCBaseStationSettingViewController::goAddedServicePanel));
     sections.push_back(JarvoSmartCameraSettingSectionModel::make(jv_localized("ipc_settings_page_value_added_txt"), { disk }));

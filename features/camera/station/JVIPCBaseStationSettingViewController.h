@@ -1,7 +1,8 @@
 #pragma once
 // JVIPCBaseStationSettingViewController: a base station's settings, made
 // by the camera setting manager for the panel's more item. The device
-// information, the status light (when the station has one), the cloud
+// information, the status light (when the station has one), the storage
+// (online, not shared, with storage kinds), the cloud
 // disk and, for an online station that is not shared, the firmware check.
 //
 // Thread-safety: main thread only.

@@ -17,6 +17,7 @@
 
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"

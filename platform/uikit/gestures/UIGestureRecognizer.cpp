@@ -49,6 +49,11 @@ CGPoint UIGestureRecognizer::locationInView(const UIView* view) const
     return sum * (1.0 / double(m_touches.size()));
 }
 
+CGPoint UIGestureRecognizer::locationOfTouch_inView(std::size_t index, const UIView* view) const
+{
+    return index < m_touches.size() ? m_touches[index]->locationInView(view) : CGPoint {};
+}
+
 void UIGestureRecognizer::touchesBegan(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent&)
 {
     for (auto& t : touches)

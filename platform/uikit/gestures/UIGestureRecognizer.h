@@ -91,6 +91,9 @@ public:
     // The centroid of the current touches.
     CGPoint locationInView(const UIView* view) const;
     std::size_t numberOfTouches() const { return m_touches.size(); }
+    // Where touch `index` (in the order the fingers came down) lies; the
+    // origin for an index past the touches.
+    CGPoint locationOfTouch_inView(std::size_t index, const UIView* view) const;
 
     // Touch input; subclasses read touches and move the state.
     virtual void touchesBegan(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent& event);

@@ -86,6 +86,7 @@ constexpr std::array kTargets {
     Target { "camera_cloud_timeline", cameraCloudTimeline },
     Target { "camera_clip_reference", cameraClipReference },
     Target { "camera_station_answers", cameraStationAnswers },
+    Target { "fisheye_lens_template", fisheyeLensTemplate },
     Target { "camera_image_download", cameraImageDownload },
     Target { "camera_config", cameraConfig },
     Target { "camera_album_catalogue", cameraAlbumCatalogue },

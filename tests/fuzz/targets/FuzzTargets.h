@@ -95,6 +95,7 @@ int cameraSealedAddress(const std::uint8_t* data, std::size_t size);
 int cameraCloudTimeline(const std::uint8_t* data, std::size_t size);
 int cameraClipReference(const std::uint8_t* data, std::size_t size);
 int cameraStationAnswers(const std::uint8_t* data, std::size_t size);
+int fisheyeLensTemplate(const std::uint8_t* data, std::size_t size);
 int cameraImageDownload(const std::uint8_t* data, std::size_t size);
 int cameraConfig(const std::uint8_t* data, std::size_t size);
 int cameraAlbumCatalogue(const std::uint8_t* data, std::size_t size);

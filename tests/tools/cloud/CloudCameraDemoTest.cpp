@@ -116,6 +116,13 @@ TEST_F(CloudCameraDemoTest, TheConfigurationNamesEachTypesRendezvous)
     Value door = configAs(CloudDemo::kEmail, "camsim-door-01");
     EXPECT_EQ(door["result"]["p2pSpecifiedType"].intValue(), 4);
     EXPECT_EQ(door["result"]["p2pConfig"]["ices"].count(), 1u) << "type 4 learns its candidates over MQTT";
+
+    // Only the fisheye camera names its lens, at both definitions.
+    EXPECT_TRUE(porch["result"]["panoramicInfo"].isNil());
+    Value hall = configAs(CloudDemo::kEmail, "camsim-hall-01");
+    EXPECT_EQ(hall["result"]["panoramicInfo"],
+        Value::array({ Value::dict({ { "clarity", "HD" }, { "param", "320 180 180 640 360 T: 7" } }),
+            Value::dict({ { "clarity", "SD" }, { "param", "160 90 90 320 180 T: 7" } }) }));
 }
 
 TEST_F(CloudCameraDemoTest, OnlyMembersOfTheCameraHomeGetTheConfiguration)

@@ -30,8 +30,8 @@ bool ffmpegFrames(const std::filesystem::path& dir, int w, int h, Bytes& nv12, B
 {
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     auto a = dir / "frame.nv12", b = dir / "frame.yuv";
-    if (!run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=1 -frames:v 1 -pix_fmt nv12 -f rawvideo "
-            + a.string()))
+    if (!run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size
+            + ":rate=1 -frames:v 1 -pix_fmt nv12 -f rawvideo " + a.string()))
         return false;
     if (!run("ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt nv12 -s " + size + " -i " + a.string()
             + " -pix_fmt yuv420p -f rawvideo " + b.string()))
@@ -77,9 +77,10 @@ TEST(FisheyeFrameConverter, EvenFramesMatchFfmpegByteForByte)
 
 TEST(FisheyeFrameConverter, OddSizesRoundTheChromaDownAndBadFramesGiveNothing)
 {
-    // 3 × 3: luma 0..8; one chroma pair per 2 × 2 block, the odd column and row without.
+    // 3 × 3: luma 0..8; one chroma pair per 2 × 2 block, the odd column and row
+    // without.
     std::uint8_t luma[] = { 0, 1, 2, 9, 3, 4, 5, 9, 6, 7, 8, 9 }; // stride 4
-    std::uint8_t chroma[] = { 100, 200, 101, 201 };                // stride 4: one pair used, one past the width
+    std::uint8_t chroma[] = { 100, 200, 101, 201 }; // stride 4: one pair used, one past the width
     Bytes got = toI420({ luma, 4, chroma, 4, 3, 3 });
     EXPECT_EQ(got, (Bytes { 0, 1, 2, 3, 4, 5, 6, 7, 8, 100, 200 }));
     // 1 × 1: luma only.

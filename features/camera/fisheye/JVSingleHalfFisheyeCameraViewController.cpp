@@ -1,0 +1,622 @@
+#include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
+
+#include "features/camera/fisheye/JVFisheyeLensPage.h"
+#include "features/camera/panel/JVCameraPanelSDK.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVSingleHalfFisheyeCameraViewController);
+
+namespace {
+constexpr const char* kInterruptionNotification = "AVAudioSessionInterruptionNotification";
+constexpr double kNotchExtra = 34;
+} // namespace
+
+template <class F> auto JVSingleHalfFisheyeCameraViewController::weakly(F f)
+{
+    return jv_camera_weakly(sharedFromThis<JVSingleHalfFisheyeCameraViewController>(), f);
+}
+
+JVSingleHalfFisheyeCameraViewController::JVSingleHalfFisheyeCameraViewController() = default;
+
+JVSingleHalfFisheyeCameraViewController::~JVSingleHalfFisheyeCameraViewController()
+{
+    for (auto token : m_tokens)
+        NSNotificationCenter::defaultCenter().removeObserver(token);
+    cancelBackgroundDisconnect();
+    if (m_surface)
+        m_surface->close();
+}
+
+const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyeCameraViewController::presenter()
+{
+    if (!m_presenter) {
+        // The video area and its renderer owner exist before any frame can come.
+        m_glBGview = std::make_shared<UIView>();
+        m_glBGview->setBackgroundColor(UIColor::blackColor());
+        m_glBGview->setClipsToBounds(true);
+        m_glBGview->setAccessibilityIdentifier("jarvo_ipc_fisheye_video");
+        JVFisheyeSurface::Hooks hooks;
+        hooks.singleTap = weakly([](JVSingleHalfFisheyeCameraViewController& self) {
+            // Landscape only: the bars come and go with a tap.
+            if (!self.isPortrait() && self.m_bottomFuncBarContainerView)
+                self.m_bottomFuncBarContainerView->setHidden(!self.m_bottomFuncBarContainerView->isHidden());
+        });
+        hooks.screenshotDone = weakly(
+            [](JVSingleHalfFisheyeCameraViewController& self, const UIImagePtr& saved) { self.showScreenshot(saved); });
+        m_surface = JVFisheyeSurface::make(JVFisheyeSurface::Page::Live, m_glBGview, devId(), std::move(hooks));
+        m_presenter = JVCameraPresenter::initWithDevid(devId());
+        m_presenter->setAutoRender(false);
+        m_presenter->setCameraPresenterDelegate(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+    }
+    return m_presenter;
+}
+
+std::shared_ptr<JarvoSmartCamera> JVSingleHalfFisheyeCameraViewController::currentCamera() const
+{
+    return const_cast<JVSingleHalfFisheyeCameraViewController*>(this)->presenter()->camera();
+}
+
+std::string JVSingleHalfFisheyeCameraViewController::lensTemplateForOtherPages() const
+{
+    auto camera = m_presenter ? m_presenter->camera() : nullptr;
+    const Value lenses = camera ? camera->panoramicInfoDic()["panoramicInfo"] : Value();
+    for (const char* clarity : { "HD", "SD" })
+        if (lenses[clarity].isString() && !lenses[clarity].stringValue().empty())
+            return lenses[clarity].stringValue();
+    return kFisheyeDefaultLensTemplate;
+}
+
+std::string JVSingleHalfFisheyeCameraViewController::lensTemplateForLive() const
+{
+    auto camera = m_presenter ? m_presenter->camera() : nullptr;
+    if (!camera)
+        return {};
+    const Value lens = camera->panoramicInfoDic()["panoramicInfo"][m_presenter->isHD() ? "HD" : "SD"];
+    return lens.isString() ? lens.stringValue() : std::string();
+}
+
+// --- Screen
+// ----------------------------------------------------------------------
+
+void JVSingleHalfFisheyeCameraViewController::viewDidLoad()
+{
+    JVBaseCameraViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    m_albumFlash = std::make_shared<JVFisheyeAlbumFlash>(
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, UIButton& button) {
+            if (auto parent = button.superview())
+                self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
+            self.presentAlbumVC();
+        }));
+    m_cellularTip = std::make_shared<JVFisheyeCellularTip>();
+    addNotifications();
+    setUpUI();
+}
+
+CGRect JVSingleHalfFisheyeCameraViewController::portraitVideoFrame()
+{
+    CGRect bounds = view()->bounds();
+    double top = JV_NaviBarHeight();
+    double bottom = kBottomBarHeight + (JV_IsNotchScreen() ? kNotchExtra : 0);
+    return { 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top - bottom) };
+}
+
+void JVSingleHalfFisheyeCameraViewController::setUpUI()
+{
+    presenter();
+    setUpNav();
+    m_glBGview->setFrame(portraitVideoFrame());
+    view()->addSubview(m_glBGview);
+    setUpPopUpView();
+    addTopFuncBarView();
+    addBottomFuncBarView();
+    CGRect video = portraitVideoFrame();
+    const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
+    tip->setFrame({ 0, video.origin.y + video.size.height - 44, video.size.width, 44 });
+    view()->addSubview(tip);
+    m_statusView = std::make_shared<JVCameraNewStatusView>();
+    m_statusView->setBackgroundColor(UIColor::blackColor());
+    m_statusView->setHidden(true);
+    m_statusView->setDelegate(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+    m_statusView->setFrame(video);
+    view()->addSubview(m_statusView);
+    const auto& entrance = m_albumFlash->flashEntranceView();
+    entrance->setHidden(true);
+    entrance->setFrame({ 0, JV_ScreenHeight() - JV_ScreenSafeBottom() - 72 - 64, view()->bounds().size.width, 64 });
+    view()->addSubview(entrance);
+    updateSoundState();
+    updateHDState();
+    updateRecordState();
+}
+
+void JVSingleHalfFisheyeCameraViewController::setUpNav()
+{
+    setJv_topBarBackgroundColor(*this, UIColor::whiteColor());
+    setJv_topBarSeparatorAlpha(*this, 0);
+    if (auto back = jv_naviPresentBackItem(*this)) {
+        back->setNormalTintColor(UIColor::blackColor());
+        setJv_topBarBackItem(*this, back);
+    }
+    std::string title = presenter()->naviTitle();
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(title)
+            .normalTintColor(UIColor::blackColor())
+            .titleFont(UIFont::systemFontOfSize(17))
+            .userInteractionEnabled(false);
+    }));
+    auto target = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
+    m_moreItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalImage(jv_ipc_panel_imageNamed("jvsmart_more")).normalTintColor(UIColor::blackColor());
+    });
+    m_moreItem->setAccessibilityIdentifier("jarvo_ipc_more");
+    m_moreItem->setTarget(target);
+    m_moreItem->setAction([](NSObject& page, JVNavigationBarItem&) {
+        static_cast<JVSingleHalfFisheyeCameraViewController&>(page).rightItemClicked();
+    });
+    if (!presenter()->dpManager()->isSupportDP(kSirenDP)) {
+        setJv_topBarRightItem(*this, m_moreItem);
+        return;
+    }
+    m_sirenItem = JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_off"))
+            .selectImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_on"))
+            .disableImage(jv_ipc_panel_imageNamed("jv_ipc_preview_siren_disable"))
+            .renderingMode(UIImageRenderingMode::AlwaysOriginal);
+    });
+    m_sirenItem->setAccessibilityIdentifier("jarvo_ipc_siren");
+    m_sirenItem->setTarget(target);
+    m_sirenItem->setAction([](NSObject& page, JVNavigationBarItem&) {
+        static_cast<JVSingleHalfFisheyeCameraViewController&>(page).sirenAction();
+    });
+    m_sirenItem->setStatus(presenter()->isOnline() ? 0 : 2);
+    setJv_topBarRightItems(*this, { m_sirenItem, m_moreItem });
+}
+
+void JVSingleHalfFisheyeCameraViewController::setUpPopUpView()
+{
+    m_popUpView = std::make_shared<JVCameraUniversalPanelPopUpView>(view()->bounds());
+    m_popUpView->setDelegate(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+    Value rows = Value::array();
+    auto row = [&](const char* title, const char* image, const char* action) {
+        rows.append(Value::dict({ { "title", jv_localized(title) }, { "imageName", image }, { "action", action } }));
+    };
+    if (presenter()->isSupportSleep())
+        row("ipc_panel_button_hibernate", "jv_ipc_preview_privacy_forwhitetheme", "privacyAction");
+    row("ipc_panel_button_message", "jv_ipc_preview_message_forwhitetheme", "pushMessageVC");
+    row("ipc_cloudstorage_entry", "jv_ipc_preview_cloud_forwhitetheme", "pushCloudVC");
+    row("ipc_album_settings", "ipc_camera_panel_menu_gallery_forwhitetheme", "presentAlbumVC");
+    row("setup", "jv_ipc_preview_setting_forwhitetheme", "pushSettingVC");
+    m_popUpView->setDataSource(rows);
+    m_popUpView->reloadViewData();
+}
+
+void JVSingleHalfFisheyeCameraViewController::rightItemClicked() { m_popUpView->showWithAnimated(true); }
+
+void JVSingleHalfFisheyeCameraViewController::popUpView_didSelectRowAtIndexPath_withRowModel(
+    JVCameraUniversalPanelPopUpView&, const NSIndexPath&, const Value& row)
+{
+    // The rows name page methods; a name the page does not answer does nothing.
+    static const std::pair<const char*, void (JVSingleHalfFisheyeCameraViewController::*)()> kActions[] = {
+        { "privacyAction", &JVSingleHalfFisheyeCameraViewController::privacyAction },
+        { "pushMessageVC", &JVSingleHalfFisheyeCameraViewController::pushMessageVC },
+        { "pushCloudVC", &JVSingleHalfFisheyeCameraViewController::pushCloudVC },
+        { "presentAlbumVC", &JVSingleHalfFisheyeCameraViewController::presentAlbumVC },
+        { "pushSettingVC", &JVSingleHalfFisheyeCameraViewController::pushSettingVC },
+    };
+    if (!row["action"].isString())
+        return;
+    for (const auto& [name, action] : kActions)
+        if (row["action"].stringValue() == name) {
+            (this->*action)();
+            return;
+        }
+}
+
+// --- Life cycle
+// --------------------------------------------------------------------
+
+void JVSingleHalfFisheyeCameraViewController::viewWillAppear(bool animated)
+{
+    JVBaseCameraViewController::viewWillAppear(animated);
+    presenter()->setPlayMode(1);
+    presenter()->cameraPanelWillAppear();
+    observePresenter();
+    startStream();
+}
+
+void JVSingleHalfFisheyeCameraViewController::viewDidAppear(bool animated)
+{
+    JVBaseCameraViewController::viewDidAppear(animated);
+    // Over the navigation bar too.
+    if (m_popUpView && navigationController())
+        navigationController()->view()->addSubview(m_popUpView);
+}
+
+void JVSingleHalfFisheyeCameraViewController::viewWillDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewWillDisappear(animated);
+    endTalkForLeaving();
+    if (presenter()->isRecording())
+        stopRecord();
+    if (m_recordingView)
+        m_recordingView->hide();
+    presenter()->stopLive();
+}
+
+void JVSingleHalfFisheyeCameraViewController::viewDidDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewDidDisappear(animated);
+    if (m_popUpView && m_popUpView->superview())
+        m_popUpView->removeFromSuperview();
+}
+
+void JVSingleHalfFisheyeCameraViewController::observePresenter()
+{
+    presenter()->setDefinitionObserver(
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, bool) { self.updateHDState(); }));
+    presenter()->setMuteStateObserver(
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, bool) { self.updateSoundState(); }));
+    presenter()->setConnectStateObserver(
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, unsigned state) { self.onConnectState(state); }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::status(std::uint64_t state, std::optional<std::string> textKey)
+{
+    std::optional<std::string> text;
+    if (textKey)
+        text = jv_localized(*textKey);
+    m_statusView->setStatus_text(state, text);
+    m_statusView->setHidden(state == JVCameraStatusViewStatusHidden);
+}
+
+void JVSingleHalfFisheyeCameraViewController::onConnectState(unsigned state)
+{
+    switch (state) {
+    case JVCameraConnectStateConnecting:
+        status(JVCameraStatusViewStatusLoading, "ipc_errmsg_stream_connect");
+        enableAllControl(false);
+        break;
+    case JVCameraConnectStateConnected:
+        m_surface->create(lensTemplateForLive(), m_fixType);
+        startLive();
+        presenter()->setAutoRender(false);
+        break;
+    case JVCameraConnectStateWoken:
+        if (JV_TopViewController().get() == this)
+            startStream();
+        break;
+    case JVCameraConnectStateFailed:
+    case JVCameraConnectStateDisconnected:
+        if (presenter()->isSleep())
+            status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
+        else
+            status(JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail");
+        dismissOverlay(m_micLoadingView);
+        dismissOverlay(m_micAnimateView);
+        dismissOverlay(m_twoWayMicTipView);
+        enableAllControl(false);
+        if (presenter()->isTalking())
+            stopTwoWayTalkAction();
+        if (presenter()->isRecording())
+            stopRecord();
+        else
+            updateRecordState();
+        break;
+    default:
+        break;
+    }
+}
+
+void JVSingleHalfFisheyeCameraViewController::startStream()
+{
+    enableAllControl(false);
+    presenter()->requestSDCardState();
+    if (!presenter()->isOnline()) {
+        status(JVCameraStatusViewStatusError, "title_device_offline");
+        return;
+    }
+    if (presenter()->isSleep()) {
+        status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
+        return;
+    }
+    if (presenter()->connectState() == JVCameraConnectStateConnected)
+        startLive();
+    else
+        presenter()->connect();
+}
+
+void JVSingleHalfFisheyeCameraViewController::startLive()
+{
+    status(JVCameraStatusViewStatusLoading, "ipc_status_stream");
+    presenter()->startLive(
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+            if (error) {
+                self.status(JVCameraStatusViewStatusFailed, "ipc_status_stream_failed");
+                return;
+            }
+            self.m_cellularTip->handleMobileNetWorkTipView();
+            self.enableAllControl(true);
+            self.status(JVCameraStatusViewStatusHidden, std::nullopt);
+            self.updateSoundState();
+            self.updateMicState();
+        }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::camera_didReceiveVideoFrame(
+    JarvoSmartCamera&, const SampleBufferRef& sample, const JarvoSmartVideoFrameInfo&)
+{
+    // The frame thread: m_surface was made before the presenter, and never
+    // changes.
+    m_surface->handleFrame(sample);
+}
+
+void JVSingleHalfFisheyeCameraViewController::statusView_didTouchButtonInStatus(
+    JVCameraNewStatusView&, std::uint64_t state)
+{
+    if (state == JVCameraStatusViewStatusClosed)
+        activeAction();
+    else if (state == JVCameraStatusViewStatusFailed)
+        startStream();
+}
+
+void JVSingleHalfFisheyeCameraViewController::addNotifications()
+{
+    auto& center = NSNotificationCenter::defaultCenter();
+    auto self = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
+    m_tokens.push_back(center.addObserver(self, UIApplicationDidEnterBackgroundNotification,
+        weakly(
+            [](JVSingleHalfFisheyeCameraViewController& page, const NSNotification&) { page.didEnterBackground(); })));
+    m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
+        weakly(
+            [](JVSingleHalfFisheyeCameraViewController& page, const NSNotification&) { page.willEnterForeground(); })));
+    m_tokens.push_back(center.addObserver(self, kInterruptionNotification,
+        weakly([](JVSingleHalfFisheyeCameraViewController& page, const NSNotification& n) {
+            page.handleInterruption(n.userInfo);
+        })));
+}
+
+void JVSingleHalfFisheyeCameraViewController::endTalkForLeaving()
+{
+    if (!presenter()->isTalking())
+        return;
+    if (presenter()->isTwoWayTalk())
+        twoWayTalkAction();
+    else
+        micLongPressActionOver();
+}
+
+void JVSingleHalfFisheyeCameraViewController::didEnterBackground()
+{
+    endTalkForLeaving();
+    if (presenter()->isRecording())
+        stopRecord();
+    presenter()->stopLive();
+    cancelBackgroundDisconnect();
+    std::weak_ptr<JVCameraPresenter> weak = presenter();
+    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
+        if (auto p = weak.lock())
+            p->disConnect();
+    });
+}
+
+void JVSingleHalfFisheyeCameraViewController::willEnterForeground()
+{
+    cancelBackgroundDisconnect();
+    startStream();
+}
+
+void JVSingleHalfFisheyeCameraViewController::handleInterruption(const Value& userInfo)
+{
+    std::int64_t type = userInfo["AVAudioSessionInterruptionTypeKey"].intValue();
+    if (!userInfo["AVAudioSessionInterruptionTypeKey"].isNumber())
+        return;
+    if (type == 0) {
+        startStream();
+    } else if (type == 1) {
+        endTalkForLeaving();
+        if (presenter()->isRecording())
+            stopRecord();
+        presenter()->stopLive();
+    }
+}
+
+void JVSingleHalfFisheyeCameraViewController::cancelBackgroundDisconnect()
+{
+    if (m_backgroundTimer)
+        m_backgroundTimer->invalidate();
+    m_backgroundTimer.reset();
+}
+
+// --- Privacy and siren
+// -------------------------------------------------------------
+
+void JVSingleHalfFisheyeCameraViewController::privacyAction()
+{
+    if (!presenter()->isOnline()) {
+        JVCameraToastView::showWarning_inView(jv_localized("title_device_offline"), view());
+        return;
+    }
+    showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
+        if (!proceed)
+            return;
+        if (self.presenter()->isSleep())
+            self.activeAction();
+        else
+            self.standbyAction();
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::enableSleep(
+    bool enable, std::function<void(const std::optional<NSError>&)> complete)
+{
+    if (!presenter()->isSupportSleep())
+        return;
+    if (presenter()->isShare()) {
+        JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+        return;
+    }
+    if (presenter()->isSleep() == enable) {
+        complete(std::nullopt);
+        return;
+    }
+    if (enable)
+        status(JVCameraStatusViewStatusLoading, std::nullopt);
+    else
+        status(JVCameraStatusViewStatusLoading, "ipc_status_awake");
+    presenter()->enableSleep(enable, std::move(complete));
+}
+
+void JVSingleHalfFisheyeCameraViewController::activeAction()
+{
+    enableSleep(false, weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+        if (error) {
+            self.status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
+            self.toastError(error);
+            return;
+        }
+        if (self.presenter()->connectState() != JVCameraConnectStateIdle)
+            self.startStream();
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::standbyAction()
+{
+    enableSleep(true, weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+        if (error) {
+            self.status(JVCameraStatusViewStatusHidden, std::nullopt);
+            self.toastError(error);
+        }
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::sirenAction()
+{
+    auto dp = presenter()->dpManager();
+    if (!dp->valueForDP(kSirenDP).boolValue()) {
+        auto alert = JVAlertView::initWithTitle("", jv_localized("ipc_siren_trigger_hint"), JVAlertViewStyle::Alert,
+            { jv_localized("Confirm") }, jv_localized("cancel"),
+            weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::shared_ptr<JVAlertView>&, long index) {
+                if (index == 1)
+                    self.handleSiren();
+            }));
+        alert->show();
+        return;
+    }
+    if (dp->isSupportDP(kSirenDP))
+        dp->setValue_forDP(Value(false), kSirenDP, nullptr, nullptr);
+}
+
+void JVSingleHalfFisheyeCameraViewController::handleSiren()
+{
+    auto dp = presenter()->dpManager();
+    if (dp->isSupportDP(kSirenDP))
+        dp->setValue_forDP(Value(true), kSirenDP, nullptr, nullptr);
+}
+
+void JVSingleHalfFisheyeCameraViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps)
+{
+    // The item follows the camera's report, never the tap.
+    if (m_sirenItem && dps.contains(kSirenDP))
+        m_sirenItem->setStatus(dps[kSirenDP].boolValue() ? 4 : 0);
+}
+
+// --- Ways out
+// ----------------------------------------------------------------------
+
+void JVSingleHalfFisheyeCameraViewController::showRecordingAlert(std::function<void(bool proceed)> decided)
+{
+    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
+        weakly([](JVSingleHalfFisheyeCameraViewController& self) { self.stopRecord(); }), std::move(decided));
+}
+
+void JVSingleHalfFisheyeCameraViewController::pushMessageVC()
+{
+    showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
+        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+        auto device = self.smartDevice();
+        if (proceed && delegate && device)
+            delegate->deviceGotoCameraMessageCenterPanel(device->deviceModel());
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::pushCloudVC()
+{
+    showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
+        if (!proceed || !self.navigationController())
+            return;
+        if (!self.pushLensPage(JVFisheyeLensPage::kCloudPageClass))
+            return;
+        // The cloud page plays without the camera's link.
+        std::weak_ptr<JVCameraPresenter> weak = self.presenter();
+        DispatchQueue::main()->after(kCloudDisconnectDelay, [weak] {
+            if (auto p = weak.lock())
+                p->disConnect();
+        });
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::presentAlbumVC()
+{
+    showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
+        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+        auto device = self.smartDevice();
+        if (proceed && delegate && device)
+            delegate->deviceGotoPhotoLibrary(device->deviceModel());
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::pushSettingVC()
+{
+    showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
+        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+        auto device = self.smartDevice();
+        if (proceed && delegate && device)
+            delegate->deviceGotoSettingPanel(device->deviceModel());
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::playBackBtnAction()
+{
+    showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
+        if (!proceed || !self.navigationController())
+            return;
+        self.pushLensPage(JVFisheyeLensPage::kSDCardPageClass);
+    }));
+}
+
+bool JVSingleHalfFisheyeCameraViewController::pushLensPage(const char* className)
+{
+    auto page = std::dynamic_pointer_cast<UIViewController>(ClassRegistry::shared().create(className));
+    auto lensPage = std::dynamic_pointer_cast<JVFisheyeLensPage>(page);
+    auto setters = std::dynamic_pointer_cast<JVPanelScreenSetters>(page);
+    if (!page || !lensPage || !setters || !navigationController())
+        return false;
+    setters->setDevId(devId());
+    lensPage->setTemplateStr(lensTemplateForOtherPages());
+    navigationController()->pushViewController(page, true);
+    return true;
+}
+
+void JVSingleHalfFisheyeCameraViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    showRecordingAlert(weakly([](JVSingleHalfFisheyeCameraViewController& self, bool proceed) {
+        if (!proceed)
+            return;
+        self.presenter()->stopLive();
+        self.presenter()->destoryCamera();
+        if (auto nav = self.navigationController())
+            nav->popViewControllerAnimated(true);
+    }));
+}

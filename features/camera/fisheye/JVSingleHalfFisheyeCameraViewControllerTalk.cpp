@@ -1,0 +1,229 @@
+// The fisheye live page's talk: one-way while the talk button is held
+// (the talk is asked for 0.2 s after the press, so a quick tap asks for
+// nothing), two-way by a tap to start and a tap to end; the overlays that
+// show each, and the camera's sound around a talk.
+
+#include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+void JVSingleHalfFisheyeCameraViewController::updateMicState()
+{
+    if (!m_micBtn)
+        return;
+    for (auto token : m_micTargets)
+        m_micBtn->removeTarget(token);
+    m_micTargets.clear();
+    auto self = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
+    if (presenter()->isTwoWayTalk()) {
+        m_micTargets.push_back(m_micBtn->addTarget(
+            self, [](JVSingleHalfFisheyeCameraViewController& p, UIControl&) { p.micAction(); },
+            UIControlEventTouchUpInside));
+        bool talking = presenter()->isTalking();
+        if (auto picture = jv_ipc_panel_imageNamed(talking ? "jv_ipc_preview_twowaysmic_selected_forwhitetheme"
+                                                           : "jv_ipc_preview_twowaysmic_normal_forwhitetheme"))
+            m_micBtn->setImage(picture, UIControlStateNormal);
+        m_micBtn->setImage(nullptr, UIControlStateHighlighted);
+        m_micBtn->setTitle(
+            jv_localized(talking ? "ipc_panel_v3_end_talk" : "ipc_basic_tap_to_talk"), UIControlStateNormal);
+        return;
+    }
+    if (auto picture = jv_ipc_panel_imageNamed("jv_ipc_preview_onewaysmic_normal_forwhitetheme"))
+        m_micBtn->setImage(picture, UIControlStateNormal);
+    if (auto picture = jv_ipc_panel_imageNamed("jv_ipc_preview_onewaysmic_highlighted_forwhitetheme"))
+        m_micBtn->setImage(picture, UIControlStateHighlighted);
+    m_micBtn->setTitle(jv_localized("ipc_basic_hold_to_talk"), UIControlStateNormal);
+    m_micTargets.push_back(m_micBtn->addTarget(
+        self, [](JVSingleHalfFisheyeCameraViewController& p, UIControl&) { p.micLongPressActionOver(); },
+        UIControlEventTouchUpInside | UIControlEventTouchUpOutside));
+    m_micTargets.push_back(m_micBtn->addTarget(
+        self, [](JVSingleHalfFisheyeCameraViewController& p, UIControl&) { p.micLongPressActionStart(); },
+        UIControlEventTouchDown));
+}
+
+void JVSingleHalfFisheyeCameraViewController::checkMicPermision(std::function<void()> allowed)
+{
+    if (JVPermissionUtil::microNotDetermined()) {
+        JVPermissionUtil::requestAccessForMicro([allowed](bool granted) {
+            if (granted)
+                DispatchQueue::main()->async(allowed);
+        });
+        return;
+    }
+    if (JVPermissionUtil::microDenied()) {
+        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_mic_noauthority"));
+        return;
+    }
+    allowed();
+}
+
+void JVSingleHalfFisheyeCameraViewController::micAction()
+{
+    checkMicPermision(weakly([](JVSingleHalfFisheyeCameraViewController& self) { self.twoWayTalkAction(); }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::twoWayTalkAction()
+{
+    if (presenter()->isTalking())
+        stopTwoWayTalkAction();
+    else
+        startTwoWayTalkAction();
+}
+
+void JVSingleHalfFisheyeCameraViewController::startTwoWayTalkAction()
+{
+    m_micBtn->startLoading();
+    presenter()->startTalk(
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+            if (error) {
+                self.toastError(error);
+            } else if (self.presenter()->isMuted()) {
+                // A two-way talk hears the camera.
+                self.presenter()->enableMuted(false,
+                    jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyeCameraViewController>(),
+                        [](JVSingleHalfFisheyeCameraViewController& page, const std::optional<NSError>& muteError) {
+                            page.updateSoundState();
+                            page.toastError(muteError);
+                        }));
+            }
+            self.m_micBtn->stopLoading();
+            self.updateMicState();
+            self.updateTalkState(self.presenter()->isTalking());
+            self.showMicOverlay(self.m_twoWayMicTipView, false);
+        }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::stopTwoWayTalkAction()
+{
+    m_micBtn->startLoading();
+    presenter()->stopTalk();
+    m_micBtn->stopLoading();
+    dismissOverlay(m_twoWayMicTipView);
+    updateMicState();
+    updateTalkState(presenter()->isTalking());
+}
+
+void JVSingleHalfFisheyeCameraViewController::micLongPressActionStart()
+{
+    m_micPressOverFlag = false;
+    checkMicPermision(weakly([](JVSingleHalfFisheyeCameraViewController& self) {
+        if (self.presenter()->isTalking()) {
+            self.presenter()->stopTalk();
+            self.updateTalkState(self.presenter()->isTalking());
+            return;
+        }
+        self.showMicOverlay(self.m_micLoadingView, false);
+        // Never cancelled: the start reads whether the press has ended meanwhile.
+        DispatchQueue::main()->after(kHoldToTalkDelay,
+            jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyeCameraViewController>(),
+                [](JVSingleHalfFisheyeCameraViewController& page) { page.startOneWayTalkAction(); }));
+    }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::startOneWayTalkAction()
+{
+    if (m_micPressOverFlag) {
+        dismissOverlay(m_micLoadingView);
+        return;
+    }
+    presenter()->startTalk(
+        weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+            self.dismissOverlay(self.m_micLoadingView);
+            if (error) {
+                self.toastError(error);
+            } else {
+                self.showMicOverlay(self.m_micAnimateView, true);
+                // The user's voice, not the camera's sound, while talking.
+                if (!self.presenter()->isMuted())
+                    self.presenter()->enableMuted(true, nullptr);
+                if (self.m_micPressOverFlag) {
+                    self.dismissOverlay(self.m_micAnimateView);
+                    self.presenter()->stopTalk();
+                    self.m_micBtn->setEnabled(true);
+                }
+            }
+            self.updateTalkState(self.presenter()->isTalking());
+        }));
+}
+
+void JVSingleHalfFisheyeCameraViewController::micLongPressActionOver()
+{
+    m_micPressOverFlag = true;
+    if (!presenter()->isTalking())
+        return;
+    presenter()->stopTalk();
+    if (presenter()->isMuted())
+        presenter()->enableMuted(
+            false, weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
+                self.updateSoundState();
+                self.toastError(error);
+            }));
+    updateTalkState(presenter()->isTalking());
+    m_micBtn->setEnabled(true);
+    dismissOverlay(m_micLoadingView);
+    dismissOverlay(m_micAnimateView);
+}
+
+void JVSingleHalfFisheyeCameraViewController::updateTalkState(bool talking)
+{
+    bool enabled = !talking && presenter()->connectState() == JVCameraConnectStateConnected;
+    if (presenter()->isTwoWayTalk())
+        return;
+    for (const auto& b : { m_recordBtn, m_definitionBtn, m_soundBtn, m_snapBtn, m_fullScreenBtn })
+        b->setEnabled(enabled);
+}
+
+void JVSingleHalfFisheyeCameraViewController::showMicOverlay(std::shared_ptr<UIView>& slot, bool animated)
+{
+    if (slot)
+        return;
+    bool tip = &slot == &m_twoWayMicTipView;
+    slot = std::make_shared<UIView>(tip ? view()->bounds() : m_glBGview->frame());
+    slot->setUserInteractionEnabled(false);
+    slot->setBackgroundColor(UIColor::clearColor());
+    if (tip) {
+        slot->setAccessibilityIdentifier("jarvo_ipc_two_way_tip");
+        auto label = std::make_shared<UILabel>();
+        label->setText(jv_localized("ipc_panel_v3_talking"));
+        label->setTextColor(UIColor::whiteColor());
+        label->setFont(UIFont::systemFontOfSize(13));
+        CGSize fit = label->sizeThatFits({ JV_ScreenWidth(), 26 });
+        double w = std::min(JV_ScreenWidth(), fit.width + 24);
+        auto bubble
+            = std::make_shared<UIView>(CGRect { (slot->bounds().size.width - w) / 2, JV_NaviBarHeight() + 30, w, 26 });
+        bubble->setBackgroundColor(UIColor::blackColor());
+        bubble->layer()->setCornerRadius(12);
+        bubble->setClipsToBounds(true);
+        label->setFrame({ 12, 0, w - 24, 26 });
+        bubble->addSubview(label);
+        slot->addSubview(bubble);
+    } else {
+        slot->setAccessibilityIdentifier(animated ? "jarvo_ipc_talking" : "jarvo_ipc_talk_starting");
+        CGSize size = slot->bounds().size;
+        auto square = std::make_shared<UIView>(CGRect { (size.width - 60) / 2, (size.height - 60) / 2, 60, 60 });
+        square->setBackgroundColor(JV_HexColor(0x313133)->colorWithAlphaComponent(0.7));
+        square->layer()->setCornerRadius(30);
+        square->setClipsToBounds(true);
+        for (double x : { 20.0, 28.0, 36.0 }) {
+            auto dot = std::make_shared<UIView>(CGRect { x, 28, 4, animated ? 12.0 : 4.0 });
+            dot->setBackgroundColor(UIColor::whiteColor());
+            dot->layer()->setCornerRadius(2);
+            square->addSubview(dot);
+        }
+        slot->addSubview(square);
+    }
+    view()->addSubview(slot);
+}
+
+void JVSingleHalfFisheyeCameraViewController::dismissOverlay(std::shared_ptr<UIView>& slot)
+{
+    if (!slot)
+        return;
+    slot->removeFromSuperview();
+    slot.reset();
+}

@@ -1,0 +1,535 @@
+#include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVSingleHalfFisheyePlayBackViewController);
+
+namespace {
+constexpr double kDateHeight = 36;
+constexpr double kTimeBarHeight = 64;
+constexpr double kControlHeight = 72;
+constexpr std::int64_t kSDAbnormal = 2, kSDFormatting = 4, kSDNone = 5;
+} // namespace
+
+JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewController()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    if (m_backgroundTimer)
+        m_backgroundTimer->invalidate();
+    if (m_surface)
+        m_surface->close();
+    if (m_presenter)
+        m_presenter->resetPlayback();
+}
+
+const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyePlayBackViewController::presenter()
+{
+    if (!m_presenter) {
+        m_glBGview = std::make_shared<UIView>();
+        m_glBGview->setBackgroundColor(UIColor::blackColor());
+        m_glBGview->setClipsToBounds(true);
+        m_glBGview->setAccessibilityIdentifier("jarvo_ipc_fisheye_playback_video");
+        JVFisheyeSurface::Hooks hooks;
+        hooks.screenshotDone = weakly([](JVSingleHalfFisheyePlayBackViewController& self, const UIImagePtr& saved) {
+            self.m_snapBtn->stopLoading();
+            if (saved)
+                self.m_albumFlash->showFlashAlbumEntranceView_isVideo(saved, false);
+            else
+                JVCameraToastView::showError_inView(jv_localized("fail"), self.view());
+        });
+        m_surface = JVFisheyeSurface::make(JVFisheyeSurface::Page::SDCard, m_glBGview, devId(), std::move(hooks));
+        m_presenter = JVCameraPresenter::initWithDevid(devId());
+        m_presenter->setAutoRender(false);
+        m_presenter->setCameraPresenterDelegate(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
+    }
+    return m_presenter;
+}
+
+std::shared_ptr<JarvoSmartCamera> JVSingleHalfFisheyePlayBackViewController::currentCamera() const
+{
+    return m_presenter ? m_presenter->camera() : nullptr;
+}
+
+void JVSingleHalfFisheyePlayBackViewController::camera_didReceiveVideoFrame(
+    JarvoSmartCamera&, const SampleBufferRef& sample, const JarvoSmartVideoFrameInfo&)
+{
+    // The frame thread: the surface was made with the presenter and never
+    // changes.
+    m_surface->handleFrame(sample);
+}
+
+// --- Screen
+// ----------------------------------------------------------------------
+
+void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
+{
+    JVBaseCameraViewController::viewDidLoad();
+    setJv_topBarPopGestureType(*this, 0);
+    m_albumFlash = std::make_shared<JVFisheyeAlbumFlash>(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, UIButton& button) {
+            if (auto parent = button.superview())
+                self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
+        }));
+    m_cellularTip = std::make_shared<JVFisheyeCellularTip>();
+    setUpUI();
+    presenter()->requestSDCardState();
+    updateDate();
+    m_surface->create(m_templateStr, 0);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::setUpUI()
+{
+    view()->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    jv_camera_setClearNavigationBar(*this, presenter()->naviTitle());
+    double w = view()->bounds().size.width, h = view()->bounds().size.height;
+    double top = JV_NaviBarHeight(), videoH = w * 9 / 16;
+    m_glBGview->setFrame({ 0, top, w, videoH });
+    view()->addSubview(m_glBGview);
+    m_statusView = std::make_shared<JVCameraNewStatusView>();
+    m_statusView->setBackgroundColor(UIColor::blackColor());
+    m_statusView->setDelegate(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
+    m_statusView->setFrame(m_glBGview->frame());
+    m_statusView->setHidden(true);
+    view()->addSubview(m_statusView);
+    const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
+    tip->setFrame({ 0, top + videoH - 44, w, 44 });
+    view()->addSubview(tip);
+    double below = top + videoH;
+    m_dateLabel = std::make_shared<UILabel>(CGRect { 0, below, w, kDateHeight });
+    m_dateLabel->setTextColor(UIColor::whiteColor());
+    m_dateLabel->setFont(UIFont::systemFontOfSize(15));
+    m_dateLabel->setTextAlignment(NSTextAlignment::Center);
+    view()->addSubview(m_dateLabel);
+    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, below + kDateHeight, w, kTimeBarHeight });
+    m_timeLine->setDelegate(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_fisheye_timeline");
+    view()->addSubview(m_timeLine);
+    auto bar
+        = std::make_shared<UIView>(CGRect { 0, h - kControlHeight - (JV_IsNotchScreen() ? 34 : 0), w, kControlHeight });
+    auto self = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
+    using Action = void (JVSingleHalfFisheyePlayBackViewController::*)();
+    auto make = [&](const char* image, const char* title, const char* identifier, Action action) {
+        auto button = jv_camera_funcButton(image, title, identifier);
+        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        button->addTarget(
+            self, [action](JVSingleHalfFisheyePlayBackViewController& p, UIControl&) { (p.*action)(); },
+            UIControlEventTouchUpInside);
+        bar->addSubview(button);
+        return button;
+    };
+    m_soundBtn = make("jv_camera_playback_SoundOff", "ipc_panel_button_sound_off", "jarvo_ipc_playback_sound",
+        &JVSingleHalfFisheyePlayBackViewController::soundAction);
+    m_snapBtn = make("jv_camera_tool_snapshot", "ipc_basic_screenshot", "jarvo_ipc_playback_snap",
+        &JVSingleHalfFisheyePlayBackViewController::snapShootAction);
+    m_pauseBtn = make("jv_camera_playback_pause", "ipc_panel_button_pause", "jarvo_ipc_playback_pause",
+        &JVSingleHalfFisheyePlayBackViewController::pauseAction);
+    m_recordBtn = make("jv_camera_tool_record", "ipc_basic_record", "jarvo_ipc_playback_record_off",
+        &JVSingleHalfFisheyePlayBackViewController::recordAction);
+    std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn };
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->setFrame({ w / 4 * i, 0, w / 4, kControlHeight });
+    view()->addSubview(bar);
+    const auto& entrance = m_albumFlash->flashEntranceView();
+    entrance->setHidden(true);
+    entrance->setFrame({ 0, bar->frame().origin.y - 64, w, 64 });
+    view()->addSubview(entrance);
+    enableAllControl(false);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::status(std::uint64_t state, std::optional<std::string> textKey)
+{
+    std::optional<std::string> text;
+    if (textKey)
+        text = jv_localized(*textKey);
+    m_statusView->setStatus_text(state, text);
+    m_statusView->setHidden(state == JVCameraStatusViewStatusHidden);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::toastError(const std::optional<NSError>& error)
+{
+    if (error)
+        JVCameraToastView::showError_inView(error->localizedDescription(), view());
+}
+
+// --- Life cycle
+// --------------------------------------------------------------------
+
+void JVSingleHalfFisheyePlayBackViewController::viewWillAppear(bool animated)
+{
+    JVBaseCameraViewController::viewWillAppear(animated);
+    presenter()->setPlayMode(2);
+    auto self = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
+    m_lifecycle.observe(self, weakly([](JVSingleHalfFisheyePlayBackViewController& page) {
+        if (page.presenter()->isRecording())
+            page.stopRecord();
+        page.presenter()->stopPlayback();
+        std::weak_ptr<JVCameraPresenter> weak = page.presenter();
+        page.m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
+            if (auto p = weak.lock())
+                p->disConnect();
+        });
+    }),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& page) {
+            if (page.m_backgroundTimer)
+                page.m_backgroundTimer->invalidate();
+            page.m_backgroundTimer.reset();
+            page.startStream();
+        }));
+    observePresenter();
+    if (presenter()->connectState() != JVCameraConnectStateConnected)
+        startStream();
+    if (!m_timer)
+        m_timer = NSTimer::scheduledTimer(
+            1.0, true, weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateTimeLine(); }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::viewWillDisappear(bool animated)
+{
+    JVBaseCameraViewController::viewWillDisappear(animated);
+    m_lifecycle.stop();
+    if (presenter()->isRecording())
+        stopRecord();
+    presenter()->stopPlayback();
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer.reset();
+    presenter()->resetPlayback();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    showRecordingAlert(weakly([](JVSingleHalfFisheyePlayBackViewController& self, bool proceed) {
+        if (proceed && self.navigationController())
+            self.navigationController()->popViewControllerAnimated(true);
+    }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::showRecordingAlert(std::function<void(bool proceed)> decided)
+{
+    jv_camera_askBeforeEndingRecording(presenter()->isRecording(), "pps_video_shift_tip",
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self) { self.stopRecord(); }), std::move(decided));
+}
+
+// --- Stream and playback
+// -----------------------------------------------------------
+
+void JVSingleHalfFisheyePlayBackViewController::observePresenter()
+{
+    presenter()->setConnectStateObserver(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, unsigned state) { self.onConnectState(state); }));
+    presenter()->setPlaybackStateObserver(weakly([](JVSingleHalfFisheyePlayBackViewController& self, unsigned state) {
+        if (state == JVCameraPlaybackStateNoData)
+            self.updateSources();
+        if (state == JVCameraPlaybackStateReady) {
+            self.updateDate();
+            self.updateSources();
+        }
+        self.updatePlaybackState();
+    }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::startStream()
+{
+    if (!presenter()->isOnline()) {
+        status(JVCameraStatusViewStatusError, "title_device_offline");
+        return;
+    }
+    if (presenter()->isSleep()) {
+        status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
+        return;
+    }
+    if (presenter()->connectState() == JVCameraConnectStateConnected)
+        onConnectSuccess();
+    else
+        presenter()->connect();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::onConnectState(unsigned state)
+{
+    switch (state) {
+    case JVCameraConnectStateConnecting:
+        status(JVCameraStatusViewStatusLoading, "ipc_errmsg_stream_connect");
+        enableAllControl(false);
+        break;
+    case JVCameraConnectStateFailed:
+    case JVCameraConnectStateDisconnected:
+        if (presenter()->isSleep())
+            status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
+        else
+            status(JVCameraStatusViewStatusFailed, "ipc_errmsg_stream_connectfail");
+        if (presenter()->isRecording())
+            stopRecord();
+        enableAllControl(false);
+        break;
+    case JVCameraConnectStateConnected:
+        onConnectSuccess();
+        presenter()->setAutoRender(false);
+        break;
+    case JVCameraConnectStateWoken:
+        if (JV_TopViewController().get() == this)
+            startStream();
+        break;
+    default:
+        break;
+    }
+}
+
+void JVSingleHalfFisheyePlayBackViewController::onConnectSuccess()
+{
+    unsigned state = presenter()->playbackState();
+    if (state == JVCameraPlaybackStateIdle || state == JVCameraPlaybackStateNoData) {
+        presenter()->getPlaybackTimeSlices();
+    } else if (state == JVCameraPlaybackStateStopped) {
+        updateDate();
+        updateSources();
+        startPlayback();
+    } else {
+        updatePlaybackState();
+    }
+}
+
+bool JVSingleHalfFisheyePlayBackViewController::checkSDCardState()
+{
+    std::int64_t sd = presenter()->sdCardState();
+    const char* text = sd == kSDAbnormal ? "ipc_errmsg_record_play_failed"
+        : sd == kSDFormatting            ? "ipc_status_sdcard_format"
+        : sd == kSDNone                  ? "pps_no_sdcard"
+                                         : nullptr;
+    if (!text)
+        return true;
+    status(JVCameraStatusViewStatusError, text);
+    return false;
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updatePlaybackState()
+{
+    if (!checkSDCardState()) {
+        enableAllControl(false);
+        return;
+    }
+    switch (presenter()->playbackState()) {
+    case JVCameraPlaybackStateLoading:
+        status(JVCameraStatusViewStatusLoading, "ipc_status_stream");
+        enableAllControl(false);
+        break;
+    case JVCameraPlaybackStateNoData:
+        status(JVCameraStatusViewStatusError, "ipc_playback_no_records_today");
+        enableAllControl(false);
+        break;
+    case JVCameraPlaybackStateReady:
+        startPlayback();
+        break;
+    case JVCameraPlaybackStatePlaying:
+        enableAllControl(true);
+        status(JVCameraStatusViewStatusHidden, std::nullopt);
+        fireTimer();
+        break;
+    case JVCameraPlaybackStateFinished:
+        status(JVCameraStatusViewStatusError, "ipc_video_end");
+        if (presenter()->isRecording())
+            stopRecord();
+        enableAllControl(false);
+        break;
+    default:
+        break;
+    }
+    updateControls();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::startPlayback()
+{
+    presenter()->startPlayback(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            if (error) {
+                self.status(JVCameraStatusViewStatusFailed, "ipc_status_stream_failed");
+                return;
+            }
+            self.m_cellularTip->handleMobileNetWorkTipView();
+            self.updateControls();
+        }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::statusView_didTouchButtonInStatus(
+    JVCameraNewStatusView&, std::uint64_t state)
+{
+    if (state == JVCameraStatusViewStatusFailed)
+        startStream();
+    else if (state == JVCameraStatusViewStatusClosed && presenter()->isSupportSleep() && !presenter()->isShare()) {
+        status(JVCameraStatusViewStatusLoading, "ipc_status_awake");
+        presenter()->enableSleep(
+            false, weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+                if (error) {
+                    self.status(JVCameraStatusViewStatusClosed, "ipc_errmsg_device_sleep_tip");
+                    self.toastError(error);
+                    return;
+                }
+                self.startStream();
+            }));
+    }
+}
+
+// --- Day and time bar
+// --------------------------------------------------------------
+
+void JVSingleHalfFisheyePlayBackViewController::updateDate() { m_dateLabel->setText(presenter()->playbackDate()); }
+
+void JVSingleHalfFisheyePlayBackViewController::updateSources()
+{
+    JVCameraTimeLineSources sources;
+    for (const auto& slice : presenter()->playbackTimeSlices())
+        sources.push_back(std::make_shared<JVTimeLineSlice>(
+            slice.startTimeIntervalSinceCurrentDay(), slice.stopTimeIntervalSinceCurrentDay()));
+    m_timeLine->setSourceModels(std::move(sources));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::fireTimer()
+{
+    m_count = 0;
+    updateTimeLine();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updateTimeLine()
+{
+    if (m_count > 0) {
+        if (m_count != kHold)
+            --m_count;
+        return;
+    }
+    m_timeLine->setCurrentTime(double(presenter()->timeLineInterval()));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&)
+{
+    m_count = kHold;
+}
+
+void JVSingleHalfFisheyePlayBackViewController::timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) { m_count = 2; }
+
+void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTime_inSource(
+    JVCameraTimeLineScrollView&, double seconds, const std::shared_ptr<JVCameraTimeLineViewSource>& source)
+{
+    std::optional<JVCameraTimeSliceModel> slice;
+    if (source)
+        for (const auto& s : presenter()->playbackTimeSlices())
+            if (s.startTimeIntervalSinceCurrentDay() == source->startTimeIntervalSinceCurrentDay())
+                slice = s;
+    if (seconds >= kLastSeekSecond || !slice || presenter()->isSleep()) {
+        fireTimer();
+        return;
+    }
+    m_count = kHold;
+    auto chosen = *slice;
+    showRecordingAlert(weakly([seconds, chosen](JVSingleHalfFisheyePlayBackViewController& self, bool proceed) {
+        if (!proceed) {
+            self.fireTimer();
+            return;
+        }
+        self.enableAllControl(false);
+        self.presenter()->timeLineSeekAtTimeInterval(std::int64_t(seconds), chosen,
+            self.weakly([](JVSingleHalfFisheyePlayBackViewController& page, const std::optional<NSError>& error) {
+                page.toastError(error);
+                page.updateControls();
+            }));
+        self.m_count = 2;
+    }));
+}
+
+// --- Tools
+// -------------------------------------------------------------------------
+
+void JVSingleHalfFisheyePlayBackViewController::enableAllControl(bool enabled)
+{
+    for (const auto& b : { m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn })
+        if (b)
+            b->setEnabled(enabled);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updateControls()
+{
+    bool muted = presenter()->isMuted();
+    if (auto picture = jv_ipc_panel_imageNamed(muted ? "jv_camera_playback_SoundOff" : "jv_camera_playback_SoundOn"))
+        m_soundBtn->setImage(picture, UIControlStateNormal);
+    m_soundBtn->setAccessibilityLabel(jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
+    bool paused = presenter()->isPlaybackPaused();
+    if (auto picture = jv_ipc_panel_imageNamed(paused ? "jv_camera_playback_play" : "jv_camera_playback_pause"))
+        m_pauseBtn->setImage(picture, UIControlStateNormal);
+    m_pauseBtn->setAccessibilityIdentifier(paused ? "jarvo_ipc_playback_play" : "jarvo_ipc_playback_pause");
+    bool recording = presenter()->isRecording();
+    m_recordBtn->setAccessibilityIdentifier(
+        recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off");
+}
+
+void JVSingleHalfFisheyePlayBackViewController::soundAction()
+{
+    presenter()->enableMuted(!presenter()->isMuted(),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            self.updateControls();
+            self.toastError(error);
+        }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::snapShootAction()
+{
+    m_snapBtn->startLoading();
+    m_surface->snapshot();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::pauseAction()
+{
+    if (presenter()->isPlaybackPaused()) {
+        presenter()->resumePlayback(
+            weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+                self.toastError(error);
+                self.updateControls();
+            }));
+        return;
+    }
+    showRecordingAlert(weakly([](JVSingleHalfFisheyePlayBackViewController& self, bool proceed) {
+        if (!proceed)
+            return;
+        self.presenter()->pausePlayback(
+            jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(),
+                [](JVSingleHalfFisheyePlayBackViewController& page, const std::optional<NSError>& error) {
+                    page.toastError(error);
+                    page.updateControls();
+                }));
+    }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::recordAction()
+{
+    if (presenter()->isRecording()) {
+        stopRecord();
+        return;
+    }
+    presenter()->startRecord(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            self.toastError(error);
+            self.updateControls();
+        }));
+}
+
+void JVSingleHalfFisheyePlayBackViewController::stopRecord()
+{
+    if (!presenter()->isRecording())
+        return;
+    presenter()->stopRecord(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            self.updateControls();
+            if (error) {
+                self.toastError(error);
+                return;
+            }
+            self.m_albumFlash->showFlashAlbumEntranceView_isVideo(
+                JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
+        }));
+}

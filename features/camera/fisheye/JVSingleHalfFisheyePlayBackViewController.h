@@ -1,0 +1,116 @@
+#pragma once
+// JVSingleHalfFisheyePlayBackViewController: the half-fisheye camera's SD
+// card page. It plays the card's recordings of the day through the
+// fisheye renderer (JVFisheyeSurface, made with the lens template the live
+// page hands in), with a status overlay, the day's time bar (it follows
+// the playing position each second, and a drag seeks, up to 23:59:58) and
+// a bar of sound, snapshot, pause and record. Background, return and every
+// way out while recording behave as on the live page.
+//
+// Thread-safety: main thread, except camera_didReceiveVideoFrame, which
+// runs on the presenter's frame thread and only hands the frame on.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "features/camera/fisheye/JVFisheyeLensPage.h"
+#include "features/camera/fisheye/JVFisheyeOverlays.h"
+#include "features/camera/fisheye/JVFisheyeSurface.h"
+#include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/panel/JVBaseCameraViewController.h"
+#include "features/camera/panel/JVCameraPageHelpers.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "uikit/camera/status/JVCameraNewStatusView.h"
+#include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
+
+class NSTimer;
+
+class JVSingleHalfFisheyePlayBackViewController : public JVBaseCameraViewController,
+                                                  public JVCameraPresenterDelegate,
+                                                  public JVCameraNewStatusViewDelegate,
+                                                  public JVCameraTimeLineScrollViewDelegate,
+                                                  public JVNavigationBarScreenProtocol,
+                                                  public JVFisheyeLensPage {
+    JV_CLASS(JVSingleHalfFisheyePlayBackViewController, JVBaseCameraViewController)
+public:
+    static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
+    // The last second a seek may land on; the end of the day seeks nothing.
+    static constexpr double kLastSeekSecond = 86399;
+    static constexpr double kBackgroundDisconnectDelay = 5.0;
+
+    JVSingleHalfFisheyePlayBackViewController() = default;
+    ~JVSingleHalfFisheyePlayBackViewController() override;
+
+    void setTemplateStr(const std::string& lensTemplate) override { m_templateStr = lensTemplate; }
+    const std::string& templateStr() const { return m_templateStr; }
+    const std::shared_ptr<JVCameraPresenter>& presenter();
+    std::shared_ptr<JarvoSmartCamera> currentCamera() const override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+
+    void startStream();
+    void updateTimeLine();
+    void soundAction();
+    void snapShootAction();
+    void pauseAction();
+    void recordAction();
+    void showRecordingAlert(std::function<void(bool proceed)> decided);
+
+    const std::shared_ptr<UIView>& glBGview() const { return m_glBGview; }
+    const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
+    const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
+    const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
+    const std::shared_ptr<UILabel>& dateLabel() const { return m_dateLabel; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& snapBtn() const { return m_snapBtn; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& pauseBtn() const { return m_pauseBtn; }
+    const std::shared_ptr<JVFisheyeAlbumFlash>& albumFlash() const { return m_albumFlash; }
+    std::int64_t count() const { return m_count; }
+
+    void camera_didReceiveVideoFrame(
+        JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override;
+    void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
+    void timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&) override;
+    void timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) override;
+    void timeLineView_didEndScrollingAtTime_inSource(JVCameraTimeLineScrollView&, double seconds,
+        const std::shared_ptr<JVCameraTimeLineViewSource>& source) override;
+
+private:
+    void setUpUI();
+    void observePresenter();
+    void onConnectState(unsigned state);
+    void onConnectSuccess();
+    void updatePlaybackState();
+    bool checkSDCardState();
+    void startPlayback();
+    void updateSources();
+    void updateDate();
+    void updateControls();
+    void enableAllControl(bool enabled);
+    void fireTimer();
+    void stopRecord();
+    void status(std::uint64_t state, std::optional<std::string> textKey);
+    void toastError(const std::optional<NSError>& error);
+    template <class F> auto weakly(F f)
+    {
+        return jv_camera_weakly(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(), f);
+    }
+
+    std::string m_templateStr { kFisheyeDefaultLensTemplate };
+    std::shared_ptr<JVCameraPresenter> m_presenter;
+    std::shared_ptr<UIView> m_glBGview;
+    std::shared_ptr<JVFisheyeSurface> m_surface;
+    std::shared_ptr<JVCameraNewStatusView> m_statusView;
+    std::shared_ptr<UILabel> m_dateLabel;
+    std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
+    std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn;
+    std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
+    std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
+    std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<NSTimer> m_backgroundTimer;
+    JVCameraAppLifecycle m_lifecycle;
+    std::int64_t m_count { 0 };
+};

@@ -1,0 +1,69 @@
+#pragma once
+// FisheyeViewControl: where a de-warped fisheye view looks, driven by
+// touches and zoom steps in points of the video area.
+//
+// The view is a pinhole picture whose horizontal field of view is
+// kBaseFieldOfView / zoom degrees (at most kWidestView). Its direction:
+//   wall mount (0): the lens looks straight out; yaw turns the view right
+//     about the picture's vertical axis, then pitch turns it up;
+//   ceiling mount (1): the lens looks down; the view starts kCeilingTilt
+//     degrees off the lens axis toward the circle's bottom edge, yaw turns
+//     it about the lens axis and pitch tilts it back toward the axis.
+// In camera terms (x right, y down, z along the lens axis) a view ray r
+// looks along  wall: Ry(yaw)·Rx(pitch)·r,  ceiling: Rz(yaw)·Rx(pitch − kCeilingTilt)·r,
+// with Ry(a) = [cos a 0 sin a; 0 1 0; −sin a 0 cos a],
+// Rx(a) = [1 0 0; 0 cos a −sin a; 0 sin a cos a], Rz(a) = [cos a −sin a 0; sin a cos a 0; 0 0 1].
+//
+// Touches: a drag after touchDown moves the picture with the finger (one
+// point is fieldOfView / width-in-points degrees); a touchMove without a
+// touch down (a pinch's or a double tap's start) only marks where the
+// next zoom starts from. A zoom value z sets zoom = start · 2^(z / 500),
+// held within the limits: a pinch that sends its total change each time
+// zooms smoothly, and ±2500 (a double tap) reaches the nearest limit.
+//
+// Thread-safety: none; its owner locks.
+
+#include <cstdint>
+
+struct FisheyeViewState {
+    double yawDegrees { 0 };
+    double pitchDegrees { 0 };
+    double zoom { 1 };
+    int mount { 0 };
+    bool operator==(const FisheyeViewState&) const = default;
+};
+
+class FisheyeViewControl {
+public:
+    static constexpr double kBaseFieldOfView = 80;
+    static constexpr double kWidestView = 150;
+    static constexpr double kCeilingTilt = 45;
+    static constexpr double kZoomPointsPerDoubling = 500;
+
+    void setZoomLimits(double minimum, double maximum, double initial);
+    void setMount(int mount);
+    // The video area's width in points, for the drag rate.
+    void setViewWidth(double points);
+
+    void touchDown(std::int32_t x, std::int32_t y);
+    void touchMove(std::int32_t x, std::int32_t y);
+    void touchUp();
+    void zoom(double value);
+
+    const FisheyeViewState& state() const { return m_state; }
+    // The view's horizontal field of view in degrees.
+    double fieldOfViewDegrees() const { return fieldOfViewForZoom(m_state.zoom); }
+    static double fieldOfViewForZoom(double zoom);
+
+private:
+    void clampDirection();
+
+    FisheyeViewState m_state;
+    double m_minZoom { 0.5 };
+    double m_maxZoom { 4.0 };
+    double m_zoomStart { 1 };
+    double m_viewWidth { 375 };
+    bool m_touching { false };
+    std::int32_t m_lastX { 0 };
+    std::int32_t m_lastY { 0 };
+};

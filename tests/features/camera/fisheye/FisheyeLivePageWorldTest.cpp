@@ -1,0 +1,173 @@
+// The fisheye live page against camsim's fisheye camera and the local
+// cloud: the page connects, makes its renderer with the lens the cloud
+// names for the definition it plays, and its video area shows the
+// de-warped picture; a drag on the video turns the view, the mount button
+// switches wall and ceiling mount, a snapshot lands in the album as a PNG
+// with its thumbnail and flashes the album entrance, and the menu lists
+// the camera's entries.
+
+#include <filesystem>
+
+#include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+class FisheyeLivePageWorldTest : public FisheyeWorldFixture {
+protected:
+    std::shared_ptr<EPSingleFishRendererSDK> renderer() { return page->surface()->renderer(); }
+    bool showing()
+    {
+        auto r = renderer();
+        return r && r->lastPicture() && page->surface()->isReady();
+    }
+    CGPoint videoCentre()
+    {
+        CGRect area = page->glBGview()->convertRect_toView(page->glBGview()->bounds(), nullptr);
+        return { area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2 };
+    }
+};
+
+TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
+{
+    // One still picture: the camera films a held time.
+    camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1'700'000'000'000) } }));
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing() && page->statusView()->isHidden(); }));
+    auto lens = renderer()->lens();
+    ASSERT_TRUE(lens) << "the cloud's lens for the definition played";
+    // The camera may settle on either definition; each names the same lens at its
+    // own size.
+    EXPECT_TRUE(*lens == *FisheyeLensTemplate::parse("320 180 180 640 360 T: 7")
+        || *lens == *FisheyeLensTemplate::parse("160 90 90 320 180 T: 7"))
+        << lens->text();
+    EXPECT_EQ(page->lensTemplateForOtherPages(), "320 180 180 640 360 T: 7");
+    // The picture fills the video area, at the screen's scale.
+    auto shown = renderer()->lastPicture();
+    EXPECT_EQ(shown->width, int(page->glBGview()->bounds().size.width));
+    EXPECT_EQ(shown->height, int(page->glBGview()->bounds().size.height));
+    EXPECT_TRUE(std::dynamic_pointer_cast<UIImageView>(page->surface()->glview())->image());
+    EXPECT_TRUE(page->snapBtn()->isEnabled());
+    EXPECT_TRUE(page->playBackBtn()->isEnabled());
+    auto first = renderer()->lastPicture();
+    ASSERT_TRUE(until([&] { return renderer()->lastPicture() != first; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
+        "tests/features/camera/fisheye/reference", "fisheye_live_page", testsupport::kVideoPictureLevels));
+
+    // A drag to the left turns the view right.
+    CGPoint centre = videoCentre();
+    ASSERT_TRUE(UITestDriver::drag(centre, { centre.x - 80, centre.y }));
+    settle();
+    EXPECT_GT(renderer()->viewState().yawDegrees, 5);
+    EXPECT_NEAR(renderer()->viewState().pitchDegrees, 0, 1e-9);
+    int builds = renderer()->mapBuilds();
+    ASSERT_TRUE(until([&] { return renderer()->mapBuilds() > 0; }));
+    // The view stays where the drag left it: no new maps while nothing moves.
+    settle();
+    int later = renderer()->mapBuilds();
+    settle();
+    EXPECT_EQ(renderer()->mapBuilds(), later);
+    EXPECT_GE(later, builds);
+}
+
+TEST_F(FisheyeLivePageWorldTest, TheMountButtonSwitchesWallAndCeiling)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing(); }));
+    EXPECT_EQ(page->fixType(), 0);
+    ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
+    EXPECT_EQ(page->fixType(), 1);
+    EXPECT_EQ(renderer()->viewState().mount, 1);
+    EXPECT_EQ(page->layoutBtn()->accessibilityLabel(), jv_localized("ipc_single_fisheye_ceiling"));
+    ASSERT_TRUE(UITestDriver::tapView(*page->layoutBtn()));
+    EXPECT_EQ(page->fixType(), 0);
+    EXPECT_EQ(renderer()->viewState().mount, 0);
+
+    // A pinch from 100 to 150 points sends twice its change since it began
+    // (it begins a few points in): the zoom grows by 2^(2·(150 − d0) / 500).
+    ASSERT_TRUE(UITestDriver::pinch(videoCentre(), 100, 150));
+    settle();
+    EXPECT_GT(renderer()->viewState().zoom, 1.11);
+    EXPECT_LT(renderer()->viewState().zoom, 1.15);
+    EXPECT_NEAR(renderer()->viewState().yawDegrees, 0, 1e-9) << "a pinch does not pan";
+}
+
+TEST_F(FisheyeLivePageWorldTest, ASnapshotLandsInTheAlbumWithItsThumbnailAndFlashesTheEntrance)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing() && page->snapBtn()->isEnabled(); }));
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto tapped = UITestDriver::tapView(*page->snapBtn());
+    ASSERT_TRUE(tapped) << tapped.error().message();
+    bool flashed = until([&] { return !page->albumFlash()->flashViewQueue().empty(); }, 20);
+    ASSERT_TRUE(flashed) << UITestDriver::viewDump();
+    auto days = album.fetchAllResources(std::string(kCamera));
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].dataItems.size(), 1u);
+    const auto& item = days[0].dataItems[0];
+    auto png = testsupport::readFile(album.photoDirectoryPath() + "/" + item.filePath);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto thumb = testsupport::readFile(album.photoDirectoryPath() + "/" + item.thumbnail);
+    ASSERT_GT(thumb.size(), 3u);
+    EXPECT_EQ(std::uint8_t(thumb[0]), 0xFF) << "the thumbnail is JPEG";
+    EXPECT_EQ(std::uint8_t(thumb[1]), 0xD8);
+    EXPECT_EQ(page->albumFlash()->flashTitleLabel()->text(), jv_localized("ipc_panel_v3_screenshot_saved"));
+    // The picture saved is the de-warped view, at the video area's size.
+    auto saved = UIImage::imageWithContentsOfFile(album.photoDirectoryPath() + "/" + item.filePath);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pixelWidth(), renderer()->lastPicture()->width);
+}
+
+TEST_F(FisheyeLivePageWorldTest, TheMenuListsTheCamerasEntries)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    page->rightItemClicked();
+    settle();
+    EXPECT_FALSE(page->popUpView()->isHidden());
+    std::vector<std::string> titles;
+    for (const auto& row : page->popUpView()->rows().arrayValue())
+        titles.push_back(row["title"].stringValue());
+    EXPECT_EQ(titles,
+        (std::vector<std::string> { jv_localized("ipc_panel_button_hibernate"),
+            jv_localized("ipc_panel_button_message"), jv_localized("ipc_cloudstorage_entry"),
+            jv_localized("ipc_album_settings"), jv_localized("setup") }));
+    EXPECT_DOUBLE_EQ(page->popUpView()->contentView()->frame().size.height, JV_NaviBarHeight() + 5 * 48);
+    ASSERT_TRUE(UITestDriver::tapView(*page->popUpView()->closeButton()));
+    ASSERT_TRUE(until([&] { return page->popUpView()->isHidden(); }, 5));
+}
+
+// The playback button opens the SD-card page with the cloud's lens; it
+// plays the card's day through its own renderer, and a drag to the end
+// of the day seeks nothing.
+TEST_F(FisheyeLivePageWorldTest, PlaybackOpensTheCardsDayThroughTheRenderer)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing(); }));
+    ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
+    settle();
+    auto sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
+    ASSERT_TRUE(sd) << "the SD page is on top";
+    EXPECT_EQ(sd->templateStr(), "320 180 180 640 360 T: 7");
+    ASSERT_TRUE(until([&] {
+        auto r = sd->surface()->renderer();
+        return r && r->lastPicture() && sd->statusView()->isHidden();
+    }));
+    EXPECT_EQ(*sd->surface()->renderer()->lens(), *FisheyeLensTemplate::parse("320 180 180 640 360 T: 7"));
+    EXPECT_EQ(sd->timeLineView()->sourceModels().size(), 3u) << "camsim's card holds three spans a day";
+    EXPECT_TRUE(sd->snapBtn()->isEnabled());
+    // The end of the day: no seek, the bar follows the playing position again.
+    sd->timeLineViewWillBeginDraging(*sd->timeLineView());
+    EXPECT_EQ(sd->count(), JVSingleHalfFisheyePlayBackViewController::kHold);
+    sd->timeLineView_didEndScrollingAtTime_inSource(
+        *sd->timeLineView(), 86399, sd->timeLineView()->sourceModels().back());
+    EXPECT_EQ(sd->count(), 0);
+    // Back to the live page, which shows its picture again.
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_EQ(nav->topViewController(), page);
+}

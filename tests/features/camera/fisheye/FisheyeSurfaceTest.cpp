@@ -1,0 +1,167 @@
+// The renderer surface the fisheye pages share, without a camera: frames
+// from another thread while the main thread replaces and closes the
+// renderer (a replaced or closed renderer draws nothing more, and nothing
+// is used after it closed); the view and gestures once ready; the double
+// tap's direction alternating for one kind of page only; and a snapshot
+// kept only when both of its files were written.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "features/camera/fisheye/JVFisheyeSurface.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+SampleBufferRef lensSample(int w, int h)
+{
+    auto frame = PixelBuffer::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            frame->lumaRow(y)[x] = std::uint8_t(16 + 200 * x / (w - 1));
+    return SampleBuffer::make(frame, 0);
+}
+
+struct Page {
+    std::shared_ptr<UIView> area = std::make_shared<UIView>(CGRect { 0, 0, 80, 45 });
+    std::vector<UIImagePtr> screenshots;
+    int taps { 0 };
+    std::shared_ptr<JVFisheyeSurface> surface;
+    explicit Page(JVFisheyeSurface::Page kind = JVFisheyeSurface::Page::Live)
+    {
+        JVFisheyeSurface::Hooks hooks;
+        hooks.singleTap = [this] { ++taps; };
+        hooks.screenshotDone = [this](const UIImagePtr& saved) { screenshots.push_back(saved); };
+        surface = JVFisheyeSurface::make(kind, area, "fisheye-test-cam", hooks);
+    }
+};
+
+} // namespace
+
+TEST(FisheyeSurface, ReadyPutsTheRendererViewAndFourGesturesIntoTheVideoArea)
+{
+    UIScreen::mainScreen()->setScale(1);
+    Page page;
+    page.surface->create("64 36 36 128 72 T: 7", 0);
+    EXPECT_FALSE(page.surface->isReady());
+    EXPECT_TRUE(page.area->gestureRecognizers().empty()) << "no touches before ready";
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(page.surface->isReady());
+    EXPECT_EQ(page.surface->glview()->superview().get(), page.area.get());
+    EXPECT_EQ(page.surface->glview()->frame(), page.area->bounds());
+    EXPECT_EQ(page.area->gestureRecognizers().size(), 4u);
+    EXPECT_EQ(page.surface->doubleTapGR()->numberOfTapsRequired(), 2);
+    EXPECT_EQ(page.surface->renderer()->displayMode(), 0);
+    page.surface->close();
+    EXPECT_FALSE(page.surface->renderer());
+}
+
+TEST(FisheyeSurface, FramesFromAnotherThreadNeverReachARendererAfterItIsReplacedOrClosed)
+{
+    UIScreen::mainScreen()->setScale(1);
+    Page page;
+    page.surface->create("64 36 36 128 72 T: 7", 0);
+    NSRunLoop::runUntilIdle();
+    auto sample = lensSample(128, 72);
+    std::atomic<bool> stop { false };
+    std::atomic<int> sent { 0 };
+    std::thread frames([&] {
+        while (!stop) {
+            page.surface->handleFrame(sample);
+            ++sent;
+        }
+    });
+    NSRunLoop::runUntil([&] { return sent > 2; });
+    auto first = page.surface->renderer();
+    // A new definition: the renderer is made again, the old one closes.
+    page.surface->create("32 18 18 64 36 T: 7", 1);
+    auto second = page.surface->renderer();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isClosed());
+    int at = sent;
+    NSRunLoop::runUntil([&] { return sent > at + 2 && second->lastPicture(); });
+    EXPECT_TRUE(second->lastPicture()) << "frames reach the new renderer";
+    EXPECT_FALSE(first->lastPicture());
+    EXPECT_EQ(second->viewState().mount, 1) << "the mount carries over";
+    page.surface->close();
+    EXPECT_TRUE(second->isClosed());
+    at = sent;
+    NSRunLoop::runUntil([&] { return sent > at + 2; });
+    stop = true;
+    frames.join();
+    EXPECT_FALSE(second->lastPicture());
+    NSRunLoop::runUntilIdle();
+}
+
+TEST(FisheyeSurface, DoubleTapsAlternateInAndOutForOneKindOfPage)
+{
+    UIScreen::mainScreen()->setScale(1);
+    JVFisheyeSurface::setDoubleTapZoomIn(JVFisheyeSurface::Page::Cloud, true);
+    JVFisheyeSurface::setDoubleTapZoomIn(JVFisheyeSurface::Page::SDCard, true);
+    Page cloud(JVFisheyeSurface::Page::Cloud);
+    cloud.surface->create(kFisheyeDefaultLensTemplate, 0);
+    NSRunLoop::runUntilIdle();
+    auto renderer = cloud.surface->renderer();
+    const double expected[] = { 4.0, 0.5, 4.0 };
+    for (double zoom : expected) {
+        cloud.surface->handleDoubleTapGR(*cloud.surface->doubleTapGR());
+        EXPECT_DOUBLE_EQ(renderer->viewState().zoom, zoom);
+    }
+    EXPECT_FALSE(JVFisheyeSurface::doubleTapZoomIn(JVFisheyeSurface::Page::Cloud));
+    EXPECT_TRUE(JVFisheyeSurface::doubleTapZoomIn(JVFisheyeSurface::Page::SDCard)) << "each kind keeps its own";
+    // A new renderer starts at its first zoom, the direction stays.
+    cloud.surface->create(kFisheyeDefaultLensTemplate, 0);
+    EXPECT_DOUBLE_EQ(cloud.surface->renderer()->viewState().zoom, 1.0);
+    cloud.surface->handleDoubleTapGR(*cloud.surface->doubleTapGR());
+    EXPECT_DOUBLE_EQ(cloud.surface->renderer()->viewState().zoom, 0.5);
+    cloud.surface->close();
+    NSRunLoop::runUntilIdle();
+}
+
+TEST(FisheyeSurface, ASnapshotIsKeptOnlyWhenBothFilesWereWritten)
+{
+    UIScreen::mainScreen()->setScale(1);
+    testsupport::TempDir dir;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    const struct {
+        const char* name;
+        bool folderExists;
+        bool framesFirst;
+        bool kept;
+    } cases[] = { { "written", true, true, true }, { "the album cannot be written", false, true, false },
+        { "no picture yet", true, false, false } };
+    for (const auto& c : cases) {
+        auto documents = dir.path() / c.name;
+        if (c.folderExists)
+            std::filesystem::create_directories(documents);
+        album.setDocumentsDirectory(documents.string());
+        Page page;
+        page.surface->create("64 36 36 128 72 T: 7", 0);
+        NSRunLoop::runUntilIdle();
+        if (c.framesFirst)
+            page.surface->handleFrame(lensSample(128, 72));
+        page.surface->snapshot();
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(page.screenshots.size(), 1u) << c.name;
+        EXPECT_EQ(page.screenshots[0] != nullptr, c.kept) << c.name;
+        auto days = album.fetchAllResources(std::string("fisheye-test-cam"));
+        std::size_t items = days.empty() ? 0 : days[0].dataItems.size();
+        EXPECT_EQ(items, c.kept ? 1u : 0u) << c.name;
+        if (c.kept) {
+            const auto& item = days[0].dataItems[0];
+            EXPECT_TRUE(std::filesystem::exists(album.photoDirectoryPath() + "/" + item.filePath));
+            EXPECT_TRUE(std::filesystem::exists(album.photoDirectoryPath() + "/" + item.thumbnail));
+            album.removeAllItems();
+        }
+        page.surface->close();
+        album.clearCache();
+    }
+    album.setDocumentsDirectory("");
+    NSRunLoop::runUntilIdle();
+}

@@ -1,0 +1,207 @@
+// A base station's storage against the local cloud and camsim's station,
+// whose SD card and hard disk answer their points over MQTT: from the
+// station's settings to the storage page, a kind switched on the station,
+// the detail page's capacity with the station's own free space, a format
+// with its progress box, what each storage state leads to, an abnormal
+// storage asked twice and its failed format, and the storage removed.
+
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
+#include "features/camera/station/JVIPCBaseStationStorageDetailViewController.h"
+#include "features/camera/station/JVIPCBaseStationStorageViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+std::string L(const char* key) { return jv_localized(key); }
+
+class BaseStationStorageWorldTest : public BaseStationWorldFixture {
+protected:
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        // No HUD or box may outlive the test.
+        until([] { return JVProgressHUD::allHUDForView(JXProgressUtils::getKeyWindow()).empty(); }, 10);
+        JXProgressUtils::hideHUDForView(nullptr, false);
+        BaseStationWorldFixture::TearDown();
+    }
+    // What camsim's station keeps of its storage point.
+    Value kept(const char* dp) { return camsim->control(kStation, Value::dict())["storage"][dp]; }
+    template<class Page> std::shared_ptr<Page> top() { return std::dynamic_pointer_cast<Page>(nav->topViewController()); }
+    bool tapAlertButton(const std::string& title)
+    {
+        bool tapped = until([&] { return bool(UITestDriver::tapViewWithText(title)); }, 20);
+        settle();
+        return tapped;
+    }
+    void tapRow(JarvoSmartCameraBaseSettingViewController& page, long section, long row)
+    {
+        page.tableView_didSelectRowAtIndexPath(*page.tableView(), NSIndexPath::indexPathForRow_inSection(row, section));
+        settle();
+    }
+    std::vector<std::vector<std::string>> texts(const JarvoSmartCameraBaseSettingViewController& page)
+    {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& section : page.datas()) {
+            out.emplace_back();
+            for (const auto& row : section->rowModels)
+                out.back().push_back(row->leftText().value_or("") + "=" + row->rightText().value_or(""));
+        }
+        return out;
+    }
+    std::shared_ptr<JVIPCBaseStationStorageDetailViewController> openDetail()
+    {
+        auto page = std::make_shared<JVIPCBaseStationStorageDetailViewController>();
+        page->setDevId(kStation);
+        nav->pushViewController(page, false);
+        settle();
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(BaseStationStorageWorldTest, TheStoragePageSwitchesTheKindOnTheStation)
+{
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_sdcard_settings")));
+    ASSERT_TRUE(until([&] { return bool(top<JVIPCBaseStationStorageViewController>()); }, 10));
+    auto page = top<JVIPCBaseStationStorageViewController>();
+    ASSERT_TRUE(until([&] { return !nav->isTransitioning(); }, 10));
+    settle();
+    const std::string device = L("ipc_bases_storage_device"), sd = L("ipc_bases_storage_sdcard"), hdd = L("ipc_bases_storage_hdd");
+    EXPECT_EQ(texts(*page), (std::vector<std::vector<std::string>> { { device + "=" + sd }, { sd + "=" } }));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/station/reference",
+        "station_storage"));
+
+    // The selector offers both kinds with the SD card ticked; the hard disk is written and reported.
+    tapRow(*page, 0, 0);
+    auto selector = top<JarvoSmartSelectorViewController>();
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->optionArray(), (std::vector<std::string> { sd, hdd }));
+    EXPECT_EQ(selector->selectedIndex(), std::optional<std::size_t>(0));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(hdd));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == page; }, 30)) << "the selector closes on the station's report";
+    EXPECT_EQ(kept("231"), Value(2));
+    settle();
+    EXPECT_EQ(texts(*page), (std::vector<std::vector<std::string>> { { device + "=" + hdd }, { hdd + "=" } }));
+
+    // The kind already in use: nothing is written and the selector stays.
+    tapRow(*page, 0, 0);
+    selector = top<JarvoSmartSelectorViewController>();
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->selectedIndex(), std::optional<std::size_t>(1));
+    selector->choose(1);
+    settle();
+    EXPECT_EQ(nav->topViewController(), selector);
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(selector->view()).empty()) << "no write waits";
+}
+
+TEST_F(BaseStationStorageWorldTest, TheDetailShowsTheStationsFiguresAndFormatsWithProgress)
+{
+    auto page = openDetail();
+    ASSERT_TRUE(until([&] { return page->sdCardInfo().has_value(); }, 30));
+    settle();
+    const std::vector<std::vector<std::string>> full = { { L("ipc_sdcard_capacity_total") + "=60.00G",
+                                                             L("ipc_sdcard_capacity_used") + "=10.00G",
+                                                             L("ipc_sdcard_capacity_residue") + "=49.00G" },
+        { L("ipc_sdcard_remove") + "=" } };
+    EXPECT_EQ(texts(*page), full) << "free space is the station's own figure";
+    ASSERT_TRUE(page->formatButton());
+    EXPECT_EQ(page->formatButton()->currentTitle(), L("ipc_sdcard_format"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/station/reference",
+        "station_storage_detail"));
+
+    // Asked once, then the box holds the screen until the station says 100.
+    ASSERT_TRUE(UITestDriver::tapView(*page->formatButton()));
+    settle();
+    EXPECT_FALSE(page->firmwareLoadingView()) << "nothing is formatted before the answer";
+    EXPECT_EQ(kept("234"), Value(false));
+    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    ASSERT_TRUE(page->firmwareLoadingView());
+    ASSERT_TRUE(until([&] { return !page->firmwareLoadingView(); }, 40));
+    EXPECT_EQ(kept("232"), Value(1));
+    EXPECT_EQ(kept("235"), Value(100));
+    // The figures are the station's own of its empty disk, asked again after the format.
+    const std::string freed = L("ipc_sdcard_capacity_residue") + "=59.00G";
+    EXPECT_TRUE(until([&] { return texts(*page)[0][2] == freed; }, 30));
+    EXPECT_EQ(texts(*page), (std::vector<std::vector<std::string>> { { L("ipc_sdcard_capacity_total") + "=60.00G",
+                                                                         L("ipc_sdcard_capacity_used") + "=0.00G",
+                                                                         L("ipc_sdcard_capacity_residue") + "=59.00G" },
+                                { L("ipc_sdcard_remove") + "=" } }));
+}
+
+TEST_F(BaseStationStorageWorldTest, EachStorageStateLeadsWhereItShould)
+{
+    struct Case {
+        int status;
+        const char* alert; // nullptr: no alert
+        const char* answer;
+        bool closes;
+    } cases[] = {
+        { 3, "ipc_sdcard_state_capacity_insufficient_tip", "jv_alert_confirm", false },
+        { 4, "ipc_status_sdcard_format", "jv_alert_confirm", true },
+        { 5, "pps_no_sdcard", "jv_alert_confirm", true },
+        { 2, "ipc_sdcard_state_abnormal_tip", "jv_cancel", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        camsim->control(kStation, Value::dict({ { "storageStatus", c.status } }));
+        auto page = openDetail();
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L(c.alert))); }, 30));
+        ASSERT_TRUE(tapAlertButton(L(c.answer)));
+        if (c.closes) {
+            ASSERT_TRUE(until([&] { return nav->topViewController() != page; }, 10));
+            EXPECT_FALSE(page->sdCardInfo());
+            continue;
+        }
+        // A full storage still shows its figures and can be formatted.
+        ASSERT_TRUE(until([&] { return page->sdCardInfo().has_value(); }, 30));
+        EXPECT_TRUE(page->formatButton());
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+    EXPECT_EQ(kept("234"), Value(false)) << "no state formatted by itself";
+}
+
+TEST_F(BaseStationStorageWorldTest, AnAbnormalStorageAsksTwiceAndAFailedFormatSaysSo)
+{
+    // The disk fails half-way, so the format ends quickly.
+    camsim->control(kStation, Value::dict({ { "storageStatus", 2 }, { "storageFormatFails", true } }));
+    auto page = openDetail();
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("ipc_sdcard_state_abnormal_tip"))); }, 30));
+    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    // The second question; nothing is erased before it is answered.
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("pps_formate_sd"))); }, 10));
+    EXPECT_FALSE(page->firmwareLoadingView());
+    EXPECT_EQ(kept("234"), Value(false));
+    ASSERT_TRUE(tapAlertButton(L("jv_alert_confirm")));
+    ASSERT_TRUE(page->firmwareLoadingView());
+    ASSERT_TRUE(until([&] { return !page->firmwareLoadingView(); }, 40));
+    EXPECT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == L("fail"); }, 5));
+    EXPECT_EQ(kept("232"), Value(2)) << "the station failed the format";
+    EXPECT_FALSE(page->sdCardInfo()) << "no figures after a failure";
+    EXPECT_FALSE(page->formatButton());
+}
+
+TEST_F(BaseStationStorageWorldTest, RemovingTheStorageUnmountsItAndCloses)
+{
+    auto page = openDetail();
+    ASSERT_TRUE(until([&] { return page->sdCardInfo().has_value(); }, 30));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("ipc_sdcard_remove")));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != page; }, 30));
+    EXPECT_EQ(kept("232"), Value(5));
+}

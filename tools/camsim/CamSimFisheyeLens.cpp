@@ -1,0 +1,109 @@
+#include "tools/camsim/CamSimFisheyeLens.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Ray {
+    double x, y, z;
+};
+
+// Bilinear sample at (u, v) in plane pixels; `outside` beyond the edge.
+std::uint8_t sample(const CamSimPlane& p, double u, double v, std::uint8_t outside)
+{
+    if (u < -0.5 || v < -0.5 || u > p.width - 0.5 || v > p.height - 0.5)
+        return outside;
+    u = std::clamp(u, 0.0, double(p.width - 1));
+    v = std::clamp(v, 0.0, double(p.height - 1));
+    int x0 = int(u), y0 = int(v);
+    int x1 = std::min(x0 + 1, p.width - 1), y1 = std::min(y0 + 1, p.height - 1);
+    double fx = u - x0, fy = v - y0;
+    auto at = [&](int x, int y) { return double(p.bytes[std::size_t(y) * std::size_t(p.width) + std::size_t(x)]); };
+    double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
+    double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+    return std::uint8_t(std::lround(top * (1 - fy) + bottom * fy));
+}
+
+// Where a camera ray meets the flat scene, in luma pixels; false behind it.
+bool onScene(const CamSimPlane& luma, const Ray& r, double& u, double& v)
+{
+    if (r.z <= 1e-9)
+        return false;
+    double f = luma.width / 2.0 / std::tan(CamSimFisheyeLens::kSceneFieldOfView * kPi / 360);
+    u = (luma.width - 1) / 2.0 + f * r.x / r.z;
+    v = (luma.height - 1) / 2.0 + f * r.y / r.z;
+    return true;
+}
+
+// Fills every plane from the luma-space ray of each of its pixels.
+template<class RayAt>
+CamSimPicture filmed(const CamSimPicture& flat, int width, int height, RayAt rayAt)
+{
+    CamSimPicture out;
+    for (int k = 0; k < 3; ++k) {
+        int w = k == 0 ? width : width / 2, h = k == 0 ? height : height / 2;
+        std::uint8_t black = k == 0 ? 16 : 128;
+        CamSimPlane& plane = out.planes[k];
+        plane = { w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h), black) };
+        for (int i = 0; i < h; ++i) {
+            for (int j = 0; j < w; ++j) {
+                // A chroma sample sits between its two luma pixels.
+                double x = k == 0 ? j : 2 * j + 0.5, y = k == 0 ? i : 2 * i + 0.5;
+                Ray ray;
+                double u, v;
+                if (!rayAt(x, y, ray) || !onScene(flat.planes[0], ray, u, v))
+                    continue;
+                if (k > 0) {
+                    u = (u - 0.5) / 2;
+                    v = (v - 0.5) / 2;
+                }
+                plane.bytes[std::size_t(i) * std::size_t(w) + std::size_t(j)] = sample(flat.planes[k], u, v, black);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+namespace CamSimFisheyeLens {
+
+CamSimPicture film(const CamSimPicture& flat)
+{
+    int w = flat.planes[0].width, h = flat.planes[0].height;
+    double cx = w / 2, cy = h / 2, radius = h / 2;
+    return filmed(flat, w, h, [&](double x, double y, Ray& ray) {
+        double dx = x - cx, dy = y - cy, rho = std::hypot(dx, dy);
+        double theta = rho / radius * (kPi / 2);
+        if (theta > kPi / 2)
+            return false;
+        double s = rho > 0 ? std::sin(theta) / rho : 0;
+        ray = { dx * s, dy * s, std::cos(theta) };
+        return true;
+    });
+}
+
+CamSimPicture pinhole(const CamSimPicture& flat, double fieldOfViewDegrees, double yawDegrees, double pitchDegrees,
+    int width, int height)
+{
+    double f = width / 2.0 / std::tan(fieldOfViewDegrees * kPi / 360);
+    double yaw = yawDegrees * kPi / 180, pitch = pitchDegrees * kPi / 180;
+    return filmed(flat, width, height, [&](double x, double y, Ray& ray) {
+        double vx = (x - (width - 1) / 2.0) / f, vy = (y - (height - 1) / 2.0) / f, vz = 1;
+        // Up first (y grows downward), then right.
+        double py = vy * std::cos(pitch) - vz * std::sin(pitch), pz = vy * std::sin(pitch) + vz * std::cos(pitch);
+        ray = { vx * std::cos(yaw) + pz * std::sin(yaw), py, -vx * std::sin(yaw) + pz * std::cos(yaw) };
+        return true;
+    });
+}
+
+std::string lensTemplate(int width, int height)
+{
+    return std::to_string(width / 2) + " " + std::to_string(height / 2) + " " + std::to_string(height / 2) + " "
+        + std::to_string(width) + " " + std::to_string(height) + " T: 7";
+}
+
+} // namespace CamSimFisheyeLens
