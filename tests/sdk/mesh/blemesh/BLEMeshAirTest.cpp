@@ -519,3 +519,64 @@ TEST_F(BLEMeshAir, AHomeShownBeforeBluetoothIsOnLogsInOnceItIs)
     NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
     JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
 }
+
+// A pairing scan (the radar's) keeps the radio for itself: a home shown
+// meanwhile asks the manager for a login scan, and the radio may report
+// its power only after the pairing scan was asked for, or go off and on
+// during it. Each time a factory-fresh node that turns up afterwards is
+// still found.
+TEST_F(BLEMeshAir, APairingScanFindsFreshNodesWhateverHappensMeanwhile)
+{
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    // Each change is waited for as the manager posts it.
+    std::vector<bool> heard;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationUpdateBluetoothState",
+        [&heard](const NSNotification& n) { heard.push_back(JVNotificationPayload::valueOf(n).boolValue()); });
+    auto power = [&](bool on) {
+        heard.clear();
+        CBRadioSettings::setPoweredOn(on);
+        return bleairtest::until([&] { return !heard.empty() && heard.back() == on; });
+    };
+    auto pairingScan = [&] { manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0); };
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        { "a home shown", [&] {
+             pairingScan();
+             JVBLEMeshKit::joinHome(homeId);
+             ASSERT_TRUE(NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 20));
+         } },
+        { "asked before the radio is on", [&] {
+             ASSERT_TRUE(power(false));
+             pairingScan();
+             ASSERT_TRUE(power(true));
+         } },
+        { "the radio off and on during the scan", [&] {
+             pairingScan();
+             ASSERT_TRUE(power(false));
+             ASSERT_TRUE(power(true));
+         } },
+    };
+    std::uint32_t mac = 0xAA000040;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.meanwhile();
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(manager->pairingHoldsTheRadio());
+        std::string uuid = "fresh-" + std::to_string(mac & 0xFF);
+        world->addNodes({ meshairtest::node(uuid, ++mac) });
+        EXPECT_TRUE(bleairtest::until([&] {
+            for (const auto& node : manager->foundNodes())
+                if (node->mac == mac)
+                    return true;
+            return false;
+        })) << "the fresh node was found";
+        manager->stopActiveDevice();
+        EXPECT_FALSE(manager->pairingHoldsTheRadio()) << "the run's end gives the radio back";
+    }
+    CBRadioSettings::setPoweredOn(true);
+    NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+    JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+}
