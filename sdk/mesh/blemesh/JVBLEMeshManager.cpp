@@ -807,6 +807,10 @@ void JVBLEMeshManager::writeOtaPacket(std::uint64_t upgrade)
         return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
     std::size_t index = m_otaNext++;
     std::size_t imagePackets = m_otaPackets.size() - 1;
+    // The node restarts the moment it has the end packet, maybe before
+    // the pause after it is over: that link loss is the restart.
+    if (index == imagePackets)
+        m_otaRestarting = true;
     m_activator->channel()->write(m_otaPackets[index], false, JarvoSmartBleMeshChannel::Firmware, nullptr);
     double pause = 0;
     // The first packet of a longer image is neither paused after nor counted.
