@@ -4,6 +4,7 @@
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudPictures.h"
@@ -133,6 +134,21 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
         JV_TRY_STATUS(homes.putDeviceExtras(node.devId, extras));
     }
     return {};
+}
+
+Status CloudBleMeshDemo::seedFirmware(LocalCloud& cloud)
+{
+    // A node takes the version its image's last two bytes name.
+    Bytes image(2 * 1024);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint8_t((i * 29 + 3) & 0xff);
+    image[image.size() - 2] = '1';
+    image[image.size() - 1] = '3';
+    return cloud.firmware().publishFirmware(kProductId,
+        Value::dict({ { "type", 1 }, { "version", "1.3" }, { "fromVersion", "1.2" }, { "typeDesc", "Bluetooth module" },
+            { "desc", "Warmer dimming" }, { "upgradeType", 0 }, { "controlType", false },
+            { "upgradingDesc", "Upgrading, keep the light powered" }, { "downloadingDesc", "Downloading" } }),
+        image);
 }
 
 Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)

@@ -39,6 +39,10 @@ public:
 
     // Idempotent.
     static Status seed(LocalCloud& cloud);
+    // A Bluetooth module upgrade of the mesh lights (1.2 to 1.3), so their
+    // firmware page uploads a real image over the mesh link; only when a
+    // journey asks, since every panel of theirs would offer it.
+    static Status seedFirmware(LocalCloud& cloud);
     static Value nodeRecords(LocalCloud& cloud);
     // The factory-fresh gateway's record, for a meshnode of its own.
     static Value freshGatewayRecords();

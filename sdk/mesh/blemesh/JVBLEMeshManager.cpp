@@ -144,9 +144,25 @@ void JVBLEMeshManager::startScanWithName(const std::string& name, const std::str
     std::uint32_t wifiAddress, std::uint32_t otaAddress)
 {
     JV_BLEMESH_LOG_INFO("Start scan mesh device...");
-    m_isActive = active;
-    if (!m_search->agent() || !m_search->agent()->isPoweredOn() || name.empty() || password.empty())
+    // The home screen asks for its mesh whenever a home is shown: that
+    // must not turn a pairing scan into a login scan under the radar.
+    if (!active && !wifiAddress && !otaAddress && pairingHoldsTheRadio()) {
+        JV_BLEMESH_LOG_INFO("Pairing in progress，Not scan");
         return;
+    }
+    m_isActive = active;
+    if (name.empty() || password.empty())
+        return;
+    if (!m_search->agent() || !m_search->agent()->isPoweredOn()) {
+        // The radio reports its power after the first use of its agent:
+        // the pairing scan starts when it does.
+        if (active) {
+            m_pairingPending = true;
+            m_userName = name;
+            m_userPassword = password;
+        }
+        return;
+    }
     if (m_currentMeshId == JVCurrentMesh::meshId() && !wifiAddress && !otaAddress && !active && m_isLogin) {
         JV_BLEMESH_LOG_INFO("Already login，Not scan");
         getLightAllStatus();
@@ -206,7 +222,13 @@ void JVBLEMeshManager::rescan()
 
 void JVBLEMeshManager::stopScan()
 {
+    m_pairingPending = false;
     m_search->stopSearch();
+}
+
+bool JVBLEMeshManager::pairingHoldsTheRadio() const
+{
+    return m_isActive && (m_pairingPending || m_search->isSearching() || m_activator->activingDevice());
 }
 
 void JVBLEMeshManager::stopConnect()
@@ -336,11 +358,17 @@ void JVBLEMeshManager::onCentralDidUpdateState(bool poweredOn)
     if (!JarvoSmartSDK::sharedInstance()->valueForKey("bleMeshEnable").boolValue())
         return;
     if (poweredOn) {
+        bool resumePairing = m_isActive && m_pairingPending;
         stopScan();
-        rescan();
+        if (resumePairing)
+            startScanWithName(m_userName, m_userPassword, true, 0, 0);
+        else
+            rescan();
     } else {
+        bool pairing = m_isActive && (m_pairingPending || m_search->isSearching());
         m_isLogin = false;
         stopScan();
+        m_pairingPending = pairing;
         m_found.clear();
         JVBLEMeshContext::sharedInstance()->wipeSessionKey();
         if (std::int64_t homeId = JVCurrentMesh::homeId())
@@ -779,6 +807,10 @@ void JVBLEMeshManager::writeOtaPacket(std::uint64_t upgrade)
         return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
     std::size_t index = m_otaNext++;
     std::size_t imagePackets = m_otaPackets.size() - 1;
+    // The node restarts the moment it has the end packet, maybe before
+    // the pause after it is over: that link loss is the restart.
+    if (index == imagePackets)
+        m_otaRestarting = true;
     m_activator->channel()->write(m_otaPackets[index], false, JarvoSmartBleMeshChannel::Firmware, nullptr);
     double pause = 0;
     // The first packet of a longer image is neither paused after nor counted.

@@ -96,6 +96,9 @@ public:
     }
     bool isConnected() const;
     bool isActive() const { return m_isActive; }
+    // A pairing run has the radio: its scan runs or waits for the radio,
+    // or a node is being paired. A plain scan (a home shown) waits for it.
+    bool pairingHoldsTheRadio() const;
     // Commands waiting for their turn on the link.
     std::size_t queuedCount() const { return m_queue.size(); }
     std::shared_ptr<JVBleMeshDeviceModel> selectedPeripheral() const { return m_selected; }
@@ -233,6 +236,8 @@ private:
     std::shared_ptr<JVBlueMeshService> m_meshService;
     bool m_isLogin { false };
     bool m_isActive { false };
+    // A pairing scan asked for (or cut) while the radio was off.
+    bool m_pairingPending { false };
     bool m_isWifiDevice { false };
     std::uint32_t m_wifiAddress { 0 };
     std::uint32_t m_wifiMac { 0 };

@@ -35,6 +35,7 @@ public:
 
     void startSearch();
     void stopSearch();
+    bool isSearching() const { return m_agent && m_agent->isDiscovering(); }
     void cleanSearchDevice() { m_found.clear(); }
     std::size_t foundCount() const { return m_found.size(); }
 

@@ -102,8 +102,14 @@ void JVSIGMeshKit::joinHome(std::int64_t homeId)
                 return;
             auto mesh = list.front();
             mesh->setHomeId(homeId);
+            auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+            // A search for new devices (the nearby page's) keeps the radio:
+            // a proxy scan now would stop it hearing them. The next home
+            // shown, or the end of an activation run, seeks the proxy.
+            if (manager->scanType() == 0 && manager->sigSearch() && manager->sigSearch()->isSearching())
+                return;
             // Already logged in to this mesh: the manager keeps its proxy.
-            JarvoSmartSIGMeshManager::sharedInstance()->startScanWithScanType(1, mesh);
+            manager->startScanWithScanType(1, mesh);
         },
         [](const NSError&) {});
 }

@@ -77,13 +77,9 @@ protected:
         return testsupport::waitMovingClock(*clock, done, 0.01, seconds);
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 30; ++i) {
-            NSRunLoop::runUntil([] { return false; }, 0.01);
-            clock->advance(0.05);
-        }
-    }
+    // Nothing more comes: the clock goes 1.5 s on, each step once no
+    // exchange with a peer is under way, then the test looks once.
+    void settle() { testsupport::advanceInSteps(*clock, 1.5, 0.05); }
 
     std::unique_ptr<AirWorld> world;
     std::unique_ptr<testsupport::TempDir> dir;

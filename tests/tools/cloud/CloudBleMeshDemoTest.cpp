@@ -92,3 +92,42 @@ TEST_F(CloudBleMeshDemoTest, TheLightsCarryTheLightCodecsPointsAndTheirOwnPanel)
         EXPECT_EQ(device->dps, Value::dict({ { "1", false }, { "3", 0 } })) << "off, as the node first reports";
     }
 }
+
+// The lights' Bluetooth module upgrade is offered only once asked for (a
+// journey's world), and its image ends in the version a node takes from
+// it; the gateway is offered nothing.
+TEST_F(CloudBleMeshDemoTest, TheLightsAreOfferedTheirUpgradeOnlyWhenAsked)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+    ASSERT_TRUE(account);
+    auto session = cloud.openSession(account->uid, app.appKey);
+    ASSERT_TRUE(session);
+    client->setSession(session->sid, session->ecode);
+    auto modules = [&](const char* devId) {
+        Value answer = reply("jarvo.m.device.upgrade.info", "1.0", Value::dict({ { "devId", devId } }));
+        EXPECT_TRUE(answer["success"].boolValue()) << answer.toJSON();
+        return answer["result"];
+    };
+    EXPECT_EQ(modules(CloudBleMeshDemo::kHallLightId).count(), 0u) << "nothing offered by default";
+
+    ASSERT_TRUE(CloudBleMeshDemo::seedFirmware(cloud));
+    for (const char* light : { CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId }) {
+        SCOPED_TRACE(light);
+        Value offered = modules(light);
+        ASSERT_EQ(offered.count(), 1u) << offered.toJSON();
+        EXPECT_EQ(offered[0]["type"].intValue(), 1) << "the Bluetooth module";
+        EXPECT_EQ(offered[0]["version"], Value("1.3"));
+        EXPECT_EQ(offered[0]["currentVersion"], Value("1.2"));
+        EXPECT_EQ(offered[0]["upgradeStatus"].intValue(), 1);
+        std::string url = offered[0]["url"].stringValue();
+        auto at = url.find("/storage/");
+        ASSERT_NE(at, std::string::npos) << url;
+        auto image = cloud.store().object(url.substr(at + 9));
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->size(), 2048u) << "128 packets of 16 bytes";
+        EXPECT_EQ((Bytes { (*image)[2046], (*image)[2047] }), (Bytes { '1', '3' })) << "the version a node takes";
+    }
+    EXPECT_EQ(modules(CloudBleMeshDemo::kGatewayId).count(), 0u);
+}

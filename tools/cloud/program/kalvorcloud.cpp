@@ -32,6 +32,8 @@
 // JV_CLOUD_SIG_GATEWAY=1 adds the demo's SIG mesh gateway, two lights
 // behind it and their mesh group (docs/protocols.md 49.5), written to
 // DIR/sig-gateways.json for `devicesim --sig-gateways`.
+// JV_CLOUD_MESH_FIRMWARE=1 offers the Garden house's mesh lights a
+// Bluetooth module upgrade (docs/protocols.md 41.9).
 // JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
 // that long after the demo phone registers for pushes (docs/protocols.md
 // 25.5); by default there is none.
@@ -396,6 +398,11 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << meshDemo.error().description() << "\n";
         return 1;
     }
+    if (const char* firmware = std::getenv("JV_CLOUD_MESH_FIRMWARE"); firmware && std::string(firmware) == "1")
+        if (auto offered = CloudBleMeshDemo::seedFirmware(cloud); !offered) {
+            std::cerr << "kalvorcloud: " << offered.error().description() << "\n";
+            return 1;
+        }
     std::filesystem::path meshNodes = std::filesystem::path(args.dataDir) / "mesh-nodes.json";
     std::string meshText = CloudBleMeshDemo::nodeRecords(cloud).toJSON();
     if (!NSFileManager::writeAtomically(meshNodes.string(), Bytes(meshText.begin(), meshText.end()))) {

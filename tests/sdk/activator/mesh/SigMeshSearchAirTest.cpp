@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "sdk/mesh/blemesh/JVMeshLogEventService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -365,4 +366,21 @@ TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatc
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Value& e) {
         return e["result"].stringValue() == "failure" && !e["step"].stringValue().empty();
     }), 1) << "naming the step it failed at";
+}
+
+// The home screen asks for the home's proxy whenever a home is shown: while
+// the search looks for new devices, that ask waits, and a light that turns
+// up afterwards is still found.
+TEST_F(SigMeshSearchAir, AHomeShownWhileSearchingLeavesTheSearchFindingNewLights)
+{
+    service->startSearchDevice();
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    ASSERT_TRUE(world->until([&] { return manager->sigSearch() && manager->sigSearch()->isSearching(); }));
+    JVSIGMeshKit::joinHome(homeId);
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 20));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(manager->scanType(), 0u) << "still the search for new devices";
+
+    world->addMesh({ sigSearchLight("siglamp07", "dc234d0000a7", "sigl0001") }, "all");
+    EXPECT_TRUE(world->until([&] { return foundNamed("SIG light") != nullptr; })) << "the new light was found";
 }

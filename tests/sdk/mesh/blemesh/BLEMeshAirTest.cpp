@@ -89,6 +89,22 @@ protected:
         NSRunLoop::runUntilIdle();
     }
 
+    // Ends an upload: the packets go as the link takes them, the node
+    // restarts (its link drops), the app logs in to it again after its
+    // pause and reads its version. The clock moves past a bound of the
+    // upgrade only once the node has done its part, never racing it.
+    bool awaitUpgradeOutcome(const std::shared_ptr<std::optional<bool>>& outcome, int disconnectsBefore)
+    {
+        auto over = [&] { return outcome->has_value(); };
+        if (!testsupport::waitMovingClock(*clock, [&] { return over() || events->disconnects > disconnectsBefore; }, 0.01, 30))
+            return false;
+        if (!over())
+            testsupport::advanceInSteps(*clock, JVBLEMeshManager::kOtaRestartWait, 0.25);
+        if (!bleairtest::until([&] { return over() || manager->isLogin(); }))
+            return false;
+        return testsupport::waitMovingClock(*clock, over, 0.05, 30);
+    }
+
     std::shared_ptr<JarvoSmartDeviceModel> record(const std::string& devId)
     {
         return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
@@ -375,11 +391,7 @@ TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
     // Packets leave as the link takes them on the platform clock; the node restarts and
     // drops the link, the phone logs in to it again and reads its version.
     int disconnects = events->disconnects;
-    for (int i = 0; i < 600 && !outcome->has_value(); ++i) {
-        clock->advance(0.05);
-        NSRunLoop::runUntil([&] { return outcome->has_value(); }, 0.05);
-    }
-    ASSERT_TRUE(outcome->has_value());
+    ASSERT_TRUE(awaitUpgradeOutcome(outcome, disconnects));
     EXPECT_TRUE(**outcome) << "the node took the whole image and reports 1.3";
     EXPECT_GT(events->disconnects, disconnects) << "the node restarted";
     EXPECT_TRUE(manager->isLogin()) << "logged in to the node again";
@@ -387,11 +399,7 @@ TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
     // A second upgrade whose image names another version than expected fails.
     auto wrong = std::make_shared<std::optional<bool>>();
     manager->sendOTAPack("2.0", image, [wrong] { *wrong = true; }, [wrong](const NSError&) { *wrong = false; });
-    for (int i = 0; i < 600 && !wrong->has_value(); ++i) {
-        clock->advance(0.05);
-        NSRunLoop::runUntil([&] { return wrong->has_value(); }, 0.05);
-    }
-    ASSERT_TRUE(wrong->has_value());
+    ASSERT_TRUE(awaitUpgradeOutcome(wrong, events->disconnects));
     EXPECT_FALSE(**wrong);
 }
 
@@ -416,25 +424,23 @@ TEST_F(BLEMeshAir, AnUpgradeIsPacedByTheLinkAndReportsItsProgress)
     Bytes image(2000, 0x3C);
     image[1998] = '1', image[1999] = '4';
     auto outcome = std::make_shared<std::optional<bool>>();
+    int disconnects = events->disconnects;
     manager->sendOTAPack("1.4", image, [outcome] { *outcome = true; }, [outcome](const NSError&) { *outcome = false; });
     // The clock stands: packets 0 to 5 go as the link takes them, then the
     // pause after the fifth waits for the clock.
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return manager->otaPacketsSent() == 6; }, 10.0)) << manager->otaPacketsSent();
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    // The sixth packet's exchange with the node is over (its ready signal
+    // in): a seventh would be out by now without the pause.
+    ASSERT_TRUE(NSRunLoop::runUntil(testsupport::peersQuiet, 10.0));
+    NSRunLoop::runUntilIdle();
     EXPECT_EQ(manager->otaPacketsSent(), 6u);
-    for (int i = 0; i < 1200 && !outcome->has_value(); ++i) {
+    for (int i = 0; i < 1200 && !outcome->has_value() && manager->otaPacketsSent() < 126; ++i) {
         std::size_t sent = manager->otaPacketsSent();
-        if (sent < 126) {
-            // One pause passes; the clock holds while the link takes the next five.
-            clock->advance(JVBLEMeshManager::kOtaFifthPause);
-            NSRunLoop::runUntil([&] { return manager->otaPacketsSent() >= std::min<std::size_t>(sent + 5, 126); }, 2.0);
-        } else {
-            // The node's restart and the login to it again, the clock along with real time.
-            clock->advance(0.05);
-            NSRunLoop::runUntil([&] { return outcome->has_value(); }, 0.05);
-        }
+        // One pause passes; the clock holds while the link takes the next five.
+        clock->advance(JVBLEMeshManager::kOtaFifthPause);
+        NSRunLoop::runUntil([&] { return manager->otaPacketsSent() >= std::min<std::size_t>(sent + 5, 126); }, 2.0);
     }
-    ASSERT_TRUE(outcome->has_value());
+    ASSERT_TRUE(awaitUpgradeOutcome(outcome, disconnects));
     EXPECT_TRUE(**outcome) << "the node took every packet in order and reports 1.4";
     EXPECT_EQ(progress, (std::vector<std::int64_t> { 48, 96 }));
 }
@@ -515,6 +521,67 @@ TEST_F(BLEMeshAir, AHomeShownBeforeBluetoothIsOnLogsInOnceItIs)
     EXPECT_EQ(states, (std::vector<bool> { false, true, false }));
     for (const auto& devId : events->registered)
         EXPECT_FALSE(record(devId)->isMeshBleOnline()) << devId;
+    CBRadioSettings::setPoweredOn(true);
+    NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+    JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
+}
+
+// A pairing scan (the radar's) keeps the radio for itself: a home shown
+// meanwhile asks the manager for a login scan, and the radio may report
+// its power only after the pairing scan was asked for, or go off and on
+// during it. Each time a factory-fresh node that turns up afterwards is
+// still found.
+TEST_F(BLEMeshAir, APairingScanFindsFreshNodesWhateverHappensMeanwhile)
+{
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    // Each change is waited for as the manager posts it.
+    std::vector<bool> heard;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationUpdateBluetoothState",
+        [&heard](const NSNotification& n) { heard.push_back(JVNotificationPayload::valueOf(n).boolValue()); });
+    auto power = [&](bool on) {
+        heard.clear();
+        CBRadioSettings::setPoweredOn(on);
+        return bleairtest::until([&] { return !heard.empty() && heard.back() == on; });
+    };
+    auto pairingScan = [&] { manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0); };
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        { "a home shown", [&] {
+             pairingScan();
+             JVBLEMeshKit::joinHome(homeId);
+             ASSERT_TRUE(NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 20));
+         } },
+        { "asked before the radio is on", [&] {
+             ASSERT_TRUE(power(false));
+             pairingScan();
+             ASSERT_TRUE(power(true));
+         } },
+        { "the radio off and on during the scan", [&] {
+             pairingScan();
+             ASSERT_TRUE(power(false));
+             ASSERT_TRUE(power(true));
+         } },
+    };
+    std::uint32_t mac = 0xAA000040;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.meanwhile();
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(manager->pairingHoldsTheRadio());
+        std::string uuid = "fresh-" + std::to_string(mac & 0xFF);
+        world->addNodes({ meshairtest::node(uuid, ++mac) });
+        EXPECT_TRUE(bleairtest::until([&] {
+            for (const auto& node : manager->foundNodes())
+                if (node->mac == mac)
+                    return true;
+            return false;
+        })) << "the fresh node was found";
+        manager->stopActiveDevice();
+        EXPECT_FALSE(manager->pairingHoldsTheRadio()) << "the run's end gives the radio back";
+    }
     CBRadioSettings::setPoweredOn(true);
     NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
     JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
