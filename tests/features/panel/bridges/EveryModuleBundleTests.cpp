@@ -167,7 +167,12 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
         { "JVRCTHueCircleView", "c_hue" }, { "JVRCTSlider", "c_slider" }, { "JVRCTSwitch", "c_switch" },
         { "JVRCTPicker", "c_picker" }, { "Image", "c_image" }, { "JVRCTLaserMap", "c_lasermap" },
         { "JVRCTPointMap", "c_pointmap" }, { "JVRCTVisionMap", "c_visionmap" } };
+    // The camera panels' views need a camera's world; their own tests place them.
+    const std::set<std::string> cameraComponents = { "JVRCTCameraPlayer", "JVRCTJarvoCameraPlayer",
+        "JVRCTCameraTimeLineView", "JVRCTAESImageView" };
     for (const auto& component : ScriptViewManagerRegistry::componentNames()) {
+        if (cameraComponents.contains(component))
+            continue;
         SCOPED_TRACE(component);
         ASSERT_TRUE(placed.contains(component)) << "the bundle does not place it";
         auto view = panel->rootView()->viewWithAccessibilityIdentifier(placed[component]);
@@ -178,12 +183,12 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
 
     // Every module the app registers is called: all but the store-review
     // app's, the photo picker, the robot's map modules and the camera panels'
-    // sealed-picture save and upload (they have tests of their own; the maps
+    // sealed-picture save and upload and camera module (they have tests of their own; the maps
     // need a robot's world, the camera modules a camera's) and this
     // program's convention probe.
     const std::set<std::string> notPanelModules = { "JVRCTReviewManager", "JVRCTMultiImagePickerManager",
         "JVRCTLaserManager", "JVRCTTypeMapManager", "JVRCTVisionManager", "JVRCTConventionProbeManager",
-        "JVRCTEncryptImageDownloadManager", "JVRCTImageEncryptUploadManager" };
+        "JVRCTEncryptImageDownloadManager", "JVRCTImageEncryptUploadManager", "JVRCTCameraManager" };
     run("panelProbe.run();");
     std::set<std::string> used;
     Value modulesUsed = probe("panelProbe.modulesUsed()");
