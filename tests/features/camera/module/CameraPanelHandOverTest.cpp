@@ -27,6 +27,8 @@ struct CameraPanelHandOver : uikit_core_test::UIKitCoreTest {
         savedDict = JVCameraPanelSDK::sharedInstance()->panelDict();
         auto dict = savedDict;
         dict["commonCamera2"] = "HandOverLivePanel";
+        // A name the table knows whose class no library of this program registers.
+        dict["handOverMissing"] = "HandOverMissingPanel";
         JVCameraPanelSDK::sharedInstance()->setPanelDict(dict);
         // The camera service as the panel layer finds it, without the module framework.
         JVPanelMediator::sharedInstance().setIsJVModule(false);
@@ -82,7 +84,7 @@ TEST_F(CameraPanelHandOver, CamerasAreHandedToTheCameraModules)
         const char* screenClass; // nullptr: the upgrade alert
     } cases[] = {
         { "a live panel", Value::dict({ { "uiType", "NA" }, { "uiName", "commonCamera2" } }), "HandOverLivePanel" },
-        { "a panel name this build has no panel for", Value::dict({ { "uiType", "NA" }, { "uiName", "singleHalfFisheyeCamera" } }), nullptr },
+        { "a panel name this build has no panel for", Value::dict({ { "uiType", "NA" }, { "uiName", "handOverMissing" } }), nullptr },
         { "an unknown panel name", Value::dict({ { "uiType", "NA" }, { "uiName", "robot" } }), nullptr },
         { "a script camera without its container", Value::dict({ { "uiType", "RN" }, { "category", "sp" }, { "uiId", "cam" } }), nullptr },
     };
