@@ -68,7 +68,7 @@ void JVCameraPlaybackControlMaskView::placeButtons(bool hidden)
     CGSize screen = UIScreen::mainScreen()->bounds().size;
     double pauseX = hidden ? -68 : (std::max(screen.width, screen.height) >= 812 ? 44 : 20);
     m_pause->setFrame({ pauseX, h - 66 - 68, 68, 68 });
-    m_back->setFrame({ hidden ? -60 : 0, 0, 60, 60 });
+    m_back->setFrame({ hidden ? -60.0 : 0.0, 0, 60, 60 });
 }
 
 std::shared_ptr<UIButton> JVCameraPlaybackControlMaskView::buttonForControl(long control) const
