@@ -6,23 +6,12 @@
 
 #include <cstring>
 
+#include "bench/BenchPatternFrame.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 
 namespace {
-
-PixelBufferRef pattern(int width, int height)
-{
-    auto frame = PixelBuffer::create(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            frame->lumaRow(y)[x] = static_cast<uint8_t>(16 + (x * 7 + y * 3) % 220);
-    for (int y = 0; y < height / 2; ++y)
-        for (int x = 0; x < width; ++x)
-            frame->chromaRow(y)[x] = static_cast<uint8_t>(64 + (x + y) % 128);
-    return frame;
-}
 
 void drawFrames(benchmark::State& state, int width, int height, bool fill)
 {
@@ -31,7 +20,7 @@ void drawFrames(benchmark::State& state, int width, int height, bool fill)
     auto view = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 375, 211 });
     view->layoutSubviews();
     view->setScaleToFill(fill);
-    auto frame = pattern(width, height);
+    auto frame = benchPatternFrame(width, height);
     for (auto _ : state) {
         view->jv_drawPixelBuffer(frame);
         benchmark::DoNotOptimize(view->presentedImage());

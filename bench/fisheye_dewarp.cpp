@@ -6,23 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPatternFrame.h"
 #include "features/camera/fisheye/JVFisheyeFrameConverter.h"
 #include "platform/media/PixelBuffer.h"
 #include "platform/vision/FisheyeDewarper.h"
 
 namespace {
-
-PixelBufferRef lensFrame(int width, int height)
-{
-    auto frame = PixelBuffer::create(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            frame->lumaRow(y)[x] = static_cast<uint8_t>(16 + (x * 7 + y * 3) % 220);
-    for (int y = 0; y < height / 2; ++y)
-        for (int x = 0; x < width; ++x)
-            frame->chromaRow(y)[x] = static_cast<uint8_t>(64 + (x + y) % 128);
-    return frame;
-}
 
 Bytes toI420(const PixelBuffer& f)
 {
@@ -32,7 +21,7 @@ Bytes toI420(const PixelBuffer& f)
 
 void BM_Dewarp1080pTo1125x633(benchmark::State& state)
 {
-    auto frame = lensFrame(1920, 1080);
+    auto frame = benchPatternFrame(1920, 1080);
     FisheyeDewarper dewarper(FisheyeLensTemplate::parse("960 540 540 1920 1080 T: 7").value());
     FisheyeViewState view { 20, -10, 1.5, 0 };
     (void)dewarper.dewarp(toI420(*frame), 1920, 1080, view, 1125, 633);
