@@ -1,5 +1,7 @@
 #include "tools/camsim/CamSimProfile.h"
 
+#include <algorithm>
+
 #include <openssl/evp.h>
 
 #include "platform/foundation/Hex.h"
