@@ -1,6 +1,7 @@
 #include "features/camera/live/ptz/JVCameraFocusPointNameDialog.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Utf8.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
@@ -23,7 +24,8 @@ std::size_t utf16Length(const std::string& text)
 
 std::optional<std::string> refusalOfName(const std::string& name)
 {
-    if (name.empty())
+    // Bytes that are not text are no name.
+    if (name.empty() || !isValidUTF8(name))
         return "ipc_memory_point_name_is_null";
     if (utf16Length(name) > kMaxLength)
         return "ipc_memory_point_name_length_limit";

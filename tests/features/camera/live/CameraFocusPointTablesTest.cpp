@@ -122,6 +122,9 @@ TEST(CameraFocusPointTables, NamesOfOneToTenCharactersPassAndReportsOfGoToChange
         { "Tür am Hof", std::nullopt },               // ü is one unit
         { "门口的收藏点位置一二", std::nullopt },     // ten characters
         { "Gate \xF0\x9F\x9A\xAA\xF0\x9F\x9A\xAA\xF0\x9F\x9A\xAA", "ipc_memory_point_name_length_limit" }, // 5 + 3 × 2 units
+        // Bytes that are no text would count as a short name and reach the camera.
+        { "S{" + std::string(40, '\x96') + "}", "ipc_memory_point_name_is_null" },
+        { "Gate\xC3", "ipc_memory_point_name_is_null" },
     };
     for (const auto& n : names)
         EXPECT_EQ(JVCameraFocusPointNameDialog::refusalOfName(n.name), n.refusal) << n.name;
