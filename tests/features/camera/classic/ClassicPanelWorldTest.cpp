@@ -12,6 +12,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/camsim/CamSimWake.h"
@@ -233,6 +234,16 @@ protected:
     {
         auto frames = camsim->reports("frame").size();
         ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
+        // Sent is not yet shown: a loaded machine decodes later.
+        auto video = panel->camera() ? panel->camera()->videoView() : nullptr;
+        auto renderer = video && !video->subviews().empty()
+            ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
+            : nullptr;
+        if (renderer)
+            ASSERT_TRUE(until([&] {
+                auto shown = renderer->presentedImage();
+                return shown && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
+            })) << "the camera's picture is drawn";
         settle();
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
             name, testsupport::kVideoPictureLevels));
