@@ -1,6 +1,5 @@
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/Dispatch.h"
@@ -161,29 +160,9 @@ void JarvoSmartEAGLView::jv_drawPixelBuffer(PixelBufferRef frame)
     quad.right = std::max(x0, x1);
     quad.bottom = std::min(y0, y1);
     quad.top = std::max(y0, y1);
-    const float corners[4] { quad.left, quad.right, quad.bottom, quad.top };
-    if (drawsAgain(frame, corners))
-        return;
     JVVideoColor color { m_preferredConversion, m_lumaThreshold, m_chromaThreshold };
     JVVideoRasterizer::draw(*frame, quad, color, m_backingWidth, m_backingHeight, m_renderBuffer);
-    auto picture = UIImage::imageWithPixels(m_backingWidth, m_backingHeight, m_renderBuffer, m_contentScale);
-    present(picture);
-    m_drawnFrom = { frame, layer()->contents() == picture ? picture : nullptr, { corners[0], corners[1], corners[2], corners[3] },
-        m_preferredConversion, m_lumaThreshold, m_chromaThreshold, m_backingWidth, m_backingHeight };
-}
-
-bool JarvoSmartEAGLView::drawsAgain(const PixelBufferRef& frame, const float quad[4]) const
-{
-    const auto& d = m_drawnFrom;
-    // Only while the layer still shows that very picture: a clear or another
-    // picture put there since needs a fresh draw.
-    auto shown = layer()->contents();
-    if (!shown || d.picture.expired() || d.picture.lock() != shown)
-        return false;
-    if (d.frame.expired() || d.frame.lock() != frame)
-        return false;
-    return std::equal(quad, quad + 4, d.quad) && d.conversion == m_preferredConversion && d.luma == m_lumaThreshold
-        && d.chroma == m_chromaThreshold && d.width == m_backingWidth && d.height == m_backingHeight;
+    present(UIImage::imageWithPixels(m_backingWidth, m_backingHeight, m_renderBuffer, m_contentScale));
 }
 
 void JarvoSmartEAGLView::present(UIImagePtr image)

@@ -92,18 +92,6 @@ private:
     void adjustContentMatrix();
     void clearOnMain();
     void present(UIImagePtr image);
-    // What the last picture was drawn from; a tick that would draw the same
-    // again keeps it (a software draw of a full screen costs a frame's time).
-    struct DrawnFrom {
-        std::weak_ptr<const void> frame;
-        std::weak_ptr<const void> picture;
-        float quad[4] {};
-        const float* conversion { nullptr };
-        float luma { 0 }, chroma { 0 };
-        int width { 0 }, height { 0 };
-    };
-    bool drawsAgain(const PixelBufferRef& frame, const float quad[4]) const;
-    DrawnFrom m_drawnFrom;
 
     int m_backingWidth { 0 };
     int m_backingHeight { 0 };

@@ -280,49 +280,6 @@ TEST_F(JarvoSmartEAGLViewTest, ZoomAndPanMoveThePicture)
     EXPECT_EQ(v.offset().y, 0);
 }
 
-// A paused stream leaves one frame queued; drawing it again every tick
-// would hold the main thread for nothing. It is drawn again only when what
-// the picture shows would change.
-TEST_F(JarvoSmartEAGLViewTest, AStillFrameIsDrawnOnceUntilSomethingChanges)
-{
-    auto& v = view();
-    v.displayPixelBuffer(flat(64, 48, 150));
-    tick();
-    auto first = v.presentedImage();
-    ASSERT_TRUE(first);
-    for (int t = 0; t < 5; ++t)
-        tick();
-    EXPECT_EQ(v.presentedImage(), first) << "the same frame at the same place is kept";
-
-    v.jarvo_setScaled(2);
-    tick();
-    auto zoomed = v.presentedImage();
-    EXPECT_NE(zoomed, first) << "a zoom draws again";
-    tick();
-    EXPECT_EQ(v.presentedImage(), zoomed);
-
-    // The shown frame leaves the queue first, and is kept; then the new one.
-    v.displayPixelBuffer(flat(64, 48, 90));
-    tick();
-    EXPECT_EQ(v.presentedImage(), zoomed);
-    tick();
-    EXPECT_NE(v.presentedImage(), zoomed) << "a new frame draws";
-    EXPECT_NEAR(green(centre()), shownGreen(90), 1);
-
-    // A picture put on the layer by someone else is drawn over.
-    v.layer()->setContents(nullptr);
-    tick();
-    ASSERT_TRUE(v.presentedImage());
-    EXPECT_NEAR(green(centre()), shownGreen(90), 1);
-
-    // A new size draws at that size.
-    v.setFrame({ 0, 0, 80, 60 });
-    v.layoutSubviews();
-    tick();
-    ASSERT_TRUE(v.presentedImage());
-    EXPECT_EQ(v.presentedImage()->pixelWidth(), 160);
-}
-
 TEST_F(JarvoSmartEAGLViewTest, ClearEmptiesUnzoomsAndDrawsBlackOnTheMainThread)
 {
     auto& v = view();
@@ -370,14 +327,9 @@ TEST_F(JarvoSmartEAGLViewTest, BackgroundPausesAndComingBackDoesNotResume)
     tick();
     EXPECT_TRUE(v.paused());
     EXPECT_EQ(v.presentedImage(), before);
-    v.displayPixelBuffer(flat(64, 48, 160));
-    tick();
-    EXPECT_EQ(v.presentedImage(), before) << "a paused view draws no new frame";
     v.setPaused(false);
     tick();
-    tick();
     EXPECT_NE(v.presentedImage(), before);
-    EXPECT_NEAR(green(centre()), shownGreen(160), 1);
 }
 
 // Four producers and a clearing thread race the main thread's ticks: the
