@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ inline Bytes sealedThumbnail(std::uint32_t seed, const std::string& key)
         p = 0xFF000000u | (random() & 0xFFFFFFu);
     auto jpeg = UIImage::imageWithPixels(240, 170, pixels)->jpegData(0.6);
     return *JVImageAESCoder::encryptData_encryptKey(*jpeg, key);
+}
+
+// A picture loader's fetch that answers "…/N" with the Nth sealed blob.
+inline auto blobsByIndex(const std::vector<Bytes>& blobs)
+{
+    return [&blobs](const std::string& url, auto done) {
+        done(200, blobs[std::size_t(std::stoi(url.substr(url.rfind('/') + 1)))], std::nullopt);
+    };
 }
 
 } // namespace benchpictures

@@ -36,9 +36,7 @@ void BM_HundredSealedThumbnails(benchmark::State& state)
         state.PauseTiming();
         std::filesystem::remove_all(folder);
         JVEncryptImageCache cache(folder.string(), 64 << 20);
-        JVEncryptWebImageManager manager(cache, [&](const std::string& url, auto done) {
-            done(200, blobs[std::size_t(std::stoi(url.substr(url.rfind('/') + 1)))], std::nullopt);
-        });
+        JVEncryptWebImageManager manager(cache, benchpictures::blobsByIndex(blobs));
         std::vector<std::string> urls;
         for (int i = 0; i < kPictures; ++i) {
             urls.push_back("https://api.kalvor.test/ipc/snapshot/r" + std::to_string(round) + "/" + std::to_string(i));

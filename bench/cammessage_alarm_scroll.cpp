@@ -89,9 +89,7 @@ void BM_AlarmListScrollWhileThumbnailsDecode(benchmark::State& state)
         state.PauseTiming();
         std::filesystem::remove_all(folder);
         JVEncryptImageCache cache(folder.string(), 64 << 20);
-        JVEncryptWebImageManager manager(cache, [&](const std::string& url, auto done) {
-            done(200, blobs[std::size_t(std::stoi(url.substr(url.rfind('/') + 1)))], std::nullopt);
-        });
+        JVEncryptWebImageManager manager(cache, benchpictures::blobsByIndex(blobs));
         table->setContentOffset({ 0, 0 });
         window->layoutIfNeeded();
         ++round;
