@@ -1,10 +1,12 @@
 // A representative run of the account roads with every log line kept, then
-// a search of those lines for any four-character piece of each secret the
-// run handled: the app secret, session ids and codes, the password and its
-// digest, the cloud's password tokens and the providers' access tokens.
+// a search of those lines for any piece of each secret the run handled: the
+// app secret, session ids and codes, the password and its digest, the
+// cloud's password tokens and the providers' access tokens.
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
 #include "tests/sdk/base/account/AccountCloudFixture.h"
+
+#include <regex>
 
 namespace {
 
@@ -26,13 +28,19 @@ protected:
     void keepSession()
     {
         if (auto session = JarvoUser::sharedInstance(); session && !session->sid().empty()) {
-            secrets.push_back(session->sid());
-            secrets.push_back(session->ecode());
+            minted.push_back(session->sid());
+            minted.push_back(session->ecode());
         }
     }
 
     Bytes image;
+    // Chosen by the test, with no run of hex digits: any four characters
+    // of one in the log are a leak.
     std::vector<std::string> secrets;
+    // Hex ids, tokens and digests: four of their characters turn up by
+    // chance in the log's other hex and base64 a few runs in a hundred,
+    // eight never do.
+    std::vector<std::string> minted;
 };
 
 TEST_F(SecretLogScanTest, NoPieceOfASecretReachesTheLog)
@@ -68,12 +76,13 @@ TEST_F(SecretLogScanTest, NoPieceOfASecretReachesTheLog)
 
     secrets.push_back(kScanSecret);
     secrets.push_back(kPassword);
-    secrets.push_back(jvsdk_md5String(kPassword));
     secrets.push_back(accessToken);
+    minted.push_back(jvsdk_md5String(kPassword));
     for (const char* api : { "jarvo.m.user.email.password.login", "jarvo.m.user.uid.password.login" })
         for (const auto& call : cloud->receivedCalls(api))
-            secrets.push_back(call.params["token"].stringValue());
-    ASSERT_GE(secrets.size(), 12u);
+            minted.push_back(call.params["token"].stringValue());
+    ASSERT_EQ(secrets.size(), 3u);
+    ASSERT_GE(minted.size(), 9u);
 
     auto lines = log.lines();
     ASSERT_GT(lines.size(), 20u);
@@ -84,19 +93,25 @@ TEST_F(SecretLogScanTest, NoPieceOfASecretReachesTheLog)
         // The image's digest is public and the sign-error line names it.
         for (std::size_t at; (at = line.find(imageDigest)) != std::string::npos;)
             line.replace(at, imageDigest.size(), "<image>");
-        for (const std::string& secret : secrets) {
-            ASSERT_GE(secret.size(), 4u);
-            for (std::size_t i = 0; i + 4 <= secret.size(); ++i) {
-                std::string piece = secret.substr(i, 4);
-                // Four digits occur in every time stamp, four of a-f in
-                // words ("facebook"); such pieces of a random hex id tell
-                // nothing. The test's own secrets have none of either.
-                if (piece.find_first_not_of("0123456789") == std::string::npos
-                    || piece.find_first_not_of("abcdef") == std::string::npos)
-                    continue;
-                EXPECT_EQ(line.find(piece), std::string::npos) << "\"" << piece << "\" of a secret in: " << line;
+        // So is the cloud's public key, whose random letters would match
+        // pieces of any secret now and then.
+        line = std::regex_replace(line, std::regex(R"("pbKey": "[^"]*")"), R"("pbKey": "<key>")");
+        auto scan = [&](const std::vector<std::string>& group, std::size_t pieceSize) {
+            for (const std::string& secret : group) {
+                ASSERT_GE(secret.size(), pieceSize);
+                for (std::size_t i = 0; i + pieceSize <= secret.size(); ++i) {
+                    std::string piece = secret.substr(i, pieceSize);
+                    // Four digits occur in every time stamp, four of a-f in
+                    // words ("facebook"); such pieces tell nothing.
+                    if (piece.find_first_not_of("0123456789") == std::string::npos
+                        || piece.find_first_not_of("abcdef") == std::string::npos)
+                        continue;
+                    EXPECT_EQ(line.find(piece), std::string::npos) << "\"" << piece << "\" of a secret in: " << line;
+                }
             }
-        }
+        };
+        scan(secrets, 4);
+        scan(minted, 8);
     }
     EXPECT_TRUE(sawSignError);
 }
