@@ -50,7 +50,9 @@ struct PeerActivityTcpDelegate : JVAsyncTcpSocketDelegate {
     {
         heard.insert(heard.end(), data.begin(), data.end());
     }
+    void socketDidDisconnect(JVAsyncTcpSocket&, const std::optional<NSError>&) override { disconnected = true; }
     bool connected { false };
+    bool disconnected { false };
     Bytes heard;
 };
 
@@ -101,8 +103,11 @@ TEST(SocketPeerActivityTest, ATcpConnectAndWhatThePeerSaidHoldUntilTheDelegateHa
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(PeerActivity::runningCount(PeerLink::Air), air);
 
+    // The close runs on the I/O thread; until it has, the count already
+    // reads as settled.
     socket->disconnect();
-    NSRunLoop::runUntil([&] { return PeerActivity::runningCount(PeerLink::Air) == air; }, 10.0);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return delegate->disconnected; }, 10.0));
+    NSRunLoop::runUntilIdle();
     EXPECT_EQ(PeerActivity::runningCount(PeerLink::Air), air) << "the close told";
 
     // A socket whose owner holds for itself adds nothing.

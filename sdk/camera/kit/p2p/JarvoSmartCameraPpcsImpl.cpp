@@ -520,6 +520,7 @@ void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned y
 void JarvoSmartCameraPpcsImpl::startPlayback_startTime_stopTime(std::int64_t play, std::int64_t start, std::int64_t stop)
 {
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
+    std::uint64_t generation = ++m_playbackGeneration;
     m_camera->startPlayBackWithStartTime(
         start, stop, play,
         [weak, play, start, stop](int code) {
@@ -536,21 +537,26 @@ void JarvoSmartCameraPpcsImpl::startPlayback_startTime_stopTime(std::int64_t pla
             self->m_isPaused = false;
             self->onMain([](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) { d.cameraDidBeginPlayback(s); });
         },
-        [weak](int status) {
+        [weak, generation](int status) {
             auto self = weak.lock();
             if (!self)
                 return;
-            self->m_camera->setIsPlaybacking(false);
-            self->m_isPaused = false;
-            auto view = self->renderer();
-            bool live = self->m_camera->isLiving();
-            DispatchQueue::main()->async([view, live] {
-                if (!view)
-                    return;
-                if (!live)
-                    view->setPaused(true);
-                view->jarvo_clear();
-            });
+            // A playback another one has replaced ends late, often after the
+            // new one's first frame: its pause would freeze the new picture.
+            if (generation == self->m_playbackGeneration) {
+                self->m_camera->setIsPlaybacking(false);
+                self->m_isPaused = false;
+                auto view = self->renderer();
+                bool live = self->m_camera->isLiving();
+                DispatchQueue::main()->async([weak, view, live, generation] {
+                    auto self = weak.lock();
+                    if (!view || !self || generation != self->m_playbackGeneration)
+                        return;
+                    if (!live)
+                        view->setPaused(true);
+                    view->jarvo_clear();
+                });
+            }
             self->onMain([status](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
                 d.camera_playbackDidFinishedWithStatus(s, status);
             });

@@ -119,6 +119,8 @@ private:
     std::atomic<double> m_viewWidth { 0 }, m_viewHeight { 0 };
     std::atomic<bool> m_autoRender { true };
     std::atomic<bool> m_isGetFirstFrame { false };
+    // Which playback start is the current one.
+    std::atomic<std::uint64_t> m_playbackGeneration { 0 };
     std::atomic<bool> m_muted { true };
     std::weak_ptr<JarvoSmartCameraDelegate> m_delegate;
     std::shared_ptr<JVCamera> m_camera;

@@ -243,7 +243,10 @@ protected:
             ASSERT_TRUE(until([&] {
                 auto shown = renderer->presentedImage();
                 return shown && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
-            })) << "the camera's picture is drawn";
+            })) << "the camera's picture is drawn; paused " << renderer->paused() << ", queued "
+                << renderer->queuedFrameCount() << ", views " << video->subviews().size() << ", shown "
+                << (renderer->presentedImage() ? renderer->presentedImage()->pixelWidth() : -1) << ", frames sent "
+                << camsim->reports("frame").size() << ", playing " << panel->camera()->isPlaybacking();
         settle();
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
             name, testsupport::kVideoPictureLevels));
@@ -254,7 +257,7 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
 {
     control(Value::dict({ { "hold", kHeldMs }, { "holdPlayback", true } }));
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); }));
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
     // No chime was ever chosen: the pop-up asks at the first appearance.
     ASSERT_TRUE(panel->bellView()->isShown());
