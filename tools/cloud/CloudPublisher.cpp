@@ -78,8 +78,11 @@ void CloudPublisher::stop()
     for (auto& command : waiting)
         finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the cloud is stopping" }));
     if (m_mosq && m_started) {
+        // The loop ends on its own once disconnected. Forced, it is cancelled
+        // wherever it is: inside a report's store write that leaves the
+        // database's lock held, and the cloud hangs closing it.
         mosquitto_disconnect(m_mosq);
-        mosquitto_loop_stop(m_mosq, true);
+        mosquitto_loop_stop(m_mosq, false);
     }
     m_connected = false;
 }
