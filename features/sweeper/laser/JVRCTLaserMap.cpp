@@ -43,6 +43,11 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
             if (self->onLaserMapPoints)
                 self->onLaserMapPoints(body);
         };
+        m_content->didLongPressInAreaView = [weak](const std::string& areaId) {
+            auto self = weak.lock();
+            if (self && self->onLongPressInAreaView)
+                self->onLongPressInAreaView(Value::dict({ { "id", areaId.empty() ? Value::null() : Value(areaId) } }));
+        };
         m_content->didAddVAreaView = report;
         m_content->didAddVWallView = report;
         JVRCTSweeperMapStateManager::setSweeperContentView(m_content);
@@ -81,6 +86,24 @@ void JVRCTLaserMap::setHasTypeMap(bool on)
 {
     JVRCTSweeperMapStateManager::setTypeMapEnabled(on);
     contentView()->updateMapStateAndEditInfo();
+}
+
+void JVRCTLaserMap::setFactorInfo(const Value& info)
+{
+    contentView()->rnAttribute().factorInfo = info;
+    contentView()->updateMapStateAndEditInfo();
+}
+
+void JVRCTLaserMap::setAppointIcon(const Value& url)
+{
+    contentView()->rnAttribute().appointIcon = url.isString() ? std::optional(url.stringValue()) : std::nullopt;
+}
+
+void JVRCTLaserMap::setAreaInfoList(const Value& json)
+{
+    Value list = JVRCTObjectFromJSONString(json);
+    if (!list.isNil())
+        contentView()->addAreaListWithJSON(list);
 }
 
 void JVRCTLaserMap::setMapData(const Value& dictionary)

@@ -83,6 +83,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     if (!canRendering())
         return;
     m_zonesAdded = 0;
+    rebuildAreaViews();
     refreshSplitting();
     setSweeperViewEnabled();
 }
@@ -139,6 +140,9 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     auto zone = std::make_shared<JVRCTSweeperCropView>(
         CGRect { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height }, type);
     zone->setZoomScale(k.width > 0 ? k.width : 1);
+    JVRCTSweeperAreaInfo info;
+    info.type = type;
+    applyZoneSettings(*zone, info);
     watchZone(*zone);
     m_zones.push_back(zone);
     addSubview(zone);
@@ -160,6 +164,11 @@ void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
     zone.didClose = [weak](JVRCTSweeperCropView& closed) {
         if (auto self = weak.lock())
             self->removeZone(closed);
+    };
+    zone.didLongPress = [weak](JVRCTSweeperCropView& held) {
+        auto self = weak.lock();
+        if (self && self->didLongPressInAreaView)
+            self->didLongPressInAreaView(held.areaId());
     };
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -40,6 +41,13 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
     });
     addGestureRecognizer(doubleTap);
     m_doubleTap = doubleTap;
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->requireGestureRecognizerToFail(doubleTap);
+    tap->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTVisionMapContentView*>(g.view()))
+            self->handleSingleTap(g.locationInView(self));
+    });
+    addGestureRecognizer(tap);
     auto pan = std::make_shared<UIPanGestureRecognizer>();
     pan->setMaximumNumberOfTouches(1);
     pan->setEnabled(false);
@@ -169,10 +177,57 @@ void JVRCTVisionMapContentView::updateVisionMapScale(const Value& scale)
     scroll->zoomToRect(JVRCTZoomRectWithSize(size.width, size.height, t, c.x, c.y), true);
 }
 
-void JVRCTVisionMapContentView::place(JVRCTSweeperMarkView& icon, const Value& pos)
+void JVRCTVisionMapContentView::handleSingleTap(CGPoint at)
+{
+    if (!m_mainMap || !m_editMap || m_mapState == 0)
+        return;
+    if (m_mapState == 1)
+        putSpot(at, true);
+}
+
+void JVRCTVisionMapContentView::putSpot(CGPoint at, bool animated)
+{
+    if (!canRendering())
+        return;
+    if (!m_spot) {
+        m_spot = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
+        m_spot->setAccessibilityIdentifier("sweeper_appoint");
+        m_spot->setPictureTipAtCenter(true);
+        addSubview(m_spot);
+    }
+    std::string icon = m_appointIcon.isString() ? m_appointIcon.stringValue() : std::string();
+    m_spot->setImageWithURLString(icon, jvrct_imageNamed("jv_panel_sweeper_laser_appoint"));
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    m_spot->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
+                                                          : CGAffineTransform {},
+        k.width, true);
+    m_spot->setHidden(false);
+    if (!animated) {
+        m_spot->setCenter(at);
+        return;
+    }
+    // Dropped onto its point from above the map.
+    m_spot->setCenter({ at.x, -10 });
+    auto spot = m_spot;
+    UIView::animateWithDuration_animations(0.25, [spot, at] { spot->setCenter(at); });
+}
+
+void JVRCTVisionMapContentView::setAppointData(const Value& list)
+{
+    if (!list.isArray() || list.count() == 0) {
+        if (m_spot)
+            m_spot->setHidden(true);
+        return;
+    }
+    putSpot(mapPointScaleWithPoint(JVRCTConvertPointFromDic(list[0])), false);
+}
+
+void JVRCTVisionMapContentView::place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder)
 {
     if (m_frameSize.width <= 0 || m_frameSize.height <= 0)
         return;
+    if (url.isString())
+        icon.setImageWithURLString(url.stringValue(), jvrct_imageNamed(placeholder));
     if (!pos.contains("x") || !pos.contains("y")) {
         icon.setHidden(true);
         return;
@@ -184,19 +239,28 @@ void JVRCTVisionMapContentView::place(JVRCTSweeperMarkView& icon, const Value& p
     icon.setCenter(mapPointScaleWithPoint(cell));
 }
 
-void JVRCTVisionMapContentView::updateCurrentPos(const Value& pos)
+void JVRCTVisionMapContentView::updateCurrentPos(const Value& pos, const Value& markerIcon)
 {
     m_currentPos = pos;
-    place(*m_marker, pos);
+    place(*m_marker, pos, markerIcon, "jv_panel_sweeper_marker_icon");
 }
 
-void JVRCTVisionMapContentView::updateInitialPos(const Value& pos) { place(*m_initial, pos); }
-void JVRCTVisionMapContentView::updatePilePosition(const Value& pos) { place(*m_pile, pos); }
+void JVRCTVisionMapContentView::updateInitialPos(const Value& pos, const Value& initialIcon)
+{
+    place(*m_initial, pos, initialIcon, "jv_panel_sweeper_origin_icon");
+}
+
+void JVRCTVisionMapContentView::updatePilePosition(const Value& pos, const Value& pileIcon)
+{
+    place(*m_pile, pos, pileIcon, "jv_panel_sweeper_pile_icon");
+}
 
 void JVRCTVisionMapContentView::initDataSource()
 {
-    for (const auto& icon : { m_marker, m_initial, m_pile })
+    for (const auto& icon : { m_marker, m_initial, m_pile }) {
+        icon->clearImage();
         icon->setHidden(true);
+    }
     for (const auto& l : { m_history, m_global, m_local, m_path })
         l->clear();
 }
@@ -208,6 +272,8 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
     auto inverse = CGAffineTransform::makeScale(1 / zoomScale, 1 / zoomScale);
     for (const auto& icon : { m_marker, m_initial, m_pile })
         icon->setZoomTransform(inverse, zoomScale, true);
+    if (m_spot)
+        m_spot->setZoomTransform(inverse, zoomScale, true);
     for (const auto& zone : m_zones)
         zone->setZoomScale(zoomScale);
 }
@@ -247,6 +313,11 @@ Value JVRCTVisionMapContentView::zonePoints(const JVRCTSweeperCropView& zone) co
 Value JVRCTVisionMapContentView::userInfo() const
 {
     Value data = Value::array({});
+    if (m_mapState == 1 && m_spot && !m_spot->isHidden()) {
+        CGPoint p = mapPointReScaleWithPoint(m_spot->center());
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            data.append(JVRCTPointDictionary(p));
+    }
     if (m_mapState == 2 || m_mapState == 3)
         for (const auto& zone : m_zones)
             if (zone->type() == m_mapState)

@@ -37,6 +37,12 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& markerImage() const { return m_marker; }
     const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
+    // The spot (map state 1): a pin the user puts down by a tap while editing.
+    const std::shared_ptr<JVRCTSweeperMarkView>& spotMarker() const { return m_spot; }
+    // The panel's spots, in cells; the first one is shown.
+    void setAppointData(const Value& list);
+    void setAppointIcon(const Value& url) { m_appointIcon = url; }
+    void handleSingleTap(CGPoint at);
     const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
     const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
 
@@ -74,15 +80,17 @@ public:
     void setRn_scale(const Value& scale);
     const Value& rn_scale() const { return m_scale; }
     void updateVisionMapScale(const Value& scale);
-    void updateCurrentPos(const Value& pos);
-    void updateInitialPos(const Value& pos);
-    void updatePilePosition(const Value& pos);
+    // Icons: the kit's pictures unless the panel names its own by URL.
+    void updateCurrentPos(const Value& pos, const Value& markerIcon = Value());
+    void updateInitialPos(const Value& pos, const Value& initialIcon = Value());
+    void updatePilePosition(const Value& pos, const Value& pileIcon = Value());
     void initDataSource();
     void refresh(double zoomScale);
     void handleDoubleTap(CGPoint at);
 
 private:
-    void place(JVRCTSweeperMarkView& icon, const Value& pos);
+    void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);
+    void putSpot(CGPoint at, bool animated);
     void handleWallStroke(UIGestureRecognizer& pan);
     void setWallDrawing(bool on);
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
@@ -98,6 +106,8 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<UIGestureRecognizer> m_wallPan;
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
+    std::shared_ptr<JVRCTSweeperMarkView> m_spot;
+    Value m_appointIcon;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::weak_ptr<UIScrollView> m_scroll;
     std::string m_mapId;

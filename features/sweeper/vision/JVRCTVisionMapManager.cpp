@@ -29,6 +29,11 @@ public:
         prop("currentPos", "NSDictionary", [](JVRCTVisionMap&, const Value&) { });
         prop("initialPos", "NSDictionary", [](JVRCTVisionMap& m, const Value& x) { m.setInitialPos(x); });
         prop("pilePosition", "NSDictionary", [](JVRCTVisionMap& m, const Value& x) { m.setPilePosition(x); });
+        prop("markerIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setMarkerIcon(x); });
+        prop("initialIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setInitialIcon(x); });
+        prop("pileIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setPileIcon(x); });
+        prop("appointIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.contentView()->setAppointIcon(x); });
+        prop("appointData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.contentView()->setAppointData(x); });
         prop("edit", "BOOL", [](JVRCTVisionMap& m, const Value& x) { m.setEdit(x.boolValue()); });
     }
     std::shared_ptr<UIView> view() override { return std::make_shared<JVRCTVisionMap>(); }
