@@ -461,3 +461,52 @@ TEST_F(LaserAreasFixture, HoldingAZoneForASecondTellsThePanelItsId)
 }
 
 } // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, UpdatesRebuildThePanelsListsAndOnlyTheStatesOwnKindTakesTouches)
+{
+    content()->setAreaList(2, json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}]])"));
+    content()->setAreaList(3, json(R"([[{"x":-60,"y":-30},{"x":-20,"y":-30},{"x":-20,"y":0},{"x":-60,"y":0}]])"));
+    content()->setAreaList(4, json(R"([[{"x":0,"y":-50},{"x":0,"y":50}]])"));
+    map->setEdit(true);
+    auto touchable = [&] {
+        std::string out;
+        for (const auto& zone : content()->zones())
+            out += std::to_string(zone->type()) + (zone->isUserInteractionEnabled() ? "+" : "-");
+        for (const auto& wall : content()->walls())
+            out += std::string("4") + (wall->isUserInteractionEnabled() ? "+" : "-");
+        return out;
+    };
+    struct Case {
+        std::uint64_t state;
+        const char* touchable;
+    };
+    for (Case c : { Case { 2, "2+3-4-" }, Case { 3, "2-3+4-" }, Case { 4, "2-3-4+" }, Case { 0, "2-3-4-" } }) {
+        content()->setMapState(c.state);
+        content()->updateMapStateAndEditInfo();
+        EXPECT_EQ(touchable(), c.touchable) << c.state;
+    }
+    // A map redrawn while the user edits keeps the shapes as they are now.
+    content()->setMapState(2);
+    content()->updateMapStateAndEditInfo();
+    auto zone = content()->zones()[0];
+    zone->setCenter({ zone->center().x + 20, zone->center().y });
+    CGPoint moved = zone->center();
+    map->setMapData(floorMap());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return content()->mapLayer()->rendered(); }));
+    EXPECT_EQ(content()->zones()[0], zone);
+    EXPECT_EQ(zone->center(), moved);
+    // Once the panel stops editing, each new map draws its lists again.
+    map->setEdit(false);
+    map->setMapData(floorMap());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return content()->mapLayer()->rendered(); }));
+    ASSERT_EQ(content()->zones().size(), 2u);
+    EXPECT_EQ(content()->walls().size(), 1u);
+    auto drawn = std::find_if(content()->zones().begin(), content()->zones().end(), [](const auto& z) { return z->type() == 2; });
+    ASSERT_NE(drawn, content()->zones().end());
+    EXPECT_NE(*drawn, zone);
+    EXPECT_NEAR((*drawn)->center().x, view(30, 25).x, 1e-6);
+}
+
+} // namespace laserareas
