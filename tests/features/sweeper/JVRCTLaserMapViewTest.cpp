@@ -355,3 +355,35 @@ TEST_F(LaserMapEditingFixture, ZonesAndWallsAtZoomOneAndThree)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LaserMapEditingFixture, ALabelledZoneWithItsSizeAtZoomOneAndThree)
+{
+    map->setFactorInfo(Value::fromJSON(R"({"factor":0.02,"color":"#FF1B2430","font":11})").value());
+    content()->setAreaColor(3, Value(""));
+    content()->setMapState(3);
+    // A 100 × 60 no-go zone round the map's origin, labelled "Rug".
+    ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(R"({"id":"rug","type":3,
+        "content":{"text":"Rug","textSize":14,"textColor":"#FFFFFFFF"},
+        "points":[{"x":-50,"y":-30},{"x":50,"y":-30},{"x":50,"y":30},{"x":-50,"y":30}]})").value()));
+    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("rug"));
+    ASSERT_TRUE(zone && zone->factorLabel());
+    EXPECT_EQ(zone->factorLabel()->text(), "2.0m x 1.2m");
+    UIImagePtr one = ViewRenderer::snapshot(*map, 1);
+    EXPECT_TRUE(testsupport::matchesReference(one, "tests/features/sweeper/reference", "laser_map_zone_label_zoom1"));
+    map->setZoomScale(3);
+    UIImagePtr three = ViewRenderer::snapshot(*map, 1);
+    EXPECT_TRUE(testsupport::matchesReference(three, "tests/features/sweeper/reference", "laser_map_zone_label_zoom3"));
+    // The label and read-out keep their screen size: the same text box at both zooms.
+    CGRect label = zone->contentLabel()->convertRect_toView(zone->contentLabel()->bounds(), nullptr);
+    EXPECT_NEAR(label.size.width, zone->contentLabel()->bounds().size.width, 1e-6);
+    // A fill pixel inside the zone away from its texts, read back by another decoder.
+    auto png = dir / "zone_zoom3.png";
+    ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
+    CGPoint inside = content()->convertPoint_toView(content()->mapPointScaleWithPoint({ -40, -20 }), nullptr);
+    std::uint32_t fill = three->pixelAt(int(inside.x), int(inside.y));
+    EXPECT_EQ(pilPixels(png, { { int(inside.x), int(inside.y) } }), rgba(fill));
+}
+
+} // namespace
