@@ -35,6 +35,13 @@ JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
             self->handleDoubleTap();
     });
     addGestureRecognizer(doubleTap);
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->requireGestureRecognizerToFail(doubleTap);
+    tap->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTLaserMapContentView*>(g.view()))
+            self->handleSingleTap(g.locationInView(self));
+    });
+    addGestureRecognizer(tap);
     m_wallPan = std::make_shared<UIPanGestureRecognizer>();
     m_wallPan->setMaximumNumberOfTouches(1);
     m_wallPan->setEnabled(false);
@@ -190,10 +197,23 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     if (m_appoint)
         m_appoint->setZoomTransform(t, zoomScale, true);
     m_pathLayer->setZoomScale(zoomScale);
-    for (const auto& zone : m_zones)
+    // A zoom closes the handles of every zone.
+    for (const auto& zone : m_zones) {
         zone->setZoomScale(zoomScale);
+        zone->hideEditingHandles();
+    }
     for (const auto& wall : m_walls)
         wall->setZoomScale(zoomScale);
+}
+
+void JVRCTLaserMapContentView::handleSingleTap(CGPoint at)
+{
+    if (!m_mainMap || !m_editMap)
+        return;
+    if (m_mapState == 1)
+        putAppointPin(at);
+    if (m_mapState == 2 || m_mapState == 3)
+        setEditingZone(nullptr, m_mapState);
 }
 
 void JVRCTLaserMapContentView::handleDoubleTap()

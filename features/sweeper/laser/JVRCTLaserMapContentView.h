@@ -125,6 +125,9 @@ public:
     void refresh(double zoomScale);
     // Back to the smallest zoom about the content's middle (a double tap).
     void handleDoubleTap();
+    // While editing the main map: in state 1 the pin goes to the tap; in
+    // states 2 and 3 the zone being edited hides its handles.
+    void handleSingleTap(CGPoint at);
 
 private:
     CGAffineTransform inverseZoom() const;
@@ -133,6 +136,9 @@ private:
     void handleWallStroke(UIPanGestureRecognizer& pan);
     void handleSplitStroke(UIPanGestureRecognizer& pan);
     void refreshSplitting();
+    void putAppointPin(CGPoint at);
+    // `zone` (or none) shows its handles; the other zones of its type hide theirs.
+    void setEditingZone(JVRCTSweeperCropView* zone, std::uint64_t type);
     void rebuildAreaViews();
     void removeAreaViews(const std::string& prefix);
     void applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info);
@@ -165,6 +171,7 @@ private:
     std::vector<JVRCTSweeperAreaInfo> m_areaInfoCaches;
     JVRCTSweeperRNAttribute m_rnAttribute;
     bool m_isInitDraw { true };
+    bool m_rebuilding { false };
     CGPoint m_splitFrom;
     std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
     std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;

@@ -158,6 +158,7 @@ void JVRCTLaserMapContentView::rebuildAreaViews()
     if (!canRendering())
         return;
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+    m_rebuilding = true;
     auto area = std::exchange(didAddVAreaView, nullptr);
     auto wall = std::exchange(didAddVWallView, nullptr);
     if (typed) {
@@ -199,6 +200,7 @@ void JVRCTLaserMapContentView::rebuildAreaViews()
     }
     didAddVAreaView = std::move(area);
     didAddVWallView = std::move(wall);
+    m_rebuilding = false;
 }
 
 void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& color)
@@ -224,6 +226,21 @@ bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
 
 bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 {
+    // One pin: a new record takes it over.
+    if (!m_appointId.empty() && m_appointId != info.areaId) {
+        m_areaInfoMapping.erase(m_appointId);
+        m_areaViewMapping.erase(m_appointId);
+    }
+    const Value& first = info.points[0];
+    CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
+    putAppointPin(at);
+    m_appointId = info.areaId;
+    m_areaViewMapping[info.areaId] = m_appoint;
+    return true;
+}
+
+void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
+{
     if (!m_appoint) {
         m_appoint = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
         m_appoint->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0xF5A623));
@@ -235,24 +252,15 @@ bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
     auto pinPicture = jvrct_imageNamed("jv_panel_sweeper_laser_appoint");
     const auto& icon = m_rnAttribute.appointIcon;
     m_appoint->setImageWithURLString(icon && !icon->empty() ? *icon : std::string(), pinPicture);
-    // One pin: a new record takes it over.
-    if (!m_appointId.empty() && m_appointId != info.areaId) {
-        m_areaInfoMapping.erase(m_appointId);
-        m_areaViewMapping.erase(m_appointId);
-    }
-    m_appointId = info.areaId;
-    m_areaViewMapping[info.areaId] = m_appoint;
-    const Value& first = info.points[0];
-    CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     m_appoint->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
                                                               : CGAffineTransform {},
         k.width, true);
     m_appoint->setHidden(false);
+    // Dropped onto its point from above the map.
     m_appoint->setCenter({ at.x, -10 });
     auto pin = m_appoint;
     UIView::animateWithDuration_animations(0.25, [pin, at] { pin->setCenter(at); });
-    return true;
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
@@ -296,6 +304,11 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
     zone->setColor(info.boxBgColor());
     zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
     zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
+    // A record the panel adds is edited at once; a redrawn list is not.
+    if (m_rebuilding)
+        zone->hideEditingHandles();
+    else
+        setEditingZone(zone.get(), info.type);
     if (didAddVAreaView)
         if (Value points = zonePoints(*zone); !points.isNil())
             didAddVAreaView(Value::array({ points }));

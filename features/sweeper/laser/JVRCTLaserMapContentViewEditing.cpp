@@ -111,8 +111,10 @@ void JVRCTLaserMapContentView::refreshSplitting()
 void JVRCTLaserMapContentView::setSweeperViewEnabled()
 {
     bool editing = m_editMap && m_mainMap;
-    for (const auto& zone : m_zones)
+    for (const auto& zone : m_zones) {
         zone->setUserInteractionEnabled(editing && m_mapState == zone->type());
+        zone->hideEditingHandles();
+    }
     for (const auto& wall : m_walls)
         wall->setUserInteractionEnabled(editing && m_mapState == kVirtualWall);
 }
@@ -146,14 +148,31 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     watchZone(*zone);
     m_zones.push_back(zone);
     addSubview(zone);
+    setEditingZone(zone.get(), type);
     if (didAddVAreaView)
         if (Value points = zonePoints(*zone); !points.isNil())
             didAddVAreaView(Value::array({ points }));
 }
 
+void JVRCTLaserMapContentView::setEditingZone(JVRCTSweeperCropView* editing, std::uint64_t type)
+{
+    for (const auto& zone : m_zones)
+        if (zone.get() == editing)
+            zone->showEditingHandles();
+        else if (zone->type() == type)
+            zone->hideEditingHandles();
+}
+
 void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
 {
     auto weak = weakFromThis<JVRCTLaserMapContentView>();
+    zone.didBeginEditing = [weak](JVRCTSweeperCropView& picked) {
+        if (auto self = weak.lock()) {
+            // Zones added after this one start at the screen's middle again.
+            self->m_zonesAdded = 0;
+            self->setEditingZone(&picked, picked.type());
+        }
+    };
     zone.didEndEditing = [weak](JVRCTSweeperCropView& edited) {
         auto self = weak.lock();
         if (!self || !self->didAddVAreaView)

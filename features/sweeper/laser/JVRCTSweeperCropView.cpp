@@ -48,6 +48,8 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
         if (!self || !self->superview())
             return;
+        if (pan.state() == UIGestureRecognizerState::Began && self->didBeginEditing)
+            self->didBeginEditing(*self);
         if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
             self->move(pan.translationInView(self->superview().get()));
             pan.setTranslation({}, self->superview().get());
@@ -103,6 +105,13 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     m_rotate->addGestureRecognizer(turn);
     m_rotate->setHidden(true);
     addSubview(m_rotate);
+    auto pick = std::make_shared<UITapGestureRecognizer>();
+    pick->addTarget([](UIGestureRecognizer& g) {
+        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
+        if (self && self->didBeginEditing)
+            self->didBeginEditing(*self);
+    });
+    addGestureRecognizer(pick);
     auto hold = std::make_shared<UILongPressGestureRecognizer>();
     hold->setMinimumPressDuration(1.0);
     hold->addTarget([](UIGestureRecognizer& g) {
@@ -111,6 +120,22 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
             self->didLongPress(*self);
     });
     addGestureRecognizer(hold);
+    pick->requireGestureRecognizerToFail(hold);
+}
+
+void JVRCTSweeperCropView::showEditingHandles()
+{
+    m_handlesShown = true;
+    for (const auto& handle : { m_close, m_resize })
+        handle->setHidden(false);
+    m_rotate->setHidden(!m_rotateEnabled);
+}
+
+void JVRCTSweeperCropView::hideEditingHandles()
+{
+    m_handlesShown = false;
+    for (const auto& handle : { m_close, m_resize, m_rotate })
+        handle->setHidden(true);
 }
 
 std::string JVRCTSweeperCropView::factorText(CGSize size, float factor)
@@ -181,7 +206,8 @@ void JVRCTSweeperCropView::setAngle(double radians)
 
 void JVRCTSweeperCropView::setRotateEnabled(bool on)
 {
-    m_rotate->setHidden(!on);
+    m_rotateEnabled = on;
+    m_rotate->setHidden(!on || !m_handlesShown);
     m_rotate->setUserInteractionEnabled(on);
 }
 
@@ -266,7 +292,7 @@ void JVRCTSweeperCropView::resize(CGPoint by)
 
 bool JVRCTSweeperCropView::pointInside(CGPoint point, const UIEvent*) const
 {
-    double r = kHandle / 2 / m_zoom;
+    double r = m_handlesShown ? kHandle / 2 / m_zoom : 0;
     CGRect b = bounds();
     return point.x >= -r && point.y >= -r && point.x <= b.size.width + r && point.y <= b.size.height + r;
 }

@@ -38,6 +38,11 @@ public:
     double angle() const;
     void setAngle(double radians);
     void setRotateEnabled(bool on);
+    // Only the zone being edited shows its handles; a tap or drag on a zone
+    // tells the owner it wants them.
+    void showEditingHandles();
+    void hideEditingHandles();
+    bool handlesShown() const { return m_handlesShown; }
     const std::shared_ptr<UIView>& rotateHandle() const { return m_rotate; }
     // The turn the rotate handle gives for a finger at `finger` (superview
     // space) after starting at `start` on a zone turned by `startAngle`.
@@ -57,12 +62,13 @@ public:
     std::function<void(JVRCTSweeperCropView&)> didEndEditing;
     std::function<void(JVRCTSweeperCropView&)> didClose;
     std::function<void(JVRCTSweeperCropView&)> didLongPress;
+    std::function<void(JVRCTSweeperCropView&)> didBeginEditing;
 
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
     const std::shared_ptr<UIView>& resizeHandle() const { return m_resize; }
 
     void layoutSubviews() override;
-    // The handles sit on the corners, half outside.
+    // The handles sit on the corners, half outside (while shown).
     bool pointInside(CGPoint point, const UIEvent* event) const override;
 
 private:
@@ -81,4 +87,6 @@ private:
     std::shared_ptr<UILabel> m_factorLabel;
     float m_factor { 0 };
     double m_minimumSide { 1 };
+    bool m_rotateEnabled { false };
+    bool m_handlesShown { true };
 };

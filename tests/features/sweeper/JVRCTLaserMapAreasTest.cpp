@@ -391,6 +391,11 @@ TEST_F(LaserAreasFixture, ThePanelsSettingsGiveZonesTheirReadOutSmallestSideAndT
     map->setEdit(true);
     content()->setMapState(3);
     content()->setSweeperViewEnabled();
+    EXPECT_FALSE(zone->handlesShown()) << "handles wait until the user picks the zone";
+    CGPoint picked = zone->convertPoint_toView({ 10, 10 }, nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(picked));
+    clock->advance(0.5);
+    ASSERT_TRUE(zone->handlesShown());
     CGPoint handle = zone->resizeHandle()->convertPoint_toView(
         { zone->resizeHandle()->bounds().size.width / 2, zone->resizeHandle()->bounds().size.height / 2 }, nullptr);
     ASSERT_TRUE(UITestDriver::drag(handle, { handle.x - 200, handle.y - 200 }, 12, 0.3));

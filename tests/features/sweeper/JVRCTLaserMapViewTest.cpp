@@ -387,3 +387,61 @@ TEST_F(LaserMapEditingFixture, ALabelledZoneWithItsSizeAtZoomOneAndThree)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LaserMapEditingFixture, OnlyTheZoneBeingEditedShowsItsHandles)
+{
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    auto first = content()->zones()[0];
+    // Moved aside, clear of the next one.
+    first->setCenter(first->center() + CGPoint { -90, -130 });
+    content()->setContentViewRectType(3);
+    auto second = content()->zones()[1];
+    EXPECT_FALSE(first->handlesShown());
+    EXPECT_TRUE(second->handlesShown()) << "the newest zone is the one edited";
+    EXPECT_FALSE(first->closeHandle()->isHidden() && second->closeHandle()->isHidden());
+    // A tap on the first zone picks it.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(first->center())));
+    clock->advance(0.5);
+    EXPECT_TRUE(first->handlesShown());
+    EXPECT_FALSE(second->handlesShown());
+    EXPECT_TRUE(second->closeHandle()->isHidden());
+    // A tap on the map away from both ends the editing.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20, 20 }));
+    clock->advance(0.5);
+    EXPECT_FALSE(first->handlesShown());
+    // A zoom closes them too.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(first->center())));
+    clock->advance(0.5);
+    ASSERT_TRUE(first->handlesShown());
+    map->setZoomScale(2);
+    EXPECT_FALSE(first->handlesShown());
+}
+
+TEST_F(LaserMapEditingFixture, ATapInStateOnePutsThePinWhereTheFingerWas)
+{
+    CGPoint at = screenMiddle() + CGPoint { 30, -20 };
+    content()->setMapState(1);
+    content()->setEditMap(false);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(at));
+    clock->advance(0.5);
+    EXPECT_FALSE(content()->appointPin()) << "not while the panel forbids editing";
+    content()->setEditMap(true);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(at));
+    clock->advance(0.5);
+    auto pin = content()->appointPin();
+    ASSERT_TRUE(pin);
+    clock->advance(0.3);
+    CGPoint shown = onScreen(pin->center());
+    EXPECT_NEAR(shown.x, at.x, 1e-6);
+    EXPECT_NEAR(shown.y, at.y, 1e-6);
+    // The panel reads the pin back from the bitmap's top-left pixel.
+    CGPoint read = JVRCTConvertPointFromDic(content()->userInfo()["data"][0]);
+    CGPoint expected = content()->mapPointReScaleWithPoint(pin->center());
+    EXPECT_NEAR(read.x, expected.x, 1e-3);
+    EXPECT_NEAR(read.y, expected.y, 1e-3);
+}
+
+} // namespace
