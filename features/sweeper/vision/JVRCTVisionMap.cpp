@@ -101,6 +101,13 @@ void JVRCTVisionMap::setPilePosition(const Value& pos)
     contentView()->updatePilePosition(pos, m_pileIcon);
 }
 
+void JVRCTVisionMap::setAreaList(std::uint64_t type, const Value& list)
+{
+    contentView()->setAreaList(type, list);
+    if (m_firstFlag > 1)
+        contentView()->updateMapStateAndEditInfo();
+}
+
 void JVRCTVisionMap::setMarkerIcon(const Value& url)
 {
     m_markerIcon = url;

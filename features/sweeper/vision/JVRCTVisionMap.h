@@ -40,6 +40,10 @@ public:
     void setMarkerIcon(const Value& url);
     void setInitialIcon(const Value& url);
     void setPileIcon(const Value& url);
+    // The panel's shapes of one kind (2, 3, 4) in cells, and their colours;
+    // drawn at once once the first global build is in, else at the next update.
+    void setAreaList(std::uint64_t type, const Value& list);
+    void setAreaColor(std::uint64_t type, const Value& color) { contentView()->setAreaColor(type, color); }
     int firstFlag() const { return m_firstFlag; }
 
     void layoutSubviews() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
@@ -335,6 +336,7 @@ Value JVRCTVisionMapContentView::userInfo() const
 void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
 {
     setWallDrawing(false);
+    rebuildListShapes();
     if (m_mainMap)
         setSweeperViewEnabled();
 }
@@ -343,6 +345,8 @@ void JVRCTVisionMapContentView::setSweeperViewEnabled()
 {
     for (const auto& zone : m_zones)
         zone->setUserInteractionEnabled(m_editMap && zone->type() == m_mapState);
+    for (const auto& wall : m_walls)
+        wall->setUserInteractionEnabled(m_editMap && m_mapState == 4);
 }
 
 void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
@@ -361,10 +365,22 @@ void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
                                       : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     double sx = k.width > 0 ? k.width : 1, sy = k.height > 0 ? k.height : 1;
-    auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, kNewZoneSide / sx, kNewZoneSide / sy }, type);
+    auto zone = addZone(type, centre, { kNewZoneSide / sx, kNewZoneSide / sy }, 0);
+    zone->setUserInteractionEnabled(m_mapState == type);
+}
+
+std::shared_ptr<JVRCTSweeperCropView> JVRCTVisionMapContentView::addZone(std::uint64_t type, CGPoint centre, CGSize size, double angle)
+{
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, size.width, size.height }, type);
     zone->setCenter(centre);
-    zone->setColor(JVRCTColorWithHex(Value(type == 2 ? "#3DFFFFFF" : "#80F5A623")));
-    zone->setZoomScale(sx);
+    zone->setAngle(angle);
+    auto colour = m_areaColors.find(type);
+    std::string fill = colour != m_areaColors.end() && !colour->second.empty() ? colour->second
+        : type == 2                                                            ? "#3DFFFFFF"
+                                                                               : "#80F5A623";
+    zone->setColor(JVRCTColorWithHex(Value(fill)));
+    zone->setZoomScale(k.width > 0 ? k.width : 1);
     auto weak = weakFromThis<JVRCTVisionMapContentView>();
     zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
         if (auto self = weak.lock(); self && self->didEditZone)
@@ -380,5 +396,70 @@ void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
     };
     m_zones.push_back(zone);
     addSubview(zone);
-    zone->setUserInteractionEnabled(m_mapState == type);
+    return zone;
+}
+
+void JVRCTVisionMapContentView::setAreaList(std::uint64_t type, const Value& list)
+{
+    if (type >= 2 && type <= 4)
+        m_areaLists[type] = list;
+}
+
+void JVRCTVisionMapContentView::setAreaColor(std::uint64_t type, const Value& color)
+{
+    if (color.isString())
+        m_areaColors[type] = color.stringValue();
+    else
+        m_areaColors.erase(type);
+}
+
+void JVRCTVisionMapContentView::rebuildListShapes()
+{
+    for (const auto& weak : m_listShapes)
+        if (auto shape = weak.lock()) {
+            shape->removeFromSuperview();
+            std::erase_if(m_zones, [&](const auto& z) { return z.get() == shape.get(); });
+            std::erase_if(m_walls, [&](const auto& w) { return w.get() == shape.get(); });
+        }
+    m_listShapes.clear();
+    if (!canRendering())
+        return;
+    JVRCTPointFunction toView = [this](CGPoint cell) { return mapPointScaleWithPoint(cell); };
+    for (const auto& [type, list] : m_areaLists) {
+        if (!list.isArray())
+            continue;
+        for (const Value& points : list.arrayValue()) {
+            if (type == 4) {
+                if (!points.isArray() || points.count() < 2)
+                    continue;
+                auto wall = std::make_shared<JVRCTSweeperVWallView>(toView(JVRCTConvertPointFromDic(points[0])));
+                wall->setEndPoint(toView(JVRCTConvertPointFromDic(points[1])));
+                auto colour = m_areaColors.find(4);
+                wall->setColor(JVRCTColorWithHex(Value(colour != m_areaColors.end() && !colour->second.empty() ? colour->second
+                                                                                                              : "#80F5A623")));
+                wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+                auto weak = weakFromThis<JVRCTVisionMapContentView>();
+                wall->didClose = [weak](JVRCTSweeperVWallView& closed) {
+                    if (auto self = weak.lock())
+                        std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
+                };
+                m_walls.push_back(wall);
+                addSubview(wall);
+                m_listShapes.push_back(wall);
+                continue;
+            }
+            if (!points.isArray() || points.count() < 4)
+                continue;
+            CGSize size = JVRCTSizeFromPoints(points, toView);
+            CGRect frame = JVRCTFrameFromPoints(points, toView);
+            CGPoint centre { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
+            if (size.width <= 0 || size.height <= 0)
+                continue;
+            CGPoint p0 = toView(JVRCTConvertPointFromDic(points[0]));
+            double angle = std::atan2(p0.y - centre.y, p0.x - centre.x) + std::numbers::pi - std::atan(size.height / size.width);
+            auto zone = addZone(type, centre, size, angle);
+            zone->hideEditingHandles();
+            m_listShapes.push_back(zone);
+        }
+    }
 }

@@ -11,6 +11,7 @@
 // Thread-safety: main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // The panel's spots, in cells; the first one is shown.
     void setAppointData(const Value& list);
     void setAppointIcon(const Value& url) { m_appointIcon = url; }
+    // The panel's cleaning zones (2), no-go zones (3) and walls (4) as
+    // point lists in cells, drawn at the next update; and each kind's colour.
+    void setAreaList(std::uint64_t type, const Value& list);
+    void setAreaColor(std::uint64_t type, const Value& color);
     void handleSingleTap(CGPoint at);
     const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
     const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
@@ -91,6 +96,8 @@ public:
 private:
     void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);
     void putSpot(CGPoint at, bool animated);
+    std::shared_ptr<JVRCTSweeperCropView> addZone(std::uint64_t type, CGPoint centre, CGSize size, double angle);
+    void rebuildListShapes();
     void handleWallStroke(UIGestureRecognizer& pan);
     void setWallDrawing(bool on);
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
@@ -108,6 +115,10 @@ private:
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
     std::shared_ptr<JVRCTSweeperMarkView> m_spot;
     Value m_appointIcon;
+    std::map<std::uint64_t, Value> m_areaLists;
+    std::map<std::uint64_t, std::string> m_areaColors;
+    // Shapes drawn from the panel's lists, replaced at each update.
+    std::vector<std::weak_ptr<UIView>> m_listShapes;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::weak_ptr<UIScrollView> m_scroll;
     std::string m_mapId;
