@@ -374,7 +374,7 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
         info.factor = factorFrom(m_rnAttribute.factorInfo);
     wall->setColor(info.lineColor());
     wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-    wall->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
+    wall->setViewUserEnabled(m_editMap && m_mapState == info.type);
     if (didAddVWallView)
         if (Value points = wallPoints(*wall); !points.isNil())
             didAddVWallView(Value::array({ points }));

@@ -116,7 +116,7 @@ void JVRCTLaserMapContentView::setSweeperViewEnabled()
         zone->hideEditingHandles();
     }
     for (const auto& wall : m_walls)
-        wall->setUserInteractionEnabled(editing && m_mapState == kVirtualWall);
+        wall->setViewUserEnabled(editing && m_mapState == kVirtualWall);
 }
 
 void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)

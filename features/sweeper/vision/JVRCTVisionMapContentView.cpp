@@ -104,7 +104,7 @@ void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
         m_drawing.reset();
         setWallDrawing(false);
         for (const auto& wall : m_walls)
-            wall->setUserInteractionEnabled(true);
+            wall->setViewUserEnabled(true);
         break;
     default: break;
     }
@@ -346,7 +346,7 @@ void JVRCTVisionMapContentView::setSweeperViewEnabled()
     for (const auto& zone : m_zones)
         zone->setUserInteractionEnabled(m_editMap && zone->type() == m_mapState);
     for (const auto& wall : m_walls)
-        wall->setUserInteractionEnabled(m_editMap && m_mapState == 4);
+        wall->setViewUserEnabled(m_editMap && m_mapState == 4);
 }
 
 void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
@@ -354,7 +354,7 @@ void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
     if (type == 4 && m_mainMap && m_editMap) {
         setWallDrawing(true);
         for (const auto& wall : m_walls)
-            wall->setUserInteractionEnabled(false);
+            wall->setViewUserEnabled(false);
         return;
     }
     if ((type != 2 && type != 3) || !m_mainMap || !m_editMap || !canRendering())

@@ -479,8 +479,10 @@ TEST_F(LaserAreasFixture, UpdatesRebuildThePanelsListsAndOnlyTheStatesOwnKindTak
         std::string out;
         for (const auto& zone : content()->zones())
             out += std::to_string(zone->type()) + (zone->isUserInteractionEnabled() ? "+" : "-");
+        // A wall shows its handle exactly while it takes touches.
         for (const auto& wall : content()->walls())
-            out += std::string("4") + (wall->isUserInteractionEnabled() ? "+" : "-");
+            out += std::string("4") + (wall->isUserInteractionEnabled() ? "+" : "-")
+                + (wall->closeHandle()->isHidden() == wall->isUserInteractionEnabled() ? "!" : "");
         return out;
     };
     struct Case {
