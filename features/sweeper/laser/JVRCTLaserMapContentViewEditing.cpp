@@ -21,6 +21,7 @@ constexpr std::uint64_t kVirtualWall = 4;
 constexpr std::uint64_t kSplitLine = 5;
 constexpr double kNewZoneSide = 120;
 constexpr double kStagger = 8;
+constexpr const char* kSweepRegionFill = "#3DFFFFFF";
 
 bool finite(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -130,12 +131,16 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
             scroll->setScrollEnabled(false);
         return;
     }
-    if (type != kVirtualArea)
+    if (type != kVirtualArea && type != kSweepRegion)
         return;
-    // The screen's middle in this view, each further zone a little lower right.
+    // A no-go zone starts at the screen's middle in this view; a cleaning
+    // zone round the robot, or the bitmap's middle while no robot is shown.
+    // Each further zone lands a little lower right.
     CGRect screen = UIScreen::mainScreen()->bounds();
     CGPoint base = window() ? convertPoint_fromView({ screen.size.width / 2, screen.size.height / 2 }, nullptr)
                             : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
+    if (type == kSweepRegion)
+        base = m_marker->isHidden() ? m_mapLayer->position() : m_marker->center();
     double shift = kStagger * double(m_zonesAdded++);
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     CGSize size { kNewZoneSide / (k.width > 0 ? k.width : 1), kNewZoneSide / (k.height > 0 ? k.height : 1) };
@@ -145,6 +150,12 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     JVRCTSweeperAreaInfo info;
     info.type = type;
     applyZoneSettings(*zone, info);
+    // The panel's colour for the kind; cleaning zones have a default of their own.
+    auto setting = m_areaColors.find(type);
+    if (setting != m_areaColors.end() && !setting->second.empty())
+        zone->setColor(JVRCTColorWithHex(Value(setting->second)));
+    else if (type == kSweepRegion)
+        zone->setColor(JVRCTColorWithHex(Value(kSweepRegionFill)));
     watchZone(*zone);
     m_zones.push_back(zone);
     addSubview(zone);

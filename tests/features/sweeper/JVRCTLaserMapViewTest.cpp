@@ -445,3 +445,26 @@ TEST_F(LaserMapEditingFixture, ATapInStateOnePutsThePinWhereTheFingerWas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LaserMapEditingFixture, CleaningZonesStartRoundTheRobotOrTheBitmapsMiddle)
+{
+    content()->setMapState(2);
+    ASSERT_TRUE(content()->markerImage()->isHidden()) << "no robot yet";
+    content()->setContentViewRectType(2);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    EXPECT_EQ(content()->zones()[0]->type(), 2u);
+    EXPECT_EQ(content()->zones()[0]->center(), content()->mapLayer()->position());
+    content()->setAreaColor(2, Value("#FF2B6CB0"));
+    map->setPathData(R"([{"x":0,"y":0},{"x":10,"y":5}])");
+    ASSERT_FALSE(content()->markerImage()->isHidden());
+    content()->setContentViewRectType(2);
+    ASSERT_EQ(content()->zones().size(), 2u);
+    CGPoint robot = content()->mapPointScaleWithPoint({ 10, 5 });
+    EXPECT_EQ(content()->zones()[1]->center(), (robot + CGPoint { 8, 8 })) << "the second lands 8 points lower right";
+    EXPECT_EQ(content()->zones()[1]->layer()->borderColor()->argb(), 0xFF2B6CB0u) << "the panel's colour";
+    EXPECT_EQ(content()->userInfo()["data"].count(), 2u);
+}
+
+} // namespace
