@@ -125,7 +125,9 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     if (!canRendering() || !m_editMap || !m_mainMap)
         return;
     if (type == kVirtualWall) {
-        // The next stroke draws instead of moving the map.
+        // The next stroke draws instead of moving the map or touching a wall.
+        for (const auto& wall : m_walls)
+            wall->setViewUserEnabled(false);
         m_wallPan->setEnabled(true);
         if (auto scroll = m_scroll.lock())
             scroll->setScrollEnabled(false);
@@ -279,6 +281,8 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
         pan.setEnabled(false);
         if (auto scroll = m_scroll.lock())
             scroll->setScrollEnabled(true);
+        for (const auto& wall : m_walls)
+            wall->setViewUserEnabled(true);
         if (m_drawing) {
             m_drawing->setEndPoint(at);
             if (didAddVWallView)

@@ -328,6 +328,16 @@ TEST_F(LaserMapEditingFixture, OneStrokeDrawsOneWallAndThenTheMapPansAgain)
     CGPoint start = content()->mapPointReScaleWithPoint(wall->startPoint());
     EXPECT_NEAR(JVRCTConvertPointFromDic(ends[0]).x, start.x, 1e-3);
     EXPECT_TRUE(map->isScrollEnabled());
+    // Arming the next stroke hides the walls' handles until it ends.
+    content()->setContentViewRectType(4);
+    EXPECT_TRUE(wall->closeHandle()->isHidden());
+    ASSERT_TRUE(UITestDriver::drag({ from.x - 40, from.y - 60 }, { from.x - 40, from.y + 40 }, 10, 0.3));
+    ASSERT_EQ(content()->walls().size(), 2u);
+    EXPECT_FALSE(wall->closeHandle()->isHidden());
+    auto second = content()->walls()[1];
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(second->convertPoint_toView(second->closeHandle()->center(), content().get()))));
+    clock->advance(0.5);
+    ASSERT_EQ(content()->walls().size(), 1u);
     // The next drag moves the map again and draws nothing.
     ASSERT_TRUE(UITestDriver::drag(from, { from.x - 50, from.y }, 10, 0.3));
     EXPECT_EQ(content()->walls().size(), 1u);
