@@ -1,6 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "platform/foundation/Dispatch.h"
@@ -96,6 +97,7 @@ void JVRCTLaserMap::setFactorInfo(const Value& info)
 
 void JVRCTLaserMap::setAppointIcon(const Value& url)
 {
+    jvrct_prefetchSweeperImage(url);
     contentView()->rnAttribute().appointIcon = url.isString() ? std::optional(url.stringValue()) : std::nullopt;
 }
 
@@ -155,6 +157,7 @@ void JVRCTLaserMap::setPlanPathData(const Value& json)
 void JVRCTLaserMap::setMarkerIcon(const Value& icon)
 {
     m_markerIcon = icon;
+    jvrct_prefetchSweeperImage(icon);
     contentView()->updateCurrentPos(currentPos(), icon);
 }
 
@@ -167,6 +170,7 @@ void JVRCTLaserMap::setPilePosition(const Value& position)
 void JVRCTLaserMap::setPileIcon(const Value& icon)
 {
     m_pileIcon = icon;
+    jvrct_prefetchSweeperImage(icon);
     contentView()->updatePilePosition(m_pilePosition, icon);
 }
 

@@ -130,12 +130,14 @@ void JVRCTPointMap::setPilePosition(const Value& pos)
 void JVRCTPointMap::setMarkerIcon(const Value& url)
 {
     m_markerIcon = url;
+    jvrct_prefetchSweeperImage(url);
     updateCurrentPos();
 }
 
 void JVRCTPointMap::setPileIcon(const Value& url)
 {
     m_pileIcon = url;
+    jvrct_prefetchSweeperImage(url);
     updatePilePosition();
 }
 

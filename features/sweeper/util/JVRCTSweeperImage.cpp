@@ -47,3 +47,14 @@ void jvrct_setSweeperImageWithURL(const std::shared_ptr<UIImageView>& view, cons
         },
         manager);
 }
+
+void jvrct_prefetchSweeperImage(const Value& url, const std::shared_ptr<JVWebImageManager>& manager)
+{
+    if (!url.isString() || !manager)
+        return;
+    std::string text = url.stringValue();
+    if (!text.starts_with("https://") && !text.starts_with("http://"))
+        return;
+    // The load runs to its end without a caller waiting on it.
+    manager->loadImageWithURL(text, 0, [](UIImagePtr, const std::optional<NSError>&, JVWebImageCacheType) { });
+}

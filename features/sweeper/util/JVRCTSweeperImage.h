@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Value.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 
@@ -30,6 +31,11 @@ using JVRCTSweeperImageDone = std::function<void(UIImagePtr image, CGSize size)>
 
 void jvrct_setSweeperImageWithURL(const std::shared_ptr<UIImageView>& view, const std::string& url, UIImagePtr placeholder,
     JVRCTSweeperImageDone completed = nullptr,
+    const std::shared_ptr<JVWebImageManager>& manager = JVWebImageManager::sharedManager());
+
+// Fetches an icon ahead into the loader's caches, so it shows at once when
+// its mark is placed. Text that is no http(s) address is left alone.
+void jvrct_prefetchSweeperImage(const Value& url,
     const std::shared_ptr<JVWebImageManager>& manager = JVWebImageManager::sharedManager());
 
 // The size a loaded picture is shown at (see above).

@@ -1,5 +1,6 @@
 #include "features/sweeper/vision/JVRCTVisionMap.h"
 
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/foundation/Dispatch.h"
@@ -111,18 +112,21 @@ void JVRCTVisionMap::setAreaList(std::uint64_t type, const Value& list)
 void JVRCTVisionMap::setMarkerIcon(const Value& url)
 {
     m_markerIcon = url;
+    jvrct_prefetchSweeperImage(url);
     contentView()->updateCurrentPos(m_currentPos, url);
 }
 
 void JVRCTVisionMap::setInitialIcon(const Value& url)
 {
     m_initialIcon = url;
+    jvrct_prefetchSweeperImage(url);
     contentView()->updateInitialPos(m_initialPos, url);
 }
 
 void JVRCTVisionMap::setPileIcon(const Value& url)
 {
     m_pileIcon = url;
+    jvrct_prefetchSweeperImage(url);
     contentView()->updatePilePosition(m_pilePosition, url);
 }
 

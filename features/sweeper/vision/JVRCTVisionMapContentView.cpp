@@ -399,6 +399,12 @@ std::shared_ptr<JVRCTSweeperCropView> JVRCTVisionMapContentView::addZone(std::ui
     return zone;
 }
 
+void JVRCTVisionMapContentView::setAppointIcon(const Value& url)
+{
+    m_appointIcon = url;
+    jvrct_prefetchSweeperImage(url);
+}
+
 void JVRCTVisionMapContentView::setAreaList(std::uint64_t type, const Value& list)
 {
     if (type >= 2 && type <= 4)

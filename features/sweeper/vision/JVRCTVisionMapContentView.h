@@ -42,7 +42,7 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& spotMarker() const { return m_spot; }
     // The panel's spots, in cells; the first one is shown.
     void setAppointData(const Value& list);
-    void setAppointIcon(const Value& url) { m_appointIcon = url; }
+    void setAppointIcon(const Value& url);
     // The panel's cleaning zones (2), no-go zones (3) and walls (4) as
     // point lists in cells, drawn at the next update; and each kind's colour.
     void setAreaList(std::uint64_t type, const Value& list);

@@ -191,6 +191,22 @@ TEST_F(SweeperIconFixture, TheRobotAndChargerShowThePanelsPicturesAtTheirSize)
     EXPECT_EQ(robot.center(), content->mapPointScaleWithPoint({ 12, 5 }));
 }
 
+TEST_F(SweeperIconFixture, IconsAreFetchedAheadAndShowAtOnceWhenTheMarkIsPlaced)
+{
+    auto map = laserMap();
+    auto content = map->contentView();
+    map->setPileIcon(Value("pile.png"));
+    map->setMarkerIcon(Value(m_server->url("/robot.png")));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0
+                                                 && m_server->requestCount("/robot.png") == 1; },
+        kWaitSeconds));
+    EXPECT_EQ(m_server->requests().size(), 1u) << "text that is no address is not fetched";
+    EXPECT_TRUE(content->markerImage()->isHidden()) << "no position yet";
+    map->setPathData(R"([{"x":3,"y":4}])");
+    EXPECT_TRUE(shows(*content->markerImage(), kRed)) << "the picture is in memory already";
+    EXPECT_EQ(m_server->requestCount("/robot.png"), 1u);
+}
+
 TEST_F(SweeperIconFixture, AnIconThatCannotLoadLeavesThePlaceholderAtItsSize)
 {
     auto map = laserMap();
