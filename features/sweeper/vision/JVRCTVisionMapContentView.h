@@ -1,8 +1,9 @@
 #pragma once
 // JVRCTVisionMapContentView: the zooming surface of a vision map: the
 // history outline, the global and local cells and the robot's path
-// (bottom to top), then the start point, the robot and the charger, and
-// the zones the panel adds while editing.
+// (bottom to top), then the start point, the robot and the charger, the
+// zones and walls the panel lists or adds while editing, and the spot
+// (JVRCTVisionMapContentViewAreas holds the shapes from the panel).
 //
 // Coordinates: with r the radius and (W, H) the map view's frame size, the
 // cell point (a, b) lies at content point (2r·a + W + r, 2r·b + H + r);
