@@ -1,6 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "platform/foundation/Dispatch.h"
@@ -43,6 +44,11 @@ const std::shared_ptr<JVRCTLaserMapContentView>& JVRCTLaserMap::contentView()
             if (self->onLaserMapPoints)
                 self->onLaserMapPoints(body);
         };
+        m_content->didLongPressInAreaView = [weak](const std::string& areaId) {
+            auto self = weak.lock();
+            if (self && self->onLongPressInAreaView)
+                self->onLongPressInAreaView(Value::dict({ { "id", areaId.empty() ? Value::null() : Value(areaId) } }));
+        };
         m_content->didAddVAreaView = report;
         m_content->didAddVWallView = report;
         JVRCTSweeperMapStateManager::setSweeperContentView(m_content);
@@ -81,6 +87,25 @@ void JVRCTLaserMap::setHasTypeMap(bool on)
 {
     JVRCTSweeperMapStateManager::setTypeMapEnabled(on);
     contentView()->updateMapStateAndEditInfo();
+}
+
+void JVRCTLaserMap::setFactorInfo(const Value& info)
+{
+    contentView()->rnAttribute().factorInfo = info;
+    contentView()->updateMapStateAndEditInfo();
+}
+
+void JVRCTLaserMap::setAppointIcon(const Value& url)
+{
+    jvrct_prefetchSweeperImage(url);
+    contentView()->rnAttribute().appointIcon = url.isString() ? std::optional(url.stringValue()) : std::nullopt;
+}
+
+void JVRCTLaserMap::setAreaInfoList(const Value& json)
+{
+    Value list = JVRCTObjectFromJSONString(json);
+    if (!list.isNil())
+        contentView()->addAreaListWithJSON(list);
 }
 
 void JVRCTLaserMap::setMapData(const Value& dictionary)
@@ -132,6 +157,7 @@ void JVRCTLaserMap::setPlanPathData(const Value& json)
 void JVRCTLaserMap::setMarkerIcon(const Value& icon)
 {
     m_markerIcon = icon;
+    jvrct_prefetchSweeperImage(icon);
     contentView()->updateCurrentPos(currentPos(), icon);
 }
 
@@ -144,6 +170,7 @@ void JVRCTLaserMap::setPilePosition(const Value& position)
 void JVRCTLaserMap::setPileIcon(const Value& icon)
 {
     m_pileIcon = icon;
+    jvrct_prefetchSweeperImage(icon);
     contentView()->updatePilePosition(m_pilePosition, icon);
 }
 

@@ -36,6 +36,15 @@ public:
     void setPileIcon(const Value& icon);
     void setScaleProperty(const Value& scale);
     void setEdit(bool edit) { contentView()->setEditMap(edit); }
+    // Each shape's size read-out ({"factor", "color", "font"}); redraws them.
+    void setFactorInfo(const Value& info);
+    void setMinAreaWidth(double width) { contentView()->rnAttribute().minAreaWidth = float(width); }
+    void setRotate(bool on) { contentView()->rnAttribute().rotate = on; }
+    void setAppointIcon(const Value& url);
+    // JSON text of the panel's area records; text that is not JSON is ignored.
+    void setAreaInfoList(const Value& json);
+    // {"id": the held zone's id, or null}.
+    std::function<void(const Value& body)> onLongPressInAreaView;
     // {"type": map state, "data": the reported list}, for the panel.
     std::function<void(const Value& body)> onLaserMapPoints;
     // The map's id, told once the map has a size, for panels that address

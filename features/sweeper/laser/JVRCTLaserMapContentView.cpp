@@ -1,6 +1,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -34,6 +35,13 @@ JVRCTLaserMapContentView::JVRCTLaserMapContentView(const CGRect& frame)
             self->handleDoubleTap();
     });
     addGestureRecognizer(doubleTap);
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->requireGestureRecognizerToFail(doubleTap);
+    tap->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTLaserMapContentView*>(g.view()))
+            self->handleSingleTap(g.locationInView(self));
+    });
+    addGestureRecognizer(tap);
     m_wallPan = std::make_shared<UIPanGestureRecognizer>();
     m_wallPan->setMaximumNumberOfTouches(1);
     m_wallPan->setEnabled(false);
@@ -78,8 +86,10 @@ CGPoint JVRCTLaserMapContentView::mapPointReScaleWithPoint(CGPoint v) const
 void JVRCTLaserMapContentView::initDataSource()
 {
     m_mapLayer->clearContents();
-    for (auto& mark : { m_marker, m_pile })
+    for (auto& mark : { m_marker, m_pile }) {
+        mark->clearImage();
         mark->setHidden(true);
+    }
     m_pathLayer->clearLayer();
     m_appointLayer->clearLayer();
 }
@@ -98,7 +108,13 @@ void JVRCTLaserMapContentView::renderingLaserMap()
     auto weak = weakFromThis<JVRCTLaserMapContentView>();
     m_mapLayer->rendering([weak] {
         auto self = weak.lock();
-        if (self && self->didRendering)
+        if (!self)
+            return;
+        // A map redrawn while the user edits keeps the shapes drawn so far.
+        if (self->m_mapState == 0 || self->m_isInitDraw || !self->m_editMap)
+            self->updateMapStateAndEditInfo();
+        self->m_isInitDraw = false;
+        if (self->didRendering)
             self->didRendering();
     });
 }
@@ -125,9 +141,10 @@ CGAffineTransform JVRCTLaserMapContentView::inverseZoom() const
 
 void JVRCTLaserMapContentView::updateCurrentPos(const Value& pos, const Value& markerIcon)
 {
-    (void)markerIcon;
     if (!canRendering() || !m_mapLayer->rendered())
         return;
+    if (markerIcon.isString())
+        m_marker->setImageWithURLString(markerIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_marker_icon"));
     m_marker->setBgColor(pos["bgColor"]);
     m_marker->setDegrees(float(pos["degrees"].doubleValue()));
     if (pos.contains("hidden")) {
@@ -151,9 +168,10 @@ void JVRCTLaserMapContentView::updateCurrentPos(const Value& pos, const Value& m
 
 void JVRCTLaserMapContentView::updatePilePosition(const Value& pos, const Value& pileIcon)
 {
-    (void)pileIcon;
     if (!canRendering() || !m_mapLayer->rendered())
         return;
+    if (pileIcon.isString())
+        m_pile->setImageWithURLString(pileIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_pile_icon"));
     m_pile->setBgColor(pos["bgColor"]);
     if (pos.contains("hidden")) {
         m_pile->setShowBorder(!pos["hidden"].boolValue());
@@ -179,10 +197,23 @@ void JVRCTLaserMapContentView::refresh(double zoomScale)
     if (m_appoint)
         m_appoint->setZoomTransform(t, zoomScale, true);
     m_pathLayer->setZoomScale(zoomScale);
-    for (const auto& zone : m_zones)
+    // A zoom closes the handles of every zone.
+    for (const auto& zone : m_zones) {
         zone->setZoomScale(zoomScale);
+        zone->hideEditingHandles();
+    }
     for (const auto& wall : m_walls)
         wall->setZoomScale(zoomScale);
+}
+
+void JVRCTLaserMapContentView::handleSingleTap(CGPoint at)
+{
+    if (!m_mainMap || !m_editMap)
+        return;
+    if (m_mapState == 1)
+        putAppointPin(at);
+    if (m_mapState == 2 || m_mapState == 3)
+        setEditingZone(nullptr, m_mapState);
 }
 
 void JVRCTLaserMapContentView::handleDoubleTap()

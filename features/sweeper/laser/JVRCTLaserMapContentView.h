@@ -73,6 +73,10 @@ public:
     // their drawn geometry, and removed with their views.
     bool answersAreaOperations() const override { return true; }
     bool addAreaWithJSON(const Value& area) override;
+    // The panel's area records for typed maps: all are kept (and drawn while
+    // maps are typed), those with an id become addressable by it.
+    bool addAreaListWithJSON(const Value& list) override;
+    const std::vector<JVRCTSweeperAreaInfo>& areaInfoCaches() const { return m_areaInfoCaches; }
     bool updateAreaInfoWithJSON(const Value& changes) override;
     bool removeAreaListWithJSON(const Value& ids) override;
     Value getMapPointsInfo() const override { return userInfo(); }
@@ -83,6 +87,10 @@ public:
     void setAreaList(std::uint64_t type, const Value& list);
     // The fill of a kind's shapes that bring none of their own.
     void setAreaColor(std::uint64_t type, const Value& color);
+    // Size read-out, smallest side, turn handle and pin picture of the
+    // shapes drawn from now on (and at the next rebuild).
+    JVRCTSweeperRNAttribute& rnAttribute() { return m_rnAttribute; }
+    std::function<void(const std::string& areaId)> didLongPressInAreaView;
     std::shared_ptr<UIView> areaViewWithId(const std::string& areaId) const;
     // Each report: a list holding the edited shape's points, or empty when
     // one was removed.
@@ -117,6 +125,9 @@ public:
     void refresh(double zoomScale);
     // Back to the smallest zoom about the content's middle (a double tap).
     void handleDoubleTap();
+    // While editing the main map: in state 1 the pin goes to the tap; in
+    // states 2 and 3 the zone being edited hides its handles.
+    void handleSingleTap(CGPoint at);
 
 private:
     CGAffineTransform inverseZoom() const;
@@ -125,6 +136,12 @@ private:
     void handleWallStroke(UIPanGestureRecognizer& pan);
     void handleSplitStroke(UIPanGestureRecognizer& pan);
     void refreshSplitting();
+    void putAppointPin(CGPoint at);
+    // `zone` (or none) shows its handles; the other zones of its type hide theirs.
+    void setEditingZone(JVRCTSweeperCropView* zone, std::uint64_t type);
+    void rebuildAreaViews();
+    void removeAreaViews(const std::string& prefix);
+    void applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info);
     void removeZone(JVRCTSweeperCropView& zone);
     void removeWall(JVRCTSweeperVWallView& wall);
     bool refreshAreaView(JVRCTSweeperAreaInfo& info);
@@ -150,6 +167,11 @@ private:
     std::shared_ptr<JVRCTSweeperMarkView> m_appoint;
     std::string m_appointId;
     std::map<std::uint64_t, std::string> m_areaColors;
+    std::map<std::uint64_t, Value> m_areaLists;
+    std::vector<JVRCTSweeperAreaInfo> m_areaInfoCaches;
+    JVRCTSweeperRNAttribute m_rnAttribute;
+    bool m_isInitDraw { true };
+    bool m_rebuilding { false };
     CGPoint m_splitFrom;
     std::map<std::string, JVRCTSweeperAreaInfo> m_areaInfoMapping;
     std::map<std::string, std::weak_ptr<UIView>> m_areaViewMapping;

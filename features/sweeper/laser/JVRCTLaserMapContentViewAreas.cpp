@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 
 namespace {
@@ -17,6 +19,13 @@ constexpr const char* kVirtualColor = "#80F5A623";
 bool isZone(std::uint64_t type)
 {
     return type == JVRCTSweeperAreaInfo::SweepRegion || type == JVRCTSweeperAreaInfo::VirtualArea;
+}
+
+// The panel's {"factor", "color", "font"} as a record's size read-out.
+JVRCTSweeperAreaFactor factorFrom(const Value& f)
+{
+    return { float(f["factor"].doubleValue()), f["color"].isString() ? std::optional(f["color"].stringValue()) : std::nullopt,
+        f["font"].doubleValue() };
 }
 
 } // namespace
@@ -105,28 +114,93 @@ bool JVRCTLaserMapContentView::removeAreaListWithJSON(const Value& ids)
 
 void JVRCTLaserMapContentView::setAreaList(std::uint64_t type, const Value& list)
 {
+    // Lists sent while maps are typed are dropped, not kept for later.
     if (JVRCTSweeperMapStateManager::sharedManager().hasTypeMap() || type < 1 || type > 4)
         return;
-    std::string prefix = "list:" + std::to_string(type) + ":";
+    m_areaLists[type] = list;
+    rebuildAreaViews();
+}
+
+bool JVRCTLaserMapContentView::addAreaListWithJSON(const Value& list)
+{
+    if (!list.isArray())
+        return false;
+    m_areaInfoCaches.clear();
+    for (const Value& record : list.arrayValue()) {
+        auto info = JVRCTSweeperAreaInfo::fromJSON(record);
+        if (!info)
+            continue;
+        info->customize = true;
+        if (!info->areaId.empty())
+            m_areaInfoMapping.try_emplace(info->areaId, *info);
+        m_areaInfoCaches.push_back(*info);
+    }
+    updateMapStateAndEditInfo();
+    return true;
+}
+
+void JVRCTLaserMapContentView::removeAreaViews(const std::string& prefix)
+{
     Value ids = Value::array({});
     for (const auto& [id, view] : m_areaViewMapping)
         if (id.starts_with(prefix))
             ids.append(id);
+    // A rebuild is not the user removing shapes: nothing is reported.
+    auto area = std::exchange(didAddVAreaView, nullptr);
+    auto wall = std::exchange(didAddVWallView, nullptr);
     removeAreaListWithJSON(ids);
-    if (!list.isArray())
+    didAddVAreaView = std::move(area);
+    didAddVWallView = std::move(wall);
+}
+
+void JVRCTLaserMapContentView::rebuildAreaViews()
+{
+    if (!canRendering())
         return;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        Value points = type == JVRCTSweeperAreaInfo::Appoint ? Value::array({ list[i] }) : list[i];
-        JVRCTSweeperAreaInfo info;
-        info.areaId = prefix + std::to_string(i);
-        info.type = type;
-        info.points = points;
-        info.customize = true;
-        if (refreshAreaView(info))
-            m_areaInfoMapping[info.areaId] = info;
-        if (type == JVRCTSweeperAreaInfo::Appoint)
-            break;
+    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+    m_rebuilding = true;
+    auto area = std::exchange(didAddVAreaView, nullptr);
+    auto wall = std::exchange(didAddVWallView, nullptr);
+    if (typed) {
+        // Typed maps draw the panel's records, each under its id (or its place).
+        for (std::size_t i = 0; i < m_areaInfoCaches.size(); ++i) {
+            JVRCTSweeperAreaInfo info = m_areaInfoCaches[i];
+            if (info.areaId.empty())
+                info.areaId = "cache:" + std::to_string(i);
+            else if (auto kept = m_areaInfoMapping.find(info.areaId); kept != m_areaInfoMapping.end())
+                info = kept->second;
+            if (auto old = areaViewWithId(info.areaId); old && old != m_appoint) {
+                old->removeFromSuperview();
+                std::erase_if(m_zones, [&](const auto& z) { return z.get() == old.get(); });
+                std::erase_if(m_walls, [&](const auto& w) { return w.get() == old.get(); });
+                m_areaViewMapping.erase(info.areaId);
+            }
+            info.customize = true;
+            if (refreshAreaView(info) && !info.areaId.starts_with("cache:"))
+                m_areaInfoMapping[info.areaId] = info;
+        }
+    } else {
+        for (const auto& [type, list] : m_areaLists) {
+            std::string prefix = "list:" + std::to_string(type) + ":";
+            removeAreaViews(prefix);
+            if (!list.isArray())
+                continue;
+            for (std::size_t i = 0; i < list.count(); ++i) {
+                JVRCTSweeperAreaInfo info;
+                info.areaId = prefix + std::to_string(i);
+                info.type = type;
+                info.points = type == JVRCTSweeperAreaInfo::Appoint ? Value::array({ list[i] }) : list[i];
+                info.customize = true;
+                if (refreshAreaView(info))
+                    m_areaInfoMapping[info.areaId] = info;
+                if (type == JVRCTSweeperAreaInfo::Appoint)
+                    break;
+            }
+        }
     }
+    didAddVAreaView = std::move(area);
+    didAddVWallView = std::move(wall);
+    m_rebuilding = false;
 }
 
 void JVRCTLaserMapContentView::setAreaColor(std::uint64_t type, const Value& color)
@@ -152,30 +226,41 @@ bool JVRCTLaserMapContentView::refreshAreaView(JVRCTSweeperAreaInfo& info)
 
 bool JVRCTLaserMapContentView::refreshAppoint(JVRCTSweeperAreaInfo& info)
 {
-    if (!m_appoint) {
-        m_appoint = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
-        m_appoint->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0xF5A623));
-        m_appoint->setAccessibilityIdentifier("sweeper_appoint");
-        addSubview(m_appoint);
-    }
     // One pin: a new record takes it over.
     if (!m_appointId.empty() && m_appointId != info.areaId) {
         m_areaInfoMapping.erase(m_appointId);
         m_areaViewMapping.erase(m_appointId);
     }
-    m_appointId = info.areaId;
-    m_areaViewMapping[info.areaId] = m_appoint;
     const Value& first = info.points[0];
     CGPoint at = first.isDictionary() ? mapPointScaleWithPoint(JVRCTConvertPointFromDic(first)) : CGPoint {};
+    putAppointPin(at);
+    m_appointId = info.areaId;
+    m_areaViewMapping[info.areaId] = m_appoint;
+    return true;
+}
+
+void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
+{
+    if (!m_appoint) {
+        m_appoint = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
+        m_appoint->badgeLayer()->setBackgroundColor(UIColor::colorWithHex(0xF5A623));
+        m_appoint->setAccessibilityIdentifier("sweeper_appoint");
+        m_appoint->setPictureTipAtCenter(true);
+        addSubview(m_appoint);
+    }
+    // The kit's pin unless the panel names its own picture.
+    auto pinPicture = jvrct_imageNamed("jv_panel_sweeper_laser_appoint");
+    const auto& icon = m_rnAttribute.appointIcon;
+    m_appoint->setImageWithURLString(icon && !icon->empty() ? *icon : std::string(), pinPicture);
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     m_appoint->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
                                                               : CGAffineTransform {},
         k.width, true);
     m_appoint->setHidden(false);
+    // Dropped onto its point from above the map.
     m_appoint->setCenter({ at.x, -10 });
     auto pin = m_appoint;
     UIView::animateWithDuration_animations(0.25, [pin, at] { pin->setCenter(at); });
-    return true;
 }
 
 bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
@@ -209,19 +294,40 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
         watchZone(*zone);
         addSubview(zone);
         m_zones.push_back(zone);
-        m_areaViewMapping[info.areaId] = zone;
+        if (!info.areaId.empty())
+            m_areaViewMapping[info.areaId] = zone;
     }
+    applyZoneSettings(*zone, info);
     zone->setBounds({ 0, 0, info.size.width, info.size.height });
     zone->setCenter(info.center);
     zone->setAngle(info.angle);
     zone->setColor(info.boxBgColor());
-    zone->setRotateEnabled(info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
     zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
     zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
+    // A record the panel adds is edited at once; a redrawn list is not.
+    if (m_rebuilding)
+        zone->hideEditingHandles();
+    else
+        setEditingZone(zone.get(), info.type);
     if (didAddVAreaView)
         if (Value points = zonePoints(*zone); !points.isNil())
             didAddVAreaView(Value::array({ points }));
     return true;
+}
+
+void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info)
+{
+    // The panel's settings win over what a record brought along.
+    if (m_rnAttribute.factorInfo.isDictionary())
+        info.factor = factorFrom(m_rnAttribute.factorInfo);
+    info.setMinSize(m_rnAttribute.minAreaWidth);
+    if (info.type == JVRCTSweeperAreaInfo::VirtualArea)
+        info.cropSettings.enableRotateHandle = m_rnAttribute.rotate;
+    if (!info.content)
+        info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
+    zone.setMinimumSide(info.minSize());
+    zone.setRotateEnabled(info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
+    zone.setLabels(info.content, info.factor);
 }
 
 bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
@@ -261,11 +367,14 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
         };
         addSubview(wall);
         m_walls.push_back(wall);
-        m_areaViewMapping[info.areaId] = wall;
+        if (!info.areaId.empty())
+            m_areaViewMapping[info.areaId] = wall;
     }
+    if (m_rnAttribute.factorInfo.isDictionary())
+        info.factor = factorFrom(m_rnAttribute.factorInfo);
     wall->setColor(info.lineColor());
     wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-    wall->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
+    wall->setViewUserEnabled(m_editMap && m_mapState == info.type);
     if (didAddVWallView)
         if (Value points = wallPoints(*wall); !points.isNil())
             didAddVWallView(Value::array({ points }));

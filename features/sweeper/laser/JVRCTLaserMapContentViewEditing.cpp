@@ -21,6 +21,7 @@ constexpr std::uint64_t kVirtualWall = 4;
 constexpr std::uint64_t kSplitLine = 5;
 constexpr double kNewZoneSide = 120;
 constexpr double kStagger = 8;
+constexpr const char* kSweepRegionFill = "#3DFFFFFF";
 
 bool finite(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -83,6 +84,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     if (!canRendering())
         return;
     m_zonesAdded = 0;
+    rebuildAreaViews();
     refreshSplitting();
     setSweeperViewEnabled();
 }
@@ -110,10 +112,12 @@ void JVRCTLaserMapContentView::refreshSplitting()
 void JVRCTLaserMapContentView::setSweeperViewEnabled()
 {
     bool editing = m_editMap && m_mainMap;
-    for (const auto& zone : m_zones)
+    for (const auto& zone : m_zones) {
         zone->setUserInteractionEnabled(editing && m_mapState == zone->type());
+        zone->hideEditingHandles();
+    }
     for (const auto& wall : m_walls)
-        wall->setUserInteractionEnabled(editing && m_mapState == kVirtualWall);
+        wall->setViewUserEnabled(editing && m_mapState == kVirtualWall);
 }
 
 void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
@@ -121,35 +125,67 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     if (!canRendering() || !m_editMap || !m_mainMap)
         return;
     if (type == kVirtualWall) {
-        // The next stroke draws instead of moving the map.
+        // The next stroke draws instead of moving the map or touching a wall.
+        for (const auto& wall : m_walls)
+            wall->setViewUserEnabled(false);
         m_wallPan->setEnabled(true);
         if (auto scroll = m_scroll.lock())
             scroll->setScrollEnabled(false);
         return;
     }
-    if (type != kVirtualArea)
+    if (type != kVirtualArea && type != kSweepRegion)
         return;
-    // The screen's middle in this view, each further zone a little lower right.
+    // A no-go zone starts at the screen's middle in this view; a cleaning
+    // zone round the robot, or the bitmap's middle while no robot is shown.
+    // Each further zone lands a little lower right.
     CGRect screen = UIScreen::mainScreen()->bounds();
     CGPoint base = window() ? convertPoint_fromView({ screen.size.width / 2, screen.size.height / 2 }, nullptr)
                             : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
+    if (type == kSweepRegion)
+        base = m_marker->isHidden() ? m_mapLayer->position() : m_marker->center();
     double shift = kStagger * double(m_zonesAdded++);
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     CGSize size { kNewZoneSide / (k.width > 0 ? k.width : 1), kNewZoneSide / (k.height > 0 ? k.height : 1) };
     auto zone = std::make_shared<JVRCTSweeperCropView>(
         CGRect { base.x + shift - size.width / 2, base.y + shift - size.height / 2, size.width, size.height }, type);
     zone->setZoomScale(k.width > 0 ? k.width : 1);
+    JVRCTSweeperAreaInfo info;
+    info.type = type;
+    applyZoneSettings(*zone, info);
+    // The panel's colour for the kind; cleaning zones have a default of their own.
+    auto setting = m_areaColors.find(type);
+    if (setting != m_areaColors.end() && !setting->second.empty())
+        zone->setColor(JVRCTColorWithHex(Value(setting->second)));
+    else if (type == kSweepRegion)
+        zone->setColor(JVRCTColorWithHex(Value(kSweepRegionFill)));
     watchZone(*zone);
     m_zones.push_back(zone);
     addSubview(zone);
+    setEditingZone(zone.get(), type);
     if (didAddVAreaView)
         if (Value points = zonePoints(*zone); !points.isNil())
             didAddVAreaView(Value::array({ points }));
 }
 
+void JVRCTLaserMapContentView::setEditingZone(JVRCTSweeperCropView* editing, std::uint64_t type)
+{
+    for (const auto& zone : m_zones)
+        if (zone.get() == editing)
+            zone->showEditingHandles();
+        else if (zone->type() == type)
+            zone->hideEditingHandles();
+}
+
 void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
 {
     auto weak = weakFromThis<JVRCTLaserMapContentView>();
+    zone.didBeginEditing = [weak](JVRCTSweeperCropView& picked) {
+        if (auto self = weak.lock()) {
+            // Zones added after this one start at the screen's middle again.
+            self->m_zonesAdded = 0;
+            self->setEditingZone(&picked, picked.type());
+        }
+    };
     zone.didEndEditing = [weak](JVRCTSweeperCropView& edited) {
         auto self = weak.lock();
         if (!self || !self->didAddVAreaView)
@@ -160,6 +196,11 @@ void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
     zone.didClose = [weak](JVRCTSweeperCropView& closed) {
         if (auto self = weak.lock())
             self->removeZone(closed);
+    };
+    zone.didLongPress = [weak](JVRCTSweeperCropView& held) {
+        auto self = weak.lock();
+        if (self && self->didLongPressInAreaView)
+            self->didLongPressInAreaView(held.areaId());
     };
 }
 
@@ -240,6 +281,8 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
         pan.setEnabled(false);
         if (auto scroll = m_scroll.lock())
             scroll->setScrollEnabled(true);
+        for (const auto& wall : m_walls)
+            wall->setViewUserEnabled(true);
         if (m_drawing) {
             m_drawing->setEndPoint(at);
             if (didAddVWallView)

@@ -45,9 +45,15 @@ public:
             [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(3, x); });
         exportProperty("virtualWallColor", "NSString",
             [map](UIView& v, const Value& x) { map(v).contentView()->setAreaColor(4, x); });
+        exportProperty("factorInfo", "NSDictionary", [map](UIView& v, const Value& x) { map(v).setFactorInfo(x); });
+        exportProperty("minAreaWidth", "double", [map](UIView& v, const Value& x) { map(v).setMinAreaWidth(x.doubleValue()); });
+        exportProperty("isRotate", "BOOL", [map](UIView& v, const Value& x) { map(v).setRotate(x.boolValue()); });
+        exportProperty("appointIcon", "NSString", [map](UIView& v, const Value& x) { map(v).setAppointIcon(x); });
+        exportProperty("areaInfoList", "NSString", [map](UIView& v, const Value& x) { map(v).setAreaInfoList(x); });
         exportProperty("hasTypeMap", "BOOL", [map](UIView& v, const Value& x) { map(v).setHasTypeMap(x.boolValue()); });
         exportEvent("onLaserMapPoints");
         exportEvent("onMapId");
+        exportEvent("onLongPressInAreaView");
     }
     std::shared_ptr<UIView> view() override
     {
@@ -56,6 +62,10 @@ public:
         map->onLaserMapPoints = [weak](const Value& body) {
             if (auto view = weak.lock())
                 sendEvent(*view, "onLaserMapPoints", body);
+        };
+        map->onLongPressInAreaView = [weak](const Value& body) {
+            if (auto view = weak.lock())
+                sendEvent(*view, "onLongPressInAreaView", body);
         };
         map->onMapId = [weak](const std::string& mapId) {
             if (auto view = weak.lock())

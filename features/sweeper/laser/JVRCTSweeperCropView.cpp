@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 JV_REGISTER_CLASS(JVRCTSweeperCropView);
+
+namespace {
+
+// Labels wrap within this width; the read-out has a fixed box under the zone.
+constexpr double kLabelWidth = 120;
+constexpr CGSize kFactorBox { 80, 12 };
+constexpr double kFactorGap = 3;
+
+std::shared_ptr<UILabel> makeZoneLabel(const char* identifier)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setUserInteractionEnabled(false);
+    label->setAccessibilityIdentifier(identifier);
+    return label;
+}
+
+} // namespace
 
 JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t type)
     : UIView(frame)
@@ -27,6 +48,8 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
         auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
         if (!self || !self->superview())
             return;
+        if (pan.state() == UIGestureRecognizerState::Began && self->didBeginEditing)
+            self->didBeginEditing(*self);
         if (pan.state() == UIGestureRecognizerState::Began || pan.state() == UIGestureRecognizerState::Changed) {
             self->move(pan.translationInView(self->superview().get()));
             pan.setTranslation({}, self->superview().get());
@@ -82,6 +105,87 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     m_rotate->addGestureRecognizer(turn);
     m_rotate->setHidden(true);
     addSubview(m_rotate);
+    auto pick = std::make_shared<UITapGestureRecognizer>();
+    pick->addTarget([](UIGestureRecognizer& g) {
+        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
+        if (self && self->didBeginEditing)
+            self->didBeginEditing(*self);
+    });
+    addGestureRecognizer(pick);
+    auto hold = std::make_shared<UILongPressGestureRecognizer>();
+    hold->setMinimumPressDuration(1.0);
+    hold->addTarget([](UIGestureRecognizer& g) {
+        auto* self = dynamic_cast<JVRCTSweeperCropView*>(g.view());
+        if (self && g.state() == UIGestureRecognizerState::Began && self->didLongPress)
+            self->didLongPress(*self);
+    });
+    addGestureRecognizer(hold);
+    pick->requireGestureRecognizerToFail(hold);
+}
+
+void JVRCTSweeperCropView::showEditingHandles()
+{
+    m_handlesShown = true;
+    for (const auto& handle : { m_close, m_resize })
+        handle->setHidden(false);
+    m_rotate->setHidden(!m_rotateEnabled);
+}
+
+void JVRCTSweeperCropView::hideEditingHandles()
+{
+    m_handlesShown = false;
+    for (const auto& handle : { m_close, m_resize, m_rotate })
+        handle->setHidden(true);
+}
+
+std::string JVRCTSweeperCropView::factorText(CGSize size, float factor)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1fm x %.1fm", double(float(size.width * factor)), double(float(size.height * factor)));
+    return text;
+}
+
+void JVRCTSweeperCropView::setLabels(
+    const std::optional<JVRCTSweeperAreaContent>& content, const std::optional<JVRCTSweeperAreaFactor>& factor)
+{
+    if (content) {
+        if (!m_contentLabel) {
+            m_contentLabel = makeZoneLabel("sweeper_zone_label");
+            m_contentLabel->setNumberOfLines(0);
+            addSubview(m_contentLabel);
+        }
+        JVRCTSweeperAreaInfo colours;
+        colours.content = content;
+        if (auto colour = colours.textColor())
+            m_contentLabel->setTextColor(colour);
+        if (content->textSize > 0)
+            m_contentLabel->setFont(UIFont::systemFontOfSize(content->textSize));
+        m_contentLabel->setText(content->text.value_or(""));
+        CGSize fits = m_contentLabel->sizeThatFits({ kLabelWidth, 1e6 });
+        m_contentLabel->setBounds({ 0, 0, std::min(fits.width, kLabelWidth), fits.height });
+    } else if (m_contentLabel) {
+        m_contentLabel->removeFromSuperview();
+        m_contentLabel.reset();
+    }
+    if (factor) {
+        if (!m_factorLabel) {
+            m_factorLabel = makeZoneLabel("sweeper_zone_size");
+            addSubview(m_factorLabel);
+        }
+        m_factor = factor->factor;
+        JVRCTSweeperAreaInfo colours;
+        colours.factor = factor;
+        if (auto colour = colours.factorColor())
+            m_factorLabel->setTextColor(colour);
+        if (factor->fontSize > 0)
+            m_factorLabel->setFont(UIFont::systemFontOfSize(factor->fontSize));
+        m_factorLabel->setBounds({ 0, 0, kFactorBox.width, kFactorBox.height });
+    } else if (m_factorLabel) {
+        m_factorLabel->removeFromSuperview();
+        m_factorLabel.reset();
+    }
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 double JVRCTSweeperCropView::angle() const
@@ -92,13 +196,18 @@ double JVRCTSweeperCropView::angle() const
 
 void JVRCTSweeperCropView::setAngle(double radians)
 {
-    if (std::isfinite(radians))
-        setTransform(CGAffineTransform::makeRotation(radians));
+    if (!std::isfinite(radians))
+        return;
+    setTransform(CGAffineTransform::makeRotation(radians));
+    // The label stays upright.
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void JVRCTSweeperCropView::setRotateEnabled(bool on)
 {
-    m_rotate->setHidden(!on);
+    m_rotateEnabled = on;
+    m_rotate->setHidden(!on || !m_handlesShown);
     m_rotate->setUserInteractionEnabled(on);
 }
 
@@ -147,6 +256,15 @@ void JVRCTSweeperCropView::layoutSubviews()
     m_rotate->setCenter({ 0, 0 });
     m_resize->setTransform(counter);
     m_resize->setCenter({ size.width, size.height });
+    if (m_contentLabel) {
+        m_contentLabel->setTransform(CGAffineTransform::makeRotation(-angle()).concat(counter));
+        m_contentLabel->setCenter({ size.width / 2, size.height / 2 });
+    }
+    if (m_factorLabel) {
+        m_factorLabel->setText(factorText(size, m_factor));
+        m_factorLabel->setTransform(counter);
+        m_factorLabel->setCenter({ size.width / 2, size.height + (kFactorBox.height / 2 + kFactorGap) / m_zoom });
+    }
 }
 
 void JVRCTSweeperCropView::move(CGPoint by)
@@ -161,7 +279,7 @@ void JVRCTSweeperCropView::resize(CGPoint by)
     double a = angle(), cs = std::cos(a), sn = std::sin(a);
     CGPoint local { by.x * cs + by.y * sn, -by.x * sn + by.y * cs };
     CGPoint topLeft = corners()[0];
-    double side = kMinimumSide / m_zoom;
+    double side = m_minimumSide;
     CGSize s = bounds().size;
     s.width = std::max(side, s.width + local.x);
     s.height = std::max(side, s.height + local.y);
@@ -174,7 +292,7 @@ void JVRCTSweeperCropView::resize(CGPoint by)
 
 bool JVRCTSweeperCropView::pointInside(CGPoint point, const UIEvent*) const
 {
-    double r = kHandle / 2 / m_zoom;
+    double r = m_handlesShown ? kHandle / 2 / m_zoom : 0;
     CGRect b = bounds();
     return point.x >= -r && point.y >= -r && point.x <= b.size.width + r && point.y <= b.size.height + r;
 }

@@ -3,8 +3,10 @@
 // cleaning zone): a tinted rectangle the user moves by dragging it,
 // resizes by the handle at its lower-right corner, removes by the handle
 // at its upper-right one and, when allowed, turns by the handle at its
-// upper-left one. Handles and outline keep their screen size at any zoom.
-// The owner hears when an edit ends and when the zone closes.
+// upper-left one. Handles, outline and labels keep their screen size at
+// any zoom. A label shows the record's text upright in the middle; a size
+// read-out ("2.0m x 1.5m") sits under the zone. The owner hears when an
+// edit ends, when the zone closes and when it is held for a second.
 //
 // Thread-safety: main thread only.
 
@@ -13,6 +15,8 @@
 #include <string>
 
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
+#include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIView.h"
 
 class JVRCTSweeperCropView : public UIView {
@@ -34,21 +38,37 @@ public:
     double angle() const;
     void setAngle(double radians);
     void setRotateEnabled(bool on);
+    // Only the zone being edited shows its handles; a tap or drag on a zone
+    // tells the owner it wants them.
+    void showEditingHandles();
+    void hideEditingHandles();
+    bool handlesShown() const { return m_handlesShown; }
     const std::shared_ptr<UIView>& rotateHandle() const { return m_rotate; }
     // The turn the rotate handle gives for a finger at `finger` (superview
     // space) after starting at `start` on a zone turned by `startAngle`.
     static double turnedAngle(CGPoint center, CGPoint start, CGPoint finger, double startAngle);
     void setZoomScale(double zoom);
     void setColor(UIColorPtr color);
+    // Smallest side while resizing, in content points (the record's minSize).
+    void setMinimumSide(double side) { m_minimumSide = side > 0 ? side : 1; }
+    double minimumSide() const { return m_minimumSide; }
+    // The record's label and size read-out; absent parts remove theirs.
+    void setLabels(const std::optional<JVRCTSweeperAreaContent>& content, const std::optional<JVRCTSweeperAreaFactor>& factor);
+    const std::shared_ptr<UILabel>& contentLabel() const { return m_contentLabel; }
+    const std::shared_ptr<UILabel>& factorLabel() const { return m_factorLabel; }
+    // "%.1fm x %.1fm" of a side pair in content points.
+    static std::string factorText(CGSize size, float factor);
 
     std::function<void(JVRCTSweeperCropView&)> didEndEditing;
     std::function<void(JVRCTSweeperCropView&)> didClose;
+    std::function<void(JVRCTSweeperCropView&)> didLongPress;
+    std::function<void(JVRCTSweeperCropView&)> didBeginEditing;
 
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
     const std::shared_ptr<UIView>& resizeHandle() const { return m_resize; }
 
     void layoutSubviews() override;
-    // The handles sit on the corners, half outside.
+    // The handles sit on the corners, half outside (while shown).
     bool pointInside(CGPoint point, const UIEvent* event) const override;
 
 private:
@@ -63,4 +83,10 @@ private:
     double m_zoom { 1 };
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_resize;
+    std::shared_ptr<UILabel> m_contentLabel;
+    std::shared_ptr<UILabel> m_factorLabel;
+    float m_factor { 0 };
+    double m_minimumSide { 1 };
+    bool m_rotateEnabled { false };
+    bool m_handlesShown { true };
 };

@@ -1,9 +1,12 @@
 #include "features/sweeper/laser/JVRCTSweeperMarkView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 
 JV_REGISTER_CLASS(JVRCTSweeperMarkView);
 
@@ -32,19 +35,61 @@ JVRCTSweeperMarkView::JVRCTSweeperMarkView(Kind kind) : UIView(CGRect { 0, 0, kB
     layer()->addSublayer(m_ring);
     layer()->addSublayer(m_disc);
     layer()->addSublayer(m_badge);
+    m_imageView->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_imageView->setHidden(true);
+    m_imageView->setUserInteractionEnabled(false);
+    addSubview(m_imageView);
+    layoutMarks();
+}
+
+void JVRCTSweeperMarkView::setImageWithURLString(const std::string& url, UIImagePtr placeholder)
+{
+    m_imageView->setHidden(false);
+    m_badge->setHidden(true);
+    // Positions arrive often with the same icon; the picture stays.
+    if (url == m_url && m_imageView->image())
+        return;
+    m_url = url;
+    auto weak = weakFromThis<JVRCTSweeperMarkView>();
+    jvrct_setSweeperImageWithURL(m_imageView, url, std::move(placeholder), [weak](UIImagePtr, CGSize size) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        CGPoint c = self->center();
+        self->setBounds({ 0, 0, size.width, size.height });
+        self->setCenter(c);
+        self->layoutMarks();
+        if (self->m_showBreathing)
+            self->startAnimation();
+    });
+}
+
+void JVRCTSweeperMarkView::clearImage()
+{
+    jv_cancelCurrentImageLoad(m_imageView);
+    m_url.clear();
+    m_imageView->setImage(nullptr);
+    m_imageView->setHidden(true);
+    m_badge->setHidden(false);
+    CGPoint c = center();
+    setBounds({ 0, 0, kBadge, kBadge });
+    setCenter(c);
     layoutMarks();
 }
 
 void JVRCTSweeperMarkView::layoutMarks()
 {
-    CGRect b { 0, 0, kBadge, kBadge };
+    CGRect b = bounds();
+    double round = std::max(b.size.width, b.size.height) / 2;
     m_badge->setFrame(b);
-    m_badge->setCornerRadius(kBadge / 2);
+    m_badge->setCornerRadius(round);
     m_disc->setFrame(b);
-    m_disc->setCornerRadius(kBadge / 2);
+    m_disc->setCornerRadius(round);
+    m_imageView->setBounds(b);
+    m_imageView->setCenter({ b.size.width / 2, m_tipAtCenter ? 0 : b.size.height / 2 });
     // The ring lies in map points: the view's inverse zoom is undone for it.
     double r = m_radius * m_zoom;
-    CGPoint c { kBadge / 2, kBadge / 2 };
+    CGPoint c { b.size.width / 2, b.size.height / 2 };
     m_ring->setFrame(b);
     m_ring->setPath(r > 0 ? UIBezierPath::bezierPathWithOvalInRect({ c.x - r, c.y - r, 2 * r, 2 * r }) : nullptr);
 }
@@ -62,6 +107,7 @@ void JVRCTSweeperMarkView::setDegrees(double degrees)
 {
     m_degrees = degrees;
     m_badge->setAffineTransform(CGAffineTransform::makeRotation(jvrct_DegreesToRadians(degrees)));
+    m_imageView->setTransform(CGAffineTransform::makeRotation(jvrct_DegreesToRadians(degrees)));
 }
 
 void JVRCTSweeperMarkView::startAnimation()

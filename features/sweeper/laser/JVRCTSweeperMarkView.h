@@ -4,13 +4,16 @@
 // size over `duration` seconds and back, on the platform clock) and, for
 // the charger, a dashed ring of `radius` map points. The mark keeps its
 // screen size (the zoom transform countered); the ring's radius grows with
-// the map while its line keeps its width.
+// the map while its line keeps its width. A panel's icon URL replaces the
+// badge by that picture (the placeholder until it loads, and when it
+// fails); the mark then takes the picture's size and starts breathing.
 //
 // Thread-safety: main thread only.
 
 #include <memory>
 
 #include "platform/foundation/Value.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -21,6 +24,12 @@ public:
     explicit JVRCTSweeperMarkView(Kind kind = Kind::Robot);
 
     void setBgColor(const Value& colorText);
+    void setImageWithURLString(const std::string& url, UIImagePtr placeholder);
+    const std::shared_ptr<UIImageView>& imageView() const { return m_imageView; }
+    // Back to the badge, with no picture.
+    void clearImage();
+    // A pin: the picture's bottom middle, not its middle, marks the point.
+    void setPictureTipAtCenter(bool on) { m_tipAtCenter = on; layoutMarks(); }
     void setDegrees(double degrees);
     double degrees() const { return m_degrees; }
     void setShowBreathing(bool on) { m_showBreathing = on; }
@@ -50,6 +59,7 @@ private:
     std::shared_ptr<CALayer> m_disc { CALayer::layer() };
     std::shared_ptr<CALayer> m_badge { CALayer::layer() };
     std::shared_ptr<CAShapeLayer> m_ring { CAShapeLayer::layer() };
+    std::shared_ptr<UIImageView> m_imageView { std::make_shared<UIImageView>() };
     Value m_bgColor;
     Value m_borderColor;
     double m_degrees { 0 };
@@ -59,4 +69,6 @@ private:
     double m_zoom { 1 };
     bool m_showBreathing { false };
     bool m_showBorder { false };
+    bool m_tipAtCenter { false };
+    std::string m_url;
 };

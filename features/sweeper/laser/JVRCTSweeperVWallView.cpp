@@ -73,7 +73,13 @@ void JVRCTSweeperVWallView::relayout()
     m_close->setCenter({ m_end.x - box.origin.x, m_end.y - box.origin.y });
 }
 
+void JVRCTSweeperVWallView::setViewUserEnabled(bool on)
+{
+    setUserInteractionEnabled(on);
+    m_close->setHidden(!on);
+}
+
 bool JVRCTSweeperVWallView::pointInside(CGPoint point, const UIEvent*) const
 {
-    return m_close->frame().contains(point);
+    return !m_close->isHidden() && m_close->frame().contains(point);
 }

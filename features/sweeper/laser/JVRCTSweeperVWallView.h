@@ -32,6 +32,8 @@ public:
     const std::string& areaId() const { return m_areaId; }
     void setAreaId(std::string id) { m_areaId = std::move(id); }
 
+    // While walls are edited the wall takes touches and shows its handle.
+    void setViewUserEnabled(bool on);
     std::function<void(JVRCTSweeperVWallView&)> didClose;
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
     const std::shared_ptr<CAShapeLayer>& line() const { return m_line; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "platform/uikit/gestures/UIGestureRecognizer.h"
 
@@ -129,12 +130,14 @@ void JVRCTPointMap::setPilePosition(const Value& pos)
 void JVRCTPointMap::setMarkerIcon(const Value& url)
 {
     m_markerIcon = url;
+    jvrct_prefetchSweeperImage(url);
     updateCurrentPos();
 }
 
 void JVRCTPointMap::setPileIcon(const Value& url)
 {
     m_pileIcon = url;
+    jvrct_prefetchSweeperImage(url);
     updatePilePosition();
 }
 
@@ -143,6 +146,8 @@ void JVRCTPointMap::updateCurrentPos()
     if (m_width <= 0 || m_height <= 0 || !m_currentPos.contains("x") || !m_currentPos.contains("y"))
         return;
     auto& marker = m_content->markerImage();
+    if (m_markerIcon.isString())
+        marker->setImageWithURLString(m_markerIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_marker_icon"));
     marker->setHidden(false);
     marker->setCenter(convertPosition(m_currentPos));
 }
@@ -152,6 +157,8 @@ void JVRCTPointMap::updatePilePosition()
     if (m_width <= 0 || m_height <= 0 || !m_pilePosition.contains("x") || !m_pilePosition.contains("y"))
         return;
     auto& pile = m_content->pileImage();
+    if (m_pileIcon.isString())
+        pile->setImageWithURLString(m_pileIcon.stringValue(), jvrct_imageNamed("jv_panel_sweeper_pile_icon"));
     pile->setHidden(false);
     pile->setCenter(convertPosition(m_pilePosition));
 }

@@ -108,4 +108,5 @@ Value JVRCTSweeperAreaInfo::toJSON() const
 UIColorPtr JVRCTSweeperAreaInfo::boxBgColor() const { return box ? noneWhenEmpty(box->bgColor) : nullptr; }
 UIColorPtr JVRCTSweeperAreaInfo::boxBorderColor() const { return box ? whiteWhenEmpty(box->borderColor) : nullptr; }
 UIColorPtr JVRCTSweeperAreaInfo::textColor() const { return content ? whiteWhenEmpty(content->textColor) : nullptr; }
+UIColorPtr JVRCTSweeperAreaInfo::factorColor() const { return factor ? whiteWhenEmpty(factor->factorColor) : nullptr; }
 UIColorPtr JVRCTSweeperAreaInfo::lineColor() const { return line ? noneWhenEmpty(line->bgColor) : nullptr; }

@@ -48,6 +48,16 @@ struct JVRCTSweeperCropSettings {
     bool enableResizeHandle { true };
 };
 
+// The drawing settings a panel sets on a map view for its shapes.
+struct JVRCTSweeperRNAttribute {
+    std::optional<std::string> appointIcon;
+    // {"factor", "color", "font"}: each shape's size read-out; nil for none.
+    Value factorInfo;
+    float minAreaWidth { 0 };
+    // No-go zones offer their turn handle.
+    bool rotate { false };
+};
+
 struct JVRCTSweeperAreaInfo {
     enum Type : std::uint64_t { Appoint = 1, SweepRegion = 2, VirtualArea = 3, VirtualWall = 4 };
 
@@ -83,6 +93,7 @@ struct JVRCTSweeperAreaInfo {
     UIColorPtr boxBgColor() const;
     UIColorPtr boxBorderColor() const;
     UIColorPtr textColor() const;
+    UIColorPtr factorColor() const;
     UIColorPtr lineColor() const;
 
 private:

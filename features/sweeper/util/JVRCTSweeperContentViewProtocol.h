@@ -33,6 +33,7 @@ public:
     // answers whether it changed anything.
     virtual bool answersAreaOperations() const { return false; }
     virtual bool addAreaWithJSON(const Value& area) { (void)area; return false; }
+    virtual bool addAreaListWithJSON(const Value& list) { (void)list; return false; }
     virtual bool updateAreaInfoWithJSON(const Value& changes) { (void)changes; return false; }
     virtual bool removeAreaListWithJSON(const Value& ids) { (void)ids; return false; }
     // {"type": state, "data": the areas of that state}; nil when the view has none.

@@ -1,5 +1,6 @@
 #include "features/sweeper/vision/JVRCTVisionMap.h"
 
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "features/sweeper/util/JVRCTSweeperMapScroll.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/foundation/Dispatch.h"
@@ -86,19 +87,47 @@ void JVRCTVisionMap::setPathData(const Value& list)
 {
     contentView()->pathLayer()->setRn_pointData(list);
     m_currentPos = list.count() ? list[list.count() - 1] : Value();
-    contentView()->updateCurrentPos(m_currentPos);
+    contentView()->updateCurrentPos(m_currentPos, m_markerIcon);
 }
 
 void JVRCTVisionMap::setInitialPos(const Value& pos)
 {
     m_initialPos = pos;
-    contentView()->updateInitialPos(pos);
+    contentView()->updateInitialPos(pos, m_initialIcon);
 }
 
 void JVRCTVisionMap::setPilePosition(const Value& pos)
 {
     m_pilePosition = pos;
-    contentView()->updatePilePosition(pos);
+    contentView()->updatePilePosition(pos, m_pileIcon);
+}
+
+void JVRCTVisionMap::setAreaList(std::uint64_t type, const Value& list)
+{
+    contentView()->setAreaList(type, list);
+    if (m_firstFlag > 1)
+        contentView()->updateMapStateAndEditInfo();
+}
+
+void JVRCTVisionMap::setMarkerIcon(const Value& url)
+{
+    m_markerIcon = url;
+    jvrct_prefetchSweeperImage(url);
+    contentView()->updateCurrentPos(m_currentPos, url);
+}
+
+void JVRCTVisionMap::setInitialIcon(const Value& url)
+{
+    m_initialIcon = url;
+    jvrct_prefetchSweeperImage(url);
+    contentView()->updateInitialPos(m_initialPos, url);
+}
+
+void JVRCTVisionMap::setPileIcon(const Value& url)
+{
+    m_pileIcon = url;
+    jvrct_prefetchSweeperImage(url);
+    contentView()->updatePilePosition(m_pilePosition, url);
 }
 
 void JVRCTVisionMap::globalDidRendering()
@@ -109,13 +138,13 @@ void JVRCTVisionMap::globalDidRendering()
         m_firstFlag = 2;
     }
     content->pathLayer()->refresh();
-    content->updatePilePosition(m_pilePosition);
+    content->updatePilePosition(m_pilePosition, m_pileIcon);
     if (m_firstFlag > 1)
         content->updateMapStateAndEditInfo();
 }
 
 void JVRCTVisionMap::pathDidRendering()
 {
-    contentView()->updateInitialPos(m_initialPos);
-    contentView()->updateCurrentPos(m_currentPos);
+    contentView()->updateInitialPos(m_initialPos, m_initialIcon);
+    contentView()->updateCurrentPos(m_currentPos, m_markerIcon);
 }

@@ -36,6 +36,14 @@ public:
     void setInitialPos(const Value& pos);
     void setPilePosition(const Value& pos);
     void setEdit(bool edit) { contentView()->setEditMap(edit); }
+    // Icon URLs of the robot, the start point and the charger.
+    void setMarkerIcon(const Value& url);
+    void setInitialIcon(const Value& url);
+    void setPileIcon(const Value& url);
+    // The panel's shapes of one kind (2, 3, 4) in cells, and their colours;
+    // drawn at once once the first global build is in, else at the next update.
+    void setAreaList(std::uint64_t type, const Value& list);
+    void setAreaColor(std::uint64_t type, const Value& color) { contentView()->setAreaColor(type, color); }
     int firstFlag() const { return m_firstFlag; }
 
     void layoutSubviews() override;
@@ -48,6 +56,7 @@ private:
     std::shared_ptr<class JVRCTSweeperMapScroll> m_delegate;
     double m_width { 0 }, m_height { 0 };
     Value m_scale, m_currentPos, m_initialPos, m_pilePosition;
+    Value m_markerIcon, m_initialIcon, m_pileIcon;
     int m_firstFlag { 0 };
     CGSize m_laidOut;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -40,6 +41,13 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
     });
     addGestureRecognizer(doubleTap);
     m_doubleTap = doubleTap;
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->requireGestureRecognizerToFail(doubleTap);
+    tap->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = dynamic_cast<JVRCTVisionMapContentView*>(g.view()))
+            self->handleSingleTap(g.locationInView(self));
+    });
+    addGestureRecognizer(tap);
     auto pan = std::make_shared<UIPanGestureRecognizer>();
     pan->setMaximumNumberOfTouches(1);
     pan->setEnabled(false);
@@ -95,7 +103,7 @@ void JVRCTVisionMapContentView::handleWallStroke(UIGestureRecognizer& g)
         m_drawing.reset();
         setWallDrawing(false);
         for (const auto& wall : m_walls)
-            wall->setUserInteractionEnabled(true);
+            wall->setViewUserEnabled(true);
         break;
     default: break;
     }
@@ -169,10 +177,12 @@ void JVRCTVisionMapContentView::updateVisionMapScale(const Value& scale)
     scroll->zoomToRect(JVRCTZoomRectWithSize(size.width, size.height, t, c.x, c.y), true);
 }
 
-void JVRCTVisionMapContentView::place(JVRCTSweeperMarkView& icon, const Value& pos)
+void JVRCTVisionMapContentView::place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder)
 {
     if (m_frameSize.width <= 0 || m_frameSize.height <= 0)
         return;
+    if (url.isString())
+        icon.setImageWithURLString(url.stringValue(), jvrct_imageNamed(placeholder));
     if (!pos.contains("x") || !pos.contains("y")) {
         icon.setHidden(true);
         return;
@@ -184,19 +194,28 @@ void JVRCTVisionMapContentView::place(JVRCTSweeperMarkView& icon, const Value& p
     icon.setCenter(mapPointScaleWithPoint(cell));
 }
 
-void JVRCTVisionMapContentView::updateCurrentPos(const Value& pos)
+void JVRCTVisionMapContentView::updateCurrentPos(const Value& pos, const Value& markerIcon)
 {
     m_currentPos = pos;
-    place(*m_marker, pos);
+    place(*m_marker, pos, markerIcon, "jv_panel_sweeper_marker_icon");
 }
 
-void JVRCTVisionMapContentView::updateInitialPos(const Value& pos) { place(*m_initial, pos); }
-void JVRCTVisionMapContentView::updatePilePosition(const Value& pos) { place(*m_pile, pos); }
+void JVRCTVisionMapContentView::updateInitialPos(const Value& pos, const Value& initialIcon)
+{
+    place(*m_initial, pos, initialIcon, "jv_panel_sweeper_origin_icon");
+}
+
+void JVRCTVisionMapContentView::updatePilePosition(const Value& pos, const Value& pileIcon)
+{
+    place(*m_pile, pos, pileIcon, "jv_panel_sweeper_pile_icon");
+}
 
 void JVRCTVisionMapContentView::initDataSource()
 {
-    for (const auto& icon : { m_marker, m_initial, m_pile })
+    for (const auto& icon : { m_marker, m_initial, m_pile }) {
+        icon->clearImage();
         icon->setHidden(true);
+    }
     for (const auto& l : { m_history, m_global, m_local, m_path })
         l->clear();
 }
@@ -208,6 +227,8 @@ void JVRCTVisionMapContentView::refresh(double zoomScale)
     auto inverse = CGAffineTransform::makeScale(1 / zoomScale, 1 / zoomScale);
     for (const auto& icon : { m_marker, m_initial, m_pile })
         icon->setZoomTransform(inverse, zoomScale, true);
+    if (m_spot)
+        m_spot->setZoomTransform(inverse, zoomScale, true);
     for (const auto& zone : m_zones)
         zone->setZoomScale(zoomScale);
 }
@@ -247,6 +268,11 @@ Value JVRCTVisionMapContentView::zonePoints(const JVRCTSweeperCropView& zone) co
 Value JVRCTVisionMapContentView::userInfo() const
 {
     Value data = Value::array({});
+    if (m_mapState == 1 && m_spot && !m_spot->isHidden()) {
+        CGPoint p = mapPointReScaleWithPoint(m_spot->center());
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            data.append(JVRCTPointDictionary(p));
+    }
     if (m_mapState == 2 || m_mapState == 3)
         for (const auto& zone : m_zones)
             if (zone->type() == m_mapState)
@@ -264,6 +290,7 @@ Value JVRCTVisionMapContentView::userInfo() const
 void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
 {
     setWallDrawing(false);
+    rebuildListShapes();
     if (m_mainMap)
         setSweeperViewEnabled();
 }
@@ -272,6 +299,8 @@ void JVRCTVisionMapContentView::setSweeperViewEnabled()
 {
     for (const auto& zone : m_zones)
         zone->setUserInteractionEnabled(m_editMap && zone->type() == m_mapState);
+    for (const auto& wall : m_walls)
+        wall->setViewUserEnabled(m_editMap && m_mapState == 4);
 }
 
 void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
@@ -279,7 +308,7 @@ void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
     if (type == 4 && m_mainMap && m_editMap) {
         setWallDrawing(true);
         for (const auto& wall : m_walls)
-            wall->setUserInteractionEnabled(false);
+            wall->setViewUserEnabled(false);
         return;
     }
     if ((type != 2 && type != 3) || !m_mainMap || !m_editMap || !canRendering())
@@ -290,24 +319,7 @@ void JVRCTVisionMapContentView::setContentViewRectType(std::uint64_t type)
                                       : CGPoint { bounds().size.width / 2, bounds().size.height / 2 };
     CGSize k = jvrct_CGAffineTransformGetScale(transform());
     double sx = k.width > 0 ? k.width : 1, sy = k.height > 0 ? k.height : 1;
-    auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, kNewZoneSide / sx, kNewZoneSide / sy }, type);
-    zone->setCenter(centre);
-    zone->setColor(JVRCTColorWithHex(Value(type == 2 ? "#3DFFFFFF" : "#80F5A623")));
-    zone->setZoomScale(sx);
-    auto weak = weakFromThis<JVRCTVisionMapContentView>();
-    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
-        if (auto self = weak.lock(); self && self->didEditZone)
-            if (Value p = self->zonePoints(edited); !p.isNil())
-                self->didEditZone(Value::array({ p }));
-    };
-    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
-        if (auto self = weak.lock()) {
-            std::erase_if(self->m_zones, [&](const auto& z) { return z.get() == &closed; });
-            if (self->didEditZone)
-                self->didEditZone(Value::array({}));
-        }
-    };
-    m_zones.push_back(zone);
-    addSubview(zone);
+    auto zone = addZone(type, centre, { kNewZoneSide / sx, kNewZoneSide / sy }, 0);
     zone->setUserInteractionEnabled(m_mapState == type);
 }
+

@@ -1,8 +1,9 @@
 #pragma once
 // JVRCTVisionMapContentView: the zooming surface of a vision map: the
 // history outline, the global and local cells and the robot's path
-// (bottom to top), then the start point, the robot and the charger, and
-// the zones the panel adds while editing.
+// (bottom to top), then the start point, the robot and the charger, the
+// zones and walls the panel lists or adds while editing, and the spot
+// (JVRCTVisionMapContentViewAreas holds the shapes from the panel).
 //
 // Coordinates: with r the radius and (W, H) the map view's frame size, the
 // cell point (a, b) lies at content point (2r·a + W + r, 2r·b + H + r);
@@ -11,6 +12,7 @@
 // Thread-safety: main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,16 @@ public:
     const std::shared_ptr<JVRCTSweeperMarkView>& markerImage() const { return m_marker; }
     const std::shared_ptr<JVRCTSweeperMarkView>& initialImage() const { return m_initial; }
     const std::shared_ptr<JVRCTSweeperMarkView>& pileImage() const { return m_pile; }
+    // The spot (map state 1): a pin the user puts down by a tap while editing.
+    const std::shared_ptr<JVRCTSweeperMarkView>& spotMarker() const { return m_spot; }
+    // The panel's spots, in cells; the first one is shown.
+    void setAppointData(const Value& list);
+    void setAppointIcon(const Value& url);
+    // The panel's cleaning zones (2), no-go zones (3) and walls (4) as
+    // point lists in cells, drawn at the next update; and each kind's colour.
+    void setAreaList(std::uint64_t type, const Value& list);
+    void setAreaColor(std::uint64_t type, const Value& color);
+    void handleSingleTap(CGPoint at);
     const std::vector<std::shared_ptr<JVRCTSweeperCropView>>& zones() const { return m_zones; }
     const std::vector<std::shared_ptr<JVRCTSweeperVWallView>>& walls() const { return m_walls; }
 
@@ -74,15 +86,19 @@ public:
     void setRn_scale(const Value& scale);
     const Value& rn_scale() const { return m_scale; }
     void updateVisionMapScale(const Value& scale);
-    void updateCurrentPos(const Value& pos);
-    void updateInitialPos(const Value& pos);
-    void updatePilePosition(const Value& pos);
+    // Icons: the kit's pictures unless the panel names its own by URL.
+    void updateCurrentPos(const Value& pos, const Value& markerIcon = Value());
+    void updateInitialPos(const Value& pos, const Value& initialIcon = Value());
+    void updatePilePosition(const Value& pos, const Value& pileIcon = Value());
     void initDataSource();
     void refresh(double zoomScale);
     void handleDoubleTap(CGPoint at);
 
 private:
-    void place(JVRCTSweeperMarkView& icon, const Value& pos);
+    void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);
+    void putSpot(CGPoint at, bool animated);
+    std::shared_ptr<JVRCTSweeperCropView> addZone(std::uint64_t type, CGPoint centre, CGSize size, double angle);
+    void rebuildListShapes();
     void handleWallStroke(UIGestureRecognizer& pan);
     void setWallDrawing(bool on);
     Value zonePoints(const JVRCTSweeperCropView& zone) const;
@@ -98,6 +114,12 @@ private:
     std::vector<std::shared_ptr<JVRCTSweeperVWallView>> m_walls;
     std::shared_ptr<UIGestureRecognizer> m_wallPan;
     std::shared_ptr<UIGestureRecognizer> m_doubleTap;
+    std::shared_ptr<JVRCTSweeperMarkView> m_spot;
+    Value m_appointIcon;
+    std::map<std::uint64_t, Value> m_areaLists;
+    std::map<std::uint64_t, std::string> m_areaColors;
+    // Shapes drawn from the panel's lists, replaced at each update.
+    std::vector<std::weak_ptr<UIView>> m_listShapes;
     std::shared_ptr<JVRCTSweeperVWallView> m_drawing;
     std::weak_ptr<UIScrollView> m_scroll;
     std::string m_mapId;

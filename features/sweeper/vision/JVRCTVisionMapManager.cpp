@@ -29,6 +29,17 @@ public:
         prop("currentPos", "NSDictionary", [](JVRCTVisionMap&, const Value&) { });
         prop("initialPos", "NSDictionary", [](JVRCTVisionMap& m, const Value& x) { m.setInitialPos(x); });
         prop("pilePosition", "NSDictionary", [](JVRCTVisionMap& m, const Value& x) { m.setPilePosition(x); });
+        prop("markerIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setMarkerIcon(x); });
+        prop("initialIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setInitialIcon(x); });
+        prop("pileIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setPileIcon(x); });
+        prop("appointIcon", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.contentView()->setAppointIcon(x); });
+        prop("appointData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.contentView()->setAppointData(x); });
+        prop("sweepRegionData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.setAreaList(2, x); });
+        prop("virtualAreaData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.setAreaList(3, x); });
+        prop("virtualWallData", "NSArray", [](JVRCTVisionMap& m, const Value& x) { m.setAreaList(4, x); });
+        prop("sweepRegionColor", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setAreaColor(2, x); });
+        prop("virtualAreaColor", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setAreaColor(3, x); });
+        prop("virtualWallColor", "NSString", [](JVRCTVisionMap& m, const Value& x) { m.setAreaColor(4, x); });
         prop("edit", "BOOL", [](JVRCTVisionMap& m, const Value& x) { m.setEdit(x.boolValue()); });
     }
     std::shared_ptr<UIView> view() override { return std::make_shared<JVRCTVisionMap>(); }

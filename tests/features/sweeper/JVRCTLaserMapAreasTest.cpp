@@ -186,6 +186,7 @@ TEST_F(LaserAreasFixture, WithTypedMapsTheReadBackNamesEachArea)
 TEST_F(LaserAreasFixture, TheTurnHandleTurnsANoGoZoneByTouch)
 {
     map->setEdit(true);
+    map->setRotate(true);
     content()->setMapState(3);
     ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"z1","type":3,"cropSettings":{"enableRotateHandle":true},
         "points":[{"x":-40,"y":-20},{"x":40,"y":-20},{"x":40,"y":20},{"x":-40,"y":20}]})")));
@@ -206,9 +207,10 @@ TEST_F(LaserAreasFixture, TheTurnHandleTurnsANoGoZoneByTouch)
     CGPoint first = JVRCTConvertPointFromDic(corners[0]);
     EXPECT_NEAR(first.x, 100 + 20, 1.0);
     EXPECT_NEAR(first.y, 75 - 40, 1.0);
-    // Without the setting there is no turn handle.
+    // Without the panel's setting there is no turn handle, whatever the record says.
+    map->setRotate(false);
     ASSERT_TRUE(content()->addAreaWithJSON(
-        json(R"({"id":"z2","type":3,"points":[{"x":50,"y":20},{"x":90,"y":20},{"x":90,"y":60},{"x":50,"y":60}]})")));
+        json(R"({"id":"z2","type":3,"cropSettings":{"enableRotateHandle":true},"points":[{"x":50,"y":20},{"x":90,"y":20},{"x":90,"y":60},{"x":50,"y":60}]})")));
     EXPECT_TRUE(std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("z2"))->rotateHandle()->isHidden());
 }
 
@@ -310,6 +312,208 @@ TEST_F(LaserAreasFixture, APanelsOwnListsReplaceTheShapesOfTheirKind)
     JVRCTSweeperMapStateManager::setTypeMapEnabled(true);
     content()->setAreaList(3, two);
     EXPECT_TRUE(content()->zones().empty());
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+const char* kZoneRug = R"({"id":"z1","type":3,"content":{"text":"Rug","textSize":14},
+    "points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})";
+
+std::shared_ptr<JVRCTSweeperCropView> zoneWithId(JVRCTLaserMapContentView& content, const std::string& id)
+{
+    return std::dynamic_pointer_cast<JVRCTSweeperCropView>(content.areaViewWithId(id));
+}
+
+TEST_F(LaserAreasFixture, ThePanelsRecordListIsKeptWholeAndDrawnWhileTyped)
+{
+    map->setAreaInfoList(Value("[{\"id\":"));
+    EXPECT_TRUE(content()->areaInfoCaches().empty()) << "text that is not JSON is ignored";
+    map->setAreaInfoList(Value(std::string("[") + kZoneRug + R"(,
+        {"type":2,"points":[{"x":-60,"y":-30},{"x":-20,"y":-30},{"x":-20,"y":0},{"x":-60,"y":0}]},
+        {"id":"w1","type":4,"points":[{"x":0,"y":-50},{"x":0,"y":50}]}])"));
+    ASSERT_EQ(content()->areaInfoCaches().size(), 3u) << "records without an id are kept too";
+    EXPECT_EQ(content()->areaInfoMapping().count("z1"), 1u);
+    EXPECT_EQ(content()->areaInfoMapping().count("w1"), 1u);
+    EXPECT_EQ(content()->areaInfoMapping().size(), 2u);
+    EXPECT_TRUE(content()->areaInfoMapping().at("z1").customize);
+    EXPECT_TRUE(content()->zones().empty()) << "single maps draw the panel's lists, not its records";
+    map->setHasTypeMap(true);
+    ASSERT_EQ(content()->zones().size(), 2u);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto rug = zoneWithId(*content(), "z1");
+    ASSERT_TRUE(rug);
+    ASSERT_TRUE(rug->contentLabel());
+    EXPECT_EQ(rug->contentLabel()->text(), "Rug");
+    // Every update redraws the records in place of the last drawing.
+    map->setHasTypeMap(true);
+    EXPECT_EQ(content()->zones().size(), 2u);
+    EXPECT_EQ(content()->walls().size(), 1u);
+    // Editing no-go zones: those take touches, the cleaning zone does not.
+    map->setEdit(true);
+    content()->setMapState(3);
+    content()->updateMapStateAndEditInfo();
+    for (const auto& zone : content()->zones())
+        EXPECT_EQ(zone->isUserInteractionEnabled(), zone->type() == 3) << zone->type();
+}
+
+TEST_F(LaserAreasFixture, ThePanelsSettingsGiveZonesTheirReadOutSmallestSideAndTurnHandle)
+{
+    struct Case {
+        CGSize size;
+        float factor;
+        const char* text;
+    };
+    const Case cases[] = {
+        { { 100, 50 }, 0.05f, "5.0m x 2.5m" },
+        { { 33, 10 }, 0.1f, "3.3m x 1.0m" },
+        { { 0, 0 }, 1, "0.0m x 0.0m" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVRCTSweeperCropView::factorText(c.size, c.factor), c.text);
+    map->setFactorInfo(json(R"({"factor":0.05,"color":"#FFFF0000","font":10})"));
+    map->setMinAreaWidth(30);
+    map->setRotate(true);
+    ASSERT_TRUE(content()->addAreaWithJSON(json(kZoneRug)));
+    auto zone = zoneWithId(*content(), "z1");
+    ASSERT_TRUE(zone);
+    ASSERT_TRUE(zone->factorLabel());
+    EXPECT_EQ(zone->factorLabel()->text(), "5.0m x 2.5m") << "100 × 50 points at 0.05 m each";
+    EXPECT_EQ(zone->factorLabel()->textColor()->argb(), 0xFFFF0000u);
+    EXPECT_GT(zone->factorLabel()->center().y, zone->bounds().size.height) << "under the zone";
+    EXPECT_DOUBLE_EQ(zone->minimumSide(), 30);
+    EXPECT_FALSE(zone->rotateHandle()->isHidden());
+    ASSERT_TRUE(content()->addAreaWithJSON(
+        json(R"({"id":"c1","type":2,"points":[{"x":-60,"y":-30},{"x":-20,"y":-30},{"x":-20,"y":0},{"x":-60,"y":0}]})")));
+    EXPECT_TRUE(zoneWithId(*content(), "c1")->rotateHandle()->isHidden()) << "only no-go zones turn";
+    // Squeezed by its handle, the zone stops at the smallest side, and its read-out follows.
+    map->setEdit(true);
+    content()->setMapState(3);
+    content()->setSweeperViewEnabled();
+    EXPECT_FALSE(zone->handlesShown()) << "handles wait until the user picks the zone";
+    CGPoint picked = zone->convertPoint_toView({ 10, 10 }, nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(picked));
+    clock->advance(0.5);
+    ASSERT_TRUE(zone->handlesShown());
+    CGPoint handle = zone->resizeHandle()->convertPoint_toView(
+        { zone->resizeHandle()->bounds().size.width / 2, zone->resizeHandle()->bounds().size.height / 2 }, nullptr);
+    ASSERT_TRUE(UITestDriver::drag(handle, { handle.x - 200, handle.y - 200 }, 12, 0.3));
+    EXPECT_DOUBLE_EQ(zone->bounds().size.width, 30);
+    EXPECT_DOUBLE_EQ(zone->bounds().size.height, 30);
+    EXPECT_EQ(zone->factorLabel()->text(), "1.5m x 1.5m");
+    // Without the setting the panel's zones carry no read-out.
+    map->setFactorInfo(Value());
+    ASSERT_TRUE(content()->addAreaWithJSON(
+        json(R"({"id":"z3","type":3,"points":[{"x":50,"y":20},{"x":90,"y":20},{"x":90,"y":60},{"x":50,"y":60}]})")));
+    EXPECT_FALSE(zoneWithId(*content(), "z3")->factorLabel());
+}
+
+TEST_F(LaserAreasFixture, ZoneLabelsStayUprightAndKeepTheirScreenSize)
+{
+    const char* turned = R"({"id":"t1","type":3,"content":{"text":"Rug","textSize":14},
+        "points":[{"x":85,"y":-15},{"x":85,"y":85},{"x":35,"y":85},{"x":35,"y":-15}]})";
+    ASSERT_TRUE(content()->addAreaWithJSON(json(turned)));
+    auto zone = zoneWithId(*content(), "t1");
+    ASSERT_TRUE(zone && zone->contentLabel());
+    auto label = zone->contentLabel();
+    // The label's top edge on screen, as a vector, and its length.
+    auto topEdge = [&] {
+        CGSize b = label->bounds().size;
+        CGPoint left = label->convertPoint_toView({ 0, 0 }, nullptr);
+        CGPoint right = label->convertPoint_toView({ b.width, 0 }, nullptr);
+        return CGPoint { right.x - left.x, right.y - left.y };
+    };
+    CGPoint atOne = topEdge();
+    EXPECT_NEAR(atOne.y, 0, 1e-6) << "upright on a zone turned a quarter";
+    EXPECT_GT(atOne.x, 10);
+    CGPoint middle = zone->convertPoint_toView({ zone->bounds().size.width / 2, zone->bounds().size.height / 2 }, nullptr);
+    CGPoint labelMiddle = label->convertPoint_toView({ label->bounds().size.width / 2, label->bounds().size.height / 2 }, nullptr);
+    EXPECT_NEAR(labelMiddle.x, middle.x, 1e-6);
+    EXPECT_NEAR(labelMiddle.y, middle.y, 1e-6);
+    map->setZoomScale(3);
+    CGPoint atThree = topEdge();
+    EXPECT_NEAR(atThree.x, atOne.x, 1e-6) << "the same screen size at zoom 3";
+    EXPECT_NEAR(atThree.y, 0, 1e-6);
+}
+
+TEST_F(LaserAreasFixture, HoldingAZoneForASecondTellsThePanelItsId)
+{
+    std::vector<Value> held;
+    map->onLongPressInAreaView = [&](const Value& body) { held.push_back(body); };
+    map->setEdit(true);
+    content()->setMapState(3);
+    ASSERT_TRUE(content()->addAreaWithJSON(json(kZoneRug)));
+    content()->setSweeperViewEnabled();
+    auto zone = zoneWithId(*content(), "z1");
+    CGPoint middle = zone->convertPoint_toView({ zone->bounds().size.width / 2, zone->bounds().size.height / 2 }, nullptr);
+    struct Case {
+        double seconds;
+        std::size_t told;
+    };
+    // Half a second is a tap, a second and a bit a hold.
+    for (Case c : { Case { 0.5, 0 }, Case { 1.1, 1 } }) {
+        held.clear();
+        auto touch = UITestDriver::touchDown(middle);
+        ASSERT_TRUE(touch);
+        clock->advance(c.seconds);
+        NSRunLoop::runUntilIdle();
+        UITestDriver::touchUp(*touch);
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(held.size(), c.told) << c.seconds;
+    }
+    EXPECT_EQ(held[0]["id"].stringValue(), "z1");
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, UpdatesRebuildThePanelsListsAndOnlyTheStatesOwnKindTakesTouches)
+{
+    content()->setAreaList(2, json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}]])"));
+    content()->setAreaList(3, json(R"([[{"x":-60,"y":-30},{"x":-20,"y":-30},{"x":-20,"y":0},{"x":-60,"y":0}]])"));
+    content()->setAreaList(4, json(R"([[{"x":0,"y":-50},{"x":0,"y":50}]])"));
+    map->setEdit(true);
+    auto touchable = [&] {
+        std::string out;
+        for (const auto& zone : content()->zones())
+            out += std::to_string(zone->type()) + (zone->isUserInteractionEnabled() ? "+" : "-");
+        // A wall shows its handle exactly while it takes touches.
+        for (const auto& wall : content()->walls())
+            out += std::string("4") + (wall->isUserInteractionEnabled() ? "+" : "-")
+                + (wall->closeHandle()->isHidden() == wall->isUserInteractionEnabled() ? "!" : "");
+        return out;
+    };
+    struct Case {
+        std::uint64_t state;
+        const char* touchable;
+    };
+    for (Case c : { Case { 2, "2+3-4-" }, Case { 3, "2-3+4-" }, Case { 4, "2-3-4+" }, Case { 0, "2-3-4-" } }) {
+        content()->setMapState(c.state);
+        content()->updateMapStateAndEditInfo();
+        EXPECT_EQ(touchable(), c.touchable) << c.state;
+    }
+    // A map redrawn while the user edits keeps the shapes as they are now.
+    content()->setMapState(2);
+    content()->updateMapStateAndEditInfo();
+    auto zone = content()->zones()[0];
+    zone->setCenter({ zone->center().x + 20, zone->center().y });
+    CGPoint moved = zone->center();
+    map->setMapData(floorMap());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return content()->mapLayer()->rendered(); }));
+    EXPECT_EQ(content()->zones()[0], zone);
+    EXPECT_EQ(zone->center(), moved);
+    // Once the panel stops editing, each new map draws its lists again.
+    map->setEdit(false);
+    map->setMapData(floorMap());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return content()->mapLayer()->rendered(); }));
+    ASSERT_EQ(content()->zones().size(), 2u);
+    EXPECT_EQ(content()->walls().size(), 1u);
+    auto drawn = std::find_if(content()->zones().begin(), content()->zones().end(), [](const auto& z) { return z->type() == 2; });
+    ASSERT_NE(drawn, content()->zones().end());
+    EXPECT_NE(*drawn, zone);
+    EXPECT_NEAR((*drawn)->center().x, view(30, 25).x, 1e-6);
 }
 
 } // namespace laserareas

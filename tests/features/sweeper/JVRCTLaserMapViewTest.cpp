@@ -328,6 +328,16 @@ TEST_F(LaserMapEditingFixture, OneStrokeDrawsOneWallAndThenTheMapPansAgain)
     CGPoint start = content()->mapPointReScaleWithPoint(wall->startPoint());
     EXPECT_NEAR(JVRCTConvertPointFromDic(ends[0]).x, start.x, 1e-3);
     EXPECT_TRUE(map->isScrollEnabled());
+    // Arming the next stroke hides the walls' handles until it ends.
+    content()->setContentViewRectType(4);
+    EXPECT_TRUE(wall->closeHandle()->isHidden());
+    ASSERT_TRUE(UITestDriver::drag({ from.x - 40, from.y - 60 }, { from.x - 40, from.y + 40 }, 10, 0.3));
+    ASSERT_EQ(content()->walls().size(), 2u);
+    EXPECT_FALSE(wall->closeHandle()->isHidden());
+    auto second = content()->walls()[1];
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(second->convertPoint_toView(second->closeHandle()->center(), content().get()))));
+    clock->advance(0.5);
+    ASSERT_EQ(content()->walls().size(), 1u);
     // The next drag moves the map again and draws nothing.
     ASSERT_TRUE(UITestDriver::drag(from, { from.x - 50, from.y }, 10, 0.3));
     EXPECT_EQ(content()->walls().size(), 1u);
@@ -352,6 +362,119 @@ TEST_F(LaserMapEditingFixture, ZonesAndWallsAtZoomOneAndThree)
     map->setZoomScale(3);
     UIImagePtr three = ViewRenderer::snapshot(*map, 1);
     EXPECT_TRUE(testsupport::matchesReference(three, "tests/features/sweeper/reference", "laser_map_editing_zoom3"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaserMapEditingFixture, ALabelledZoneWithItsSizeAtZoomOneAndThree)
+{
+    map->setFactorInfo(Value::fromJSON(R"({"factor":0.02,"color":"#FF1B2430","font":11})").value());
+    content()->setAreaColor(3, Value(""));
+    content()->setMapState(3);
+    // A 100 × 60 no-go zone round the map's origin, labelled "Rug".
+    ASSERT_TRUE(content()->addAreaWithJSON(Value::fromJSON(R"({"id":"rug","type":3,
+        "content":{"text":"Rug","textSize":14,"textColor":"#FFFFFFFF"},
+        "points":[{"x":-50,"y":-30},{"x":50,"y":-30},{"x":50,"y":30},{"x":-50,"y":30}]})").value()));
+    auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(content()->areaViewWithId("rug"));
+    ASSERT_TRUE(zone && zone->factorLabel());
+    EXPECT_EQ(zone->factorLabel()->text(), "2.0m x 1.2m");
+    UIImagePtr one = ViewRenderer::snapshot(*map, 1);
+    EXPECT_TRUE(testsupport::matchesReference(one, "tests/features/sweeper/reference", "laser_map_zone_label_zoom1"));
+    map->setZoomScale(3);
+    UIImagePtr three = ViewRenderer::snapshot(*map, 1);
+    EXPECT_TRUE(testsupport::matchesReference(three, "tests/features/sweeper/reference", "laser_map_zone_label_zoom3"));
+    // The label and read-out keep their screen size: the same text box at both zooms.
+    CGRect label = zone->contentLabel()->convertRect_toView(zone->contentLabel()->bounds(), nullptr);
+    EXPECT_NEAR(label.size.width, zone->contentLabel()->bounds().size.width, 1e-6);
+    // A fill pixel inside the zone away from its texts, read back by another decoder.
+    auto png = dir / "zone_zoom3.png";
+    ASSERT_TRUE(ViewRenderer::writePNG(*map, png, 1));
+    CGPoint inside = content()->convertPoint_toView(content()->mapPointScaleWithPoint({ -40, -20 }), nullptr);
+    std::uint32_t fill = three->pixelAt(int(inside.x), int(inside.y));
+    EXPECT_EQ(pilPixels(png, { { int(inside.x), int(inside.y) } }), rgba(fill));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaserMapEditingFixture, OnlyTheZoneBeingEditedShowsItsHandles)
+{
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    auto first = content()->zones()[0];
+    // Moved aside, clear of the next one.
+    first->setCenter(first->center() + CGPoint { -90, -130 });
+    content()->setContentViewRectType(3);
+    auto second = content()->zones()[1];
+    EXPECT_FALSE(first->handlesShown());
+    EXPECT_TRUE(second->handlesShown()) << "the newest zone is the one edited";
+    EXPECT_FALSE(first->closeHandle()->isHidden() && second->closeHandle()->isHidden());
+    // A tap on the first zone picks it.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(first->center())));
+    clock->advance(0.5);
+    EXPECT_TRUE(first->handlesShown());
+    EXPECT_FALSE(second->handlesShown());
+    EXPECT_TRUE(second->closeHandle()->isHidden());
+    // A tap on the map away from both ends the editing.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20, 20 }));
+    clock->advance(0.5);
+    EXPECT_FALSE(first->handlesShown());
+    // A zoom closes them too.
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(first->center())));
+    clock->advance(0.5);
+    ASSERT_TRUE(first->handlesShown());
+    map->setZoomScale(2);
+    EXPECT_FALSE(first->handlesShown());
+}
+
+TEST_F(LaserMapEditingFixture, ATapInStateOnePutsThePinWhereTheFingerWas)
+{
+    CGPoint at = screenMiddle() + CGPoint { 30, -20 };
+    content()->setMapState(1);
+    content()->setEditMap(false);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(at));
+    clock->advance(0.5);
+    EXPECT_FALSE(content()->appointPin()) << "not while the panel forbids editing";
+    content()->setEditMap(true);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(at));
+    clock->advance(0.5);
+    auto pin = content()->appointPin();
+    ASSERT_TRUE(pin);
+    clock->advance(0.3);
+    CGPoint shown = onScreen(pin->center());
+    EXPECT_NEAR(shown.x, at.x, 1e-6);
+    EXPECT_NEAR(shown.y, at.y, 1e-6);
+    // The panel reads the pin back from the bitmap's top-left pixel.
+    CGPoint read = JVRCTConvertPointFromDic(content()->userInfo()["data"][0]);
+    CGPoint expected = content()->mapPointReScaleWithPoint(pin->center());
+    EXPECT_NEAR(read.x, expected.x, 1e-3);
+    EXPECT_NEAR(read.y, expected.y, 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaserMapEditingFixture, CleaningZonesStartRoundTheRobotOrTheBitmapsMiddle)
+{
+    content()->setMapState(2);
+    ASSERT_TRUE(content()->markerImage()->isHidden()) << "no robot yet";
+    content()->setContentViewRectType(2);
+    ASSERT_EQ(content()->zones().size(), 1u);
+    EXPECT_EQ(content()->zones()[0]->type(), 2u);
+    EXPECT_EQ(content()->zones()[0]->center(), content()->mapLayer()->position());
+    content()->setAreaColor(2, Value("#FF2B6CB0"));
+    map->setPathData(R"([{"x":0,"y":0},{"x":10,"y":5}])");
+    ASSERT_FALSE(content()->markerImage()->isHidden());
+    content()->setContentViewRectType(2);
+    ASSERT_EQ(content()->zones().size(), 2u);
+    CGPoint robot = content()->mapPointScaleWithPoint({ 10, 5 });
+    EXPECT_EQ(content()->zones()[1]->center(), (robot + CGPoint { 8, 8 })) << "the second lands 8 points lower right";
+    EXPECT_EQ(content()->zones()[1]->layer()->borderColor()->argb(), 0xFF2B6CB0u) << "the panel's colour";
+    EXPECT_EQ(content()->userInfo()["data"].count(), 2u);
 }
 
 } // namespace

@@ -287,3 +287,41 @@ TEST_F(VisionMapFixture, IconsStayOnTheirCellsWhateverSizeThePanelNames)
 }
 
 } // namespace visionmap
+
+namespace visionmap {
+
+TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
+{
+    showRoom();
+    map->setAreaColor(3, "#80FF0000");
+    map->setAreaList(3, Value::fromJSON(R"([[{"x":2,"y":2},{"x":6,"y":2},{"x":6,"y":5},{"x":2,"y":5}],
+        [{"x":1,"y":1},{"x":2,"y":2}]])").value());
+    map->setAreaList(2, Value::fromJSON(R"([[{"x":10,"y":6},{"x":12,"y":6},{"x":12,"y":8},{"x":10,"y":8}]])").value());
+    map->setAreaList(4, Value::fromJSON(R"([[{"x":0,"y":0},{"x":0,"y":9}]])").value());
+    EXPECT_TRUE(content()->zones().empty()) << "lists wait for the next update";
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->zones().size(), 2u) << "two corners make no zone";
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto noGo = content()->zones()[0]->type() == 3 ? content()->zones()[0] : content()->zones()[1];
+    // 4 × 3 cells of 6 points round the cell point (4, 3.5).
+    EXPECT_EQ(noGo->bounds().size, (CGSize { 24, 18 }));
+    EXPECT_EQ(noGo->center(), content()->mapPointScaleWithPoint({ 4, 3.5 }));
+    EXPECT_EQ(noGo->layer()->borderColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    EXPECT_EQ(content()->walls()[0]->startPoint(), content()->mapPointScaleWithPoint({ 0, 0 }));
+    // Editing no-go zones: they take touches and read back in cells.
+    content()->setEditMap(true);
+    content()->setMapState(3);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->zones().size(), 2u) << "an update replaces the list's shapes";
+    for (const auto& zone : content()->zones())
+        EXPECT_EQ(zone->isUserInteractionEnabled(), zone->type() == 3);
+    Value info = content()->userInfo();
+    ASSERT_EQ(info["data"].count(), 1u);
+    EXPECT_NEAR(info["data"][0][0]["x"].doubleValue(), 2, 1e-4);
+    EXPECT_NEAR(info["data"][0][2]["y"].doubleValue(), 5, 1e-4);
+    map->setAreaList(3, Value());
+    content()->updateMapStateAndEditInfo();
+    EXPECT_EQ(content()->zones().size(), 1u);
+}
+
+} // namespace visionmap

@@ -260,6 +260,9 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     settle();
     auto content = laserMap()->contentView();
     ASSERT_TRUE(waitFor([&] { return content->zones().size() == 1; }));
+    // 120 screen points at zoom 1 are 20 cells of 100 mm.
+    ASSERT_TRUE(content->zones()[0]->factorLabel());
+    EXPECT_EQ(content->zones()[0]->factorLabel()->text(), "2.0m x 2.0m");
     // The zone in cells, as the panel reckons them.
     auto corners = content->zones()[0]->corners();
     CGPoint a = content->mapPointReScaleWithPoint(corners[0]), b = content->mapPointReScaleWithPoint(corners[2]);

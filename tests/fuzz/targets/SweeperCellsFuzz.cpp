@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "features/sweeper/laser/JVRCTSweeperCropView.h"
 #include "features/sweeper/point/JVRCTPointMapShapes.h"
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
@@ -49,7 +50,8 @@ int sweeperVisionCells(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
-// An area record, and a second JSON value merged into it as an update.
+// An area record, and a second JSON value merged into it as an update, then
+// shown on a zone.
 int sweeperAreaRecord(const std::uint8_t* data, std::size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -65,6 +67,13 @@ int sweeperAreaRecord(const std::uint8_t* data, std::size_t size)
     JV_FUZZ_CHECK(again.has_value());
     (void)again->boxBgColor();
     (void)again->textColor();
+    (void)again->factorColor();
+    // Its label and size read-out on a zone: the label wraps within 120 points.
+    JVRCTSweeperCropView zone({ 0, 0, 40, 30 }, 3);
+    zone.setMinimumSide(again->minSize());
+    zone.setLabels(again->content, again->factor);
+    JV_FUZZ_CHECK(!zone.contentLabel() || zone.contentLabel()->bounds().size.width <= 120);
+    JV_FUZZ_CHECK(!zone.factorLabel() || !zone.factorLabel()->text().empty());
     return 0;
 }
 

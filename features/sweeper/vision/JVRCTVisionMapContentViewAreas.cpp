@@ -1,0 +1,155 @@
+// The vision map's shapes from the panel: the spot of map state 1 and the
+// cleaning zone, no-go zone and wall lists, drawn in cells at each update.
+
+#include <cmath>
+#include <numbers>
+
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "features/sweeper/vision/JVRCTVisionMapContentView.h"
+
+void JVRCTVisionMapContentView::handleSingleTap(CGPoint at)
+{
+    if (!m_mainMap || !m_editMap || m_mapState == 0)
+        return;
+    if (m_mapState == 1)
+        putSpot(at, true);
+}
+
+void JVRCTVisionMapContentView::putSpot(CGPoint at, bool animated)
+{
+    if (!canRendering())
+        return;
+    if (!m_spot) {
+        m_spot = std::make_shared<JVRCTSweeperMarkView>(JVRCTSweeperMarkView::Kind::Robot);
+        m_spot->setAccessibilityIdentifier("sweeper_appoint");
+        m_spot->setPictureTipAtCenter(true);
+        addSubview(m_spot);
+    }
+    std::string icon = m_appointIcon.isString() ? m_appointIcon.stringValue() : std::string();
+    m_spot->setImageWithURLString(icon, jvrct_imageNamed("jv_panel_sweeper_laser_appoint"));
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    m_spot->setZoomTransform(k.width > 0 && k.height > 0 ? CGAffineTransform::makeScale(1 / k.width, 1 / k.height)
+                                                          : CGAffineTransform {},
+        k.width, true);
+    m_spot->setHidden(false);
+    if (!animated) {
+        m_spot->setCenter(at);
+        return;
+    }
+    // Dropped onto its point from above the map.
+    m_spot->setCenter({ at.x, -10 });
+    auto spot = m_spot;
+    UIView::animateWithDuration_animations(0.25, [spot, at] { spot->setCenter(at); });
+}
+
+void JVRCTVisionMapContentView::setAppointData(const Value& list)
+{
+    if (!list.isArray() || list.count() == 0) {
+        if (m_spot)
+            m_spot->setHidden(true);
+        return;
+    }
+    putSpot(mapPointScaleWithPoint(JVRCTConvertPointFromDic(list[0])), false);
+}
+
+std::shared_ptr<JVRCTSweeperCropView> JVRCTVisionMapContentView::addZone(std::uint64_t type, CGPoint centre, CGSize size, double angle)
+{
+    CGSize k = jvrct_CGAffineTransformGetScale(transform());
+    auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, size.width, size.height }, type);
+    zone->setCenter(centre);
+    zone->setAngle(angle);
+    auto colour = m_areaColors.find(type);
+    std::string fill = colour != m_areaColors.end() && !colour->second.empty() ? colour->second
+        : type == 2                                                            ? "#3DFFFFFF"
+                                                                               : "#80F5A623";
+    zone->setColor(JVRCTColorWithHex(Value(fill)));
+    zone->setZoomScale(k.width > 0 ? k.width : 1);
+    auto weak = weakFromThis<JVRCTVisionMapContentView>();
+    zone->didEndEditing = [weak](JVRCTSweeperCropView& edited) {
+        if (auto self = weak.lock(); self && self->didEditZone)
+            if (Value p = self->zonePoints(edited); !p.isNil())
+                self->didEditZone(Value::array({ p }));
+    };
+    zone->didClose = [weak](JVRCTSweeperCropView& closed) {
+        if (auto self = weak.lock()) {
+            std::erase_if(self->m_zones, [&](const auto& z) { return z.get() == &closed; });
+            if (self->didEditZone)
+                self->didEditZone(Value::array({}));
+        }
+    };
+    m_zones.push_back(zone);
+    addSubview(zone);
+    return zone;
+}
+
+void JVRCTVisionMapContentView::setAppointIcon(const Value& url)
+{
+    m_appointIcon = url;
+    jvrct_prefetchSweeperImage(url);
+}
+
+void JVRCTVisionMapContentView::setAreaList(std::uint64_t type, const Value& list)
+{
+    if (type >= 2 && type <= 4)
+        m_areaLists[type] = list;
+}
+
+void JVRCTVisionMapContentView::setAreaColor(std::uint64_t type, const Value& color)
+{
+    if (color.isString())
+        m_areaColors[type] = color.stringValue();
+    else
+        m_areaColors.erase(type);
+}
+
+void JVRCTVisionMapContentView::rebuildListShapes()
+{
+    for (const auto& weak : m_listShapes)
+        if (auto shape = weak.lock()) {
+            shape->removeFromSuperview();
+            std::erase_if(m_zones, [&](const auto& z) { return z.get() == shape.get(); });
+            std::erase_if(m_walls, [&](const auto& w) { return w.get() == shape.get(); });
+        }
+    m_listShapes.clear();
+    if (!canRendering())
+        return;
+    JVRCTPointFunction toView = [this](CGPoint cell) { return mapPointScaleWithPoint(cell); };
+    for (const auto& [type, list] : m_areaLists) {
+        if (!list.isArray())
+            continue;
+        for (const Value& points : list.arrayValue()) {
+            if (type == 4) {
+                if (!points.isArray() || points.count() < 2)
+                    continue;
+                auto wall = std::make_shared<JVRCTSweeperVWallView>(toView(JVRCTConvertPointFromDic(points[0])));
+                wall->setEndPoint(toView(JVRCTConvertPointFromDic(points[1])));
+                auto colour = m_areaColors.find(4);
+                wall->setColor(JVRCTColorWithHex(Value(colour != m_areaColors.end() && !colour->second.empty() ? colour->second
+                                                                                                              : "#80F5A623")));
+                wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
+                auto weak = weakFromThis<JVRCTVisionMapContentView>();
+                wall->didClose = [weak](JVRCTSweeperVWallView& closed) {
+                    if (auto self = weak.lock())
+                        std::erase_if(self->m_walls, [&](const auto& w) { return w.get() == &closed; });
+                };
+                m_walls.push_back(wall);
+                addSubview(wall);
+                m_listShapes.push_back(wall);
+                continue;
+            }
+            if (!points.isArray() || points.count() < 4)
+                continue;
+            CGSize size = JVRCTSizeFromPoints(points, toView);
+            CGRect frame = JVRCTFrameFromPoints(points, toView);
+            CGPoint centre { frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2 };
+            if (size.width <= 0 || size.height <= 0)
+                continue;
+            CGPoint p0 = toView(JVRCTConvertPointFromDic(points[0]));
+            double angle = std::atan2(p0.y - centre.y, p0.x - centre.x) + std::numbers::pi - std::atan(size.height / size.width);
+            auto zone = addZone(type, centre, size, angle);
+            zone->hideEditingHandles();
+            m_listShapes.push_back(zone);
+        }
+    }
+}
