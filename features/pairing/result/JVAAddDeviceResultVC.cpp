@@ -31,9 +31,12 @@ JVAddDeviceResultModel JVAAddDeviceResultVC::resultModel(const JarvoSmartDeviceM
     result.iconUrl = device.iconUrl();
     const Value& json = device.originJson();
     if (!error && json["errorCode"].isString() && !json["errorCode"].stringValue().empty()) {
+        std::string code = json["errorCode"].stringValue();
         std::string message = json["errorMsg"].stringValue();
-        error = jvsdk_errorWithCodeString(json["errorCode"].stringValue(),
-            message.empty() ? jv_localized("jv_activator_failed_generic") : message);
+        // The cloud does not always say why; a device held elsewhere is named so.
+        if (message.empty())
+            message = jv_localized(code == "DEVICE_ALREADY_BIND" ? "jv_activator_bound_elsewhere" : "jv_activator_failed_generic");
+        error = jvsdk_errorWithCodeString(code, message);
     }
     result.error = std::move(error);
     return result;
