@@ -758,8 +758,13 @@ TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTh
     ASSERT_TRUE(tapId("activator_result_room_jvrsltbulb1_" + std::to_string(study)));
     ASSERT_TRUE(tapId("activator_result_room_jvrsltbulb2_" + std::to_string(hall)));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_header"));
+    // A Wi-Fi run still going when Done is tapped ends with it.
+    auto kit = JarvoSmartActivator::sharedInstance();
+    kit->startEZMultiConfigWiFiWithSsid(kHomeSsid, kHomePassword, token(homeId), 300);
+    ASSERT_TRUE(kit->isRunning());
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
     ASSERT_TRUE(tapId("activator_result_done"));
+    EXPECT_FALSE(kit->isRunning());
     ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
     EXPECT_TRUE(shows(jv_roomFailuresTitle(1))) << "one of the two moves was refused";
     EXPECT_EQ(jv_roomFailuresTitle(1).find("%d"), std::string::npos);
