@@ -1,4 +1,7 @@
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "features/pairing/result/JVAResultFeedback.h"
+#include "features/pairing/result/JVAResultRename.h"
+#include "features/pairing/result/JVAResultRoomFailures.h"
 
 #include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/feedback/JVADeviceFailureAlertView.h"
@@ -126,20 +129,6 @@ void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std:
         nav->popToRootViewControllerAnimated(true);
 }
 
-// "N devices could not be moved to their room", with one button that goes on.
-void showRoomFailures(int count, std::function<void()> then)
-{
-    std::string title = jv_localized("jv_config_dev_fialed_count");
-    if (auto at = title.find("%d"); at != std::string::npos)
-        title.replace(at, 2, std::to_string(count));
-    auto alert = JVAlertView::initSimpleAlertWithTitle(title, "", JVAlertViewStyle::Alert);
-    auto close = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel_tip"), UIColor::blackColor(),
-        UIFont::systemFontOfSize(16), [then] { then(); });
-    close->setAccessibilityIdentifier("activator_room_failures_close");
-    alert->addAlertActions({ close });
-    alert->show();
-}
-
 } // namespace
 
 void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& results,
@@ -172,7 +161,7 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
                 if (pending->roomFailures == 0)
                     return endOfPairing(nav.lock(), results, pending->failed);
                 // The devices stay paired; the user hears how many could not move.
-                showRoomFailures(pending->roomFailures, [nav, results] { endOfPairing(nav.lock(), results, true); });
+                jv_showRoomFailures(pending->roomFailures, [nav, results] { endOfPairing(nav.lock(), results, true); });
             };
             auto oneDone = [pending, allDone](const std::optional<NSError>& error) {
                 if (error && !pending->failed) {
@@ -236,17 +225,20 @@ std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultSt
                     inner->endActivityIndicating();
             });
     });
-    view->setOnChooseRoom([weak, weakView](const std::string& devId) {
-        if (auto self = weak.lock())
-            self->chooseRoom([weakView, devId](std::int64_t roomId, const std::string& name) {
-                if (auto step = weakView.lock())
-                    step->setRoom(devId, roomId, name);
-            });
+    view->setOnRename([weak, weakView](const std::string& devId) {
+        auto self = weak.lock();
+        auto step = weakView.lock();
+        auto page = self ? self->page() : nullptr;
+        if (!step || !page)
+            return;
+        for (const auto& result : step->dataArr())
+            if (result.devId == devId)
+                return jv_resultRename(result, page->view(), [weakView, devId](const std::string& name) {
+                    if (auto inner = weakView.lock())
+                        inner->updateName(devId, name);
+                });
     });
-    view->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
-        if (auto self = weak.lock())
-            self->showFailure(result.error, 0, true);
-    });
+    view->setOnFeedback([](const JVAddDeviceResultModel& result) { jv_resultFeedback(result); });
     return view;
 }
 
@@ -304,32 +296,6 @@ void JVLinkModeFactory::releaseKit(const JarvoSmartActivatorDelegate* flow, bool
     if (running)
         kit->stopConfigWiFi();
     running = false;
-}
-
-void JVLinkModeFactory::chooseRoom(std::function<void(std::int64_t, const std::string&)> chosen)
-{
-    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
-    auto rooms = JVHomeCacheService::sharedInstance()->getRoomListWithHomeId(homeId);
-    if (rooms.empty())
-        return JXProgressUtils::showError(jv_localized("jv_activator_result_no_rooms"));
-    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
-    sheet->setCancelOnTouch(true);
-    std::vector<std::shared_ptr<JVAlertAction>> actions;
-    for (const auto& room : rooms) {
-        auto action = JVAlertAction::actionWithTitle_alertAciton(room->name(),
-            [chosen, id = room->roomId(), name = room->name()] {
-                if (chosen)
-                    chosen(id, name);
-            });
-        action->setAccessibilityIdentifier("activator_room_" + std::to_string(room->roomId()));
-        actions.push_back(action);
-    }
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"), nullptr,
-        UIFont::systemFontOfSize(16), nullptr);
-    cancel->setIsCancel(true);
-    actions.push_back(cancel);
-    sheet->addAlertActions(actions);
-    sheet->show();
 }
 
 std::string JVActivatorVC::factoryNameForLinkMode(int mode)

@@ -56,7 +56,6 @@ public:
     void finish(const std::vector<JVAddDeviceResultModel>& results, const std::function<std::string(const std::string&)>& nameFor,
         const std::function<std::int64_t(const std::string&)>& roomFor, std::function<void()> whenFailed);
     // The current home's rooms as a sheet; the choice goes to `chosen`.
-    void chooseRoom(std::function<void(std::int64_t roomId, const std::string& name)> chosen);
     // The failure page for this flow's mode; the other mode offered when
     // `otherMode` is not 0.
     // `overResult`: opened from a result row, it closes back to the results.

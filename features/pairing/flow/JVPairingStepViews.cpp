@@ -293,8 +293,6 @@ void JVAActivatorAddDeviceResultView::build()
         auto self = weak.lock();
         if (!self || self->m_busy || !self->m_onDone)
             return;
-        for (auto& field : self->m_names)
-            field->resignFirstResponder();
         self->m_onDone();
     }, UIControlEventTouchUpInside);
     addSubview(m_title);
@@ -325,11 +323,7 @@ void JVAActivatorAddDeviceResultView::addResult(const JVAddDeviceResultModel& re
 
 std::string JVAActivatorAddDeviceResultView::resultText(const JVAddDeviceResultModel& result)
 {
-    if (result.isBoundElsewhere())
-        return result.error->message() + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback");
-    if (result.error)
-        return result.error->message().empty() ? jv_localized("jv_activator_failed_generic") : result.error->message();
-    return jv_localized("config_device_success");
+    return JVAddDeviceResultHeaderSectionView::resultText(result).string();
 }
 
 void JVAActivatorAddDeviceResultView::selectRoom(const std::string& devId, std::int64_t index)
@@ -337,18 +331,24 @@ void JVAActivatorAddDeviceResultView::selectRoom(const std::string& devId, std::
     for (auto& r : m_results) {
         if (r.devId != devId || index < -1 || index >= std::int64_t(r.itemModes.size()))
             continue;
-        // A second tap on the chosen room leaves the device in none.
-        r.selectedIndex = r.selectedIndex == index ? -1 : index;
+        r.selectedIndex = index;
         m_rooms.erase(devId);
     }
-    refresh();
+}
+
+void JVAActivatorAddDeviceResultView::updateName(const std::string& devId, const std::string& name)
+{
+    for (auto& r : m_results)
+        if (r.devId == devId)
+            r.name = name;
+    for (auto& section : m_sections)
+        if (section.header->resultModel().devId == devId)
+            section.header->updateContent(name);
+    setNeedsLayout();
 }
 
 std::string JVAActivatorAddDeviceResultView::nameFor(const std::string& devId) const
 {
-    for (const auto& field : m_names)
-        if (field->accessibilityIdentifier() == "activator_result_name_" + devId)
-            return field->text();
     for (const auto& r : m_results)
         if (r.devId == devId)
             return r.name;
@@ -358,7 +358,6 @@ std::string JVAActivatorAddDeviceResultView::nameFor(const std::string& devId) c
 void JVAActivatorAddDeviceResultView::setRoom(const std::string& devId, std::int64_t roomId, const std::string& roomName)
 {
     m_rooms[devId] = { roomId, roomName };
-    refresh();
 }
 
 std::int64_t JVAActivatorAddDeviceResultView::roomFor(const std::string& devId) const
@@ -376,115 +375,59 @@ void JVAActivatorAddDeviceResultView::startActivityIndicating()
 {
     m_busy = true;
     m_done->startActivityIndicating();
+    for (auto& section : m_sections)
+        section.header->setUserInteractionEnabled(false), section.cell->setUserInteractionEnabled(false);
 }
 
 void JVAActivatorAddDeviceResultView::endActivityIndicating()
 {
     m_busy = false;
     m_done->endActivityIndicating();
+    for (auto& section : m_sections)
+        section.header->setUserInteractionEnabled(true), section.cell->setUserInteractionEnabled(true);
 }
 
 void JVAActivatorAddDeviceResultView::refresh()
 {
-    // Names typed so far survive a new row.
-    std::vector<std::pair<std::string, std::string>> typed;
-    for (const auto& field : m_names)
-        typed.emplace_back(field->accessibilityIdentifier(), field->text());
-    for (auto& row : m_rows)
-        row->removeFromSuperview();
-    m_rows.clear();
-    m_names.clear();
+    for (auto& section : m_sections) {
+        section.header->removeFromSuperview();
+        section.cell->removeFromSuperview();
+    }
+    m_sections.clear();
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
-    bool anyAdded = std::any_of(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; });
-    m_title->setText(jv_localized(anyAdded ? "jv_activator_result_title" : "jv_activator_failed_title"));
-    bool firstFailure = true;
+    std::size_t successes = std::count_if(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; });
+    m_title->setText(jv_localized(successes > 0 ? "jv_activator_result_title" : "jv_activator_failed_title"));
     for (std::size_t index = 0; index < m_results.size(); ++index) {
         const auto& result = m_results[index];
-        // The list titles above the first success and the first failure.
-        if (index == 0 && !result.error) {
-            auto title = jv_pairingStepLabel(jv_localized("config_add_success"), 18, 0x22242C, true);
-            title->setTag(kListTitleTag);
-            addSubview(title);
-            m_rows.push_back(title);
-        }
-        if (result.error && firstFailure) {
-            firstFailure = false;
-            auto title = jv_pairingStepLabel(jv_localized("group_device_add_fail"), 13, 0x81828B);
-            title->setTag(kListTitleTag);
-            addSubview(title);
-            m_rows.push_back(title);
-        }
-        auto row = std::make_shared<UIView>();
-        row->setBackgroundColor(JV_HexColor(0xF7F8FA));
-        row->layer()->setCornerRadius(8);
-        auto badge = std::make_shared<UILabel>();
-        badge->setText(result.error ? "!" : "\u2713");
-        badge->setTextAlignment(NSTextAlignment::Center);
-        badge->setFont(UIFont::boldSystemFontOfSize(13));
-        badge->setTextColor(UIColor::whiteColor());
-        badge->setBackgroundColor(JV_HexColor(result.error ? 0xFF4444 : 0x00C16E));
-        badge->layer()->setCornerRadius(9);
-        badge->setClipsToBounds(true);
-        badge->setTag(kBadgeTag);
-        badge->setAccessibilityIdentifier(std::string(result.error ? "activator_result_badge_error_" : "activator_result_badge_success_") + result.devId);
-        row->addSubview(badge);
-        if (!result.error) {
-            auto field = std::make_shared<UITextField>();
-            field->setFont(UIFont::systemFontOfSize(16));
-            field->setAccessibilityIdentifier("activator_result_name_" + result.devId);
-            field->setText(result.name);
-            field->setTag(kNameTag);
-            for (const auto& [id, text] : typed)
-                if (id == field->accessibilityIdentifier())
-                    field->setText(text);
-            row->addSubview(field);
-            m_names.push_back(field);
-            auto text = jv_pairingStepLabel(resultText(result), 13, 0x81828B);
-            text->setTag(kTextTag);
-            text->setAccessibilityIdentifier("activator_result_text_" + result.devId);
-            row->addSubview(text);
-            auto chosen = m_rooms.find(result.devId);
-            for (std::size_t i = 0; i < result.itemModes.size(); ++i) {
-                const auto& room = result.itemModes[i];
-                bool selected = chosen != m_rooms.end() ? chosen->second.first == room.roomId : result.selectedIndex == std::int64_t(i);
-                auto chip = UIButton::buttonWithType(UIButtonType::Custom);
-                chip->setTitle(room.name, UIControlStateNormal);
-                chip->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-                chip->setTitleColor(selected ? UIColor::whiteColor() : JV_HexColor(0x81828B), UIControlStateNormal);
-                chip->setBackgroundColor(selected ? JV_HexColor(0x666666) : UIColor::whiteColor());
-                chip->setSelected(selected);
-                chip->layer()->setCornerRadius(15);
-                chip->layer()->setBorderWidth(1);
-                chip->layer()->setBorderColor(UIColor::blackColor()->colorWithAlphaComponent(0.1));
-                chip->setClipsToBounds(true);
-                chip->setTag(kChipTag);
-                chip->setAccessibilityIdentifier("activator_result_room_" + result.devId + "_" + std::to_string(room.roomId));
-                chip->addTarget([weak, devId = result.devId, i](UIControl&) {
-                    if (auto self = weak.lock(); self && !self->m_busy)
-                        self->selectRoom(devId, std::int64_t(i));
-                }, UIControlEventTouchUpInside);
-                row->addSubview(chip);
-            }
-        } else {
-            auto name = jv_pairingStepLabel(result.name.empty() ? jv_localized("jv_activator_result_device") : result.name, 16, 0x22242C);
-            name->setTag(kNameTag);
-            row->addSubview(name);
-            auto text = jv_pairingStepLabel(resultText(result), 13, 0xA2A3AA);
-            text->setTag(kTextTag);
-            text->setAccessibilityIdentifier("activator_result_text_" + result.devId);
-            row->addSubview(text);
-            // A clear button over the reason opens the failure page.
-            auto state = UIButton::buttonWithType(UIButtonType::Custom);
-            state->setTag(kFeedbackTag);
-            state->setAccessibilityIdentifier("activator_result_failure_" + result.devId);
-            state->addTarget([weak, result](UIControl&) {
-                if (auto self = weak.lock(); self && self->m_onFeedback)
-                    self->m_onFeedback(result);
-            }, UIControlEventTouchUpInside);
-            row->addSubview(state);
-        }
-        addSubview(row);
-        m_rows.push_back(row);
+        Section section { JVAddDeviceResultHeaderSectionView::make(), JVAddDeviceResultCell::make() };
+        section.header->setResultModel(result);
+        // The list titles above the first device and above the first failure.
+        if (index == 0)
+            section.header->showSuccessOrFailureTips(true, successes > 0);
+        else
+            section.header->showSuccessOrFailureTips(index == successes, false);
+        std::string devId = result.devId;
+        section.header->setOnRename([weak, devId] {
+            if (auto self = weak.lock(); self && !self->m_busy && self->m_onRename)
+                self->m_onRename(devId);
+        });
+        section.header->setOnFeedback([weak, devId] {
+            auto self = weak.lock();
+            if (!self || self->m_busy || !self->m_onFeedback)
+                return;
+            for (const auto& r : self->m_results)
+                if (r.devId == devId)
+                    return self->m_onFeedback(r);
+        });
+        section.cell->setResultModel(result);
+        section.cell->setHidden(result.error.has_value());
+        section.cell->setOnSelect([weak, devId](std::int64_t chosen) {
+            if (auto self = weak.lock())
+                self->selectRoom(devId, chosen);
+        });
+        addSubview(section.header);
+        addSubview(section.cell);
+        m_sections.push_back(std::move(section));
     }
     // Rows are tapped as soon as they show: place them now.
     setNeedsLayout();
@@ -496,57 +439,14 @@ void JVAActivatorAddDeviceResultView::layoutSubviews()
     UIView::layoutSubviews();
     double w = bounds().size.width;
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    double y = 66;
-    double rowWidth = w - 32;
-    for (auto& row : m_rows) {
-        if (row->tag() == kListTitleTag) {
-            row->setFrame(CGRect::make(20, y, w - 40, 24));
-            y += 28;
-            continue;
-        }
-        double textWidth = rowWidth - 16 - 40 - 12;
-        double height = 64;
-        // The room chips wrap inside the row under the name.
-        double x = 16, cy = 64, chipsBottom = 0;
-        CGRect textFrame = CGRect::make(16, 34, textWidth, 20);
-        for (auto& sub : row->subviews()) {
-            switch (sub->tag()) {
-            case kBadgeTag:
-                sub->setFrame(CGRect::make(rowWidth - 30, 8, 18, 18));
-                break;
-            case kNameTag:
-                sub->setFrame(CGRect::make(16, 6, textWidth, 28));
-                break;
-            case kTextTag: {
-                double h = std::max(20.0, std::dynamic_pointer_cast<UILabel>(sub)->sizeThatFits(CGSize { textWidth, 200 }).height);
-                textFrame = CGRect::make(16, 34, textWidth, h);
-                sub->setFrame(textFrame);
-                height = std::max(height, 34 + h + 10);
-                cy = std::max(cy, 34 + h + 8);
-                break;
-            }
-            case kFeedbackTag:
-                sub->setFrame(textFrame);
-                break;
-            case kChipTag: {
-                auto chip = std::dynamic_pointer_cast<UIButton>(sub);
-                double cw = std::min(chip->titleLabel()->sizeThatFits(CGSize { 1000, 30 }).width + 28, rowWidth - 32);
-                if (x > 16 && x + cw > rowWidth - 16) {
-                    x = 16;
-                    cy += 42;
-                }
-                sub->setFrame(CGRect::make(x, cy, cw, 30));
-                x += cw + 18;
-                chipsBottom = cy + 30 + 12;
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        height = std::max(height, chipsBottom);
-        row->setFrame(CGRect::make(16, y, rowWidth, height));
-        y += height + 8;
+    double y = 54;
+    for (auto& section : m_sections) {
+        double headerHeight = section.header->heightForWidth(w);
+        section.header->setFrame(CGRect::make(0, y, w, headerHeight));
+        y += headerHeight;
+        double cellHeight = section.cell->isHidden() ? 0 : section.cell->contentHeight();
+        section.cell->setFrame(CGRect::make(0, y, w, cellHeight));
+        y += cellHeight;
     }
     m_done->setFrame(CGRect::make(24, std::max(y + 24, bounds().size.height - 100), w - 48, 44));
 }

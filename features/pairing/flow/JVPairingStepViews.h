@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "features/pairing/model/JVPairingModels.h"
+#include "features/pairing/result/JVAddDeviceResultCell.h"
+#include "features/pairing/result/JVAddDeviceResultHeaderSectionView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -132,6 +134,8 @@ private:
     std::function<void()> m_onNext;
 };
 
+// The result step: one section per device, added ones first (its header
+// and its room chips), then the ones that were not added; Done at the end.
 class JVAActivatorAddDeviceResultView : public UIView {
     JV_CLASS(JVAActivatorAddDeviceResultView, UIView)
 public:
@@ -140,18 +144,17 @@ public:
     // Each device once, by device id.
     void addResult(const JVAddDeviceResultModel& result);
     const std::vector<JVAddDeviceResultModel>& dataArr() const { return m_results; }
-    // The name typed for a device, else its own.
+    // A device's name as the list shows it (renamed ones with the new name).
     std::string nameFor(const std::string& devId) const;
-    // The room chosen for a device (0: none) and its name on the row.
+    void updateName(const std::string& devId, const std::string& name);
+    // A room chosen by id rather than by chip (one the home may no longer hold).
     void setRoom(const std::string& devId, std::int64_t roomId, const std::string& roomName);
     std::int64_t roomFor(const std::string& devId) const;
-    // A tap on a device's room chip (a second tap on the chosen one: none).
+    // The chosen room's index among a device's chips (-1: none).
     void selectRoom(const std::string& devId, std::int64_t index);
-    // The line under a device's name: added, its error, or for a device
-    // another account holds the reason, "could not be added" and the
-    // feedback link.
+    // The line under a device's name, as text.
     static std::string resultText(const JVAddDeviceResultModel& result);
-    void setOnChooseRoom(std::function<void(const std::string& devId)> choose) { m_onChooseRoom = std::move(choose); }
+    void setOnRename(std::function<void(const std::string& devId)> rename) { m_onRename = std::move(rename); }
     void setOnDone(std::function<void()> done) { m_onDone = std::move(done); }
     void setOnFeedback(std::function<void(const JVAddDeviceResultModel&)> feedback) { m_onFeedback = std::move(feedback); }
     void startActivityIndicating();
@@ -160,16 +163,18 @@ public:
     void layoutSubviews() override;
 
 private:
-    enum Tag : int { kNameTag = 1, kFeedbackTag = 2, kTextTag = 3, kBadgeTag = 4, kChipTag = 5, kListTitleTag = 6 };
+    struct Section {
+        std::shared_ptr<JVAddDeviceResultHeaderSectionView> header;
+        std::shared_ptr<JVAddDeviceResultCell> cell;
+    };
     void build();
     std::vector<JVAddDeviceResultModel> m_results;
-    std::vector<std::shared_ptr<UIView>> m_rows;
-    std::vector<std::shared_ptr<UITextField>> m_names;
+    std::vector<Section> m_sections;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<JVActivityIndicatorButton> m_done;
     bool m_busy { false };
     std::function<void()> m_onDone;
     std::function<void(const JVAddDeviceResultModel&)> m_onFeedback;
-    std::function<void(const std::string&)> m_onChooseRoom;
+    std::function<void(const std::string&)> m_onRename;
     std::map<std::string, std::pair<std::int64_t, std::string>> m_rooms;
 };

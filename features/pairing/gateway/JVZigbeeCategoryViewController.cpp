@@ -12,6 +12,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "features/pairing/gateway/JVCategoryCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -19,8 +20,6 @@ JV_REGISTER_CLASS(JVZigbeeCategoryViewController);
 JV_REGISTER_CLASS(JVWifiGatewayCategoryViewController);
 
 namespace {
-
-constexpr double kRowHeight = 60;
 
 int firstLinkMode(const JVDeviceCategoryModel& category)
 {
@@ -64,22 +63,8 @@ void JVZigbeeCategoryViewController::initData()
     std::weak_ptr<JVZigbeeCategoryViewController> weak = weakFromThis<JVZigbeeCategoryViewController>();
     for (std::size_t i = 0; i < m_subDeviceList.size(); ++i) {
         const auto& category = m_subDeviceList[i];
-        auto row = UIButton::buttonWithType(UIButtonType::Custom);
-        row->setBackgroundColor(UIColor::whiteColor());
-        row->setAccessibilityIdentifier("gateway_category_" + category.pid);
-        auto icon = std::make_shared<UIImageView>();
-        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
-        icon->setUserInteractionEnabled(false);
-        icon->setFrame(CGRect::make(15, 10, 40, 40));
-        jv_setImageWithURL(icon, category.icon);
-        row->addSubview(icon);
-        auto name = std::make_shared<UILabel>();
-        name->setText(category.name);
-        name->setFont(UIFont::systemFontOfSize(16));
-        name->setTextColor(JV_HexColor(0x22242C));
-        name->setUserInteractionEnabled(false);
-        name->setTag(1);
-        row->addSubview(name);
+        auto row = JVCategoryCell::make();
+        row->setItem(category);
         row->addTarget([weak, i](UIControl&) {
             if (auto self = weak.lock())
                 self->didSelectRow(i);
@@ -99,10 +84,8 @@ void JVZigbeeCategoryViewController::viewDidLayoutSubviews()
     // Section 0 keeps 50 points of air on the page without a gateway.
     double y = (m_devId.empty() ? 50 : 0) + 20;
     for (auto& row : m_rows) {
-        row->setFrame(CGRect::make(0, y, b.size.width, kRowHeight));
-        if (auto name = row->viewWithTag(1))
-            name->setFrame(CGRect::make(70, 0, b.size.width - 85, kRowHeight));
-        y += kRowHeight;
+        row->setFrame(CGRect::make(0, y, b.size.width, JVCategoryCell::kRowHeight));
+        y += JVCategoryCell::kRowHeight;
     }
     m_tableView->setContentSize(CGSizeMake(b.size.width, y));
 }

@@ -3,6 +3,12 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "features/pairing/result/JVAResultFeedback.h"
+#include "features/pairing/result/JVAResultRename.h"
+#include "features/pairing/result/JVAResultRoomFailures.h"
+#include "foundation/log/JVLogger.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -25,9 +31,12 @@ JVAddDeviceResultModel JVAAddDeviceResultVC::resultModel(const JarvoSmartDeviceM
     result.iconUrl = device.iconUrl();
     const Value& json = device.originJson();
     if (!error && json["errorCode"].isString() && !json["errorCode"].stringValue().empty()) {
+        std::string code = json["errorCode"].stringValue();
         std::string message = json["errorMsg"].stringValue();
-        error = jvsdk_errorWithCodeString(json["errorCode"].stringValue(),
-            message.empty() ? jv_localized("jv_activator_failed_generic") : message);
+        // The cloud does not always say why; a device held elsewhere is named so.
+        if (message.empty())
+            message = jv_localized(code == "DEVICE_ALREADY_BIND" ? "jv_activator_bound_elsewhere" : "jv_activator_failed_generic");
+        error = jvsdk_errorWithCodeString(code, message);
     }
     result.error = std::move(error);
     return result;
@@ -50,10 +59,11 @@ void JVAAddDeviceResultVC::viewDidLoad()
         if (auto self = weak.lock())
             self->done();
     });
-    m_resultView->setOnChooseRoom([weak](const std::string& devId) {
+    m_resultView->setOnRename([weak](const std::string& devId) {
         if (auto self = weak.lock())
-            self->chooseRoom(devId);
+            self->modifyDeviceName(devId);
     });
+    m_resultView->setOnFeedback([](const JVAddDeviceResultModel& result) { jv_resultFeedback(result); });
     for (const auto& result : m_results)
         m_resultView->addResult(result);
     view()->addSubview(m_resultView);
@@ -67,31 +77,20 @@ void JVAAddDeviceResultVC::viewDidLayoutSubviews()
     m_resultView->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
 }
 
-void JVAAddDeviceResultVC::chooseRoom(const std::string& devId)
+void JVAAddDeviceResultVC::modifyDeviceName(const std::string& devId)
 {
-    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
-    auto rooms = JVHomeCacheService::sharedInstance()->getRoomListWithHomeId(homeId);
-    if (rooms.empty())
-        return JXProgressUtils::showError(jv_localized("jv_activator_result_no_rooms"));
-    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
-    sheet->setCancelOnTouch(true);
-    std::vector<std::shared_ptr<JVAlertAction>> actions;
     std::weak_ptr<JVAAddDeviceResultVC> weak = weakFromThis<JVAAddDeviceResultVC>();
-    for (const auto& room : rooms) {
-        auto action = JVAlertAction::actionWithTitle_alertAciton(room->name(),
-            [weak, devId, id = room->roomId(), name = room->name()] {
-                if (auto self = weak.lock(); self && self->m_resultView)
-                    self->m_resultView->setRoom(devId, id, name);
+    for (const auto& result : m_resultView->dataArr())
+        if (result.devId == devId)
+            return jv_resultRename(result, view(), [weak, devId](const std::string& name) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                for (auto& r : self->m_results)
+                    if (r.devId == devId)
+                        r.name = name;
+                self->m_resultView->updateName(devId, name);
             });
-        action->setAccessibilityIdentifier("activator_room_" + std::to_string(room->roomId()));
-        actions.push_back(action);
-    }
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"), nullptr,
-        UIFont::systemFontOfSize(16), nullptr);
-    cancel->setIsCancel(true);
-    actions.push_back(cancel);
-    sheet->addAlertActions(actions);
-    sheet->show();
 }
 
 void JVAAddDeviceResultVC::done()
@@ -99,69 +98,71 @@ void JVAAddDeviceResultVC::done()
     if (m_finishing)
         return;
     m_finishing = true;
+    JVProgressHUD::showHUDAddedTo(view());
+    JarvoSmartActivator::sharedInstance()->stopConfigWiFi();
     m_failureDeviceCount = 0;
-    std::weak_ptr<UINavigationController> nav = navigationController();
+    m_resultView->startActivityIndicating();
     std::weak_ptr<JVAAddDeviceResultVC> weak = weakFromThis<JVAAddDeviceResultVC>();
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
-    struct Change {
-        std::string devId;
-        std::string name;
-        std::int64_t roomId { 0 };
+    std::vector<std::pair<std::string, std::int64_t>> rooms;
+    for (const auto& r : m_resultView->dataArr())
+        if (!r.error && !r.devId.empty())
+            if (std::int64_t roomId = m_resultView->roomFor(r.devId); roomId > 0)
+                rooms.emplace_back(r.devId, roomId);
+    // One end for all the room moves, however they come back.
+    auto left = std::make_shared<std::size_t>(rooms.size());
+    auto allDone = [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        JVProgressHUD::hideAllHUDFor(self->view());
+        self->m_resultView->endActivityIndicating();
+        self->finishAndDismiss();
     };
-    std::vector<Change> renames;
-    std::vector<Change> rooms;
-    for (const auto& r : m_results) {
-        if (r.error || r.devId.empty())
-            continue;
-        if (std::string name = m_resultView->nameFor(r.devId); !name.empty() && name != r.name)
-            renames.push_back({ r.devId, name, 0 });
-        if (std::int64_t roomId = m_resultView->roomFor(r.devId); roomId > 0)
-            rooms.push_back({ r.devId, "", roomId });
-    }
-    auto results = m_results;
-    // One end for all the changes, however they come back.
-    struct Pending {
-        std::size_t left;
-        bool failed { false };
-    };
-    auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
-    auto end = [nav, results](bool failed) {
-        if (results.size() == 1 && !results.front().error && !failed)
-            return JVActivatorRouter::openPanelAtRoot(nav.lock(), results.front().devId);
-        if (auto stack = nav.lock())
-            stack->popToRootViewControllerAnimated(true);
-    };
-    auto oneDone = [pending, end, weak](const std::optional<NSError>& error, bool room) {
+    auto oneDone = [weak, left, allDone](const std::optional<NSError>& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        JVProgressHUD::hideAllHUDFor(self->view());
         if (error) {
-            if (room)
-                if (auto self = weak.lock())
-                    ++self->m_failureDeviceCount;
-            if (!pending->failed)
-                JXProgressUtils::showError(*error);
-            pending->failed = true;
+            ++self->m_failureDeviceCount;
+            JVLOG(0, "JVActivatorModule", "handle device to room error: %s", error->message().c_str());
         }
-        if (--pending->left == 0)
-            end(pending->failed);
+        if (--*left == 0)
+            allDone();
     };
-    if (pending->left == 0)
-        return end(false);
-    auto missing = NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic"));
-    for (const auto& change : renames) {
-        auto device = JarvoSmartDevice::deviceWithDeviceId(change.devId);
-        if (!device) {
-            oneDone(missing, false);
-            continue;
-        }
-        device->updateName(change.name, [oneDone] { oneDone(std::nullopt, false); },
-            [oneDone](const NSError& e) { oneDone(e, false); });
-    }
-    for (const auto& change : rooms) {
-        auto room = JarvoSmartRoom::roomWithRoomId(change.roomId, homeId);
+    if (rooms.empty())
+        return allDone();
+    for (const auto& [devId, roomId] : rooms) {
+        auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
         if (!room) {
-            oneDone(missing, true);
+            // A room the home no longer holds counts as a move that failed.
+            oneDone(NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic")));
             continue;
         }
-        room->addDeviceWithDeviceId(change.devId, [oneDone] { oneDone(std::nullopt, true); },
-            [oneDone](const NSError& e) { oneDone(e, true); });
+        room->addDeviceWithDeviceId(devId, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
     }
+}
+
+void JVAAddDeviceResultVC::finishAndDismiss()
+{
+    std::weak_ptr<JVAAddDeviceResultVC> weak = weakFromThis<JVAAddDeviceResultVC>();
+    auto leave = [weak] {
+        if (auto self = weak.lock())
+            self->refreshDataAndGoPanelIfNeed();
+    };
+    if (m_failureDeviceCount <= 0)
+        return leave();
+    jv_showRoomFailures(int(m_failureDeviceCount), leave);
+}
+
+void JVAAddDeviceResultVC::refreshDataAndGoPanelIfNeed()
+{
+    m_finishing = false;
+    auto nav = navigationController();
+    const auto& results = m_resultView->dataArr();
+    if (results.size() == 1 && !results.front().error && m_failureDeviceCount <= 0)
+        return JVActivatorRouter::openPanelAtRoot(nav, results.front().devId);
+    if (nav)
+        nav->popToRootViewControllerAnimated(true);
 }

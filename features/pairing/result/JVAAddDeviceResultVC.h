@@ -2,9 +2,10 @@
 // JVAAddDeviceResultVC: the result page of a pairing that ran outside a
 // flow page (a Bluetooth device the cloud says is already bound, a bound
 // scanned code). It lists each device with its outcome, lets the user
-// rename a good device and choose its room, and on Done renames and
-// places all of them at once, each on its own, then ends the pairing:
-// the panel of the one device added cleanly, else back to the root.
+// rename a good device (sent at once) and choose its room; Done stops any
+// Wi-Fi pairing, moves the devices into their rooms, counts the moves the
+// cloud refused in one alert, then ends the pairing: the panel of the one
+// device added cleanly, else back to the root.
 //
 //   auto page = std::make_shared<JVAAddDeviceResultVC>();
 //   page->addDevice(record, error);
@@ -42,7 +43,9 @@ public:
 
 private:
     void done();
-    void chooseRoom(const std::string& devId);
+    void modifyDeviceName(const std::string& devId);
+    void finishAndDismiss();
+    void refreshDataAndGoPanelIfNeed();
 
     std::vector<JVAddDeviceResultModel> m_results;
     std::shared_ptr<JVAActivatorAddDeviceResultView> m_resultView;

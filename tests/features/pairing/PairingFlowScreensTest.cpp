@@ -9,10 +9,16 @@
 #include "platform/foundation/WifiWorld.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
+#include "features/pairing/result/JVAAddDeviceResultVC.h"
+#include "features/pairing/result/JVAResultRoomFailures.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudPictures.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -104,17 +110,18 @@ TEST_F(PairingFlowScreensTest, EzLampFromTheRootPageToANamedDeviceInTheHome)
     EXPECT_FALSE(wifiFlow()->searchView()->isCounting()) << "the countdown stops with the first device";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_step"));
 
-    // Renamed on the result step; Done ends the flow at the navigation root.
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + devId));
-    ASSERT_TRUE(field);
-    field->setText("");
-    ASSERT_TRUE(typeInto("activator_result_name_" + devId, "Desk bulb"));
-    ASSERT_TRUE(tapId("activator_result_done"));
-    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    // Renamed on the result step (the cloud takes it at once, the list
+    // shows it); Done ends the flow at the navigation root.
+    std::string before = wifiFlow()->successView()->nameFor(devId);
+    ASSERT_TRUE(renameOnResult(devId, before, "Desk bulb"));
     ASSERT_TRUE(until([&] {
         auto stored = cloud->store().device(devId);
         return stored && stored->name == "Desk bulb";
     }));
+    ASSERT_TRUE(until([&] { return shows("Desk bulb"); }));
+    EXPECT_EQ(wifiFlow()->successView()->nameFor(devId), "Desk bulb");
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
     auto stored = cloud->store().device(devId);
     EXPECT_EQ(stored->homeId, homeId);
     EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId)) << "the home knows the new device";
@@ -359,26 +366,34 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     const auto& result = wifiFlow()->successView()->dataArr()[0];
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->stringCode(), "DEVICE_ALREADY_BIND");
-    EXPECT_FALSE(showsId("activator_result_name_" + devId)) << "a refused device cannot be renamed";
+    EXPECT_FALSE(showsId("activator_result_rename_" + devId)) << "a refused device cannot be renamed";
+    ASSERT_TRUE(tapId("activator_result_name_" + devId));
+    EXPECT_FALSE(showsId("name_confirm")) << "its name opens no dialog";
     EXPECT_TRUE(result.itemModes.empty()) << "a refused device is put in no room";
     auto text = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_text_" + devId));
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->text(), result.error->message() + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback"))
+    std::string grey = result.error->message() + jv_localized("config_activator_fail");
+    EXPECT_EQ(text->attributedText().string(), grey + jv_localized("config_fail_feedback"))
         << "the reason, that it could not be added, and where to tell us";
+    auto link = text->attributedText().attributesAtIndex(text->attributedText().length() - 1);
+    EXPECT_EQ(link.underlineStyle, 1) << "the feedback part is a link";
+    ASSERT_TRUE(link.foregroundColor);
+    EXPECT_EQ(link.foregroundColor->argb(), 0xFF2374CCu);
+    auto reason = text->attributedText().attributesAtIndex(0);
+    EXPECT_FALSE(reason.underlineStyle.has_value());
+    ASSERT_TRUE(reason.foregroundColor);
+    EXPECT_EQ(reason.foregroundColor->argb(), 0xFFA2A3AAu);
     EXPECT_TRUE(showsId("activator_result_badge_error_" + devId));
     EXPECT_TRUE(shows(jv_localized("group_device_add_fail")));
     EXPECT_FALSE(shows(jv_localized("config_add_success")));
     EXPECT_EQ(failurePages(), 0u) << "the refusal is on its row, not a page of its own";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_refused"));
 
-    // Its row opens the failure page with the cloud's reason.
+    // Its line opens the device's own feedback thread.
+    PairingRecordingFeedback::install();
     ASSERT_TRUE(tapId("activator_result_failure_" + devId));
-    ASSERT_TRUE(failurePage());
-    EXPECT_FALSE(failurePage()->showTwoBtn());
-    auto message = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_message"));
-    ASSERT_TRUE(message);
-    EXPECT_EQ(message->text(), result.error->message());
-    ASSERT_TRUE(tapId("jv_back"));
+    EXPECT_EQ(PairingRecordingFeedback::opened(), std::vector<std::string> { devId + ":8|1" });
+    EXPECT_EQ(failurePages(), 0u);
 
     // Done: back to the root, no panel, the device still in the cabin.
     ASSERT_TRUE(tapId("activator_result_done"));
@@ -432,10 +447,8 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
     ASSERT_TRUE(chip);
     EXPECT_TRUE(chip->isSelected());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_rooms"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + first));
-    ASSERT_TRUE(field);
-    field->setText("");
-    ASSERT_TRUE(typeInto("activator_result_name_" + first, "Reading lamp"));
+    ASSERT_TRUE(renameOnResult(first, wifiFlow()->successView()->nameFor(first), "Reading lamp"));
+    ASSERT_TRUE(until([&] { return wifiFlow()->successView()->nameFor(first) == "Reading lamp"; }));
 
     ASSERT_TRUE(tapId("activator_result_done"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
@@ -634,6 +647,7 @@ TEST(PairingFeedbackAnswers, ReasonsBecomeCodesAndOneText)
 }
 
 JV_REGISTER_CLASS(PairingRecordingPanels);
+JV_REGISTER_CLASS(PairingRecordingFeedback);
 
 TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
 {
@@ -671,4 +685,95 @@ TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
         settle();
     }
     PairingRecordingPanels::opened().clear();
+}
+
+// The result page of a pairing outside a flow: a rename goes to the cloud
+// at once, Done moves each device into its room, the moves the cloud
+// refuses are counted in one alert, and only then the pages go back.
+TEST_F(PairingFlowScreensTest, TheResultPageRenamesAtOnceAndCountsTheRoomMovesTheCloudRefuses)
+{
+    // Pictures load through the app's session, as on the device.
+    struct Pictures {
+        Pictures()
+        {
+            JVWebImageAppSession::install();
+            clear();
+        }
+        ~Pictures()
+        {
+            JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+            clear();
+        }
+        static void clear()
+        {
+            JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+            JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        }
+    } pictures;
+    CloudHomeStore homes(cloud->store());
+    std::int64_t study = *homes.createRoom(homeId, "Study");
+    std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", kProduct }, { "name", "Bulb" },
+        { "iconUrl", CloudPictures::url(*cloud, "device_lamp.png") } })));
+    for (const char* id : { "jvrsltbulb1", "jvrsltbulb2" }) {
+        CloudDevice bulb;
+        bulb.devId = id;
+        bulb.homeId = homeId;
+        bulb.productId = kProduct;
+        bulb.name = "Bulb";
+        ASSERT_TRUE(cloud->store().putDevice(bulb));
+    }
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+    settle();
+    auto page = std::make_shared<JVAAddDeviceResultVC>();
+    for (const char* id : { "jvrsltbulb1", "jvrsltbulb2" }) {
+        auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(id);
+        ASSERT_TRUE(record) << id;
+        page->addDevice(*record);
+    }
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(showsId("activator_result_badge_success_jvrsltbulb1"));
+    // Each device's picture comes from the cloud over a plain grey square.
+    for (const char* id : { "jvrsltbulb1", "jvrsltbulb2" })
+        ASSERT_TRUE(until([&] {
+            auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier(std::string("activator_result_icon_") + id));
+            return icon && icon->image() && icon->image()->size().width != 48;
+        })) << id;
+    EXPECT_TRUE(shows(jv_localized("config_add_success")));
+
+    ASSERT_TRUE(renameOnResult("jvrsltbulb1", "Bulb", "Porch bulb"));
+    ASSERT_TRUE(until([&] { return cloud->store().device("jvrsltbulb1")->name == "Porch bulb"; }));
+    ASSERT_TRUE(until([&] { return shows("Porch bulb"); }));
+    // A name of spaces only is refused and nothing is sent.
+    std::size_t renamesSent = cloud->receivedCount("s.m.gw.name.update");
+    ASSERT_TRUE(renameOnResult("jvrsltbulb2", "Bulb", "   "));
+    EXPECT_TRUE(until([&] { return shows(jv_localized("device_name_is_null")); }, 5));
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renamesSent);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    ASSERT_TRUE(tapId("activator_result_room_jvrsltbulb1_" + std::to_string(study)));
+    ASSERT_TRUE(tapId("activator_result_room_jvrsltbulb2_" + std::to_string(hall)));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_header"));
+    // A Wi-Fi run still going when Done is tapped ends with it.
+    auto kit = JarvoSmartActivator::sharedInstance();
+    kit->startEZMultiConfigWiFiWithSsid(kHomeSsid, kHomePassword, token(homeId), 300);
+    ASSERT_TRUE(kit->isRunning());
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.relation.save", "SYSTEM_ERROR"));
+    ASSERT_TRUE(tapId("activator_result_done"));
+    EXPECT_FALSE(kit->isRunning());
+    ASSERT_TRUE(until([&] { return showsId("activator_room_failures_close"); }));
+    EXPECT_TRUE(shows(jv_roomFailuresTitle(1))) << "one of the two moves was refused";
+    EXPECT_EQ(jv_roomFailuresTitle(1).find("%d"), std::string::npos);
+    EXPECT_NE(jv_roomFailuresTitle(1).find('1'), std::string::npos);
+    EXPECT_EQ(page->failureDeviceCount(), 1);
+    EXPECT_EQ(nav->topViewController(), page) << "the pages wait for the alert";
+    ASSERT_TRUE(tapId("activator_room_failures_close"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    std::size_t moved = (*homes.room(study))["devIds"].count() + (*homes.room(hall))["devIds"].count();
+    EXPECT_EQ(moved, 1u);
+    EXPECT_EQ(cloud->store().device("jvrsltbulb2")->name, "Bulb") << "the refused name stays";
 }

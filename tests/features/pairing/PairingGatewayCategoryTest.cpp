@@ -5,8 +5,10 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "features/pairing/gateway/JVCategoryCell.h"
 #include "features/pairing/gateway/JVZigbeeCategoryViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
 
@@ -59,6 +61,13 @@ TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategori
         ASSERT_TRUE(first);
         // Without a gateway the list keeps its first section's 50 points.
         EXPECT_EQ(first->frame().origin.y, *c.gwId ? 20 : 70);
+        // A 60-point row: the picture at the left, the name beside it, the arrow.
+        auto cell = std::dynamic_pointer_cast<JVCategoryCell>(first);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->frame().size.height, JVCategoryCell::kRowHeight);
+        EXPECT_EQ(cell->iconImageView()->frame(), CGRect::make(17, 7, 46, 46));
+        EXPECT_EQ(cell->titleLable()->frame(), CGRect::make(80, 0, JV_ScreenWidth() - 100, 60));
+        EXPECT_EQ(cell->titleLable()->text(), "Zigbee sensor");
         if (*c.gwId && !c.help) {
             // The products' pictures come from the cloud: under load they
             // can still be on their way when the list shows.

@@ -190,6 +190,20 @@ protected:
         return ok;
     }
 
+    // Renames a device on a result list through its dialog (the name or
+    // the pencil opens it; Save sends the name to the cloud at once).
+    bool renameOnResult(const std::string& devId, const std::string& from, const std::string& to)
+    {
+        if (!tapId("activator_result_name_" + devId) || !until([&] { return showsId("name_confirm"); }, 5))
+            return false;
+        // The dialog's window is searched first: its field holds the name.
+        auto field = std::dynamic_pointer_cast<JVAlertViewTextField>(UITestDriver::findViewWithText(from));
+        if (!field)
+            return false;
+        field->setText(to);
+        return tapId("name_confirm");
+    }
+
     // The root page, opened as the home's "+" opens it.
     bool openRoot()
     {

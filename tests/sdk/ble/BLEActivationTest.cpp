@@ -1173,6 +1173,27 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
         EXPECT_EQ(out.successes, std::string(c.step).empty() ? 1 : 0);
         if (!out.successes)
             continue;
+        if (std::string(c.family) == "secure") {
+            // Back in range with a login key the device no longer takes
+            // (the app's record is stale): the link comes up, the device
+            // refuses the pairing on the air, and the kit says it broke.
+            ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+            settle();
+            ASSERT_TRUE(world->control("link " + AirWorld::centralAddress() + " " + c.uuid + " range=0"));
+            settle();
+            auto record = JVBLEBaseMethod::getDeviceModelWithUUID(c.uuid);
+            ASSERT_TRUE(record);
+            std::string localKey = record->localKey();
+            record->setLocalKey("zzzzzzzzzzzzzzzz");
+            states.clear();
+            ASSERT_TRUE(world->control("link " + AirWorld::centralAddress() + " " + c.uuid + " range=1"));
+            ASSERT_TRUE(waitMovingClock([&] { return std::find(states.begin(), states.end(), "CONNECT_BREAK") != states.end(); }, 60))
+                << "states heard: " << states.size();
+            EXPECT_EQ(states.front(), "CONNECTING");
+            EXPECT_EQ(std::count(states.begin(), states.end(), "CONNECTED"), 0);
+            record->setLocalKey(localKey);
+            continue;
+        }
         if (std::string(c.family) != "base")
             continue;
         // A paired device whose link ends comes back by itself, and says so.

@@ -8,6 +8,7 @@
 //   world.addNodes({ bleairtest::record("klvlamp0001", false) });
 //   world.control("link " + world.centralAddress() + " klvlamp0001 range=0");
 
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -107,8 +108,19 @@ public:
             return false;
         std::uint8_t buffer[256];
         pollfd p { m_control, POLLIN, 0 };
-        while (::poll(&p, 1, 20000) > 0) {
-            ssize_t n = ::read(m_control, buffer, sizeof buffer);
+        // A signal (a child program ending) interrupts the wait, not the answer.
+        auto ready = [&p] {
+            int r;
+            do
+                r = ::poll(&p, 1, 20000);
+            while (r < 0 && errno == EINTR);
+            return r > 0;
+        };
+        while (ready()) {
+            ssize_t n;
+            do
+                n = ::read(m_control, buffer, sizeof buffer);
+            while (n < 0 && errno == EINTR);
             if (n <= 0)
                 return false;
             for (const auto& answer : m_decoder.append(buffer, std::size_t(n)))

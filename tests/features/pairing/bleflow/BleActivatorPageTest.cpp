@@ -9,9 +9,12 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "features/pairing/result/JVAAddDeviceResultVC.h"
+#include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVRouteURL.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
+
+JV_REGISTER_CLASS(PairingRecordingFeedback);
 
 namespace {
 
@@ -98,6 +101,20 @@ TEST_F(BleActivatorPageTest, AnAlreadyBoundDeviceGoesToTheResultPageAndItsDoneBa
     EXPECT_EQ(result->results().front().error->stringCode(), "DEVICE_ALREADY_BIND");
     EXPECT_EQ(page->list().size(), 1u) << "the row stays on the Bluetooth page";
     EXPECT_TRUE(cloud->store().device("held-klvpage0002")) << "theirs stays theirs";
+    // The refusal's line: the reason, "could not be added" and the
+    // feedback link; no pencil, no room chips. The cloud does not tell
+    // another account's device id, so there is no thread to open.
+    const auto& refused = result->results().front();
+    EXPECT_TRUE(refused.devId.empty());
+    EXPECT_TRUE(showsId("activator_result_badge_error_" + refused.devId));
+    EXPECT_FALSE(showsId("activator_result_rename_" + refused.devId));
+    EXPECT_TRUE(shows(jv_localized("group_device_add_fail")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_header_refused"));
+    PairingRecordingFeedback::install();
+    ASSERT_TRUE(tapId("activator_result_failure_" + refused.devId));
+    EXPECT_TRUE(PairingRecordingFeedback::opened().empty());
+    EXPECT_TRUE(waitFor([&] { return shows(jv_localized("jv_config_id_not_found")); }, 5));
+    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
     ASSERT_TRUE(tapId("activator_result_done"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
 }
