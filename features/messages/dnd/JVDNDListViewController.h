@@ -1,8 +1,10 @@
 #pragma once
 // JVDNDListViewController: the do-not-disturb periods, each with its times,
-// days and number of devices, read anew each time the page appears; "Add"
-// and a tap on a period open the editor. A failed read shows its error and
-// a retry row, never an empty list that looks real.
+// days and number of devices, read anew each time the page appears; the
+// add row under them and a tap on a period open the editor; a sideways
+// swipe on a period offers its deletion. A failed read shows its error and
+// a retry row, never an empty list that looks real; a failed deletion keeps
+// the period.
 //
 // Thread-safety: main thread only.
 
@@ -27,6 +29,8 @@ public:
     void loadPeriods();
     // nullopt while loading or after a failed read.
     const std::optional<std::vector<JVDNDTimerModel>>& periods() const { return m_periods; }
+    std::shared_ptr<JVTableView> tableView() const { return m_table; }
+    void removePeriod(std::int64_t timerId);
 
 private:
     void reloadRows();

@@ -95,11 +95,14 @@ JVMessageDNDTimerCell::Texts JVMessageDNDTimerCell::textsFor(const std::string& 
     bool twentyFourHours)
 {
     std::string day = jv_localized(isNextDay(startTime, endTime) ? "scene_next_day" : "scene_today");
+    // The words may carry a space of their own, or be empty.
+    while (!day.empty() && day.back() == ' ')
+        day.pop_back();
     if (twentyFourHours)
         return { startTime, "", endTime, day };
     auto [start, startPart] = twelveHour(startTime);
     auto [end, endPart] = twelveHour(endTime);
-    return { start, startPart, end, endPart.empty() ? day : day + " " + endPart };
+    return { start, startPart, end, day.empty() || endPart.empty() ? day + endPart : day + " " + endPart };
 }
 
 NSAttributedString JVMessageDNDTimerCell::styledTime(const std::string& time)

@@ -424,7 +424,7 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));
 
     // A new period: the window only, Saturday and Sunday, 08:00 to 09:00.
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Add"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Add a period"));
     ASSERT_TRUE(until([&] { return shows("\u2610 Window") && shows("\u2610 Door"); }));
     auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
     ASSERT_TRUE(editor);
