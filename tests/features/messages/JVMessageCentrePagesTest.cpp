@@ -207,3 +207,19 @@ TEST_F(MessageCentrePages, ASwipedPeriodIsDeletedInTheCloudAndARefusedDeletionKe
     EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, list->periods()->front().startTime);
     EXPECT_TRUE(shows("Add a period"));
 }
+
+TEST_F(MessageCentrePages, ATapWhileTheIconsStillMoveIsIgnoredAndOneAfterIsTaken)
+{
+    auto centre = show(std::make_shared<JVMessageCenterViewController>());
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_1"));
+    testsupport::advanceAfterLoads(*clock, 0.1);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_2"));
+    settle(1);
+    EXPECT_EQ(centre->selectedTab(), 1);
+    EXPECT_FALSE(centre->page(2)->state().firstLoadDone());
+    ASSERT_TRUE(tapTab(2));
+    ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
+    EXPECT_EQ(centre->selectedTab(), 2);
+    EXPECT_DOUBLE_EQ(centre->pagingView()->scrollView()->contentOffset().x, 2 * centre->pagingView()->scrollView()->bounds().width());
+}
