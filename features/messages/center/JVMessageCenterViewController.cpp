@@ -149,10 +149,10 @@ void JVMessageCenterViewController::configNavigation()
             s->rightItemTapped();
     });
     setJv_topBarRightItems(*this, { settings });
-    if (auto back = jv_topBarBackItem(*this)) {
-        back->setAccessibilityIdentifier("news_back");
+    // The kit's back item keeps its own identifier, which journeys and
+    // tests go back by.
+    if (auto back = jv_topBarBackItem(*this))
         back->setAlpha(1);
-    }
 }
 
 void JVMessageCenterViewController::viewWillAppear(bool animated)

@@ -1,6 +1,7 @@
 #include "features/messages/dnd/JVDNDListViewController.h"
 
 #include "features/messages/center/JVMessageRowCell.h"
+#include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
@@ -42,7 +43,8 @@ void JVDNDListViewController::viewDidLoad()
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("dnd_list");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("period", JVMessageRowCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName);
+        m.cls("period", JVMessageRowCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName)
+            .cls("switch", JVMessageSettingSwitchCell::kClassName);
     }, "JVMessageCenterModule");
     view()->addSubview(m_table);
 }
@@ -50,7 +52,38 @@ void JVDNDListViewController::viewDidLoad()
 void JVDNDListViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    loadSwitch();
     loadPeriods();
+}
+
+void JVDNDListViewController::loadSwitch()
+{
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    JVDNDService::getDeviceDNDSettingSuccess(
+        [weak](bool open) {
+            if (auto self = weak.lock()) {
+                self->m_dndOpen = open;
+                self->reloadRows();
+            }
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVDNDListViewController::setDNDOpen(bool open)
+{
+    if (!m_dndOpen || *m_dndOpen == open)
+        return;
+    m_dndOpen = open;
+    reloadRows();
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    JVDNDService::setDeviceDNDSetting(open, [] { },
+        [weak, open](const NSError& error) {
+            if (auto self = weak.lock()) {
+                self->m_dndOpen = !open;
+                self->reloadRows();
+            }
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVDNDListViewController::viewDidLayoutSubviews()
@@ -101,9 +134,16 @@ void JVDNDListViewController::reloadRows()
                 });
             return;
         }
-        if (m_periods->empty()) {
+        if (m_periods->empty())
             m.cell("note").height(56).rawModel(jv_localized("dnd_no_periods"));
-            return;
+        else if (m_dndOpen) {
+            std::weak_ptr<JVDNDListViewController> weakSwitch = weak;
+            m.cell("switch").height(56).accessibilityIdentifier("dnd_master_switch").rawModel(JVMessageSettingSwitchCell::Row {
+                jv_localized("message_push_nodisturb"), *m_dndOpen, true, [weakSwitch](bool on) {
+                    if (auto self = weakSwitch.lock())
+                        self->setDNDOpen(on);
+                } });
+            m.section("list").headerHeight(16);
         }
         for (const auto& period : *m_periods) {
             JVMessageRowCell::Row row { JVDNDEditorModel::rangeText(period.startTime, period.endTime),

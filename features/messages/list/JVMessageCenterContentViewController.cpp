@@ -131,8 +131,6 @@ void JVMessageCenterContentViewController::configNavigation()
         if (auto self = weak.lock())
             self->containerNaviRightItemAction(*self);
     }) });
-    if (auto back = jv_topBarBackItem(*this))
-        back->setAccessibilityIdentifier("news_back");
 }
 
 void JVMessageCenterContentViewController::viewDidLoad()

@@ -418,7 +418,9 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     auto settings = show(std::make_shared<JVPushSettingViewController>());
     ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
-    ASSERT_TRUE(until([&] { return shows("23:00 - 07:00 (next day)"); }));
+    ASSERT_TRUE(until([&] {
+        return shows("23:00 - 07:00 (next day)") && UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch");
+    }));
     EXPECT_TRUE(shows("Weekdays"));
     EXPECT_TRUE(shows("1 devices"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));

@@ -183,13 +183,14 @@ TEST_F(MessageCentrePages, ASwipedPeriodIsDeletedInTheCloudAndARefusedDeletionKe
             JVDNDService::addDNDWithStartTime(start, "07:00", { "dev-door" }, "1111111", done, failed);
         }));
     auto list = show(std::make_shared<JVDNDListViewController>());
-    ASSERT_TRUE(until([&] { return list->periods() && list->periods()->size() == 2; }));
+    ASSERT_TRUE(until([&] { return list->periods() && list->periods()->size() == 2 && list->dndOpen(); }));
     EXPECT_TRUE(shows("Add a period"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch")) << "the master switch heads the periods";
     auto swipeDelete = [&](long row) {
         auto table = list->tableView();
         auto source = table->dataSource();
         ASSERT_TRUE(source);
-        auto ip = NSIndexPath::indexPathForRow_inSection(row, 0);
+        auto ip = NSIndexPath::indexPathForRow_inSection(row, 1);
         EXPECT_EQ(table->tableDelegate()->tableView_editingStyleForRowAtIndexPath(*table, ip),
             std::optional(UITableViewCellEditingStyle::Delete)) << "a period offers its deletion without edit mode";
         source->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, ip);
@@ -222,4 +223,27 @@ TEST_F(MessageCentrePages, ATapWhileTheIconsStillMoveIsIgnoredAndOneAfterIsTaken
     ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
     EXPECT_EQ(centre->selectedTab(), 2);
     EXPECT_DOUBLE_EQ(centre->pagingView()->scrollView()->contentOffset().x, 2 * centre->pagingView()->scrollView()->bounds().width());
+}
+
+TEST_F(MessageCentrePages, TheListsMasterSwitchIsWrittenAndARefusedFlipTurnsBack)
+{
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+    }));
+    ASSERT_FALSE(run([&](auto done, auto failed) { JVDNDService::setDeviceDNDSetting(false, done, failed); }));
+    auto list = show(std::make_shared<JVDNDListViewController>());
+    ASSERT_TRUE(until([&] { return list->dndOpen() == std::optional<bool>(false) && list->periods(); }));
+    list->setDNDOpen(true);
+    EXPECT_EQ(list->dndOpen(), std::optional<bool>(true)) << "shown at once";
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting") >= 2; }));
+    settle();
+    std::optional<bool> read;
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::getDeviceDNDSettingSuccess([&, done](bool open) { read = open; done(); }, failed);
+    }));
+    EXPECT_EQ(read, std::optional<bool>(true));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.setting", "SYSTEM_ERROR", "busy"));
+    list->setDNDOpen(false);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+    EXPECT_EQ(list->dndOpen(), std::optional<bool>(true)) << "the refused flip turned back";
 }
