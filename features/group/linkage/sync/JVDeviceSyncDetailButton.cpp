@@ -40,6 +40,14 @@ void JVDeviceSyncDetailButton::layoutSubviews()
     UIView::layoutSubviews();
     CGRect b = bounds();
     const double arrow = 8;
-    m_nameLabel->setFrame({ 14, b.size.height / 2 - 9, std::max(0.0, b.size.width - 2 * 14 - arrow), 18 });
+    const double width = std::max(0.0, b.size.width - 2 * 14 - arrow);
+    // A name a little too long for the button takes a smaller type before
+    // it would be cut short.
+    for (double size = 12; size >= 9; --size) {
+        m_nameLabel->setFont(UIFont::boldSystemFontOfSize(size));
+        if (m_nameLabel->sizeThatFits({ 1e6, 18 }).width <= width)
+            break;
+    }
+    m_nameLabel->setFrame({ 14, b.size.height / 2 - 9, width, 18 });
     m_arrowImageView->setFrame({ b.size.width - 18 - arrow / 2, b.size.height / 2 - 2.5, arrow, 5 });
 }

@@ -93,7 +93,13 @@ void JVDeviceSyncDetailSelectView::rebuildRows()
         auto row = UIButton::buttonWithType(UIButtonType::Custom);
         const auto& entry = m_dataSource[i];
         row->setTitle(entry.name.empty() ? entry.code : entry.name, UIControlStateNormal);
-        row->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+        // A long point name takes a smaller type before it would be cut short.
+        for (double size = 13; size >= 9; --size) {
+            row->titleLabel()->setFont(UIFont::systemFontOfSize(size));
+            row->titleLabel()->setText(entry.name.empty() ? entry.code : entry.name);
+            if (row->titleLabel()->sizeThatFits({ 1e6, kRowHeight }).width <= kWidth - 8)
+                break;
+        }
         row->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
         row->setFrame({ 0, kRowHeight * double(i), kWidth, kRowHeight });
         row->setAccessibilityIdentifier("sync_menu_" + std::to_string(i));
