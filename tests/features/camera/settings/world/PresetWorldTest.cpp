@@ -58,7 +58,10 @@ protected:
         reader = std::make_shared<BandReader>();
         page->camera()->addObserver(reader);
         ASSERT_TRUE(until([&] { return reader->last.has_value(); })) << "state " << page->connectState();
-        EXPECT_TRUE(page->statusView()->isHidden() || page->statusView()->status() == JVCameraStatusViewStatusHidden);
+        // The frame reaches observers before the page hears of its first one.
+        EXPECT_TRUE(until([&] {
+            return page->statusView()->isHidden() || page->statusView()->status() == JVCameraStatusViewStatusHidden;
+        })) << "the status still shows over the picture";
     }
     bool bandShows(const std::function<bool(const TimeCode&)>& holds)
     {
