@@ -17,6 +17,9 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -371,4 +374,71 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
         window->layoutIfNeeded();
         return UITestDriver::findViewWithText(shown) != nullptr;
     })) << cruise->modeCell()->cruiseTimeMode()->subTextLabel()->text();
+}
+
+TEST_F(CameraLivePageWorldTest, TheFirstPictureAsksTheCameraForItsSignalAndShowsIt)
+{
+    camsim->control(kCamera, Value::dict({ { "signal", -58 } }));
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    std::string shown = jv_localized("ipc_panel_netstatus_signal") + " : -58dBm";
+    ASSERT_TRUE(until([&] { return page->wifiSignalLabel()->text() == shown; })) << page->wifiSignalLabel()->text();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(shown));
+
+    // The next start asks again; a full signal shows nothing.
+    camsim->control(kCamera, Value::dict({ { "signal", 100 } }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_TRUE(until([&] { return page->wifiSignalLabel()->text().empty(); })) << page->wifiSignalLabel()->text();
+}
+
+TEST_F(CameraLivePageWorldTest, OverTheCellularNetworkTheTipShowsOnceAPage)
+{
+    auto cellular = std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+    Reachability::setSource(cellular);
+    struct Restore {
+        ~Restore() { Reachability::setSource(nullptr); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    auto tip = page->mobileNetWorkTipView();
+    ASSERT_FALSE(tip->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    CGRect video = page->videoArea()->frame();
+    EXPECT_EQ(tip->frame(), CGRect::make(0, video.maxY() - 44, 375, 44)) << "along the video's bottom";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_network_tip_close"));
+    settle();
+    EXPECT_TRUE(tip->isHidden());
+
+    // The picture starts again on the same page: no second tip.
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    settle();
+    ASSERT_FALSE(page->soundButton()->isEnabled());
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return page->statusView()->isHidden() && page->soundButton()->isEnabled();
+    }));
+    EXPECT_TRUE(tip->isHidden());
+}
+
+TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    settle();
+    auto cruise = page->cruiseSetting();
+    ASSERT_TRUE(cruise);
+    ASSERT_FALSE(cruise->motionTrackingRow()->isHidden());
+    ASSERT_FALSE(cruise->isMotionTrackingOn());
+    auto dp = page->presenter()->dpManager();
+    ASSERT_TRUE(UITestDriver::tapView(*cruise->motionTrackingRow()->titleLabel()));
+    ASSERT_TRUE(until([&] { return dp->valueForDP("161").boolValue() && cruise->isMotionTrackingOn(); }));
+    settle();
+    EXPECT_TRUE(cruise->motionTrackingRow()->switchButton()->isOn()) << "the camera's report turns the switch";
+
+    // On the switch itself only the switch acts: one write, back to off.
+    ASSERT_TRUE(UITestDriver::tapView(*cruise->motionTrackingRow()->switchButton()));
+    ASSERT_TRUE(until([&] { return !dp->valueForDP("161").boolValue() && !cruise->isMotionTrackingOn(); }));
+    camsim->pump([] { return false; }, 1);
+    EXPECT_FALSE(dp->valueForDP("161").boolValue()) << "no second write switched it on again";
 }
