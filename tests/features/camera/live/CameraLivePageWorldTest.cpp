@@ -26,6 +26,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -412,8 +413,8 @@ TEST_F(CameraLivePageWorldTest, OverTheCellularNetworkTheTipShowsOnceAPage)
     // The picture starts again on the same page: no second tip.
     NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     settle();
-    ASSERT_FALSE(page->soundButton()->isEnabled());
     NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_FALSE(page->soundButton()->isEnabled()) << "the preview starts again";
     ASSERT_TRUE(until([&] {
         window->layoutIfNeeded();
         return page->statusView()->isHidden() && page->soundButton()->isEnabled();
@@ -441,4 +442,33 @@ TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
     ASSERT_TRUE(until([&] { return !dp->valueForDP("161").boolValue() && !cruise->isMotionTrackingOn(); }));
     camsim->pump([] { return false; }, 1);
     EXPECT_FALSE(dp->valueForDP("161").boolValue()) << "no second write switched it on again";
+}
+
+TEST_F(CameraLivePageWorldTest, AnAddedPointShowsWhatTheCameraSawThere)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
+    page->addFocusPointNamed("Gate");
+    ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; }));
+    JVCameraFocusPointModel point = page->focusPoints()[0];
+    EXPECT_FALSE(point.pic.empty()) << "the cloud names the camera's snapshot";
+    EXPECT_FALSE(point.encryption.empty()) << "sealed under the camera's key";
+    ASSERT_EQ(page->focusStrip()->cells().size(), 1u);
+    auto thumbnail = page->focusStrip()->cells()[0]->imageView();
+    std::optional<TimeCode> seen;
+    ASSERT_TRUE(until([&] {
+        seen = pictureTimeCode(thumbnail->image());
+        return seen.has_value();
+    })) << "the strip opens the sealed snapshot";
+    EXPECT_EQ(seen->pan, 70) << "filmed where the point looks";
+    EXPECT_EQ(seen->tilt, 15);
+
+    // A deleted point's snapshot goes from the cloud with it.
+    std::optional<std::optional<NSError>> gone;
+    page->presenter()->deleteFocusPoints({ point }, [&](const std::optional<NSError>& e) { gone = e; });
+    ASSERT_TRUE(until([&] { return gone.has_value(); }));
+    ASSERT_FALSE(*gone);
+    ASSERT_TRUE(until([&] { return cloud.store().documents(CloudMemoryPointCalls::kPictures).empty(); }));
+    EXPECT_TRUE(cloud.store().documents(CloudMemoryPointCalls::kPoints).empty());
 }
