@@ -31,7 +31,8 @@ void JVCameraViewController::addEntryBar()
         auto button = std::make_shared<UIButton>();
         button->setTitle(jv_localized(item.title), UIControlStateNormal);
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+        // Four entries share the room between the definition and the signal.
+        button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
         button->setAccessibilityIdentifier(item.identifier);
         std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
         button->addTarget([weak, entry = item.entry](UIControl&) {
