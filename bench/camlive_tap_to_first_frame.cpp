@@ -1,7 +1,7 @@
 // The live page from the tap on a camera's tile to its first picture: the
 // panel factory makes the page for "commonCamera2", it is pushed, connects
 // to camsim on loopback (its rendezvous, the SD stream at 640 x 360) and
-// previews until the camera object has its first decoded frame. The
+// previews until the renderer has drawn its first picture. The
 // camera's configuration comes as the cloud gives it, without the round
 // trip. Counters: median and 95th percentile in ms (budget p50 <= 400 ms,
 // p95 <= 700 ms, release).
@@ -23,6 +23,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -115,8 +116,19 @@ void BM_TapToFirstFrame(benchmark::State& state)
         }
         page->presenter()->camera()->addObserver(observer);
         nav->pushViewController(page, false);
-        if (!NSRunLoop::runUntil([&] { return observer->frames > 0; }, 20)) {
-            state.SkipWithError("no first frame");
+        // Decoded is not yet shown: the time runs until the renderer drew it.
+        auto drawn = [&] {
+            if (observer->frames == 0)
+                return false;
+            auto video = page->presenter()->camera()->videoView();
+            auto renderer = video && !video->subviews().empty()
+                ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
+                : nullptr;
+            auto shown = renderer ? renderer->presentedImage() : nullptr;
+            return shown && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
+        };
+        if (!NSRunLoop::runUntil(drawn, 20)) {
+            state.SkipWithError("no first frame on screen");
             break;
         }
         times.push_back(benchtiming::now() - began);

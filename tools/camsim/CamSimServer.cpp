@@ -73,6 +73,20 @@ CamSimServer::~CamSimServer()
             ::close(fd);
 }
 
+void CamSimServer::uploadMemoryPoint(CamSimCamera& camera, const Value& kept)
+{
+    // An added point (error 0) is filmed where the camera looks now, which
+    // is where it stored the point.
+    Value answer = kept.isString() ? Value::fromJSON(kept.stringValue()).value_or(Value()) : kept;
+    const Value& data = answer["data"];
+    if (answer["type"].intValue() != 1 || !data.isDictionary() || data["error"].intValue() != 0
+        || data["mpId"].stringValue().empty())
+        return;
+    CamSimSceneState pose = camera.ptz().pose();
+    pose.timeMs = std::uint64_t(nowMs());
+    m_uploads->postMemoryPoint(camera.profile(), data["mpId"].stringValue(), pose);
+}
+
 std::int64_t CamSimServer::nowMs() const
 {
     using namespace std::chrono;
@@ -178,7 +192,10 @@ Result<Value> CamSimServer::start()
                 if (auto* classic = raw->classicPoints())
                     if (auto kept = classic->answer(dp, value))
                         return kept;
-                return raw->ptz().answer(dp, value, nowMs());
+                auto kept = raw->ptz().answer(dp, value, nowMs());
+                if (dp == "178" && kept && m_uploads)
+                    uploadMemoryPoint(*raw, *kept);
+                return kept;
             });
             DeviceSimMqttDevice* reporter = mqtt.get();
             raw->ptz().setPublisher([reporter](const Value& dps) { (void)reporter->publishReport(dps); });

@@ -61,6 +61,8 @@ private:
     void writeAll(int fd, const Bytes& bytes);
     void sendTo(const CamSimEndpoint& to, int udpFd, const Bytes& bytes);
     std::int64_t nowMs() const;
+    // After the camera stored a memory point: its snapshot to the cloud.
+    void uploadMemoryPoint(CamSimCamera& camera, const Value& kept);
     // Sends the camera's last 801 answer again, as a late copy would come.
     Value replayWifiAnswer(const std::string& camera);
 

@@ -1,5 +1,7 @@
 #include "tools/camsim/CamSimUploads.h"
 
+#include <algorithm>
+
 #include <httplib.h>
 #include <openssl/evp.h>
 
@@ -7,6 +9,7 @@
 #include "platform/foundation/Hex.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "tools/camsim/CamSimClip.h"
+#include "tools/camsim/CamSimJpeg.h"
 #include "tools/camsim/CamSimVisitors.h"
 
 namespace {
@@ -61,6 +64,22 @@ void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex,
     m_wake.notify_all();
 }
 
+void CamSimUploads::postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const CamSimSceneState& pose)
+{
+    if (!enabled())
+        return;
+    Event event { profile.devId, profile.localKey, profile.name, pose.cameraIndex, "memorypoint", pose.timeMs, 0 };
+    event.mpId = mpId;
+    event.pose = pose;
+    event.width = std::min(profile.width, 640);
+    event.height = std::min(profile.height, 360);
+    // Sent at once, on the caller's thread: the cloud holds the snapshot
+    // before the camera's answer reaches anyone.
+    Value report = send(event);
+    std::lock_guard guard(m_lock);
+    m_finished.push_back(std::move(report));
+}
+
 std::vector<Value> CamSimUploads::takeFinished()
 {
     std::lock_guard guard(m_lock);
@@ -111,6 +130,24 @@ Bytes CamSimUploads::sealPicture(const Bytes& plain, const std::string& key, con
 
 CamSimUploads::Request CamSimUploads::build(const Event& event, const std::string& key)
 {
+    auto seconds = std::int64_t(event.timeMs / 1000);
+    auto sign = [&](Request& request) {
+        std::string stamp = std::to_string(seconds);
+        request.headers = { { "X-Device-Id", event.devId }, { "X-Device-Time", stamp },
+            { "X-Device-Sign", signature(event.devId, stamp, request.body, event.localKey) } };
+    };
+    if (event.type == "memorypoint") {
+        // What the camera sees at the point: its scene at the point's pose.
+        CamSimScene scene(event.width, event.height, event.name);
+        scene.draw(event.pose);
+        Bytes picture = sealPicture(CamSimJpeg::encode(scene, 90), key, JVCoreCrypto::randomBytes(16));
+        Request request;
+        request.body = Value::dict({ { "mpId", event.mpId }, { "time", seconds }, { "key", key },
+                                         { "picture", base64Encode(picture) } })
+                           .toJSON();
+        sign(request);
+        return request;
+    }
     CamSimClip::Shot shot { .name = event.name, .cameraIndex = event.cameraIndex, .startMs = event.timeMs,
         .endMs = event.timeMs + kClipMs };
     // At a doorbell someone is at the door; other events film the scene.
@@ -119,15 +156,12 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
         : CamSimClip::still(shot);
     Bytes picture = sealPicture(still, key, JVCoreCrypto::randomBytes(16));
     Bytes clip = CamSimClip::film(shot);
-    auto seconds = std::int64_t(event.timeMs / 1000);
     Request request;
     request.body = Value::dict({ { "type", event.type }, { "time", seconds }, { "key", key },
                                      { "picture", base64Encode(picture) }, { "clip", base64Encode(clip) },
                                      { "clipStart", seconds }, { "clipEnd", std::int64_t((event.timeMs + kClipMs) / 1000) } })
                        .toJSON();
-    std::string stamp = std::to_string(seconds);
-    request.headers = { { "X-Device-Id", event.devId }, { "X-Device-Time", stamp },
-        { "X-Device-Sign", signature(event.devId, stamp, request.body, event.localKey) } };
+    sign(request);
     return request;
 }
 
@@ -155,7 +189,8 @@ Value CamSimUploads::send(const Event& event)
     httplib::Headers headers;
     for (const auto& [name, value] : request.headers)
         headers.emplace(name, value);
-    auto answer = https.Post("/ipc/device/event", headers, request.body, "application/json");
+    const char* path = event.type == "memorypoint" ? "/ipc/device/memory-point" : "/ipc/device/event";
+    auto answer = https.Post(path, headers, request.body, "application/json");
     if (!answer) {
         report.set("status", 0);
         return report;

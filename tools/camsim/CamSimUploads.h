@@ -6,13 +6,16 @@
 // "/ipc/device/event" and signed with the camera's local key. Uploads run
 // on a worker thread of their own, one at a time in order, so the link's
 // loop never waits on the cloud; finished uploads are taken by the loop,
-// which reports them.
+// which reports them. A memory point the camera stores is uploaded too,
+// before the camera answers: its snapshot at the point's pose, sealed the
+// same way.
 //
 //   CamSimUploads uploads({ .url = "https://api.kalvor.test:8443", .caFile = ca, .address = "127.0.0.1" });
 //   uploads.post(profile, index, "motion", nowMs);
 //   for (Value report : uploads.takeFinished()) ...   // {"report": "upload", "event", "status", "id"}
 //
-// Thread-safety: post() and takeFinished() from any one thread.
+// Thread-safety: post() and takeFinished() from any one thread;
+// postMemoryPoint() from any thread.
 
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Value.h"
 #include "tools/camsim/CamSimProfile.h"
+#include "tools/camsim/CamSimScene.h"
 
 class CamSimUploads {
 public:
@@ -45,6 +49,12 @@ public:
         std::uint64_t timeMs { 0 };
         // Doorbells so far: who rings (CamSimVisitors::atEvent).
         std::uint64_t visitor { 0 };
+        // A memory point's snapshot (type "memorypoint"): the point and
+        // the pose it was stored at, filmed at the camera's size.
+        std::string mpId;
+        CamSimSceneState pose;
+        int width { 320 };
+        int height { 180 };
     };
 
     explicit CamSimUploads(Options options);
@@ -56,6 +66,10 @@ public:
     // Whether a name is an event the cloud keeps.
     static bool uploads(const std::string& type);
     void post(const CamSimProfile& profile, std::uint8_t cameraIndex, const std::string& type, std::uint64_t timeMs);
+    // The snapshot of a memory point the camera just stored, to
+    // "/ipc/device/memory-point" (docs/protocols.md 63.16), sent before
+    // it returns (the camera answers after it).
+    void postMemoryPoint(const CamSimProfile& profile, const std::string& mpId, const CamSimSceneState& pose);
     std::vector<Value> takeFinished();
 
     // The body and its headers, for the format's own tests.

@@ -16,6 +16,7 @@
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudMemoryPointCalls.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/face/CloudFaceService.h"
@@ -26,6 +27,7 @@ constexpr const char* kMessageDomain = "JVLocalCloudErrorDomain";
 constexpr const char* kPicturePrefix = "/ipc/pictures/";
 constexpr const char* kClipPrefix = "/ipc/clips/";
 constexpr const char* kUploadPath = "/ipc/device/event";
+constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
 constexpr const char* kUploadsSeen = "ipcUploadSeen";
 
 struct Scheme {
@@ -237,14 +239,14 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
 
 bool CloudCameraMessages::handles(const CloudHttpRequest& request)
 {
-    return (request.method == "POST" && request.path == kUploadPath)
+    return (request.method == "POST" && (request.path == kUploadPath || request.path == kPointPicturePath))
         || (request.method == "GET" && (request.path.starts_with(kPicturePrefix) || request.path.starts_with(kClipPrefix)));
 }
 
 CloudHttpReply CloudCameraMessages::handle(LocalCloud& cloud, const CloudHttpRequest& request)
 {
     if (request.method == "POST")
-        return handleUpload(cloud, request);
+        return request.path == kPointPicturePath ? handlePointPicture(cloud, request) : handleUpload(cloud, request);
     bool picture = request.path.starts_with(kPicturePrefix);
     std::string id = request.path.substr(std::string_view(picture ? kPicturePrefix : kClipPrefix).size());
     if (id.empty() || !messageIdText(id))
@@ -264,7 +266,8 @@ CloudHttpReply CloudCameraMessages::handle(LocalCloud& cloud, const CloudHttpReq
     return reply;
 }
 
-CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudHttpRequest& request)
+std::variant<std::string, CloudHttpReply> CloudCameraMessages::checkSignedUpload(LocalCloud& cloud,
+    const CloudHttpRequest& request)
 {
     auto header = [&](const char* name) {
         auto it = request.headers.find(name);
@@ -288,6 +291,15 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     if (cloud.store().document(kUploadsSeen, sign))
         return CloudHttpReply::text(409, "this upload was taken already");
     (void)cloud.store().putDocument(kUploadsSeen, sign, Value::dict({ { "time", *time } }));
+    return devId;
+}
+
+CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto checked = checkSignedUpload(cloud, request);
+    if (auto* refused = std::get_if<CloudHttpReply>(&checked))
+        return *refused;
+    std::string devId = std::get<std::string>(checked);
     auto body = Value::fromJSON(request.body);
     if (!body || !body->isDictionary())
         return CloudHttpReply::text(400, "the body is not a JSON object");
@@ -307,4 +319,33 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     if (auto picture = CloudSealedPictures::open(event.picture, event.key))
         (void)cloud.faces().intake(devId, event.time, *picture);
     return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
+}
+
+CloudHttpReply CloudCameraMessages::handlePointPicture(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto checked = checkSignedUpload(cloud, request);
+    if (auto* refused = std::get_if<CloudHttpReply>(&checked))
+        return *refused;
+    std::string devId = std::get<std::string>(checked);
+    auto body = Value::fromJSON(request.body);
+    if (!body || !body->isDictionary())
+        return CloudHttpReply::text(400, "the body is not a JSON object");
+    std::string mpId = (*body)["mpId"].stringValue();
+    std::string key = (*body)["key"].stringValue();
+    Bytes picture = base64Decode((*body)["picture"].stringValue()).value_or(Bytes());
+    if (!cloud.store().document(CloudCameraDemo::kCameraRecords, devId))
+        return CloudHttpReply::text(400, "no such camera: " + devId);
+    if (mpId.empty() || mpId.size() > 16 || !messageIdText(mpId))
+        return CloudHttpReply::text(400, "\"mpId\" names the memory point");
+    if (key.size() < 16 || key.size() > 64 || !messageIdText(key))
+        return CloudHttpReply::text(400, "a picture's key is 16 to 64 letters and digits");
+    if (picture.size() < 80 || (picture.size() - 64) % 16 != 0 || picture.size() > kMaxPicture)
+        return CloudHttpReply::text(400, "the picture is not a sealed camera picture");
+    std::string id = messageRandomId();
+    if (auto saved = cloud.store().putDocument(kPictures, id, Value::dict({ { "blob", base64Encode(picture) } })); !saved)
+        return CloudHttpReply::text(500, saved.error().message());
+    if (auto kept = CloudMemoryPointCalls::attachPicture(cloud.store(), devId, mpId, cloud.url(kPicturePrefix + id), key, id);
+        !kept)
+        return CloudHttpReply::text(500, kept.error().message());
+    return CloudHttpReply::json(Value::dict({ { "id", id } }).toJSON());
 }

@@ -6,7 +6,9 @@
 // cloud keeps the picture as it came (served at "/ipc/pictures/<id>"), the
 // clip sealed with JV-SEAL-1 under the same key when fetched
 // ("/ipc/clips/<id>"), and a message that names both as "address@key".
-// With a storage plan the clip also joins the camera's recordings.
+// With a storage plan the clip also joins the camera's recordings. A
+// memory point's snapshot comes the same way ("/ipc/device/memory-point")
+// and is served like an event's picture.
 //
 //   auto id = CloudCameraMessages::intake(cloud, event);   // what the device upload does
 //
@@ -17,6 +19,7 @@
 //
 // Thread-safety: stateless over the store, which locks; any server thread.
 
+#include <variant>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -64,4 +67,10 @@ public:
 
 private:
     static CloudHttpReply handleUpload(LocalCloud& cloud, const CloudHttpRequest& request);
+    // A memory point's snapshot ("/ipc/device/memory-point"), kept as an
+    // event's picture is and handed to the point's record.
+    static CloudHttpReply handlePointPicture(LocalCloud& cloud, const CloudHttpRequest& request);
+    // The device's signed upload checked (device, time, signature, once):
+    // the device id, or the refusal to send.
+    static std::variant<std::string, CloudHttpReply> checkSignedUpload(LocalCloud& cloud, const CloudHttpRequest& request);
 };

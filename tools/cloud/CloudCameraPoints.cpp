@@ -19,6 +19,12 @@ Value schema(bool motor)
     point(105, "basic_private", "bool");
     point(110, "sd_status", "value");
     point(159, "siren_switch", "bool");
+    // The SD card camsim's cameras hold: capacity, format and its progress, unmount.
+    point(109, "sd_storge", "string");
+    point(111, "sd_format", "bool");
+    point(112, "sd_umount", "bool");
+    schema.append(Value::dict({ { "id", 117 }, { "code", "sd_format_state" }, { "mode", "ro" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "value" }, { "min", -20000 }, { "max", 20000 }, { "scale", 0 } }) } }));
     if (!motor)
         return schema;
     point(116, "ptz_stop", "bool");

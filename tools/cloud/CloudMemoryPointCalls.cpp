@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -42,6 +43,16 @@ Result<std::string> CloudMemoryPointCalls::recordPoint(CloudStore& store, const 
     return id;
 }
 
+Status CloudMemoryPointCalls::attachPicture(CloudStore& store, const std::string& devId, const std::string& mpId,
+    const std::string& url, const std::string& key, const std::string& pictureId)
+{
+    std::string id = devId + ":" + mpId;
+    // A newer snapshot of the same point replaces the older one.
+    if (auto old = store.document(kPictures, id))
+        (void)store.removeDocument(CloudCameraMessages::kPictures, (*old)["pictureId"].stringValue());
+    return store.putDocument(kPictures, id, Value::dict({ { "pic", url }, { "key", key }, { "pictureId", pictureId } }));
+}
+
 Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& devId, const std::string& mpId)
 {
     for (const auto& [id, point] : store.documents(kPoints))
@@ -64,8 +75,16 @@ void CloudMemoryPointCalls::hearCameraAnswer(CloudStore& store, const std::strin
         (void)removePoint(store, devId, mpId);
         (void)recordPoint(store, devId, mpId, data["name"].stringValue());
     } else if (type == 2) {
-        for (const auto& set : data["sets"].arrayValue())
-            (void)removePoint(store, devId, set["mpId"].stringValue());
+        for (const auto& set : data["sets"].arrayValue()) {
+            std::string mpId = set["mpId"].stringValue();
+            (void)removePoint(store, devId, mpId);
+            // A deleted point's snapshot goes with it; an added one's may
+            // have come before the camera's answer was heard.
+            if (auto picture = store.document(kPictures, devId + ":" + mpId)) {
+                (void)store.removeDocument(CloudCameraMessages::kPictures, (*picture)["pictureId"].stringValue());
+                (void)store.removeDocument(kPictures, devId + ":" + mpId);
+            }
+        }
     }
 }
 
@@ -85,9 +104,16 @@ void CloudMemoryPointCalls::registerInto(LocalCloud& cloud)
         if (!isMember(call, homes, devId))
             return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
         std::vector<Value> points;
-        for (const auto& [id, point] : call.cloud.store().documents(kPoints))
-            if (point["devId"].stringValue() == devId)
-                points.push_back(point);
+        for (const auto& [id, point] : call.cloud.store().documents(kPoints)) {
+            if (point["devId"].stringValue() != devId)
+                continue;
+            Value shown = point;
+            if (auto picture = call.cloud.store().document(kPictures, devId + ":" + point["mpId"].stringValue())) {
+                shown.set("pic", (*picture)["pic"]);
+                shown.set("encryption", Value::dict({ { "key", (*picture)["key"] } }));
+            }
+            points.push_back(shown);
+        }
         std::sort(points.begin(), points.end(),
             [](const Value& a, const Value& b) { return a["id"].intValue() < b["id"].intValue(); });
         return CloudReply::ok(Value(Value::Array(points.begin(), points.end())));

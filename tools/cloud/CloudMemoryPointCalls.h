@@ -10,7 +10,8 @@
 // enough: the points steer its motor). The cloud keeps the list from the
 // cameras' own answers on its broker (data point 178: a point added, points
 // deleted), as a camera uploads what it stored or forgot; recordPoint()
-// and removePoint() are that side.
+// and removePoint() are that side. The point's snapshot comes from the
+// camera as a signed upload (CloudCameraMessages, "/ipc/device/memory-point").
 //
 // Thread-safety: handlers run on server threads; the store locks.
 
@@ -26,6 +27,8 @@ class CloudStore;
 class CloudMemoryPointCalls {
 public:
     static constexpr const char* kPoints = "ipcMemoryPoint";
+    // A point's snapshot by "<devId>:<mpId>": {"pic", "key", "pictureId"}.
+    static constexpr const char* kPictures = "ipcMemoryPointPicture";
     static constexpr std::size_t kNameLimit = 20;
 
     static void registerInto(LocalCloud& cloud);
@@ -33,6 +36,11 @@ public:
     static Result<std::string> recordPoint(CloudStore& store, const std::string& devId, const std::string& mpId,
         const std::string& name, const std::string& pic = {}, const std::string& key = {});
     static Status removePoint(CloudStore& store, const std::string& devId, const std::string& mpId);
+    // The snapshot a camera uploaded for one of its points (its address, the
+    // key it is sealed under, the stored picture's id): the list names it
+    // as the point's "pic" and "encryption", whichever came first.
+    static Status attachPicture(CloudStore& store, const std::string& devId, const std::string& mpId,
+        const std::string& url, const std::string& key, const std::string& pictureId);
     // A camera's report of 178 (docs/protocols.md 63.15): a point it added
     // is recorded, points it deleted are removed; refusals change nothing.
     static void hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported);

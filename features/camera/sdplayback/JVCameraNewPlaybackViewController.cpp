@@ -318,7 +318,7 @@ void JVCameraNewPlaybackViewController::updatePlaybackState()
         startPlayback();
         break;
     case JVCameraPlaybackStatePlaying:
-        presenter()->showVideoInView(m_videoArea);
+        presenter()->showVideoInView(m_zoom->gestureView());
         enableAllControl(true);
         updateToolBar();
         m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);

@@ -16,6 +16,7 @@
 
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
+#include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -80,6 +81,8 @@ public:
     void controlView_didHideAllControl_animated(UIView& controls, bool hidden, bool animated) override;
     const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
     const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
+    // Pinch, pan and double tap zoom the video in both layouts.
+    const std::shared_ptr<JVPlaybackVideoZoom>& videoZoom() const { return m_zoom; }
     const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_tip; }
 
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
@@ -130,6 +133,7 @@ private:
 
     std::shared_ptr<JVCameraPresenter> m_presenter;
     std::shared_ptr<UIView> m_videoArea;
+    std::shared_ptr<JVPlaybackVideoZoom> m_zoom;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
     std::shared_ptr<UIButton> m_dateButton;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;

@@ -29,7 +29,11 @@ void JVCameraNewPlaybackViewController::setUpFullScreen()
     m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, video.maxY() - kTipHeight, video.size.width, kTipHeight });
     view()->addSubview(m_tip);
     std::weak_ptr<JVCameraNewPlaybackViewController> weak = self;
-    m_fsControl = jv_playback_makeControls(*view(), *m_videoArea, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
+    m_zoom = JVPlaybackVideoZoom::attach(*m_videoArea, [weak] {
+        if (auto page = weak.lock(); page && page->m_zoom)
+            page->presenter()->updateVideoViewFrameWithView(page->m_zoom->gestureView());
+    });
+    m_fsControl = jv_playback_makeControls(*view(), *m_zoom, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
         auto page = weak.lock();
         return page && !page->isPortrait();
     });
@@ -47,7 +51,7 @@ void JVCameraNewPlaybackViewController::layoutForLandscap()
     CGRect screen = UIScreen::mainScreen()->bounds();
     double W = screen.size.width, H = screen.size.height;
     m_videoArea->setFrame({ 0, 0, W, H });
-    presenter()->updateVideoViewFrameWithView(m_videoArea);
+    m_zoom->layout(false);
     m_statusView->setFrame(view()->bounds());
     m_dateButton->setFrame({ 0, H - kStrip - 53, W, kStrip });
     m_dateButton->setHidden(true);
@@ -70,7 +74,7 @@ void JVCameraNewPlaybackViewController::layoutForPortrait()
     CGRect video = jv_playback_portraitVideoFrame();
     double w = video.size.width, bottom = video.maxY();
     m_videoArea->setFrame(video);
-    presenter()->updateVideoViewFrameWithView(m_videoArea);
+    m_zoom->layout(true);
     m_statusView->setFrame(video);
     m_dateButton->setFrame({ 0, bottom, w, kPortraitDateHeight });
     m_dateButton->setHidden(false);

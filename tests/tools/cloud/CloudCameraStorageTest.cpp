@@ -16,6 +16,7 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMemoryPointCalls.h"
 
 namespace {
 
@@ -428,4 +429,57 @@ TEST_F(CloudCameraStorageTest, APictureForTheCameraIsStoredSealedUnderItsSlotsKe
                   Value::dict({ { "devId", "camsim-porch-01" }, { "fileName", "3F2504E0-4F89-11D3-9A0C-0305E82C3302" },
                       { "size", 4 }, { "contentType", "image" } }))["errorCode"].stringValue(),
         "DEVICE_NOT_EXIST");
+}
+
+TEST_F(CloudCameraStorageTest, AMemoryPointsSnapshotIsListedWithThePointWhicheverCameFirstAndGoesWithIt)
+{
+    auto device = cloud.store().device("camsim-porch-01");
+    ASSERT_TRUE(device);
+    std::string url = cloud.url("/ipc/device/memory-point");
+    auto upload = [&](const std::string& mpId, const std::string& localKey, std::int64_t at) {
+        CamSimUploads::Event e { "camsim-porch-01", localKey, "Front porch camera", 0, "memorypoint", std::uint64_t(at) * 1000 };
+        e.mpId = mpId;
+        e.pose.pan = 70;
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [name, value] : request.headers)
+            headers[name] = value;
+        return client->raw("POST", url, request.body, headers);
+    };
+    struct Refusal {
+        const char* what;
+        std::string mpId, localKey;
+        std::int64_t at;
+        int status;
+    } refusals[] = {
+        { "signed with another key", "1", "0000000000000000", kNow, 401 },
+        { "an hour old", "1", device->localKey, kNow - 3600, 401 },
+        { "no point named", "", device->localKey, kNow - 1, 400 },
+        { "a point id that is no name", "../1", device->localKey, kNow - 2, 400 },
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(upload(r.mpId, r.localKey, r.at).status, r.status) << r.what;
+    EXPECT_TRUE(cloud.store().documents(CloudMemoryPointCalls::kPictures).empty());
+
+    // The snapshot first, then the camera's answer heard on the broker.
+    auto taken = upload("3", device->localKey, kNow - 5);
+    ASSERT_EQ(taken.status, 200) << taken.body;
+    CloudMemoryPointCalls::hearCameraAnswer(cloud.store(), "camsim-porch-01",
+        Value(R"({"type":1,"data":{"error":0,"mpId":"3","name":"Door"}})"));
+    Value listed = ok("jarvo.m.ipc.memory.point.list", "2.0", Value::dict({ { "devId", "camsim-porch-01" } }));
+    ASSERT_EQ(listed.count(), 1u) << listed.toJSON();
+    EXPECT_EQ(listed[0]["name"].stringValue(), "Door");
+    EXPECT_EQ(listed[0]["encryption"]["key"].stringValue(), "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+    std::string pic = listed[0]["pic"].stringValue();
+    ASSERT_TRUE(pic.starts_with(cloud.url("/ipc/pictures/"))) << pic;
+    auto fetched = client->raw("GET", pic, "", {});
+    ASSERT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.body.size() % 16, 0u) << "the sealed picture as the camera sent it";
+
+    // Deleted on the camera: the point and its picture go.
+    CloudMemoryPointCalls::hearCameraAnswer(cloud.store(), "camsim-porch-01",
+        Value(R"({"type":2,"data":{"error":0,"num":1,"sets":[{"mpId":"3"}]}})"));
+    EXPECT_EQ(ok("jarvo.m.ipc.memory.point.list", "2.0", Value::dict({ { "devId", "camsim-porch-01" } })).count(), 0u);
+    EXPECT_TRUE(cloud.store().documents(CloudMemoryPointCalls::kPictures).empty());
+    EXPECT_EQ(client->raw("GET", pic, "", {}).status, 404);
 }

@@ -28,6 +28,7 @@
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/cloud/views/JVCameraCloudStateView.h"
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
+#include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/cloud/views/JVCameraEventRecordView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
@@ -96,6 +97,8 @@ public:
     // Views (made by viewDidLoad; the covers only when shown).
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<UIView>& videoArea() const { return m_videoArea; }
+    // Pinch, pan and double tap zoom the video in both layouts.
+    const std::shared_ptr<JVPlaybackVideoZoom>& videoZoom() const { return m_zoom; }
     const std::shared_ptr<UICollectionView>& dateView() const { return m_dateView; }
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
     const std::shared_ptr<JVCameraEventRecordView>& eventRecordView() const { return m_events; }
@@ -149,6 +152,7 @@ private:
 
     std::shared_ptr<JVCameraCloudPresenter> m_presenter;
     std::shared_ptr<UIView> m_videoArea;
+    std::shared_ptr<JVPlaybackVideoZoom> m_zoom;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
     std::shared_ptr<UICollectionView> m_dateView;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;

@@ -27,7 +27,11 @@ void JVCameraCloudViewController::setUpFullScreen()
     m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, video.maxY() - kStrip, video.size.width, kStrip });
     view()->addSubview(m_tip);
     std::weak_ptr<JVCameraCloudViewController> weak = self;
-    m_fsControl = jv_playback_makeControls(*view(), *m_videoArea, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
+    m_zoom = JVPlaybackVideoZoom::attach(*m_videoArea, [weak] {
+        if (auto page = weak.lock(); page && page->m_zoom)
+            page->presenter()->updateVideoViewFrameWithView(page->m_zoom->gestureView());
+    });
+    m_fsControl = jv_playback_makeControls(*view(), *m_zoom, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
         auto page = weak.lock();
         return page && !page->isPortrait();
     });
@@ -46,7 +50,7 @@ void JVCameraCloudViewController::layoutForLandscap()
     CGRect screen = UIScreen::mainScreen()->bounds();
     double W = screen.size.width, H = screen.size.height;
     m_videoArea->setFrame({ 0, 0, W, H });
-    presenter()->updateVideoViewFrameWithView(m_videoArea);
+    m_zoom->layout(false);
     m_statusView->setFrame(view()->bounds());
     m_dateView->setFrame({ 0, H - kStrip - 53, W, kStrip });
     m_dateView->setHidden(true);
@@ -69,7 +73,7 @@ void JVCameraCloudViewController::layoutForPortrait()
     CGRect video = jv_playback_portraitVideoFrame();
     double w = video.size.width, bottom = video.maxY();
     m_videoArea->setFrame(video);
-    presenter()->updateVideoViewFrameWithView(m_videoArea);
+    m_zoom->layout(true);
     m_statusView->setFrame(video);
     m_dateView->setFrame({ 0, bottom, w, kStrip });
     m_dateView->setHidden(false);

@@ -1,7 +1,6 @@
 #include "features/camera/cloud/views/JVPlaybackFullScreen.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -29,7 +28,7 @@ std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, cons
     return button;
 }
 
-std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, UIView& video,
+std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoZoom& video,
     std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape)
 {
     CGSize screen = UIScreen::mainScreen()->bounds().size;
@@ -38,10 +37,11 @@ std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView
     controls->setHidden(true);
     page.addSubview(controls);
     std::weak_ptr<JVCameraPlaybackControlMaskView> weak = controls;
-    video.addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, landscape](UIGestureRecognizer&) {
+    // The video's own single tap waits until no double tap (a zoom) came.
+    video.setOnTap([weak, landscape] {
         if (auto c = weak.lock(); c && landscape())
             c->onTap();
-    }));
+    });
     return controls;
 }
 

@@ -5,6 +5,8 @@
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -15,7 +17,22 @@ JV_REGISTER_CLASS(JVCameraCruiseSettingViewController);
 
 namespace {
 constexpr double kRowHeight = 56;
-}
+
+// The switch answers its own touches; the row's tap takes the rest.
+class RowTapOutsideSwitch : public UIGestureRecognizerDelegate {
+public:
+    explicit RowTapOutsideSwitch(std::weak_ptr<UIView> control) : m_switch(std::move(control)) { }
+    std::optional<bool> gestureRecognizer_shouldReceiveTouch(UIGestureRecognizer&, UITouch& touch) override
+    {
+        auto control = m_switch.lock();
+        auto hit = touch.view();
+        return !(control && hit && (hit == control || hit->isDescendantOfView(control.get())));
+    }
+
+private:
+    std::weak_ptr<UIView> m_switch;
+};
+} // namespace
 
 template<class F> auto JVCameraCruiseSettingViewController::weakly(F f)
 {
@@ -39,13 +56,20 @@ const std::shared_ptr<JarvoSmartCameraDPManager>& JVCameraCruiseSettingViewContr
     return m_dp;
 }
 
-std::shared_ptr<JVCameraSettingCell> JVCameraCruiseSettingViewController::makeSwitchRow(const char* title)
+std::shared_ptr<JVCameraSettingCell> JVCameraCruiseSettingViewController::makeSwitchRow(const char* title,
+    void (JVCameraCruiseSettingViewController::*action)())
 {
     auto row = std::make_shared<JVCameraSettingCell>();
     row->setBackgroundColor(UIColor::colorWithWhite(1, 0.03));
     row->setTitle_subTitle_showArrow(jv_localized(title), "", false);
     row->setTitleColor(UIColor::colorWithWhite(1, 0.8));
     row->setTitleFont(UIFont::systemFontOfSize(16));
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addTarget(weakly([action](JVCameraCruiseSettingViewController& self, UIGestureRecognizer&) { (self.*action)(); }));
+    auto filter = std::make_shared<RowTapOutsideSwitch>(row->switchButton());
+    tap->setDelegate(filter);
+    m_rowTapFilters.push_back(filter);
+    row->addGestureRecognizer(tap);
     m_list->addSubview(row);
     return row;
 }
@@ -57,8 +81,8 @@ void JVCameraCruiseSettingViewController::viewDidLoad()
     m_list = std::make_shared<UIScrollView>();
     m_list->setBackgroundColor(UIColor::clearColor());
     view()->addSubview(m_list);
-    m_trackingRow = makeSwitchRow("ipc_motion_tracking_settings");
-    m_cruiseRow = makeSwitchRow("ipc_cruise_settings");
+    m_trackingRow = makeSwitchRow("ipc_motion_tracking_settings", &JVCameraCruiseSettingViewController::motionTrackingSwitch);
+    m_cruiseRow = makeSwitchRow("ipc_cruise_settings", &JVCameraCruiseSettingViewController::cruiseSwitch);
     m_modeCell = std::make_shared<JVCameraPTZCruiseModeCell>();
     m_modeCell->goCruiseModeSetting = weakly([](JVCameraCruiseSettingViewController& self) { self.presentModeSheet(); });
     m_modeCell->goCruiseTimeModeSetting = weakly([](JVCameraCruiseSettingViewController& self) { self.presentTimeSheet(); });

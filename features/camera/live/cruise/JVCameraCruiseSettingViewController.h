@@ -17,6 +17,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
 
@@ -51,7 +52,8 @@ private:
     void loadData();
     void layoutRows();
     void onEnableCruise(bool on, std::function<void()> complete);
-    std::shared_ptr<JVCameraSettingCell> makeSwitchRow(const char* title);
+    // A tap anywhere on the row but its switch acts as the switch does.
+    std::shared_ptr<JVCameraSettingCell> makeSwitchRow(const char* title, void (JVCameraCruiseSettingViewController::*action)());
     template<class F> auto weakly(F f);
 
     std::shared_ptr<JarvoSmartCameraDPManager> m_dp;
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<JVCameraSettingCell> m_trackingRow, m_cruiseRow;
     std::shared_ptr<JVCameraPTZCruiseModeCell> m_modeCell;
     std::vector<NSNotificationCenter::Token> m_tokens;
+    std::vector<std::shared_ptr<UIGestureRecognizerDelegate>> m_rowTapFilters;
     bool m_motionTracking { false };
     bool m_cruiseOn { false };
     std::int64_t m_cruiseMode { 0 };

@@ -22,15 +22,6 @@ constexpr double kFuncBarHeight = 64;
 constexpr double kEntryBarHeight = 28;
 } // namespace
 
-template<class F> auto JVCameraViewController::weakly(F f)
-{
-    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
-    return [weak, f](auto&&... args) {
-        if (auto self = weak.lock())
-            f(*self, std::forward<decltype(args)>(args)...);
-    };
-}
-
 JVCameraViewController::JVCameraViewController() = default;
 
 JVCameraViewController::~JVCameraViewController()
@@ -74,6 +65,7 @@ void JVCameraViewController::viewDidLoad()
     JVBaseCameraViewController::viewDidLoad();
     m_videoScaled = fitScale(JV_ScreenWidth());
     setupUI();
+    upgradeFirmwareCheckAuto();
     presenter()->requestSDCardState();
 }
 
@@ -83,6 +75,7 @@ void JVCameraViewController::setupUI()
     view()->setBackgroundColor(JV_HexColor(0x000000));
     setUpNav();
     double w = JV_ScreenWidth();
+    double top = JV_StatusBarHeight();
     CGSize host = defaultVideoSize(w);
     m_videoArea = std::make_shared<UIView>();
     m_videoArea->setClipsToBounds(true);
@@ -107,6 +100,16 @@ void JVCameraViewController::setupUI()
     m_hdButton->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.hdAction(); }),
         UIControlEventTouchUpInside);
     view()->addSubview(m_hdButton);
+
+    m_wifiSignalLabel = std::make_shared<UILabel>();
+    m_wifiSignalLabel->setTextColor(UIColor::whiteColor());
+    m_wifiSignalLabel->setNumberOfLines(1);
+    m_wifiSignalLabel->setFont(UIFont::systemFontOfSize(12));
+    m_wifiSignalLabel->setTextAlignment(NSTextAlignment::Right);
+    m_wifiSignalLabel->setText("");
+    view()->addSubview(m_wifiSignalLabel);
+    m_mobileTip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, top + host.height - 44, w, 44 });
+    view()->addSubview(m_mobileTip);
 
     addFuncBar();
 
@@ -134,6 +137,7 @@ void JVCameraViewController::setupUI()
     }
     m_focusStrip = std::make_shared<JVCameraPTZFocusView>();
     m_focusStrip->setDelegate(sharedFromThis<JVCameraViewController>());
+    addCloudEventView();
     addPageView();
     addEntryBar();
     addLandscapeControls();
@@ -227,6 +231,8 @@ void JVCameraViewController::layoutViews()
         m_hdButton->setHidden(false);
         m_statusView->setFrame({ 0, top, w, host.height });
         m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
+        m_wifiSignalLabel->setHidden(false);
+        m_wifiSignalLabel->setFrame({ w - 15 - 100, top + host.height - 46, 100, 46 });
         m_funcBar->setHidden(false);
         m_funcBar->setFrame({ 0, top + host.height, w, kFuncBarHeight });
         double cell = w / 5;
@@ -241,10 +247,12 @@ void JVCameraViewController::layoutViews()
         m_pageView->setFrame({ 0, pagesTop, w, std::max(pagesHeight, JVCameraPageView::kTabBarHeight) });
         m_entryBar->setHidden(false);
         // The entries to recordings, alarms and album ride on the video
-        // area's bottom edge, right of the definition button.
+        // area's bottom edge,
+        // right of the definition button and left of the signal.
         double entryLeft = 60;
-        m_entryBar->setFrame({ entryLeft, top + host.height - kEntryBarHeight - 4, w - entryLeft - 8, kEntryBarHeight });
-        double entry = (w - entryLeft - 8) / double(std::max<std::size_t>(1, m_entryBar->subviews().size()));
+        double entryWidth = w - entryLeft - 15 - 100 - 4;
+        m_entryBar->setFrame({ entryLeft, top + host.height - kEntryBarHeight - 4, entryWidth, kEntryBarHeight });
+        double entry = entryWidth / double(std::max<std::size_t>(1, m_entryBar->subviews().size()));
         for (std::size_t i = 0; i < m_entryBar->subviews().size(); ++i)
             m_entryBar->subviews()[i]->setFrame({ entry * double(i), 0, entry, kEntryBarHeight });
     } else {
@@ -255,6 +263,7 @@ void JVCameraViewController::layoutViews()
         m_videoGestureView->setFrame(videoFrameIn(screen.size, m_landscapeScaled, screen.size));
         m_statusView->setFrame(screen);
         m_hdButton->setHidden(true);
+        m_wifiSignalLabel->setHidden(true);
         m_fsControlView->setFrame(screen);
         m_fsControlView->setHidden(false);
         m_fsControlView->updatePTZControlViewIfisSupportedPTZ(presenter()->isSupportPTZ());
@@ -296,6 +305,7 @@ void JVCameraViewController::viewWillAppear(bool animated)
     observePresenter();
     if (presenter()->connectState() != JVCameraConnectStateConnected)
         startStream();
+    requestCloudData();
     addNotifications();
     reloadFocusPoints();
 }
@@ -396,7 +406,9 @@ void JVCameraViewController::startLive()
         self.m_statusView->setHidden(true);
         self.updateSoundState();
         self.updateMicState();
+        self.m_mobileTip->showOnceIfCellular();
         self.showGestureGuide();
+        self.getSignal();
     }));
 }
 

@@ -2,9 +2,10 @@
 // JVCameraViewController: the live page of the newer camera panel (panel
 // name "commonCamera2"). One camera's live picture in a video area under a
 // clear navigation bar (title, siren, the more menu with the settings), the status overlay, the definition
-// button, a function bar (sound, snapshot, talk, record, full screen) and
-// the PTZ pad with its zoom buttons; entries on the video area open the
-// cloud recordings, the SD card, the alarms and the album. It reaches the camera through one
+// button, the Wi-Fi signal, a function bar (sound, snapshot, talk, record,
+// full screen) and tabs under it: the cloud events, the PTZ pad with its
+// zoom buttons, the memory points and the cruise; entries on the video
+// area open the cloud recordings, the SD card, the alarms and the album. It reaches the camera through one
 // JVCameraPresenter, kept for the page's life.
 //
 // On screen it connects when the camera is not connected and starts the
@@ -19,6 +20,9 @@
 #include <optional>
 #include <string>
 
+#include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
+#include "features/camera/cloud/views/JVCameraCloudEventView.h"
+#include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/views/JVCameraMenuView.h"
 #include "features/camera/live/views/JVCameraPTZFocusView.h"
@@ -27,6 +31,8 @@
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 #include "uikit/camera/overlay/JVCameraVideoGestureView.h"
 #include "uikit/camera/ptz/JVCameraPTZNewControlView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
@@ -41,6 +47,8 @@ class JVCameraViewController : public JVBaseCameraViewController,
                                public JVCameraVideoGestureViewDelegate,
                                public JVCameraControlViewDelegate,
                                public JVCameraPTZFocusViewDelegate,
+                               public JVCameraCloudEventViewDelegate,
+                               public JarvoSmartDeviceDelegate,
                                public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraViewController, JVBaseCameraViewController)
 public:
@@ -137,6 +145,40 @@ public:
     void pushMessageVC();
     void presentAlbumVC();
     void pushSettingVC();
+    // The grid of the home's cameras, for a camera of the user's own that
+    // is no station's channel.
+    bool couldMultiPlay();
+    void pushMultiVC();
+    // Once the page loads, for an own camera that is online: the panel's
+    // delegate checks its firmware (not a check the user asked for).
+    void upgradeFirmwareCheckAuto();
+
+    // The cloud tab: the strip of the day's events (nine and a "more"),
+    // refreshed on every appearance; an event or the "more" opens the cloud
+    // page on the page's own cloud presenter, the cover's button the
+    // purchase. Both pass the recording guard.
+    const std::shared_ptr<JVCameraCloudPresenter>& cloudPresenter();
+    const std::shared_ptr<JVCameraCloudEventView>& cloudEventView() const { return m_cloudEventView; }
+    void requestCloudData();
+    void cloudAction();
+    void gotoCloudStorageSetting();
+    std::int64_t numberOfItems() override;
+    std::int64_t numberOfCloudVideoItems() override;
+    void presentCell_atIndex(JVCameraCloudEventCell& cell, std::int64_t index) override;
+    void didSelectedItemAtIndex(std::int64_t index) override;
+    void gotoCloudServicePurchase() override;
+    void gotoCloudVideoViewController() override;
+    void didRefresh() override;
+
+    // The Wi-Fi signal at the video's lower right, asked after each
+    // picture start: dBm up to 0, percent below 100, nothing from 100.
+    const std::shared_ptr<UILabel>& wifiSignalLabel() const { return m_wifiSignalLabel; }
+    static std::string signalText(const std::string& value);
+    void getSignal();
+    void device_signal(JarvoSmartDevice&, const std::string& signal) override;
+    void deviceInfoUpdate(JarvoSmartDevice& device) override;
+    // Once a page, after the first picture over the cellular network.
+    const std::shared_ptr<JVCameraNetworkTipView>& mobileNetWorkTipView() const { return m_mobileTip; }
 
     // The 16:9 picture at screen width, and the host 160 pt wider.
     static CGSize originalVideoSize(double screenWidth);
@@ -198,7 +240,14 @@ private:
     CGRect videoFrameIn(CGSize area, double scale, CGSize host);
     template<class F> auto weakly(F f);
 
+    void buyCloudStorageLog();
+    void addCloudEventView();
+
     std::shared_ptr<JVCameraPresenter> m_presenter;
+    std::shared_ptr<JVCameraCloudPresenter> m_cloudPresenter;
+    std::shared_ptr<JVCameraCloudEventView> m_cloudEventView;
+    std::shared_ptr<UILabel> m_wifiSignalLabel;
+    std::shared_ptr<JVCameraNetworkTipView> m_mobileTip;
     std::shared_ptr<UIView> m_videoArea;
     std::shared_ptr<JVCameraVideoGestureView> m_videoGestureView;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
@@ -232,3 +281,13 @@ private:
     bool m_stoppingRecord { false };
     std::vector<std::function<void()>> m_recordClosed;
 };
+
+// Blocks that outlive the call hold the page weakly and do nothing once it is gone.
+template<class F> auto JVCameraViewController::weakly(F f)
+{
+    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
+    return [weak, f](auto&&... args) {
+        if (auto self = weak.lock())
+            f(*self, std::forward<decltype(args)>(args)...);
+    };
+}

@@ -31,7 +31,8 @@ void JVCameraViewController::addEntryBar()
         auto button = std::make_shared<UIButton>();
         button->setTitle(jv_localized(item.title), UIControlStateNormal);
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        button->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+        // Four entries share the room between the definition and the signal.
+        button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
         button->setAccessibilityIdentifier(item.identifier);
         std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
         button->addTarget([weak, entry = item.entry](UIControl&) {
@@ -45,23 +46,17 @@ void JVCameraViewController::addEntryBar()
 
 void JVCameraViewController::openEntry(Entry entry)
 {
+    if (entry == Entry::Cloud) {
+        cloudAction();
+        return;
+    }
     auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
     auto device = smartDevice();
     if (!delegate || !device)
         return;
     auto model = device->deviceModel();
     switch (entry) {
-    case Entry::Cloud: {
-        delegate->deviceGotoCameraCloudStoragePanel(model);
-        // The cloud page plays through the camera's own player: the live
-        // link goes half a second later, and comes back on return.
-        std::weak_ptr<JVCameraPresenter> weak = presenter();
-        DispatchQueue::main()->after(0.5, [weak] {
-            if (auto p = weak.lock())
-                p->disConnect();
-        });
-        break;
-    }
+    case Entry::Cloud: break;
     case Entry::Playback: delegate->deviceGotoCameraNewPlayBackPanel(model); break;
     case Entry::Messages: delegate->deviceGotoCameraMessageCenterPanel(model); break;
     case Entry::Album: delegate->deviceGotoPhotoLibrary(model); break;
@@ -105,6 +100,10 @@ void JVCameraViewController::addMoreMenu()
         { jv_ipc_panel_imageNamed("jv_camera_setting"), jv_localized("setup"), "jarvo_ipc_more_list_setting",
             closing(weakly([](JVCameraViewController& self) { self.pushSettingVC(); })) },
     };
+    if (couldMultiPlay())
+        items.insert(items.end() - 1, { jv_ipc_panel_imageNamed("multi_view"), jv_localized("ipc_bases_mutli_view"),
+                                          "jarvo_ipc_more_list_multiview",
+                                          closing(weakly([](JVCameraViewController& self) { self.pushMultiVC(); })) });
     if (presenter()->isSupportSleep())
         items.insert(items.begin() + 2, { jv_ipc_panel_imageNamed("jv_camera_sleep"), jv_localized("ipc_panel_button_hibernate"),
                                             "jarvo_ipc_more_list_privacy",

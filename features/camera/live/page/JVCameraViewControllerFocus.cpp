@@ -1,4 +1,5 @@
-// The live page's memory points and its tabs: the strip of the cloud's
+// The live page's memory points and its tabs (cloud events, pad, points,
+// cruise): the strip of the cloud's
 // list, adding one where the camera looks now, going to one, renaming one,
 // and the sheet that deletes.
 
@@ -25,6 +26,7 @@ void JVCameraViewController::addPageView()
         items.push_back(std::move(item));
     };
     bool shared = presenter()->isShare();
+    tab("cloud", "ipc_panel_button_cstorage", "jarvo_ipc_dev_tab_cloud", m_cloudEventView);
     if (presenter()->isSupportPTZ())
         tab("control", "ipc_panel_button_direction", "jarvo_ipc_dev_tab_direction", m_ptzControlView);
     if (!shared && presenter()->isSupportFocusPoint())
@@ -39,6 +41,8 @@ void JVCameraViewController::addPageView()
     }
     m_pageView->setItems(std::move(items));
     m_pageView->hideTabBar(m_pageView->items().size() <= 1);
+    // An online camera with a motor opens on its pad, any other on its events.
+    m_pageView->switchItemAtIndex(presenter()->isSupportPTZ() && presenter()->isOnline() ? 1 : 0);
     view()->addSubview(m_pageView);
 }
 

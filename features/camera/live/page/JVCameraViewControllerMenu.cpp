@@ -36,3 +36,20 @@ void JVCameraViewController::pushSettingVC()
             delegate->deviceGotoSettingPanel(device->deviceModel());
     }));
 }
+
+bool JVCameraViewController::couldMultiPlay()
+{
+    auto device = smartDevice();
+    auto model = device ? device->deviceModel() : nullptr;
+    return model && !model->isShare() && model->parentId().empty();
+}
+
+void JVCameraViewController::pushMultiVC()
+{
+    showRecordingAlert(weakly([](JVCameraViewController& self, bool leave) {
+        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
+        auto device = self.smartDevice();
+        if (leave && delegate && device && device->deviceModel())
+            delegate->deviceGotoMultiPlayPanel(device->deviceModel());
+    }));
+}

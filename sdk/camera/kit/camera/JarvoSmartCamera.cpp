@@ -444,7 +444,8 @@ void JarvoSmartCamera::snapShoot(std::function<void(const UIImagePtr&)> success,
 void JarvoSmartCamera::startRecordAtPath(const std::string& path, Success success, Failure failure)
 {
     m_pending.set("record", std::move(success), std::move(failure));
-    if (!m_camera || !m_previewing) {
+    // The card's playback records as the live picture does.
+    if (!m_camera || !(m_previewing || m_playbacking)) {
         m_pending.drop("record", JarvoSmartCameraPending::kDisconnected);
         return;
     }

@@ -25,6 +25,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
+#include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
@@ -180,35 +181,6 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).empty());
 }
 
-namespace {
-
-// camsim's time-code band (docs/protocols.md 63.9) read from a shown
-// picture: the band's bits are white or black, so green says which.
-std::optional<std::uint64_t> bandTimeMs(const UIImagePtr& picture)
-{
-    if (!picture)
-        return std::nullopt;
-    int w = picture->pixelWidth(), h = picture->pixelHeight();
-    int band = (h / 12 / 2) * 2;
-    std::uint8_t bytes[16] {};
-    for (int row = 0; row < 2; ++row) {
-        int y = h - band + row * band / 2 + band / 4;
-        for (int bit = 0; bit < 64; ++bit)
-            if (((picture->pixelAt(int((bit + 0.5) * w / 64), y) >> 8) & 0xFF) > 128)
-                bytes[row * 8 + bit / 8] |= std::uint8_t(1 << (7 - bit % 8));
-    }
-    std::uint16_t sum = 0;
-    for (int i = 0; i < 14; ++i)
-        sum = std::uint16_t(sum + bytes[i]);
-    if (sum != std::uint16_t(bytes[14] << 8 | bytes[15]))
-        return std::nullopt;
-    std::uint64_t ms = 0;
-    for (int i = 0; i < 8; ++i)
-        ms = ms << 8 | bytes[i];
-    return ms;
-}
-
-} // namespace
 
 TEST_F(CameraAlbumPageTest, TheRecordingPlaysAndSeeksOnTheVideoPageAndThePagerDeletesDownToNothing)
 {

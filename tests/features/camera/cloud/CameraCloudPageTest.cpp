@@ -310,3 +310,28 @@ TEST_F(CameraCloudPageTest, OnACellularConnectionTheTipShowsOnceForThreeSeconds)
     ASSERT_TRUE(until([&] { return page->controlsEnabled(); })) << "the return plays on";
     EXPECT_TRUE(tip->isHidden());
 }
+
+TEST_F(CameraCloudPageTest, APlayingVideoZoomsByADoubleTapAndFitsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_TRUE(playing());
+    auto zoom = page->videoZoom();
+    ASSERT_TRUE(zoom);
+    auto host = zoom->gestureView();
+    ASSERT_FALSE(host->subviews().empty()) << "the cloud's picture plays inside the zoomed view";
+    EXPECT_EQ(host->subviews().front()->frame().size, host->bounds().size);
+    double fit = JVPlaybackVideoZoom::fitScale(375);
+    ASSERT_NEAR(zoom->scale(), fit, 1e-9);
+    CGRect area = page->videoArea()->frame();
+    CGPoint centre { area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2 };
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    clock->advance(0.5);
+    settle();
+    EXPECT_EQ(zoom->scale(), 1.0);
+    EXPECT_EQ(host->subviews().front()->frame().size, host->bounds().size) << "the picture follows the zoom";
+    EXPECT_GT(host->frame().size.width, area.size.width);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(centre, 2));
+    clock->advance(0.5);
+    settle();
+    EXPECT_NEAR(zoom->scale(), fit, 1e-9);
+}

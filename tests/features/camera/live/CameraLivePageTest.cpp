@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "features/camera/cloud/page/JVCameraCloudPage.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -17,6 +19,7 @@
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 
 namespace {
 
@@ -136,28 +139,8 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     EXPECT_EQ(page->sirenItem()->status(), 4u);
 }
 
-namespace {
-
-// Which page the live page asked the panel's delegate for, by device.
-class EntryRecorder : public JarvoSmartCameraPanelDelegate {
-public:
-    std::vector<std::string> asked;
-    void deviceGotoSettingPanel(const Device& d) override { asked.push_back("settings " + d->devId()); }
-    void deviceGotoAlarmSettingPanel(const Device&) override { }
-    void deviceGotoStationSettingPanel(const Device&) override { }
-    void device_checkOTAManual(const Device&, bool) override { }
-    void deviceGotoCloudServicePanel(const Device&) override { }
-    void gotoH5PanelWithUrl(const std::string&) override { }
-    void deviceGotoActivatorPanelWithGatewayId(const std::string&, const std::string&) override { }
-    void deviceGotoCameraNewPlayBackPanel(const Device& d) override { asked.push_back("playback " + d->devId()); }
-    void deviceGotoCameraCloudStoragePanel(const Device& d) override { asked.push_back("cloud " + d->devId()); }
-    void deviceGotoCameraMessageCenterPanel(const Device& d) override { asked.push_back("messages " + d->devId()); }
-    void deviceGotoPhotoLibrary(const Device& d) override { asked.push_back("album " + d->devId()); }
-    void deviceGotoMultiPlayPanel(const Device&) override { }
-    void deviceGotoPelmUnspportGuidePanel(const Device&) override { }
-};
-
-} // namespace
+using cameralive::EntryRecorder;
+using cameralive::ScopedEntryRecorder;
 
 TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
 {
@@ -165,9 +148,17 @@ TEST_F(CameraLivePage, TheEntriesOpenTheCamerasRecordingsAlarmsAndAlbum)
     auto before = JVCameraPanelSDK::sharedInstance()->delegate();
     JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
     ASSERT_NO_FATAL_FAILURE(open());
-    for (const char* key : { "ipc_panel_entry_cloud", "ipc_panel_entry_playback", "ipc_panel_entry_messages", "ipc_panel_entry_album" })
+    for (const char* key : { "ipc_panel_entry_playback", "ipc_panel_entry_messages", "ipc_panel_entry_album" })
         EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized(key))) << key;
-    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "cloud live-cam", "playback live-cam", "messages live-cam", "album live-cam" }));
+    EXPECT_EQ(recorder->asked, (std::vector<std::string> { "playback live-cam", "messages live-cam", "album live-cam" }));
+    // The cloud page comes on the live page's own cloud presenter, so a
+    // chosen event plays there.
+    EXPECT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_entry_cloud")));
+    settle();
+    auto cloud = jv_cloud_presenterOfPage(nav->topViewController());
+    ASSERT_TRUE(cloud) << "the cloud page is on top";
+    EXPECT_EQ(cloud, page->cloudPresenter());
+    EXPECT_EQ(recorder->asked.size(), 3u) << "not through the delegate";
     JVCameraPanelSDK::sharedInstance()->setDelegate(before);
 }
 
@@ -235,8 +226,9 @@ TEST_F(CameraLivePage, TheMoreMenuListsItsWaysOutAndATapAnywhereClosesIt)
         titles.push_back(item.title);
     // The camera has the privacy point, so its entry stands third.
     EXPECT_EQ(titles, (std::vector<std::string> { jv_localized("pps_flashback"), jv_localized("ipc_panel_button_message"),
-                          jv_localized("ipc_panel_button_hibernate"), jv_localized("ipc_album_settings"), jv_localized("setup") }));
-    EXPECT_EQ(page->menuView()->frame().size.height, 5 * JVCameraMenuView::kRowHeight - 1);
+                          jv_localized("ipc_panel_button_hibernate"), jv_localized("ipc_album_settings"),
+                          jv_localized("ipc_bases_mutli_view"), jv_localized("setup") }));
+    EXPECT_EQ(page->menuView()->frame().size.height, 6 * JVCameraMenuView::kRowHeight - 1);
     EXPECT_EQ(JVCameraMenuView::widthForItems({ { nullptr, "Go", "", nullptr } }), 157) << "short titles keep the narrowest menu";
     EXPECT_GT(page->menuView()->frame().size.width, 157) << "the privacy title is wider";
     EXPECT_EQ(page->menuView()->frame().maxX(), 375 - 8) << "under the bar's right end";
@@ -293,4 +285,97 @@ TEST_F(CameraLivePage, FullScreenShowsTheLandscapeControlsWhoseBackReturns)
     EXPECT_TRUE(page->fsControlView()->isHidden());
     EXPECT_FALSE(page->pageView()->isHidden());
     EXPECT_TRUE(page->moreMenu()->isHidden());
+}
+
+TEST_F(CameraLivePage, TabsMenuAndFirmwareCheckFollowWhoseCameraItIsAndWhetherItIsOnline)
+{
+    struct Case {
+        const char* name;
+        bool online, shared;
+        const char* parentId;
+        std::vector<const char*> tabs;
+        long shownTab;
+        bool grid;
+        std::vector<std::string> checks;
+    } cases[] = {
+        { "own, online", true, false, "", { "ipc_panel_button_cstorage", "ipc_panel_button_direction", "ipc_panel_button_memory_point",
+              "ipc_panel_button_cruise" }, 1, true, { "live-cam on its own" } },
+        { "own, offline", false, false, "", { "ipc_panel_button_cstorage", "ipc_panel_button_direction",
+              "ipc_panel_button_memory_point", "ipc_panel_button_cruise" }, 0, true, {} },
+        { "shared", true, true, "", { "ipc_panel_button_cstorage", "ipc_panel_button_direction" }, 1, false, {} },
+        { "a station's channel", true, false, "station-1", { "ipc_panel_button_cstorage", "ipc_panel_button_direction",
+              "ipc_panel_button_memory_point", "ipc_panel_button_cruise" }, 1, false, { "live-cam on its own" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEntryRecorder recorder;
+        putCamera(c.online, false);
+        if (*c.parentId) {
+            // The channel is online through its station.
+            auto camera = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("live-cam");
+            Value station = devicekit::deviceJSON(c.parentId);
+            station.set("isOnline", true);
+            cache->updateDeviceList({ camera, JarvoSmartDeviceModel::fromJSON(station) }, 4);
+            cache->drain();
+        }
+        auto model = JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel();
+        model->setIsShare(c.shared);
+        model->setParentId(c.parentId);
+        ASSERT_EQ(model->isOnline(), c.online);
+        ASSERT_NO_FATAL_FAILURE(open());
+        std::vector<std::string> tabs, wanted;
+        for (const auto& item : page->pageView()->items())
+            tabs.push_back(item.title);
+        for (const char* key : c.tabs)
+            wanted.push_back(jv_localized(key));
+        EXPECT_EQ(tabs, wanted);
+        EXPECT_EQ(page->pageView()->lastSelectedIndex(), c.shownTab);
+        EXPECT_EQ(page->ptzControlView()->addButton()->isHidden(), c.shared) << "a shared camera's pad adds no points";
+        bool grid = false;
+        for (const auto& item : page->menuView()->items())
+            grid = grid || item.title == jv_localized("ipc_bases_mutli_view");
+        EXPECT_EQ(grid, c.grid);
+        EXPECT_EQ(recorder->checks, c.checks);
+        if (c.grid) {
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
+            settle();
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_bases_mutli_view")));
+            settle();
+            EXPECT_EQ(recorder->asked, std::vector<std::string> { "grid live-cam" });
+        }
+        nav->popViewControllerAnimated(false);
+        settle();
+        page.reset();
+    }
+}
+
+TEST_F(CameraLivePage, TheSignalReadsInDecibelsOrPercentAndNotAtAHundred)
+{
+    struct Case {
+        const char* value;
+        std::string text;
+    } cases[] = {
+        { "-60", jv_localized("ipc_panel_netstatus_signal") + " : -60dBm" },
+        { "0", jv_localized("ipc_panel_netstatus_signal") + " : 0dBm" },
+        { "1", jv_localized("ipc_panel_netstatus_signal") + " : 1%" },
+        { "75", jv_localized("ipc_panel_netstatus_signal") + " : 75%" },
+        { "99", jv_localized("ipc_panel_netstatus_signal") + " : 99%" },
+        { "100", "" },
+        { "180", "" },
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto device = JarvoSmartDevice::deviceWithDeviceId("live-cam");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        page->device_signal(*device, c.value);
+        EXPECT_EQ(page->wifiSignalLabel()->text(), c.text);
+    }
+    page->device_signal(*device, "75");
+    page->device_signal(*device, "");
+    EXPECT_EQ(page->wifiSignalLabel()->text(), jv_localized("ipc_panel_netstatus_signal") + " : 75%") << "no value keeps the last";
+    CGRect label = page->wifiSignalLabel()->frame();
+    CGRect video = page->videoArea()->frame();
+    EXPECT_EQ(label.maxX(), 375 - 15) << "at the video's lower right";
+    EXPECT_EQ(label.maxY(), video.maxY());
+    EXPECT_LE(page->entryBar()->frame().maxX(), label.origin.x) << "the entries stay left of it";
 }

@@ -17,12 +17,16 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -371,4 +375,100 @@ TEST_F(CameraLivePageWorldTest, TheCruiseTabSwitchesTheCruiseAndItsSheetNamesAFa
         window->layoutIfNeeded();
         return UITestDriver::findViewWithText(shown) != nullptr;
     })) << cruise->modeCell()->cruiseTimeMode()->subTextLabel()->text();
+}
+
+TEST_F(CameraLivePageWorldTest, TheFirstPictureAsksTheCameraForItsSignalAndShowsIt)
+{
+    camsim->control(kCamera, Value::dict({ { "signal", -58 } }));
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    std::string shown = jv_localized("ipc_panel_netstatus_signal") + " : -58dBm";
+    ASSERT_TRUE(until([&] { return page->wifiSignalLabel()->text() == shown; })) << page->wifiSignalLabel()->text();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(shown));
+
+    // The next start asks again; a full signal shows nothing.
+    camsim->control(kCamera, Value::dict({ { "signal", 100 } }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_TRUE(until([&] { return page->wifiSignalLabel()->text().empty(); })) << page->wifiSignalLabel()->text();
+}
+
+TEST_F(CameraLivePageWorldTest, OverTheCellularNetworkTheTipShowsOnceAPage)
+{
+    auto cellular = std::make_shared<ManualReachabilitySource>(NetworkState::viaWWAN(kRadioAccessTechnologyLTE));
+    Reachability::setSource(cellular);
+    struct Restore {
+        ~Restore() { Reachability::setSource(nullptr); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    auto tip = page->mobileNetWorkTipView();
+    ASSERT_FALSE(tip->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_play_mobileplay_tips")));
+    CGRect video = page->videoArea()->frame();
+    EXPECT_EQ(tip->frame(), CGRect::make(0, video.maxY() - 44, 375, 44)) << "along the video's bottom";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_network_tip_close"));
+    settle();
+    EXPECT_TRUE(tip->isHidden());
+
+    // The picture starts again on the same page: no second tip.
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    settle();
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_FALSE(page->soundButton()->isEnabled()) << "the preview starts again";
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return page->statusView()->isHidden() && page->soundButton()->isEnabled();
+    }));
+    EXPECT_TRUE(tip->isHidden());
+}
+
+TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_cruise")));
+    settle();
+    auto cruise = page->cruiseSetting();
+    ASSERT_TRUE(cruise);
+    ASSERT_FALSE(cruise->motionTrackingRow()->isHidden());
+    ASSERT_FALSE(cruise->isMotionTrackingOn());
+    auto dp = page->presenter()->dpManager();
+    ASSERT_TRUE(UITestDriver::tapView(*cruise->motionTrackingRow()->titleLabel()));
+    ASSERT_TRUE(until([&] { return dp->valueForDP("161").boolValue() && cruise->isMotionTrackingOn(); }));
+    settle();
+    EXPECT_TRUE(cruise->motionTrackingRow()->switchButton()->isOn()) << "the camera's report turns the switch";
+
+    // On the switch itself only the switch acts: one write, back to off.
+    ASSERT_TRUE(UITestDriver::tapView(*cruise->motionTrackingRow()->switchButton()));
+    ASSERT_TRUE(until([&] { return !dp->valueForDP("161").boolValue() && !cruise->isMotionTrackingOn(); }));
+    camsim->pump([] { return false; }, 1);
+    EXPECT_FALSE(dp->valueForDP("161").boolValue()) << "no second write switched it on again";
+}
+
+TEST_F(CameraLivePageWorldTest, AnAddedPointShowsWhatTheCameraSawThere)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_panel_button_memory_point")));
+    camsim->control(kCamera, Value::dict({ { "pan", 70 }, { "tilt", 15 } }));
+    page->addFocusPointNamed("Gate");
+    ASSERT_TRUE(until([&] { return page->focusPoints().size() == 1; }));
+    JVCameraFocusPointModel point = page->focusPoints()[0];
+    EXPECT_FALSE(point.pic.empty()) << "the cloud names the camera's snapshot";
+    EXPECT_FALSE(point.encryption.empty()) << "sealed under the camera's key";
+    ASSERT_EQ(page->focusStrip()->cells().size(), 1u);
+    auto thumbnail = page->focusStrip()->cells()[0]->imageView();
+    std::optional<TimeCode> seen;
+    ASSERT_TRUE(until([&] {
+        seen = pictureTimeCode(thumbnail->image());
+        return seen.has_value();
+    })) << "the strip opens the sealed snapshot";
+    EXPECT_EQ(seen->pan, 70) << "filmed where the point looks";
+    EXPECT_EQ(seen->tilt, 15);
+
+    // A deleted point's snapshot goes from the cloud with it.
+    std::optional<std::optional<NSError>> gone;
+    page->presenter()->deleteFocusPoints({ point }, [&](const std::optional<NSError>& e) { gone = e; });
+    ASSERT_TRUE(until([&] { return gone.has_value(); }));
+    ASSERT_FALSE(*gone);
+    ASSERT_TRUE(until([&] { return cloud.store().documents(CloudMemoryPointCalls::kPictures).empty(); }));
+    EXPECT_TRUE(cloud.store().documents(CloudMemoryPointCalls::kPoints).empty());
 }

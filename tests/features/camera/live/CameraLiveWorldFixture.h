@@ -4,7 +4,8 @@
 // P2P record and the rendezvous server the cloud hands out), the SDK
 // signed in with its device channel connected, and camsim playing the
 // camera: its link through the rendezvous, its points as an MQTT device
-// with the login the cloud gave it. Real time: camsim is another process.
+// with the login the cloud gave it, its uploads to the cloud's HTTPS
+// side. Real time: camsim is another process.
 
 #include <gtest/gtest.h>
 
@@ -157,9 +158,12 @@ private:
         testsupport::writeFile(caFile, cloud.caCertificatePem());
         std::string keyFile = (dir / "rendezvous-key").string();
         testsupport::writeFile(keyFile, "live-rendezvous-key\n");
+        // Its uploads (a memory point's snapshot) go to the cloud too.
+        std::string base = cloud.url("/");
         camsim = std::make_unique<CamSimProcess>(Value::array({ profile }).toJSON(),
             std::vector<std::string> { "--rendezvous-key-file", keyFile, "--mqtt-host", brokerOptions.address,
-                "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile });
+                "--mqtt-port", std::to_string(brokerOptions.port), "--mqtt-ca", caFile, "--cloud-url",
+                base.substr(0, base.size() - 1), "--cloud-ca", caFile });
         ASSERT_TRUE(camsim->ok()) << camsim->ready().toJSON();
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kRendezvous, "server",
             Value::dict({ { "host", "127.0.0.1" }, { "port", std::int64_t(camsim->rendezvousPort()) },

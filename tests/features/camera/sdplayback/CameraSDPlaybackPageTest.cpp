@@ -1,19 +1,29 @@
 // The SD-card playback page against camsim's card: today's slices play
 // with the picture's time code at the slice's start, a release on the bar
 // plays from that second, an absent card shows its cover and plays
-// nothing, an abnormal card asks twice before it is formatted, and full
-// screen plays under the landscape controls.
+// nothing, an abnormal card asks twice before it is formatted and shows
+// the card's progress, full screen plays under the landscape controls, and a recording of the card
+// lands in the album, where it plays and goes.
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "features/camera/album/JVCameraResourceItemCell.h"
+#include "features/camera/album/JVPhotoPickerController.h"
+#include "features/camera/album/preview/JVCameraVideoViewCell.h"
+#include "features/camera/album/preview/JVImagePreviewController.h"
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/AppResources.h"
 
 namespace {
@@ -184,6 +194,18 @@ TEST_F(CameraSDPlaybackPageTest, AnAbnormalCardAsksTwiceBeforeItIsFormatted)
     ASSERT_TRUE(shows(jv_localized("ipc_sdcard_format_again_tip")));
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")).has_value(); }));
     ASSERT_TRUE(until([&] { return page->formatProgressView() != nullptr; })) << "the format starts with its progress";
+
+    // camsim's card counts its progress up each time it is asked; the box
+    // shows each figure until the card is done.
+    std::set<std::string> shown;
+    auto box = page->formatProgressView();
+    ASSERT_TRUE(until([&] {
+        shown.insert(box->progressLabel()->text());
+        return page->statusView()->errorLabel()->text() == jv_localized("pps_format_succeed");
+    }, 60)) << "seen " << testing::PrintToString(shown) << ", camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
+    EXPECT_TRUE(shown.count("25%") || shown.count("50%") || shown.count("75%")) << "a figure between start and end";
+    EXPECT_EQ(box->progressLabel()->text(), "100%");
+    EXPECT_EQ(camsim->control(kCamera, Value::dict())["sd"]["110"].intValue(), 1) << "the card is back to normal";
 }
 
 TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsPauseHoldsTheCard)
@@ -223,4 +245,87 @@ TEST_F(CameraSDPlaybackPageTest, FullScreenPlaysUnderTheLandscapeControlsAndItsP
     EXPECT_FALSE(page->controlBar()->isHidden());
     EXPECT_FALSE(page->fullScreenButton()->isHidden());
     EXPECT_EQ(page->timeLineView()->frame().size.height, 74);
+}
+
+TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysAndIsDeleted)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    struct Restore {
+        ~Restore() { JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({}); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] {
+        auto state = page->presenter()->playbackState();
+        return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+    }));
+    if (page->presenter()->playbackState() == JVCameraPlaybackStateNoData) {
+        page->presenter()->getPreviousDayTimeSlices();
+        ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+    }
+    ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
+
+    // Record about three seconds of the card's picture.
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_off").has_value(); }));
+    ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    reader->clear();
+    ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
+    std::uint64_t firstRecorded = reader->band()->timeMs;
+    camsim->pump([] { return false; }, 3);
+    std::uint64_t lastRecorded = reader->band()->timeMs;
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_on"));
+    ASSERT_TRUE(shows(jv_localized("ipc_record_saved"))) << "the page says it was saved once the file is closed";
+    auto days = album.fetchAllResources(std::string(kCamera));
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].dataItems.size(), 1u);
+    auto item = days[0].dataItems[0];
+    ASSERT_TRUE(item.isVideo);
+    std::string file = album.absolutePath(item.filePath);
+    std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(probe.c_str()), 0) << "the recording is a whole MP4";
+
+    // The album lists it; its video page plays the card's pictures.
+    auto grid = ClassRegistry::shared().createAs<JVPhotoPickerController>("JVPhotoPickerController");
+    ASSERT_TRUE(grid);
+    grid->setDevId(kCamera);
+    grid->setIsBlackTheme(true);
+    nav->pushViewController(grid, false);
+    std::shared_ptr<JVCameraResourceItemCell> cell;
+    ASSERT_TRUE(until([&] {
+        for (const auto& c : grid->collectionView()->visibleCells())
+            if (auto found = std::dynamic_pointer_cast<JVCameraResourceItemCell>(c))
+                cell = found;
+        return grid->resources().size() == 1 && cell && UITestDriver::tapPointOfView(*cell);
+    })) << "the recording's thumbnail shows in the grid";
+    ASSERT_TRUE(UITestDriver::tapView(*cell));
+    std::shared_ptr<JVImagePreviewController> pager;
+    std::shared_ptr<JVCameraVideoViewCell> video;
+    ASSERT_TRUE(until([&] {
+        pager = std::dynamic_pointer_cast<JVImagePreviewController>(nav->topViewController());
+        if (pager)
+            for (const auto& c : pager->collectionView()->visibleCells())
+                if (auto v = std::dynamic_pointer_cast<JVCameraVideoViewCell>(c))
+                    video = v;
+        return video && video->player();
+    })) << "a tap opens the recording on its video page";
+    ASSERT_TRUE(until([&] { return bandTimeMs(video->playerLayer()->image()).has_value(); }));
+    std::uint64_t shown = *bandTimeMs(video->playerLayer()->image());
+    EXPECT_GE(shown + 1000, firstRecorded) << "the file holds the card's pictures of the recording";
+    EXPECT_LE(shown, lastRecorded + 1000);
+    ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
+    ASSERT_TRUE(until([&] {
+        auto t = bandTimeMs(video->playerLayer()->image());
+        return t && *t >= shown + 1000;
+    })) << "the video plays on";
+
+    // Deleted from its page (its bars back first): the album is empty and the file gone.
+    if (pager->isHideNaviBar())
+        ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
+    ASSERT_TRUE(until([&] { return !pager->isHideNaviBar() && UITestDriver::tapView(*pager->deleteButton()).has_value(); }));
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value(); }));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == grid; })) << "the empty pager leaves";
+    ASSERT_TRUE(until([&] { return grid->resources().empty(); }));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(album.fetchAllResources(std::string(kCamera)).empty());
 }

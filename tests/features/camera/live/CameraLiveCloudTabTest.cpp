@@ -1,0 +1,137 @@
+// The live page's cloud tab against the local cloud's seeded recordings:
+// a camera without a motor opens on it with the day's events, a tap on an
+// event opens the cloud page on the live page's own cloud presenter with
+// that event chosen, and a camera without a plan offers the purchase
+// through the panel's delegate.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/cloud/page/JVCameraCloudPage.h"
+#include "features/camera/live/page/JVCameraViewController.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
+#include "tests/sdk/camera/kit/CloudCameraFixture.h"
+#include "tests/support/AppResources.h"
+
+namespace {
+
+class CameraLiveCloudTab : public CloudCameraFixture {
+protected:
+    void SetUp() override
+    {
+        CloudCameraFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        resources.emplace();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(1);
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (page) {
+            page->presenter()->disConnect();
+            page->presenter()->destoryCamera();
+        }
+        page.reset();
+        if (window)
+            window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        advance(1);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        resources.reset();
+        CloudCameraFixture::TearDown();
+    }
+    void settle()
+    {
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    void advance(double seconds)
+    {
+        clock->advance(seconds);
+        settle();
+    }
+    bool until(const std::function<bool()>& done, double seconds = 30)
+    {
+        return NSRunLoop::runUntil([&] {
+            if (window)
+                window->layoutIfNeeded();
+            return done();
+        }, seconds);
+    }
+    void open(const char* devId)
+    {
+        page = std::make_shared<JVCameraViewController>();
+        page->setDevId(devId);
+        nav->pushViewController(page, false);
+        settle();
+    }
+    // The strip's event pictures with their times.
+    std::vector<std::shared_ptr<JVCameraCloudEventCell>> cells()
+    {
+        std::vector<std::shared_ptr<JVCameraCloudEventCell>> found;
+        std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& view) {
+            if (auto cell = std::dynamic_pointer_cast<JVCameraCloudEventCell>(view))
+                found.push_back(cell);
+            for (const auto& child : view->subviews())
+                walk(child);
+        };
+        walk(page->cloudEventView());
+        return found;
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVCameraViewController> page;
+};
+
+} // namespace
+
+TEST_F(CameraLiveCloudTab, TheDaysEventsShowAndATapPlaysTheChosenOneOnTheCloudPage)
+{
+    ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
+    ASSERT_EQ(page->pageView()->items().size(), 1u) << "no motor, no points, no cruise: the events alone";
+    EXPECT_EQ(page->pageView()->items()[0].title, jv_localized("ipc_panel_button_cstorage"));
+    EXPECT_FALSE(page->cloudEventView()->isHidden());
+    ASSERT_TRUE(until([&] { return page->cloudPresenter()->eventCount() > 0 && !cells().empty(); }));
+    auto cloud = page->cloudPresenter();
+    EXPECT_EQ(page->numberOfItems(), cloud->eventCount()) << "fewer than nine: no extra item";
+    EXPECT_EQ(std::int64_t(cells().size()), cloud->eventCount());
+    EXPECT_GT(page->numberOfCloudVideoItems(), 0);
+    EXPECT_FALSE(page->cloudEventView()->titleView()->isHidden());
+    EXPECT_TRUE(page->cloudEventView()->stateView()->isHidden());
+
+    std::int64_t chosen = cloud->eventCount() - 1;
+    ASSERT_TRUE(UITestDriver::tapView(*cells()[std::size_t(chosen)]));
+    settle();
+    EXPECT_EQ(jv_cloud_presenterOfPage(nav->topViewController()), cloud) << "the cloud page opens on the strip's presenter";
+    EXPECT_EQ(cloud->currentEventIndex(), chosen);
+}
+
+TEST_F(CameraLiveCloudTab, ACameraWithoutAPlanOffersThePurchase)
+{
+    cameralive::ScopedEntryRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(open("camsim-hall-01"));
+    auto state = page->cloudEventView()->stateView();
+    ASSERT_TRUE(until([&] { return !state->isHidden() && !state->isOpen(); }));
+    ASSERT_TRUE(UITestDriver::tapView(*state->button()));
+    settle();
+    EXPECT_EQ(recorder->asked, std::vector<std::string> { "purchase camsim-hall-01" });
+    EXPECT_EQ(nav->topViewController(), page) << "the live page stays";
+}
