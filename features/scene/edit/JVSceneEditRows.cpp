@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
 
@@ -48,25 +49,6 @@ std::string fixedNoticeName(const std::string& executor)
 } // namespace
 
 namespace JVSceneEditRows {
-
-std::string delayText(const Value& property)
-{
-    auto number = [&](const char* key) {
-        return property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
-    };
-    // The hours are folded into the minutes: 90 minutes read "1 h 30 min".
-    std::int64_t minutes = number("minutes"), seconds = number("seconds");
-    std::string text;
-    auto add = [&text](std::int64_t n, const char* unit) {
-        if (n == 0)
-            return;
-        text += (text.empty() ? "" : " ") + std::to_string(n) + " " + jv_localized(unit);
-    };
-    add(minutes / 60, "scene_time_unit_hour");
-    add(minutes % 60, "scene_time_unit_minute");
-    add(seconds, "scene_time_unit_second");
-    return text;
-}
 
 bool isKnownExecutor(const std::string& executor)
 {
@@ -264,7 +246,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
         } else if (e == "delay") {
             Row r = base(Kind::DelayAction, "action_delay");
             r.title = jv_localized("scene_delay");
-            r.detail = delayText(a->executorProperty);
+            r.detail = JVSceneDelayText::ofProperty(a->executorProperty);
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
             Row r = base(Kind::SceneAction, "action_scene");

@@ -73,10 +73,6 @@ struct JVSceneEditSection {
 
 namespace JVSceneEditRows {
 
-// A delay's "minutes" and "seconds" as the user reads them: "1 h 30 min",
-// "45 s"; parts of zero are left out.
-std::string delayText(const Value& property);
-
 // The executors the editor knows how to show.
 bool isKnownExecutor(const std::string& executor);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/action/JVSceneActionPickers.h"
+#include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -45,6 +46,29 @@ TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(delayRowText(c.property), c.text) << c.property.toJSON();
+}
+
+TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
+{
+    std::string h = jv_localized("scene_time_unit_hour"), m = jv_localized("scene_time_unit_minute"),
+                s = jv_localized("scene_time_unit_second");
+    struct Case {
+        std::int64_t seconds;
+        std::string text;
+    } cases[] = {
+        { 5400, "1 " + h + " 30 " + m },
+        { 3600, "1 " + h },
+        { 3661, "1 " + h + " 1 " + m + " 1 " + s },
+        { 59, "59 " + s },
+        { 120, "2 " + m },
+        { 0, "" },
+        { -5, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVSceneDelayText::ofSeconds(c.seconds), c.text) << c.seconds;
+    // A stored delay reads the same as its seconds; seconds past a minute stay as stored.
+    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", 90 }, { "seconds", 0 } })), JVSceneDelayText::ofSeconds(5400));
+    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75 " + s);
 }
 
 TEST(JVSceneEditRows, DeletingOnePointsRowKeepsTheActionsOtherPoints)
