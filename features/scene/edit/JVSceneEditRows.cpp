@@ -50,6 +50,20 @@ std::string fixedNoticeName(const std::string& executor)
 
 namespace JVSceneEditRows {
 
+Value weatherExtraInfo(const JarvoSmartSceneConditionModel& condition, std::int64_t userTempUnit)
+{
+    Value info = condition.extraInfo.isDictionary() ? condition.extraInfo : Value::dict();
+    if (!info.contains("tempUnit")) {
+        // The cloud writes "°C" where other texts carry "℃".
+        const std::string& text = condition.exprDisplay;
+        bool celsius = userTempUnit == 1 || text.find("\u2103") != std::string::npos || text.find("\u00B0C") != std::string::npos;
+        info.set("tempUnit", celsius ? "celsius" : "fahrenheit");
+    }
+    if (!info.contains("windSpeedUnit"))
+        info.set("windSpeedUnit", "m/s");
+    return info;
+}
+
 bool isKnownExecutor(const std::string& executor)
 {
     static constexpr std::array<std::string_view, 11> kKnown { "dpIssue", "irIssue", "irIssueVii", "deviceGroupDpIssue",
@@ -295,7 +309,11 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
     style.title = jv_localized("jv_scene_style");
-    style.detail = model.displayColor;
+    style.swatch = model.displayColor;
+    // An automation not bound to a panel has no icon.
+    if (model.isManualScene() || sceneType == 1)
+        style.iconUrl = model.coverIcon;
+    style.cover = model.background;
     sections.push_back({ "style", 10, { style } });
     if (showsSceneSwitch(model, sceneType)) {
         Row sw = planRow(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");

@@ -139,3 +139,36 @@ TEST(JVSceneEditRows, ARuleActionsRowNamesItsTargetAsTheListsKnowItNow)
     EXPECT_EQ(rows[1].title, "Name when saved") << "a target not kept keeps the saved name";
     sources->clear();
 }
+
+// A weather condition reopens with the units its picker reads: the user's
+// Celsius, else what the condition's own text says; stored units stay.
+TEST(JVSceneEditRows, AWeatherConditionReopensWithItsUnits)
+{
+    struct Case {
+        const char* name;
+        Value extraInfo;
+        const char* display;
+        std::int64_t userUnit;
+        const char* tempUnit;
+        const char* windUnit;
+    } cases[] = {
+        { "the user's Celsius", Value(), "Temperature : above 30\u00B0F", 1, "celsius", "m/s" },
+        { "the text's \u2103", Value::dict(), "Temperature : above 30\u2103", 2, "celsius", "m/s" },
+        { "the cloud's \u00B0C", Value::dict(), "Temperature : above 30\u00B0C", 2, "celsius", "m/s" },
+        { "neither", Value::dict({ { "cityName", "Berlin" } }), "Temperature : above 86\u00B0F", 2, "fahrenheit", "m/s" },
+        { "stored units stay", Value::dict({ { "tempUnit", "fahrenheit" }, { "windSpeedUnit", "km/h" } }), "Temperature : above 30\u2103", 1,
+            "fahrenheit", "km/h" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JarvoSmartSceneConditionModel condition;
+        condition.entityType = 3;
+        condition.extraInfo = c.extraInfo;
+        condition.exprDisplay = c.display;
+        Value info = JVSceneEditRows::weatherExtraInfo(condition, c.userUnit);
+        EXPECT_EQ(info["tempUnit"].stringValue(), c.tempUnit);
+        EXPECT_EQ(info["windSpeedUnit"].stringValue(), c.windUnit);
+        if (c.extraInfo.contains("cityName"))
+            EXPECT_EQ(info["cityName"].stringValue(), "Berlin");
+    }
+}
