@@ -37,6 +37,7 @@
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "tests/features/scene/condition/ConditionPickersFixture.h"
@@ -885,6 +886,50 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
     ASSERT_TRUE(tap("city_located"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->cityId, 1001);
+    EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+}
+
+// The cloud's cities by pinyin under their letters, an index down the
+// right edge, and a search by name, else by pinyin, whose result is chosen.
+TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
+{
+    signInWithRegion("AY");
+    std::optional<JarvoSmartCityModel> chosen;
+    auto cities = std::make_shared<JVSelectCityViewController>();
+    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    nav->pushViewController(cities, false);
+    ASSERT_TRUE(until([&] { return cities->cities().size() == 6; }));
+    settle();
+    // berlin, hangzhou, new york, shanghai and sydney, tromso.
+    EXPECT_EQ(cities->indexTitles(), (std::vector<std::string> { "B", "H", "N", "S", "T" }));
+    auto letterOf = [](const std::string& row) {
+        auto view = UITestDriver::findViewWithAccessibilityIdentifier(row);
+        auto label = view && !view->subviews().empty() ? std::dynamic_pointer_cast<UILabel>(view->subviews()[0]) : nullptr;
+        return label ? label->text() : std::string("-");
+    };
+    EXPECT_EQ(letterOf("city_1001"), "S");
+    EXPECT_EQ(letterOf("city_1004"), " ") << "only a group's first row shows its letter";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_T"));
+    EXPECT_TRUE(tap("city_index_T"));
+
+    ASSERT_TRUE(tap("autoset_search"));
+    ASSERT_TRUE(UITestDriver::typeText("tromso"));
+    settle();
+    // No name holds it; the pinyin does. The index gives way meanwhile.
+    ASSERT_EQ(cities->searchResults().size(), 1u);
+    EXPECT_EQ(cities->searchResults()[0].cityId, 1005);
+    EXPECT_TRUE(cities->indexTitles().empty());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("city_1001"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Tromsø"));
+    cities->updateSearchResultsForSearchText("");
+    settle();
+    EXPECT_EQ(cities->indexTitles().size(), 5u) << "an empty search brings the list back";
+    cities->updateSearchResultsForSearchText("SH");
+    settle();
+    ASSERT_EQ(cities->searchResults().size(), 1u);
+    ASSERT_TRUE(tap("autoset_cityname_search"));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->cityId, 1001);
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
