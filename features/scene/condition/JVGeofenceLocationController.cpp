@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/CLLocationManager.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -76,9 +77,23 @@ void JVGeofenceLocationController::viewDidLoad()
     m_searchField->addTarget(
         [weak](UIControl&) {
             if (auto self = weak.lock())
-                self->search(self->m_searchField->text());
+                self->searchSoon(self->m_searchField->text());
         },
         UIControlEventEditingChanged);
+    // The field is the place's name too: its clear button empties it
+    // without a search, so a name of one's own can be typed.
+    auto clear = std::make_shared<UIButton>();
+    clear->setFrame(CGRect::make(0, 0, 30, 36));
+    clear->setTitle("\xC3\x97", UIControlStateNormal);
+    clear->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+    clear->setAccessibilityIdentifier("setpw_delete");
+    clear->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->m_searchField->setText("");
+        },
+        UIControlEventTouchUpInside);
+    m_searchField->setRightView(clear);
     view()->addSubview(m_searchField);
 
     m_map = std::make_shared<MKMapView>(CGRect::make(0, top + 52, width, kMapHeight));
@@ -134,10 +149,11 @@ void JVGeofenceLocationController::refresh()
 {
     auto centre = m_map->centerCoordinate();
     m_map->setCircle(MKCircle { centre, m_radius });
-    auto near = MKPlaceTable::shared()->nameNear(centre);
-    char fallback[48];
-    std::snprintf(fallback, sizeof fallback, "%.5f, %.5f", centre.latitude, centre.longitude);
-    m_place = near ? near->name : std::string(fallback);
+    // After every movement the field names the place under the centre; a
+    // place without a name leaves the field as it is.
+    if (auto near = MKPlaceTable::shared()->nameNear(centre))
+        m_searchField->setText(near->name.empty() ? jv_localized("jv_geofence_search") : near->name);
+    m_place = m_searchField->text();
     m_placeLabel->setText(m_place);
     char radius[32];
     std::snprintf(radius, sizeof radius, "%.0f m", m_radius);
@@ -148,6 +164,20 @@ void JVGeofenceLocationController::stepRadius(int direction)
 {
     m_radius = std::clamp(m_radius + direction * kRadiusStep, kMinRadius, kMaxRadius);
     refresh();
+}
+
+void JVGeofenceLocationController::searchSoon(const std::string& text)
+{
+    m_place = text;
+    if (m_placeLabel)
+        m_placeLabel->setText(text);
+    // Only the last of quick keystrokes is searched.
+    std::uint64_t serial = ++m_searchSerial;
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    DispatchQueue::main()->after(kSearchDelay, [weak, serial, text] {
+        if (auto self = weak.lock(); self && self->m_searchSerial == serial)
+            self->search(text);
+    });
 }
 
 void JVGeofenceLocationController::search(const std::string& text)
@@ -188,9 +218,13 @@ void JVGeofenceLocationController::chooseResult(std::size_t index)
     if (index >= m_results.size())
         return;
     m_map->setCenterCoordinate(m_results[index].coordinate);
+    std::string name = m_results[index].name;
     search("");
-    m_searchField->setText("");
     refresh();
+    // The place's own name, whatever the table names near it.
+    m_searchField->setText(name);
+    m_place = name;
+    m_placeLabel->setText(m_place);
 }
 
 std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::save()
@@ -201,6 +235,11 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::sav
     JVGeofenceCondition::setGeoLati(*c, centre.latitude);
     JVGeofenceCondition::setGeoLonti(*c, centre.longitude);
     JVGeofenceCondition::setGeoRadius(*c, m_radius);
+    // What the field shows is the place's name.
+    std::string title = m_searchField ? m_searchField->text() : m_place;
+    if (title.empty())
+        title = jv_localized("jv_geofence_search");
+    m_place = title;
     JVGeofenceCondition::setGeoTitle(*c, m_place);
     c->entityName = m_place;
     bool enter = JVGeofenceCondition::fenceType(*c) != JVGeofenceCondition::Exit;

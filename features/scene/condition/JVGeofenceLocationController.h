@@ -2,7 +2,9 @@
 // JVGeofenceLocationController: where the geofence lies. A map (MKMapView)
 // centred on the condition's place, else the phone's position, else the
 // home's; dragging the map moves the place, whose name comes from the
-// app's place table; a search field finds places by name; the radius steps
+// app's place table and written into the search field, whose text is the
+// place's name (its clear button empties it; a typed name is searched 0.5 s
+// after the last keystroke and kept as the name); the radius steps
 // between 100 m and 1 km. "save" hands the condition to the editor in the
 // place of the condition the flow was opened from (appended for a new
 // one), keeping its fence id.
@@ -12,6 +14,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +46,9 @@ public:
     double radius() const { return m_radius; }
     const std::string& placeName() const { return m_place; }
     void stepRadius(int direction);
+    // A typed text is searched 0.5 s after the last keystroke.
+    static constexpr double kSearchDelay = 0.5;
+    void searchSoon(const std::string& text);
     void search(const std::string& text);
     const std::vector<MKPlace>& results() const { return m_results; }
     void chooseResult(std::size_t index);
@@ -59,6 +65,7 @@ private:
     std::shared_ptr<UIView> m_resultsView;
     std::vector<MKPlace> m_results;
     double m_radius { 200 };
+    std::uint64_t m_searchSerial { 0 };
     std::string m_place;
     JVNavigationBarItemPtr m_saveItem;
 };

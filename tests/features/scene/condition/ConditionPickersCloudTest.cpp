@@ -327,11 +327,30 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("geofence_type_next"));
     auto place = top<JVGeofenceLocationController>();
     ASSERT_TRUE(place);
-    // Search, pick, widen.
+    // The field names the place under the centre; cleared, it searches what
+    // is typed half a second after the last key, only the last text.
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("geofence_search"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), place->placeName());
+    ASSERT_TRUE(tap("setpw_delete"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(place->results().empty()) << "clearing searches nothing";
     ASSERT_TRUE(tap("geofence_search"));
-    ASSERT_TRUE(UITestDriver::typeText("bund"));
+    ASSERT_TRUE(UITestDriver::typeText("bu"));
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::typeText("nd"));
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(place->results().empty()) << "\"bu\" was overtaken and \"bund\" is still waiting";
+    clock->advance(0.25);
+    NSRunLoop::runUntilIdle();
+    ASSERT_FALSE(place->results().empty());
+    EXPECT_EQ(place->results()[0].name, "The Bund");
+    EXPECT_EQ(field->text(), "bund");
     settle();
     ASSERT_TRUE(tap("geofence_result_0"));
+    EXPECT_EQ(field->text(), "The Bund");
     EXPECT_EQ(place->placeName(), "The Bund");
     ASSERT_TRUE(tap("geofence_radius_plus"));
     EXPECT_EQ(place->radius(), 300);
