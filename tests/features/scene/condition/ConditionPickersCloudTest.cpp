@@ -12,6 +12,7 @@
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
+#include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/uikit/map/MKMapView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
@@ -352,11 +353,26 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("geofence_result_0"));
     EXPECT_EQ(field->text(), "The Bund");
     EXPECT_EQ(place->placeName(), "The Bund");
-    ASSERT_TRUE(tap("geofence_radius_plus"));
-    EXPECT_EQ(place->radius(), 300);
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_map"));
-    // Dragging the map west moves the place east; pinching zooms in.
+    // The circle spans 0.9 of the map: its radius is the ground it covers,
+    // so a wider circle is the map zoomed out, up to its limit near 1 km.
     auto map = place->mapView();
+    double narrow = place->radius();
+    EXPECT_NEAR(narrow, JVGeofenceLocationController::kDefaultRadius, 5);
+    ASSERT_TRUE(tap("geofence_radius_plus"));
+    EXPECT_GT(place->radius(), narrow * 1.3);
+    EXPECT_LT(map->zoomLevel(), map->maxZoomLevel());
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(tap("geofence_radius_plus"));
+    EXPECT_DOUBLE_EQ(map->zoomLevel(), map->minZoomLevel());
+    EXPECT_NEAR(place->longitudeSpan(), JVGeofenceLocationController::kMaxLongitudeSpan, 1e-9);
+    double widest = place->radius();
+    EXPECT_NEAR(widest, 1000, 60) << "Shanghai's widest circle";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Radius:" + std::to_string(std::int64_t(widest)) + " m"));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(tap("geofence_radius_minus"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_map"));
+    double chosenRadius = place->radius();
+    // Dragging the map west moves the place east; pinching zooms in.
     auto before = map->centerCoordinate();
     CGPoint mid = map->convertPoint_toView(map->bounds().center(), nullptr);
     ASSERT_TRUE(UITestDriver::drag(mid, { mid.x - 100, mid.y }));
@@ -367,17 +383,30 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(UITestDriver::pinch(mid, 60, 120));
     settle();
     EXPECT_GT(map->zoomLevel(), zoom);
+    // The locate button brings the map back to the phone, on the map's coordinates.
+    CLLocationSource::deliver(CLLocation(31.2304, 121.4737));
+    settle();
+    ASSERT_TRUE(tap("geofence_locate"));
+    auto phone = JV_CoordinateWGS84ToGCJ02({ 31.2304, 121.4737 });
+    EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
+    EXPECT_NEAR(map->centerCoordinate().longitude, phone.longitude, 1e-9);
+    map->setZoomLevel(zoom);
     map->setCenterCoordinate({ 31.2400, 121.4900 });
     settle();
+    chosenRadius = place->radius();
     ASSERT_TRUE(tap("geofence_save"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
     ASSERT_EQ(session()->conditions.size(), 1u);
     auto fence = session()->conditions[0];
     EXPECT_EQ(fence->entityType, 10);
     EXPECT_EQ(JVGeofenceCondition::fenceType(*fence), JVGeofenceCondition::Exit);
-    EXPECT_EQ(JVGeofenceCondition::geoRadius(*fence), 300);
+    EXPECT_DOUBLE_EQ(JVGeofenceCondition::geoRadius(*fence), chosenRadius) << "not rounded";
     EXPECT_EQ(JVGeofenceCondition::geoTitle(*fence), std::optional<std::string>("The Bund"));
-    EXPECT_NEAR(JVGeofenceCondition::geoLati(*fence), 31.24, 1e-6);
+    // The map's GCJ-02 point is stored as the WGS-84 one, half a kilometre off in Shanghai.
+    auto wgs = JV_CoordinateGCJ02ToWGS84({ 31.24, 121.49 });
+    EXPECT_NEAR(JVGeofenceCondition::geoLati(*fence), wgs.latitude, 1e-6);
+    EXPECT_NEAR(JVGeofenceCondition::geoLonti(*fence), wgs.longitude, 1e-6);
+    EXPECT_GT(std::abs(wgs.longitude - 121.49), 0.003);
 
     // The direction changes only on confirm: back from the choice keeps it.
     JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), 0);
@@ -393,6 +422,12 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("scene_condition_1"));
     ASSERT_TRUE(tap("geofence_enter"));
     ASSERT_TRUE(tap("geofence_type_next"));
+    // Reopened where it was, on the map's own coordinates, its circle as wide.
+    auto reopened = top<JVGeofenceLocationController>();
+    ASSERT_TRUE(reopened);
+    EXPECT_NEAR(reopened->mapView()->centerCoordinate().latitude, 31.24, 1e-5);
+    EXPECT_NEAR(reopened->mapView()->centerCoordinate().longitude, 121.49, 1e-5);
+    EXPECT_NEAR(reopened->radius(), chosenRadius, chosenRadius * 0.02);
     ASSERT_TRUE(tap("geofence_save"));
     ASSERT_EQ(session()->conditions.size(), 2u);
     EXPECT_EQ(session()->conditions[0]->entityType, 6);
