@@ -11,9 +11,11 @@
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
+#include "features/scene/condition/JVGeofencePrivacyController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/map/MKMapView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
@@ -35,6 +37,7 @@
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/foundation/CLLocationManager.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -434,6 +437,61 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Enter);
     EXPECT_EQ(JVGeofenceCondition::geoTitle(*session()->conditions[1]), std::optional<std::string>("The Bund"));
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+}
+
+// Without location at all times a new geofence first shows what to allow;
+// "Always" granted while the app was away moves on once it is back, and
+// going back from the choice skips the guidance.
+TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    JVSLKVOperator::setNumberValue(Value(true), "kHasShowGeofencePrivacyToast");
+    auto app = UIApplication::sharedApplication();
+    std::vector<std::string> opened;
+    app->setURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Restore {
+        std::shared_ptr<UIApplication> app;
+        ~Restore()
+        {
+            app->setURLOpener(nullptr);
+            app->becomeActive();
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+        }
+    } restore { app };
+    app->becomeActive();
+    openEditor();
+    auto editor = top<JVEditSceneViewController>();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Location"));
+    auto guide = top<JVGeofencePrivacyController>();
+    ASSERT_TRUE(guide) << UITestDriver::viewDump();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geoprivacy_always")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
+    ASSERT_TRUE(tap("geographic_confirm"));
+    EXPECT_EQ(opened, (std::vector<std::string> { "app-settings:" }));
+
+    // Granted in the settings while the app is away: nothing moves until it is back.
+    app->enterBackground();
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+    settle();
+    EXPECT_EQ(top<JVGeofencePrivacyController>(), guide);
+    EXPECT_TRUE(guide->shouldPushToNextController());
+    app->becomeActive();
+    settle();
+    ASSERT_TRUE(top<JVGeofenceTypeSelectController>()) << UITestDriver::viewDump();
+    for (const auto& c : nav->viewControllers())
+        EXPECT_FALSE(std::dynamic_pointer_cast<JVGeofencePrivacyController>(c)) << "the guidance left the stack";
+    back();
+    EXPECT_EQ(top<JVEditSceneViewController>(), editor);
+
+    // With "Always" held, the choice comes at once.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Location"));
+    EXPECT_TRUE(top<JVGeofenceTypeSelectController>());
 }
 
 TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
