@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "uikit/permission/JVLocationItem.h"
+#include "modulekit/JVModuleServiceManager.h"
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
@@ -213,6 +216,10 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     auto picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->operators(), std::vector<std::string>({ "<", "==", ">" }));
+    // The flat has no place: asked for one, "later" takes the phone's, of which none is known.
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("weather_home_place_later"));
+    ASSERT_TRUE(until([] { return UITestDriver::findViewWithText(jv_localized("jv_smart_nopositioning")) != nullptr; }));
     // No city yet: refused.
     ASSERT_TRUE(tap("autoset_next"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city first"));
@@ -276,6 +283,77 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "30 is not above 30";
     EXPECT_TRUE(cloud->scenes().setWeather(1001, "temp", Value(31)));
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+namespace {
+
+// Plays the family module's map: confirmed at once on a place in New York.
+class WeatherMapService : public NSObject, public JVMapKitProtocol {
+    JV_CLASS(WeatherMapService, NSObject)
+public:
+    static int& opened()
+    {
+        static int count = 0;
+        return count;
+    }
+    void gotoMapViewControllerWithDoneActionBlock(DoneBlock done) override
+    {
+        ++opened();
+        if (done)
+            done("Central Park", 40.7830, -73.9650);
+    }
+};
+JV_REGISTER_CLASS(WeatherMapService);
+
+} // namespace
+
+// A weather condition of a home without a place: "later" finds the city
+// of the phone's last position; "set" puts the home on the map, whose
+// place both names the city and becomes the home's.
+TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiven)
+{
+    signInWithRegion("AY");
+    JVModule::registService(WeatherMapService::kClassName, JVMapKitProtocol::kProtocolName);
+    struct Restore {
+        ~Restore()
+        {
+            JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVMapKitProtocol::kProtocolName);
+            JVLocationItem::clearLocationInfo();
+        }
+    } restore;
+    WeatherMapService::opened() = 0;
+    JVLocationItem::setLocationInfo(Value::dict({ { "latitude", "52.520000" }, { "longitude", "13.405000" } }));
+    openEditor();
+    auto openTemperature = [&] {
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("Weather"));
+        auto list = top<JVSelectWhetherViewController>();
+        ASSERT_TRUE(list && until([&] { return list->kinds().size() == 5; }));
+        settle();
+        ASSERT_TRUE(tap("weather_temp"));
+        ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+    };
+    ASSERT_NO_FATAL_FAILURE(openTemperature());
+    auto picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(tap("weather_home_place_later"));
+    ASSERT_TRUE(until([&] { return picker->city().has_value(); }));
+    EXPECT_EQ(picker->city()->cityId, 1002) << "Berlin, where the phone was";
+    EXPECT_EQ(WeatherMapService::opened(), 0);
+    back();
+    back();
+
+    ASSERT_NO_FATAL_FAILURE(openTemperature());
+    picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(tap("weather_home_place_set"));
+    EXPECT_EQ(WeatherMapService::opened(), 1);
+    ASSERT_TRUE(until([&] { return cloud->store().home(homeId)->geoName == "Central Park"; }));
+    EXPECT_EQ(cloud->store().home(homeId)->name, "Flat") << "the name kept";
+    EXPECT_DOUBLE_EQ(cloud->store().home(homeId)->lat, 40.7830);
+    // The place asked for last wins, whichever answer comes last.
+    ASSERT_TRUE(until([&] { return picker->city() && picker->city()->cityId == 1003; }));
+    settle();
+    EXPECT_EQ(picker->city()->cityId, 1003) << "New York";
+    EXPECT_TRUE(UITestDriver::findViewWithText("New York"));
 }
 
 TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTapToRunBesideOthers)
