@@ -182,8 +182,9 @@ void JVSceneCustomStyleVC::viewDidLoad()
     m_segment->titleSelectedColor = theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
     m_segment->titleLabelStrokeWidthEnabled = true;
     m_segment->setDefaultSelectedIndex(0);
+    // Not bound to the pages' scroll view: the pages tell it where they
+    // rest, so a jump between pages leaves no half-blended segment behind.
     m_segment->setDelegate(std::static_pointer_cast<JVSegmentControlDelegate>(self));
-    m_segment->setContentScrollView(m_pages->scrollView());
     m_segment->setAccessibilityIdentifier("scene_style_segment");
     m_segment->reloadData();
     view()->addSubview(m_segment);
@@ -290,7 +291,7 @@ void JVSceneCustomStyleVC::selectSegment(std::size_t index)
     m_selectedIndex = index;
     if (m_segment)
         m_segment->clickSelectItemAtIndex(long(index));
-    m_pages->jumpToItemWithIndex_animated(index, true);
+    m_pages->jumpToItemWithIndex_animated(index, false);
 }
 
 std::optional<std::size_t> JVSceneCustomStyleVC::numOfitemForPagingContainer(JVTabPagingContainer&) { return m_pageViews.size(); }
@@ -326,5 +327,7 @@ void JVSceneCustomStyleVC::segmentedControl_didSelectAtIndex(JVSegmentedControl&
     if (index < 0 || std::size_t(index) == m_selectedIndex || std::size_t(index) >= m_kinds.size())
         return;
     m_selectedIndex = std::size_t(index);
-    m_pages->jumpToItemWithIndex_animated(std::size_t(index), true);
+    // At once: a tap on an entry while the pages still slid would stop
+    // them between two pages.
+    m_pages->jumpToItemWithIndex_animated(std::size_t(index), false);
 }

@@ -23,6 +23,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/controllers/UITabBarController.h"
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
@@ -635,6 +636,10 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
 
     ASSERT_TRUE(tapText(jv_localized("scene_icon")));
     EXPECT_EQ(sheet->selectedIndex(), 1u);
+    // The pages rest on the icons, and a tap there at once finds them.
+    auto pages = UITestDriver::findViewWithAccessibilityIdentifier("scene_style_page_icon");
+    ASSERT_TRUE(pages && pages->superview());
+    EXPECT_EQ(std::dynamic_pointer_cast<UIScrollView>(pages->superview())->contentOffset().x, JV_ScreenWidth());
     ASSERT_TRUE(until([] { return pictureShown("scene_style_icon_2"); }));
     ASSERT_TRUE(tap("scene_style_icon_2"));
     EXPECT_EQ(model->coverIcon, source->icons()[2]);
