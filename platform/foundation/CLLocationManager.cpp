@@ -184,7 +184,16 @@ void trackFix(const CLLocation& fix)
 bool CLLocationManager::locationServicesEnabled() { return g_servicesEnabled.load(); }
 CLAuthorizationStatus CLLocationManager::authorizationStatus() { return g_locationStatus.load(); }
 void CLLocationManager::setLocationServicesEnabled(bool enabled) { g_servicesEnabled.store(enabled); }
-void CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus status) { g_locationStatus.store(status); }
+void CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus status)
+{
+    if (g_locationStatus.exchange(status) == status)
+        return;
+    DispatchQueue::main()->async([status] {
+        for (const auto& manager : delegatedManagers())
+            if (auto delegate = manager->delegate())
+                delegate->locationManager_didChangeAuthorizationStatus(*manager, status);
+    });
+}
 
 CLLocationManager::~CLLocationManager() = default;
 
@@ -194,6 +203,14 @@ void CLLocationManager::setDelegate(std::weak_ptr<CLLocationManagerDelegate> del
     auto self = weak_from_this();
     if (self.expired())
         return;
+    // A new delegate hears the status it starts from.
+    if (!m_delegate.expired())
+        DispatchQueue::main()->async([self] {
+            auto manager = self.lock();
+            auto delegate = manager ? manager->delegate() : nullptr;
+            if (delegate)
+                delegate->locationManager_didChangeAuthorizationStatus(*manager, authorizationStatus());
+        });
     std::lock_guard guard(delegated().lock);
     auto& list = delegated().managers;
     for (const auto& w : list)

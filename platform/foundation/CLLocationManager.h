@@ -70,6 +70,12 @@ public:
     {
         (void)manager, (void)region, (void)error;
     }
+    // Once after the delegate is set, and at every change of the status,
+    // on the main queue.
+    virtual void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager, CLAuthorizationStatus status)
+    {
+        (void)manager, (void)status;
+    }
 };
 
 class CLLocationManager : public std::enable_shared_from_this<CLLocationManager> {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the home map pictures into the app bundle: the home pin that
-stands at the map's centre, the locate button's cross-hair and the search
+stands at the map's centre, the locate buttons' cross-hair and the search
 field's magnifier and back arrow. Plain shapes, supersampled, drawn with
 the kit script's canvas."""
 import os
@@ -31,6 +31,9 @@ def main(root):
     for a, b in (((10, 0.5), (10, 4)), ((10, 16), (10, 19.5)), ((0.5, 10), (4, 10)), ((16, 10), (19.5, 10))):
         c.shade(polyline([a, b], 1.6), white)
     c.save(f"{out}/locate_now.png")
+    # The geofence map's button back to the phone: the same cross-hair.
+    os.makedirs(f"{root}/JVSmartSceneModule.bundle/images", exist_ok=True)
+    c.save(f"{root}/JVSmartSceneModule.bundle/images/jv_user_location.png")
     # The search field: a magnifier at rest, a back arrow while editing.
     out = f"{root}/JVSmartSceneModule.bundle/images"
     os.makedirs(out, exist_ok=True)

@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/conditions/CloudConditionSource.h"
 
 namespace {
 
@@ -45,29 +46,30 @@ std::string roleOfCode(const std::string& code)
     return "";
 }
 
-Value dataPointOf(const Value& point, const std::string& devId)
+// Named as the condition pickers name the same point and its values.
+Value dataPointOf(const Value& point, const std::string& devId, const Value& lang)
 {
     const Value& property = point["property"];
     std::string type = property["type"].stringValue();
+    std::string code = point["code"].stringValue();
     Value rows = Value::array();
     if (type == "bool") {
         rows.append(Value::array({ true, "On" }));
         rows.append(Value::array({ false, "Off" }));
     } else if (type == "enum") {
         for (const auto& v : property["range"].arrayValue())
-            rows.append(Value::array({ v, v }));
+            rows.append(Value::array({ v, CloudConditionSource::enumValueName(v.stringValue(), code, lang) }));
     }
-    std::string code = point["code"].stringValue();
-    std::string name = point["name"].stringValue();
-    return Value::dict({ { "dpId", point["id"].intValue() }, { "dpName", name.empty() ? code : name }, { "devId", devId },
-        { "editable", true }, { "valueType", roleOfCode(code) }, { "valueRangeJson", rows }, { "dpProperty", property } });
+    return Value::dict({ { "dpId", point["id"].intValue() }, { "dpName", CloudConditionSource::pointName(point, lang) },
+        { "devId", devId }, { "editable", true }, { "valueType", roleOfCode(code) }, { "valueRangeJson", rows },
+        { "dpProperty", property } });
 }
 
 CloudReply homeRefusal() { return actionNotExists("no such home"); }
 
 } // namespace
 
-Value CloudSceneActionCalls::functionsOfSchema(const Value& schema, const std::string& devId)
+Value CloudSceneActionCalls::functionsOfSchema(const Value& schema, const std::string& devId, const Value& lang)
 {
     Value functions = Value::array();
     Value colour, bright, temp;
@@ -85,7 +87,7 @@ Value CloudSceneActionCalls::functionsOfSchema(const Value& schema, const std::s
             temp = point;
         if (type != "bool" && type != "enum" && type != "value")
             continue;
-        Value dp = dataPointOf(point, devId);
+        Value dp = dataPointOf(point, devId, lang);
         functions.append(Value::dict({ { "id", devId + "-" + point["id"].stringValue() }, { "devId", devId },
             { "functionName", dp["dpName"] }, { "functionCode", code }, { "functionType", 0 },
             { "dataPoints", Value::array({ dp }) } }));
@@ -94,11 +96,11 @@ Value CloudSceneActionCalls::functionsOfSchema(const Value& schema, const std::s
     // as functions of several points.
     if (!colour.isNil()) {
         functions.append(Value::dict({ { "id", devId + "-color" }, { "devId", devId }, { "functionName", "Colour light" },
-            { "functionCode", "color_light" }, { "functionType", 1 }, { "dataPoints", Value::array({ dataPointOf(colour, devId) }) } }));
+            { "functionCode", "color_light" }, { "functionType", 1 }, { "dataPoints", Value::array({ dataPointOf(colour, devId, lang) }) } }));
         if (!bright.isNil()) {
-            Value points = Value::array({ dataPointOf(bright, devId) });
+            Value points = Value::array({ dataPointOf(bright, devId, lang) });
             if (!temp.isNil())
-                points.append(dataPointOf(temp, devId));
+                points.append(dataPointOf(temp, devId, lang));
             functions.append(Value::dict({ { "id", devId + "-white" }, { "devId", devId }, { "functionName", "White light" },
                 { "functionCode", "white_light" }, { "functionType", 1 }, { "dataPoints", points } }));
         }
@@ -133,7 +135,8 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
                 return actionNotExists("no such group");
             for (const auto& member : (*group)["devIds"].arrayValue())
                 if (auto device = call.cloud.store().device(member.stringValue()))
-                    return CloudReply::ok(functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), device->devId));
+                    return CloudReply::ok(functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), device->devId,
+                        CloudConditionSource::languageOf(homes, *device)));
             return CloudReply::ok(Value::array());
         }
         std::string devId = call.params["devId"].stringValue();
@@ -142,7 +145,8 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
         auto device = homes.visibleDevice(devId, cloudUidOf(call));
         if (!device)
             return actionNotExists("no such device");
-        return CloudReply::ok(functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId));
+        return CloudReply::ok(functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId,
+            CloudConditionSource::languageOf(homes, *device)));
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.mobile.voice.times.count", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {

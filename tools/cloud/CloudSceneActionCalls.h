@@ -28,8 +28,10 @@ public:
     static void registerInto(LocalCloud& cloud);
 
     // The functions of one product schema (an array of data points) for a
-    // device; what "jarvo.m.linkage.function.list" answers.
-    static Value functionsOfSchema(const Value& schema, const std::string& devId);
+    // device; what "jarvo.m.linkage.function.list" answers. `lang` is the
+    // product's language pack, which names points and enum values as the
+    // condition pickers do (CloudConditionSource).
+    static Value functionsOfSchema(const Value& schema, const std::string& devId, const Value& lang = Value());
     // A device's data points: its product's schema, else its own.
     static Value schemaOfDevice(CloudHomeStore& homes, const CloudDevice& device);
 };

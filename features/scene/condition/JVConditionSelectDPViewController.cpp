@@ -4,6 +4,16 @@
 #include <cstdio>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "uikit/permission/JVLocationItem.h"
+#include "uikit/permission/JVLocationAlertTools.h"
+#include "uikit/core/alert/JVAlertAction.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "modulekit/JVModule.h"
+#include "foundation/helpers/JVBundleInfo.h"
+#include "foundation/helpers/JVAuthorizationManager.h"
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "features/scene/condition/JVConditionDPRules.h"
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
@@ -159,26 +169,138 @@ void JVConditionSelectDPViewController::initNavItem()
 
 void JVConditionSelectDPViewController::loadHomeCity()
 {
-    auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
     auto model = home ? home->homeModel() : nullptr;
-    if (!model || (model->latitude() == 0 && model->longitude() == 0))
+    if (model && model->latitude() != 0 && model->longitude() != 0) {
+        char lat[32], lon[32];
+        std::snprintf(lat, sizeof lat, "%f", model->latitude());
+        std::snprintf(lon, sizeof lon, "%f", model->longitude());
+        lookupCity(lat, lon);
         return;
-    char lat[32], lon[32];
-    std::snprintf(lat, sizeof lat, "%f", model->latitude());
-    std::snprintf(lon, sizeof lon, "%f", model->longitude());
+    }
+    // A home without a place: set one on the map, or make do with the phone's.
+    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+    auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_scene_no_home_location"),
+        jv_localized("jv_scene_goto_set_home_location"), JVAlertViewStyle::Alert);
+    auto later = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_cancel"), [weak] {
+        if (auto self = weak.lock()) {
+            self->cityFromPhone();
+            JVConditionSelectDPViewController::judgeLocationPermission();
+        }
+    });
+    later->setAccessibilityIdentifier("weather_home_place_later");
+    auto set = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_scene_home_location_set"), [weak, homeId] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->cityFromPhone();
+        auto maps = JVModule::serviceOfProtocol<JVMapKitProtocol>();
+        if (!maps)
+            return;
+        maps->gotoMapViewControllerWithDoneActionBlock([weak, homeId](const std::string& title, double latitude, double longitude) {
+            char lat[32], lon[32];
+            std::snprintf(lat, sizeof lat, "%f", latitude);
+            std::snprintf(lon, sizeof lon, "%f", longitude);
+            if (auto self = weak.lock())
+                self->lookupCity(lat, lon);
+            // The place becomes the home's, for the whole app.
+            auto home = JarvoSmartHome::homeWithHomeId(homeId);
+            auto model = home ? home->homeModel() : nullptr;
+            if (!model)
+                return;
+            home->updateHomeInfoWithName(model->name(), title, latitude, longitude,
+                [] { NSNotificationCenter::defaultCenter().post("kNotificationReloadDashboardTemperature"); },
+                [](const NSError& error) { JXProgressUtils::showError(error); });
+        });
+    });
+    set->setAccessibilityIdentifier("weather_home_place_set");
+    alert->addAlertActions({ later, set });
+    alert->show();
+}
+
+void JVConditionSelectDPViewController::cityFromPhone()
+{
+    auto here = JVLocationItem::getLocationInfo();
+    if (!here || here->latitude.empty() || here->longitude.empty()) {
+        m_cityFailed = true;
+        rebuild();
+        return;
+    }
+    lookupCity(here->latitude, here->longitude);
+}
+
+void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, const std::string& longitude)
+{
     auto request = std::make_shared<JarvoSmartRequest>();
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
-    request->requestWithApiName("jarvo.p.weather.city.info.position", Value::dict({ { "lat", lat }, { "lon", lon } }), "1.0",
-        [request, weak](const Value& result) {
+    // The place asked for last wins (a home placed on the map over the phone's).
+    std::uint64_t serial = ++m_lookupSerial;
+    request->requestWithApiName("jarvo.p.weather.city.info.position", Value::dict({ { "lat", latitude }, { "lon", longitude } }),
+        "1.0",
+        [request, weak, serial](const Value& result) {
             auto self = weak.lock();
+            if (!self || serial != self->m_lookupSerial)
+                return;
             auto city = JarvoSmartCityModel::fromJSON(result);
-            // A city the user chose meanwhile wins.
-            if (self && !self->m_city && city.cityId > 0) {
+            // A city found replaces the one held; nothing found keeps it.
+            if (city.cityId > 0 && !city.city.empty())
                 self->m_city = city;
+            else
+                self->m_cityFailed = true;
+            self->rebuild();
+        },
+        [request, weak, serial](const NSError&) {
+            if (auto self = weak.lock(); self && serial == self->m_lookupSerial) {
+                self->m_cityFailed = true;
                 self->rebuild();
             }
-        },
-        [request](const NSError&) { });
+        });
+}
+
+void JVConditionSelectDPViewController::judgeLocationPermission()
+{
+    if (!CLLocationManager::locationServicesEnabled()) {
+        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+            jv_localized("jv_location_tips"), jv_localized("jv_location_details_step"), nullptr, JVAlertViewStyle::Alert, {},
+            jv_localized("cancel_tip"), nullptr);
+        return;
+    }
+    if (JV_AuthorizationLocationAvailable())
+        return;
+    std::string text = jv_localized("location_permission_detail_ios");
+    if (auto at = text.find("%@"); at != std::string::npos)
+        text.replace(at, 2, JV_MainBundleName());
+    JVLocationAlertTools::showAlertView(text, { jv_localized("open_permisions") }, jv_localized("cancel"),
+        [](const JVAlertView::Ptr&, long index) {
+            if (index != 0)
+                if (auto app = UIApplication::sharedApplication())
+                    app->openURL("app-settings:");
+        });
+}
+
+void JVConditionSelectDPViewController::openCities()
+{
+    auto user = JarvoSmartUser::sharedInstance();
+    // Without the location the list cannot be headed by the phone's city.
+    if (!(user && user->countryCode() == "86") && !JV_AuthorizationLocationAvailable()) {
+        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+            jv_localized("location_permission"), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("open_permisions") },
+            jv_localized("cancel"), [](const JVAlertView::Ptr&, long index) {
+                if (index == 1)
+                    if (auto app = UIApplication::sharedApplication())
+                        app->openURL("app-settings:");
+            });
+        return;
+    }
+    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+    auto cities = std::make_shared<JVSelectCityViewController>();
+    cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
+        if (auto s = weak.lock())
+            s->didSelectCity(city);
+    });
+    if (auto nav = navigationController())
+        nav->pushViewController(cities, true);
 }
 
 void JVConditionSelectDPViewController::rebuild()
@@ -196,19 +318,13 @@ void JVConditionSelectDPViewController::addHeader()
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     m_rows->header("", 16);
     if (isWeather())
-        m_rows->arrowRow(jv_localized("jv_smart_city"), m_city ? m_city->city : jv_localized("scene_effective_period_err"),
-            "weather_city", [weak] {
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                auto cities = std::make_shared<JVSelectCityViewController>();
-                cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
-                    if (auto s = weak.lock())
-                        s->didSelectCity(city);
-                });
-                if (auto nav = self->navigationController())
-                    nav->pushViewController(cities, true);
-            }, 48);
+        m_rows->arrowRow(jv_localized("jv_smart_city"),
+            m_city ? m_city->city : jv_localized(m_cityFailed ? "jv_smart_nopositioning" : "jv_smart_positioning"), "weather_city",
+            [weak] {
+                if (auto self = weak.lock())
+                    self->openCities();
+            },
+            48);
     if (m_operators.size() > 1) {
         auto band = std::make_shared<UIView>();
         band->setBackgroundColor(JV_HexColor(0xFFFFFF));

@@ -8,7 +8,9 @@
 // brightness and colour-temperature styles); or, for a countdown, the
 // seconds wheel. A device list makes its condition at the tap, a weather
 // list and a number at "next"; a held row opens the held screen. A weather
-// condition also needs its city (the home's at first, or one chosen).
+// condition also needs its city: the edited condition's, else the home's;
+// a home without a place is offered the map (the place then becomes the
+// home's) or the phone's last position; or one chosen from the list.
 //
 //   auto picker = std::make_shared<JVConditionSelectDPViewController>();
 //   picker->setModel(point);                       // selectType 0: a new one
@@ -62,6 +64,8 @@ public:
     void tapValueRow(std::size_t index);
     void chooseOperator(std::size_t index);
     void didSelectCity(const JarvoSmartCityModel& city);
+    // Location services off, or the app may not use the location: says how.
+    static void judgeLocationPermission();
     // Builds the condition; nullptr (after the alert) when refused.
     std::shared_ptr<JarvoSmartSceneConditionModel> next();
 
@@ -75,6 +79,9 @@ private:
     void addList();
     void addValueSelector();
     void loadHomeCity();
+    void cityFromPhone();
+    void lookupCity(const std::string& latitude, const std::string& longitude);
+    void openCities();
     void openHeld(std::size_t index);
     void finish();
     void nextItemAction(JVNavigationBarItem& item);
@@ -86,6 +93,9 @@ private:
     std::string m_groupId;
     std::vector<std::string> m_operators;
     std::optional<JarvoSmartCityModel> m_city;
+    // A lookup found no city (the row says so until one is chosen).
+    bool m_cityFailed { false };
+    std::uint64_t m_lookupSerial { 0 };
     std::optional<JVConditionRowList> m_rows;
     std::shared_ptr<JVConditionSelectDpValueView> m_valueView;
     std::shared_ptr<JVSelectTimeWindowView> m_countdown;

@@ -1,20 +1,25 @@
 #include "features/scene/condition/JVGeofenceLocationController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/CLLocation.h"
 #include "platform/foundation/CLLocationManager.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/map/MKMapView.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -35,18 +40,36 @@ std::shared_ptr<UILabel> makeLabel(double size, unsigned colour)
     return l;
 }
 
+// Positions from the phone, the home and stored conditions are WGS-84; the
+// map's are GCJ-02 inside mainland China (the same elsewhere). The place
+// table's positions are the map's own.
+CLLocationCoordinate2D toMap(CLLocationCoordinate2D wgs)
+{
+    auto gcj = JV_CoordinateWGS84ToGCJ02({ wgs.latitude, wgs.longitude });
+    return { gcj.latitude, gcj.longitude };
+}
+
+CLLocationCoordinate2D fromMap(CLLocationCoordinate2D map)
+{
+    auto wgs = JV_CoordinateGCJ02ToWGS84({ map.latitude, map.longitude });
+    return { wgs.latitude, wgs.longitude };
+}
+
 // Where a new geofence starts: the phone, else the home, else the first
 // place the app knows.
 CLLocationCoordinate2D startPlace()
 {
     if (auto here = CLLocationSource::currentLocation())
-        return here->coordinate();
+        return toMap(here->coordinate());
     auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
-    if (auto model = home ? home->homeModel() : nullptr; model && (model->latitude() != 0 || model->longitude() != 0))
-        return { model->latitude(), model->longitude() };
+    if (auto model = home ? home->homeModel() : nullptr; model && model->latitude() != 0 && model->longitude() != 0)
+        return toMap({ model->latitude(), model->longitude() });
     const auto& places = MKPlaceTable::shared()->places();
     return places.empty() ? CLLocationCoordinate2D { 0, 0 } : places.front().coordinate;
 }
+
+// The map's zoom at which it spans `degrees` of longitude across `width` points.
+double zoomForSpan(double width, double degrees) { return std::log2(360.0 * width / (256.0 * degrees)); }
 
 } // namespace
 
@@ -76,19 +99,35 @@ void JVGeofenceLocationController::viewDidLoad()
     m_searchField->addTarget(
         [weak](UIControl&) {
             if (auto self = weak.lock())
-                self->search(self->m_searchField->text());
+                self->searchSoon(self->m_searchField->text());
         },
         UIControlEventEditingChanged);
+    // The field is the place's name too: its clear button empties it
+    // without a search, so a name of one's own can be typed.
+    auto clear = std::make_shared<UIButton>();
+    clear->setFrame(CGRect::make(0, 0, 30, 36));
+    clear->setTitle("\xC3\x97", UIControlStateNormal);
+    clear->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+    clear->setAccessibilityIdentifier("setpw_delete");
+    clear->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->m_searchField->setText("");
+        },
+        UIControlEventTouchUpInside);
+    m_searchField->setRightView(clear);
     view()->addSubview(m_searchField);
 
     m_map = std::make_shared<MKMapView>(CGRect::make(0, top + 52, width, kMapHeight));
     m_map->setAccessibilityIdentifier("geofence_map");
     view()->addSubview(m_map);
+    // Zoomed out or in past these, the circle would name no sensible place.
+    m_map->setZoomLimits(zoomForSpan(width, kMaxLongitudeSpan), zoomForSpan(width, kMinLongitudeSpan));
     auto place = JVGeofenceCondition::geoLocation(*m_draft);
-    m_map->setCenterCoordinate(place ? place->coordinate() : startPlace());
-    if (JVGeofenceCondition::geoRadius(*m_draft) > 0)
-        m_radius = std::clamp(JVGeofenceCondition::geoRadius(*m_draft), kMinRadius, kMaxRadius);
-    m_map->setVisibleWidthMetres(m_radius * 5);
+    m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : startPlace());
+    // The circle spans 0.9 of the width: a stored radius shows as it was.
+    double stored = JVGeofenceCondition::geoRadius(*m_draft);
+    m_map->setVisibleWidthMetres(2 * (stored > 0 ? stored : kDefaultRadius) * 10 / 9);
     for (const auto& p : MKPlaceTable::shared()->places())
         m_map->addAnnotation({ p.coordinate, p.name });
     m_map->setRegionDidChange([weak](MKMapView&) {
@@ -126,28 +165,81 @@ void JVGeofenceLocationController::viewDidLoad()
             UIControlEventTouchUpInside);
         panel->addSubview(button);
     }
+    // Back to the phone's position, the zoom kept.
+    auto locate = std::make_shared<UIButton>();
+    locate->setFrame(CGRect::make(width - 46, top + 52 + kMapHeight - 46, 36, 36));
+    locate->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+    locate->layer()->setCornerRadius(4);
+    locate->setImage(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_user_location"), UIControlStateNormal);
+    locate->setAccessibilityIdentifier("geofence_locate");
+    locate->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->locate();
+        },
+        UIControlEventTouchUpInside);
+    view()->addSubview(locate);
     view()->addSubview(m_resultsView);
     refresh();
+}
+
+double JVGeofenceLocationController::longitudeSpan() const
+{
+    return 360.0 * m_map->bounds().size.width / (256.0 * std::exp2(m_map->zoomLevel()));
+}
+
+void JVGeofenceLocationController::updateRadius()
+{
+    // From the centre to the circle's edge, 0.9 of the half width away;
+    // outside the window of sensible zooms the radius stays.
+    double span = longitudeSpan();
+    if (!(span > kLabelMinSpan && span <= kLabelMaxSpan))
+        return;
+    auto centre = m_map->centerCoordinate();
+    CLLocation here(centre.latitude, centre.longitude), edge(centre.latitude, centre.longitude - span * 0.5 * 0.9);
+    m_radius = here.distanceFromLocation(edge);
+}
+
+void JVGeofenceLocationController::locate()
+{
+    if (auto here = CLLocationSource::currentLocation())
+        m_map->setCenterCoordinate(toMap(here->coordinate()));
 }
 
 void JVGeofenceLocationController::refresh()
 {
     auto centre = m_map->centerCoordinate();
+    updateRadius();
     m_map->setCircle(MKCircle { centre, m_radius });
-    auto near = MKPlaceTable::shared()->nameNear(centre);
-    char fallback[48];
-    std::snprintf(fallback, sizeof fallback, "%.5f, %.5f", centre.latitude, centre.longitude);
-    m_place = near ? near->name : std::string(fallback);
+    // After every movement the field names the place under the centre; a
+    // place without a name leaves the field as it is.
+    if (auto near = MKPlaceTable::shared()->nameNear(centre))
+        m_searchField->setText(near->name.empty() ? jv_localized("jv_geofence_search") : near->name);
+    m_place = m_searchField->text();
     m_placeLabel->setText(m_place);
-    char radius[32];
-    std::snprintf(radius, sizeof radius, "%.0f m", m_radius);
-    m_radiusLabel->setText(radius);
+    // Whole metres shown; the condition keeps the distance as it is.
+    m_radiusLabel->setText(jv_localized("jv_geofence_radius") + ":" + std::to_string(std::int64_t(m_radius)) + jv_localized("jv_geofence_meter"));
 }
 
 void JVGeofenceLocationController::stepRadius(int direction)
 {
-    m_radius = std::clamp(m_radius + direction * kRadiusStep, kMinRadius, kMaxRadius);
+    // A wider circle is a map zoomed out; the radius follows the map.
+    m_map->setZoomLevel(m_map->zoomLevel() - direction * kZoomStep);
     refresh();
+}
+
+void JVGeofenceLocationController::searchSoon(const std::string& text)
+{
+    m_place = text;
+    if (m_placeLabel)
+        m_placeLabel->setText(text);
+    // Only the last of quick keystrokes is searched.
+    std::uint64_t serial = ++m_searchSerial;
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    DispatchQueue::main()->after(kSearchDelay, [weak, serial, text] {
+        if (auto self = weak.lock(); self && self->m_searchSerial == serial)
+            self->search(text);
+    });
 }
 
 void JVGeofenceLocationController::search(const std::string& text)
@@ -188,19 +280,28 @@ void JVGeofenceLocationController::chooseResult(std::size_t index)
     if (index >= m_results.size())
         return;
     m_map->setCenterCoordinate(m_results[index].coordinate);
+    std::string name = m_results[index].name;
     search("");
-    m_searchField->setText("");
     refresh();
+    // The place's own name, whatever the table names near it.
+    m_searchField->setText(name);
+    m_place = name;
+    m_placeLabel->setText(m_place);
 }
 
 std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::save()
 {
     auto c = std::make_shared<JarvoSmartSceneConditionModel>(*m_draft);
     c->entityType = JVGeofenceCondition::kEntityType;
-    auto centre = m_map->centerCoordinate();
+    auto centre = fromMap(m_map->centerCoordinate());
     JVGeofenceCondition::setGeoLati(*c, centre.latitude);
     JVGeofenceCondition::setGeoLonti(*c, centre.longitude);
     JVGeofenceCondition::setGeoRadius(*c, m_radius);
+    // What the field shows is the place's name.
+    std::string title = m_searchField ? m_searchField->text() : m_place;
+    if (title.empty())
+        title = jv_localized("jv_geofence_search");
+    m_place = title;
     JVGeofenceCondition::setGeoTitle(*c, m_place);
     c->entityName = m_place;
     bool enter = JVGeofenceCondition::fenceType(*c) != JVGeofenceCondition::Exit;

@@ -2,8 +2,13 @@
 // JVGeofenceLocationController: where the geofence lies. A map (MKMapView)
 // centred on the condition's place, else the phone's position, else the
 // home's; dragging the map moves the place, whose name comes from the
-// app's place table; a search field finds places by name; the radius steps
-// between 100 m and 1 km. "save" hands the condition to the editor in the
+// app's place table and written into the search field, whose text is the
+// place's name (its clear button empties it; a typed name is searched 0.5 s
+// after the last keystroke and kept as the name). The circle spans 0.9 of
+// the map's width: its radius is the ground distance it covers, so zooming
+// (pinch, or the +/- buttons) sizes it, within zoom limits of about 100 m
+// to 1 km. Map positions are GCJ-02 inside mainland China; what is stored
+// is WGS-84. "save" hands the condition to the editor in the
 // place of the condition the flow was opened from (appended for a new
 // one), keeping its fence id.
 //
@@ -12,6 +17,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +35,11 @@ class UIView;
 class JVGeofenceLocationController : public JXBaseViewController {
     JV_CLASS(JVGeofenceLocationController, JXBaseViewController)
 public:
-    static constexpr double kMinRadius = 100, kMaxRadius = 1000, kRadiusStep = 100;
+    // The map spans this many degrees of longitude at most and at least;
+    // the radius follows the map only inside the slightly wider window.
+    static constexpr double kMaxLongitudeSpan = 0.02365148, kMinLongitudeSpan = 0.00254038;
+    static constexpr double kLabelMaxSpan = 0.02366148, kLabelMinSpan = 0.00254028;
+    static constexpr double kDefaultRadius = 200, kZoomStep = 0.5;
 
     void setConditionModel(std::shared_ptr<JarvoSmartSceneConditionModel> draft,
         std::shared_ptr<JarvoSmartSceneConditionModel> original)
@@ -42,7 +52,14 @@ public:
     const std::shared_ptr<MKMapView>& mapView() const { return m_map; }
     double radius() const { return m_radius; }
     const std::string& placeName() const { return m_place; }
+    // The +/- buttons: the map zoomed out or in by half a level.
     void stepRadius(int direction);
+    // The map back on the phone's position.
+    void locate();
+    double longitudeSpan() const;
+    // A typed text is searched 0.5 s after the last keystroke.
+    static constexpr double kSearchDelay = 0.5;
+    void searchSoon(const std::string& text);
     void search(const std::string& text);
     const std::vector<MKPlace>& results() const { return m_results; }
     void chooseResult(std::size_t index);
@@ -50,6 +67,7 @@ public:
 
 private:
     void refresh();
+    void updateRadius();
     void saveItemAction(JVNavigationBarItem&);
 
     std::shared_ptr<JarvoSmartSceneConditionModel> m_draft, m_original;
@@ -58,7 +76,8 @@ private:
     std::shared_ptr<UITextField> m_searchField;
     std::shared_ptr<UIView> m_resultsView;
     std::vector<MKPlace> m_results;
-    double m_radius { 200 };
+    double m_radius { kDefaultRadius };
+    std::uint64_t m_searchSerial { 0 };
     std::string m_place;
     JVNavigationBarItemPtr m_saveItem;
 };

@@ -5,32 +5,10 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "platform/uikit/app/UIApplication.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/permission/JVLocationAlertTools.h"
 
 JVGeofenceUtil::JVGeofenceUtil()
     : m_manager(std::make_shared<CLLocationManager>())
 {
-}
-
-bool JVGeofenceUtil::checkLocationAuthorization()
-{
-    if (!CLLocationManager::locationServicesEnabled()) {
-        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
-            jv_localized("jv_location_tips"), jv_localized("jv_location_details_step"), nullptr, JVAlertViewStyle::Alert, {},
-            jv_localized("cancel_tip"), nullptr);
-        return false;
-    }
-    if (CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways)
-        return true;
-    JVLocationAlertTools::showAlertView(jv_localized("jv_geofence_privacy"), { jv_localized("jv_geofence_location_always") },
-        jv_localized("cancel"), [](const JVAlertView::Ptr&, long index) {
-            if (index == 1)
-                if (auto app = UIApplication::sharedApplication())
-                    app->openURL("app-settings:");
-        });
-    return false;
 }
 
 std::string JVGeofenceUtil::identifier(std::int64_t homeId, const std::string& entityId)

@@ -29,9 +29,6 @@ public:
 
     JVGeofenceUtil();
 
-    // YES for "always" permission; otherwise an alert says why and how.
-    static bool checkLocationAuthorization();
-
     void startMonitorWithConditionModels(const std::vector<ConditionPtr>& conditions);
     void stopMonitorWithConditionModels(const std::vector<ConditionPtr>& conditions);
     void removeMonitorWithActionModel(const JarvoSmartSceneModel& automation);

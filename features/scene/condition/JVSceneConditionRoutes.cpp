@@ -1,5 +1,6 @@
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 
+#include "features/scene/condition/JVGeofencePrivacyController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
 #include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
@@ -44,8 +45,14 @@ void openNewGeofence(UINavigationController& nav)
     std::weak_ptr<UINavigationController> weak = std::dynamic_pointer_cast<UINavigationController>(nav.shared_from_this());
     auto go = [weak] {
         auto nav = weak.lock();
-        if (nav && JVGeofenceUtil::checkLocationAuthorization())
+        if (!nav)
+            return;
+        // Without location at all times, the guidance first; it moves on
+        // by itself once "Always" is granted.
+        if (CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways)
             openGeofence(*nav, nullptr);
+        else
+            nav->pushViewController(std::make_shared<JVGeofencePrivacyController>(), true);
     };
     if (JVSLKVOperator::boolValueForKey(kGeofencePrivacyKey).boolValue()) {
         go();

@@ -2,11 +2,18 @@
 
 #include <cstdio>
 
+#include "features/scene/condition/JVSelectCityList.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "uikit/core/UIColorJVHex.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/map/MKMapView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
@@ -32,8 +39,9 @@ void JVSelectCityViewController::viewDidLoad()
         relocate();
         return;
     }
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_smart_city")));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_smart_positioning_selectcity")));
     m_rows.emplace(view());
+    initSearch();
     placeholder("jv_smart_positioning");
     rebuild();
     relocate();
@@ -44,10 +52,11 @@ void JVSelectCityViewController::viewDidLoad()
             auto self = weak.lock();
             if (!self)
                 return;
-            self->m_cities.clear();
+            std::vector<JarvoSmartCityModel> cities;
             for (const auto& entry : result.arrayValue())
                 if (entry.isDictionary())
-                    self->m_cities.push_back(JarvoSmartCityModel::fromJSON(entry));
+                    cities.push_back(JarvoSmartCityModel::fromJSON(entry));
+            self->m_cities = JVSelectCityList::sorted(std::move(cities));
             self->rebuild();
         },
         [request, weak](const NSError& error) {
@@ -248,10 +257,87 @@ void JVSelectCityViewController::chooseLocated()
         block(city);
 }
 
+void JVSelectCityViewController::initSearch()
+{
+    m_search = std::make_shared<UITextField>();
+    m_search->setFrame(CGRect::make(12, 10, JV_ScreenWidth() - 24, 36));
+    m_search->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_search->layer()->setCornerRadius(18);
+    m_search->setFont(UIFont::systemFontOfSize(14));
+    m_search->setPlaceholder(jv_localized("jv_smart_city"));
+    m_search->setAccessibilityIdentifier("autoset_search");
+    auto pad = std::make_shared<UIView>();
+    pad->setFrame(CGRect::make(0, 0, 14, 36));
+    m_search->setLeftView(pad);
+    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
+    m_search->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->updateSearchResultsForSearchText(self->m_search->text());
+        },
+        UIControlEventEditingChanged);
+    m_searchBand = std::make_shared<UIView>();
+    m_searchBand->addSubview(m_search);
+    m_index = std::make_shared<UIView>();
+    m_index->setAccessibilityIdentifier("city_index");
+    view()->addSubview(m_index);
+}
+
+void JVSelectCityViewController::updateSearchResultsForSearchText(const std::string& text)
+{
+    if (m_search && m_search->text() != text)
+        m_search->setText(text);
+    m_searchText = text;
+    m_results = JVSelectCityList::search(m_cities, text);
+    rebuild();
+}
+
+// A city's row: the group's letter on its first row, then the name.
+std::shared_ptr<UIView> JVSelectCityViewController::cityRow(const JarvoSmartCityModel& city, const std::string& letter,
+    const std::string& identifier)
+{
+    auto row = std::make_shared<UIControl>();
+    row->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    row->setAccessibilityIdentifier(identifier);
+    auto key = std::make_shared<UILabel>(CGRect::make(15, 0, 13, 50));
+    key->setFont(UIFont::systemFontOfSize(14));
+    key->setTextColor(JV_HexColor(0xA2A3AA));
+    key->setText(letter);
+    row->addSubview(key);
+    auto name = std::make_shared<UILabel>(CGRect::make(37, 0, JV_ScreenWidth() - 66, 50));
+    name->setFont(UIFont::systemFontOfSize(16));
+    name->setTextColor(JV_HexColor(0x22242C));
+    name->setText(city.city);
+    row->addSubview(name);
+    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
+    std::int64_t id = city.cityId;
+    row->addTarget(
+        [weak, id](UIControl&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            for (std::size_t i = 0; i < self->m_cities.size(); ++i)
+                if (self->m_cities[i].cityId == id)
+                    return self->choose(i);
+        },
+        UIControlEventTouchUpInside);
+    return row;
+}
+
 void JVSelectCityViewController::rebuild()
 {
     m_rows->clear();
     std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
+    m_rows->view(m_searchBand, 56);
+    m_indexTitles.clear();
+    m_groupTops.clear();
+    if (!m_searchText.empty()) {
+        // The results over the list: no index meanwhile.
+        for (const auto& city : m_results)
+            m_rows->view(cityRow(city, "", "autoset_cityname_search"), 50);
+        layoutIndex();
+        return;
+    }
     m_rows->header(jv_localized("jv_smart_positioning_address"), 40);
     m_rows->arrowRow(m_locationedCity.city, "", "city_located", [weak] {
         if (auto self = weak.lock())
@@ -261,12 +347,55 @@ void JVSelectCityViewController::rebuild()
         if (auto self = weak.lock())
             self->relocate();
     });
-    m_rows->header("", 16);
-    for (std::size_t i = 0; i < m_cities.size(); ++i)
-        m_rows->arrowRow(m_cities[i].city, m_cities[i].province, "city_" + std::to_string(m_cities[i].cityId), [weak, i] {
-            if (auto self = weak.lock())
-                self->choose(i);
-        });
+    m_rows->header(jv_localized("jv_smart_city"), 48);
+    for (const auto& group : JVSelectCityList::groups(m_cities)) {
+        for (std::size_t i = 0; i < group.cities.size(); ++i) {
+            auto row = cityRow(group.cities[i], i == 0 ? group.key : " ", "city_" + std::to_string(group.cities[i].cityId));
+            m_rows->view(row, 50);
+            if (i == 0) {
+                m_indexTitles.push_back(group.key);
+                m_groupTops.push_back(row->frame().origin.y);
+            }
+        }
+    }
+    layoutIndex();
+}
+
+// The index down the right edge: a letter's tap scrolls to its group.
+void JVSelectCityViewController::layoutIndex()
+{
+    for (const auto& letter : std::vector<std::shared_ptr<UIView>>(m_index->subviews()))
+        letter->removeFromSuperview();
+    constexpr double kLetter = 16;
+    double height = kLetter * double(m_indexTitles.size());
+    double top = JV_NaviBarHeight() + std::max(0.0, (JV_ScreenHeight() - JV_NaviBarHeight() - height) / 2);
+    m_index->setFrame(CGRect::make(JV_ScreenWidth() - 20, top, 20, height));
+    m_index->setHidden(m_indexTitles.empty());
+    std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
+    for (std::size_t i = 0; i < m_indexTitles.size(); ++i) {
+        auto letter = std::make_shared<UIButton>();
+        letter->setFrame(CGRect::make(0, kLetter * double(i), 20, kLetter));
+        letter->setTitle(m_indexTitles[i], UIControlStateNormal);
+        letter->setTitleColor(JV_HexColor(0x5A6173), UIControlStateNormal);
+        letter->titleLabel()->setFont(UIFont::systemFontOfSize(11));
+        letter->setAccessibilityIdentifier("city_index_" + m_indexTitles[i]);
+        letter->addTarget(
+            [weak, i](UIControl&) {
+                if (auto self = weak.lock())
+                    self->scrollToGroup(i);
+            },
+            UIControlEventTouchUpInside);
+        m_index->addSubview(letter);
+    }
+}
+
+void JVSelectCityViewController::scrollToGroup(std::size_t index)
+{
+    if (index >= m_groupTops.size())
+        return;
+    auto scroll = m_rows->scroll();
+    double most = std::max(0.0, scroll->contentSize().height - scroll->frame().size.height);
+    scroll->setContentOffset({ 0, std::min(m_groupTops[index], most) });
 }
 
 void JVSelectCityViewController::choose(std::size_t index)

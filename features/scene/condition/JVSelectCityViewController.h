@@ -1,6 +1,8 @@
 #pragma once
 // JVSelectCityViewController: the weather cities the cloud knows
-// ("jarvo.p.weather.city.info.list"), one row each, headed by the city the
+// ("jarvo.p.weather.city.info.list"), sorted by pinyin and grouped by its
+// first letter with an index down the right edge and a search field (names,
+// else pinyin), one row each, headed by the city the
 // cloud names for the phone's position ("jarvo.p.weather.city.info.position",
 // found once on the scheduled location; "Locate again" asks anew). A tap
 // hands the city back and leaves; the position row does nothing while it
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "features/scene/condition/JVConditionRowList.h"
@@ -31,6 +34,8 @@
 class JVNavigationBarItem;
 class MKMapView;
 class UILabel;
+class UITextField;
+class UIView;
 
 class JVSelectCityViewController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
@@ -62,8 +67,18 @@ public:
     void scheduledLocationManageDidUpdateLocations(const CLLocation& location) override;
     void scheduledLocationManageDidFailWithError(const NSError& error) override;
 
+    // The search field's text changed: the matching cities replace the list.
+    void updateSearchResultsForSearchText(const std::string& text);
+    const std::vector<JarvoSmartCityModel>& searchResults() const { return m_results; }
+    // The index letters down the right edge, one per group.
+    const std::vector<std::string>& indexTitles() const { return m_indexTitles; }
+    void scrollToGroup(std::size_t index);
+
 private:
     void rebuild();
+    void initSearch();
+    void layoutIndex();
+    std::shared_ptr<UIView> cityRow(const JarvoSmartCityModel& city, const std::string& letter, const std::string& identifier);
     void placeholder(const char* key);
     void initMap();
     void confirmItemAction(JVNavigationBarItem& item);
@@ -71,7 +86,16 @@ private:
     void hand(const JarvoSmartCityModel& city);
 
     DidSelect m_didSelect;
+    // Sorted by pinyin.
     std::vector<JarvoSmartCityModel> m_cities;
+    std::shared_ptr<UITextField> m_search;
+    std::shared_ptr<UIView> m_searchBand;
+    std::string m_searchText;
+    std::vector<JarvoSmartCityModel> m_results;
+    std::shared_ptr<UIView> m_index;
+    std::vector<std::string> m_indexTitles;
+    // Where each group's first row stands in the list.
+    std::vector<double> m_groupTops;
     std::optional<JVConditionRowList> m_rows;
     JarvoSmartCityModel m_locationedCity;
     std::shared_ptr<JXScheduledLocationManager> m_location;

@@ -18,7 +18,7 @@
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
-#include "features/scene/edit/JVSceneStyleChooser.h"
+#include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -33,6 +33,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -60,7 +61,7 @@ std::string firstShowKey(const JVSceneEditRow& row)
 bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
 {
     return a.kind == b.kind && a.key == b.key && a.title == b.title && a.detail == b.detail && a.height == b.height
-        && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch
+        && a.iconUrl == b.iconUrl && a.alpha == b.alpha && a.badge == b.badge && a.swatch == b.swatch && a.cover == b.cover
         && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
         && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
         && firstShowKey(a) == firstShowKey(b);
@@ -431,14 +432,6 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         std::string text = row.detail;
         if (row.kind == Kind::HomePageSwitch)
             text = jv_localized(row.detail == "1" ? "jv_scene_switch_on" : "jv_scene_switch_off");
-        if (row.kind == Kind::Style) {
-            auto swatch = std::make_shared<UIView>();
-            swatch->setFrame(CGRect::make(width - right - 32, (row.height - 32) / 2, 32, 32));
-            swatch->setBackgroundColor(jv_colorWithHexString(Value(row.detail)));
-            swatch->layer()->setCornerRadius(16);
-            control->addSubview(swatch);
-            text.clear();
-        }
         detail->setText(text);
         control->addSubview(detail);
         if (!row.swatch.empty() && twoLines) {
@@ -453,6 +446,8 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             control->addSubview(swatch);
         }
     }
+    if (row.kind == Kind::Style)
+        addStylePreview(*control, row, width);
     if (!row.badge.empty()) {
         auto badge = std::make_shared<UILabel>();
         badge->setText(row.badge);
@@ -496,6 +491,57 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     return control;
 }
 
+// The style row's preview, right to left: the arrow, the cover picture
+// (when there is one) and the colour dot carrying the icon.
+void JVEditSceneViewController::addStylePreview(UIView& control, const JVSceneEditRow& row, double width)
+{
+    double mid = row.height / 2;
+    auto arrow = std::make_shared<UIImageView>();
+    arrow->setFrame(CGRect::make(width - 22 - 8, mid - 7, 8, 14));
+    arrow->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
+    control.addSubview(arrow);
+    double dotRight = width - 22 - 8 - 10;
+    if (!row.cover.empty()) {
+        auto cover = std::make_shared<UIImageView>();
+        cover->setFrame(CGRect::make(dotRight - 42, mid - 13, 42, 26));
+        cover->layer()->setCornerRadius(3);
+        cover->setClipsToBounds(true);
+        cover->setContentMode(UIViewContentMode::ScaleAspectFill);
+        cover->setAccessibilityIdentifier("scene_style_cover_preview");
+        jv_setImageWithURL(cover, row.cover);
+        control.addSubview(cover);
+        dotRight -= 42 + 12;
+    }
+    auto dot = std::make_shared<UIView>();
+    dot->setFrame(CGRect::make(dotRight - 26, mid - 13, 26, 26));
+    dot->layer()->setCornerRadius(13);
+    dot->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
+    dot->setAccessibilityIdentifier("scene_style_dot");
+    control.addSubview(dot);
+    if (row.iconUrl.empty())
+        return;
+    auto icon = std::make_shared<UIImageView>();
+    icon->setFrame(dot->bounds());
+    icon->setTintColor(JV_HexColor(0xFFFFFF));
+    icon->setAccessibilityIdentifier("scene_style_icon_preview");
+    std::weak_ptr<UIImageView> weak = icon;
+    // White on the dot: drawn as a template.
+    jv_setImageWithURL(icon, row.iconUrl, nullptr, 0, [weak](UIImagePtr image, const std::optional<NSError>&, JVWebImageCacheType) {
+        if (auto view = weak.lock(); view && image)
+            view->setImage(image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate));
+    });
+    dot->addSubview(icon);
+}
+
+void JVEditSceneViewController::showStyleSheet()
+{
+    // A new panel at every tap: it asks the cloud again and starts on the colours.
+    m_styleVC = std::make_shared<JVSceneCustomStyleVC>();
+    auto sheet = JVAlertView::initWithViewAndTitle("", "", m_styleVC->view(), JVAlertViewStyle::ActionSheet, {}, "",
+        [](const JVAlertView::Ptr&, long) { });
+    sheet->show();
+}
+
 void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
 {
     using Kind = JVSceneEditRow::Kind;
@@ -523,8 +569,7 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         editName();
         break;
     case Kind::Style:
-        if (auto nav = navigationController())
-            nav->pushViewController(std::make_shared<JVSceneStyleChooser>(), true);
+        showStyleSheet();
         break;
     case Kind::HomePageSwitch:
         toggleHomePage();
@@ -621,6 +666,15 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
     }
     if (row.condition && (row.condition->entityType == 1 || row.condition->entityType == 7 || row.condition->entityType == 13
                              || row.condition->entityType == 3)) {
+        // A data point or held point of a device the home no longer has
+        // opens nothing; a motion point opens all the same.
+        std::int64_t kind = row.condition->entityType;
+        if ((kind == 1 || kind == 13) && !JarvoSmartDevice::deviceWithDeviceId(row.condition->entityId))
+            return;
+        if (kind == 3) {
+            auto user = JarvoSmartUser::sharedInstance();
+            row.condition->extraInfo = JVSceneEditRows::weatherExtraInfo(*row.condition, user ? user->tempUnit() : 0);
+        }
         // A data point, held point or weather value reopens its value picker.
         auto picker = std::make_shared<JVConditionSelectDPViewController>();
         picker->setSelectType(row.condition->entityType == 3 ? 2 : 1);

@@ -30,6 +30,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVDelLocalSceneService;
+class JVSceneCustomStyleVC;
 class JVLocalSceneSave;
 class UIScrollView;
 class UIView;
@@ -71,6 +72,9 @@ public:
     void editName();
     void toggleHomePage();
     void chooseMatchType();
+    // The style row's bottom sheet (JVSceneCustomStyleVC).
+    void showStyleSheet();
+    const std::shared_ptr<JVSceneCustomStyleVC>& styleSheet() const { return m_styleVC; }
     void deleteRow(const std::string& identifier);
     void deleteScene();
     // Moves the action of row `fromRow` of the action rows to the place of
@@ -97,6 +101,7 @@ private:
     std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
     void tapRow(const JVSceneEditRow& row);
     void openConditionPicker(const JVSceneEditRow& row);
+    void addStylePreview(UIView& control, const JVSceneEditRow& row, double width);
     void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position);
 
     std::shared_ptr<JarvoSmartSceneModel> m_existing;
@@ -127,4 +132,6 @@ private:
     std::shared_ptr<UIView> m_saveBar;
     JVNavigationBarItemPtr m_saveItem;
     JVNavigationBarItemPtr m_backItem;
+    // The style panel the last tap on the style row opened.
+    std::shared_ptr<JVSceneCustomStyleVC> m_styleVC;
 };

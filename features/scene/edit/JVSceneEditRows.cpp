@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
 
@@ -49,23 +50,18 @@ std::string fixedNoticeName(const std::string& executor)
 
 namespace JVSceneEditRows {
 
-std::string delayText(const Value& property)
+Value weatherExtraInfo(const JarvoSmartSceneConditionModel& condition, std::int64_t userTempUnit)
 {
-    auto number = [&](const char* key) {
-        return property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
-    };
-    // The hours are folded into the minutes: 90 minutes read "1 h 30 min".
-    std::int64_t minutes = number("minutes"), seconds = number("seconds");
-    std::string text;
-    auto add = [&text](std::int64_t n, const char* unit) {
-        if (n == 0)
-            return;
-        text += (text.empty() ? "" : " ") + std::to_string(n) + " " + jv_localized(unit);
-    };
-    add(minutes / 60, "scene_time_unit_hour");
-    add(minutes % 60, "scene_time_unit_minute");
-    add(seconds, "scene_time_unit_second");
-    return text;
+    Value info = condition.extraInfo.isDictionary() ? condition.extraInfo : Value::dict();
+    if (!info.contains("tempUnit")) {
+        // The cloud writes "°C" where other texts carry "℃".
+        const std::string& text = condition.exprDisplay;
+        bool celsius = userTempUnit == 1 || text.find("\u2103") != std::string::npos || text.find("\u00B0C") != std::string::npos;
+        info.set("tempUnit", celsius ? "celsius" : "fahrenheit");
+    }
+    if (!info.contains("windSpeedUnit"))
+        info.set("windSpeedUnit", "m/s");
+    return info;
 }
 
 bool isKnownExecutor(const std::string& executor)
@@ -264,7 +260,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
         } else if (e == "delay") {
             Row r = base(Kind::DelayAction, "action_delay");
             r.title = jv_localized("scene_delay");
-            r.detail = delayText(a->executorProperty);
+            r.detail = JVSceneDelayText::ofProperty(a->executorProperty);
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
             Row r = base(Kind::SceneAction, "action_scene");
@@ -313,7 +309,11 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
     style.title = jv_localized("jv_scene_style");
-    style.detail = model.displayColor;
+    style.swatch = model.displayColor;
+    // An automation not bound to a panel has no icon.
+    if (model.isManualScene() || sceneType == 1)
+        style.iconUrl = model.coverIcon;
+    style.cover = model.background;
     sections.push_back({ "style", 10, { style } });
     if (showsSceneSwitch(model, sceneType)) {
         Row sw = planRow(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");

@@ -63,6 +63,8 @@ struct JVSceneEditRow {
     double alpha { 1 };
     std::string badge;
     std::string swatch;
+    // The style row's cover picture (its colour is `swatch`, its icon `iconUrl`).
+    std::string cover;
 };
 
 struct JVSceneEditSection {
@@ -73,9 +75,10 @@ struct JVSceneEditSection {
 
 namespace JVSceneEditRows {
 
-// A delay's "minutes" and "seconds" as the user reads them: "1 h 30 min",
-// "45 s"; parts of zero are left out.
-std::string delayText(const Value& property);
+// A weather condition's "extraInfo" as its picker reopens it: a missing
+// "tempUnit" from the user's unit (1 Celsius) or, failing that, from the
+// condition's own text; a missing "windSpeedUnit" "m/s".
+Value weatherExtraInfo(const JarvoSmartSceneConditionModel& condition, std::int64_t userTempUnit);
 
 // The executors the editor knows how to show.
 bool isKnownExecutor(const std::string& executor);

@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 
 #include <random>
+#include <string_view>
 
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
@@ -39,7 +40,15 @@ std::string JVSceneStyleDataSource::pick(const std::vector<std::string>& list)
     return list[at < list.size() ? at : 0];
 }
 
-std::string JVSceneStyleDataSource::getRandomIcon() { return pick(m_icons); }
+std::string JVSceneStyleDataSource::getRandomIcon()
+{
+    // The label icon is every new scene's first look, when the cloud offers one.
+    constexpr std::string_view kLabel = "label.png";
+    for (const auto& icon : m_icons)
+        if (icon.size() >= kLabel.size() && icon.compare(icon.size() - kLabel.size(), kLabel.size(), kLabel) == 0)
+            return icon;
+    return pick(m_icons);
+}
 
 std::string JVSceneStyleDataSource::getRandomColor() { return pick(m_colors); }
 

@@ -38,6 +38,7 @@ public:
     const std::vector<std::string>& icons() const { return m_icons; }
     const std::vector<std::string>& covers() const { return m_covers; }
 
+    // The first icon ending in "label.png", else a random one.
     std::string getRandomIcon();
     std::string getRandomColor();
 

@@ -121,7 +121,12 @@ public:
     {
         events.push_back("!" + region.identifier + ":" + std::to_string(error.code()));
     }
+    void locationManager_didChangeAuthorizationStatus(CLLocationManager&, CLAuthorizationStatus status) override
+    {
+        statuses.push_back(status);
+    }
     std::vector<std::string> events;
+    std::vector<CLAuthorizationStatus> statuses;
 };
 
 class RegionMonitoring : public ::testing::Test {
@@ -233,4 +238,26 @@ TEST_F(RegionMonitoring, AStopBeforeTheCrossingSettlesReportsNothing)
     manager->stopMonitoringForRegion("7_x");
     clock->advance(60);
     EXPECT_TRUE(recorder->events.empty());
+}
+
+// A delegate hears the status it starts from, then each change once, on
+// the main queue; setting the same status again says nothing.
+TEST_F(RegionMonitoring, TheAuthorisationStatusReachesEachDelegateOnceAndAtEveryChange)
+{
+    using S = CLAuthorizationStatus;
+    CLLocationManager::setAuthorizationStatus(S::AuthorizedWhenInUse);
+    NSRunLoop::runUntilIdle();
+    auto late = std::make_shared<Recorder>();
+    other->setDelegate(late);
+    EXPECT_TRUE(late->statuses.empty()) << "on the main queue, not in the call";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(late->statuses, (std::vector<S> { S::AuthorizedWhenInUse }));
+    recorder->statuses.clear();
+    CLLocationManager::setAuthorizationStatus(S::AuthorizedAlways);
+    CLLocationManager::setAuthorizationStatus(S::AuthorizedAlways);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->statuses, (std::vector<S> { S::AuthorizedAlways }));
+    EXPECT_EQ(late->statuses, (std::vector<S> { S::AuthorizedWhenInUse, S::AuthorizedAlways }));
+    CLLocationManager::setAuthorizationStatus(S::NotDetermined);
+    NSRunLoop::runUntilIdle();
 }

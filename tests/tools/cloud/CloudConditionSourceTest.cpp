@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/cloud/CloudSceneActionCalls.h"
 #include "tools/cloud/conditions/CloudConditionSource.h"
 #include "tools/cloud/conditions/CloudRuleTexts.h"
 
@@ -106,4 +107,36 @@ TEST(CloudConditionSource, TheProductsLanguagePackNamesPointsAndValues)
     EXPECT_EQ(choice["valueRangeJson"], Value::array({ Value::array({ "pir", "Someone moves" }), Value::array({ "none", "None" }) }))
         << "a value the pack leaves out is shown as a word";
     EXPECT_EQ(CloudRuleTexts::valueText(schema[0], Value("pir"), lang), "Someone moves");
+}
+
+// An action names a point and its values as a condition on it does.
+TEST(CloudConditionSource, FunctionsAreNamedAsTheConditionsOnTheSamePoints)
+{
+    auto writable = [](Value p) {
+        p.set("mode", "rw");
+        return p;
+    };
+    Value schema = Value::array({ writable(point(1, "switch_led", "", Value::dict({ { "type", "bool" } }))),
+        writable(point(2, "work_mode", "", Value::dict({ { "type", "enum" }, { "range", Value::array({ "white", "auto_dry" }) } }))),
+        writable(point(3, "bright_value", "Brightness", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }))) });
+    Value lang = Value::dict({ { "dp_switch_led", "Power" }, { "dp_work_mode", "Mode" }, { "dp_work_mode_white", "White light" } });
+    Value functions = CloudSceneActionCalls::functionsOfSchema(schema, "lamp-1", lang);
+    Value choices = CloudConditionSource::choicesOfSchema(schema, "lamp-1", lang);
+    ASSERT_EQ(functions.count(), 3u) << functions.toJSON();
+    ASSERT_EQ(choices.count(), 3u);
+    const char* names[] = { "Power", "Mode", "Brightness" };
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const Value& dp = functions[i]["dataPoints"][0];
+        EXPECT_EQ(functions[i]["functionName"].stringValue(), names[i]);
+        EXPECT_EQ(dp["dpName"].stringValue(), names[i]);
+        EXPECT_EQ(dp["dpName"], choices[i]["entityName"]);
+        EXPECT_EQ(dp["valueRangeJson"], choices[i]["valueRangeJson"]);
+    }
+    EXPECT_EQ(functions[1]["dataPoints"][0]["valueRangeJson"],
+        Value::array({ Value::array({ "white", "White light" }), Value::array({ "auto_dry", "Auto dry" }) }));
+    // Without a pack the schema's name, else the code.
+    Value bare = CloudSceneActionCalls::functionsOfSchema(schema, "lamp-1");
+    EXPECT_EQ(bare[0]["functionName"].stringValue(), "switch_led");
+    EXPECT_EQ(bare[2]["functionName"].stringValue(), "Brightness");
 }

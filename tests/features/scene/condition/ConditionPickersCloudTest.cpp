@@ -8,11 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "uikit/permission/JVLocationItem.h"
+#include "modulekit/JVModuleServiceManager.h"
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceLocationController.h"
+#include "features/scene/condition/JVGeofencePrivacyController.h"
 #include "features/scene/condition/JVGeofenceTypeSelectController.h"
+#include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/map/MKMapView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
@@ -34,182 +40,18 @@
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/foundation/CLLocationManager.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scroll/UIScrollView.h"
-#include "tests/features/scene/SceneTabFixture.h"
+#include "tests/features/scene/condition/ConditionPickersFixture.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
-namespace {
-
-constexpr const char* kPictures = "tests/features/scene/condition/reference";
-
-class ConditionPickers : public SceneTabFixture {
-protected:
-    void SetUp() override
-    {
-        SceneTabFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Asia/Shanghai"));
-        // A 24-hour clock.
-        NSLocale::setCurrentLocaleIdentifier("en_GB");
-        MKPlaceTable::setShared(MKPlaceTable::fromFile((testsupport::sourceDir() / "app" / "bundle" / "places.json").string()));
-        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
-        JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
-        // No position until a test gives one.
-        CLLocationSource::reset();
-    }
-    void TearDown() override
-    {
-        JVSceneConditionCatalogue::shared()->clear();
-        CLLocationSource::reset();
-        MKPlaceTable::setShared(nullptr);
-        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
-        JVSceneStyleDataSource::sharedInstance()->clear();
-        JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
-        NSTimeZone::setDefaultTimeZone(std::nullopt);
-        NSLocale::setCurrentLocaleIdentifier(std::nullopt);
-        SceneTabFixture::TearDown();
-    }
-
-    template<class T> static std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
-
-    bool tap(std::string_view id)
-    {
-        auto status = UITestDriver::tapViewWithAccessibilityIdentifier(id);
-        settle();
-        if (!status)
-            ADD_FAILURE() << "no tap on " << id << "\n" << UITestDriver::viewDump();
-        return bool(status);
-    }
-
-    bool tapText(std::string_view text)
-    {
-        auto status = UITestDriver::tapViewWithText(text);
-        settle();
-        if (!status)
-            ADD_FAILURE() << "no tap on '" << text << "'\n" << UITestDriver::viewDump();
-        return bool(status);
-    }
-
-    // Turns the lamp on through the add-action list's device picker, its
-    // function list and value dialog.
-    void pickLampOnAction()
-    {
-        ASSERT_TRUE(tap("scene_action_add_button"));
-        ASSERT_TRUE(tapText("Operate a device"));
-        ASSERT_TRUE(NSRunLoop::runUntil([] { return UITestDriver::findViewWithText(kLamp) != nullptr; }, 20.0))
-            << UITestDriver::viewDump();
-        settle();
-        ASSERT_TRUE(tapText(kLamp));
-        ASSERT_TRUE(NSRunLoop::runUntil([] { return UITestDriver::findViewWithText("switch_led") != nullptr; }, 20.0))
-            << UITestDriver::viewDump();
-        settle();
-        ASSERT_TRUE(tapText("switch_led"));
-        auto option = UITestDriver::findViewWithText("On");
-        ASSERT_TRUE(option && option->superview()) << UITestDriver::viewDump();
-        ASSERT_TRUE(UITestDriver::tapView(*option->superview()));
-        settle();
-        ASSERT_TRUE(tap("choose_devicedp_confirm"));
-        settle(1);
-        ASSERT_TRUE(tap("choose_function_next"));
-        settle();
-    }
-
-    // The signed-in owner's account in a region the cloud keeps a city
-    // list for ("AY", "SH"); other regions choose the city on a map.
-    void signInWithRegion(const std::string& region)
-    {
-        auto account = *cloud->store().account("owner-uid");
-        account.regionCode = region;
-        ASSERT_TRUE(cloud->store().updateAccount(account));
-        signInAs(owner, "owner-uid");
-    }
-
-    // Scrolls the editor until the row is in sight, then taps it.
-    bool tapRow(const std::string& id)
-    {
-        auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);
-        if (!row)
-            return tap(id);
-        for (auto up = row->superview(); up; up = up->superview())
-            if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(up)) {
-                scroll->setContentOffset({ 0, std::max(0.0, row->frame().origin.y - 100) });
-                break;
-            }
-        settle();
-        return tap(id);
-    }
-
-    void back()
-    {
-        nav->popViewControllerAnimated(false);
-        settle();
-    }
-
-    // A new automation's bare editor, from the automation page.
-    void openEditor()
-    {
-        auto page = std::make_shared<JVSceneIndexViewController>();
-        nav->setViewControllers({ page }, false);
-        settle();
-        ASSERT_TRUE(until([&] { return !store()->all().empty(); }));
-        settle();
-        ASSERT_TRUE(tap("scenepage_tab_autos"));
-        ASSERT_TRUE(openNewEditor());
-        ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
-    }
-
-    std::optional<Value> cloudRuleNamed(const std::string& name)
-    {
-        for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
-            if (rule["name"].stringValue() == name)
-                return rule;
-        return std::nullopt;
-    }
-
-    // The lamp off before an automation is to turn it on.
-    void lampOffFirst()
-    {
-        auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-        ASSERT_TRUE(lampOff);
-        cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-        ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
-    }
-
-    // Names the automation being edited, saves it and turns it on when asked.
-    void saveEnabled(const std::string& name)
-    {
-        ASSERT_TRUE(tap("scene_name"));
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-        ASSERT_TRUE(field);
-        field->setText(name);
-        ASSERT_TRUE(tap("alert_1"));
-        ASSERT_TRUE(tap("scene_edit_save"));
-        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-        settle();
-        ASSERT_TRUE(tap("alert_1"));
-        ASSERT_TRUE(until([&] { return cloudRuleNamed(name) && (*cloudRuleNamed(name))["enabled"].boolValue(); }));
-    }
-
-    // A device reports a point, as the cloud stands in for it when a rule sets it.
-    void reportThroughCloud(const std::string& devId, const std::string& dpId, const Value& value)
-    {
-        auto rule = created(Value::dict({ { "name", "Report " + dpId },
-            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", devId },
-                             { "executorProperty", Value::dict({ { dpId, value } }) } }) }) } }));
-        ASSERT_TRUE(rule);
-        cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
-        ASSERT_TRUE(until([&] { return cloudDevice(devId).dps[dpId] == value; }));
-    }
-
-    static std::shared_ptr<JarvoSmartSceneModel> session() { return JVSceneEditManager::sharedInstance()->currentSceneModel(); }
-};
-
-} // namespace
+using conditiontest::ConditionPickers;
+using conditiontest::kPictures;
 
 TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
 {
@@ -374,6 +216,10 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     auto picker = top<JVConditionSelectDPViewController>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->operators(), std::vector<std::string>({ "<", "==", ">" }));
+    // The flat has no place: asked for one, "later" takes the phone's, of which none is known.
+    ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("weather_home_place_later"));
+    ASSERT_TRUE(until([] { return UITestDriver::findViewWithText(jv_localized("jv_smart_nopositioning")) != nullptr; }));
     // No city yet: refused.
     ASSERT_TRUE(tap("autoset_next"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city first"));
@@ -439,6 +285,77 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
 }
 
+namespace {
+
+// Plays the family module's map: confirmed at once on a place in New York.
+class WeatherMapService : public NSObject, public JVMapKitProtocol {
+    JV_CLASS(WeatherMapService, NSObject)
+public:
+    static int& opened()
+    {
+        static int count = 0;
+        return count;
+    }
+    void gotoMapViewControllerWithDoneActionBlock(DoneBlock done) override
+    {
+        ++opened();
+        if (done)
+            done("Central Park", 40.7830, -73.9650);
+    }
+};
+JV_REGISTER_CLASS(WeatherMapService);
+
+} // namespace
+
+// A weather condition of a home without a place: "later" finds the city
+// of the phone's last position; "set" puts the home on the map, whose
+// place both names the city and becomes the home's.
+TEST_F(ConditionPickers, AWeatherCityComesFromThePhoneOrFromThePlaceTheHomeIsGiven)
+{
+    signInWithRegion("AY");
+    JVModule::registService(WeatherMapService::kClassName, JVMapKitProtocol::kProtocolName);
+    struct Restore {
+        ~Restore()
+        {
+            JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVMapKitProtocol::kProtocolName);
+            JVLocationItem::clearLocationInfo();
+        }
+    } restore;
+    WeatherMapService::opened() = 0;
+    JVLocationItem::setLocationInfo(Value::dict({ { "latitude", "52.520000" }, { "longitude", "13.405000" } }));
+    openEditor();
+    auto openTemperature = [&] {
+        ASSERT_TRUE(tap("scene_condition_add_button"));
+        ASSERT_TRUE(tapText("Weather"));
+        auto list = top<JVSelectWhetherViewController>();
+        ASSERT_TRUE(list && until([&] { return list->kinds().size() == 5; }));
+        settle();
+        ASSERT_TRUE(tap("weather_temp"));
+        ASSERT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_scene_no_home_location"))) << UITestDriver::viewDump();
+    };
+    ASSERT_NO_FATAL_FAILURE(openTemperature());
+    auto picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(tap("weather_home_place_later"));
+    ASSERT_TRUE(until([&] { return picker->city().has_value(); }));
+    EXPECT_EQ(picker->city()->cityId, 1002) << "Berlin, where the phone was";
+    EXPECT_EQ(WeatherMapService::opened(), 0);
+    back();
+    back();
+
+    ASSERT_NO_FATAL_FAILURE(openTemperature());
+    picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(tap("weather_home_place_set"));
+    EXPECT_EQ(WeatherMapService::opened(), 1);
+    ASSERT_TRUE(until([&] { return cloud->store().home(homeId)->geoName == "Central Park"; }));
+    EXPECT_EQ(cloud->store().home(homeId)->name, "Flat") << "the name kept";
+    EXPECT_DOUBLE_EQ(cloud->store().home(homeId)->lat, 40.7830);
+    // The place asked for last wins, whichever answer comes last.
+    ASSERT_TRUE(until([&] { return picker->city() && picker->city()->cityId == 1003; }));
+    settle();
+    EXPECT_EQ(picker->city()->cityId, 1003) << "New York";
+    EXPECT_TRUE(UITestDriver::findViewWithText("New York"));
+}
+
 TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTapToRunBesideOthers)
 {
     openEditor();
@@ -492,17 +409,51 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("geofence_type_next"));
     auto place = top<JVGeofenceLocationController>();
     ASSERT_TRUE(place);
-    // Search, pick, widen.
+    // The field names the place under the centre; cleared, it searches what
+    // is typed half a second after the last key, only the last text.
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("geofence_search"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), place->placeName());
+    ASSERT_TRUE(tap("setpw_delete"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(place->results().empty()) << "clearing searches nothing";
     ASSERT_TRUE(tap("geofence_search"));
-    ASSERT_TRUE(UITestDriver::typeText("bund"));
+    ASSERT_TRUE(UITestDriver::typeText("bu"));
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(UITestDriver::typeText("nd"));
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(place->results().empty()) << "\"bu\" was overtaken and \"bund\" is still waiting";
+    clock->advance(0.25);
+    NSRunLoop::runUntilIdle();
+    ASSERT_FALSE(place->results().empty());
+    EXPECT_EQ(place->results()[0].name, "The Bund");
+    EXPECT_EQ(field->text(), "bund");
     settle();
     ASSERT_TRUE(tap("geofence_result_0"));
+    EXPECT_EQ(field->text(), "The Bund");
     EXPECT_EQ(place->placeName(), "The Bund");
-    ASSERT_TRUE(tap("geofence_radius_plus"));
-    EXPECT_EQ(place->radius(), 300);
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_map"));
-    // Dragging the map west moves the place east; pinching zooms in.
+    // The circle spans 0.9 of the map: its radius is the ground it covers,
+    // so a wider circle is the map zoomed out, up to its limit near 1 km.
     auto map = place->mapView();
+    double narrow = place->radius();
+    EXPECT_NEAR(narrow, JVGeofenceLocationController::kDefaultRadius, 5);
+    ASSERT_TRUE(tap("geofence_radius_plus"));
+    EXPECT_GT(place->radius(), narrow * 1.3);
+    EXPECT_LT(map->zoomLevel(), map->maxZoomLevel());
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(tap("geofence_radius_plus"));
+    EXPECT_DOUBLE_EQ(map->zoomLevel(), map->minZoomLevel());
+    EXPECT_NEAR(place->longitudeSpan(), JVGeofenceLocationController::kMaxLongitudeSpan, 1e-9);
+    double widest = place->radius();
+    EXPECT_NEAR(widest, 1000, 60) << "Shanghai's widest circle";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Radius:" + std::to_string(std::int64_t(widest)) + " m"));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(tap("geofence_radius_minus"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_map"));
+    double chosenRadius = place->radius();
+    // Dragging the map west moves the place east; pinching zooms in.
     auto before = map->centerCoordinate();
     CGPoint mid = map->convertPoint_toView(map->bounds().center(), nullptr);
     ASSERT_TRUE(UITestDriver::drag(mid, { mid.x - 100, mid.y }));
@@ -513,17 +464,30 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(UITestDriver::pinch(mid, 60, 120));
     settle();
     EXPECT_GT(map->zoomLevel(), zoom);
+    // The locate button brings the map back to the phone, on the map's coordinates.
+    CLLocationSource::deliver(CLLocation(31.2304, 121.4737));
+    settle();
+    ASSERT_TRUE(tap("geofence_locate"));
+    auto phone = JV_CoordinateWGS84ToGCJ02({ 31.2304, 121.4737 });
+    EXPECT_NEAR(map->centerCoordinate().latitude, phone.latitude, 1e-9);
+    EXPECT_NEAR(map->centerCoordinate().longitude, phone.longitude, 1e-9);
+    map->setZoomLevel(zoom);
     map->setCenterCoordinate({ 31.2400, 121.4900 });
     settle();
+    chosenRadius = place->radius();
     ASSERT_TRUE(tap("geofence_save"));
     ASSERT_TRUE(top<JVEditSceneViewController>());
     ASSERT_EQ(session()->conditions.size(), 1u);
     auto fence = session()->conditions[0];
     EXPECT_EQ(fence->entityType, 10);
     EXPECT_EQ(JVGeofenceCondition::fenceType(*fence), JVGeofenceCondition::Exit);
-    EXPECT_EQ(JVGeofenceCondition::geoRadius(*fence), 300);
+    EXPECT_DOUBLE_EQ(JVGeofenceCondition::geoRadius(*fence), chosenRadius) << "not rounded";
     EXPECT_EQ(JVGeofenceCondition::geoTitle(*fence), std::optional<std::string>("The Bund"));
-    EXPECT_NEAR(JVGeofenceCondition::geoLati(*fence), 31.24, 1e-6);
+    // The map's GCJ-02 point is stored as the WGS-84 one, half a kilometre off in Shanghai.
+    auto wgs = JV_CoordinateGCJ02ToWGS84({ 31.24, 121.49 });
+    EXPECT_NEAR(JVGeofenceCondition::geoLati(*fence), wgs.latitude, 1e-6);
+    EXPECT_NEAR(JVGeofenceCondition::geoLonti(*fence), wgs.longitude, 1e-6);
+    EXPECT_GT(std::abs(wgs.longitude - 121.49), 0.003);
 
     // The direction changes only on confirm: back from the choice keeps it.
     JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), 0);
@@ -539,12 +503,73 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(tap("scene_condition_1"));
     ASSERT_TRUE(tap("geofence_enter"));
     ASSERT_TRUE(tap("geofence_type_next"));
+    // Reopened where it was, on the map's own coordinates, its circle as wide.
+    auto reopened = top<JVGeofenceLocationController>();
+    ASSERT_TRUE(reopened);
+    EXPECT_NEAR(reopened->mapView()->centerCoordinate().latitude, 31.24, 1e-5);
+    EXPECT_NEAR(reopened->mapView()->centerCoordinate().longitude, 121.49, 1e-5);
+    EXPECT_NEAR(reopened->radius(), chosenRadius, chosenRadius * 0.02);
     ASSERT_TRUE(tap("geofence_save"));
     ASSERT_EQ(session()->conditions.size(), 2u);
     EXPECT_EQ(session()->conditions[0]->entityType, 6);
     EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Enter);
     EXPECT_EQ(JVGeofenceCondition::geoTitle(*session()->conditions[1]), std::optional<std::string>("The Bund"));
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+}
+
+// Without location at all times a new geofence first shows what to allow;
+// "Always" granted while the app was away moves on once it is back, and
+// going back from the choice skips the guidance.
+TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    JVSLKVOperator::setNumberValue(Value(true), "kHasShowGeofencePrivacyToast");
+    auto app = UIApplication::sharedApplication();
+    std::vector<std::string> opened;
+    app->setURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Restore {
+        std::shared_ptr<UIApplication> app;
+        ~Restore()
+        {
+            app->setURLOpener(nullptr);
+            app->becomeActive();
+            CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+        }
+    } restore { app };
+    app->becomeActive();
+    openEditor();
+    auto editor = top<JVEditSceneViewController>();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Location"));
+    auto guide = top<JVGeofencePrivacyController>();
+    ASSERT_TRUE(guide) << UITestDriver::viewDump();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_geoprivacy_always")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_privacy"));
+    ASSERT_TRUE(tap("geographic_confirm"));
+    EXPECT_EQ(opened, (std::vector<std::string> { "app-settings:" }));
+
+    // Granted in the settings while the app is away: nothing moves until it is back.
+    app->enterBackground();
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+    settle();
+    EXPECT_EQ(top<JVGeofencePrivacyController>(), guide);
+    EXPECT_TRUE(guide->shouldPushToNextController());
+    app->becomeActive();
+    settle();
+    ASSERT_TRUE(top<JVGeofenceTypeSelectController>()) << UITestDriver::viewDump();
+    for (const auto& c : nav->viewControllers())
+        EXPECT_FALSE(std::dynamic_pointer_cast<JVGeofencePrivacyController>(c)) << "the guidance left the stack";
+    back();
+    EXPECT_EQ(top<JVEditSceneViewController>(), editor);
+
+    // With "Always" held, the choice comes at once.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Location"));
+    EXPECT_TRUE(top<JVGeofenceTypeSelectController>());
 }
 
 TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
@@ -1051,6 +1076,50 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
     ASSERT_TRUE(tap("city_located"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->cityId, 1001);
+    EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+}
+
+// The cloud's cities by pinyin under their letters, an index down the
+// right edge, and a search by name, else by pinyin, whose result is chosen.
+TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
+{
+    signInWithRegion("AY");
+    std::optional<JarvoSmartCityModel> chosen;
+    auto cities = std::make_shared<JVSelectCityViewController>();
+    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    nav->pushViewController(cities, false);
+    ASSERT_TRUE(until([&] { return cities->cities().size() == 6; }));
+    settle();
+    // berlin, hangzhou, new york, shanghai and sydney, tromso.
+    EXPECT_EQ(cities->indexTitles(), (std::vector<std::string> { "B", "H", "N", "S", "T" }));
+    auto letterOf = [](const std::string& row) {
+        auto view = UITestDriver::findViewWithAccessibilityIdentifier(row);
+        auto label = view && !view->subviews().empty() ? std::dynamic_pointer_cast<UILabel>(view->subviews()[0]) : nullptr;
+        return label ? label->text() : std::string("-");
+    };
+    EXPECT_EQ(letterOf("city_1001"), "S");
+    EXPECT_EQ(letterOf("city_1004"), " ") << "only a group's first row shows its letter";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_T"));
+    EXPECT_TRUE(tap("city_index_T"));
+
+    ASSERT_TRUE(tap("autoset_search"));
+    ASSERT_TRUE(UITestDriver::typeText("tromso"));
+    settle();
+    // No name holds it; the pinyin does. The index gives way meanwhile.
+    ASSERT_EQ(cities->searchResults().size(), 1u);
+    EXPECT_EQ(cities->searchResults()[0].cityId, 1005);
+    EXPECT_TRUE(cities->indexTitles().empty());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("city_1001"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Tromsø"));
+    cities->updateSearchResultsForSearchText("");
+    settle();
+    EXPECT_EQ(cities->indexTitles().size(), 5u) << "an empty search brings the list back";
+    cities->updateSearchResultsForSearchText("SH");
+    settle();
+    ASSERT_EQ(cities->searchResults().size(), 1u);
+    ASSERT_TRUE(tap("autoset_cityname_search"));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->cityId, 1001);
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";

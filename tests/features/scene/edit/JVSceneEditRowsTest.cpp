@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/action/JVSceneActionPickers.h"
+#include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -45,6 +46,29 @@ TEST(JVSceneEditRows, DelaysFoldTheirHoursIntoTheMinutes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(delayRowText(c.property), c.text) << c.property.toJSON();
+}
+
+TEST(JVSceneDelayText, SecondsReadAsHoursMinutesAndSeconds)
+{
+    std::string h = jv_localized("scene_time_unit_hour"), m = jv_localized("scene_time_unit_minute"),
+                s = jv_localized("scene_time_unit_second");
+    struct Case {
+        std::int64_t seconds;
+        std::string text;
+    } cases[] = {
+        { 5400, "1 " + h + " 30 " + m },
+        { 3600, "1 " + h },
+        { 3661, "1 " + h + " 1 " + m + " 1 " + s },
+        { 59, "59 " + s },
+        { 120, "2 " + m },
+        { 0, "" },
+        { -5, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVSceneDelayText::ofSeconds(c.seconds), c.text) << c.seconds;
+    // A stored delay reads the same as its seconds; seconds past a minute stay as stored.
+    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", 90 }, { "seconds", 0 } })), JVSceneDelayText::ofSeconds(5400));
+    EXPECT_EQ(JVSceneDelayText::ofProperty(Value::dict({ { "minutes", "0" }, { "seconds", "75" } })), "75 " + s);
 }
 
 TEST(JVSceneEditRows, DeletingOnePointsRowKeepsTheActionsOtherPoints)
@@ -114,4 +138,37 @@ TEST(JVSceneEditRows, ARuleActionsRowNamesItsTargetAsTheListsKnowItNow)
     EXPECT_EQ(rows[0].title, "Evening, renamed");
     EXPECT_EQ(rows[1].title, "Name when saved") << "a target not kept keeps the saved name";
     sources->clear();
+}
+
+// A weather condition reopens with the units its picker reads: the user's
+// Celsius, else what the condition's own text says; stored units stay.
+TEST(JVSceneEditRows, AWeatherConditionReopensWithItsUnits)
+{
+    struct Case {
+        const char* name;
+        Value extraInfo;
+        const char* display;
+        std::int64_t userUnit;
+        const char* tempUnit;
+        const char* windUnit;
+    } cases[] = {
+        { "the user's Celsius", Value(), "Temperature : above 30\u00B0F", 1, "celsius", "m/s" },
+        { "the text's \u2103", Value::dict(), "Temperature : above 30\u2103", 2, "celsius", "m/s" },
+        { "the cloud's \u00B0C", Value::dict(), "Temperature : above 30\u00B0C", 2, "celsius", "m/s" },
+        { "neither", Value::dict({ { "cityName", "Berlin" } }), "Temperature : above 86\u00B0F", 2, "fahrenheit", "m/s" },
+        { "stored units stay", Value::dict({ { "tempUnit", "fahrenheit" }, { "windSpeedUnit", "km/h" } }), "Temperature : above 30\u2103", 1,
+            "fahrenheit", "km/h" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JarvoSmartSceneConditionModel condition;
+        condition.entityType = 3;
+        condition.extraInfo = c.extraInfo;
+        condition.exprDisplay = c.display;
+        Value info = JVSceneEditRows::weatherExtraInfo(condition, c.userUnit);
+        EXPECT_EQ(info["tempUnit"].stringValue(), c.tempUnit);
+        EXPECT_EQ(info["windSpeedUnit"].stringValue(), c.windUnit);
+        if (c.extraInfo.contains("cityName"))
+            EXPECT_EQ(info["cityName"].stringValue(), "Berlin");
+    }
 }

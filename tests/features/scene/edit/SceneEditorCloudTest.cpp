@@ -15,6 +15,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
+#include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -22,6 +23,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/controllers/UITabBarController.h"
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
@@ -611,31 +613,70 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
 
     std::size_t asked = cloud->receivedCount("jarvo.m.linkage.res.cover.list");
     ASSERT_TRUE(tap("scene_style"));
-    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_2"));
-    // Held choices show at once, and the cloud is asked again at each opening.
+    auto sheet = page->styleSheet();
+    ASSERT_TRUE(sheet && UITestDriver::findViewWithAccessibilityIdentifier("scene_style_sheet")) << UITestDriver::viewDump();
+    EXPECT_EQ(sheet->view()->frame().size.height, 336);
+    // A new rule is tapped to run, so it has an icon page too.
+    ASSERT_TRUE(model->isManualScene());
+    EXPECT_EQ(sheet->kinds(), (std::vector<JVSceneCustomStyleVC::Kind> { JVSceneCustomStyleVC::Kind::Colors,
+                                  JVSceneCustomStyleVC::Kind::Icons, JVSceneCustomStyleVC::Kind::Pictures }));
+    // Its own call at every opening; the panel starts on the colours.
     EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 1; }));
-    ASSERT_TRUE(until([] {
-        return pictureShown("scene_style_icon_0") && pictureShown("scene_style_icon_1") && pictureShown("scene_style_icon_2");
-    }));
+    ASSERT_TRUE(until([] { return UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_4") != nullptr; }));
+    EXPECT_EQ(sheet->selectedIndex(), 0u);
     settle(2);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_style_chooser"));
     ASSERT_TRUE(tap("scene_style_color_2"));
-    ASSERT_TRUE(until([&] { return editor() == page; }));
     EXPECT_EQ(model->displayColor, source->colors()[2]);
     EXPECT_TRUE(page->isChanged());
+    // The sheet stays for the next choice; a tap on the chosen colour keeps it.
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_sheet"));
+    ASSERT_TRUE(tap("scene_style_color_2"));
+    EXPECT_EQ(model->displayColor, source->colors()[2]);
 
-    ASSERT_TRUE(tap("scene_style"));
-    EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 2; }));
-    ASSERT_TRUE(tap("scene_style_cover"));
+    ASSERT_TRUE(tapText(jv_localized("scene_icon")));
+    EXPECT_EQ(sheet->selectedIndex(), 1u);
+    // The pages rest on the icons, and a tap there at once finds them.
+    auto pages = UITestDriver::findViewWithAccessibilityIdentifier("scene_style_page_icon");
+    ASSERT_TRUE(pages && pages->superview());
+    EXPECT_EQ(std::dynamic_pointer_cast<UIScrollView>(pages->superview())->contentOffset().x, JV_ScreenWidth());
+    ASSERT_TRUE(until([] { return pictureShown("scene_style_icon_2"); }));
+    ASSERT_TRUE(tap("scene_style_icon_2"));
+    EXPECT_EQ(model->coverIcon, source->icons()[2]);
+
+    ASSERT_TRUE(tapText(jv_localized("scene_image")));
+    EXPECT_EQ(sheet->selectedIndex(), 2u);
     ASSERT_TRUE(until([] {
-        return pictureShown("scene_cover_0") && pictureShown("scene_cover_1") && pictureShown("scene_cover_2");
+        return pictureShown("scene_style_picture_0") && pictureShown("scene_style_picture_1") && pictureShown("scene_style_picture_2");
     }));
     settle(2);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_cover_chooser"));
-    ASSERT_TRUE(tap("scene_cover_1"));
-    // Straight back to the editor, past the style page.
-    ASSERT_TRUE(until([&] { return editor() == page; }));
+    // A second tap on the chosen picture takes it off; a third sets it again.
+    ASSERT_TRUE(tap("scene_style_picture_1"));
     EXPECT_EQ(model->background, source->covers()[1]);
+    ASSERT_TRUE(tap("scene_style_picture_1"));
+    EXPECT_TRUE(model->background.empty());
+    ASSERT_TRUE(tap("scene_style_picture_1"));
+    EXPECT_EQ(model->background, source->covers()[1]);
+
+    // Closed, the row previews the colour and the cover; a new panel asks again.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_dot"));
+    EXPECT_TRUE(until([] {
+        auto icon = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_icon_preview"));
+        return icon && icon->image();
+    }));
+    EXPECT_TRUE(until([] {
+        auto preview = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_cover_preview"));
+        return preview && preview->image();
+    }));
+    ASSERT_TRUE(tap("scene_style"));
+    EXPECT_NE(page->styleSheet(), sheet);
+    EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 2; }));
+    EXPECT_EQ(page->styleSheet()->selectedIndex(), 0u);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
 
     // The looks belong to the account: signing out forgets them.
     sceneModule->userDidLogOut();

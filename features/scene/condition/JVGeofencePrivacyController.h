@@ -1,0 +1,40 @@
+#pragma once
+// JVGeofencePrivacyController: the guidance shown on the way to a new
+// geofence while the app may not use the location at all times: a picture,
+// what to choose in the app's location settings, and a button to those
+// settings. Once "Always" is granted (at once, or when the app comes back
+// from the settings) it gives way to the arrive/leave choice and leaves
+// the navigation stack, so going back skips it.
+//
+//   nav->pushViewController(std::make_shared<JVGeofencePrivacyController>(), true);
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+
+#include "platform/foundation/CLLocationManager.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVGeofencePrivacyView;
+class UIButton;
+
+class JVGeofencePrivacyController : public JXBaseViewController, public CLLocationManagerDelegate {
+    JV_CLASS(JVGeofencePrivacyController, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void goToSetting();
+    void applicationActived();
+    void goToGeofenceController();
+    void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager, CLAuthorizationStatus status) override;
+
+    bool shouldPushToNextController() const { return m_pushWhenActive; }
+
+private:
+    std::shared_ptr<CLLocationManager> m_manager;
+    std::shared_ptr<JVGeofencePrivacyView> m_privacy;
+    std::shared_ptr<UIButton> m_setting;
+    // "Always" came while the app was in the background: move on when it returns.
+    bool m_pushWhenActive { false };
+};
