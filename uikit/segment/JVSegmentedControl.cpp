@@ -489,6 +489,8 @@ std::shared_ptr<UICollectionViewCell> JVSegmentedControl::collectionView_cellFor
     auto cell = std::dynamic_pointer_cast<JVSegmentCell>(view.dequeueReusableCellWithReuseIdentifier_forIndexPath(kCellIdentifier, ip));
     if (cell && ip.item() < long(m_dataSource.size()))
         cell->reloadData(m_dataSource[std::size_t(ip.item())]);
+    if (cell)
+        cell->setAccessibilityIdentifier(ip.item() < long(m_itemIdentifiers.size()) ? m_itemIdentifiers[std::size_t(ip.item())] : "jv_segment");
     return cell;
 }
 

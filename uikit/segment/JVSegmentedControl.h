@@ -56,6 +56,9 @@ public:
     void setTitles(const std::vector<std::string>& titles);
     void setImageNames(const std::vector<std::string>& names);
     void setImageUrls(std::vector<std::string> urls) { m_imageUrls = std::move(urls); }
+    // The accessibility identifier of each segment's cell by index; a
+    // segment past the list keeps the cell's own.
+    void setItemAccessibilityIdentifiers(std::vector<std::string> ids) { m_itemIdentifiers = std::move(ids); }
 
     // Style (read at the next reload).
     UIFontPtr titleFont;
@@ -157,6 +160,7 @@ private:
     std::shared_ptr<JVSegmentIndicatorView> m_indicatorView;
     std::vector<std::shared_ptr<JVSegmentCellModel>> m_dataSource;
     std::vector<long> m_redPoints;
+    std::vector<std::string> m_itemIdentifiers;
     CGPoint m_lastContentViewContentOffset;
     long m_selectedIndex { 0 };
     long m_defaultSelectedIndex { 0 };
