@@ -115,6 +115,20 @@ def log_icons(images):
     c.save(f"{images}/jv_log_failure@2x.png")
 
 
+def detail_pictures(images):
+    # The shop button, 30 x 30: a bag; the line between the groups, 8 x 40
+    # with round ends (the page stretches its middle).
+    c = Canvas(60, 60)
+    c.shade(polyline(closed([(14, 22), (46, 22), (44, 50), (16, 50)]), 4), rgba("#FF8A1F"))
+    c.shade(polyline(arc(30, 22, 8, 180, 360, 12), 4), rgba("#FF8A1F"))
+    c.save(f"{images}/jv_scene_shop_icon@2x.png")
+    c = Canvas(16, 80)
+    c.shade(circle(8, 6, 4), rgba("#C7C7C9"))
+    c.shade(polyline([(8, 8), (8, 72)], 2), rgba("#C7C7C9"))
+    c.shade(polyline([(3, 66), (8, 74), (13, 66)], 2), rgba("#C7C7C9"))
+    c.save(f"{images}/jv_scene_recom_down_line@2x.png")
+
+
 def main(root):
     skin = f"{root}/JVSmartSceneDefaultUISkin.bundle"
     images = f"{root}/JVSmartSceneModule.bundle/images"
@@ -128,6 +142,7 @@ def main(root):
     add_button(images)
     kind_icons(images)
     log_icons(images)
+    detail_pictures(images)
 
 
 if __name__ == "__main__":

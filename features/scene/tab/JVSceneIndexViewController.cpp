@@ -10,6 +10,7 @@
 #include "features/scene/guide/JVAddSmartViewController.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSceneRecommendMatch.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -152,6 +153,7 @@ void JVSceneIndexViewController::viewDidLoad()
                 self->loadData();
         });
         setJv_refreshHeader(*page, m_refresh[i]);
+        page->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self));
         m_pages[i] = page;
     }
     m_paging = std::make_shared<JVTabPagingContainer>(CGRect {}, self);
@@ -332,6 +334,32 @@ void JVSceneIndexViewController::loadData()
             endRefreshing(true);
             JXProgressUtils::showError(error);
         });
+}
+
+std::optional<std::size_t> JVSceneIndexViewController::pageIndexOf(const UIScrollView& list) const
+{
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].get() == &list)
+            return i;
+    return std::nullopt;
+}
+
+void JVSceneIndexViewController::scrollViewDidScroll(UIScrollView& list)
+{
+    // Pulled more than 10 points past its end...
+    if (auto i = pageIndexOf(list); i && list.contentSize().height < list.contentOffset().y + list.bounds().size.height - 10)
+        m_pastEnd[*i] = true;
+}
+
+void JVSceneIndexViewController::scrollViewDidEndDecelerating(UIScrollView& list)
+{
+    // ...and come to rest, a page asks the cloud to match the home's
+    // recommendations again.
+    auto i = pageIndexOf(list);
+    if (!i || !m_pastEnd[*i])
+        return;
+    m_pastEnd[*i] = false;
+    JVSceneRecommendMatch::markShouldRefreshRecommend(JVSceneListStore::shared()->homeId());
 }
 
 void JVSceneIndexViewController::selectPage(std::int64_t index)

@@ -21,6 +21,7 @@
 
 #include "features/home/switcher/JVHomeManagerDelegate.h"
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/segment/JVSegmentedControl.h"
 
@@ -39,7 +40,8 @@ class JVSceneIndexViewController : public JXBaseViewController,
                                    public JVSegmentControlDelegate,
                                    public JVTabPagingContainerDataSource,
                                    public JVTabPagingContainerDelegate,
-                                   public JVHomeManagerDelegate {
+                                   public JVHomeManagerDelegate,
+                                   public UIScrollViewDelegate {
     JV_CLASS(JVSceneIndexViewController, JXBaseViewController)
 public:
     static constexpr double kSegmentHeight = 52;
@@ -88,12 +90,16 @@ public:
     void tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer& container,
         const std::shared_ptr<NSObject>& item, std::size_t index) override;
     void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override;
+    // The lists' scrolling.
+    void scrollViewDidScroll(UIScrollView& list) override;
+    void scrollViewDidEndDecelerating(UIScrollView& list) override;
     // The user picked another home.
     bool respondsToChangeCurrentHome() const override { return true; }
     void homeManager_changeCurrentHome(JVHomeDataManager& manager, const std::shared_ptr<JarvoSmartHomeModel>& home) override;
 
 private:
     void rebuild();
+    std::optional<std::size_t> pageIndexOf(const UIScrollView& list) const;
     void rebuildPage(std::size_t page);
     void showPagesInView();
     void handleCreated(const Value& userInfo);
@@ -112,6 +118,7 @@ private:
     std::array<std::shared_ptr<JVSmartRefreshHeader>, 2> m_refresh;
     std::array<std::shared_ptr<UIView>, 2> m_empty;
     std::array<std::vector<std::shared_ptr<UIControl>>, 2> m_cards;
+    std::array<bool, 2> m_pastEnd {};
     std::shared_ptr<JVSceneIndexNaviBarLeftView> m_leftNav;
     std::shared_ptr<JVSceneIndexNaviBarRightView> m_rightNav;
     std::shared_ptr<UIButton> m_menu;

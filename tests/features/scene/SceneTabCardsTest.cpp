@@ -8,7 +8,9 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneLists.h"
+#include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneAutoLogicView.h"
+#include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
@@ -414,4 +416,63 @@ TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
     EXPECT_EQ(switched, 1) << "the avatar is no home switcher";
     alone->pushUserInfoVC();
     EXPECT_EQ(CardsAccountRoutes::opened, 1);
+}
+
+TEST_F(SceneTabCards, APagePulledPastItsEndAsksTheCloudToMatchRecommendationsAtMostEveryTenSeconds)
+{
+    scene("Lights on");
+    showTab();
+    const char* kMatch = "jarvo.m.linkage.recom.library.match";
+    settle(11);
+    auto pullPastTheEnd = [&] {
+        // Up past the end, and let go: the list springs back and rests.
+        return UITestDriver::drag({ 187, 560 }, { 187, 200 }, 12, 0.3);
+    };
+    std::size_t before = cloud->receivedCount(kMatch);
+    ASSERT_TRUE(pullPastTheEnd());
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kMatch) == before + 1; }));
+    // Again within ten seconds: nothing; ten seconds on: once more, and
+    // only once (a late second ask would show here too).
+    ASSERT_TRUE(pullPastTheEnd());
+    settle(2);
+    settle(11);
+    ASSERT_TRUE(pullPastTheEnd());
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kMatch) >= before + 2; }));
+    settle(2);
+    EXPECT_EQ(cloud->receivedCount(kMatch), before + 2);
+}
+
+TEST_F(SceneTabCards, ATemplatesPageListsItsEntriesWithIconsAndAShopButtonForTheDeviceStillToChoose)
+{
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("auto_template_card_1_0"));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(UITestDriver::findViewWithText("If"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Then"));
+    const auto& rows = page->rows();
+    ASSERT_EQ(rows.size(), 2u) << "the plug to choose, then the lamp";
+    struct Case {
+        std::size_t row;
+        std::int64_t type;
+        const char* title;
+        bool shop;
+    } cases[] = { { 0, 0, "Plug", true }, { 1, 1, "lamp-1", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto& row = rows[c.row];
+        EXPECT_EQ(row->cellType(), c.type);
+        EXPECT_EQ(row->titleLabel()->text(), c.title);
+        EXPECT_EQ(!row->shopButton()->isHidden(), c.shop);
+        EXPECT_TRUE(until([&] { return row->iconImageView()->image() != nullptr; }));
+    }
+    EXPECT_NE(jv_imageURL(*rows[0]->iconImageView()).find("device_plug"), std::string::npos) << "the product's picture";
+    // The shop asks the cloud for the plug product's page; it has none.
+    std::size_t asked = cloud->receivedCount("jarvo.seller.commodity.url.get");
+    ASSERT_TRUE(UITestDriver::tapView(*rows[0]->shopButton()));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("This product is not in the shop") != nullptr; }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.seller.commodity.url.get"), asked + 1);
 }
