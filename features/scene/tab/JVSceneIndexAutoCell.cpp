@@ -39,12 +39,12 @@ JVSceneIndexAutoCell::JVSceneIndexAutoCell(Style style)
     m_name->setTextColor(UIColor::whiteColor());
     m_name->setFont(UIFont::boldSystemFontOfSize(16));
     m_name->setNumberOfLines(2);
-    m_cover->addSubview(m_name);
+    addSubview(m_name);
     m_count->setTextColor(UIColor::whiteColor());
     m_count->setFont(UIFont::systemFontOfSize(12));
     m_count->setAlpha(0.6);
-    m_cover->addSubview(m_count);
-    m_cover->addSubview(m_logic);
+    addSubview(m_count);
+    addSubview(m_logic);
     // Both buttons live and die with their card.
     m_switch->setImage(JVSceneCardLook::skinImage("jv_scene_switch_off"), UIControlStateNormal);
     m_switch->setImage(JVSceneCardLook::skinImage("jv_scene_switch_on"), UIControlStateSelected);

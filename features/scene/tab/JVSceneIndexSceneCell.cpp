@@ -38,15 +38,15 @@ JVSceneIndexSceneCell::JVSceneIndexSceneCell(Style style)
     m_sign->layer()->setCornerRadius(12);
     m_sign->setClipsToBounds(true);
     m_sign->setTintColor(UIColor::whiteColor());
-    m_cover->addSubview(m_sign);
+    addSubview(m_sign);
     m_count->setTextColor(UIColor::whiteColor());
     m_count->setFont(UIFont::systemFontOfSize(12));
     m_count->setAlpha(0.6);
-    m_cover->addSubview(m_count);
+    addSubview(m_count);
     m_name->setTextColor(UIColor::whiteColor());
     m_name->setFont(UIFont::boldSystemFontOfSize(15));
     m_name->setNumberOfLines(2);
-    m_cover->addSubview(m_name);
+    addSubview(m_name);
     // The button lives and dies with its card.
     m_corner->addTarget([this](UIControl&) { topRightButtonClick(); }, UIControlEventTouchUpInside);
     addSubview(m_corner);
