@@ -138,7 +138,7 @@ def main(root):
     switches(skin)
     strip_arrow(skin)
     empty_pages(images)
-    menu_icons(images)
+    menu_icons(skin)
     add_button(images)
     kind_icons(images)
     log_icons(images)

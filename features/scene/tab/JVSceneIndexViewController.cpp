@@ -16,6 +16,7 @@
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
+#include "features/scene/tab/JVSceneCardLook.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
@@ -666,10 +667,25 @@ void JVSceneIndexViewController::showMenu()
                 self->hideMenu();
         },
         UIControlEventTouchUpInside);
+    struct Row {
+        const char* title;
+        const char* image;
+        const char* id;
+        bool log;
+    } rows[] = { { "jv_scene_menu_manage", "jv_scene_manage", "scenepage_scenemanage", false },
+        { "jv_scene_menu_log", "jv_scene_log", "scenepage_scenelog", true } };
+    // As wide as its longest title needs, with room for the icons.
+    constexpr double kRow = 49;
+    double width = 0;
+    for (const auto& row : rows) {
+        auto probe = std::make_shared<UILabel>();
+        probe->setFont(UIFont::systemFontOfSize(16));
+        probe->setText(jv_localized(row.title));
+        width = std::max(width, probe->sizeThatFits({ 1000, kRow }).width + 80);
+    }
     CGRect anchor = m_menu->frame();
-    constexpr double kRow = 49, kWidth = 150;
     CGRect bounds = view()->bounds();
-    auto place = JVScenePopMenuLayout::layout({ anchor.midX() - 2.5, anchor.maxY() - 2 }, kWidth, 2, kRow,
+    auto place = JVScenePopMenuLayout::layout({ anchor.midX() - 2.5, anchor.maxY() - 2 }, width, 2, kRow,
         { bounds.size.width, bounds.size.height });
     auto box = std::make_shared<UIView>();
     box->setFrame(CGRect::make(place.x, place.y + 7, place.width, place.height - 14));
@@ -677,15 +693,17 @@ void JVSceneIndexViewController::showMenu()
     box->layer()->setCornerRadius(8);
     box->layer()->setBorderWidth(0.5);
     box->layer()->setBorderColor(JV_HexColor(0xDBDBDB));
-    struct Row {
-        const char* title;
-        const char* id;
-        bool log;
-    } rows[] = { { "jv_scene_menu_manage", "scenepage_scenemanage", false }, { "jv_scene_menu_log", "scenepage_scenelog", true } };
     double y = 0;
     for (const auto& row : rows) {
         auto button = menuRow(jv_localized(row.title), row.id);
-        button->setFrame(CGRect::make(0, y, kWidth, kRow));
+        button->setFrame(CGRect::make(0, y, width, kRow));
+        button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
+        button->setTitleEdgeInsets({ 0, 60, 0, 0 });
+        auto icon = std::make_shared<UIImageView>(JVSceneCardLook::skinImage(row.image));
+        icon->setContentMode(UIViewContentMode::ScaleAspectFill);
+        icon->setFrame(CGRect::make(18, (kRow - 24) / 2, 24, 24));
+        icon->setUserInteractionEnabled(false);
+        button->addSubview(icon);
         bool log = row.log;
         button->addTarget(
             [weak, log](UIControl&) {
