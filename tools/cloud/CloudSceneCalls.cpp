@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudGatewaySceneIds.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
@@ -110,22 +111,54 @@ std::optional<std::pair<Value, Access>> namedRule(CloudCallContext& call, CloudH
 }
 
 // The fixed template library, made for the home's devices: everything
-// off, everything on.
-std::vector<Value> templatesOf(CloudStore& store, std::int64_t homeId)
+// off, everything on (tap-to-run), and an automation that lights the
+// home's lamps when a plug the user is still to choose turns on. Each has
+// its colour, cover icon and picture from the cloud's pictures.
+std::vector<Value> templatesOf(LocalCloud& cloud, std::int64_t homeId)
 {
     std::vector<Value> templates;
-    const std::pair<std::int64_t, const char*> kinds[] = { { 1, "All off" }, { 2, "All on" } };
-    for (const auto& [id, name] : kinds) {
+    CloudStore& store = cloud.store();
+    struct Kind {
+        std::int64_t id;
+        const char* name;
+        const char* color;
+        const char* icon;
+        const char* picture;
+    } kinds[] = { { 1, "All off", "3D7BE0", "scene_icon_moon.png", "scene_cover_night.png" },
+        { 2, "All on", "FF8A1F", "scene_icon_sun.png", "scene_cover_dawn.png" },
+        { 3, "Plug lights the lamps", "2EB872", "scene_icon_home.png", "scene_cover_dusk.png" } };
+    for (const auto& kind : kinds) {
+        bool automation = kind.id == 3;
         Value actions = Value::array();
-        for (const auto& device : store.devices(homeId))
-            if (device.dps.contains("1") && device.dps["1"].isBool())
-                actions.append(Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", device.devId },
-                    { "entityName", device.name }, { "executorProperty", Value::dict({ { "1", id == 2 } }) } }));
-        templates.push_back(Value::dict({ { "id", std::to_string(id) }, { "name", name }, { "enabled", true },
-            { "homeId", homeId }, { "matchType", 1 }, { "preConditions", Value::array() },
-            { "conditions", Value::array() }, { "actions", actions },
-            { "recomDescription", id == 1 ? "Switches every device off" : "Switches every device on" },
-            { "recomCoefficient", id == 1 ? 92.0 : 75.0 } }));
+        std::string plugProduct;
+        for (const auto& device : store.devices(homeId)) {
+            if (!device.dps.contains("1") || !device.dps["1"].isBool())
+                continue;
+            bool plug = device.productId.find("plug") != std::string::npos;
+            if (automation && plug) {
+                plugProduct = device.productId;
+                continue;
+            }
+            actions.append(Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", device.devId },
+                { "entityName", device.name }, { "executorProperty", Value::dict({ { "1", kind.id != 1 } }) } }));
+        }
+        // Which plug is the user's to choose: the template names its product only.
+        Value conditions = Value::array();
+        if (automation && plugProduct.empty())
+            continue;
+        if (automation)
+            conditions.append(Value::dict({ { "entityType", 1 }, { "entityId", "" }, { "entityName", "Plug" },
+                { "entitySubIds", "1" }, { "productId", plugProduct }, { "productPic", CloudPictures::url(cloud, "device_plug.png") },
+                { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) }, { "exprDisplay", "Switch : On" } }));
+        const char* description = kind.id == 1 ? "Switches every device off"
+            : kind.id == 2                     ? "Switches every device on"
+                                               : "Turns the lamps on when the plug is switched on";
+        double coefficient = kind.id == 1 ? 92.0 : kind.id == 2 ? 75.0 : 81.0;
+        templates.push_back(Value::dict({ { "id", std::to_string(kind.id) }, { "name", kind.name }, { "enabled", true },
+            { "homeId", homeId }, { "matchType", 1 }, { "preConditions", Value::array() }, { "conditions", conditions },
+            { "actions", actions }, { "recomDescription", description }, { "recomCoefficient", coefficient },
+            { "displayColor", kind.color }, { "coverIcon", CloudPictures::url(cloud, kind.icon) },
+            { "background", CloudPictures::url(cloud, kind.picture) } }));
     }
     return templates;
 }
@@ -373,7 +406,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         Value hidden = templateIds(call.cloud.store(), kHiddenKind, access.homeId);
         Value collected = templateIds(call.cloud.store(), kCollectedKind, access.homeId);
         Value list = Value::array();
-        for (const auto& t : templatesOf(call.cloud.store(), access.homeId))
+        for (const auto& t : templatesOf(call.cloud, access.homeId))
             if (!holds(hidden, t["id"]) && !holds(collected, t["id"]) && !t["actions"].arrayValue().empty())
                 list.append(published(t, call.cloud));
         return CloudReply::ok(list);
@@ -384,7 +417,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         Access access = accessOf(call, homes, homeOfCall(call));
         if (access.role == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such home");
-        auto templates = templatesOf(call.cloud.store(), access.homeId);
+        auto templates = templatesOf(call.cloud, access.homeId);
         Value list = Value::array();
         Value collected = templateIds(call.cloud.store(), kCollectedKind, access.homeId);
         for (const auto& id : collected.arrayValue())
@@ -399,7 +432,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         if (access.role == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such home");
         std::string id = std::to_string(call.params["recomRuleId"].intValue());
-        auto templates = templatesOf(call.cloud.store(), access.homeId);
+        auto templates = templatesOf(call.cloud, access.homeId);
         auto it = std::find_if(templates.begin(), templates.end(), [&](const Value& t) { return t["id"].stringValue() == id; });
         if (it == templates.end())
             return CloudReply::error("NOT_EXISTS", "no such recommendation");

@@ -492,6 +492,9 @@ std::shared_ptr<UICollectionViewCell> JVSegmentedControl::collectionView_cellFor
     if (cell && ip.item() < long(m_itemIdentifiers.size())) {
         cell->setAccessibilityIdentifier(m_itemIdentifiers[std::size_t(ip.item())]);
         cell->redPoint()->setAccessibilityIdentifier(m_itemIdentifiers[std::size_t(ip.item())] + "_dot");
+    } else if (cell) {
+        // A reused cell must not keep another segment's name.
+        cell->setAccessibilityIdentifier("jv_segment");
     }
     return cell;
 }

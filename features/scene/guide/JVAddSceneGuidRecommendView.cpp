@@ -1,5 +1,8 @@
 #include "features/scene/guide/JVAddSceneGuidRecommendView.h"
 
+#include "features/scene/tab/JVSceneIndexAutoCell.h"
+#include "features/scene/tab/JVSceneIndexSceneCell.h"
+
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
@@ -123,24 +126,26 @@ void JVAddSceneGuidRecommendView::reloadData()
         for (std::size_t r = 0; r < list.size(); ++r) {
             const auto& scene = list[r];
             double x = sceneSection && r % 2 == 1 ? 16 + size.width + 10 : 16;
-            auto card = std::make_shared<UIControl>();
-            card->setFrame(CGRect::make(x, y, size.width, size.height));
-            card->setBackgroundColor(jv_colorWithHexString(JVSceneLists::cardColor(*scene)));
-            card->layer()->setCornerRadius(10);
+            // The tab's template cards: picture, colour, icon, count and strip.
+            std::shared_ptr<UIControl> card;
+            std::shared_ptr<UIButton> add;
+            if (sceneSection) {
+                auto cell = std::make_shared<JVSceneIndexSceneCell>(JVSceneIndexSceneCell::Style::Template);
+                cell->setFrame(CGRect::make(x, y, size.width, size.height));
+                cell->setSceneModel(scene);
+                cell->setCornerTapped([this, scene] { addRecommendSceneInModel(scene); });
+                add = cell->topRightButton();
+                card = cell;
+            } else {
+                auto cell = std::make_shared<JVSceneIndexAutoCell>(JVSceneIndexAutoCell::Style::Template);
+                cell->setFrame(CGRect::make(x, y, size.width, size.height));
+                cell->setSceneModel(scene);
+                cell->setCornerTapped([this, scene] { addRecommendSceneInModel(scene); });
+                add = cell->topRightButton();
+                card = cell;
+            }
             card->setAccessibilityIdentifier("guide_recom_" + std::to_string(s) + "_" + std::to_string(r));
-            auto name = std::make_shared<UILabel>(CGRect::make(12, size.height - 12 - 22, size.width - 24, 22));
-            name->setText(scene->name);
-            name->setFont(UIFont::boldSystemFontOfSize(15));
-            name->setTextColor(JV_HexColor(0xFFFFFF));
-            card->addSubview(name);
-            auto add = std::make_shared<UIButton>();
-            add->setFrame(CGRect::make(size.width - 8 - 28, 8, 28, 28));
-            add->setTitle("+", UIControlStateNormal);
-            add->setTitleColor(JV_HexColor(0xFFFFFF), UIControlStateNormal);
             add->setAccessibilityIdentifier("guide_recom_add_" + std::to_string(s) + "_" + std::to_string(r));
-            add->addTarget(
-                [this, scene](UIControl&) { addRecommendSceneInModel(scene); }, UIControlEventTouchUpInside);
-            card->addSubview(add);
             card->addTarget(
                 [this, s, r](UIControl& c) {
                     jv_cardClickedAnimatedWithStart(c, nullptr, [this, s, r](UIView&) { selectIndexPath(s, r); });

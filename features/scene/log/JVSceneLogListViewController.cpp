@@ -2,6 +2,7 @@
 
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
+#include "features/scene/log/JVSceneLogListCell.h"
 
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
@@ -22,8 +23,8 @@ JV_REGISTER_CLASS(JVSceneLogListViewController);
 
 namespace {
 
-constexpr double kHeaderHeight = 47;
-constexpr double kRowHeight = 80;
+constexpr double kHeaderHeight = JVSceneLogListSectionHeader::kHeight;
+constexpr double kRowHeight = JVSceneLogListCell::kHeight;
 
 } // namespace
 
@@ -164,52 +165,29 @@ void JVSceneLogListViewController::rebuild()
     double y = 0;
     std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
     for (const auto& day : m_days) {
-        auto header = std::make_shared<UILabel>();
-        header->setFrame(CGRect::make(15, y, width - 30, kHeaderHeight));
-        header->setText(day.day + " " + day.month + "    " + day.week);
-        header->setTextColor(JV_HexColor(0x22242C));
+        auto header = std::make_shared<JVSceneLogListSectionHeader>(width);
+        header->setFrame(CGRect::make(0, y, width, kHeaderHeight));
+        header->render(day.day, day.month, day.week);
         m_scroll->addSubview(header);
         m_views.push_back(header);
         y += kHeaderHeight;
         for (const auto& run : day.logs) {
-            auto card = std::make_shared<UIButton>();
-            card->setFrame(CGRect::make(43, y + 5, width - 58, kRowHeight - 10));
-            card->setBackgroundColor(JV_HexColor(0xFFFFFF));
-            card->setAccessibilityIdentifier("scene_log_row_" + run.eventId);
-            card->addTarget(
+            auto cell = std::make_shared<JVSceneLogListCell>(width);
+            cell->setFrame(CGRect::make(0, y, width, kRowHeight));
+            cell->setAccessibilityIdentifier("scene_log_row_" + run.eventId);
+            cell->render(run);
+            cell->addTarget(
                 [weak, run](UIControl&) {
                     if (auto self = weak.lock())
                         self->selectRun(run);
                 },
                 UIControlEventTouchUpInside);
-            auto title = std::make_shared<UILabel>();
-            title->setFrame(CGRect::make(15, 10, width - 88, 22));
-            title->setText(run.ruleName);
-            title->setFont(UIFont::systemFontOfSize(16));
-            title->setTextColor(JV_HexColor(0x22242C));
-            card->addSubview(title);
-            auto time = std::make_shared<UILabel>();
-            time->setFrame(CGRect::make(15, 38, 80, 18));
-            time->setText(run.detailTime);
-            time->setFont(UIFont::systemFontOfSize(12));
-            time->setTextColor(jv_colorWithHexString(Value("#81828B")));
-            card->addSubview(time);
-            auto status = std::make_shared<UIButton>();
-            status->setFrame(CGRect::make(100, 38, width - 173, 18));
-            status->setTitle(run.execResultMsg, UIControlStateNormal);
-            status->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-            status->setTitleColor(jv_colorWithHexString(Value(run.succeeded() ? "#81828B" : "#FF5647")), UIControlStateNormal);
-            status->setAccessibilityIdentifier("scene_log_status_" + run.eventId);
-            status->setUserInteractionEnabled(!run.succeeded() && !run.execResultMsg.empty());
-            status->addTarget(
-                [weak, run](UIControl&) {
-                    if (auto self = weak.lock())
-                        self->showDetail(run.eventId, run.execResultMsg);
-                },
-                UIControlEventTouchUpInside);
-            card->addSubview(status);
-            m_scroll->addSubview(card);
-            m_views.push_back(card);
+            cell->setOnTapDetail([weak, run](const std::string& eventId) {
+                if (auto self = weak.lock())
+                    self->showDetail(eventId, run.execResultMsg);
+            });
+            m_scroll->addSubview(cell);
+            m_views.push_back(cell);
             m_rowTexts.push_back(run.ruleName + " " + run.detailTime + " " + run.execResultMsg + " "
                 + std::to_string(run.indexType));
             y += kRowHeight;

@@ -1,5 +1,8 @@
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 
+#include "features/scene/tab/JVSceneRecomDetailItemCell.h"
+#include "platform/uikit/controls/UIImageView.h"
+
 #include <algorithm>
 
 #include "features/scene/list/JVSceneListStore.h"
@@ -49,26 +52,64 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     card->setBackgroundColor(UIColor::whiteColor());
     card->layer()->setCornerRadius(16);
     view()->addSubview(card);
-    double y = 18;
-    auto addRow = [&](const std::string& text) {
+    // The left column names the two groups and joins them with a line;
+    // the entries stand on the right, conditions first.
+    constexpr double kLeft = 90, kRow = JVSceneRecomDetailItemCell::kHeight;
+    auto left = std::make_shared<UIView>();
+    left->setFrame(CGRect::make(0, 0, kLeft, card->frame().size.height));
+    left->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    card->addSubview(left);
+    card->setClipsToBounds(true);
+    // The entries' white tiles stand on the list's grey.
+    card->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    double actionsTop = double(m_model->conditions.size()) * kRow + 36;
+    auto groupLabel = [&](const char* key, double centreY) {
         auto label = std::make_shared<UILabel>();
-        label->setFrame(CGRect::make(16, y, width - 32, 76));
-        label->setText(text);
-        label->setNumberOfLines(2);
-        label->setFont(UIFont::systemFontOfSize(15));
-        label->setTextColor(JV_HexColor(0x22242C));
-        card->addSubview(label);
-        m_rowTexts.push_back(text);
-        y += 76;
+        label->setText(jv_localized(key));
+        label->setFont(UIFont::systemFontOfSize(13));
+        label->setTextColor(JV_HexColor(0x81828B));
+        label->setTextAlignment(NSTextAlignment::Center);
+        label->setFrame(CGRect::make(8, centreY - 7.5, kLeft - 16, 15));
+        left->addSubview(label);
+        return label;
     };
-    for (const auto& c : m_model->conditions)
-        if (c)
-            addRow(c->entityType == JarvoSmartSceneConditionModel::kTapToRun
-                    ? jv_localized("scene_click_execute")
-                    : (c->entityName.empty() ? c->entityId : c->entityName) + (c->exprDisplay.empty() ? "" : ": " + c->exprDisplay));
-    for (const auto& a : m_model->actions)
-        if (a)
-            addRow(JVSceneActionView::displayName(*a) + (a->actionDisplay.empty() ? "" : ": " + a->actionDisplay));
+    if (!m_model->conditions.empty()) {
+        auto conditions = groupLabel("scene_condition", 38);
+        auto line = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_recom_down_line"));
+        double top = conditions->frame().maxY() + 8, bottom = actionsTop + kRow / 2 - 7.5 - 8;
+        line->setContentMode(UIViewContentMode::ScaleToFill);
+        line->setFrame(CGRect::make(kLeft / 2 - 4, top, 8, std::max(0.0, bottom - top)));
+        left->addSubview(line);
+    }
+    if (!m_model->actions.empty())
+        groupLabel("scene_task", m_model->conditions.empty() ? 38 : actionsTop + kRow / 2);
+    double rowWidth = width - kLeft - 12;
+    double y = 0;
+    for (const auto& c : m_model->conditions) {
+        if (!c)
+            continue;
+        auto row = std::make_shared<JVSceneRecomDetailItemCell>(rowWidth);
+        row->setFrame(CGRect::make(kLeft + 12, y, rowWidth, kRow));
+        row->setConditionModel(*c);
+        card->addSubview(row);
+        m_rows.push_back(row);
+        m_rowTexts.push_back(c->entityType == JarvoSmartSceneConditionModel::kTapToRun
+                ? jv_localized("scene_click_execute")
+                : (c->entityName.empty() ? c->entityId : c->entityName) + (c->exprDisplay.empty() ? "" : ": " + c->exprDisplay));
+        y += kRow;
+    }
+    y = m_model->conditions.empty() ? 0 : actionsTop;
+    for (const auto& a : m_model->actions) {
+        if (!a)
+            continue;
+        auto row = std::make_shared<JVSceneRecomDetailItemCell>(rowWidth);
+        row->setFrame(CGRect::make(kLeft + 12, y, rowWidth, kRow));
+        row->setActionModel(*a);
+        card->addSubview(row);
+        m_rows.push_back(row);
+        m_rowTexts.push_back(JVSceneActionView::displayName(*a) + (a->actionDisplay.empty() ? "" : ": " + a->actionDisplay));
+        y += kRow;
+    }
     // Saved or deleted in the editor: this page has done its part.
     auto owner = sharedFromThis<JVRecomSceneDetailViewController>();
     for (const char* name : { kNotificationSmartSceneSaved, kNotificationSmartSceneRecomDeleted })

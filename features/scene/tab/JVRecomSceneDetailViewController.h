@@ -15,6 +15,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 struct JarvoSmartSceneModel;
+class JVSceneRecomDetailItemCell;
 class UIButton;
 class JVSceneRecomDescView;
 
@@ -33,6 +34,8 @@ public:
     bool busy() const { return m_busy; }
     // The rows as shown: conditions, then actions.
     std::vector<std::string> rowTexts() const { return m_rowTexts; }
+    // The entry rows, conditions first (tests).
+    const std::vector<std::shared_ptr<JVSceneRecomDetailItemCell>>& rows() const { return m_rows; }
     const std::shared_ptr<JVSceneRecomDescView>& headView() const { return m_head; }
 
 private:
@@ -41,5 +44,6 @@ private:
     std::shared_ptr<JarvoSmartSceneModel> m_model;
     std::shared_ptr<JVSceneRecomDescView> m_head;
     std::vector<std::string> m_rowTexts;
+    std::vector<std::shared_ptr<JVSceneRecomDetailItemCell>> m_rows;
     bool m_busy { false };
 };

@@ -1,89 +1,202 @@
 #include "features/scene/tab/JVSceneIndexViewController.h"
 
-#include "features/scene/edit/JVSceneSaver.h"
-#include "features/scene/tab/JVSceneCardControls.h"
-#include "uikit/refresh/JVSmartRefreshHeader.h"
+#include <algorithm>
 
+#include "features/camera/module/JVCameraPanelModuleImpl.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/switcher/JVHomeDataManager.h"
+#include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
+#include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/list/JVSceneRecommendMatch.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
+#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/tab/JVSceneIndexAutoCell.h"
+#include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
+#include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
+#include "features/scene/tab/JVSceneIndexSceneCell.h"
 #include "features/scene/tab/JVScenePopMenuLayout.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/paging/JVTabPagingContainer.h"
+#include "modulekit/services/JVSpeechProtocol.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
 
 JV_REGISTER_CLASS(JVSceneIndexViewController);
 
 namespace {
 
-constexpr double kBarHeight = 52;
+constexpr double kTopInset = 9, kBottomInset = 16, kSideInset = 16, kHeaderHeight = 58, kCardGap = 10;
 
-std::shared_ptr<UIButton> textButton(const std::string& title, const std::string& id)
+void openRoute(const char* host, const Value& params = Value())
+{
+    if (auto routes = JVModule::routeService())
+        routes->openRoute(host, params);
+}
+
+std::shared_ptr<UIButton> menuRow(const std::string& title, const std::string& id)
 {
     auto button = std::make_shared<UIButton>();
     button->setTitle(title, UIControlStateNormal);
     button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    button->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
-    button->setTitleColor(JV_HexColor(0x22242C), UIControlStateSelected);
+    button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
     button->setAccessibilityIdentifier(id);
     return button;
 }
 
-void openRoute(const char* host)
+// The empty page's picture and tip, 317 points high.
+std::shared_ptr<UIView> emptyCell(bool scenePage, double width)
 {
-    if (auto routes = JVModule::routeService())
-        routes->openRoute(host, Value());
+    auto cell = std::make_shared<UIView>();
+    cell->setFrame(CGRect::make(kSideInset, kTopInset, width, JVSceneLists::kEmptyCellHeight));
+    cell->setUserInteractionEnabled(false);
+    auto image = std::make_shared<UIImageView>(UIImage::imageNamed(
+        scenePage ? "JVSmartSceneModule.bundle/images/jv_scene_empty" : "JVSmartSceneModule.bundle/images/jv_scene_auto_empty"));
+    CGSize size = image->image() ? image->image()->size() : CGSize { 120, 120 };
+    image->setFrame(CGRect::make((width - size.width) / 2, 50, size.width, size.height));
+    cell->addSubview(image);
+    auto tip = std::make_shared<UILabel>();
+    tip->setTextColor(JV_HexColor(0xA2A3AA));
+    tip->setFont(UIFont::systemFontOfSize(13));
+    tip->setTextAlignment(NSTextAlignment::Center);
+    tip->setNumberOfLines(0);
+    tip->setText(jv_localized(scenePage ? "jv_scene_empty_tip" : "jv_auto_empty_tip"));
+    double tipTop = 50 + size.height + 10;
+    tip->setFrame(CGRect::make(16, tipTop, width - 32, std::max(20.0, tip->sizeThatFits({ width - 32, 200 }).height)));
+    cell->addSubview(tip);
+    return cell;
+}
+
+std::shared_ptr<UIControl> sectionHeader(const std::string& title, double y, double width)
+{
+    auto holder = std::make_shared<UIControl>();
+    holder->setFrame(CGRect::make(kSideInset, y, width, kHeaderHeight));
+    holder->setUserInteractionEnabled(false);
+    auto label = std::make_shared<UILabel>();
+    label->setText(title);
+    label->setFont(UIFont::boldSystemFontOfSize(16));
+    label->setTextColor(JV_HexColor(0x22242C));
+    label->setFrame(CGRect::make(4, 24, width - 8, kHeaderHeight - 24 - 12));
+    holder->addSubview(label);
+    return holder;
 }
 
 } // namespace
-
-void JVSceneIndexViewController::addItemAction(JVNavigationBarItem&) { addRule(); }
 
 void JVSceneIndexViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    double top = JV_NaviBarHeight();
+    auto self = sharedFromThis<JVSceneIndexViewController>();
+    std::weak_ptr<JVSceneIndexViewController> weak = self;
     double width = JV_ScreenWidth();
 
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    m_addItem = JVNavigationBarItem::itemWithTitle(std::string("+"));
-    m_addItem->setAccessibilityIdentifier("scenepage_add");
-    m_addItem->setTargetAction(sharedFromThis<JVSceneIndexViewController>(), &JVSceneIndexViewController::addItemAction);
-    setJv_topBarRightItem(*this, m_addItem);
+    // The top bar: the home (or the user) on the left, the buttons on the right.
+    m_leftNav = std::make_shared<JVSceneIndexNaviBarLeftView>();
+    m_leftNav->setFrame(CGRect::make(0, 0, std::max(0.0, width - 64 - 112), 44));
+    m_leftNav->setButtonDidClicked([] { JVHomeDataManager::sharedInstance()->showHomeManageView(); });
+    m_rightNav = std::make_shared<JVSceneIndexNaviBarRightView>(
+        [weak] {
+            auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
+            if (home && JVSmartHouseHomeBiz().isShowIpc())
+                openRoute(JV_URL_CAMERAPANEL_JV_MULTI_CAMERA_PANEL, Value::dict({ { "homeId", home->homeId() } }));
+        },
+        [] {
+            if (auto speech = JVModule::serviceOfProtocol<JVSpeechProtocol>())
+                speech->showSpeechController();
+        },
+        [weak] {
+            if (auto self = weak.lock())
+                self->addRule();
+        });
+    setJv_topBarLeftItem(*this, JVNavigationBarItem::itemWithCustomView(m_leftNav));
+    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithCustomView(m_rightNav));
+    JVHomeDataManager::sharedInstance()->addDelegate(std::static_pointer_cast<JVHomeManagerDelegate>(self));
 
-    m_scenesTab = textButton(jv_localized("scene_ui_one_click_excute"), "scenepage_tab_scenes");
-    m_scenesTab->setFrame(CGRect::make(12, top, (width - 80) / 2, kBarHeight));
-    m_autosTab = textButton(jv_localized("jv_automatic"), "scenepage_tab_autos");
-    m_autosTab->setFrame(CGRect::make(12 + (width - 80) / 2, top, (width - 80) / 2, kBarHeight));
-    for (auto [button, index] : { std::pair { m_scenesTab, 0 }, std::pair { m_autosTab, 1 } }) {
-        button->addTarget(
-            [weak, index](UIControl&) {
-                if (auto self = weak.lock())
-                    self->selectPage(index);
-            },
-            UIControlEventTouchUpInside);
-        view()->addSubview(button);
+    // Two pages side by side; the segment overlays their top.
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        auto page = std::make_shared<UIScrollView>();
+        page->setBackgroundColor(UIColor::whiteColor());
+        page->setShowsVerticalScrollIndicator(false);
+        page->setAlwaysBounceVertical(true);
+        page->setAccessibilityIdentifier(i == 0 ? "scenepage_scenes" : "scenepage_autos");
+        // Pulled down, the lists load again from the cloud.
+        m_refresh[i] = JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
+            if (auto self = weak.lock())
+                self->loadData();
+        });
+        setJv_refreshHeader(*page, m_refresh[i]);
+        page->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self));
+        m_pages[i] = page;
     }
-    m_menu = textButton("...", "scenepage_menu");
-    m_menu->setFrame(CGRect::make(width - 13.5 - 27, top + 12, 27, 27));
+    m_paging = std::make_shared<JVTabPagingContainer>(CGRect {}, self);
+    m_paging->setDatasource(std::static_pointer_cast<JVTabPagingContainerDataSource>(self));
+    m_paging->setDelegate(std::static_pointer_cast<JVTabPagingContainerDelegate>(self));
+    m_paging->setHoverViewPositionYOnCurrentItemScrollView(0);
+    m_paging->scrollView()->setBounces(true);
+    m_paging->setBackgroundColor(UIColor::whiteColor());
+    m_paging->setAccessibilityIdentifier("scenepage_pages");
+    // Only pages in view take part in the screen (finding, tapping).
+    m_paging->scrollView()->addChangeObserver(self, [weak](UIScrollView&, UIScrollViewChange change) {
+        if (auto self = weak.lock(); self && change == UIScrollViewChange::ContentOffset)
+            self->showPagesInView();
+    });
+    view()->addSubview(m_paging);
+
+    auto theme = JVTheme::theme();
+    m_segment = std::make_shared<JVSegmentedControl>(CGRect::make(12, JV_NaviBarHeight(), width - 80, kSegmentHeight));
+    m_segment->setTitles({ jv_localized("scene_ui_one_click_excute"), jv_localized("jv_automatic") });
+    m_segment->setItemAccessibilityIdentifiers({ "scenepage_tab_scenes", "scenepage_tab_autos" });
+    m_segment->setDefaultSelectedIndex(0);
+    m_segment->itemSpacing = 10;
+    m_segment->titleLabelZoomEnabled = false;
+    m_segment->titleColor = JV_HexColor(0x495054);
+    m_segment->titleFont = UIFont::systemFontOfSize(16);
+    m_segment->titleSelectedColor = JV_HexColor(0x22242C);
+    m_segment->titleSelectedFont = UIFont::systemFontOfSize(16);
+    m_segment->titleLabelStrokeWidthEnabled = true;
+    m_segment->contentEdgeInsetLeft = 0.0;
+    m_segment->indicatorColor = theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF);
+    m_segment->indicatorWidth = 10.0;
+    m_segment->setIndicatorVerticalOffset(-5);
+    m_segment->setBackgroundColor(UIColor::whiteColor());
+    m_segment->setDelegate(std::static_pointer_cast<JVSegmentControlDelegate>(self));
+    m_segment->setContentScrollView(m_paging->scrollView());
+    view()->addSubview(m_segment);
+
+    m_menu = std::make_shared<UIButton>();
+    auto gear = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting");
+    m_menu->setImage(gear ? gear->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
+    m_menu->setTintColor(UIColor::blackColor());
+    m_menu->setAccessibilityIdentifier("scenepage_menu");
     m_menu->addTarget(
         [weak](UIControl&) {
             if (auto self = weak.lock())
@@ -91,23 +204,17 @@ void JVSceneIndexViewController::viewDidLoad()
         },
         UIControlEventTouchUpInside);
     view()->addSubview(m_menu);
-
-    m_scroll = std::make_shared<UIScrollView>();
-    m_scroll->setFrame(CGRect::make(0, top + kBarHeight, width, JV_ScreenHeight() - top - kBarHeight - JV_TabBarHeight()));
-    view()->addSubview(m_scroll);
-    m_empty = std::make_shared<UILabel>();
-    m_empty->setTextColor(JV_HexColor(0xA2A3AA));
-    m_empty->setFont(UIFont::systemFontOfSize(13));
-    m_empty->setTextAlignment(NSTextAlignment::Center);
-    m_empty->setNumberOfLines(0);
-    m_empty->setFrame(CGRect::make(16, 50, width - 32, 60));
-    m_scroll->addSubview(m_empty);
-    // Pulled down, the lists load again from the cloud.
-    m_refresh = JVSmartRefreshHeader::headerWithRefreshingBlock([weak] {
-        if (auto self = weak.lock())
-            self->loadData();
-    });
-    setJv_refreshHeader(*m_scroll, m_refresh);
+    // A faint shadow under the segment as the cards pass beneath it.
+    m_shadow = std::make_shared<UIView>();
+    m_shadow->setUserInteractionEnabled(false);
+    auto gradient = CAGradientLayer::layer();
+    gradient->setColors({ UIColor::colorWithWhite(0.2, 0.05), UIColor::colorWithWhite(0.2, 0) });
+    gradient->setLocations({ 0, 1 });
+    gradient->setStartPoint({ 0, 0 });
+    gradient->setEndPoint({ 0, 1 });
+    gradient->setFrame(CGRect::make(0, 0, width, 16));
+    m_shadow->layer()->addSublayer(gradient);
+    view()->addSubview(m_shadow);
 
     auto store = JVSceneListStore::shared();
     store->setOnChange([weak](const std::string&) {
@@ -116,11 +223,6 @@ void JVSceneIndexViewController::viewDidLoad()
     });
     store->followCloudChanges();
     auto& center = NSNotificationCenter::defaultCenter();
-    auto reload = [weak](const NSNotification&) {
-        if (auto self = weak.lock())
-            self->loadData();
-    };
-    auto owner = sharedFromThis<JVSceneIndexViewController>();
     // Bursts of list, home, group and gateway changes end in one reload.
     store->followReloadNotifications([weak](bool withTemplates) {
         auto self = weak.lock();
@@ -132,50 +234,133 @@ void JVSceneIndexViewController::viewDidLoad()
         }
         JVSceneListStore::shared()->loadWithoutTemplates(nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
     });
-    center.addObserver(owner, kNotificationSmartSceneRecomDeleted, reload, nullptr, DispatchQueue::main());
-    center.addObserver(owner, "JVSmartSceneCreateSmartSuccess", reload, nullptr, DispatchQueue::main());
-    selectPage(0);
+    center.addObserver(self, kNotificationSmartSceneRecomDeleted, [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->loadData();
+    }, nullptr, DispatchQueue::main());
+    center.addObserver(self, kNotificationSmartSceneCreateSmartSuccess, [weak](const NSNotification& note) {
+        if (auto self = weak.lock())
+            self->handleCreated(note.userInfo);
+    }, nullptr, DispatchQueue::main());
+    center.addObserver(self, JVSmartHouseHomeBiz::kHomeIdDidChanged, [weak](const NSNotification&) {
+        if (auto self = weak.lock(); self && self->navigationController())
+            self->navigationController()->popToRootViewControllerAnimated(true);
+    }, nullptr, DispatchQueue::main());
+
+    m_paging->reloadData();
+    m_segment->reloadData();
     // The last list of the home shows at once; the cloud's follows.
     if (store->all().empty())
         store->showCached();
+    refreshHomeContent();
     rebuild();
     loadData();
+}
+
+void JVSceneIndexViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect bounds = view()->bounds();
+    double top = JV_NaviBarHeight();
+    double width = bounds.size.width;
+    m_segment->setFrame(CGRect::make(12, top, width - 80, kSegmentHeight));
+    m_menu->setFrame(CGRect::make(width - 13.5 - 27, top + 12, 27, 27));
+    m_shadow->setFrame(CGRect::make(0, top + kSegmentHeight, width, 16));
+    CGRect pager = CGRect::make(0, top, width, std::max(0.0, bounds.size.height - top));
+    if (m_paging->frame() != pager) {
+        m_paging->setFrame(pager);
+        // The lists start under the segment and end above the tab bar.
+        double height = std::max(0.0, pager.size.height - kSegmentHeight - JV_TabBarHeight());
+        for (std::size_t i = 0; i < m_pages.size(); ++i)
+            m_pages[i]->setFrame(CGRect::make(width * double(i), kSegmentHeight, width, height));
+        m_paging->reloadData();
+        m_paging->jumpToItemWithIndex_animated(std::size_t(m_page), false);
+        rebuild();
+    }
+    showPagesInView();
 }
 
 void JVSceneIndexViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
-    refreshTitle();
+    NSNotificationCenter::defaultCenter().post("JVDefaultSceneConfigureEmptyCellRoleNotice");
+    refreshHomeContent();
 }
 
-void JVSceneIndexViewController::refreshTitle()
+void JVSceneIndexViewController::refreshHomeContent()
 {
-    auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
-    std::string name = home ? home->name() : "";
-    if (name == m_titleText && m_titleItem)
+    if (!m_leftNav)
         return;
-    m_titleText = name;
-    m_titleItem = JVNavigationBarItem::centerItem(name);
-    setJv_topBarCenterItem(*this, m_titleItem);
+    JVSmartHouseHomeBiz homes;
+    if (!homes.hasNoHome())
+        homes.updateCurrentIndex();
+    auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
+    m_titleText = home ? home->name() : "";
+    // A user without a home of their own, or with only the untouched
+    // default one, sees who they are instead of a home to switch.
+    if (homes.hasNoHome() || homes.hasOneHome()) {
+        auto user = JarvoSmartUser::sharedInstance();
+        m_leftNav->updateImageUrl(user ? user->headIconUrl() : std::string());
+        return;
+    }
+    m_leftNav->updateTitle_andHomeId(m_titleText, home ? home->homeId() : 0);
+    m_rightNav->showIPC(homes.isShowIpc());
+}
+
+void JVSceneIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager&, const std::shared_ptr<JarvoSmartHomeModel>&)
+{
+    m_scrollToTop = true;
+    refreshHomeContent();
+    selectPage(0);
 }
 
 void JVSceneIndexViewController::loadData()
 {
-    refreshTitle();
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    auto endRefreshing = [weak](bool failed) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        for (const auto& header : self->m_refresh)
+            if (header && header->isRefreshing())
+                failed ? header->endRefreshingWithError() : header->endRefreshing();
+    };
     JVSceneListStore::shared()->load(
-        [weak](const JVSceneListStore::Result&) {
-            if (auto self = weak.lock()) {
-                if (self->m_refresh && self->m_refresh->isRefreshing())
-                    self->m_refresh->endRefreshing();
+        [weak, endRefreshing](const JVSceneListStore::Result&) {
+            endRefreshing(false);
+            if (auto self = weak.lock())
                 self->rebuild();
-            }
         },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock(); self && self->m_refresh && self->m_refresh->isRefreshing())
-                self->m_refresh->endRefreshingWithError();
+        [endRefreshing](const NSError& error) {
+            endRefreshing(true);
             JXProgressUtils::showError(error);
         });
+}
+
+std::optional<std::size_t> JVSceneIndexViewController::pageIndexOf(const UIScrollView& list) const
+{
+    for (std::size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].get() == &list)
+            return i;
+    return std::nullopt;
+}
+
+void JVSceneIndexViewController::scrollViewDidScroll(UIScrollView& list)
+{
+    // Pulled more than 10 points past its end...
+    if (auto i = pageIndexOf(list); i && list.contentSize().height < list.contentOffset().y + list.bounds().size.height - 10)
+        m_pastEnd[*i] = true;
+}
+
+void JVSceneIndexViewController::scrollViewDidEndDecelerating(UIScrollView& list)
+{
+    // ...and come to rest, a page asks the cloud to match the home's
+    // recommendations again.
+    auto i = pageIndexOf(list);
+    if (!i || !m_pastEnd[*i])
+        return;
+    m_pastEnd[*i] = false;
+    JVSceneRecommendMatch::markShouldRefreshRecommend(JVSceneListStore::shared()->homeId());
 }
 
 void JVSceneIndexViewController::selectPage(std::int64_t index)
@@ -183,145 +368,235 @@ void JVSceneIndexViewController::selectPage(std::int64_t index)
     if (index != 0 && index != 1)
         return;
     m_page = index;
-    m_scenesTab->setSelected(index == 0);
-    m_autosTab->setSelected(index == 1);
-    rebuild();
+    if (m_segment && m_segment->selectedIndex() != index)
+        m_segment->selectAtIndex(long(index));
+    if (m_paging && m_paging->currentIndex() != long(index))
+        m_paging->jumpToItemWithIndex_animated(std::size_t(index), true);
+    showPagesInView();
 }
 
-std::shared_ptr<UIControl> JVSceneIndexViewController::makeCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
-    bool automation, std::size_t row, double y, bool isTemplate)
+void JVSceneIndexViewController::showPagesInView()
 {
-    double width = JV_ScreenWidth();
-    auto size = automation ? JVSceneLists::autoCardSize(width) : JVSceneLists::sceneCardSize(width);
-    double x = 16;
-    if (!automation) {
-        x = row % 2 == 0 ? 16 : 16 + size.width + 10;
+    if (!m_paging)
+        return;
+    CGRect seen = m_paging->scrollView()->bounds();
+    for (const auto& page : m_pages) {
+        CGRect f = page->frame();
+        bool inView = f.maxX() > seen.minX() + 0.5 && f.minX() < seen.maxX() - 0.5;
+        page->setHidden(!inView);
     }
-    auto card = std::make_shared<UIControl>();
-    card->setFrame(CGRect::make(x, y, size.width, size.height));
-    card->setBackgroundColor(jv_colorWithHexString(Value(JVSceneLists::cardColor(*scene))));
-    card->layer()->setCornerRadius(12);
-    card->layer()->setMasksToBounds(true);
-    card->setAccessibilityIdentifier((automation ? "auto_card_" : "scene_card_") + std::to_string(row));
+}
 
-    auto name = std::make_shared<UILabel>();
-    name->setText(scene->name);
-    name->setTextColor(UIColor::whiteColor());
-    name->setFont(UIFont::boldSystemFontOfSize(automation ? 16 : 15));
-    name->setNumberOfLines(2);
-    name->setFrame(CGRect::make(10, automation ? 13 : size.height - 10 - 17 - 36, size.width - 75, 36));
-    card->addSubview(name);
+std::optional<std::size_t> JVSceneIndexViewController::numOfitemForPagingContainer(JVTabPagingContainer&)
+{
+    return m_pages.size();
+}
 
-    std::int64_t devices = automation ? JVSceneLists::autoDeviceCount(*scene) : JVSceneLists::sceneDeviceCount(*scene);
-    auto count = std::make_shared<UILabel>();
-    std::string format = jv_localized("_device");
-    if (auto at = format.find("%@"); at != std::string::npos)
-        format.replace(at, 2, std::to_string(devices));
-    count->setText(format);
-    count->setTextColor(UIColor::whiteColor()->colorWithAlphaComponent(0.6));
-    count->setFont(UIFont::systemFontOfSize(12));
-    count->setFrame(CGRect::make(10, automation ? 51 : size.height - 27, size.width - 20, 17));
-    card->addSubview(count);
+std::shared_ptr<NSObject> JVSceneIndexViewController::itemForPagingContainer_atIndex(JVTabPagingContainer&, std::size_t index)
+{
+    return index < m_pages.size() ? m_pages[index] : nullptr;
+}
 
+void JVSceneIndexViewController::tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer&,
+    const std::shared_ptr<NSObject>& item, std::size_t index)
+{
+    if (!item || index > 1)
+        return;
+    m_page = std::int64_t(index);
+    if (m_segment)
+        m_segment->scrollSelectItemAtIndex(long(index));
+    showPagesInView();
+}
+
+void JVSceneIndexViewController::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
+{
+    if (index != m_page)
+        selectPage(index);
+}
+
+void JVSceneIndexViewController::handleCreated(const Value& userInfo)
+{
+    // The new rule's page comes to the front.
+    if (auto model = JarvoSmartSceneModel::fromJSON(userInfo["sceneModel"]))
+        selectPage(model->conditions.empty() || model->isManualScene() ? 0 : 1);
+    m_scrollToTop = false;
+    refreshHomeContent();
+    loadData();
+}
+
+std::shared_ptr<UIControl> JVSceneIndexViewController::makeSceneCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
+    std::size_t section, std::size_t row)
+{
+    bool own = section == 0;
+    auto card = std::make_shared<JVSceneIndexSceneCell>(own ? JVSceneIndexSceneCell::Style::Own : JVSceneIndexSceneCell::Style::Template);
+    auto size = JVSceneLists::sceneCardSize(JV_ScreenWidth());
+    card->setFrame(CGRect::make(0, 0, size.width, size.height));
+    card->setSceneModel(scene);
+    std::string place = std::to_string(section) + "_" + std::to_string(row);
+    card->setAccessibilityIdentifier(own ? "scene_card_" + std::to_string(row) : "template_card_" + place);
+    card->topRightButton()->setAccessibilityIdentifier(own ? "scene_edit_" + std::to_string(row) : "template_add_" + place);
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    if (!isTemplate) {
-        // The way into the editor; the card itself runs or switches.
-        auto edit = JVSceneCardControls::editButton(CGRect::make(size.width - 40, 4, 36, 28),
-            (automation ? "auto_edit_" : "scene_edit_") + std::to_string(row), [weak, row] {
-                if (auto self = weak.lock())
-                    self->editRule(row);
-            });
-        card->addSubview(edit);
-    }
-    if (isTemplate) {
-        // A template is opened, not run or switched (the caller adds the tap).
-    } else if (automation) {
-        auto toggle = JVSceneCardControls::automationSwitch(CGRect::make(size.width - 58, size.height - 46, 48, 29),
-            scene->enabled, "auto_switch_" + std::to_string(row), [weak, row] {
-                if (auto self = weak.lock())
-                    self->tapAutomationSwitch(row);
-            });
-        card->addSubview(toggle);
-    } else {
-        card->addTarget(
-            [weak, row](UIControl&) {
-                if (auto self = weak.lock())
-                    self->tapScene(row);
-            },
-            UIControlEventTouchUpInside);
-    }
+    card->setCornerTapped([weak, section, row] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (section == 0)
+            self->editRule(row);
+        else
+            self->addTemplate(section, row);
+    });
+    card->addTarget(
+        [weak, section, row](UIControl&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (section == 0)
+                self->tapScene(row);
+            else
+                self->openTemplate(section, row);
+        },
+        UIControlEventTouchUpInside);
+    return card;
+}
+
+std::shared_ptr<UIControl> JVSceneIndexViewController::makeAutoCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
+    std::size_t section, std::size_t row)
+{
+    bool own = section == 0;
+    auto card = std::make_shared<JVSceneIndexAutoCell>(own ? JVSceneIndexAutoCell::Style::Own : JVSceneIndexAutoCell::Style::Template);
+    auto size = JVSceneLists::autoCardSize(JV_ScreenWidth());
+    card->setFrame(CGRect::make(0, 0, size.width, size.height));
+    card->setSceneModel(scene);
+    std::string place = std::to_string(section) + "_" + std::to_string(row);
+    card->setAccessibilityIdentifier(own ? "auto_card_" + std::to_string(row) : "auto_template_card_" + place);
+    card->topRightButton()->setAccessibilityIdentifier(own ? "auto_edit_" + std::to_string(row) : "auto_template_add_" + place);
+    card->autoSwithButton()->setAccessibilityIdentifier("auto_switch_" + std::to_string(row));
+    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    card->setCornerTapped([weak, section, row] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (section == 0)
+            self->editRule(row);
+        else
+            self->addTemplate(section, row);
+    });
+    card->setSwitchTapped([weak, row] {
+        if (auto self = weak.lock())
+            self->tapAutomationSwitch(row);
+    });
+    card->addTarget(
+        [weak, section, row](UIControl&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (section == 0)
+                self->tapAutomation(row);
+            else
+                self->openTemplate(section, row);
+        },
+        UIControlEventTouchUpInside);
     return card;
 }
 
 void JVSceneIndexViewController::rebuild()
 {
-    if (!m_scroll)
+    for (std::size_t page = 0; page < m_pages.size(); ++page)
+        rebuildPage(page);
+    showPagesInView();
+}
+
+void JVSceneIndexViewController::rebuildPage(std::size_t index)
+{
+    auto& page = m_pages[index];
+    if (!page)
         return;
-    for (const auto& card : m_cards)
+    for (const auto& card : m_cards[index])
         card->removeFromSuperview();
-    m_cards.clear();
+    m_cards[index].clear();
+    if (m_empty[index])
+        m_empty[index]->removeFromSuperview();
+    m_empty[index].reset();
+
+    bool scenePage = index == 0;
     const auto& pages = JVSceneListStore::shared()->pages();
-    bool automation = m_page == 1;
-    auto plan = JVSceneLists::sections(automation ? pages.automations : pages.scenes, !automation);
+    auto plan = JVSceneLists::sections(scenePage ? pages.scenes : pages.automations, scenePage);
     double width = JV_ScreenWidth();
-    auto size = automation ? JVSceneLists::autoCardSize(width) : JVSceneLists::sceneCardSize(width);
-    m_empty->setHidden(!plan.own.empty());
-    m_empty->setText(jv_localized(automation ? "jv_auto_empty_tip" : "jv_scene_empty_tip"));
-    double y = 9;
-    for (std::size_t row = 0; row < plan.own.size(); ++row) {
-        auto card = makeCard(plan.own[row], automation, row, y);
-        m_scroll->addSubview(card);
-        m_cards.push_back(card);
-        if (automation || row % 2 == 1 || row + 1 == plan.own.size())
-            y += size.height + 10;
+    double grid = width - 2 * kSideInset;
+    auto size = scenePage ? JVSceneLists::sceneCardSize(width) : JVSceneLists::autoCardSize(width);
+    double y = kTopInset;
+    // Cards flow two to a row (tap-to-run) or one (automations).
+    auto place = [&](const std::shared_ptr<UIControl>& card, std::size_t row, std::size_t count) {
+        double x = kSideInset;
+        if (scenePage && row % 2 == 1)
+            x = width - kSideInset - size.width;
+        card->setFrame(CGRect::make(x, y, size.width, size.height));
+        page->addSubview(card);
+        m_cards[index].push_back(card);
+        if (!scenePage || row % 2 == 1 || row + 1 == count)
+            y += size.height + kCardGap;
+    };
+    if (plan.own.empty()) {
+        m_empty[index] = emptyCell(scenePage, grid);
+        page->addSubview(m_empty[index]);
+        y += JVSceneLists::kEmptyCellHeight;
     }
-    if (plan.own.empty())
-        y = JVSceneLists::kEmptyCellHeight;
+    for (std::size_t row = 0; row < plan.own.size(); ++row)
+        place(scenePage ? makeSceneCard(plan.own[row], 0, row) : makeAutoCard(plan.own[row], 0, row), row, plan.own.size());
     // The templates: collected first, then recommended, each under its title.
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     std::size_t section = 1;
     for (const auto* list : { &plan.collected, &plan.recommended }) {
         if (list->empty())
             continue;
-        auto title = std::make_shared<UILabel>();
-        title->setFrame(CGRect::make(20, y + 14, width - 40, 32));
-        title->setText(jv_localized(list == &plan.collected ? "scene_collected" : "recommend"));
-        title->setFont(UIFont::boldSystemFontOfSize(16));
-        title->setTextColor(JV_HexColor(0x22242C));
-        auto holder = std::make_shared<UIControl>();
-        holder->setFrame(title->frame());
-        holder->addSubview(title);
-        title->setFrame(CGRect::make(0, 0, width - 40, 32));
-        holder->setUserInteractionEnabled(false);
-        m_scroll->addSubview(holder);
-        m_cards.push_back(holder);
-        y += 58;
-        for (std::size_t row = 0; row < list->size(); ++row) {
-            auto card = makeCard((*list)[row], automation, row, y, true);
-            card->setAccessibilityIdentifier("template_card_" + std::to_string(section) + "_" + std::to_string(row));
-            card->addTarget(
-                [weak, section, row](UIControl&) {
-                    if (auto self = weak.lock())
-                        self->openTemplate(section, row);
-                },
-                UIControlEventTouchUpInside);
-            m_scroll->addSubview(card);
-            m_cards.push_back(card);
-            if (automation || row % 2 == 1 || row + 1 == list->size())
-                y += size.height + 10;
-        }
+        auto header = sectionHeader(jv_localized(list == &plan.collected ? "scene_collected" : "recommend"), y, grid);
+        page->addSubview(header);
+        m_cards[index].push_back(header);
+        y += kHeaderHeight;
+        for (std::size_t row = 0; row < list->size(); ++row)
+            place(scenePage ? makeSceneCard((*list)[row], section, row) : makeAutoCard((*list)[row], section, row), row,
+                list->size());
         ++section;
     }
-    m_scroll->setContentSize({ width, y + 16 });
+    page->setContentSize({ width, y + kBottomInset });
+    if (m_scrollToTop)
+        page->setContentOffset({ 0, 0 });
+    if (index + 1 == m_pages.size())
+        m_scrollToTop = false;
+}
+
+std::shared_ptr<JarvoSmartSceneModel> JVSceneIndexViewController::templateAt(bool scenePage, std::size_t section,
+    std::size_t row) const
+{
+    return JVSceneListStore::shared()->entry(scenePage, section, row);
 }
 
 void JVSceneIndexViewController::openTemplate(std::size_t section, std::size_t row)
 {
-    auto scene = JVSceneListStore::shared()->entry(m_page == 0, section, row);
+    bool scenePage = m_page == 0;
+    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    // The record is looked up when the page opens: the lists may have moved.
+    auto open = [weak, scenePage, section, row] {
+        auto self = weak.lock();
+        auto scene = self ? self->templateAt(scenePage, section, row) : nullptr;
+        if (scene)
+            openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL, Value::dict({ { "sceneModel", scene->toJSON() } }));
+    };
+    if (scenePage && section == 2)
+        open();
+    else
+        DispatchQueue::main()->after(0.25, open);
+}
+
+void JVSceneIndexViewController::addTemplate(std::size_t section, std::size_t row)
+{
+    auto scene = templateAt(m_page == 0, section, row);
     if (!scene)
         return;
-    if (auto routes = JVModule::routeService())
-        routes->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL, Value::dict({ { "sceneModel", scene->toJSON() } }));
+    if (m_page == 1 && JVSceneItemIcons::hasNotPurchasedItem(*scene)) {
+        JVProgressHUD::showSimpleMessage(jv_localized("scene_need_add_all_devices"), UIWindow::keyWindow());
+        return;
+    }
+    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
 }
 
 void JVSceneIndexViewController::tapScene(std::size_t row)
@@ -337,6 +612,30 @@ void JVSceneIndexViewController::editRule(std::size_t row)
     auto scene = JVSceneListStore::shared()->entry(m_page == 0, 0, row);
     if (scene)
         std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
+}
+
+void JVSceneIndexViewController::tapAutomation(std::size_t row)
+{
+    auto scene = JVSceneListStore::shared()->entry(false, 0, row);
+    if (!scene)
+        return;
+    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    std::string id = scene->sceneId;
+    bool enabled = scene->enabled;
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_cancelButtonBold_actionHandler("",
+        "", nullptr, JVAlertViewStyle::ActionSheet, { jv_localized("edit"), jv_localized(enabled ? "jv_disable" : "jv_touch") },
+        jv_localized("jv_cancel"), false, [weak, row, id, enabled](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1) {
+                self->m_page = 1;
+                self->editRule(row);
+            } else if (index == 2) {
+                JVSceneListStore::shared()->switchAutomation(id, !enabled, nullptr,
+                    [](const NSError& error) { JXProgressUtils::showError(error); });
+            }
+        });
 }
 
 void JVSceneIndexViewController::tapAutomationSwitch(std::size_t row)
@@ -368,10 +667,25 @@ void JVSceneIndexViewController::showMenu()
                 self->hideMenu();
         },
         UIControlEventTouchUpInside);
+    struct Row {
+        const char* title;
+        const char* image;
+        const char* id;
+        bool log;
+    } rows[] = { { "jv_scene_menu_manage", "jv_scene_manage", "scenepage_scenemanage", false },
+        { "jv_scene_menu_log", "jv_scene_log", "scenepage_scenelog", true } };
+    // As wide as its longest title needs, with room for the icons.
+    constexpr double kRow = 49;
+    double width = 0;
+    for (const auto& row : rows) {
+        auto probe = std::make_shared<UILabel>();
+        probe->setFont(UIFont::systemFontOfSize(16));
+        probe->setText(jv_localized(row.title));
+        width = std::max(width, probe->sizeThatFits({ 1000, kRow }).width + 80);
+    }
     CGRect anchor = m_menu->frame();
-    constexpr double kRow = 49, kWidth = 150;
     CGRect bounds = view()->bounds();
-    auto place = JVScenePopMenuLayout::layout({ anchor.midX() - 2.5, anchor.maxY() - 2 }, kWidth, 2, kRow,
+    auto place = JVScenePopMenuLayout::layout({ anchor.midX() - 2.5, anchor.maxY() - 2 }, width, 2, kRow,
         { bounds.size.width, bounds.size.height });
     auto box = std::make_shared<UIView>();
     box->setFrame(CGRect::make(place.x, place.y + 7, place.width, place.height - 14));
@@ -379,15 +693,17 @@ void JVSceneIndexViewController::showMenu()
     box->layer()->setCornerRadius(8);
     box->layer()->setBorderWidth(0.5);
     box->layer()->setBorderColor(JV_HexColor(0xDBDBDB));
-    struct Row {
-        const char* title;
-        const char* id;
-        bool log;
-    } rows[] = { { "jv_scene_menu_manage", "scenepage_scenemanage", false }, { "jv_scene_menu_log", "scenepage_scenelog", true } };
     double y = 0;
     for (const auto& row : rows) {
-        auto button = textButton(jv_localized(row.title), row.id);
-        button->setFrame(CGRect::make(0, y, kWidth, kRow));
+        auto button = menuRow(jv_localized(row.title), row.id);
+        button->setFrame(CGRect::make(0, y, width, kRow));
+        button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
+        button->setTitleEdgeInsets({ 0, 60, 0, 0 });
+        auto icon = std::make_shared<UIImageView>(JVSceneCardLook::skinImage(row.image));
+        icon->setContentMode(UIViewContentMode::ScaleAspectFill);
+        icon->setFrame(CGRect::make(18, (kRow - 24) / 2, 24, 24));
+        icon->setUserInteractionEnabled(false);
+        button->addSubview(icon);
         bool log = row.log;
         button->addTarget(
             [weak, log](UIControl&) {

@@ -1,34 +1,54 @@
 #pragma once
 // JVSceneIndexViewController: the "Smart" tab's page: the current home's
-// tap-to-run scenes and automations on two pages (JVSceneLists), from the
-// list store (JVSceneListStore). A tap on a scene card runs it with its run
-// card; an automation card's switch turns it on or off (back again, with
-// the error, when the cloud refuses); the menu opens ordering and the
-// execution log; the add button opens the guide. The title follows the
-// current home, and the page reloads when the home changes, when a rule
-// is saved, and when another phone changes one (MQTT 401).
+// tap-to-run scenes and automations on two pages side by side (a paging
+// container: swipe between them, or tap the segment above), each pulled
+// down to load again, from the list store (JVSceneListStore). A tap on a
+// scene card runs it with its run card; a tap on an automation card opens
+// its sheet (edit, switch on or off) and its switch turns it directly,
+// the cloud's refusal shown; the corner buttons open the editor, a
+// template's with the template. The top bar shows the home's name (the
+// switcher) or the user's avatar, and the camera grid, speech and add
+// buttons; the menu opens ordering and the execution log. The page
+// reloads when the home changes, when a rule is saved (and moves to the
+// new rule's page), and when another phone changes one (MQTT 401).
 //
 // Thread-safety: main thread only.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "features/home/switcher/JVHomeManagerDelegate.h"
+#include "modulekit/paging/JVTabPagingContainerProtocols.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/segment/JVSegmentedControl.h"
 
 class JarvoSmartSceneModel;
+class JVSceneIndexNaviBarLeftView;
+class JVSceneIndexNaviBarRightView;
+class JVSmartRefreshHeader;
+class JVTabPagingContainer;
 class UIButton;
 class UIControl;
+class UIImageView;
 class UILabel;
 class UIScrollView;
-class JVSmartRefreshHeader;
 
-class JVSceneIndexViewController : public JXBaseViewController {
+class JVSceneIndexViewController : public JXBaseViewController,
+                                   public JVSegmentControlDelegate,
+                                   public JVTabPagingContainerDataSource,
+                                   public JVTabPagingContainerDelegate,
+                                   public JVHomeManagerDelegate,
+                                   public UIScrollViewDelegate {
     JV_CLASS(JVSceneIndexViewController, JXBaseViewController)
 public:
+    static constexpr double kSegmentHeight = 52;
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     void loadData();
     // 0 the tap-to-run page, 1 automations; other values are ignored.
@@ -36,8 +56,12 @@ public:
     std::int64_t selectedPage() const { return m_page; }
     // Runs the own scene at `row` of the tap-to-run page; past the end: nothing.
     void tapScene(std::size_t row);
-    // Opens the template at `row` of a template section (1 or 2).
+    // The sheet of the own automation at `row`: edit, and switch on or off.
+    void tapAutomation(std::size_t row);
+    // Opens the template at `row` of a template section (1 or 2) of the page shown.
     void openTemplate(std::size_t section, std::size_t row);
+    // A template's "+": the editor with it, unless its devices are not all chosen.
+    void addTemplate(std::size_t section, std::size_t row);
     // Switches the own automation at `row`; past the end: nothing.
     void tapAutomationSwitch(std::size_t row);
     // Opens the row's rule of the shown page in the editor.
@@ -45,30 +69,59 @@ public:
     // The menu under its button: ordering of the page shown, and the log.
     void showMenu();
     void hideMenu();
+    // The chooser of a new tap-to-run scene or automation.
     void addRule();
+    // The top bar's left and right for who the user is now.
+    void refreshHomeContent();
 
     // The current home's name, as the bar shows it.
     const std::string& titleText() const { return m_titleText; }
-    // The cards on screen (tests).
-    const std::vector<std::shared_ptr<UIControl>>& cards() const { return m_cards; }
+    // The cards of the page shown (tests).
+    const std::vector<std::shared_ptr<UIControl>>& cards() const { return m_cards[std::size_t(m_page)]; }
+    // The pull-to-refresh header of the page shown.
+    const std::shared_ptr<JVSmartRefreshHeader>& refreshHeader() const { return m_refresh[std::size_t(m_page)]; }
+    const std::shared_ptr<JVSceneIndexNaviBarLeftView>& leftNavView() const { return m_leftNav; }
+    const std::shared_ptr<JVSceneIndexNaviBarRightView>& rightNavView() const { return m_rightNav; }
+    const std::shared_ptr<JVTabPagingContainer>& pagingView() const { return m_paging; }
 
-    // The pull-to-refresh header above the cards.
-    const std::shared_ptr<JVSmartRefreshHeader>& refreshHeader() const { return m_refresh; }
+    // Pages and segment.
+    std::optional<std::size_t> numOfitemForPagingContainer(JVTabPagingContainer& container) override;
+    std::shared_ptr<NSObject> itemForPagingContainer_atIndex(JVTabPagingContainer& container, std::size_t index) override;
+    void tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer& container,
+        const std::shared_ptr<NSObject>& item, std::size_t index) override;
+    void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override;
+    // The lists' scrolling.
+    void scrollViewDidScroll(UIScrollView& list) override;
+    void scrollViewDidEndDecelerating(UIScrollView& list) override;
+    // The user picked another home.
+    bool respondsToChangeCurrentHome() const override { return true; }
+    void homeManager_changeCurrentHome(JVHomeDataManager& manager, const std::shared_ptr<JarvoSmartHomeModel>& home) override;
 
 private:
-    void addItemAction(JVNavigationBarItem& item);
     void rebuild();
-    void refreshTitle();
-    std::shared_ptr<UIControl> makeCard(const std::shared_ptr<JarvoSmartSceneModel>& scene, bool automation,
-        std::size_t row, double y, bool isTemplate = false);
+    std::optional<std::size_t> pageIndexOf(const UIScrollView& list) const;
+    void rebuildPage(std::size_t page);
+    void showPagesInView();
+    void handleCreated(const Value& userInfo);
+    std::shared_ptr<JarvoSmartSceneModel> templateAt(bool scenePage, std::size_t section, std::size_t row) const;
+    std::shared_ptr<UIControl> makeSceneCard(const std::shared_ptr<JarvoSmartSceneModel>& scene, std::size_t section,
+        std::size_t row);
+    std::shared_ptr<UIControl> makeAutoCard(const std::shared_ptr<JarvoSmartSceneModel>& scene, std::size_t section,
+        std::size_t row);
 
     std::int64_t m_page { 0 };
+    bool m_scrollToTop { false };
     std::string m_titleText;
-    JVNavigationBarItemPtr m_titleItem, m_addItem;
-    std::shared_ptr<UIButton> m_scenesTab, m_autosTab, m_menu;
-    std::shared_ptr<UIScrollView> m_scroll;
-    std::shared_ptr<JVSmartRefreshHeader> m_refresh;
-    std::shared_ptr<UILabel> m_empty;
-    std::vector<std::shared_ptr<UIControl>> m_cards;
+    std::shared_ptr<JVSegmentedControl> m_segment;
+    std::shared_ptr<JVTabPagingContainer> m_paging;
+    std::array<std::shared_ptr<UIScrollView>, 2> m_pages;
+    std::array<std::shared_ptr<JVSmartRefreshHeader>, 2> m_refresh;
+    std::array<std::shared_ptr<UIView>, 2> m_empty;
+    std::array<std::vector<std::shared_ptr<UIControl>>, 2> m_cards;
+    std::array<bool, 2> m_pastEnd {};
+    std::shared_ptr<JVSceneIndexNaviBarLeftView> m_leftNav;
+    std::shared_ptr<JVSceneIndexNaviBarRightView> m_rightNav;
+    std::shared_ptr<UIButton> m_menu;
+    std::shared_ptr<UIView> m_shadow;
     std::shared_ptr<UIControl> m_menuLayer;
 };

@@ -120,8 +120,9 @@ bool UIGestureRecognizer::canRecognizeWith(UIGestureRecognizer& other)
 
 bool UIGestureRecognizer::waitingForFailures() const
 {
+    // A switched-off recognizer sees no touches and can never fail: it holds nothing up.
     for (auto& w : m_requiredToFail)
-        if (auto other = w.lock(); other && other->m_state == UIGestureRecognizerState::Possible)
+        if (auto other = w.lock(); other && other->isEnabled() && other->m_state == UIGestureRecognizerState::Possible)
             return true;
     return false;
 }

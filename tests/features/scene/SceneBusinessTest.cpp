@@ -185,7 +185,7 @@ TEST_F(SceneBusiness, LoadsAskForARematchTwiceADayAtMostAndFillTheSceneIndex)
     auto sources = JVSmartSceneDataSource::sharedInstance();
     ASSERT_TRUE(sources->modelWithSceneId(rule->sceneId));
     EXPECT_EQ(sources->modelWithSceneId(rule->sceneId), store()->ownRule(rule->sceneId)) << "the list's own record";
-    EXPECT_EQ(sources->getRecommendScenes().size(), 2u);
+    EXPECT_EQ(sources->getRecommendScenes().size(), 3u) << "the cloud's two tap-to-run templates and its automation";
 
     clock->advance(6 * 3600);
     ASSERT_EQ(load().successes, 1);

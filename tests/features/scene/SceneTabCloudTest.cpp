@@ -77,11 +77,17 @@ TEST_F(SceneTabCloud, TheTabSplitsTheHomesRulesAndTemplatesOntoTwoPages)
     EXPECT_EQ(names(autos.own), (std::vector<std::string> { "Follow the plug" }));
     // The cloud's template library: tap-to-run templates on the first page.
     EXPECT_EQ(names(scenes.recommended), (std::vector<std::string> { "All off", "All on" }));
-    EXPECT_TRUE(autos.recommended.empty());
+    // An automation template whose plug the user is still to choose.
+    ASSERT_EQ(names(autos.recommended), (std::vector<std::string> { "Plug lights the lamps" }));
+    ASSERT_EQ(autos.recommended[0]->conditions.size(), 1u);
+    EXPECT_TRUE(autos.recommended[0]->conditions[0]->entityId.empty());
+    EXPECT_FALSE(autos.recommended[0]->conditions[0]->productPic.empty());
+    EXPECT_EQ(autos.recommended[0]->actions.size(), 1u) << "the lamp, not the plug";
     EXPECT_EQ(changes, (std::vector<std::string> { "" }));
     // A row past a live list's end is nothing.
     EXPECT_FALSE(store()->entry(true, 0, 1));
-    EXPECT_FALSE(store()->entry(false, 1, 0));
+    EXPECT_FALSE(store()->entry(false, 1, 1));
+    EXPECT_FALSE(store()->entry(false, 2, 0));
     EXPECT_EQ(store()->entry(true, 1, 1)->name, "All on");
 }
 

@@ -63,6 +63,34 @@ TEST(Gestures, SingleTapWaitsOutTheDoubleTapOnTheClock)
     EXPECT_EQ(one->state(), State::Failed);
 }
 
+TEST(Gestures, ARecognizerSwitchedOffHoldsUpNoneThatWaitForItToFail)
+{
+    // A root screen's swipe-back recogniser is off; a pan waiting for it
+    // must still pan (a page container's drag on the root of a tab).
+    auto clock = ManualClock::install();
+    auto window = uikit_test::makeKeyWindow();
+    auto view = pad(window);
+    for (bool enabled : { false, true }) {
+        SCOPED_TRACE(enabled ? "the other one on" : "the other one off");
+        Recorder panned, other;
+        auto pan = std::make_shared<UIPanGestureRecognizer>(panned.action());
+        auto waitedFor = std::make_shared<UIPanGestureRecognizer>(other.action());
+        waitedFor->setEnabled(enabled);
+        pan->requireGestureRecognizerToFail(waitedFor);
+        view->addGestureRecognizer(pan);
+        auto touch = UITestDriver::touchDown({ 150, 200 });
+        ASSERT_TRUE(touch);
+        for (int i = 1; i <= 5; ++i) {
+            clock->advance(0.02);
+            UITestDriver::touchMove(*touch, { 150 - 20.0 * i, 200 });
+        }
+        // Switched on, the other one still sees no touches here and never fails.
+        EXPECT_EQ(!panned.states.empty(), !enabled);
+        UITestDriver::touchUp(*touch);
+        view->removeGestureRecognizer(pan.get());
+    }
+}
+
 TEST(Gestures, LongPressStateTable)
 {
     struct Step {

@@ -539,21 +539,33 @@ TEST_F(CloudSceneKeptRecords, NumbersHandedOutButNeverSavedComeBackWhenTheirLeas
 
 TEST_F(CloudSceneKeptRecords, ACollectedTemplateIsListedAsCollectedNotRecommendedUntilRemoved)
 {
-    const std::vector<std::string> both { "All off", "All on" };
-    ASSERT_EQ(templateNames("jarvo.m.linkage.recom.rule.list", "2.0"), both);
+    const std::vector<std::string> all { "All off", "All on", "Plug lights the lamps" };
+    ASSERT_EQ(templateNames("jarvo.m.linkage.recom.rule.list", "2.0"), all);
+    // Each template has its colour and pictures; the automation's plug is the user's to choose.
+    Value library = st::call(*client, "jarvo.m.linkage.recom.rule.list", "2.0", Value::dict(), homeId)["result"];
+    for (const auto& t : library.arrayValue()) {
+        SCOPED_TRACE(t["name"].stringValue());
+        EXPECT_EQ(t["displayColor"].stringValue().size(), 6u);
+        EXPECT_NE(t["coverIcon"].stringValue().find("/pictures/scene_icon_"), std::string::npos);
+        EXPECT_NE(t["background"].stringValue().find("/pictures/scene_cover_"), std::string::npos);
+    }
+    const Value& plug = library[2]["conditions"][0];
+    EXPECT_EQ(plug["entityId"], Value(""));
+    EXPECT_FALSE(plug["productId"].stringValue().empty());
+    EXPECT_NE(plug["productPic"].stringValue().find("device_plug.png"), std::string::npos);
     ASSERT_EQ(templateNames("jarvo.m.linkage.recom.query.collection", "1.0"), std::vector<std::string> {});
 
     ASSERT_TRUE(handle("collect", 2)["success"].boolValue());
     ASSERT_TRUE(handle("collect", 2)["success"].boolValue()) << "collecting twice keeps one";
     EXPECT_EQ(templateNames("jarvo.m.linkage.recom.query.collection", "1.0"), std::vector<std::string> { "All on" });
-    EXPECT_EQ(templateNames("jarvo.m.linkage.recom.rule.list", "2.0"), std::vector<std::string> { "All off" });
+    EXPECT_EQ(templateNames("jarvo.m.linkage.recom.rule.list", "2.0"), (std::vector<std::string> { "All off", "Plug lights the lamps" }));
     Value collected = st::call(*client, "jarvo.m.linkage.recom.query.collection", "1.0", Value::dict(), homeId);
     EXPECT_EQ(collected["result"][0]["id"], Value("2"));
     EXPECT_FALSE(collected["result"][0]["actions"].arrayValue().empty());
 
     ASSERT_TRUE(handle("remove", 2)["success"].boolValue());
     EXPECT_EQ(templateNames("jarvo.m.linkage.recom.query.collection", "1.0"), std::vector<std::string> {});
-    EXPECT_EQ(templateNames("jarvo.m.linkage.recom.rule.list", "2.0"), std::vector<std::string> { "All off" });
+    EXPECT_EQ(templateNames("jarvo.m.linkage.recom.rule.list", "2.0"), (std::vector<std::string> { "All off", "Plug lights the lamps" }));
 
     Value unknown = handle("collect", 9);
     EXPECT_EQ(unknown["errorCode"], Value("NOT_EXISTS"));

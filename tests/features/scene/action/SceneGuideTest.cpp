@@ -17,6 +17,7 @@
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
+#include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "modulekit/JVModule.h"
@@ -223,7 +224,9 @@ TEST_F(SceneGuide, TheAddButtonOpensTheAddSmartPageWhoseCardsOpenTheGuideWithIts
     EXPECT_EQ(sheet->frame().origin.y, sheet->movMinY());
     EXPECT_TRUE(sheet->didAddFakeBack());
     EXPECT_TRUE(guide->dimView()->superview());
-    EXPECT_EQ(sheet->numberOfSections(), 1u) << "the library's templates are tap-to-run";
+    EXPECT_EQ(sheet->numberOfSections(), 2u) << "the library's tap-to-run templates and its automation";
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneIndexAutoCell>(UITestDriver::findViewWithAccessibilityIdentifier("guide_recom_1_0")))
+        << "an automation's card, with its strip";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "guide_sheet_open"));
     // A card's body opens the template's detail page.
     ASSERT_TRUE(tap("guide_recom_0_1"));

@@ -1,0 +1,162 @@
+#include "features/scene/log/JVSceneLogListCell.h"
+
+#include <numbers>
+
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVSceneLogListCell);
+JV_REGISTER_CLASS(JVSceneLogListSectionHeader);
+
+namespace {
+
+UIColorPtr hexText(const char* text) { return jv_colorWithHexString(Value(text)); }
+
+constexpr double kIconLeft = 15, kIconTop = 24, kIconSide = 16, kCardLeft = 43, kCardRight = 15;
+
+} // namespace
+
+JVSceneLogListCell::JVSceneLogListCell(double width)
+    : m_icon(std::make_shared<UIImageView>())
+    , m_upLine(std::make_shared<UIView>())
+    , m_downLine(std::make_shared<UIView>())
+    , m_card(std::make_shared<UIView>())
+    , m_triangle(std::make_shared<UIView>())
+    , m_title(std::make_shared<UILabel>())
+    , m_time(std::make_shared<UILabel>())
+    , m_status(std::make_shared<UIButton>())
+{
+    setFrame(CGRect::make(0, 0, width, kHeight));
+    setBackgroundColor(UIColor::clearColor());
+    double lineX = kIconLeft + kIconSide / 2 - 0.5;
+    for (const auto& line : { m_upLine, m_downLine }) {
+        line->setBackgroundColor(hexText("#DDDDDD"));
+        line->setUserInteractionEnabled(false);
+        addSubview(line);
+    }
+    m_upLine->setFrame(CGRect::make(lineX, 0, 1, kIconTop - 2));
+    m_downLine->setFrame(CGRect::make(lineX, kIconTop + kIconSide + 2, 1, kHeight - kIconTop - kIconSide - 2));
+    m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_icon->setFrame(CGRect::make(kIconLeft, kIconTop, kIconSide, kIconSide));
+    m_icon->setUserInteractionEnabled(false);
+    addSubview(m_icon);
+    // The card's corner points at the icon.
+    m_triangle->setBackgroundColor(UIColor::whiteColor());
+    m_triangle->layer()->setCornerRadius(1);
+    m_triangle->setUserInteractionEnabled(false);
+    m_triangle->setFrame(CGRect::make(0, 0, 14, 14));
+    m_triangle->setTransform(CGAffineTransform::makeRotation(std::numbers::pi / 4));
+    m_triangle->setCenter({ kCardLeft + 1, kIconTop + kIconSide / 2 });
+    addSubview(m_triangle);
+    m_card->setBackgroundColor(UIColor::whiteColor());
+    m_card->layer()->setCornerRadius(6);
+    m_card->setUserInteractionEnabled(true);
+    m_card->setFrame(CGRect::make(kCardLeft, 5, width - kCardLeft - kCardRight, kHeight - 10));
+    addSubview(m_card);
+    double inner = m_card->frame().size.width - 30;
+    m_title->setFont(UIFont::systemFontOfSize(16));
+    m_title->setTextColor(hexText("#22242C"));
+    m_title->setNumberOfLines(0);
+    m_title->setFrame(CGRect::make(15, 10, inner, 22));
+    m_card->addSubview(m_title);
+    m_time->setFont(UIFont::systemFontOfSize(12));
+    m_time->setTextColor(hexText("#81828B"));
+    m_time->setFrame(CGRect::make(15, 36, 80, 18));
+    m_card->addSubview(m_time);
+    m_status->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+    m_status->setFrame(CGRect::make(100, 36, inner - 85, 18));
+    // The button is the cell's own and ends with it.
+    m_status->addTarget([this](UIControl&) { detailAction(); }, UIControlEventTouchUpInside);
+    m_card->addSubview(m_status);
+}
+
+void JVSceneLogListCell::render(const JarvoSmartSceneLogData& run)
+{
+    m_run = run;
+    m_title->setText(run.ruleName);
+    m_iconName = run.succeeded() ? kSuccessIcon : kFailureIcon;
+    m_icon->setImage(UIImage::imageNamed(m_iconName));
+    m_time->setText(run.detailTime);
+    m_status->setAccessibilityIdentifier("scene_log_status_" + run.eventId);
+    if (run.succeeded()) {
+        m_status->titleLabel()->setAttributedText(NSAttributedString());
+        m_status->setTitle(run.execResultMsg, UIControlStateNormal);
+        m_status->setTitleColor(hexText("#81828B"), UIControlStateNormal);
+        m_status->setUserInteractionEnabled(false);
+    } else {
+        configExecStatus(run.execResultMsg);
+    }
+    switch (run.indexType) {
+    case -1:
+        m_upLine->setHidden(true);
+        m_downLine->setHidden(true);
+        break;
+    case 0:
+        m_upLine->setHidden(true);
+        m_downLine->setHidden(false);
+        break;
+    case 1:
+        m_upLine->setHidden(false);
+        m_downLine->setHidden(false);
+        break;
+    case 2:
+        m_upLine->setHidden(false);
+        m_downLine->setHidden(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void JVSceneLogListCell::configExecStatus(const std::string& message)
+{
+    auto red = hexText("#FF5647");
+    m_status->setTitle(message, UIControlStateNormal);
+    m_status->setTitleColor(red, UIControlStateNormal);
+    if (!message.empty())
+        m_status->titleLabel()->setAttributedText(NSAttributedString(message,
+            { .font = UIFont::systemFontOfSize(12), .foregroundColor = red, .underlineStyle = 1 }));
+    m_status->setUserInteractionEnabled(!message.empty());
+}
+
+void JVSceneLogListCell::detailAction()
+{
+    if (m_onTapDetail)
+        m_onTapDetail(m_run.eventId);
+}
+
+JVSceneLogListSectionHeader::JVSceneLogListSectionHeader(double width)
+    : m_day(std::make_shared<UILabel>())
+    , m_month(std::make_shared<UILabel>())
+    , m_week(std::make_shared<UILabel>())
+{
+    setFrame(CGRect::make(0, 0, width, kHeight));
+    setBackgroundColor(JV_HexColor(0xF8F8F8));
+    setUserInteractionEnabled(false);
+    m_day->setFont(UIFont::systemFontOfSize_weight(24, UIFontWeight::Semibold));
+    m_day->setTextColor(hexText("#22242C"));
+    for (const auto& small : { m_month, m_week }) {
+        small->setFont(UIFont::systemFontOfSize(12));
+        small->setTextColor(hexText("#A2A3AA"));
+    }
+    m_week->setTextAlignment(NSTextAlignment::Right);
+    addSubview(m_day);
+    addSubview(m_month);
+    addSubview(m_week);
+}
+
+void JVSceneLogListSectionHeader::render(const std::string& day, const std::string& month, const std::string& week)
+{
+    m_day->setText(day);
+    m_month->setText(month);
+    m_week->setText(week);
+    double width = bounds().size.width;
+    double dayWidth = m_day->sizeThatFits({ width, kHeight }).width;
+    m_day->setFrame(CGRect::make(15, 11, dayWidth, kHeight - 14));
+    m_month->setFrame(CGRect::make(15 + dayWidth + 4, kHeight - 9 - 15, 120, 15));
+    m_week->setFrame(CGRect::make(width - 15 - 140, kHeight - 9 - 15, 140, 15));
+}

@@ -1,0 +1,63 @@
+#pragma once
+// JVSceneIndexAutoCell: a full-width card of the tab's automation page:
+// the rule's picture under a gradient of its colour, its name, how many
+// devices it watches and sets, the strip of its conditions' and actions'
+// icons (JVSceneAutoLogicView), its on/off switch and the corner button
+// ("···" edit on an own automation, "+" add on a template, which has no
+// switch). A tap on the card itself is the owner's.
+//
+//   auto card = std::make_shared<JVSceneIndexAutoCell>(JVSceneIndexAutoCell::Style::Own);
+//   card->setSceneModel(rule);
+//   card->setSwitchTapped([=] { flip(rule); });
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+
+#include "platform/uikit/controls/UIControl.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class CAGradientLayer;
+class JVSceneAutoLogicView;
+class UIButton;
+class UIImageView;
+class UILabel;
+
+class JVSceneIndexAutoCell : public UIControl {
+    JV_CLASS(JVSceneIndexAutoCell, UIControl)
+public:
+    enum class Style { Own, Template };
+
+    explicit JVSceneIndexAutoCell(Style style = Style::Own);
+
+    // Sets everything the card shows from the record, the switch from its
+    // `enabled`.
+    void setSceneModel(const std::shared_ptr<JarvoSmartSceneModel>& scene);
+    const std::shared_ptr<JarvoSmartSceneModel>& sceneModel() const { return m_scene; }
+    bool isRecommend() const { return m_style == Style::Template; }
+    void setCornerTapped(std::function<void()> tapped) { m_cornerTapped = std::move(tapped); }
+    void setSwitchTapped(std::function<void()> tapped) { m_switchTapped = std::move(tapped); }
+    void topRightButtonClick();
+    void autoSwitchButtonClick();
+
+    const std::shared_ptr<UILabel>& autoContentLabel() const { return m_name; }
+    const std::shared_ptr<UILabel>& deviceCountLabel() const { return m_count; }
+    const std::shared_ptr<UIButton>& autoSwithButton() const { return m_switch; }
+    const std::shared_ptr<UIButton>& topRightButton() const { return m_corner; }
+    const std::shared_ptr<JVSceneAutoLogicView>& logicView() const { return m_logic; }
+    const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_gradient; }
+
+    void layoutSubviews() override;
+
+private:
+    Style m_style;
+    std::shared_ptr<JarvoSmartSceneModel> m_scene;
+    std::function<void()> m_cornerTapped, m_switchTapped;
+    std::shared_ptr<UIImageView> m_background;
+    std::shared_ptr<UIView> m_cover;
+    std::shared_ptr<CAGradientLayer> m_gradient;
+    std::shared_ptr<UILabel> m_name, m_count;
+    std::shared_ptr<JVSceneAutoLogicView> m_logic;
+    std::shared_ptr<UIButton> m_switch, m_corner;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// JVSceneIndexSceneCell: a card of the tab's tap-to-run page: the rule's
+// picture under a gradient of its colour (the right edge lighter), its
+// cover icon tinted white, its name, how many devices it sets, and the
+// corner button: "···" (edit) on an own scene, "+" (add) on a collected
+// or recommended template. A tap on the card itself is the owner's.
+//
+//   auto card = std::make_shared<JVSceneIndexSceneCell>(JVSceneIndexSceneCell::Style::Own);
+//   card->setSceneModel(scene);
+//   card->setCornerTapped([=] { edit(scene); });
+//
+// Every setSceneModel sets all it shows, so a card used again keeps
+// nothing of its last scene. Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+
+#include "platform/uikit/controls/UIControl.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class CAGradientLayer;
+class UIButton;
+class UIImageView;
+class UILabel;
+class UIView;
+
+class JVSceneIndexSceneCell : public UIControl {
+    JV_CLASS(JVSceneIndexSceneCell, UIControl)
+public:
+    enum class Style { Own, Template };
+    static constexpr const char* kDefaultColor = "63A993";
+
+    explicit JVSceneIndexSceneCell(Style style = Style::Own);
+
+    // Its size is JVSceneLists::sceneCardSize.
+    void setSceneModel(const std::shared_ptr<JarvoSmartSceneModel>& scene);
+    const std::shared_ptr<JarvoSmartSceneModel>& sceneModel() const { return m_scene; }
+    bool isRecommend() const { return m_style == Style::Template; }
+    void setCornerTapped(std::function<void()> tapped) { m_cornerTapped = std::move(tapped); }
+    void topRightButtonClick();
+
+    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_background; }
+    const std::shared_ptr<UIImageView>& signImageView() const { return m_sign; }
+    const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
+    const std::shared_ptr<UILabel>& deviceCountLabel() const { return m_count; }
+    const std::shared_ptr<UIButton>& topRightButton() const { return m_corner; }
+    const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_gradient; }
+
+    void layoutSubviews() override;
+
+private:
+    void changeLayerColorWithColorStr(const std::string& hex);
+
+    Style m_style;
+    std::shared_ptr<JarvoSmartSceneModel> m_scene;
+    std::function<void()> m_cornerTapped;
+    std::shared_ptr<UIImageView> m_background, m_sign;
+    std::shared_ptr<UIView> m_cover;
+    std::shared_ptr<CAGradientLayer> m_gradient;
+    std::shared_ptr<UILabel> m_name, m_count;
+    std::shared_ptr<UIButton> m_corner;
+};

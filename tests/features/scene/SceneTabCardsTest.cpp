@@ -1,0 +1,478 @@
+// The Smart tab as a user meets it, against the local cloud: the cards'
+// pictures, colours, icons and counts, the automation card's icon strip
+// and sheet, a template's add button, the swipe between the two pages,
+// the new rule's page, and the top bar's home, avatar and buttons.
+
+#include <gtest/gtest.h>
+
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/list/JVSceneItemIcons.h"
+#include "features/scene/list/JVSceneLists.h"
+#include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "features/scene/tab/JVSceneAutoLogicView.h"
+#include "features/scene/tab/JVSceneRecomDetailItemCell.h"
+#include "features/scene/tab/JVSceneIndexAutoCell.h"
+#include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
+#include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
+#include "features/scene/tab/JVSceneIndexSceneCell.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/paging/JVTabPagingContainer.h"
+#include "modulekit/services/JVVoiceProtocol.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "tests/features/scene/SceneTabFixture.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
+#include "tools/cloud/CloudPictures.h"
+
+namespace {
+
+// Records the account page's route, which the tab opens from the avatar.
+class CardsAccountRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(CardsAccountRoutes, NSObject)
+public:
+    static inline int opened = 0;
+    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "user" }; }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
+        const Value&) override
+    {
+        opened += host == "user";
+        return true;
+    }
+};
+JV_REGISTER_CLASS(CardsAccountRoutes);
+
+// A voice engine that says it can listen, which the app itself never has.
+class CardsListeningVoice : public NSObject, public JVVoiceProtocol {
+    JV_CLASS(CardsListeningVoice, NSObject)
+public:
+    void initial(const std::string&, const std::string&, bool) override { }
+    bool enabled(const std::string&, const std::string&) override { return true; }
+    void startListening() override { }
+    void finishSpeaking() override { }
+    void stopListening() override { }
+    std::shared_ptr<JVVoiceServiceDelegate> voiceServiceDelegate() const override { return nullptr; }
+    void setVoiceServiceDelegate(const std::shared_ptr<JVVoiceServiceDelegate>&) override { }
+};
+JV_REGISTER_CLASS(CardsListeningVoice);
+
+class SceneTabCards : public SceneTabFixture {
+protected:
+    void SetUp() override
+    {
+        SceneTabFixture::SetUp();
+        // Pictures come from the local cloud as the app fetches them.
+        JVWebImageAppSession::install();
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    }
+    void TearDown() override
+    {
+        SceneTabFixture::TearDown();
+        JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    }
+
+    std::shared_ptr<JVSceneIndexViewController> showTab()
+    {
+        auto page = std::make_shared<JVSceneIndexViewController>();
+        nav->setViewControllers({ page }, false);
+        settle();
+        EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
+        settle();
+        return page;
+    }
+
+    template<class Card> std::shared_ptr<Card> card(const std::string& id)
+    {
+        return std::dynamic_pointer_cast<Card>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+    }
+
+    std::string picture(const char* name) { return CloudPictures::url(*cloud, name); }
+
+    std::shared_ptr<JarvoSmartSceneModel> styled(const std::string& name, const std::string& color, const std::string& cover,
+        const std::string& background)
+    {
+        return created(Value::dict({ { "name", name }, { "displayColor", color }, { "coverIcon", cover },
+            { "background", background }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    }
+};
+
+} // namespace
+
+TEST_F(SceneTabCards, ACardShowsItsPictureColourWhiteCoverIconAndDeviceCount)
+{
+    styled("Night", "3D7BE0", picture("scene_icon_moon.png"), "");
+    scene("Plain");
+    showTab();
+    auto night = card<JVSceneIndexSceneCell>("scene_card_0");
+    auto plain = card<JVSceneIndexSceneCell>("scene_card_1");
+    // The cloud's template carries a picture of its own as well.
+    auto allOff = card<JVSceneIndexSceneCell>("template_card_1_0");
+    ASSERT_TRUE(night && plain && allOff);
+    // The pictures come from the cloud; the icon is drawn in the card's white.
+    ASSERT_TRUE(until([&] { return night->signImageView()->image() && allOff->backgroundImageView()->image(); }));
+    EXPECT_EQ(night->signImageView()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+    EXPECT_EQ(night->nameLabel()->text(), "Night");
+    EXPECT_EQ(night->deviceCountLabel()->text(), "1 devices");
+    EXPECT_EQ(plain->deviceCountLabel()->text(), "2 devices");
+    EXPECT_FALSE(plain->signImageView()->image()) << "no cover icon, no icon";
+    EXPECT_FALSE(plain->backgroundImageView()->image());
+    struct Case {
+        std::shared_ptr<JVSceneIndexSceneCell> card;
+        const char* hex;
+    } cases[] = { { night, "3D7BE0" }, { plain, JVSceneIndexSceneCell::kDefaultColor } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const auto& colors = c.card->changeColorLayer()->colors();
+        ASSERT_EQ(colors.size(), 2u);
+        EXPECT_DOUBLE_EQ(colors[0]->alpha(), 0.9) << "the right edge is the lighter one";
+        EXPECT_DOUBLE_EQ(colors[1]->alpha(), 1.0);
+        EXPECT_EQ(colors[1]->argb() & 0xFFFFFFu, std::stoul(c.hex, nullptr, 16));
+    }
+    EXPECT_FALSE(night->isRecommend());
+    EXPECT_TRUE(card<JVSceneIndexSceneCell>("template_card_1_0")->isRecommend());
+}
+
+TEST_F(SceneTabCards, AnAutomationCardsStripShowsItsConditionsArrowAndActions)
+{
+    created(Value::dict({ { "name", "Plug and timer" },
+        { "conditions", Value::array({
+                            Value::dict({ { "entityType", 1 }, { "entityId", kPlug }, { "entitySubIds", "1" },
+                                { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }),
+                            Value::dict({ { "entityType", 6 }, { "entityId", "timer" },
+                                { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "1111111" } }) }) } }),
+                        }) },
+        { "actions", Value::array({ switchAction(kLamp, true), Value::dict({ { "actionExecutor", "delay" },
+                                     { "executorProperty", Value::dict({ { "minutes", 1 }, { "seconds", 0 } }) } }) }) } }));
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    auto automation = card<JVSceneIndexAutoCell>("auto_card_0");
+    ASSERT_TRUE(automation);
+    using Slot = JVSceneLists::Slot;
+    const auto& slots = automation->logicView()->slots();
+    ASSERT_EQ(slots.size(), 4u);
+    // Two conditions and two actions: condition, condition, arrow, action.
+    std::vector<Slot> kinds;
+    for (const auto& slot : slots)
+        kinds.push_back(slot->kind());
+    EXPECT_EQ(kinds, (std::vector<Slot> { Slot::Condition, Slot::Condition, Slot::Arrow, Slot::Action }));
+    // The plug's picture, the timer's and the arrow.
+    ASSERT_TRUE(until([&] { return slots[0]->iconImageView()->image() != nullptr; }));
+    EXPECT_TRUE(slots[1]->iconImageView()->image());
+    EXPECT_TRUE(slots[2]->iconImageView()->image());
+    EXPECT_EQ(automation->deviceCountLabel()->text(), "2 devices") << "the plug it watches and the lamp it sets";
+    EXPECT_EQ(automation->autoSwithButton()->isSelected(), cloudRuleEnabled(store()->entry(false, 0, 0)->sceneId));
+    EXPECT_DOUBLE_EQ(automation->logicView()->frame().size.width, 165);
+}
+
+TEST_F(SceneTabCards, AnAutomationsSheetEditsItOrTurnsItOffAndThenOffersToTurnItOn)
+{
+    auto rule = automation("Follow the plug");
+    showTab();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_tab_autos"));
+    settle();
+    // The sheet offers the opposite of the automation's state, twice over.
+    bool enabled = cloudRuleEnabled(rule->sceneId);
+    struct Case {
+        const char* offered;
+        const char* hidden;
+        bool enabledAfter;
+    } cases[] = { { enabled ? "Turn off" : "Turn on", enabled ? "Turn on" : "Turn off", !enabled },
+        { enabled ? "Turn on" : "Turn off", enabled ? "Turn off" : "Turn on", enabled } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("auto_card_0"));
+        settle();
+        ASSERT_TRUE(UITestDriver::findViewWithText("Edit"));
+        EXPECT_FALSE(UITestDriver::findViewWithText(c.hidden));
+        ASSERT_TRUE(UITestDriver::tapViewWithText(c.offered));
+        ASSERT_TRUE(until([&] { return cloudRuleEnabled(rule->sceneId) == c.enabledAfter; }));
+        settle();
+        auto shown = card<JVSceneIndexAutoCell>("auto_card_0");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->autoSwithButton()->isSelected(), c.enabledAfter);
+    }
+    // Edit opens the automation in the editor.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("auto_card_0"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(until([&] {
+        auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel();
+        return editing && editing->sceneId == rule->sceneId && nav->presentedViewController();
+    }));
+}
+
+TEST_F(SceneTabCards, ATemplatesAddButtonOpensTheEditorWithTheTemplate)
+{
+    showTab();
+    auto templates = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(templates.size(), 2u);
+    auto add = card<JVSceneIndexSceneCell>("template_card_1_1");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(UITestDriver::tapView(*add->topRightButton()));
+    ASSERT_TRUE(until([&] { return JVSceneEditManager::sharedInstance()->currentSceneModel() && nav->presentedViewController(); }));
+    auto editing = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    EXPECT_EQ(editing->name, templates[1]->name);
+    EXPECT_EQ(editing->actions.size(), templates[1]->actions.size());
+    EXPECT_FALSE(JVSceneActionView::current()) << "a template is never run";
+}
+
+TEST_F(SceneTabCards, AnAutomationTemplateWhosePlugIsNotChosenCannotBeAddedFromItsCard)
+{
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    auto plugTemplate = card<JVSceneIndexAutoCell>("auto_template_card_1_0");
+    ASSERT_TRUE(plugTemplate);
+    EXPECT_TRUE(plugTemplate->autoSwithButton()->isHidden()) << "a template has no switch";
+    EXPECT_TRUE(JVSceneItemIcons::hasNotPurchasedItem(*plugTemplate->sceneModel()));
+    // Its strip shows the plug product's picture from the cloud.
+    auto first = plugTemplate->logicView()->slots()[0];
+    ASSERT_TRUE(until([&] { return first->iconImageView()->image() && jv_imageURL(*first->iconImageView()).find("device_plug") != std::string::npos; }));
+    ASSERT_TRUE(UITestDriver::tapView(*plugTemplate->topRightButton()));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Choose a device for every item of the template first") != nullptr; }));
+    settle();
+    EXPECT_FALSE(nav->presentedViewController()) << "no editor opens";
+    settle(3);
+    // Its card body opens the template's own page instead.
+    ASSERT_TRUE(UITestDriver::tapView(*plugTemplate));
+    settle();
+    ASSERT_TRUE(until([&] { return nav->topViewController() != tab; }));
+}
+
+TEST(JVSceneItemIcons, TemplateItemsWithoutADeviceShowTheirProductAndKeepTheTemplateBack)
+{
+    JarvoSmartSceneConditionModel pir;
+    pir.entityType = 7;
+    pir.productId = "demo.pir";
+    pir.productPic = "https://pictures.test/pir.png";
+    JarvoSmartSceneActionModel lamp;
+    lamp.actionExecutor = "dpIssue";
+    lamp.productId = "demo.lamp";
+    lamp.productPic = "https://pictures.test/lamp.png";
+    struct Case {
+        const char* name;
+        std::string conditionDevice, actionDevice;
+        bool recomCondition, recomAction;
+    } cases[] = {
+        { "nothing chosen", "", "", true, true },
+        { "the sensor chosen", "pir-1", "", false, true },
+        { "both chosen", "pir-1", "lamp-1", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pir.entityId = c.conditionDevice;
+        lamp.entityId = c.actionDevice;
+        EXPECT_EQ(JVSceneItemIcons::isRecomCondition(pir), c.recomCondition);
+        EXPECT_EQ(JVSceneItemIcons::isRecomAction(lamp), c.recomAction);
+        // A chosen device the cache does not hold has no picture to show.
+        EXPECT_EQ(JVSceneItemIcons::ofCondition(pir).url, c.recomCondition ? pir.productPic : "");
+        EXPECT_EQ(JVSceneItemIcons::ofAction(lamp).url, c.recomAction ? lamp.productPic : "");
+        JarvoSmartSceneModel scene;
+        scene.conditions = { std::make_shared<JarvoSmartSceneConditionModel>(pir) };
+        scene.actions = { std::make_shared<JarvoSmartSceneActionModel>(lamp) };
+        EXPECT_EQ(JVSceneItemIcons::hasNotPurchasedItem(scene), c.recomCondition || c.recomAction);
+    }
+}
+
+TEST(JVSceneItemIcons, EachKindHasItsBundlePicture)
+{
+    struct ConditionCase {
+        std::int64_t entityType;
+        const char* image;
+    } conditions[] = { { 1, "jv_condition_device_icon" }, { 3, "jv_condition_device_icon" }, { 6, "jv_condition_timer_icon" },
+        { 10, "jv_geofence_location" }, { 99, "jv_scene_tap_icon" }, { 42, "jv_condition_device_icon" } };
+    for (const auto& c : conditions) {
+        SCOPED_TRACE(c.entityType);
+        JarvoSmartSceneConditionModel condition;
+        condition.entityType = c.entityType;
+        condition.iconUrl = "https://pictures.test/own.png";
+        auto icon = JVSceneItemIcons::ofCondition(condition);
+        EXPECT_EQ(icon.bundleImage, std::string(JVSceneItemIcons::kImages) + c.image);
+        // Weather and unknown kinds carry their own picture; the rest take the device's or none.
+        bool own = c.entityType == 3 || c.entityType == 42;
+        EXPECT_EQ(icon.url, own ? condition.iconUrl : "");
+    }
+    struct ActionCase {
+        const char* executor;
+        const char* image;
+    } actions[] = { { "ruleTrigger", "jv_scene_default_scene_icon" }, { "ruleEnable", "jv_scene_default_auto_icon" },
+        { "ruleDisable", "jv_scene_default_auto_icon" }, { "delay", "jv_action_delay" }, { "appPushTrigger", "jv_scene_notify_msg" },
+        { "mobileVoiceSend", "jv_scene_notify_call" }, { "smsSend", "jv_scene_notify_sms" }, { "dpIssue", "jv_condition_device_icon" },
+        { "somethingNew", "jv_condition_device_icon" } };
+    for (const auto& c : actions) {
+        SCOPED_TRACE(c.executor);
+        JarvoSmartSceneActionModel action;
+        action.actionExecutor = c.executor;
+        auto icon = JVSceneItemIcons::ofAction(action);
+        EXPECT_EQ(icon.bundleImage, std::string(JVSceneItemIcons::kImages) + c.image);
+        EXPECT_EQ(icon.url, "");
+    }
+}
+
+TEST_F(SceneTabCards, ASwipeMovesToTheOtherPageAndTheSegmentFollows)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto tab = showTab();
+    ASSERT_EQ(tab->selectedPage(), 0);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Lights on"));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Follow the plug")) << "the page out of view takes no part";
+    struct Case {
+        double fromX, toX;
+        std::int64_t page;
+        const char* shows;
+        const char* gone;
+    } cases[] = { { 300, 40, 1, "Follow the plug", "Lights on" }, { 60, 330, 0, "Lights on", "Follow the plug" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        // Across the cards, as a thumb does.
+        ASSERT_TRUE(UITestDriver::drag({ c.fromX, 300 }, { c.toX, 300 }, 12, 0.3));
+        settle(1);
+        EXPECT_EQ(tab->selectedPage(), c.page);
+        EXPECT_EQ(tab->pagingView()->currentIndex(), c.page);
+        EXPECT_TRUE(UITestDriver::findViewWithText(c.shows));
+        EXPECT_FALSE(UITestDriver::findViewWithText(c.gone));
+    }
+}
+
+TEST_F(SceneTabCards, ANewRulesPageComesToTheFront)
+{
+    auto tab = showTab();
+    struct Case {
+        bool automation;
+        std::int64_t page;
+    } cases[] = { { true, 1 }, { false, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        auto rule = c.automation ? automation("Made now") : scene("Made now");
+        NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneCreateSmartSuccess, nullptr,
+            Value::dict({ { "sceneModel", rule->toJSON() } }));
+        settle(1);
+        EXPECT_EQ(tab->selectedPage(), c.page);
+        EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText("Made now") != nullptr; }));
+    }
+}
+
+TEST_F(SceneTabCards, TheTopBarShowsTheHomeOrTheAvatarAndItsButtonsMove)
+{
+    auto tab = showTab();
+    auto left = tab->leftNavView();
+    auto right = tab->rightNavView();
+    ASSERT_TRUE(left && right);
+    // One home of the user's own that is no longer the untouched default.
+    EXPECT_FALSE(left->showsAvatar());
+    EXPECT_EQ(left->titleLabel()->text(), tab->titleText());
+    EXPECT_FALSE(tab->titleText().empty());
+
+    // No voice engine: the camera takes the speech button's place; the add button stays.
+    EXPECT_TRUE(right->micView()->isHidden());
+    right->showIPC(true);
+    EXPECT_FALSE(right->ipcIconImageView()->isHidden());
+    EXPECT_DOUBLE_EQ(right->ipcIconImageView()->frame().origin.x, 44);
+    EXPECT_DOUBLE_EQ(right->addButton()->frame().origin.x, 84);
+    right->showIPC(false);
+    EXPECT_TRUE(right->ipcIconImageView()->isHidden());
+    JVModuleManager::sharedInstance()->registService(CardsListeningVoice::kClassName, JVVoiceProtocol::kProtocolName);
+    auto listening = std::make_shared<JVSceneIndexNaviBarRightView>();
+    listening->showIPC(true);
+    EXPECT_FALSE(listening->micView()->isHidden());
+    EXPECT_DOUBLE_EQ(listening->ipcIconImageView()->frame().origin.x, 0);
+    EXPECT_DOUBLE_EQ(listening->micView()->frame().origin.x, 44);
+    JVModule::moduleService()->unregistServiceOfProtocol(JVVoiceProtocol::kProtocolName);
+
+    // The add button opens the chooser of a new rule.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_add"));
+    ASSERT_TRUE(until([&] { return nav->presentedViewController() != nullptr; }));
+    nav->dismissViewControllerAnimated(false);
+    settle();
+
+    // The name without a switcher block does nothing; the avatar opens the account page.
+    auto alone = std::make_shared<JVSceneIndexNaviBarLeftView>();
+    int switched = 0;
+    alone->tap();
+    alone->setButtonDidClicked([&] { ++switched; });
+    alone->updateTitle_andHomeId("Flat", 7);
+    alone->tap();
+    alone->updateTitle_andHomeId("", 8);
+    EXPECT_EQ(alone->titleLabel()->text(), "Flat") << "an empty name keeps the title";
+    alone->homeDidUpdateInfo(7, "Old flat");
+    EXPECT_EQ(alone->titleLabel()->text(), "Flat") << "another home's news retitles nothing";
+    alone->homeDidUpdateInfo(8, "New flat");
+    EXPECT_EQ(alone->titleLabel()->text(), "New flat");
+    EXPECT_EQ(switched, 1);
+    CardsAccountRoutes::opened = 0;
+    auto accountRoutes = std::make_shared<CardsAccountRoutes>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(accountRoutes);
+    alone->updateImageUrl("");
+    EXPECT_TRUE(alone->showsAvatar());
+    EXPECT_TRUE(alone->titleLabel()->isHidden());
+    alone->tap();
+    EXPECT_EQ(switched, 1) << "the avatar is no home switcher";
+    alone->pushUserInfoVC();
+    EXPECT_EQ(CardsAccountRoutes::opened, 1);
+}
+
+TEST_F(SceneTabCards, APagePulledPastItsEndAsksTheCloudToMatchRecommendationsAtMostEveryTenSeconds)
+{
+    scene("Lights on");
+    showTab();
+    const char* kMatch = "jarvo.m.linkage.recom.library.match";
+    settle(11);
+    auto pullPastTheEnd = [&] {
+        // Up past the end, and let go: the list springs back and rests.
+        return UITestDriver::drag({ 187, 560 }, { 187, 200 }, 12, 0.3);
+    };
+    std::size_t before = cloud->receivedCount(kMatch);
+    ASSERT_TRUE(pullPastTheEnd());
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kMatch) == before + 1; }));
+    // Again within ten seconds: nothing; ten seconds on: once more, and
+    // only once (a late second ask would show here too).
+    ASSERT_TRUE(pullPastTheEnd());
+    settle(2);
+    settle(11);
+    ASSERT_TRUE(pullPastTheEnd());
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kMatch) >= before + 2; }));
+    settle(2);
+    EXPECT_EQ(cloud->receivedCount(kMatch), before + 2);
+}
+
+TEST_F(SceneTabCards, ATemplatesPageListsItsEntriesWithIconsAndAShopButtonForTheDeviceStillToChoose)
+{
+    auto tab = showTab();
+    tab->selectPage(1);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("auto_template_card_1_0"));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(UITestDriver::findViewWithText("If"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Then"));
+    const auto& rows = page->rows();
+    ASSERT_EQ(rows.size(), 2u) << "the plug to choose, then the lamp";
+    struct Case {
+        std::size_t row;
+        std::int64_t type;
+        const char* title;
+        bool shop;
+    } cases[] = { { 0, 0, "Plug", true }, { 1, 1, "lamp-1", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto& row = rows[c.row];
+        EXPECT_EQ(row->cellType(), c.type);
+        EXPECT_EQ(row->titleLabel()->text(), c.title);
+        EXPECT_EQ(!row->shopButton()->isHidden(), c.shop);
+        EXPECT_TRUE(until([&] { return row->iconImageView()->image() != nullptr; }));
+    }
+    EXPECT_NE(jv_imageURL(*rows[0]->iconImageView()).find("device_plug"), std::string::npos) << "the product's picture";
+    // The shop asks the cloud for the plug product's page; it has none.
+    std::size_t asked = cloud->receivedCount("jarvo.seller.commodity.url.get");
+    ASSERT_TRUE(UITestDriver::tapView(*rows[0]->shopButton()));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("This product is not in the shop") != nullptr; }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.seller.commodity.url.get"), asked + 1);
+}
