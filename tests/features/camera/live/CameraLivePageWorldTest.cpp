@@ -27,6 +27,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

@@ -23,6 +23,7 @@
 #include "tests/features/camera/script/CameraPanelScript.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     {
         if (nav) {
             nav->setViewControllers({ nav->viewControllers().front() }, false);
-            NSRunLoop::runUntil([] { return false; }, 0.3);
+            testsupport::settleWork();
             window->setRootViewController(nullptr);
         }
         nav.reset();
@@ -71,7 +72,7 @@ protected:
         script.close();
         camera.reset();
         JVRCTCameraPanelContext::sharedInstance().reset();
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
         resources.reset();
@@ -207,7 +208,18 @@ TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCa
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), panel->camera());
     auto frames = camsim->reports("frame").size();
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    // Sent is not yet shown: the picture is judged once the view drew it.
+    auto video = panel->camera() ? panel->camera()->videoView() : nullptr;
+    auto renderer = video && !video->subviews().empty()
+        ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
+        : nullptr;
+    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(until([&] {
+        auto shown = renderer->presentedImage();
+        return renderer->queuedFrameCount() == 0 && shown
+            && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
+    })) << "the camera's picture is drawn";
+    testsupport::settleWork();
     window->layoutIfNeeded();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/script/reference",
         "script_camera_panel_held", testsupport::kVideoPictureLevels));

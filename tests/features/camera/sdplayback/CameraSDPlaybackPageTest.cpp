@@ -15,6 +15,7 @@
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
