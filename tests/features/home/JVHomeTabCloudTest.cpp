@@ -629,13 +629,24 @@ TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLo
 
 TEST_F(HomeTabCloud, TheHomeTabAsksTheCloudForTheBetaEachTimeItSetsUp)
 {
+    // The app's own bundle names the app id and version the cloud's beta is for.
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    JVCustomConfig::resetSharedInstance();
+    struct PutBack {
+        ~PutBack()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVCustomConfig::resetSharedInstance();
+        }
+    } putBack;
     JVModuleManager::sharedInstance()->registServiceForImpl(std::make_shared<JVTestFlightImpl>());
     auto beta = JVModule::serviceOfProtocol<JVTestFlightProtocol>();
     ASSERT_TRUE(beta);
     auto config = JVCustomConfig::sharedInstance();
     ASSERT_TRUE(config);
-    cloud->testFlight().openBeta(config->appId(), JV_MainBundleInfoWithKey("CFBundleShortVersionString").stringValue(),
-        "https://beta.kalvor.test/join/kalvorsmart");
+    const std::string version = JV_MainBundleInfoWithKey("CFBundleShortVersionString").stringValue();
+    ASSERT_FALSE(version.empty());
+    cloud->testFlight().openBeta(config->appId(), version, "https://beta.kalvor.test/join/kalvorsmart");
     std::size_t before = cloud->receivedCount("jarvo.m.app.test.flight");
     auto home = showHomeTab();
     ASSERT_TRUE(home);

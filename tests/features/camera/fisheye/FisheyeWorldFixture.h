@@ -127,7 +127,7 @@ protected:
 
     void settle()
     {
-        testsupport::settleWork();
+        NSRunLoop::runUntil([] { return false; }, 0.3);
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

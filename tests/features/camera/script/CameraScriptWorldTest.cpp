@@ -207,19 +207,19 @@ TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCa
     EXPECT_TRUE(UITestDriver::findViewWithText("Garden PTZ camera")) << "on the bar";
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), panel->camera());
     auto frames = camsim->reports("frame").size();
-    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
-    // Sent is not yet shown: the picture is judged once the view drew it.
+    // Sent is not yet shown: the picture is judged once the view drew one
+    // of the frames sent since.
     auto video = panel->camera() ? panel->camera()->videoView() : nullptr;
     auto renderer = video && !video->subviews().empty()
         ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
         : nullptr;
     ASSERT_TRUE(renderer);
+    auto drawnBefore = renderer->presentedImage();
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
     ASSERT_TRUE(until([&] {
         auto shown = renderer->presentedImage();
-        return renderer->queuedFrameCount() == 0 && shown
-            && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
-    })) << "the camera's picture is drawn";
-    testsupport::settleWork();
+        return shown && shown != drawnBefore;
+    })) << "a picture drawn since";
     window->layoutIfNeeded();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/script/reference",
         "script_camera_panel_held", testsupport::kVideoPictureLevels));

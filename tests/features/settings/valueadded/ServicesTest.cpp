@@ -268,7 +268,7 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
             Value::array({ item("a", "1", "Partner A"), item("d", "4", "Other D"), item("b", "2", "Recommended B") }),
             { "2", "1", "" }, { 1, 1, 0 }, false },
         { "the order list alone in its group leaves that group's row empty",
-            Value::array({ item("personal_ipc_service_order_list", "1", "Orders") }), { "1" }, { 0 }, true },
+            Value::array({ item("personal_ipc_service_order_list", "1", "Camera order board entry") }), { "1" }, { 0 }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,7 +283,7 @@ TEST_F(Services, EveryGroupOfTheListHasItsRow)
             EXPECT_EQ(screen->rowViews()[i]->frame().size.height,
                 JVSettingMoreServiceViewController::caculateHeightWithItemCount(long(c.services[i]))) << i;
         EXPECT_EQ(shows(jv_localized("more_service_order_list")), c.orderList);
-        EXPECT_FALSE(shows("Orders")) << "the order list is a bar button, not a service";
+        EXPECT_FALSE(shows("Camera order board entry")) << "the order list is a bar button, not a service";
         nav->popViewControllerAnimated(false);
         settle();
     }
