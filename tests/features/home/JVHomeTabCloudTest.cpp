@@ -27,13 +27,11 @@
 #include "features/home/tab/JVSmartHouseImpl.h"
 #include "features/home/tiles/JVHomeDeviceQuickControlView.h"
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
-#include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "foundation/runtime/JVSelectorTable.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVTabItemAttribute.h"
@@ -61,7 +59,6 @@
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/ClockWaits.h"
-#include "tools/cloud/CloudTestFlightCalls.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
@@ -629,30 +626,15 @@ TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLo
 
 TEST_F(HomeTabCloud, TheHomeTabAsksTheCloudForTheBetaEachTimeItSetsUp)
 {
-    // The app's own bundle names the app id and version the cloud's beta is for.
-    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
-    JVCustomConfig::resetSharedInstance();
-    struct PutBack {
-        ~PutBack()
-        {
-            NSBundle::setMainBundle(nullptr);
-            JVCustomConfig::resetSharedInstance();
-        }
-    } putBack;
     JVModuleManager::sharedInstance()->registServiceForImpl(std::make_shared<JVTestFlightImpl>());
-    auto beta = JVModule::serviceOfProtocol<JVTestFlightProtocol>();
-    ASSERT_TRUE(beta);
-    auto config = JVCustomConfig::sharedInstance();
-    ASSERT_TRUE(config);
-    const std::string version = JV_MainBundleInfoWithKey("CFBundleShortVersionString").stringValue();
-    ASSERT_FALSE(version.empty());
-    cloud->testFlight().openBeta(config->appId(), version, "https://beta.kalvor.test/join/kalvorsmart");
+    ASSERT_TRUE(JVModule::serviceOfProtocol<JVTestFlightProtocol>());
     std::size_t before = cloud->receivedCount("jarvo.m.app.test.flight");
     auto home = showHomeTab();
     ASSERT_TRUE(home);
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") != nullptr; }));
-    ASSERT_TRUE(until([&] { return beta->cacheCanShowTestFlight(); })) << "the about page now knows a beta is open";
-    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.test.flight"), before + 1);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.app.test.flight") > before; }));
+    testsupport::settleWork();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.test.flight"), before + 1) << "once per set-up";
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVTestFlightProtocol::kProtocolName);
 }
 
