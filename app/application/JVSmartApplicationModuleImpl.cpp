@@ -355,8 +355,8 @@ void JVSmartApplicationModuleImpl::application_didFailToRegisterForRemoteNotific
 {
     if (auto push = service<JVPushNotificationProtocol>())
         push->didFailToRegisterForRemoteNotificationsWithError(error);
-    else
-        JarvoSmartSDK::sharedInstance()->setDeviceToken(Bytes {});
+    else // the SDK keeps the reason and tells the cloud at the sign-ins
+        JarvoSmartSDK::sharedInstance()->setDeviceToken_withError(Bytes {}, error);
 }
 
 void JVSmartApplicationModuleImpl::application_didReceiveRemoteNotification_fetchCompletionHandler(const App&,

@@ -1,9 +1,16 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "modulekit/JVClassMethodTable.h"
+#include "modulekit/JVModuleBaseBlueprint.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+
+JV_REGISTER_CLASS(JVSmartHomeDataProtocolImpl);
+// The service is the one store every module already reads.
+JV_REGISTER_CLASS_METHOD(JVSmartHomeDataProtocolImpl, JVModuleBaseBlueprint::kOneInstanceSelector,
+    &JVSmartHomeDataProtocolImpl::sharedInstance);
 
 std::shared_ptr<JVSmartHomeDataProtocolImpl> JVSmartHomeDataProtocolImpl::sharedInstance()
 {

@@ -9,6 +9,9 @@
 //   store->updateCurrentHomeId(51);
 //   auto home = store->getCurrentHome();      // the cached home model, or null
 //
+// The module framework serves this same instance for JVSmartHomeDataProtocol
+// (registered by JVSmartHomeDataCenterImpl).
+//
 // Thread-safety: the user-defaults object is made once under a guard; the
 // rest runs on the main thread.
 
@@ -16,10 +19,13 @@
 #include <memory>
 #include <string>
 
+#include "features/home/JVSmartHomeDataProtocol.h"
+#include "platform/foundation/NSObject.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 
-class JVSmartHomeDataProtocolImpl {
+class JVSmartHomeDataProtocolImpl : public NSObject, public JVSmartHomeDataProtocol {
+    JV_CLASS(JVSmartHomeDataProtocolImpl, NSObject)
 public:
     static constexpr const char* kCurrentHomeIdKey = "kCurrentHomeIdKey";
 
@@ -31,9 +37,9 @@ public:
 
     std::shared_ptr<NSUserDefaults> groupUserdefault();
     // 0 when none is stored.
-    std::int64_t currentHomeId();
+    std::int64_t currentHomeId() override;
     // The cached record of the stored id; null when the cache has none.
-    std::shared_ptr<JarvoSmartHomeModel> getCurrentHome();
-    void updateCurrentHomeId(std::int64_t homeId);
-    void clearCurrentHome();
+    std::shared_ptr<JarvoSmartHomeModel> getCurrentHome() override;
+    void updateCurrentHomeId(std::int64_t homeId) override;
+    void clearCurrentHome() override;
 };

@@ -171,11 +171,14 @@ void UNDesktopNotifications::close(const std::string& identifier)
     }
 }
 
-void UNDesktopNotifications::poll()
+void UNDesktopNotifications::poll(int waitMs)
 {
     if (!m_connection)
         return;
-    dbus_connection_read_write(m_connection, 0);
+    if (waitMs > 0 && dbus_connection_get_dispatch_status(m_connection) != DBUS_DISPATCH_DATA_REMAINS)
+        dbus_connection_read_write(m_connection, waitMs);
+    else
+        dbus_connection_read_write(m_connection, 0);
     while (DBusMessage* raw = dbus_connection_pop_message(m_connection)) {
         Message message(raw);
         dbus_uint32_t id = 0;

@@ -59,8 +59,10 @@ public:
     Result<std::uint32_t> show(const std::string& appName, const UNNotificationRequest& request);
     void close(const std::string& identifier);
     // Reads the server's signals now: a click calls onActivated with the
-    // request's identifier; a closed notification is forgotten.
-    void poll();
+    // request's identifier; a closed notification is forgotten. With
+    // `waitMs`, waits that long at most for the server's next message when
+    // none has come yet (a test waiting for the server's signal).
+    void poll(int waitMs = 0);
     // Whether any shown notification is still open.
     bool hasOpen() const { return !m_open.empty(); }
 

@@ -1,4 +1,5 @@
 #include "platform/foundation/WorkerPool.h"
+#include "platform/foundation/WorkerActivity.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +10,11 @@
 
 namespace {
 thread_local bool t_isWorker = false;
+// Submitted and not yet finished (WorkerActivity).
+std::atomic<std::size_t> g_inHand { 0 };
 }
+
+std::size_t WorkerActivity::tasksInHand() { return g_inHand.load(); }
 
 WorkerPool& WorkerPool::shared()
 {
@@ -44,6 +49,7 @@ void WorkerPool::submit(DispatchQueue::Priority priority, Task task)
 {
     if (!task)
         return;
+    g_inHand.fetch_add(1);
     {
         std::lock_guard lock(m_lock);
         m_tasks[std::size_t(priority)].push_back(std::move(task));
@@ -76,6 +82,7 @@ void WorkerPool::work()
         lock.unlock();
         task();
         task = nullptr; // captured state goes before the lock is taken again
+        g_inHand.fetch_sub(1);
         lock.lock();
     }
 }

@@ -32,4 +32,31 @@ void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait = 
 // For "nothing more happens until past the time-out": move, then check once.
 void advanceInSteps(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep = 10.0);
 
+// peersQuiet(), and no task of the global or serial queues is waiting or
+// running (WorkerActivity): a link's handling, a decode, a file write.
+bool workQuiet();
+
+// Runs the main queue until workQuiet() and nothing on the main queue is
+// ready, for at most `maxRealWait` seconds of real time: what a screen asked
+// of the cloud, the devices and its own threads has come back and been
+// handed on. For "nothing more came of it" after a peer answered, and for
+// the end of a test that closed a screen: settle, then check once.
+bool settleWork(double maxRealWait = 10.0);
+
+// As settleWork(), for a test whose peer holds a call on purpose: waits
+// only for the queues' tasks and the main queue.
+bool settleQueues(double maxRealWait = 10.0);
+
+// Until `done()`, at most `maxSteps` times: settleWork() (at most
+// `maxRealWaitPerStep`), then move `clock` on by `step`. The clock never
+// overtakes work still running in real time, and how far it goes depends
+// only on the arguments and on what `done()` sees.
+bool advanceUntil(ManualClock& clock, const std::function<bool()>& done, double step, int maxSteps,
+    double maxRealWaitPerStep = 10.0);
+
+// Moves `clock` on by `seconds` in steps of `step`, each after
+// settleWork(): for "nothing more happens until past the bound" where the
+// work runs on the queues' threads too (a stream's frames, a link's timers).
+void advanceSettled(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep = 10.0);
+
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/URLLoadActivity.h"
+#include "platform/foundation/WorkerActivity.h"
 
 namespace testsupport {
 
@@ -86,6 +87,41 @@ void advanceInSteps(ManualClock& clock, double seconds, double step, double maxR
     }
     NSRunLoop::runUntil(peersQuiet, maxRealWaitPerStep);
     NSRunLoop::runUntilIdle();
+}
+
+bool workQuiet() { return peersQuiet() && WorkerActivity::tasksInHand() == 0; }
+
+bool settleWork(double maxRealWait)
+{
+    return NSRunLoop::runUntil([] { return workQuiet() && NSRunLoop::runUntilIdle() == 0 && workQuiet(); }, maxRealWait);
+}
+
+bool settleQueues(double maxRealWait)
+{
+    auto idle = [] { return WorkerActivity::tasksInHand() == 0; };
+    return NSRunLoop::runUntil([&] { return idle() && NSRunLoop::runUntilIdle() == 0 && idle(); }, maxRealWait);
+}
+
+bool advanceUntil(ManualClock& clock, const std::function<bool()>& done, double step, int maxSteps,
+    double maxRealWaitPerStep)
+{
+    for (int i = 0; i < maxSteps; ++i) {
+        settleWork(maxRealWaitPerStep);
+        if (done())
+            return true;
+        clock.advance(step);
+    }
+    settleWork(maxRealWaitPerStep);
+    return done();
+}
+
+void advanceSettled(ManualClock& clock, double seconds, double step, double maxRealWaitPerStep)
+{
+    for (double moved = 0; moved < seconds; moved += step) {
+        settleWork(maxRealWaitPerStep);
+        clock.advance(std::min(step, seconds - moved));
+    }
+    settleWork(maxRealWaitPerStep);
 }
 
 void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait)

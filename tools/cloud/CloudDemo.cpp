@@ -631,8 +631,9 @@ Status CloudDemo::publishSettings(LocalCloud& cloud, const std::string& bundleId
         return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
     CloudSettingsCalls::publishPages(cloud, account->regionCode);
     CloudSettingsCalls::setStoreApp(cloud, bundleId.empty() ? std::string("com.kalvor.smart") : bundleId, 1620260);
-    // The demo app (custom.json's appId, Info.plist's version) has a public beta.
-    cloud.testFlight().openBeta(20260, "1.0.0", "https://beta.kalvor.test/join/kalvorsmart");
+    // The demo app (custom.json's appId, Info.plist's version) has a public
+    // beta, joined on the cloud's own page.
+    cloud.testFlight().openBeta(20260, "1.0.0", cloud.url("/pages/beta-join"));
     if (cloud.feedback().thread(account->uid, "app", 1).empty())
         cloud.feedback().addReply(account->uid, "app", 1, "Welcome! Write to us here whenever something does not work.",
             cloud.now() - 3600);

@@ -82,6 +82,12 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
         { "search-failure", { "No device found", "<p>Power the device, keep it close, reset it and search again.</p>" } },
         { "pairing-method", { "How pairing works", "<p>The app hands the device your Wi-Fi and a token; the device joins and registers with the cloud.</p>" } },
         { "notice", { "Privacy notice", "<p>We updated our privacy policy. Please read and agree to keep using the app.</p>" } },
+        // Where the app's beta invitation leads.
+        { "beta-join", { "Join the Kalvor Smart beta",
+                           "<p>Thank you for trying new versions of Kalvor Smart before everyone else.</p>"
+                           "<p>Install the beta build named in your tester invitation, then open the app as usual: "
+                           "your homes and devices stay as they are.</p>"
+                           "<p>Tell us what you find through Help centre, My feedback.</p>" } },
         { "help", { "Help centre",
                       "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>" } },
     };

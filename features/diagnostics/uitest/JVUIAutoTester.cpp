@@ -20,6 +20,7 @@
 #include "platform/uikit/lists/UICollectionViewCell.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/view/UIView.h"
 
 JV_REGISTER_CLASS(JVUIAutoTest);
@@ -145,6 +146,11 @@ std::string JVUIAutoTest::identifierFor(UIView& view, const std::string& identif
         auto top = bar->topItem();
         return top ? top->title() : std::string();
     }
+    // A part its owner named (a screen's or view's own label, say) is known
+    // by that name wherever it sits.
+    if (auto* superview = view.superviewPointer())
+        if (auto name = UIInstanceNames::findNameWithInstance(*superview, view); name && !name->empty())
+            return std::string(kPrefix) + "Property_" + *name;
     std::string r;
     if (auto* label = dynamic_cast<UILabel*>(&view); label && !label->text().empty()) {
         r = std::string(kPrefix) + "Label_" + label->text();
@@ -228,6 +234,20 @@ void JVUIAutoTest::showIdentifier(const std::shared_ptr<UIView>& view)
         }
     }));
     controller->presentViewController(alert, true);
+}
+
+std::optional<bool> JVUIAutoTest::gestureRecognizer_shouldRequireFailureOfGestureRecognizer(
+    UIGestureRecognizer& recognizer, UIGestureRecognizer& other)
+{
+    // The press waits for what the views inside its view recognise, and for
+    // every other gesture but another view's long press, so showing an
+    // identifier never takes a tap or a scroll from the app.
+    if (recognizer.view() && other.view()) {
+        for (const UIView* v = other.view(); v; v = v->superviewPointer())
+            if (v == recognizer.view())
+                return true;
+    }
+    return dynamic_cast<UILongPressGestureRecognizer*>(&other) == nullptr;
 }
 
 void JVUIAutoTesterTask::start()

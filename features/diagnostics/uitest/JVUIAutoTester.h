@@ -22,10 +22,11 @@
 //     "JVUIAutoTest_CollectionCell_...");
 //   - "JVUIAutoTest_Button", "JVUIAutoTest_", "JVUIAutoTest_null" and
 //     "null" become "".
+//   - a view its superview or a responder above it named
+//     (UIInstanceNames) "JVUIAutoTest_Property_<name>", ahead of the rules
+//     by kind of view;
 // An image's identifier is the last path component of the name or path
-// it was loaded from. The design's "JVUIAutoTest_Property_<ivar>" needs
-// the names of instance variables at run time, which C++ does not keep;
-// that rule is left out.
+// it was loaded from.
 //
 // Thread-safety: main thread only (the task installs on the main queue).
 
@@ -74,14 +75,15 @@ public:
     // identifier; OK puts the border back.
     static void showIdentifier(const std::shared_ptr<UIView>& view);
 
-    // The long press runs beside every other recogniser. (The design's
-    // "should require failure" answer has no counterpart in the platform's
-    // recognisers, which never wait for one another.)
+    // The long press runs beside every other recogniser, and waits for the
+    // failure of those inside its view and of all but other long presses.
     std::optional<bool> gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&,
         UIGestureRecognizer&) override
     {
         return true;
     }
+    std::optional<bool> gestureRecognizer_shouldRequireFailureOfGestureRecognizer(UIGestureRecognizer& recognizer,
+        UIGestureRecognizer& other) override;
 };
 
 class JVUIAutoTesterTask : public NSObject, public JVLaunchTaskProtocol {

@@ -50,6 +50,7 @@
 #include "uikit/core/UIViewControllerJVHelpers.h"
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "modulekit/services/JVSpeechProtocol.h"
+#include "modulekit/services/JVTestFlightProtocol.h"
 
 JV_REGISTER_CLASS(JVHomeIndexViewController);
 
@@ -309,6 +310,10 @@ void JVHomeIndexViewController::checkIfNeedUpdateSdk()
     }
     setupViews();
     getHomeData();
+    // The beta invitation is offered at each set-up, but not after an
+    // account upgrade.
+    if (auto beta = JVModule::serviceOfProtocol<JVTestFlightProtocol>())
+        beta->checkIfShowTestFlightDialog();
 }
 
 void JVHomeIndexViewController::updateSdk()

@@ -2,12 +2,14 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
+#include "features/panel/bundles/JVPanelPreloadService.h"
 #include "features/panel/native/JarvoRNApi.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "features/panel/script/JVRCTPanelContext.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JVSelectorTable.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleServiceInfo.h"
@@ -20,6 +22,10 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVPanelModuleImpl);
+JV_REGISTER_SELECTOR(JVPanelModuleImpl, JVModuleLoginNotifyProtocol::kUserDidLoginSuccess,
+    &JVPanelModuleImpl::userDidLoginSuccess);
+JV_REGISTER_SELECTOR(JVPanelModuleImpl, JVModuleLoginNotifyProtocol::kUserDidAutoLoginSuccess,
+    &JVPanelModuleImpl::userDidAutoLoginSuccess);
 
 namespace {
 
@@ -135,6 +141,16 @@ std::optional<std::vector<std::string>> JVPanelModuleImpl::registModuleRoutes()
         routes.insert(routes.begin() + 2, "rnTest");
     return routes;
 }
+
+std::optional<std::vector<std::string>> JVPanelModuleImpl::registRespondsNotifies()
+{
+    return std::vector<std::string> { JVModuleLoginNotifyProtocol::kUserDidLoginSuccess,
+        JVModuleLoginNotifyProtocol::kUserDidAutoLoginSuccess };
+}
+
+void JVPanelModuleImpl::userDidLoginSuccess() { JVPanelPreloadService::sharedInstance()->preloadPanels(); }
+
+void JVPanelModuleImpl::userDidAutoLoginSuccess() { JVPanelPreloadService::sharedInstance()->preloadPanels(); }
 
 Value JVPanelModuleImpl::panelProperties(const Value& params)
 {

@@ -8,6 +8,8 @@
 //   "markPanelContextActiveDelete": from inside the app only
 //   "rnTest"             {"devId", "url"}: debug builds only
 //
+// At each sign-in (by hand or automatic) the product panels are preloaded.
+//
 // Route parameters pass an allow-list before they reach a panel as its
 // initial and context properties: a link from outside can hand a panel no
 // other key. Routes while signed out are not handled.
@@ -23,13 +25,16 @@
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
+#include "modulekit/JVModuleNotifyRegisterProtocol.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
 
 class JVPanelModuleImpl : public NSObject,
                           public JVModuleServiceRegisterProtocol,
-                          public JVModuleRouteRegisterProtocol {
+                          public JVModuleRouteRegisterProtocol,
+                          public JVModuleNotifyRegisterProtocol,
+                          public JVModuleLoginNotifyProtocol {
     JV_CLASS(JVPanelModuleImpl, NSObject)
 public:
     // What a route may pass to a panel.
@@ -61,6 +66,9 @@ public:
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
     std::optional<std::vector<std::string>> registModuleRoutes() override;
+    std::optional<std::vector<std::string>> registRespondsNotifies() override;
+    void userDidLoginSuccess();
+    void userDidAutoLoginSuccess();
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
         const std::string& path, const Value& params) override;
 

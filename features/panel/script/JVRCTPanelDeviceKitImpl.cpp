@@ -367,6 +367,15 @@ std::string JVRCTPanelDeviceKitImpl::meshId()
     return JVCurrentMesh::meshId();
 }
 
+std::string JVRCTPanelDeviceKitImpl::sigMeshId()
+{
+    auto home = currentHome();
+    if (!home)
+        return {};
+    auto mesh = JVHomeCacheService::sharedInstance()->getMeshModelWithHomeId_isSigMesh(home->homeId(), true);
+    return mesh ? mesh->meshId() : std::string();
+}
+
 bool JVRCTPanelDeviceKitImpl::bluetoothPoweredOn()
 {
     // One radio under every central: the single-device kit's reads it.

@@ -33,7 +33,7 @@ public:
     std::string appKey() override;
     std::int64_t appId() override;
     std::string meshId() override;
-    std::string sigMeshId() override { return {}; }
+    std::string sigMeshId() override;
     bool isAdminOfCurrentHome() override;
     Value groupProductInfo(const std::shared_ptr<JarvoSmartGroupModel>& group) override;
     std::int64_t kvInt(const std::string& key) override;

@@ -131,6 +131,13 @@ std::vector<std::string> JVSettingMoreServiceViewController::shownGroups() const
     return groups;
 }
 
+std::vector<std::string> JVSettingMoreServiceViewController::rowGroups() const
+{
+    auto rows = shownGroups();
+    rows.resize(m_serviceGroupDic.size());
+    return rows;
+}
+
 void JVSettingMoreServiceViewController::show()
 {
     for (const auto& row : m_rows)
@@ -144,7 +151,14 @@ void JVSettingMoreServiceViewController::show()
     jv_hideEmptyView(*view(), false);
     m_scrollView->setHidden(false);
     double W = JV_ScreenWidth();
-    for (const auto& group : shownGroups()) {
+    for (const auto& group : rowGroups()) {
+        if (group.empty()) {
+            // A group without a board of its own keeps its place, unfilled.
+            auto row = std::make_shared<UIView>(CGRect { 0, 0, W, caculateHeightWithItemCount(0) });
+            m_scrollView->addSubview(row);
+            m_rows.push_back(row);
+            continue;
+        }
         const auto& entries = m_serviceGroupDic[group];
         auto row = std::make_shared<UIView>(CGRect { 0, 0, W, caculateHeightWithItemCount(long(entries.size())) });
         auto title = std::make_shared<UILabel>();

@@ -42,6 +42,10 @@ public:
     const std::string& orderListURL() const { return m_orderListURL; }
     // The group keys shown, in row order.
     std::vector<std::string> shownGroups() const;
+    // One per group the list has: the shown groups first, then "" for each
+    // group this screen has no board for (a row left unfilled).
+    std::vector<std::string> rowGroups() const;
+    const std::vector<std::shared_ptr<UIView>>& rowViews() const { return m_rows; }
 
 private:
     void show();

@@ -118,11 +118,53 @@ bool UIGestureRecognizer::canRecognizeWith(UIGestureRecognizer& other)
     return false;
 }
 
-bool UIGestureRecognizer::waitingForFailures() const
+bool UIGestureRecognizer::requiresFailureOf(UIGestureRecognizer& other)
+{
+    if (&other == this)
+        return false;
+    for (auto& w : m_requiredToFail)
+        if (w.lock().get() == &other)
+            return true;
+    if (auto d = delegate())
+        if (auto answer = d->gestureRecognizer_shouldRequireFailureOfGestureRecognizer(*this, other); answer && *answer)
+            return true;
+    if (auto d = other.delegate())
+        if (auto answer = d->gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(other, *this); answer && *answer)
+            return true;
+    return false;
+}
+
+std::vector<std::shared_ptr<UIGestureRecognizer>> UIGestureRecognizer::requiredToFail()
+{
+    std::vector<std::shared_ptr<UIGestureRecognizer>> out;
+    for (auto& w : m_requiredToFail)
+        if (auto other = w.lock())
+            out.push_back(other);
+    for (auto& w : m_peers)
+        if (auto other = w.lock(); other && other.get() != this
+            && std::find(out.begin(), out.end(), other) == out.end() && requiresFailureOf(*other))
+            out.push_back(other);
+    return out;
+}
+
+std::vector<std::shared_ptr<UIGestureRecognizer>> UIGestureRecognizer::dependents()
+{
+    std::vector<std::shared_ptr<UIGestureRecognizer>> out;
+    for (auto& w : m_dependents)
+        if (auto d = w.lock())
+            out.push_back(d);
+    for (auto& w : m_peers)
+        if (auto d = w.lock(); d && d.get() != this && std::find(out.begin(), out.end(), d) == out.end()
+            && d->requiresFailureOf(*this))
+            out.push_back(d);
+    return out;
+}
+
+bool UIGestureRecognizer::waitingForFailures()
 {
     // A switched-off recognizer sees no touches and can never fail: it holds nothing up.
-    for (auto& w : m_requiredToFail)
-        if (auto other = w.lock(); other && other->isEnabled() && other->m_state == UIGestureRecognizerState::Possible)
+    for (auto& other : requiredToFail())
+        if (other->isEnabled() && other->m_state == UIGestureRecognizerState::Possible)
             return true;
     return false;
 }
@@ -138,8 +180,8 @@ void UIGestureRecognizer::setState(UIGestureRecognizerState state)
                 applyState(UIGestureRecognizerState::Failed);
                 return;
             }
-        for (auto& w : m_requiredToFail)
-            if (auto other = w.lock(); other && other->hasRecognized()) {
+        for (auto& other : requiredToFail())
+            if (other->hasRecognized()) {
                 applyState(UIGestureRecognizerState::Failed);
                 return;
             }
@@ -163,17 +205,16 @@ void UIGestureRecognizer::applyState(UIGestureRecognizerState state)
     m_state = state;
     if (state == UIGestureRecognizerState::Failed) {
         m_pending.reset();
-        for (auto& w : std::vector(m_dependents))
-            if (auto d = w.lock())
-                d->otherFailed(*this);
+        for (auto& d : dependents())
+            d->otherFailed(*this);
         return;
     }
     if (old == UIGestureRecognizerState::Possible && hasRecognized()) {
         for (auto& w : std::vector(m_peers))
             if (auto other = w.lock(); other && other.get() != this)
                 other->otherRecognized(*this);
-        for (auto& w : std::vector(m_dependents))
-            if (auto d = w.lock(); d && d->m_state == UIGestureRecognizerState::Possible)
+        for (auto& d : dependents())
+            if (d->m_state == UIGestureRecognizerState::Possible)
                 d->applyState(UIGestureRecognizerState::Failed);
     }
     if (state != UIGestureRecognizerState::Possible)

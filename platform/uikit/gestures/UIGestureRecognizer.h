@@ -14,7 +14,9 @@
 // others on the same touches fail (unless a delegate lets them run
 // together), and with cancelsTouchesInView the view's touches are
 // cancelled. requireGestureRecognizerToFail makes one wait for another
-// (a single tap waiting out a double tap). Timers (double-tap window,
+// (a single tap waiting out a double tap); a delegate can ask the same of
+// any recognizer that sees the same touches (shouldRequireFailureOf, and
+// the other side's shouldBeRequiredToFailBy). Timers (double-tap window,
 // long-press delay) run on the platform clock.
 //
 // Thread-safety: main thread only.
@@ -45,6 +47,20 @@ public:
         return std::nullopt;
     }
     virtual std::optional<bool> gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer(
+        UIGestureRecognizer& recognizer, UIGestureRecognizer& other)
+    {
+        (void)recognizer, (void)other;
+        return std::nullopt;
+    }
+    // `recognizer` recognizes only after `other` has failed.
+    virtual std::optional<bool> gestureRecognizer_shouldRequireFailureOfGestureRecognizer(
+        UIGestureRecognizer& recognizer, UIGestureRecognizer& other)
+    {
+        (void)recognizer, (void)other;
+        return std::nullopt;
+    }
+    // `other` recognizes only after `recognizer` has failed.
+    virtual std::optional<bool> gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(
         UIGestureRecognizer& recognizer, UIGestureRecognizer& other)
     {
         (void)recognizer, (void)other;
@@ -112,6 +128,9 @@ public:
     void attachToView(UIView* view) { m_view = view; }
     // Whether it can recognize at the same time as `other`.
     bool canRecognizeWith(UIGestureRecognizer& other);
+    // Whether it waits for `other` to fail: asked for by hand or by either
+    // delegate.
+    bool requiresFailureOf(UIGestureRecognizer& other);
     // The recognizers that see the same touches (set by the window).
     void setPeers(std::vector<std::weak_ptr<UIGestureRecognizer>> peers) { m_peers = std::move(peers); }
 
@@ -123,7 +142,11 @@ private:
     void applyState(UIGestureRecognizerState state);
     void otherFailed(UIGestureRecognizer& other);
     void otherRecognized(UIGestureRecognizer& other);
-    bool waitingForFailures() const;
+    bool waitingForFailures();
+    // The recognizers this one waits for, by hand or by a delegate.
+    std::vector<std::shared_ptr<UIGestureRecognizer>> requiredToFail();
+    // The recognizers that wait for this one.
+    std::vector<std::shared_ptr<UIGestureRecognizer>> dependents();
     void removeTouches(const std::vector<std::shared_ptr<UITouch>>& touches);
 
     std::vector<Action> m_actions;

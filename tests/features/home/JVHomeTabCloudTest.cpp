@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "features/diagnostics/netdiag/beta/JVTestFlightImpl.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "features/home/JVHomeEvents.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
@@ -32,6 +33,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "modulekit/services/JVNotificationBlock.h"
 #include "platform/foundation/ManualReachabilitySource.h"
@@ -56,6 +58,7 @@
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
@@ -621,8 +624,25 @@ TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLo
     EXPECT_FALSE(home->errorView()) << "a good list takes the placeholder away";
 }
 
+TEST_F(HomeTabCloud, TheHomeTabAsksTheCloudForTheBetaEachTimeItSetsUp)
+{
+    JVModuleManager::sharedInstance()->registServiceForImpl(std::make_shared<JVTestFlightImpl>());
+    ASSERT_TRUE(JVModule::serviceOfProtocol<JVTestFlightProtocol>());
+    std::size_t before = cloud->receivedCount("jarvo.m.app.test.flight");
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") != nullptr; }));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.app.test.flight") > before; }));
+    testsupport::settleWork();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.test.flight"), before + 1) << "once per set-up";
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVTestFlightProtocol::kProtocolName);
+}
+
 TEST_F(HomeTabCloud, AnAccountAwaitingItsDataUpgradeSeesTheOverlayUntilTheUpgradeSucceeds)
 {
+    // Not asked on this road: the beta waits for the next set-up.
+    JVModuleManager::sharedInstance()->registServiceForImpl(std::make_shared<JVTestFlightImpl>());
+    std::size_t betaChecks = cloud->receivedCount("jarvo.m.app.test.flight");
     auto stored = cloud->store().account(account.uid);
     ASSERT_TRUE(stored);
     stored->dataVersion = 0;
@@ -652,6 +672,9 @@ TEST_F(HomeTabCloud, AnAccountAwaitingItsDataUpgradeSeesTheOverlayUntilTheUpgrad
     EXPECT_EQ(cloud->store().account(account.uid)->dataVersion, 1) << "the cloud holds the upgraded account";
     EXPECT_FALSE(JarvoSmartSDK::sharedInstance()->checkVersionUpgrade());
     EXPECT_TRUE(UITestDriver::findViewWithText("Demo home"));
+    testsupport::settleWork();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.test.flight"), betaChecks);
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVTestFlightProtocol::kProtocolName);
 }
 
 TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsReports)

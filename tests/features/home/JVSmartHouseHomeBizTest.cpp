@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "features/home/JVHomeCameraEntry.h"
+#include "features/home/JVSmartHomeDataCenterImpl.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -136,6 +139,27 @@ TEST_F(CurrentHomeTest, StoreWritesOnlyPositiveIds)
     EXPECT_EQ(store->getCurrentHome()->name(), "Flat");
     store->clearCurrentHome();
     EXPECT_EQ(store->currentHomeId(), 0);
+}
+
+TEST_F(CurrentHomeTest, TheHomeModuleServesTheOneStoreToOtherModules)
+{
+    JVModuleManager::resetFramework();
+    EXPECT_EQ(JVModule::serviceOfProtocol<JVSmartHomeDataProtocol>(), nullptr) << "not registered yet";
+    auto module = ClassRegistry::shared().createAs<JVSmartHomeDataCenterImpl>("JVSmartHomeDataCenterImpl");
+    ASSERT_NE(module, nullptr);
+    JVModuleManager::sharedInstance()->registServiceForImpl(module);
+    auto service = JVModule::serviceOfProtocol<JVSmartHomeDataProtocol>();
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(dynamic_cast<JVSmartHomeDataProtocolImpl*>(service.get()), JVSmartHomeDataProtocolImpl::sharedInstance().get());
+    setHomes({ home(61, J, "Cabin") });
+    service->updateCurrentHomeId(61);
+    service->updateCurrentHomeId(-1);
+    EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), std::optional<std::int64_t>(61)) << "the key the home tab reads";
+    ASSERT_TRUE(service->getCurrentHome());
+    EXPECT_EQ(service->getCurrentHome()->name(), "Cabin");
+    service->clearCurrentHome();
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), 0);
+    JVModuleManager::resetFramework();
 }
 
 TEST_F(CurrentHomeTest, SuiteNameNeedsAPlugInAndAnExtensionUsesItsApp)

@@ -4,9 +4,7 @@
 // failures without a session bus or without a server on it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/foundation/UNDesktopNotifications.h"
 #include "tests/support/FakeNotificationServer.h"
@@ -25,14 +23,14 @@ UNNotificationRequest request(const std::string& id, const std::string& title, c
     return r;
 }
 
-// Polls until `done` or 5 s pass (the server answers on its own thread).
+// Reads the server's signals until `done`, waiting for each (the server
+// answers on its own thread), 5 s at most.
 template<class Done> bool pollUntil(UNDesktopNotifications& desktop, Done done)
 {
-    for (int i = 0; i < 500; ++i) {
-        desktop.poll();
+    for (int i = 0; i < 50; ++i) {
+        desktop.poll(100);
         if (done())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }

@@ -14,6 +14,7 @@
 #include "platform/media/AVCaptureVideoPreviewLayer.h"
 #include "tests/platform/media/ScannedCodes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -45,11 +46,8 @@ struct CaptureTest : ::testing::Test {
 
     bool advanceUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            clock->advance(0.05);
-            NSRunLoop::runUntil(done, 0.02);
-        }
-        return done();
+        // The reader works off the main thread: the clock waits for it.
+        return testsupport::advanceUntil(*clock, done, 0.05, 400);
     }
 
     testsupport::TempDir dir;

@@ -91,6 +91,57 @@ TEST(Gestures, ARecognizerSwitchedOffHoldsUpNoneThatWaitForItToFail)
     }
 }
 
+// Answers one of the two failure questions for one recognizer pair.
+struct FailureDelegate : UIGestureRecognizerDelegate {
+    UIGestureRecognizer* waiter { nullptr };
+    UIGestureRecognizer* awaited { nullptr };
+    bool asWaiter { true };
+    std::optional<bool> gestureRecognizer_shouldRequireFailureOfGestureRecognizer(UIGestureRecognizer& r,
+        UIGestureRecognizer& other) override
+    {
+        return asWaiter && &r == waiter && &other == awaited ? std::optional<bool>(true) : std::nullopt;
+    }
+    std::optional<bool> gestureRecognizer_shouldBeRequiredToFailByGestureRecognizer(UIGestureRecognizer& r,
+        UIGestureRecognizer& other) override
+    {
+        return !asWaiter && &r == awaited && &other == waiter ? std::optional<bool>(true) : std::nullopt;
+    }
+};
+
+TEST(Gestures, ADelegateCanMakeATapWaitOutTheDoubleTap)
+{
+    for (bool asWaiter : { true, false }) {
+        SCOPED_TRACE(asWaiter ? "the waiting tap's delegate asks" : "the double tap's delegate asks");
+        auto clock = ManualClock::install();
+        auto window = uikit_test::makeKeyWindow();
+        auto view = pad(window);
+        Recorder single, twice;
+        auto one = std::make_shared<UITapGestureRecognizer>(single.action());
+        auto two = std::make_shared<UITapGestureRecognizer>(twice.action());
+        two->setNumberOfTapsRequired(2);
+        auto delegate = std::make_shared<FailureDelegate>();
+        delegate->waiter = one.get();
+        delegate->awaited = two.get();
+        delegate->asWaiter = asWaiter;
+        (asWaiter ? one : two)->setDelegate(delegate);
+        view->addGestureRecognizer(one);
+        view->addGestureRecognizer(two);
+
+        ASSERT_TRUE(UITestDriver::tapAtPoint({ 100, 150 }));
+        EXPECT_TRUE(single.states.empty()) << "held back while a second tap may come";
+        clock->advance(0.4);
+        EXPECT_EQ(single.states, (std::vector<State> { UIGestureRecognizerStateRecognized })) << "the double tap gave up";
+
+        single.states.clear();
+        ASSERT_TRUE(UITestDriver::tapAtPoint({ 100, 150 }));
+        clock->advance(0.1);
+        ASSERT_TRUE(UITestDriver::tapAtPoint({ 102, 151 }));
+        EXPECT_EQ(twice.states, (std::vector<State> { UIGestureRecognizerStateRecognized }));
+        clock->advance(1);
+        EXPECT_TRUE(single.states.empty()) << "a double tap is not also a single one";
+    }
+}
+
 TEST(Gestures, LongPressStateTable)
 {
     struct Step {

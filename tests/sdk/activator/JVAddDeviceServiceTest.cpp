@@ -8,6 +8,7 @@
 #include "sdk/activator/JVAddDeviceService.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
+#include "tests/support/ClockWaits.h"
 
 class AddDeviceService : public PairingKitFixture { };
 
@@ -84,7 +85,7 @@ TEST_F(AddDeviceService, TheWaitingFormAnswersOffTheMainQueueWithinItsLimit)
     });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
     clock->advance(JVAddDeviceService::kConfigTimeLimit - 0.5);
-    NSRunLoop::runUntil([&] { return done.load(); }, 0.2);
+    testsupport::settleQueues();
     EXPECT_FALSE(done.load()) << "not before the limit";
     clock->advance(1.0);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return done.load(); }, 20.0));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 
 namespace {
@@ -105,6 +106,22 @@ TEST_F(CloudSettings, PagesAndTheStoreLookup)
     EXPECT_EQ(one.json["resultCount"], Value(1));
     EXPECT_EQ(one.json["results"][0]["trackId"], Value(1620260));
     EXPECT_EQ(client->raw("GET", cloud.url("/store/lookup?bundleId=other"), "").json["resultCount"], Value(0));
+}
+
+TEST_F(CloudSettings, TheDemosBetaInvitationLeadsToTheCloudsJoinPage)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_TRUE(CloudDemo::publishSettings(cloud, "", "", ""));
+    Value beta = ok(client->call("jarvo.m.app.test.flight", "1.0", Value::dict({ { "appId", 20260 }, { "version", "1.0.0" } })));
+    EXPECT_EQ(beta["isFlight"], Value(true));
+    std::string join = beta["flightUrl"].stringValue();
+    ASSERT_TRUE(join.starts_with("https://")) << "the app opens only https addresses: " << join;
+    auto page = client->raw("GET", join, "");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<h1>Join the Kalvor Smart beta</h1>"), std::string::npos) << page.body;
+    // Another version has no beta.
+    Value other = ok(client->call("jarvo.m.app.test.flight", "1.0", Value::dict({ { "appId", 20260 }, { "version", "0.9.0" } })));
+    EXPECT_EQ(other, Value::dict({ { "isFlight", false }, { "flightUrl", "" } }));
 }
 
 TEST_F(CloudSettings, TheShortcutPageNamesItsShortcutAndLinksOnlyIntoAnApp)

@@ -17,8 +17,6 @@
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVTestFlightImpl);
-JV_REGISTER_CLASS(JVTestFlightLaunchTask);
-JV_REGISTER_CLASS_METHOD(JVTestFlightLaunchTask, JVLaunchTaskProtocol::kRunModeSelector, &JVTestFlightLaunchTask::runMode);
 
 namespace {
 
@@ -49,16 +47,7 @@ std::optional<std::vector<JVModuleServiceInfo>> JVTestFlightImpl::registModuleSe
     return std::vector<JVModuleServiceInfo> { JVModuleServiceInfo::of<JVTestFlightProtocol, JVTestFlightImpl>() };
 }
 
-std::optional<std::vector<std::string>> JVTestFlightImpl::registLaunchTasks()
-{
-    return std::vector<std::string> { JVTestFlightLaunchTask::kClassName };
-}
 
-void JVTestFlightLaunchTask::start()
-{
-    if (auto beta = JVModule::serviceOfProtocol<JVTestFlightProtocol>())
-        beta->checkIfShowTestFlightDialog();
-}
 
 bool JVTestFlightImpl::isTodayWithDate(double secondsSince1970)
 {

@@ -16,8 +16,6 @@
 #include <memory>
 #include <string>
 
-#include "modulekit/JVLaunchTaskProtocol.h"
-#include "modulekit/JVModuleLaunchTaskRegisterProtocol.h"
 #include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "modulekit/services/JVTestFlightProtocol.h"
 #include "platform/foundation/NSError.h"
@@ -27,8 +25,7 @@ class JarvoSmartRequest;
 
 class JVTestFlightImpl : public NSObject,
                          public JVTestFlightProtocol,
-                         public JVModuleServiceRegisterProtocol,
-                         public JVModuleLaunchTaskRegisterProtocol {
+                         public JVModuleServiceRegisterProtocol {
     JV_CLASS(JVTestFlightImpl, NSObject)
 public:
     static constexpr const char* kCountKey = "kJVTestflightKey";
@@ -37,7 +34,6 @@ public:
     static constexpr double kPauseSeconds = 345'600; // four days
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
-    std::optional<std::vector<std::string>> registLaunchTasks() override;
 
     void checkIfShowTestFlightDialog() override;
     bool canShowTestFlightDialog() override;
@@ -57,13 +53,4 @@ private:
     std::shared_ptr<JarvoSmartRequest> m_request;
     std::string m_address;
     bool m_cacheCanShowTestFlight { false };
-};
-
-// One check at launch, so the about page knows whether a beta is open
-// before the home screen's own checks.
-class JVTestFlightLaunchTask : public NSObject, public JVLaunchTaskProtocol {
-    JV_CLASS(JVTestFlightLaunchTask, NSObject)
-public:
-    static unsigned long runMode() { return JVLaunchTaskProtocol::kRunModeMainAsync; }
-    void start() override;
 };

@@ -30,6 +30,7 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -73,17 +74,14 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
     }
     void advance(double seconds)
     {
-        for (double t = 0; t < seconds; t += 0.1) {
-            clock->advance(0.1);
-            NSRunLoop::runUntil([] { return false; }, 0.01);
-        }
+        testsupport::advanceSettled(*clock, seconds, 0.1);
     }
     // A cloud play of the porch camera's newest day, running.
     void play()

@@ -30,6 +30,7 @@
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tests/support/ClockWaits.h"
 
 class ClassicWorldFixture : public CloudBrokerTestFixture {
 protected:
@@ -75,7 +76,7 @@ protected:
             window->setRootViewController(nullptr);
         window.reset();
         nav.reset();
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
         resources.reset();
         camsim.reset();
@@ -96,7 +97,7 @@ protected:
     static bool until(const std::function<bool()>& done, double seconds = 60) { return NSRunLoop::runUntil(done, seconds); }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

@@ -24,6 +24,7 @@
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
@@ -92,11 +93,7 @@ protected:
     {
         if (!until([&] { return page->controlsEnabled(); }))
             return false;
-        for (int i = 0; i < 100 && !frames->firstReadable(); ++i) {
-            clock->advance(0.1);
-            NSRunLoop::runUntil([&] { return frames->firstReadable().has_value(); }, 0.02);
-        }
-        return frames->firstReadable().has_value();
+        return testsupport::advanceUntil(*clock, [&] { return frames->firstReadable().has_value(); }, 0.1, 100);
     }
     std::uint64_t firstBandMs()
     {
@@ -199,10 +196,7 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
     EXPECT_FALSE(page->cloudStateView());
     presenter->pausePlay(nullptr);
-    for (int i = 0; i < 70; ++i) {
-        clock->advance(0.1);
-        NSRunLoop::runUntil([] { return false; }, 0.005);
-    }
+    testsupport::advanceSettled(*clock, 7.0, 0.1);
     EXPECT_TRUE(page->expiredView()->isHidden()) << "the banner goes after 6 s";
 }
 
@@ -210,10 +204,7 @@ TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
 {
     ASSERT_NO_FATAL_FAILURE(open("camsim-porch-01"));
     ASSERT_TRUE(playing());
-    for (int i = 0; i < 20; ++i) {
-        clock->advance(0.1);
-        NSRunLoop::runUntil([] { return false; }, 0.01);
-    }
+    testsupport::advanceSettled(*clock, 2.0, 0.1);
     NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     EXPECT_FALSE(presenter->isPlaying());
     std::int64_t shown = presenter->playTime();

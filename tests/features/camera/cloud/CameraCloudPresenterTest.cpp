@@ -11,6 +11,7 @@
 #include "tests/features/camera/cloud/CloudPresenterFrames.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         auto answers = std::make_shared<std::vector<Error>>();
         start([answers](const Error& e) { answers->push_back(e); });
         EXPECT_TRUE(NSRunLoop::runUntil([&] { return !answers->empty(); }, 30));
-        NSRunLoop::runUntil([] { return false; }, 0.01);
+        testsupport::settleWork();
         return *answers;
     }
     static void ok(const std::function<void(JVCameraCloudPresenter::Complete)>& start)
@@ -55,10 +56,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter.startPlay(block); }));
         EXPECT_TRUE(presenter.isPlaying());
-        for (double t = 0; t < seconds && !done(); t += 0.1) {
-            clock->advance(0.1);
-            NSRunLoop::runUntil(done, 0.02);
-        }
+        testsupport::advanceUntil(*clock, done, 0.1, int(seconds / 0.1 + 0.5));
     }
     std::uint64_t firstBandMs()
     {
@@ -137,7 +135,7 @@ TEST_F(CameraCloudPresenterTest, WithoutADayNothingIsAskedAndTheBlocksAnswerAtOn
     ASSERT_EQ(answers.size(), 2u) << "before returning";
     EXPECT_FALSE(answers[0]);
     EXPECT_FALSE(answers[1]);
-    NSRunLoop::runUntil([] { return false; }, 0.05);
+    testsupport::settleWork();
     EXPECT_EQ(calls("jarvo.m.ipc.storage.timeline.get") + calls("jarvo.m.ipc.storage.event.timerange.query"), before);
     EXPECT_FALSE(presenter->couldPlay());
 }
@@ -228,10 +226,7 @@ TEST_F(CameraCloudPresenterTest, PlaysStartWhereTheRulesPutThemAndShowThatInstan
         std::int64_t before = presenter->playTime();
         EXPECT_EQ(before, c.start) << "frames while the bar waits leave the play time";
         std::size_t seen = frames->count();
-        for (int i = 0; i < 30 && presenter->playTime() == before; ++i) {
-            clock->advance(0.1);
-            NSRunLoop::runUntil([&] { return frames->count() > seen && presenter->playTime() != before; }, 0.02);
-        }
+        testsupport::advanceUntil(*clock, [&] { return frames->count() > seen && presenter->playTime() != before; }, 0.1, 30);
         EXPECT_GT(presenter->playTime(), before) << "frames move the play time";
         EXPECT_EQ(presenter->timeLineTimeInterval(), presenter->playTime() - day.startTime);
         ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
@@ -253,10 +248,7 @@ TEST_F(CameraCloudPresenterTest, PauseResumeAndTheDaysEndAreReported)
     EXPECT_TRUE(presenter->isPaused());
     ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->resumePlay(block); }));
     EXPECT_FALSE(presenter->isPaused());
-    for (double t = 0; t < 20 && ends.empty(); t += 0.1) {
-        clock->advance(0.1);
-        NSRunLoop::runUntil([&] { return !ends.empty(); }, 0.02);
-    }
+    testsupport::advanceUntil(*clock, [&] { return !ends.empty(); }, 0.1, 200);
     ASSERT_EQ(ends.size(), 1u) << "the stream ends once after the day's last piece";
     EXPECT_FALSE(ends[0]) << ends[0]->description();
     EXPECT_FALSE(presenter->isPlaying());
@@ -277,10 +269,7 @@ TEST_F(CameraCloudPresenterTest, TheAlbumGetsAPictureOnlyWhenThereIsOneAndARecor
     ASSERT_NO_FATAL_FAILURE(playUntil(*presenter, [&] { return frames->count() > 0; }, 5));
     presenter->startRecordToSandBoxAlbum();
     EXPECT_TRUE(presenter->isRecording());
-    for (int i = 0; i < 60; ++i) {
-        clock->advance(0.1);
-        NSRunLoop::runUntil([] { return false; }, 0.01);
-    }
+    testsupport::advanceSettled(*clock, 6.0, 0.1);
     EXPECT_TRUE(presenter->snapShootToSandBoxAlbum());
     ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopRecordToSandBoxAlbum(block); }));
     EXPECT_FALSE(presenter->isRecording());

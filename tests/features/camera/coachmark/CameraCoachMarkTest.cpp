@@ -16,6 +16,7 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "tests/sdk/camera/kit/CloudCameraFixture.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ protected:
         std::size_t before = cloud->receivedCalls(JVSmartBussniessMaskRequest::kApi).size();
         service = std::make_shared<JVSmartBussniessMaskProtocolImpl>();
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCalls(JVSmartBussniessMaskRequest::kApi).size() > before; }, 30));
-        NSRunLoop::runUntil([] { return false; }, 0.1);
-        NSRunLoop::runUntilIdle();
+        testsupport::settleWork();
     }
     bool maskShown() const { return service->maskView() && service->maskView()->superview() == home->view(); }
     std::vector<std::string> seenUsers() const

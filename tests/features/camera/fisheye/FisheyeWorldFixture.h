@@ -33,6 +33,7 @@
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
+#include "tests/support/ClockWaits.h"
 
 class FisheyeWorldFixture : public CloudBrokerTestFixture {
 protected:
@@ -66,7 +67,7 @@ protected:
     void TearDown() override
     {
         closeWindow();
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         camsim.reset();
         if (channel)
             channel->close();

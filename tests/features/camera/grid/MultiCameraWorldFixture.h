@@ -32,6 +32,7 @@
 #include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
+#include "tests/support/ClockWaits.h"
 
 class MultiCameraWorldFixture : public CloudBrokerTestFixture {
 protected:
@@ -64,7 +65,7 @@ protected:
 
     void TearDown() override
     {
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         camsim.reset();
         if (channel)
             channel->close();
@@ -109,7 +110,7 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

@@ -31,6 +31,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

@@ -34,6 +34,7 @@
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
+#include "tests/support/ClockWaits.h"
 
 class CameraLiveWorldFixture : public CloudBrokerTestFixture {
 protected:
@@ -65,7 +66,7 @@ protected:
             presenter->destoryCamera();
         }
         presenter.reset();
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         camsim.reset();
         if (channel)
             channel->close();

@@ -22,6 +22,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraMessages.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
@@ -243,7 +244,6 @@ TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
     // The held motion answer arrives after the sound one.
     ASSERT_TRUE(until([&] { return cloud->heldCount() == 0; }));
     settle();
-    NSRunLoop::runUntil([] { return false; }, 0.3);
     EXPECT_EQ(rows(), 15u);
     for (const auto& row : page->list()->rows())
         EXPECT_EQ(row.message.msgCode, "ipc_sound");

@@ -25,6 +25,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraMessages.h"
+#include "tests/support/ClockWaits.h"
 
 namespace clipplayer {
 
@@ -97,11 +98,7 @@ protected:
     // The clip plays on the clock: move it on until `done`.
     bool playUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            clock->advance(0.1);
-            NSRunLoop::runUntil([] { return false; }, 0.005);
-        }
-        return done();
+        return testsupport::advanceUntil(*clock, done, 0.1, 200);
     }
     bool playing() const
     {
@@ -162,7 +159,7 @@ TEST_F(CameraMessageClipPlayerTest, PauseHoldsThePictureAndResumePlaysOn)
     NSRunLoop::runUntilIdle();
     float held = page->slider()->value();
     clock->advance(2);
-    NSRunLoop::runUntil([] { return false; }, 0.05);
+    testsupport::settleWork();
     EXPECT_EQ(page->slider()->value(), held) << "a paused clip shows no new frames";
     EXPECT_FALSE(page->isFinish());
 
@@ -251,7 +248,7 @@ TEST_F(CameraMessageClipPlayerTest, AClipThatDoesNotOpenShowsTheRetryCoverAndASo
     ASSERT_NO_FATAL_FAILURE(open(reference, false));
     EXPECT_TRUE(page->videoViewContainer()->isHidden());
     EXPECT_FALSE(page->centerIcon()->isHidden());
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    testsupport::settleWork();
     EXPECT_TRUE(page->statusView()->isHidden());
     EXPECT_EQ(page->buttonImageName(), "play");
 }

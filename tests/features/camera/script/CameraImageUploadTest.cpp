@@ -17,6 +17,7 @@
 #include "tools/cloud/CloudCameraPhotoCalls.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(CameraImageUploadTest, ACancelledOrStalledBatchEndsOnce)
     EXPECT_EQ(cancelled.completions, 1);
     EXPECT_TRUE(cancelled.canceled);
     callsAnswered();
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    testsupport::settleWork();
     EXPECT_EQ(cancelled.completions, 1) << "no second completion";
 
     // Storage holds the PUT: the stage's time limit ends it.

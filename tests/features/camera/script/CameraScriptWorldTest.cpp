@@ -23,6 +23,7 @@
 #include "tests/features/camera/script/CameraPanelScript.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     {
         if (nav) {
             nav->setViewControllers({ nav->viewControllers().front() }, false);
-            NSRunLoop::runUntil([] { return false; }, 0.3);
+            testsupport::settleWork();
             window->setRootViewController(nullptr);
         }
         nav.reset();
@@ -71,7 +72,7 @@ protected:
         script.close();
         camera.reset();
         JVRCTCameraPanelContext::sharedInstance().reset();
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
         resources.reset();
@@ -206,8 +207,19 @@ TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCa
     EXPECT_TRUE(UITestDriver::findViewWithText("Garden PTZ camera")) << "on the bar";
     EXPECT_EQ(JVRCTCameraPanelContext::sharedInstance().camera(), panel->camera());
     auto frames = camsim->reports("frame").size();
+    // Sent is not yet shown: the picture is judged once the view drew one
+    // of the frames sent since.
+    auto video = panel->camera() ? panel->camera()->videoView() : nullptr;
+    auto renderer = video && !video->subviews().empty()
+        ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
+        : nullptr;
+    ASSERT_TRUE(renderer);
+    auto drawnBefore = renderer->presentedImage();
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= frames + 15; }));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(until([&] {
+        auto shown = renderer->presentedImage();
+        return shown && shown != drawnBefore;
+    })) << "a picture drawn since";
     window->layoutIfNeeded();
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/script/reference",
         "script_camera_panel_held", testsupport::kVideoPictureLevels));

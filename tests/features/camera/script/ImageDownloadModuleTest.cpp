@@ -9,6 +9,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
 #include "tools/cloud/CloudSealedPictures.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ TEST_F(ImageDownloadModuleTest, ADownloadThatNeverEndsAnswersAtItsTimeLimit)
     ASSERT_EQ(answers.count(), 1u);
     EXPECT_EQ(answers[0].toJSON(), Value::array({ "fail", JVRCTEncryptImageDownloadManager::kTimedOut }).toJSON());
     cloud->releaseHeld();
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 0; }, 30));
+    testsupport::settleWork();
     EXPECT_EQ(probe("answers.length").intValue(), 1) << "the late download answers nothing more";
     EXPECT_TRUE(PHPhotoLibrary::pictureFiles().empty());
 }

@@ -25,6 +25,7 @@
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ protected:
     }
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.2);
+        testsupport::settleWork();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

@@ -19,10 +19,14 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/TestSupport.h"
@@ -164,6 +168,109 @@ TEST_F(UIAutoTester, ATableCellIsNamedByItsReuseIdentifierSectionAndRowAndFollow
     EXPECT_EQ(first->accessibilityIdentifier(), "JVUIAutoTest_TableCell_row_0_0");
     auto outside = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "loose");
     EXPECT_EQ(outside->accessibilityIdentifier(), "JVUIAutoTest_TableCell_loose_0_0") << "no table: 0 and 0";
+}
+
+TEST_F(UIAutoTester, APartItsOwnerNamedIsKnownByThatNameFirst)
+{
+    launch({ "kalvorsmart", "ui_auto_test" });
+    auto page = std::make_shared<UIViewController>();
+    window->setRootViewController(page);
+    auto card = std::make_shared<UIView>();
+    page->view()->addSubview(card);
+    auto title = std::make_shared<UILabel>();
+    title->setText("Living room");
+    auto power = UIButton::buttonWithType(UIButtonType::Custom);
+    power->setTitle("On", UIControlStateNormal);
+    auto icon = std::make_shared<UIImageView>();
+    auto loose = std::make_shared<UILabel>();
+    loose->setText("Kitchen");
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { title, power, icon, loose })
+        card->addSubview(v);
+    UIInstanceNames::set(*card, title, "titleLabel");       // the superview's own part
+    UIInstanceNames::set(*page, power, "_powerButton");     // the screen's, one leading "_" dropped
+    UIInstanceNames::set(*page, icon, "__iconView");        // only one "_" goes
+    UIInstanceNames::set(*page, icon, "_deviceIcon");       // a later name replaces the first
+
+    struct Case {
+        std::shared_ptr<UIView> view;
+        const char* identifier;
+    };
+    const Case cases[] = {
+        { title, "JVUIAutoTest_Property_titleLabel" },
+        { power, "JVUIAutoTest_Property_powerButton" },
+        { icon, "JVUIAutoTest_Property_deviceIcon" },
+        { loose, "JVUIAutoTest_Label_Kitchen" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.view->accessibilityIdentifier(), c.identifier);
+    EXPECT_EQ(UIInstanceNames::nameWithInstance(*card, *power), std::nullopt) << "the screen named it, not the card";
+    EXPECT_EQ(UIInstanceNames::findNameWithInstance(*card, *power), std::optional<std::string>("powerButton"));
+
+    // Names go with their owner.
+    auto other = std::make_shared<UILabel>();
+    {
+        auto gone = std::make_shared<UIView>();
+        UIInstanceNames::set(*gone, other, "oldOwnersLabel");
+        EXPECT_EQ(UIInstanceNames::nameWithInstance(*gone, *other), std::optional<std::string>("oldOwnersLabel"));
+    }
+    auto next = std::make_shared<UIView>();
+    EXPECT_EQ(UIInstanceNames::nameWithInstance(*next, *other), std::nullopt);
+}
+
+TEST_F(UIAutoTester, TheLongPressWaitsForGesturesInsideItsViewAndAllButOtherLongPresses)
+{
+    auto outer = std::make_shared<UIView>();
+    auto inner = std::make_shared<UIView>();
+    auto beside = std::make_shared<UIView>();
+    window->addSubview(outer);
+    outer->addSubview(inner);
+    window->addSubview(beside);
+    auto press = std::make_shared<UILongPressGestureRecognizer>();
+    outer->addGestureRecognizer(press);
+    struct Case {
+        const char* what;
+        std::shared_ptr<UIView> on;
+        std::shared_ptr<UIGestureRecognizer> other;
+        bool waits;
+    };
+    const Case cases[] = {
+        { "a tap inside", inner, std::make_shared<UITapGestureRecognizer>(), true },
+        { "a long press inside", inner, std::make_shared<UILongPressGestureRecognizer>(), true },
+        { "a tap on the same view", outer, std::make_shared<UITapGestureRecognizer>(), true },
+        { "a pan elsewhere", beside, std::make_shared<UIPanGestureRecognizer>(), true },
+        { "a long press elsewhere", beside, std::make_shared<UILongPressGestureRecognizer>(), false },
+    };
+    for (const auto& c : cases) {
+        c.on->addGestureRecognizer(c.other);
+        EXPECT_EQ(JVUIAutoTest::sharedInstance()->gestureRecognizer_shouldRequireFailureOfGestureRecognizer(*press, *c.other),
+            std::optional<bool>(c.waits)) << c.what;
+    }
+}
+
+TEST_F(UIAutoTester, ATapOnAViewWithTheTestersPressStillGoesToTheApp)
+{
+    auto clock = ManualClock::install();
+    NSUserDefaults::standardUserDefaults()->setBool(true, kAutoTestUILongPressKey);
+    launch({ "kalvorsmart", "ui_auto_test" });
+    auto page = std::make_shared<UIViewController>();
+    window->setRootViewController(page);
+    window->layoutIfNeeded();
+    auto label = std::make_shared<UILabel>();
+    label->setText("Living room");
+    label->setFrame({ 40, 200, 120, 44 });
+    label->setUserInteractionEnabled(true);
+    page->view()->addSubview(label);
+    ASSERT_EQ(label->gestureRecognizers().size(), 1u) << "the tester's press";
+    int taps = 0;
+    auto tap = std::make_shared<UITapGestureRecognizer>([&](UIGestureRecognizer&) { ++taps; });
+    label->addGestureRecognizer(tap);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 100, 222 }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(page->presentedViewController(), nullptr);
+    window->setRootViewController(nullptr);
+    ASSERT_TRUE(UITestDriver::advanceClock(1));
+    NSRunLoop::runUntilIdle();
 }
 
 TEST_F(UIAutoTester, ALongPressShowsTheIdentifierOnReleaseAndOKPutsTheBorderBack)

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "features/panel/bundles/JVPanelDeviceFields.h"
 #include "features/panel/bundles/JVPanelDownloader.h"
 #include "features/panel/bundles/JVPanelInfo.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
+#include "features/panel/bundles/JVPanelPreloadService.h"
 #include "features/panel/bundles/JVPanelPreloader.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -291,6 +293,36 @@ TEST_F(PanelCloudTest, MissingIdentityAndForeignPanelsFail)
     EXPECT_EQ(cloud->receivedCount("/storage/panel/theirui_RN_1.0.0.tar.gz"), 0u);
     // The foreign archive is really there: the refusal is the account check.
     EXPECT_TRUE(cloud->storedObject("panel/theirui_RN_1.0.0.tar.gz"));
+}
+
+TEST_F(PanelCloudTest, ThePreloadServiceReadiesPanelsAndAnswersOnceWhetherOrNotTheFetchWorked)
+{
+    JVPanelPreloadService service(preloader);
+    auto theirs = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev-theirs" }, { "productId", "p-theirs" },
+        { "uiId", "theirui" }, { "uiVersion", "1.0.0" }, { "uiPhase", "release" }, { "uiType", "RN" } }));
+    struct Case {
+        std::shared_ptr<JarvoSmartDeviceModel> device;
+        bool stored;
+    };
+    const Case cases[] = { { lamp(), true }, { theirs, false }, { nullptr, false } };
+    for (const auto& c : cases) {
+        int calls = 0;
+        service.prependDevice(c.device, false, [&] { ++calls; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(calls, 1);
+        if (c.device)
+            EXPECT_EQ(store->rnPanelExistWithUiId(JVPanelDeviceFields::uiId(*c.device), "1.0.0", false), c.stored) << c.device->devId();
+    }
+    service.prependDevice(lamp(), false, nullptr); // no handler: nothing to call
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return preloader->pendingCount() == 0; }, 20.0));
+
+    // A silent preload fetches a panel the store has not got.
+    fs::remove_all(temp / "panel" / (uiId + "_1.0.0"));
+    ASSERT_FALSE(store->rnPanelExistWithUiId(uiId, "1.0.0", false));
+    service.preloadAdd({ lamp() });
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return store->rnPanelExistWithUiId(uiId, "1.0.0", false); }, 20.0));
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return preloader->pendingCount() == 0; }, 20.0));
 }
 
 TEST_F(PanelCloudTest, ALanguageAnswerThatIsNotADictionaryCountsAsEmpty)

@@ -5,6 +5,7 @@
 #include "features/panel/screens/JVPanelModuleImpl.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/panel/script/JVRCTPanelContext.h"
+#include "foundation/runtime/JVSelectorTable.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteManager.h"
@@ -333,6 +334,19 @@ TEST(PanelGroupEditorTest, TheGroupsKindChoosesItsEditor)
     service.gotoAddGroupViewController(group);
     EXPECT_EQ(editors->opened, (std::vector<std::string> { R"(wifi presented {"groupId":"55","groupName":"","productId":"prod.lamp"})" }));
     JVModuleManager::resetFramework();
+}
+
+TEST(PanelModuleNotifyTest, TheModuleMadeByNameAnswersBothSignInNotifies)
+{
+    auto module = ClassRegistry::shared().createAs<JVPanelModuleImpl>("JVPanelModuleImpl");
+    ASSERT_NE(module, nullptr);
+    auto notifies = module->registRespondsNotifies().value_or(std::vector<std::string> {});
+    EXPECT_EQ(notifies, (std::vector<std::string> { "userDidLoginSuccess", "userDidAutoLoginSuccess" }));
+    for (const auto& name : notifies) {
+        EXPECT_TRUE(JVSelectorTable::shared().respondsToSelector("JVPanelModuleImpl", name)) << name;
+        EXPECT_TRUE(JVSelectorTable::shared().invoke(*module, name)) << name;
+    }
+    EXPECT_FALSE(JVSelectorTable::shared().respondsToSelector("JVPanelModuleImpl", "userDidLogOut"));
 }
 
 } // namespace

@@ -85,4 +85,29 @@ TEST_F(PanelDeviceKitImplTest, RecordsAndTheCurrentHomeComeFromTheCacheAndTheHom
     EXPECT_FALSE(kit.openScreen("panel", Value::dict({ { "devId", "lamp2" } })));
 }
 
+TEST_F(PanelDeviceKitImplTest, TheSigMeshIdIsTheCurrentHomesSigMesh)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 5 }, { "name", "Home" } })),
+        JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 6 }, { "name", "Garden" } })) });
+    auto mesh = [](const char* id, std::int64_t home, const char* appKey) {
+        auto m = std::make_shared<JarvoSmartBleMeshModel>();
+        m->setMeshId(id);
+        m->setHomeId(home);
+        m->setAppKey(appKey);
+        return m;
+    };
+    cache->updateMeshModel(mesh("own-mesh", 5, ""));
+    cache->updateMeshModel(mesh("garden-sig", 6, "0a0b0c"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(kit.sigMeshId(), "") << "no current home";
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(5);
+    EXPECT_EQ(kit.sigMeshId(), "") << "a proprietary mesh is not a SIG mesh";
+    cache->updateMeshModel(mesh("home-sig", 5, "01020304"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(kit.sigMeshId(), "home-sig");
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(6);
+    EXPECT_EQ(kit.sigMeshId(), "garden-sig");
+}
+
 } // namespace

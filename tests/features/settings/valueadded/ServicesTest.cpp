@@ -247,6 +247,48 @@ TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services_empty"));
 }
 
+TEST_F(Services, EveryGroupOfTheListHasItsRow)
+{
+    auto item = [](const char* name, const char* group, const char* remark) {
+        return Value::dict({ { "nameKey", name }, { "url", std::string("https://s.test/") + name }, { "group", group },
+            { "remark", remark } });
+    };
+    struct Case {
+        const char* what;
+        Value list;
+        std::vector<std::string> rows;
+        std::vector<std::size_t> services; // per row
+        bool orderList;
+    };
+    const Case cases[] = {
+        { "recommended first, then partners",
+            Value::array({ item("a", "1", "Partner A"), item("b", "2", "Recommended B"), item("c", "1", "Partner C") }),
+            { "2", "1" }, { 1, 2 }, false },
+        { "a group without a board of its own keeps an unfilled row",
+            Value::array({ item("a", "1", "Partner A"), item("d", "4", "Other D"), item("b", "2", "Recommended B") }),
+            { "2", "1", "" }, { 1, 1, 0 }, false },
+        { "the order list alone in its group leaves that group's row empty",
+            Value::array({ item("personal_ipc_service_order_list", "1", "Camera order board entry") }), { "1" }, { 0 }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JVSLKVOperator::setArrayValue(c.list, JVSettingMoreServiceViewController::kCacheKey);
+        ASSERT_TRUE(open("settingMoreService"));
+        auto screen = top<JVSettingMoreServiceViewController>();
+        ASSERT_TRUE(screen);
+        settle();
+        EXPECT_EQ(screen->rowGroups(), c.rows);
+        ASSERT_EQ(screen->rowViews().size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(screen->rowViews()[i]->frame().size.height,
+                JVSettingMoreServiceViewController::caculateHeightWithItemCount(long(c.services[i]))) << i;
+        EXPECT_EQ(shows(jv_localized("more_service_order_list")), c.orderList);
+        EXPECT_FALSE(shows("Camera order board entry")) << "the order list is a bar button, not a service";
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
 {
     CloudHome home;

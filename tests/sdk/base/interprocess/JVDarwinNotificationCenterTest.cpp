@@ -5,6 +5,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/interprocess/JVDarwinNotificationCenter.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -12,14 +13,11 @@ class DarwinCenterTest : public ::testing::Test {
 protected:
     void SetUp() override { clock = ManualClock::install(); }
 
-    // Moves the clock one poll at a time until `done` or `polls` run out.
+    // Moves the clock one poll at a time, each once the last read is over,
+    // until `done` or `polls` run out.
     bool pollUntil(const std::function<bool()>& done, int polls = 8)
     {
-        for (int i = 0; i < polls && !done(); ++i) {
-            clock->advance(JVDarwinNotificationCenter::kPollInterval);
-            NSRunLoop::runUntil(done, 0.5);
-        }
-        return done();
+        return testsupport::advanceUntil(*clock, done, JVDarwinNotificationCenter::kPollInterval, polls);
     }
 
     std::shared_ptr<ManualClock> clock;

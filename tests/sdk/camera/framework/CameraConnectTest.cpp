@@ -2,6 +2,7 @@
 // and each refusal gives its own code.
 
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -166,6 +167,6 @@ TEST_F(CameraLinkTest, ACameraReleasedWithCallsInFlightAnswersEachOnce)
     o.camera->getVideoClarity([note](int, int, int code) { note(code); });
     o.camera.reset();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return *answers >= 3; }, 60));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    testsupport::settleWork();
     EXPECT_EQ(answers->load(), 3) << "one answer per call";
 }

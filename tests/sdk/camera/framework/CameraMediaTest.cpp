@@ -11,6 +11,7 @@
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -265,10 +266,7 @@ TEST_F(CameraLinkTest, TalkingSendsTheMicrophonesWavClicksAtTheirTimes)
     std::size_t before = s_camsim->reports("talk-click").size();
     double start = Clock::current().wallNow();
     ASSERT_EQ(await([&](auto done) { o.camera->startAudioTalk(done); }), 0);
-    for (int step = 0; step < 75; ++step) {
-        clock->advance(0.02);
-        NSRunLoop::runUntil([] { return false; }, 0.002);
-    }
+    testsupport::advanceSettled(*clock, 1.5, 0.02);
     ASSERT_GE(heard->pcmBytes.load(), 2 * 16000) << "the delegate hears the microphone too";
     ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() >= before + 2; }, 10));
     auto clicks = s_camsim->reports("talk-click");

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(CameraLinkTest, SilenceEndsTheSessionOnThePlatformClock)
     ASSERT_TRUE(waitFrames(*o.recorder, 2));
     s_camsim->control("cam_std", Value::dict({ { "disconnect", true } }));
     clock->advance(4.0);
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    testsupport::settleWork();
     EXPECT_TRUE(o.recorder->statuses().empty()) << "lost before 5 s of silence";
     clock->advance(1.5);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return !o.recorder->statuses().empty(); }, 60));
@@ -168,7 +169,7 @@ TEST_F(CameraLinkTest, ConnectToACameraThatNeverAnswersEndsAtTenSeconds)
     for (int step = 0; step < 19; ++step)
         clock->advance(0.5);
     ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("unanswered").size() > unanswered + 5; }));
-    NSRunLoop::runUntil([] { return false; }, 0.2);
+    testsupport::settleWork();
     EXPECT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     clock->advance(0.6);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60));

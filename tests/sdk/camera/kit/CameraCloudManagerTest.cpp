@@ -13,6 +13,7 @@
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/sdk/camera/kit/CloudFrameRecorder.h"
 #include "tools/cloud/CloudCameraStorage.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -49,11 +50,8 @@ protected:
         manager.playCloudVideoWithStartTime(start, end, true, [played](int code) { played->responses.push_back(code); },
             [played](int code) { played->finishes.push_back(code); });
         EXPECT_TRUE(NSRunLoop::runUntil([&] { return !played->responses.empty(); }, 30));
-        for (double t = 0; t < seconds && played->finishes.empty() && !played->responses.empty() && played->responses[0] == 0;
-             t += 0.1) {
-            clock->advance(0.1);
-            NSRunLoop::runUntil([&] { return !played->finishes.empty(); }, 0.02);
-        }
+        if (!played->responses.empty() && played->responses[0] == 0)
+            testsupport::advanceUntil(*clock, [&] { return !played->finishes.empty(); }, 0.1, int(seconds / 0.1 + 0.5));
         return played;
     }
 };
@@ -169,10 +167,7 @@ TEST_F(CameraCloudManagerTest, ACloudPlayRecordsSnapsAndMutesIntoTheAlbum)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return !responses.empty(); }, 30));
     ASSERT_EQ(responses[0], 0);
     auto advance = [&](double seconds) {
-        for (double t = 0; t < seconds; t += 0.1) {
-            clock->advance(0.1);
-            NSRunLoop::runUntil([] { return false; }, 0.01);
-        }
+        testsupport::advanceSettled(*clock, seconds, 0.1);
     };
     advance(0.5);
     bool muted = false;

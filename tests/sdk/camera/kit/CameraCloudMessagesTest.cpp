@@ -22,6 +22,7 @@
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -174,10 +175,7 @@ TEST_F(CameraCloudMessagesTest, AnEventsPictureOpensToCamsimsJpegAndItsClipPlays
         0);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return !responses.empty(); }, 30));
     ASSERT_EQ(responses, std::vector<int> { 0 });
-    for (int step = 0; step < 80 && finishes.empty(); ++step) {
-        clock->advance(0.1);
-        NSRunLoop::runUntil([&] { return !finishes.empty(); }, 0.02);
-    }
+    testsupport::advanceUntil(*clock, [&] { return !finishes.empty(); }, 0.1, 80);
     EXPECT_EQ(finishes, std::vector<int> { 0 });
     auto seen = frames->all();
     ASSERT_FALSE(seen.empty());
