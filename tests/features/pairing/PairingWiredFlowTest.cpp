@@ -79,8 +79,8 @@ protected:
     {
         std::vector<std::string> names;
         if (auto list = flow()->scanResultView())
-            for (const auto& row : list->rows())
-                names.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));
+            for (const auto& row : list->dataArr())
+                names.push_back(JVAActivatorScanResultView::rowTitle(row));
         return names;
     }
 };
@@ -99,7 +99,7 @@ TEST_F(PairingWiredFlowTest, AnnouncedGatewaysAreListedOnceAndTheChosenOneIsPair
     EXPECT_EQ(flow()->currentStep(), JVAViewTypeScanResult);
 
     std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-    ASSERT_TRUE(tapId("activator_bt_add_lan-gw-1"));
+    ASSERT_TRUE(tapId("zigbee_gateway_add_lan-gw-1"));
     ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
     EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + 1) << "a fresh token for the chosen one";
     std::string devId = CloudPairingCalls::deviceIdFor("wiredflw1");
