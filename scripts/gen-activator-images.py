@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pairing steps' pictures into app/bundle/Activator.bundle: the
 progress step's stage icons and its GIF marks (loading, done), the guide
-pages' buttons. Plain shapes in the brand's orange and greys; run again
+pages' buttons, the radar's manual-add bubble, its close mark and the
+gateway box's arrow. Plain shapes in the brand's orange and greys; run again
 after changing a shape."""
 import math
 import os
@@ -14,6 +15,8 @@ GREY = (0xC1, 0xC1, 0xC1)
 LIGHT = (0xF2, 0xF3, 0xF5)
 DARK = (0x49, 0x50, 0x54)
 WHITE = (0xFF, 0xFF, 0xFF)
+BLUE = (0x00, 0x91, 0xFF)
+EDGE = (0xE4, 0xE5, 0xE9)
 
 
 def png(path, w, h, pixel):
@@ -117,6 +120,37 @@ def stage_icon(kind):
     return pixel
 
 
+def bubble(w, h, tail):
+    # A white rounded box with a thin edge and a tail down at its middle.
+    body, r = h - tail, 10
+    def pixel(x, y):
+        cx = min(max(x, r), w - 1 - r)
+        cy = min(max(y, r), body - 1 - r)
+        d = math.hypot(x - cx, y - cy)
+        in_tail = y >= body - 1 and abs(x - (w - 1) / 2) <= (h - y) * 0.9
+        if d <= r - 1 or in_tail:
+            return WHITE + (255,)
+        if d <= r:
+            return EDGE + (255,)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def cross(size, colour):
+    def pixel(x, y):
+        c = (size - 1) / 2
+        near = abs(x - y) < 1.2 or abs(x + y - (size - 1)) < 1.2
+        return colour + (255,) if near and abs(x - c) <= size * 0.22 and abs(y - c) <= size * 0.22 else (0, 0, 0, 0)
+    return pixel
+
+
+def chevron(w, h, colour):
+    def pixel(x, y):
+        half = (h - 1) / 2
+        return colour + (255,) if abs(x - (w - 2) * (1 - abs(y - half) / half) - 0.5) < 1.2 else (0, 0, 0, 0)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     p = lambda name: os.path.join(OUT, name)
@@ -146,6 +180,9 @@ def main():
     png(p("jv_activator_play_icon.png"), 24, 18, lambda x, y: ORANGE + (255,) if abs(y - 8.5) < (x - 5) * 0.6 and 5 < x < 19 else (0, 0, 0, 0))
     png(p("jv_activator_sureTips_littleIcon_nor.png"), 14, 14, lambda x, y: DARK + (255,) if x in (0, 13) or y in (0, 13) else (0, 0, 0, 0))
     png(p("jv_activator_sureTips_littleIcon_sel.png"), 14, 14, disc(ORANGE, 14, check=True, alpha_out=255))
+    png(p("jv_manual_activator_tipsBgIcon.png"), 320, 68, bubble(320, 68, 8))
+    png(p("jv_search_activator_closeIcon.png"), 24, 24, cross(24, (0x81, 0x82, 0x8B)))
+    png(p("jv_search_activator_arrowIcon.png"), 8, 12, chevron(8, 12, BLUE))
     png(p("jv_password_hidden.png"), 24, 24, lambda x, y: DARK + (255,) if abs(math.hypot(x - 11.5, (y - 11.5) * 2) - 10) < 1.5 or abs(x - y) < 1 else (0, 0, 0, 0))
 
 

@@ -261,6 +261,8 @@ TEST_F(NearbyScreens, WithoutAWifiPasswordTheManualTipsComeAtSecond10UntilADevic
     settle(0);
     ASSERT_EQ(radar->timerSeconds(), 10);
     ASSERT_TRUE(showsId("nearby_manual_tips")) << "no stored password: the user may add by hand";
+    settle(0.5);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_manual_tips")) << "slid in above the Wi-Fi button";
     radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "tips01", "Desk lamp"));
     settle();
     clock->advance(1);
