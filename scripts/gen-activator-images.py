@@ -2,7 +2,8 @@
 """Draws the pairing steps' pictures into app/bundle/Activator.bundle: the
 progress step's stage icons and its GIF marks (loading, done), the guide
 pages' buttons, the radar's manual-add bubble, its close mark and the
-gateway box's arrow. Plain shapes in the brand's orange and greys; run again
+gateway box's arrow, the Wi-Fi steps' field icons (grey while the field is
+empty, dark once it holds text). Plain shapes in the brand's orange and greys; run again
 after changing a shape."""
 import math
 import os
@@ -151,6 +152,25 @@ def chevron(w, h, colour):
     return pixel
 
 
+def wifi_icon(colour):
+    def pixel(x, y):
+        cx, cy = 11.5, 18.5
+        d = math.hypot(x - cx, y - cy)
+        up = y < cy - 1 and abs(x - cx) < (cy - y) * 1.05
+        on = up and any(abs(d - r) < 1.1 for r in (5, 9.5, 14))
+        return colour + (255,) if on or d < 1.8 else (0, 0, 0, 0)
+    return pixel
+
+
+def lock_icon(colour):
+    def pixel(x, y):
+        body = 5 <= x <= 18 and 10 <= y <= 20
+        shackle = y < 11 and abs(math.hypot(x - 11.5, y - 10) - 4.5) < 1.1
+        keyhole = math.hypot(x - 11.5, y - 14.5) < 1.6
+        return colour + (255,) if (body and not keyhole) or shackle else (0, 0, 0, 0)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     p = lambda name: os.path.join(OUT, name)
@@ -183,6 +203,9 @@ def main():
     png(p("jv_manual_activator_tipsBgIcon.png"), 320, 68, bubble(320, 68, 8))
     png(p("jv_search_activator_closeIcon.png"), 24, 24, cross(24, (0x81, 0x82, 0x8B)))
     png(p("jv_search_activator_arrowIcon.png"), 8, 12, chevron(8, 12, BLUE))
+    for state, colour in (("normal", (0xA2, 0xA3, 0xAA)), ("selected", DARK)):
+        png(p("jv_wifi_%s.png" % state), 24, 24, wifi_icon(colour))
+        png(p("jv_password_%s.png" % state), 24, 24, lock_icon(colour))
     png(p("jv_password_hidden.png"), 24, 24, lambda x, y: DARK + (255,) if abs(math.hypot(x - 11.5, (y - 11.5) * 2) - 10) < 1.5 or abs(x - y) < 1 else (0, 0, 0, 0))
 
 
