@@ -26,6 +26,7 @@ void JVLinkModeWCFactory::start()
     m_failed = false;
     auto prepare = JVAActivatorPrepareView::make();
     prepare->setTexts(jv_localized("jv_wired_prepare_title"), jv_localized("jv_wired_prepare_hint"), "activator_prepare_next");
+    fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     prepare->setOnNext([weak] {
         auto self = weak.lock();
