@@ -3,7 +3,8 @@
 progress step's stage icons and its GIF marks (loading, done), the guide
 pages' buttons, the radar's manual-add bubble, its close mark and the
 gateway box's arrow, the Wi-Fi steps' field icons (grey while the field is
-empty, dark once it holds text). Plain shapes in the brand's orange and greys; run again
+empty, dark once it holds text), the switch-network mark, and the open eye
+of the password fields (in the kit's own bundle). Plain shapes in the brand's orange and greys; run again
 after changing a shape."""
 import math
 import os
@@ -11,6 +12,7 @@ import struct
 import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "app", "bundle", "Activator.bundle")
+KIT = os.path.join(os.path.dirname(__file__), "..", "app", "bundle", "DURezadIviverirArovudeVir.bundle")
 ORANGE = (0xFF, 0x5A, 0x28)
 GREY = (0xC1, 0xC1, 0xC1)
 LIGHT = (0xF2, 0xF3, 0xF5)
@@ -171,6 +173,23 @@ def lock_icon(colour):
     return pixel
 
 
+def switch_icon(colour):
+    # Two arrows, one over the other, pointing opposite ways.
+    def pixel(x, y):
+        top = abs(y - 8) < 1.1 and 4 <= x <= 19 or (x >= 15 and abs(abs(y - 8) - (19 - x)) < 1.1 and x <= 19)
+        bottom = abs(y - 16) < 1.1 and 4 <= x <= 19 or (x <= 8 and abs(abs(y - 16) - (x - 4)) < 1.1 and x >= 4)
+        return colour + (255,) if top or bottom else (0, 0, 0, 0)
+    return pixel
+
+
+def eye_icon(colour):
+    def pixel(x, y):
+        outline = abs(math.hypot(x - 11.5, (y - 11.5) * 2) - 10) < 1.5
+        pupil = math.hypot(x - 11.5, y - 11.5) < 3
+        return colour + (255,) if outline or pupil else (0, 0, 0, 0)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     p = lambda name: os.path.join(OUT, name)
@@ -206,6 +225,8 @@ def main():
     for state, colour in (("normal", (0xA2, 0xA3, 0xAA)), ("selected", DARK)):
         png(p("jv_wifi_%s.png" % state), 24, 24, wifi_icon(colour))
         png(p("jv_password_%s.png" % state), 24, 24, lock_icon(colour))
+    png(p("jv_activator_wifi_changeIcon.png"), 24, 24, switch_icon(BLUE))
+    png(os.path.join(KIT, "jv_password_open.png"), 24, 24, eye_icon(DARK))
     png(p("jv_password_hidden.png"), 24, 24, lambda x, y: DARK + (255,) if abs(math.hypot(x - 11.5, (y - 11.5) * 2) - 10) < 1.5 or abs(x - y) < 1 else (0, 0, 0, 0))
 
 
