@@ -3,9 +3,12 @@
 progress step's stage icons and its GIF marks (loading, done), the guide
 pages' buttons, the radar's manual-add bubble, its close mark and the
 gateway box's arrow, the Wi-Fi steps' field icons (grey while the field is
-empty, dark once it holds text), the switch-network mark, and the open eye
-of the password fields (in the kit's own bundle). Plain shapes in the brand's orange and greys; run again
+empty, dark once it holds text), the switch-network mark, the open eye
+of the password fields (in the kit's own bundle), and the mesh card's
+header picture with its two vector animations (the scan's ripples,
+"bluetoothscan", and a row's spinner, "SearchZeroActivator"). Plain shapes in the brand's orange and greys; run again
 after changing a shape."""
+import json
 import math
 import os
 import struct
@@ -190,6 +193,65 @@ def eye_icon(colour):
     return pixel
 
 
+def lottie(path, name, w, h, frames, layers):
+    doc = {"v": "5.5.2", "fr": 60, "ip": 0, "op": frames, "w": w, "h": h, "nm": name, "ddd": 0, "assets": [],
+           "layers": layers}
+    with open(path, "w") as f:
+        json.dump(doc, f, separators=(",", ":"))
+        f.write("\n")
+
+
+def still(v):
+    return {"a": 0, "k": v}
+
+
+def ring_layer(index, cx, cy, rgba, width, start, frames, size_from, size_to):
+    # A circle whose outline grows and fades over `frames`, starting at `start`.
+    ease = {"i": {"x": [0.5], "y": [0.5]}, "o": {"x": [0.5], "y": [0.5]}}
+    grow = {"a": 1, "k": [dict(t=start, s=[size_from, size_from], **ease), {"t": start + frames, "s": [size_to, size_to]}]}
+    fade = {"a": 1, "k": [dict(t=start, s=[100], **ease), {"t": start + frames, "s": [0]}]}
+    shapes = [{"ty": "gr", "nm": "ring", "it": [
+        {"ty": "el", "nm": "ellipse", "d": 1, "p": still([0, 0]), "s": grow},
+        {"ty": "st", "nm": "stroke", "c": still(rgba), "o": still(100), "w": still(width), "lc": 2, "lj": 2},
+        {"ty": "tr", "p": still([0, 0]), "a": still([0, 0]), "s": still([100, 100]), "r": still(0), "o": still(100)}]}]
+    return {"ddd": 0, "ind": index, "ty": 4, "nm": "ring%d" % index, "sr": 1,
+            "ks": {"o": fade, "r": still(0), "p": still([cx, cy, 0]), "a": still([0, 0, 0]), "s": still([100, 100, 100])},
+            "ao": 0, "shapes": shapes, "ip": start, "op": start + frames, "st": 0, "bm": 0}
+
+
+def dot_layer(index, cx, cy, rgba, size, frames):
+    shapes = [{"ty": "gr", "nm": "dot", "it": [
+        {"ty": "el", "nm": "ellipse", "d": 1, "p": still([0, 0]), "s": still([size, size])},
+        {"ty": "fl", "nm": "fill", "c": still(rgba), "o": still(100), "r": 1},
+        {"ty": "tr", "p": still([0, 0]), "a": still([0, 0]), "s": still([100, 100]), "r": still(0), "o": still(100)}]}]
+    return {"ddd": 0, "ind": index, "ty": 4, "nm": "dot", "sr": 1,
+            "ks": {"o": still(100), "r": still(0), "p": still([cx, cy, 0]), "a": still([0, 0, 0]), "s": still([100, 100, 100])},
+            "ao": 0, "shapes": shapes, "ip": 0, "op": frames, "st": 0, "bm": 0}
+
+
+def spinner_layer(index, size, rgba, frames):
+    ease = {"i": {"x": [0.5], "y": [0.5]}, "o": {"x": [0.5], "y": [0.5]}}
+    turn = {"a": 1, "k": [dict(t=0, s=[0], **ease), {"t": frames, "s": [360]}]}
+    c = size / 2
+    shapes = [{"ty": "gr", "nm": "arc", "it": [
+        {"ty": "el", "nm": "ellipse", "d": 1, "p": still([0, 0]), "s": still([size - 4, size - 4])},
+        {"ty": "st", "nm": "stroke", "c": still(rgba), "o": still(100), "w": still(2.5), "lc": 2, "lj": 2},
+        {"ty": "tr", "p": still([0, 0]), "a": still([0, 0]), "s": still([100, 100]), "r": still(0), "o": still(100)}]},
+        {"ty": "tm", "nm": "trim", "s": still(0), "e": still(30), "o": still(0), "m": 1}]
+    return {"ddd": 0, "ind": index, "ty": 4, "nm": "spinner", "sr": 1,
+            "ks": {"o": still(100), "r": turn, "p": still([c, c, 0]), "a": still([0, 0, 0]), "s": still([100, 100, 100])},
+            "ao": 0, "shapes": shapes, "ip": 0, "op": frames, "st": 0, "bm": 0}
+
+
+def header(w, h):
+    # A soft blue band that fades to white at the bottom.
+    def pixel(x, y):
+        t = y / (h - 1)
+        top, bottom = (0xE8, 0xF2, 0xFF), WHITE
+        return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     p = lambda name: os.path.join(OUT, name)
@@ -227,6 +289,11 @@ def main():
         png(p("jv_password_%s.png" % state), 24, 24, lock_icon(colour))
     png(p("jv_activator_wifi_changeIcon.png"), 24, 24, switch_icon(BLUE))
     png(os.path.join(KIT, "jv_password_open.png"), 24, 24, eye_icon(DARK))
+    png(p("jv_search_meshble.png"), 327, 106, header(327, 106))
+    blue = [0.0, 0.569, 1.0, 1]
+    lottie(p("bluetoothscan.json"), "bluetoothscan", 120, 60, 90,
+           [dot_layer(1, 60, 30, blue, 10, 90)] + [ring_layer(2 + i, 60, 30, blue, 2, i * 30, 60, 10, 56) for i in range(2)])
+    lottie(p("SearchZeroActivator.json"), "SearchZeroActivator", 24, 24, 45, [spinner_layer(1, 24, blue, 45)])
     png(p("jv_password_hidden.png"), 24, 24, lambda x, y: DARK + (255,) if abs(math.hypot(x - 11.5, (y - 11.5) * 2) - 10) < 1.5 or abs(x - y) < 1 else (0, 0, 0, 0))
 
 
