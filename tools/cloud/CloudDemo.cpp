@@ -108,7 +108,9 @@ Value plugStandardMapping()
 // What the add-device pages offer: the demo lamp by EZ (AP as the other
 // mode), and again as the guided lamp whose run takes the new steps (the
 // Wi-Fi step first, then its two reset pages and the staged progress), the
-// demo Bluetooth lamp by Bluetooth, the demo plug by AP.
+// demo Bluetooth lamp by Bluetooth, the demo plug by AP, and a wired hub and
+// a cellular tracker, whose flows show their steps (no such device plays in
+// the world, so they end in their searches).
 Status seedPairingCatalogue(LocalCloud& cloud)
 {
     auto mode = [](int linkMode, const char* title) {
@@ -138,7 +140,12 @@ Status seedPairingCatalogue(LocalCloud& cloud)
     Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
-                Value::array({ mode(2, "AP mode") })) }) } }) }) } });
+                Value::array({ mode(2, "AP mode") })) }) } }),
+            Value::dict({ { "name", "Hubs and trackers" }, { "tagCode", "hub" },
+                { "level3Items", Value::array({ product("demo.wiredhub", "Wired hub", "device_gateway.png", "wg",
+                                                    Value::array({ mode(8, "Wired") })),
+                                      product("demo.tracker", "Cellular tracker", "device_plug.png", "tracker",
+                                          Value::array({ mode(6, "Cellular") })) }) } }) }) } });
     Value sensors = Value::dict({ { "name", "Sensors" }, { "level1Code", "sensors" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Motion" }, { "tagCode", "pir" },
             { "level3Items", Value::array({ product("demo.blesensor", "Bluetooth sensor", "device_lamp.png", "pir",
