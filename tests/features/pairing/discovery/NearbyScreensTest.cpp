@@ -388,6 +388,8 @@ TEST_F(NearbyScreens, TheWifiCardLocksThePhonesNetworkNameAndSaysWhenItCannotBeR
         settle(0);
         auto card = mask->wifiPasswordView();
         ASSERT_TRUE(card);
+        // The card's own first read of the phone's network lands first.
+        ASSERT_TRUE(until([&] { return card->ssidField()->text() == kHomeSsid; }, 10));
         card->ssidField()->setText("");
         card->updateUIWithSsid(c.ssid);
         settle(0);
