@@ -14,13 +14,8 @@ std::shared_ptr<JVZeroConfigRippleLayer> JVZeroConfigRippleLayer::layer()
 
 JVZeroConfigRippleLayer::JVZeroConfigRippleLayer()
 {
-    setBackgroundColor(UIColor::clearColor());
+    setBackgroundColor(JV_HexAlphaColor(0xFFFFFF, 0.8));
     setBounds(CGRect::make(0, 0, kSide, kSide));
-    setColors({ JV_HexAlphaColor(0xFCFCFD, 0), JV_HexAlphaColor(0xFFFFFF, 1) });
-    setType(Type::Radial);
-    setStartPoint({ 0.5, 0.5 });
-    setEndPoint({ 1, 1 });
-    setMasksToBounds(true);
     // A disc: the bounds never change.
     setCornerRadius(kSide / 2);
 }
@@ -41,8 +36,9 @@ std::shared_ptr<CAPropertyAnimation> JVZeroConfigRippleLayer::lifeAnimationForLa
     grow->setDuration(lifeTime);
     grow->setTimingFunction(CAMediaTimingFunction::functionWithName("linear"));
     // Full for the first half of its life, then gone by its end.
-    auto fade = CAKeyframeAnimation::animationWithKeyPath("opacity");
-    fade->setValues({ AnimatableValue(0.8), AnimatableValue(0.8), AnimatableValue(0.0) });
+    auto fade = CAKeyframeAnimation::animationWithKeyPath("backgroundColor");
+    fade->setValues({ AnimatableValue(JV_HexAlphaColor(0xFFFFFF, 0.8)), AnimatableValue(JV_HexAlphaColor(0xFFFFFF, 0.8)),
+        AnimatableValue(JV_HexAlphaColor(0xFFFFFF, 0)) });
     fade->setKeyTimes({ 0, 0.5, 1 });
     fade->setDuration(lifeTime);
     fade->setRemovedOnCompletion(false);

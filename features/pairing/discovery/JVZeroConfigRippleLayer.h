@@ -1,8 +1,11 @@
 #pragma once
-// JVZeroConfigRippleLayer: one ripple of the nearby radar, a disc whose
-// centre is clear and whose rim is white. It grows from the size of the
-// ripple view's dot until its edge reaches the top of the view, and fades
-// out in the second half of its life.
+// JVZeroConfigRippleLayer: one ripple of the nearby radar, a white disc.
+// It grows from the size of the ripple view's dot until its edge reaches
+// the top of the view, and fades out in the second half of its life. The
+// fade runs on the disc's own colour, not the layer's opacity: a layer at
+// part opacity is drawn through an offscreen surface as large as it is,
+// which for three screen-sized ripples every frame costs the main thread
+// more than the whole rest of the page.
 //
 //   ripple->setRippleLayerClass([] { return JVZeroConfigRippleLayer::layer(); });
 //
@@ -11,11 +14,11 @@
 #include <memory>
 #include <utility>
 
-#include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "uikit/widgets/JVRippleView.h"
 
-class JVZeroConfigRippleLayer : public CAGradientLayer, public JVRippleLayerProtocol {
-    JV_CLASS(JVZeroConfigRippleLayer, CAGradientLayer)
+class JVZeroConfigRippleLayer : public CALayer, public JVRippleLayerProtocol {
+    JV_CLASS(JVZeroConfigRippleLayer, CALayer)
 public:
     static constexpr double kSide = 50;
     static std::shared_ptr<JVZeroConfigRippleLayer> layer();

@@ -98,13 +98,15 @@ TEST_F(NearbyRadarView, ARippleGrowsFromTheDotToTheTopAndFadesInItsSecondHalf)
     advance(0.5);
     EXPECT_NEAR(dot->presentationState().transform.a, 1, 1e-6) << "and springs back in 0.5 s";
     advance(0.5);
-    EXPECT_NEAR(first->presentationState().opacity, 0.8, 1e-6) << "full in the first half";
+    auto alpha = [&] { return first->presentationState().backgroundColor->alpha(); };
+    EXPECT_NEAR(alpha(), 0.8, 1e-6) << "full in the first half";
     advance(1.25);
-    EXPECT_NEAR(first->presentationState().opacity, 0.4, 0.02) << "half way through its fade";
+    EXPECT_NEAR(alpha(), 0.4, 0.02) << "half way through its fade";
     double width = first->presentationState().frame().size.width;
     EXPECT_NEAR(width, 8 + (600 - 8) * 2.25 / 3, 1);
     advance(0.749);
-    EXPECT_LT(first->presentationState().opacity, 0.01) << "gone by the end of its 3 s";
+    EXPECT_LT(alpha(), 0.01) << "gone by the end of its 3 s";
+    EXPECT_DOUBLE_EQ(first->presentationState().opacity, 1) << "the disc fades by its colour, never through an offscreen layer";
     ripple->stop();
 }
 
