@@ -348,12 +348,30 @@ void Air::sync(Endpoint& from, const JVAirLinkMessage& m)
 }
 
 // Control lines: "link A B [range=0|1] [rssi=N] [loss=P] [delay=MS]",
-// "cut A B".
+// "cut A B"; "scanners" and "connections" answer what the air carries now.
 void Air::control(Endpoint& from, const JVAirLinkMessage& m)
 {
     std::istringstream in(stringFromBytes(m.value));
     std::string verb, a, b;
     in >> verb >> a >> b;
+    if ((verb == "scanners" || verb == "connections") && a.empty()) {
+        std::set<std::string> items;
+        if (verb == "scanners") {
+            for (const auto& [fd, e] : m_endpoints)
+                if (e.scanning && !e.address.empty())
+                    items.insert(e.address);
+        } else {
+            for (const auto& [x, y] : m_connections)
+                items.insert(x + " " + y);
+        }
+        std::string answer;
+        for (const auto& item : items)
+            answer += (answer.empty() ? "" : ",") + item;
+        bool fits = answer.size() <= 512;
+        sendNow(from.fd, { .type = JVAirType::ControlRsp, .id = m.id, .flags = std::uint8_t(fits ? 0 : 1),
+                             .value = fits ? bytesFromString(answer) : Bytes {} });
+        return;
+    }
     bool ok = !a.empty() && !b.empty() && a != b;
     if (ok && verb == "link") {
         AirLinkState& l = link(a, b);

@@ -106,7 +106,11 @@ Value plugStandardMapping()
 }
 
 // What the add-device pages offer: the demo lamp by EZ (AP as the other
-// mode), the demo Bluetooth lamp by Bluetooth, the demo plug by AP.
+// mode), and again as the guided lamp whose run takes the new steps (the
+// Wi-Fi step first, then its two reset pages and the staged progress), the
+// demo Bluetooth lamp by Bluetooth, the demo plug by AP, and a wired hub and
+// a cellular tracker, whose flows show their steps (no such device plays in
+// the world, so they end in their searches).
 Status seedPairingCatalogue(LocalCloud& cloud)
 {
     auto mode = [](int linkMode, const char* title) {
@@ -116,15 +120,32 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         return Value::dict({ { "pid", pid }, { "name", name }, { "icon", CloudPictures::url(cloud, icon) },
             { "category", category }, { "capability", 1 }, { "activatorDes", "Wi-Fi" }, { "linkModes", std::move(modes) } });
     };
+    auto leadPage = [&](const char* title, const char* icon) {
+        return Value::dict({ { "title", title }, { "iconUrl", CloudPictures::url(cloud, icon) } });
+    };
+    Value guidedEz = mode(1, "EZ mode");
+    guidedEz.set("leadList", Value::array({ leadPage("Switch the lamp off and on three times", "device_lamp.png"),
+                                 leadPage("Its light now blinks quickly", "device_lamp.png") }));
+    Value guided = product("demo.lamp", "Guided Wi-Fi lamp", "device_lamp.png", "dj", Value::array({ guidedEz }));
+    guided.set("nProcess", true);
+    guided.set("enableLead", true);
+    guided.set("display", Value::dict({ { "ezAddBtText", "The light blinks quickly" },
+                              { "ezTip", "Reset the lamp: switch it off and on three times." },
+                              { "ezTipIconUrl", CloudPictures::url(cloud, "device_lamp.png") } }));
     Value lighting = Value::dict({ { "name", "Lighting" }, { "level1Code", "lighting" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Lamps" }, { "tagCode", "lamp" },
             { "level3Items", Value::array({ product("demo.lamp", "Wi-Fi lamp", "device_lamp.png", "dj",
                 Value::array({ mode(1, "EZ mode"), mode(2, "AP mode") })),
-                product("demo.blelamp", "Bluetooth lamp", "device_lamp.png", "dj", Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
+                guided, product("demo.blelamp", "Bluetooth lamp", "device_lamp.png", "dj", Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
     Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
-                Value::array({ mode(2, "AP mode") })) }) } }) }) } });
+                Value::array({ mode(2, "AP mode") })) }) } }),
+            Value::dict({ { "name", "Hubs and trackers" }, { "tagCode", "hub" },
+                { "level3Items", Value::array({ product("demo.wiredhub", "Wired hub", "device_gateway.png", "wg",
+                                                    Value::array({ mode(8, "Wired") })),
+                                      product("demo.tracker", "Cellular tracker", "device_plug.png", "tracker",
+                                          Value::array({ mode(6, "Cellular") })) }) } }) }) } });
     Value sensors = Value::dict({ { "name", "Sensors" }, { "level1Code", "sensors" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Motion" }, { "tagCode", "pir" },
             { "level3Items", Value::array({ product("demo.blesensor", "Bluetooth sensor", "device_lamp.png", "pir",

@@ -20,8 +20,9 @@ void JVActivatorSubDeviceRadarVC::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("config_sub_device_search_config_title")));
     // The gateway searches whatever the phone's radios say.
     showRadar(true);
-    m_helpLine->setTitle(jv_localized("config_sub_device_search_config_confirm_tip"), UIControlStateNormal);
-    m_helpLine->setAccessibilityIdentifier("subdevice_help");
+    m_radar->helpLabel()->setText(jv_localized("config_sub_device_search_config_confirm_tip"));
+    m_radar->helpLabel()->setAccessibilityIdentifier("subdevice_help");
+    m_radar->setNeedsLayout();
 }
 
 void JVActivatorSubDeviceRadarVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
@@ -64,12 +65,12 @@ void JVActivatorSubDeviceRadarVC::searchStart()
         return;
     m_config.gwDevId = m_gwDevId;
     m_activatorType = JVASActivatorSubDevice;
-    m_ripple->start();
-    m_bleBtn->setHidden(true);
-    m_wifiBtn->setHidden(true);
-    m_gatewayBox->setHidden(true);
+    m_radar->rippleView()->start();
+    m_radar->bleSearchBtn()->setHidden(true);
+    m_radar->wifiSearchBtn()->setHidden(true);
+    m_radar->gatewayShow(false);
     if (m_allDevices.empty())
-        m_status->setText(jv_localized("config_sub_device_search_config_tip"));
+        m_radar->scanningTip()->setText(jv_localized("config_sub_device_search_config_tip"));
     addDevicesContext()->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
     (void)addDevicesContext()->activatorService()->startActivatorService(JVASActivatorSubDevice, m_config);
 }
@@ -78,13 +79,12 @@ void JVActivatorSubDeviceRadarVC::radarViewDisplayHandle()
 {
     if (m_allDevices.size() == 1) {
         timerStop();
-        if (m_helpLine)
-            m_helpLine->setHidden(true);
-        m_manualTips->setHidden(true);
-        m_next->setHidden(false);
-        m_next->setTitle(jv_localized("done"), UIControlStateNormal);
+        m_radar->helpContainerView()->setHidden(true);
+        m_radar->dismissManualTipsView();
+        m_radar->customNextButtonText(jv_localized("done"));
+        m_radar->showNextBtn();
     }
-    m_status->setText(jv_pairingFormat(jv_localized("config_sub_device_search_config_success_tip"),
+    m_radar->scanningTip()->setText(jv_pairingFormat(jv_localized("config_sub_device_search_config_success_tip"),
         std::to_string(m_allDevices.size())));
 }
 

@@ -35,23 +35,11 @@ namespace {
 
 constexpr const char* kRadarLog = "JVActivatorModule";
 
-std::shared_ptr<UIButton> radarButton(const std::string& title, const std::string& id)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-    button->setAccessibilityIdentifier(id);
-    return button;
-}
-
 } // namespace
 
 JVNearbyDeviceRadarViewController::~JVNearbyDeviceRadarViewController()
 {
     NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
-    if (m_timer)
-        m_timer->invalidate();
 }
 
 std::shared_ptr<JVNearbyDeviceAddContext> JVNearbyDeviceRadarViewController::addDevicesContext()
@@ -74,65 +62,9 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     // Embedded, the owner's bar is above the page's view.
     double top = isEmbedded() ? 0 : JV_NaviBarHeight();
     double height = isEmbedded() ? JV_ScreenHeight() - JV_NaviBarHeight() : view()->bounds().size.height - top;
-    m_radar = std::make_shared<UIView>(CGRect::make(0, top, width, height));
-    m_ripple = std::make_shared<JVRippleView>(CGRect::make(0, 0, width, height * 0.55));
-    m_ripple->setRippleLayerClass([width] {
-        auto ring = std::make_shared<JVNearbyRingLayer>();
-        ring->setBounds(CGRect::make(0, 0, width * 0.6, width * 0.6));
-        ring->setPath(UIBezierPath::bezierPathWithOvalInRect(CGRect::make(0, 0, width * 0.6, width * 0.6)));
-        ring->setFillColor(UIColor::clearColor());
-        ring->setStrokeColor(JV_HexColor(0xB8C8F0));
-        ring->setLineWidth(1.5);
-        return ring;
-    });
-    m_ripple->setEmitterLocation(CGPoint { 0.5, 0.7 });
-    m_status = std::make_shared<UILabel>();
-    m_status->setFont(UIFont::systemFontOfSize(15));
-    m_status->setTextColor(JV_HexColor(0x495054));
-    m_status->setTextAlignment(NSTextAlignment::Center);
-    m_status->setNumberOfLines(2);
-    m_status->setText(jv_localized("jv_activator_scan_device_tip_title"));
-    m_status->setAccessibilityIdentifier("nearby_status");
-    m_manualTips = std::make_shared<UILabel>();
-    m_manualTips->setFont(UIFont::systemFontOfSize(13));
-    m_manualTips->setTextColor(JV_HexColor(0x81828B));
-    m_manualTips->setTextAlignment(NSTextAlignment::Center);
-    m_manualTips->setNumberOfLines(0);
-    m_manualTips->setText(jv_localized("jv_activator_manual_tips"));
-    m_manualTips->setAccessibilityIdentifier("nearby_manual_tips");
-    m_manualTips->setHidden(true);
-    m_next = radarButton(jv_localized("go_next"), "nearby_next");
-    m_next->setHidden(true);
-    m_wifiBtn = radarButton(jv_localized("jv_activator_ezSearch_wifi"), "nearby_wifi");
-    m_bleBtn = radarButton(jv_localized("jv_activator_bleLimit_open"), "nearby_ble");
-    m_gatewayBox = radarButton(jv_localized("jv_activator_select_gateway"), "nearby_gateway");
-    m_gatewayBox->setHidden(true);
-    m_helpLine = radarButton(jv_localized("jv_activator_scan_device_help"), "nearby_help");
-    m_helpLine->titleLabel()->setFont(UIFont::systemFontOfSize_weight(15, UIFontWeight::Medium));
+    m_radar = JVNearbyRadarView::make(CGRect::make(0, top, width, height));
+    m_radar->setDelegate(std::static_pointer_cast<JVNearbyRadarViewDelegate>(sharedFromThis<JVNearbyDeviceRadarViewController>()));
     auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
-    m_next->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->gotoNext();
-    }, UIControlEventTouchUpInside);
-    m_wifiBtn->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->askWifi();
-    }, UIControlEventTouchUpInside);
-    m_gatewayBox->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->chooseGateway();
-    }, UIControlEventTouchUpInside);
-    m_bleBtn->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->bleSearchBtnClick();
-    }, UIControlEventTouchUpInside);
-    m_helpLine->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->checkEnableRadarDevices();
-    }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_ripple, m_status, m_manualTips, m_next, m_wifiBtn,
-             m_bleBtn, m_gatewayBox, m_helpLine })
-        m_radar->addSubview(v);
     m_tips = std::make_shared<JVNearbyActivatorStatusTipsView>();
     m_tips->setFrame(CGRect::make(0, top, width, height));
     m_tips->build();
@@ -152,7 +84,6 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     });
     view()->addSubview(m_radar);
     view()->addSubview(m_tips);
-    layoutRadar();
     auto env = JVSearchActivatorEnvironment::current();
     bool onWifi = env.isOnWifi();
     bool bluetoothOn = env.isBluetoothOn();
@@ -239,8 +170,7 @@ void JVNearbyDeviceRadarViewController::stateManager_didChangeState(JVBluetoothS
         m_alertTools.dismissBleAlertView();
     if (handleTips(env.isOnWifi(), bluetoothOn))
         return;
-    if (m_next->isHidden())
-        m_bleBtn->setHidden(bluetoothOn);
+    m_radar->setupBleBtnHidden(bluetoothOn);
     if (bluetoothOn && !m_radar->isHidden()) {
         // Only plain Bluetooth restarts; the meshes wait for the next search.
         m_activatorType |= JVASActivatorBle;
@@ -283,28 +213,10 @@ void JVNearbyDeviceRadarViewController::viewWillAppear(bool animated)
     JVADiscoveryManager::sharedInstance()->setRootVCShowDialog(false);
 }
 
-void JVNearbyDeviceRadarViewController::layoutRadar()
-{
-    double width = m_radar->bounds().size.width;
-    double height = m_radar->bounds().size.height;
-    double ringBottom = m_ripple->frame().size.height;
-    // From the top: the scanning text (two lines) and the help line under
-    // the ripples; from the bottom: the gateway box, the buttons above it
-    // and the manual-add hint above them.
-    m_status->setFrame(CGRect::make(16, ringBottom + 8, width - 32, 40));
-    m_helpLine->setFrame(CGRect::make(24, ringBottom + 52, width - 48, 32));
-    double gatewayTop = height - 30 - 28;
-    double buttonsTop = gatewayTop - 20 - 48;
-    m_gatewayBox->setFrame(CGRect::make(24, gatewayTop, width - 48, 28));
-    m_next->setFrame(CGRect::make(24, buttonsTop, width - 48, 48));
-    m_wifiBtn->setFrame(CGRect::make(24, buttonsTop, (width - 56) / 2, 48));
-    m_bleBtn->setFrame(CGRect::make(32 + (width - 56) / 2, buttonsTop, (width - 56) / 2, 48));
-    m_manualTips->setFrame(CGRect::make(24, buttonsTop - 6 - 40, width - 48, 40));
-}
-
 void JVNearbyDeviceRadarViewController::showRadar(bool radar)
 {
     m_radar->setHidden(!radar);
+    m_radar->isShow = radar;
     m_tips->setHidden(radar);
     m_tips->isShow = !radar;
 }
@@ -343,17 +255,16 @@ void JVNearbyDeviceRadarViewController::searchStart()
         showOvertime();
         return;
     }
-    m_ripple->start();
+    m_radar->rippleView()->start();
     if (!m_allDevices.empty()) {
-        timerStop();
-        m_manualTips->setHidden(true);
         m_alertTools.removeSubviews();
+        timerStop();
+        m_radar->dismissManualTipsView();
     } else if (!m_alertTools.overtimeViewIsShow()) {
         timerStart();
     }
-    m_helpLine->setHidden(!m_allDevices.empty());
-    if (m_next->isHidden())
-        m_bleBtn->setHidden(bluetoothOn);
+    m_radar->helpTips(!m_allDevices.empty());
+    m_radar->setupBleBtnHidden(bluetoothOn);
     std::int64_t mask = JVNearbySearchLayout::maskForPhone(onWifi, bluetoothOn);
     auto choice = JVNearbySearchLayout::gatewayChoice(gateways(), m_config.gwDevId);
     if (choice.startSubDevices)
@@ -363,7 +274,13 @@ void JVNearbyDeviceRadarViewController::searchStart()
     if (std::int64_t dropped = m_activatorType & ~mask; dropped && m_context)
         m_context->activatorService()->stopConfig(dropped, m_config, false);
     m_config.gwDevId = choice.gwDevId;
-    m_gatewayBox->setHidden(!choice.showBox);
+    m_radar->gatewayShow(choice.showBox);
+    if (choice.showBox) {
+        auto all = gatewayModels();
+        auto chosen = std::find_if(all.begin(), all.end(), [&](const auto& g) { return g->devId() == m_config.gwDevId; });
+        if (chosen != all.end() && !m_config.gwDevId.empty())
+            m_radar->updateGatewayContent((*chosen)->isOnline() ? (*chosen)->name() : "", (*chosen)->isOnline());
+    }
     m_activatorType = mask;
     // Back from the found list, the page hears the context again.
     addDevicesContext()->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
@@ -399,10 +316,10 @@ void JVNearbyDeviceRadarViewController::setWifiCredentials(const std::string& ss
 {
     m_config.ssid = ssid;
     m_config.password = password;
-    if (m_wifiBtn)
-        m_wifiBtn->setTitle(jv_localized("jv_activator_ezSearch_modifyWifi"), UIControlStateNormal);
-    if (m_manualTips)
-        m_manualTips->setHidden(true);
+    if (m_radar) {
+        m_radar->updateWifiBtnContent();
+        m_radar->dismissManualTipsView();
+    }
 }
 
 void JVNearbyDeviceRadarViewController::startWifiConfig(const std::optional<std::string>& ssid)
@@ -428,8 +345,8 @@ void JVNearbyDeviceRadarViewController::searchStop(bool clearCache)
     if (m_context)
         m_context->activatorService()->stopConfig(m_activatorType, m_config, clearCache);
     timerStop();
-    if (m_ripple)
-        m_ripple->stop();
+    if (m_radar)
+        m_radar->rippleView()->stop();
 }
 
 void JVNearbyDeviceRadarViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
@@ -491,9 +408,10 @@ void JVNearbyDeviceRadarViewController::displayDevice(const JVActivatorDeviceMod
         }
         if (badge) {
             if (m_freeSpots.empty()) {
-                CGRect frame = m_ripple->frame();
-                CGPoint centre { frame.size.width * m_ripple->emitterLocation().x,
-                    frame.size.height * m_ripple->emitterLocation().y };
+                auto ripple = m_radar->rippleView();
+                CGRect frame = ripple->frame();
+                CGPoint centre { frame.size.width * ripple->emitterLocation().x,
+                    frame.size.height * ripple->emitterLocation().y };
                 m_freeSpots = JVNearbySearchLayout::caculateAllCircleViews(JVNearbySearchLayout::kBadgeCapacity, centre,
                     JVActivatorSearchDeviceDisplayView::kWidth, frame.size.width);
             }
@@ -514,49 +432,42 @@ void JVNearbyDeviceRadarViewController::radarViewDisplayHandle()
         return;
     timerStop();
     m_alertTools.removeSubviews();
-    m_helpLine->setHidden(true);
-    m_manualTips->setHidden(true);
-    m_next->setHidden(false);
-    m_wifiBtn->setHidden(true);
-    m_bleBtn->setHidden(true);
-    m_status->setText(jv_localized("jv_activator_find_device"));
+    m_radar->dismissManualTipsView();
+    m_radar->showNextBtn();
+    m_radar->helpTips(true);
 }
 
 void JVNearbyDeviceRadarViewController::timerStart()
 {
-    timerStop();
     m_seconds = 0;
-    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
-    m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
-        if (auto self = weak.lock())
-            self->timerRun();
-    });
+    if (m_radar)
+        m_radar->timerStart();
 }
 
 void JVNearbyDeviceRadarViewController::timerStop()
 {
-    if (m_timer)
-        m_timer->invalidate();
-    m_timer.reset();
+    if (m_radar)
+        m_radar->timerStop();
 }
 
-void JVNearbyDeviceRadarViewController::timerRun()
+void JVNearbyDeviceRadarViewController::timerRunWithSecond(int seconds)
 {
-    ++m_seconds;
+    m_seconds = seconds;
     if (!m_allDevices.empty()) {
         m_alertTools.removeSubviews();
         timerStop();
-        m_manualTips->setHidden(true);
+        m_radar->dismissManualTipsView();
         return;
     }
     if (m_seconds >= timeoutSeconds() && (m_isShow || searchesOnItsOwn())) {
         searchStop(false);
-        m_manualTips->setHidden(true);
+        m_radar->dismissManualTipsView();
         showOvertime();
         return;
     }
-    if (m_seconds == static_cast<int>(kManualTipsSeconds) && m_config.password.empty() && !searchesOnItsOwn())
-        m_manualTips->setHidden(false);
+    if (m_seconds == static_cast<int>(kManualTipsSeconds) && m_config.password.empty() && !searchesOnItsOwn()
+        && m_radar->isShowManualTips)
+        m_radar->showManualTipsView();
 }
 
 void JVNearbyDeviceRadarViewController::showOvertime()
@@ -662,17 +573,13 @@ void JVNearbyDeviceRadarViewController::selectedGateway_frontModel_fromCancle(
 {
     if (m_allDevices.empty())
         timerStart();
-    auto boxTitle = [](const std::string& name) {
-        return name.empty() ? jv_localized("jv_activator_select_gateway")
-                            : jv_pairingFormat(jv_localized("jv_activator_selected"), name);
-    };
     if (!chosen) {
-        m_gatewayBox->setTitle(boxTitle(previous && previous->isOnline() ? previous->name() : ""), UIControlStateNormal);
+        m_radar->updateGatewayContent(previous && previous->isOnline() ? previous->name() : "", previous && previous->isOnline());
         if (!previous)
             m_config.gwDevId.clear();
         return;
     }
-    m_gatewayBox->setTitle(boxTitle(chosen->name()), UIControlStateNormal);
+    m_radar->updateGatewayContent(chosen->name(), true);
     auto engine = addDevicesContext()->activatorService();
     if (previous) {
         // The gateway that searched so far stops under its own id.

@@ -29,6 +29,7 @@
 
 #include "features/pairing/discovery/JVActivatorAlertViewTools.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
+#include "features/pairing/discovery/JVNearbyRadarView.h"
 #include "features/pairing/discovery/JVNearbyRadarViews.h"
 #include "features/pairing/discovery/JVNearbySearchLayout.h"
 #include "features/pairing/discovery/JVSelectedGatewayAlertView.h"
@@ -53,7 +54,8 @@ class JVNearbyDeviceRadarViewController : public JXBaseViewController,
                                           public JVSearchOvertimeAlertViewDelegate,
                                           public JVBluetoothStateManagerDelegate,
                                           public JVSelectedGatewayAlertViewDelegate,
-                                          public JVWifiPasswordVCDelegate {
+                                          public JVWifiPasswordVCDelegate,
+                                          public JVNearbyRadarViewDelegate {
     JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
 public:
     static constexpr double kTimeoutSeconds = 90;
@@ -77,8 +79,9 @@ public:
     // technology, clears the engine's cache and lets the found devices go.
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void leave();
-    std::shared_ptr<JVRippleView> rippleView() const { return m_ripple; }
-    virtual void gotoNext();
+    std::shared_ptr<JVRippleView> rippleView() const { return m_radar ? m_radar->rippleView() : nullptr; }
+    std::shared_ptr<JVNearbyRadarView> radarView() const { return m_radar; }
+    void gotoNext() override;
 
     std::shared_ptr<JVNearbyDeviceAddContext> addDevicesContext();
     std::int64_t activatorType() const { return m_activatorType; }
@@ -89,8 +92,8 @@ public:
     bool tipsShowing() const { return m_tips && !m_tips->isHidden(); }
     bool timeoutAlertShowing() const { return m_alertTools.overtimeViewIsShow(); }
     bool bleAlertShowing() const { return m_alertTools.bleAlertIsShow(); }
-    bool helpLineShowing() const { return m_helpLine && !m_helpLine->isHidden(); }
-    bool bleButtonShowing() const { return m_bleBtn && !m_bleBtn->isHidden(); }
+    bool helpLineShowing() const { return m_radar && !m_radar->helpContainerView()->isHidden(); }
+    bool bleButtonShowing() const { return m_radar && !m_radar->bleSearchBtn()->isHidden(); }
     int timerSeconds() const { return m_seconds; }
 
     // The add context's reports.
@@ -105,8 +108,11 @@ public:
     // The radio's state changed (3, 4 or 5).
     void stateManager_didChangeState(JVBluetoothStateManager& manager, std::int64_t state) override;
     // The help line: the search stops and the pairing help page opens.
-    virtual void checkEnableRadarDevices();
-    void bleSearchBtnClick();
+    void checkEnableRadarDevices() override;
+    void bleSearchBtnClick() override;
+    void wifiSearchBtnClick() override { askWifi(); }
+    void selectedGateway() override { chooseGateway(); }
+    void timerRunWithSecond(int seconds) override;
     // The phone's Wi-Fi settings, over the page.
     void openWifiSettings();
     // The gateway sheet's answer: the chosen gateway searches for sub-devices.
@@ -129,13 +135,11 @@ protected:
     void displayDevice(const JVActivatorDeviceModelPtr& entry);
     void timerStart();
     void timerStop();
-    void timerRun();
     void showOvertime();
     void chooseGateway();
     void askWifi();
     std::vector<JVNearbyGateway> gateways() const;
     std::vector<std::shared_ptr<JarvoSmartDeviceModel>> gatewayModels() const;
-    void layoutRadar();
     void applicationWillBecomeActive();
     void applicationDidEnterBackground();
     void observeThePhone();
@@ -158,11 +162,7 @@ protected:
     bool m_newBleMeshBadge { true };
     bool m_newSigMeshBadge { true };
     std::shared_ptr<JVNearbyActivatorStatusTipsView> m_tips;
-    std::shared_ptr<UIView> m_radar;
-    std::shared_ptr<JVRippleView> m_ripple;
-    std::shared_ptr<UILabel> m_status, m_manualTips;
-    std::shared_ptr<UIButton> m_next, m_wifiBtn, m_bleBtn, m_gatewayBox, m_helpLine;
-    std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<JVNearbyRadarView> m_radar;
     int m_seconds { 0 };
     unsigned m_run { 0 };
     bool m_awayAtList { false };

@@ -1,5 +1,6 @@
 #include "features/pairing/discovery/JVNearbyMaskView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,6 +8,10 @@
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Utf8.h"
+#include "sdk/activator/search/JVSearchActivatorProtocols.h"
+#include "platform/uikit/app/WifiSettingsSheet.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/animation/CADisplayLink.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -65,6 +70,11 @@ JVNearbyWifiPasswordView::JVNearbyWifiPasswordView(const CGRect& frame)
 {
 }
 
+JVNearbyWifiPasswordView::~JVNearbyWifiPasswordView()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
+}
+
 void JVNearbyWifiPasswordView::build()
 {
     setBackgroundColor(UIColor::clearColor());
@@ -74,21 +84,58 @@ void JVNearbyWifiPasswordView::build()
     m_title = maskLabel(jv_localized("jv_ez_wifi_title"), maskScale(21), JV_HexColor(0x22242C), true);
     m_warning = maskLabel(jv_localized("ez_notSupport_5G"), maskScale(15), JV_HexColor(0x495054));
     m_warning->setAccessibilityIdentifier("nearby_wifi_5g_warning");
-    m_ssid = std::make_shared<UITextField>();
+    m_ssid = std::make_shared<JVActivatorTextField>();
+    m_ssid->setTag(1);
     m_ssid->setFont(UIFont::systemFontOfSize(17));
     m_ssid->setTextColor(JV_HexColor(0x22242C));
     m_ssid->setPlaceholder(jv_localized("wifi_ssid_hint_name"));
     m_ssid->setAccessibilityIdentifier("nearby_wifi_ssid");
-    m_password = std::make_shared<UITextField>();
+    m_password = std::make_shared<JVActivatorTextField>();
+    m_password->setTag(2);
     m_password->setFont(UIFont::systemFontOfSize(17));
     m_password->setTextColor(JV_HexColor(0x22242C));
     m_password->setPlaceholder(jv_localized("wifi_ssid_hint_password"));
     m_password->setAccessibilityIdentifier("nearby_wifi_password");
     maskLimitField(m_ssid);
     maskLimitField(m_password);
+    auto weak = weakFromThis<JVNearbyWifiPasswordView>();
+    for (const auto& field : { m_ssid, m_password }) {
+        field->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(sharedFromThis<JVNearbyWifiPasswordView>()));
+        field->addTarget([weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->updateFieldIcons();
+        }, UIControlEventEditingChanged);
+    }
+    // Shown while the phone names its network: another one is picked in
+    // the phone's Wi-Fi settings.
+    m_switchWifi = UIButton::buttonWithType(UIButtonType::Custom);
+    m_switchWifi->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_wifi_changeIcon"), UIControlStateNormal);
+    m_switchWifi->setAccessibilityIdentifier("nearby_wifi_switch");
+    m_switchWifi->setHidden(true);
+    m_switchWifi->addTarget([](UIControl&) {
+        if (auto top = JV_TopViewController())
+            top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
+    }, UIControlEventTouchUpInside);
+    m_eye = UIButton::buttonWithType(UIButtonType::Custom);
+    m_eye->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_password_open"), UIControlStateNormal);
+    m_eye->setAccessibilityIdentifier("nearby_wifi_eye");
+    m_eye->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        bool hide = !self->m_password->isSecureTextEntry();
+        self->m_password->setSecureTextEntry(hide);
+        self->m_eye->setImage(UIImage::imageNamed(hide ? "Activator.bundle/jv_password_hidden"
+                                                       : "DURezadIviverirArovudeVir.bundle/jv_password_open"),
+            UIControlStateNormal);
+    }, UIControlEventTouchUpInside);
+    m_tip = maskLabel(jv_localized("config_no_wifi_tips"), maskScale(13), JV_HexColor(0xF86E21));
+    m_tip->setTextAlignment(NSTextAlignment::Left);
+    m_tip->setBackgroundColor(JV_HexColor(0xFDFCEC));
+    m_tip->setAccessibilityIdentifier("nearby_wifi_no_name_tip");
+    m_tip->setHidden(true);
     m_cancel = maskButton(jv_localized("action_cancel"), "nearby_wifi_cancel");
     m_confirm = maskButton(jv_localized("jv_confirm"), "nearby_wifi_confirm");
-    auto weak = weakFromThis<JVNearbyWifiPasswordView>();
     m_cancel->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onCancel)
             self->m_onCancel();
@@ -104,10 +151,24 @@ void JVNearbyWifiPasswordView::build()
         if (self->m_onConfirm)
             self->m_onConfirm(self->m_entry);
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_warning, m_ssid, m_password, m_cancel, m_confirm })
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_warning, m_ssid, m_switchWifi, m_tip, m_password,
+             m_eye, m_cancel, m_confirm })
         m_card->addSubview(v);
     addSubview(m_card);
+    updateFieldIcons();
     layoutCard();
+    NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(), Reachability::kReachabilityChangedNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->initDefaultNetworkSetting();
+        },
+        nullptr, DispatchQueue::main());
+    initDefaultNetworkSetting();
+}
+
+void JVNearbyWifiPasswordView::initDefaultNetworkSetting()
+{
+    auto weak = weakFromThis<JVNearbyWifiPasswordView>();
     JarvoSmartActivator::getSSID(
         [weak](const std::string& ssid) {
             if (auto self = weak.lock())
@@ -124,13 +185,24 @@ void JVNearbyWifiPasswordView::layoutCard()
     double width = bounds().size.width - 48;
     double inner = width - 2 * maskScale(24);
     double y = maskScale(32);
-    m_title->setFrame(CGRect::make(maskScale(24), y, inner, maskScale(30)));
-    y += maskScale(30) + maskScale(5);
+    // A title of two lines gets both.
+    double titleHeight = std::max(maskScale(30), std::ceil(m_title->sizeThatFits(CGSize { inner, 1000 }).height));
+    m_title->setFrame(CGRect::make(maskScale(24), y, inner, titleHeight));
+    y += titleHeight + maskScale(5);
     m_warning->setFrame(CGRect::make(26, y, width - 52, maskScale(44)));
     y += maskScale(44) + maskScale(24);
-    m_ssid->setFrame(CGRect::make(maskScale(24), y, inner, 24));
-    y += 24 + 13 + 13;
-    m_password->setFrame(CGRect::make(maskScale(24), y, inner, 24));
+    bool switchShown = !m_switchWifi->isHidden();
+    m_ssid->setFrame(CGRect::make(maskScale(24), y, inner - (switchShown ? 24 : 0), 24));
+    m_switchWifi->setFrame(CGRect::make(maskScale(24) + inner - 24, y, switchShown ? 24 : 0, 24));
+    y += 24 + 13;
+    if (!m_tip->isHidden()) {
+        double tipHeight = std::ceil(m_tip->sizeThatFits(CGSize { inner - 20, 1000 }).height) + 20;
+        m_tip->setFrame(CGRect::make(maskScale(24), y + 5, inner, tipHeight));
+        y += 5 + tipHeight;
+    }
+    y += 13;
+    m_password->setFrame(CGRect::make(maskScale(24), y, inner - 24, 24));
+    m_eye->setFrame(CGRect::make(maskScale(24) + inner - 24, y, 24, 24));
     y += 24 + maskScale(18);
     m_cancel->setFrame(CGRect::make(0, y, width / 2, 56));
     m_confirm->setFrame(CGRect::make(width / 2, y, width / 2, 56));
@@ -154,8 +226,37 @@ void JVNearbyWifiPasswordView::updateUIWithSsid(const std::optional<std::string>
     // What the user typed for this very network stays.
     if (!name.empty() && name == m_ssid->text() && !m_password->text().empty())
         return;
-    m_ssid->setText(name);
     m_password->setText(name.empty() ? "" : JVSavedWifiPasswords::passwordFor(name).value_or(""));
+    bool onWifi = JVSearchActivatorEnvironment::current().isOnWifi();
+    if (!name.empty() || !onWifi) {
+        m_ssid->setText(name);
+        m_switchWifi->setHidden(false);
+        m_tip->setHidden(true);
+    } else {
+        // On Wi-Fi without a readable name: the user types it.
+        m_switchWifi->setHidden(true);
+        m_tip->setHidden(false);
+    }
+    updateFieldIcons();
+    layoutCard();
+}
+
+void JVNearbyWifiPasswordView::updateFieldIcons()
+{
+    m_ssid->setLeftIcon(m_ssid->text().empty() ? "Activator.bundle/jv_wifi_normal" : "Activator.bundle/jv_wifi_selected");
+    m_password->setLeftIcon(m_password->text().empty() ? "Activator.bundle/jv_password_normal"
+                                                       : "Activator.bundle/jv_password_selected");
+}
+
+std::optional<bool> JVNearbyWifiPasswordView::textFieldShouldBeginEditing(UITextField& field)
+{
+    return field.tag() != 1 || field.text().empty();
+}
+
+std::optional<bool> JVNearbyWifiPasswordView::textFieldShouldReturn(UITextField& field)
+{
+    field.resignFirstResponder();
+    return true;
 }
 
 // ---- the progress card

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "features/pairing/flow/JVActivatorTextField.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -36,13 +37,21 @@ public:
 };
 
 // The Wi-Fi card.
-class JVNearbyWifiPasswordView : public UIView {
+class JVNearbyWifiPasswordView : public UIView, public UITextFieldDelegate {
     JV_CLASS(JVNearbyWifiPasswordView, UIView)
 public:
     static constexpr std::size_t kFieldLimit = 58;
 
     explicit JVNearbyWifiPasswordView(const CGRect& frame);
+    ~JVNearbyWifiPasswordView() override;
     void build();
+    // The phone's network name, read again (on every reachability change).
+    void initDefaultNetworkSetting();
+    // A network name in the field is the phone's: it is not typed over.
+    std::optional<bool> textFieldShouldBeginEditing(UITextField& field) override;
+    std::optional<bool> textFieldShouldReturn(UITextField& field) override;
+    bool noNameTipShown() const { return m_tip && !m_tip->isHidden(); }
+    bool switchWifiShown() const { return m_switchWifi && !m_switchWifi->isHidden(); }
     void setDeviceModel(const JVActivatorDeviceModelPtr& entry);
     // Shows the name and its saved password; typed text is kept when the
     // phone's network name is the one already in the field.
@@ -50,16 +59,17 @@ public:
     void setOnConfirm(std::function<void(const JVActivatorDeviceModelPtr&)> done) { m_onConfirm = std::move(done); }
     void setOnCancel(std::function<void()> done) { m_onCancel = std::move(done); }
     bool warningShown() const { return m_warning && !m_warning->isHidden(); }
-    std::shared_ptr<UITextField> ssidField() const { return m_ssid; }
-    std::shared_ptr<UITextField> passwordField() const { return m_password; }
+    std::shared_ptr<JVActivatorTextField> ssidField() const { return m_ssid; }
+    std::shared_ptr<JVActivatorTextField> passwordField() const { return m_password; }
 
 private:
     void layoutCard();
+    void updateFieldIcons();
     JVActivatorDeviceModelPtr m_entry;
     std::shared_ptr<UIView> m_card;
-    std::shared_ptr<UILabel> m_title, m_warning;
-    std::shared_ptr<UITextField> m_ssid, m_password;
-    std::shared_ptr<UIButton> m_cancel, m_confirm;
+    std::shared_ptr<UILabel> m_title, m_warning, m_tip;
+    std::shared_ptr<JVActivatorTextField> m_ssid, m_password;
+    std::shared_ptr<UIButton> m_cancel, m_confirm, m_switchWifi, m_eye;
     std::function<void(const JVActivatorDeviceModelPtr&)> m_onConfirm;
     std::function<void()> m_onCancel;
 };

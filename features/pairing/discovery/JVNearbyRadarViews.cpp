@@ -138,12 +138,3 @@ void JVNearbyActivatorStatusTipsView::updateWifiAndBleSubviews(bool wifiMissing,
         mark->setHidden(missing);
     }
 }
-
-std::shared_ptr<CAPropertyAnimation> JVNearbyRingLayer::lifeAnimationForLayer(double lifeTime, JVRippleView&)
-{
-    auto grow = CABasicAnimation::animationWithKeyPath("transform");
-    grow->setFromValue(CGAffineTransform::makeScale(0.1, 0.1));
-    grow->setToValue(CGAffineTransform::makeScale(1, 1));
-    grow->setDuration(lifeTime);
-    return grow;
-}

@@ -7,7 +7,6 @@
 //     phone lacks Wi-Fi or Bluetooth: a row per radio (a missing one
 //     tappable, an available one dimmed with its mark) and a search button
 //     that starts with whatever is there.
-//   JVNearbyRingLayer: one expanding ring of the ripple view.
 //
 // Thread rule: main thread only.
 
@@ -17,9 +16,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/layer/CAShapeLayer.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
-#include "uikit/widgets/JVRippleView.h"
 
 class JVActivatorSearchDeviceDisplayView : public UIView {
     JV_CLASS(JVActivatorSearchDeviceDisplayView, UIView)
@@ -56,9 +53,4 @@ private:
     std::shared_ptr<UIButton> m_wifiRow, m_bleRow, m_searchBtn;
     std::shared_ptr<UILabel> m_wifiMark, m_bleMark;
     std::function<void()> m_openWifi, m_openBle, m_search;
-};
-
-class JVNearbyRingLayer : public CAShapeLayer, public JVRippleLayerProtocol {
-public:
-    std::shared_ptr<CAPropertyAnimation> lifeAnimationForLayer(double lifeTime, JVRippleView& view) override;
 };

@@ -3,6 +3,8 @@
 #include "features/pairing/result/JVAResultRename.h"
 #include "features/pairing/result/JVAResultRoomFailures.h"
 
+#include "features/pairing/flow/JVPairingBTStepViews.h"
+
 #include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/feedback/JVADeviceFailureAlertView.h"
 #include "features/pairing/feedback/JVActivatorFeedbackVC.h"
@@ -110,6 +112,19 @@ void JVLinkModeFactory::gotoH5(const std::string& url)
     auto guide = JVIndicatorLightViewController::make(url, m_category);
     guide->setGoBack(true);
     nav->pushViewController(guide, true);
+}
+
+void JVLinkModeFactory::fillPrepare(JVAActivatorPrepareView& view)
+{
+    auto prepare = JVActivatorPrepareModel::forLinkMode(m_category, linkMode());
+    view.setPrepareModel(prepare);
+    if (prepare.helpUrl.empty())
+        return;
+    std::weak_ptr<JVLinkModeFactory> weak = weakFromThis<JVLinkModeFactory>();
+    view.setOnHelp([weak, url = prepare.helpUrl] {
+        if (auto self = weak.lock())
+            self->gotoH5(url);
+    });
 }
 
 std::string JVLinkModeFactory::helpPageKey(int kind) { return JVActivatorJumpH5Tool::keyOfKind(kind); }

@@ -27,6 +27,7 @@
 
 class JVActivatorVC;
 class JVActivatorFeedbackVC;
+class JVAActivatorPrepareView;
 
 class JVLinkModeFactory : public NSObject {
     JV_CLASS(JVLinkModeFactory, NSObject)
@@ -72,6 +73,9 @@ public:
     // A prepare step's help: the guide page at `url`, over the running flow
     // (its Wi-Fi answers only close it).
     void gotoH5(const std::string& url);
+    // The prepare step's instruction, button title, picture and help from
+    // the product's data for this flow's mode, where it has them.
+    void fillPrepare(JVAActivatorPrepareView& view);
     // One of the help pages the steps offer (the router's, the network
     // failure's, the FAQ), by its app-link key; a region without it opens nothing.
     void openHelpPage(int kind);

@@ -146,6 +146,7 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
     case JVAViewTypePrepareNew:
     case JVAViewTypePrepareLead:
         m_prepareView = JVAActivatorPrepareView::make();
+        fillPrepare(*m_prepareView);
         m_prepareView->setOnNext([weak] {
             if (auto self = weak.lock())
                 self->nextAction();

@@ -34,6 +34,7 @@ void JVLinkModeGPRSFactory::start()
         return;
     auto prepare = JVAActivatorPrepareView::make();
     prepare->setTexts(jv_localized("jv_gprs_prepare_title"), jv_localized("jv_gprs_prepare_hint"), "activator_prepare_next");
+    fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeGPRSFactory> weak = weakFromThis<JVLinkModeGPRSFactory>();
     prepare->setOnNext([weak] {
         if (auto self = weak.lock())

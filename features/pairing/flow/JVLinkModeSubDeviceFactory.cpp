@@ -30,6 +30,7 @@ void JVLinkModeSubDeviceFactory::start()
     auto prepare = JVAActivatorPrepareView::make();
     prepare->setTexts(jv_localized("jv_subdevice_prepare_title"), jv_localized("jv_subdevice_prepare_hint"),
         "activator_prepare_next");
+    fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
     prepare->setOnNext([weak] {
         if (auto self = weak.lock())

@@ -26,6 +26,7 @@ void JVLinkModeWCFactory::start()
     m_failed = false;
     auto prepare = JVAActivatorPrepareView::make();
     prepare->setTexts(jv_localized("jv_wired_prepare_title"), jv_localized("jv_wired_prepare_hint"), "activator_prepare_next");
+    fillPrepare(*prepare);
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     prepare->setOnNext([weak] {
         auto self = weak.lock();
@@ -103,29 +104,25 @@ void JVLinkModeWCFactory::listGateway(const std::string& productId, const std::s
     auto page = this->page();
     if (!page || !m_listener)
         return;
-    auto gateway = std::make_shared<JVActivatorDeviceModel>();
-    gateway->deviceModelType = JVActivatorKindWiredGateway;
     std::string name = info && !info->name.empty() ? info->name : jv_localized("smart_gateway");
     // The second gateway of a product is "<name>2", the third "<name>3".
     int seen = ++m_perProduct[productId];
-    gateway->name = seen > 1 ? name + std::to_string(seen) : name;
-    gateway->iconUrl = info ? info->icon : std::string();
-    gateway->deviceModel = JarvoSmartDeviceModel::fromJSON(
-        Value::dict({ { "devId", gwId }, { "productId", productId }, { "name", gateway->name } }));
+    JVScanResultModel gateway { .name = seen > 1 ? name + std::to_string(seen) : name,
+        .iconUrl = info ? info->icon : std::string(), .deviceId = productId, .gwId = gwId };
     if (!m_listView) {
-        m_listView = JVAActivatorScanAddDeviceView::make();
-        m_listView->setIsShow(true);
+        m_listView = JVAActivatorScanResultView::make();
         std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
-        m_listView->setOnSelect([weak](std::size_t, const JVActivatorDeviceModelPtr& chosen, std::uint64_t) {
+        m_listView->setOnActivate([weak](const JVScanResultModel& chosen, std::function<void()> done) {
             if (auto self = weak.lock())
-                self->choose(chosen);
+                self->choose(chosen, std::move(done));
         });
         if (m_scanView)
             m_scanView->setIsShow(false);
         setStep(JVAViewTypeScanResult);
         page->showStep(m_listView);
     }
-    m_listView->handleScanData(gateway, false);
+    m_listView->dataArr().push_back(gateway);
+    m_listView->refresh();
 }
 
 void JVLinkModeWCFactory::noGatewayHeard()
@@ -152,15 +149,16 @@ void JVLinkModeWCFactory::noGatewayHeard()
     alert->show();
 }
 
-void JVLinkModeWCFactory::choose(const JVActivatorDeviceModelPtr& gateway)
+void JVLinkModeWCFactory::choose(const JVScanResultModel& gateway, std::function<void()> done)
 {
-    if (!gateway || !gateway->deviceModel || m_kitRunning)
-        return;
-    std::string productId = gateway->deviceModel->productId();
+    if (m_kitRunning || gateway.deviceId.empty())
+        return done();
+    std::string productId = gateway.deviceId;
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
     std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
     JarvoSmartActivator::sharedInstance()->getTokenWithHomeId(homeId,
-        [weak, productId](const std::string& token) {
+        [weak, productId, done](const std::string& token) {
+            done();
             auto self = weak.lock();
             auto page = self ? self->page() : nullptr;
             if (!page)
@@ -181,7 +179,10 @@ void JVLinkModeWCFactory::choose(const JVActivatorDeviceModelPtr& gateway)
             self->m_kitRunning = true;
             kit->startConfigWiFiWithToken(token, productId, JarvoSmartActivator::kDefaultTimeout);
         },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
+        [done](const NSError& error) {
+            done();
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVLinkModeWCFactory::activator_didReceiveDevice_error(JarvoSmartActivator&,

@@ -16,6 +16,7 @@
 #include <set>
 #include <map>
 
+#include "features/pairing/flow/JVAActivatorScanResultView.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "sdk/activator/JVAddDeviceService.h"
@@ -33,7 +34,7 @@ public:
     void activator_didReceiveDevice_error(JarvoSmartActivator& activator,
         const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override;
 
-    std::shared_ptr<JVAActivatorScanAddDeviceView> scanResultView() const { return m_listView; }
+    std::shared_ptr<JVAActivatorScanResultView> scanResultView() const { return m_listView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
     std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
     // A gateway announced itself (the LAN channel's kNotificationFindGatewayDevice).
@@ -43,14 +44,16 @@ private:
     void listen();
     void listGateway(const std::string& productId, const std::string& gwId, const std::optional<JVDeviceConfigInfo>& info);
     void noGatewayHeard();
-    void choose(const JVActivatorDeviceModelPtr& gateway);
+    // The chosen gateway's product gets a fresh token and the wired run;
+    // `done` gives its activate button back once the run has started or failed.
+    void choose(const JVScanResultModel& gateway, std::function<void()> done);
     void stopListening();
     void failOnce(const std::optional<NSError>& error);
     // The search step's countdown ran out: the failure alert, once.
     void searchDeviceFailure();
 
     std::shared_ptr<JVAActivatorScanDeviceView> m_scanView;
-    std::shared_ptr<JVAActivatorScanAddDeviceView> m_listView;
+    std::shared_ptr<JVAActivatorScanResultView> m_listView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
     std::shared_ptr<JVAddDeviceService> m_service;
     std::shared_ptr<int> m_listener;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -57,6 +58,7 @@ void JVAActivatorPrepareView::build()
     m_picture = std::make_shared<AnimatedImageView>();
     m_picture->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_picture->setHidden(true);
+    m_picture->setAccessibilityIdentifier("activator_prepare_picture");
     m_help = UIButton::buttonWithType(UIButtonType::Custom);
     m_help->setTitle(jv_localized("jv_ez_help"), UIControlStateNormal);
     m_help->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
@@ -114,6 +116,26 @@ void JVAActivatorPrepareView::setIllustration(const std::string& name)
     }
     m_picture->setHidden(!m_picture->image());
     setNeedsLayout();
+}
+
+void JVAActivatorPrepareView::setPrepareModel(const JVActivatorPrepareModel& model)
+{
+    if (!model.detailText.empty())
+        m_hint->setText(model.detailText);
+    if (!model.btnTitle.empty())
+        m_next->setTitle(model.btnTitle, UIControlStateNormal);
+    if (model.iconUrl.starts_with("http://") || model.iconUrl.starts_with("https://")) {
+        setIllustration("");
+        std::weak_ptr<JVAActivatorPrepareView> weak = weakFromThis<JVAActivatorPrepareView>();
+        jv_setImageWithURL(m_picture, model.iconUrl, nullptr, 0, [weak](UIImagePtr image, const std::optional<NSError>&, JVWebImageCacheType) {
+            if (auto self = weak.lock(); self && image) {
+                self->m_picture->setHidden(false);
+                self->setNeedsLayout();
+            }
+        });
+    } else if (!model.iconUrl.empty()) {
+        setIllustration(model.iconUrl);
+    }
 }
 
 void JVAActivatorPrepareView::setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/AnimatedImageView.h"
 #include "platform/uikit/controls/LOTAnimationView.h"
@@ -33,6 +34,10 @@ public:
     // The mode's picture: a GIF or a vector animation ("<name>.json") plays
     // round and round, a still one just shows; none hides it.
     void setIllustration(const std::string& name);
+    // What the product says for this mode, where it says anything: the
+    // instruction (detailText), the button's title (btnTitle) and the
+    // picture (iconUrl, from the cloud or the bundle).
+    void setPrepareModel(const JVActivatorPrepareModel& model);
     bool offersHelp() const { return m_help && !m_help->isHidden(); }
     const std::shared_ptr<LOTAnimationView>& vectorAnimation() const { return m_vector; }
     const std::shared_ptr<AnimatedImageView>& picture() const { return m_picture; }

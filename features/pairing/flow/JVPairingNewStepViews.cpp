@@ -96,7 +96,7 @@ void JVAActivatorNewWiFiPdView::build()
             self->m_onHelp(JVActivatorHelpRouter);
     });
     auto field = [&](const std::string& placeholder, const std::string& id, int tag) {
-        auto f = std::make_shared<UITextField>();
+        auto f = std::make_shared<JVActivatorTextField>();
         f->setFont(UIFont::systemFontOfSize(17));
         f->setTextColor(JV_HexColor(0x22242C));
         f->setPlaceholder(jv_localized(placeholder));
@@ -112,6 +112,7 @@ void JVAActivatorNewWiFiPdView::build()
     m_wifiName = field("wifi_ssid_hint_name", "activator_wifi_ssid", 1);
     // Shown in clear at first: the user checks what they type.
     m_password = field("wifi_ssid_hint_password", "input_wifi_password", 2);
+    updateFieldIcons();
     m_eye = UIButton::buttonWithType(UIButtonType::Custom);
     m_eye->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_password_open"), UIControlStateNormal);
     m_eye->setAccessibilityIdentifier("activator_wifi_eye");
@@ -154,6 +155,7 @@ void JVAActivatorNewWiFiPdView::setPassword(const std::string& password)
 {
     m_password->setText(password);
     m_acceptedPassword = password;
+    updateFieldIcons();
 }
 
 void JVAActivatorNewWiFiPdView::setIsPasswordWrong(bool wrong)
@@ -199,6 +201,14 @@ std::optional<bool> JVAActivatorNewWiFiPdView::textFieldShouldReturn(UITextField
     return true;
 }
 
+void JVAActivatorNewWiFiPdView::updateFieldIcons()
+{
+    // Each field's icon lights up while it holds text.
+    m_wifiName->setLeftIcon(m_wifiName->text().empty() ? "Activator.bundle/jv_wifi_normal" : "Activator.bundle/jv_wifi_selected");
+    m_password->setLeftIcon(m_password->text().empty() ? "Activator.bundle/jv_password_normal"
+                                                       : "Activator.bundle/jv_password_selected");
+}
+
 void JVAActivatorNewWiFiPdView::textChanged()
 {
     // An edit that reached the field without asking (a paste, a set text)
@@ -209,6 +219,7 @@ void JVAActivatorNewWiFiPdView::textChanged()
         m_acceptedPassword = m_password->text();
     }
     m_next->setEnabled(!m_wifiName->text().empty() && !m_busy);
+    updateFieldIcons();
 }
 
 void JVAActivatorNewWiFiPdView::startActivityIndicating()

@@ -23,6 +23,7 @@
 #include "platform/uikit/controls/AnimatedImageView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "features/pairing/flow/JVActivatorTextField.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/video/JVVideoPlayerView.h"
@@ -46,6 +47,8 @@ public:
     void setPassword(const std::string& password);
     std::string ssid() const { return m_wifiName->text(); }
     std::string password() const { return m_password->text(); }
+    std::shared_ptr<JVActivatorTextField> wifiNameField() const { return m_wifiName; }
+    std::shared_ptr<JVActivatorTextField> passwordField() const { return m_password; }
     void setIsSupport5G(bool support) { m_isSupport5G = support; }
     // A device said the password was wrong: the red line and its text.
     void setIsPasswordWrong(bool wrong);
@@ -71,6 +74,7 @@ public:
     std::optional<bool> textField_shouldChangeCharactersInRange_replacementString(UITextField& field, NSRange range,
         const std::string& replacement) override;
     std::optional<bool> textFieldShouldReturn(UITextField& field) override;
+    void updateFieldIcons();
     void layoutSubviews() override;
 
 private:
@@ -84,8 +88,8 @@ private:
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_description;
-    std::shared_ptr<UITextField> m_wifiName;
-    std::shared_ptr<UITextField> m_password;
+    std::shared_ptr<JVActivatorTextField> m_wifiName;
+    std::shared_ptr<JVActivatorTextField> m_password;
     std::shared_ptr<UIButton> m_eye;
     std::shared_ptr<UIView> m_middleLine;
     std::shared_ptr<UIView> m_bottomLine;

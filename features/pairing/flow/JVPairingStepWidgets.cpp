@@ -1,5 +1,7 @@
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 
+#include <filesystem>
+
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -23,4 +25,19 @@ std::shared_ptr<UIButton> jv_pairingStepButton(const std::string& title, const s
     button->layer()->setCornerRadius(corner);
     button->setAccessibilityIdentifier(identifier);
     return button;
+}
+
+std::shared_ptr<LOTAnimationView> jv_pairingAnimation(const std::string& name)
+{
+    for (const auto& dir : UIImage::resourcePaths()) {
+        std::error_code ec;
+        auto file = dir / "Activator.bundle" / (name + ".json");
+        if (std::filesystem::is_regular_file(file, ec)) {
+            auto view = LOTAnimationView::animationWithFilePath(file);
+            view->setLoopAnimation(true);
+            view->setContentMode(UIViewContentMode::ScaleAspectFit);
+            return view;
+        }
+    }
+    return std::make_shared<LOTAnimationView>();
 }

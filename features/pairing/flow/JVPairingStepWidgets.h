@@ -1,5 +1,6 @@
 #pragma once
-// The labels and the main button the pairing step views are built of.
+// The labels, the main button and the looping vector animations (from
+// the pictures' "Activator.bundle") the pairing views are built of.
 //
 // Thread rule: main queue.
 
@@ -7,8 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 
 std::shared_ptr<UILabel> jv_pairingStepLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false);
 std::shared_ptr<UIButton> jv_pairingStepButton(const std::string& title, const std::string& identifier, double corner = 22);
+// "Activator.bundle/<name>.json", looping; a view that plays nothing when
+// the pictures have no such animation.
+std::shared_ptr<LOTAnimationView> jv_pairingAnimation(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -67,7 +68,13 @@ void JVASBleMeshActivateView::build()
     m_titleLabel->setTextColor(JV_HexColor(0x22242C));
     m_titleLabel->setTextAlignment(NSTextAlignment::Center);
     m_contentView->addSubview(m_titleLabel);
-    m_animation = std::make_shared<UIActivityIndicatorView>();
+    // The header: its picture, the title and the scan's ripples over it.
+    m_imageView = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_search_meshble"));
+    m_imageView->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_imageView->setClipsToBounds(true);
+    m_contentView->insertSubviewAtIndex(m_imageView, 0);
+    m_animation = jv_pairingAnimation("bluetoothscan");
+    m_animation->setAccessibilityIdentifier("search_mesh_device_scan");
     m_contentView->addSubview(m_animation);
     m_finishLabel = std::make_shared<UILabel>();
     m_finishLabel->setFont(UIFont::systemFontOfSize(12));
@@ -100,10 +107,10 @@ void JVASBleMeshActivateView::build()
 void JVASBleMeshActivateView::setBusy(bool busy)
 {
     m_canCellButtonEnable = !busy;
-    if (busy)
-        m_animation->startAnimating();
-    else
-        m_animation->stopAnimating();
+    if (busy && !m_animation->isAnimationPlaying())
+        m_animation->play();
+    else if (!busy)
+        m_animation->stop();
     m_button->setTitle(jv_localized(busy ? "jv_device_detail_detecting_finish" : "done"), UIControlStateNormal);
 }
 
@@ -202,7 +209,7 @@ void JVASBleMeshActivateView::finishTapped()
     m_canCellButtonEnable = true;
     if (auto delegate = m_delegate.lock())
         delegate->finishAction();
-    m_animation->stopAnimating();
+    m_animation->stop();
     std::uint64_t generation = ++m_hideGeneration;
     std::weak_ptr<JVASBleMeshActivateView> weak = weakFromThis<JVASBleMeshActivateView>();
     DispatchQueue::main()->after(kHideDelay, [weak, generation] {
@@ -221,7 +228,8 @@ void JVASBleMeshActivateView::layoutSubviews()
     m_contentView->setFrame(CGRect::make(24 * s, (h - cardHeight) / 2, cardWidth, cardHeight));
     double top = 106 * s;
     m_titleLabel->setFrame(CGRect::make(16 * s, 14 * s, cardWidth - 32 * s, 22));
-    m_animation->setFrame(CGRect::make(cardWidth / 2 - 12, 14 * s + 28, 24, 24));
+    m_imageView->setFrame(CGRect::make(0, 0, cardWidth, top));
+    m_animation->setFrame(CGRect::make(cardWidth / 2 - 40 * s, 14 * s + 24, 80 * s, 40 * s));
     m_finishLabel->setFrame(CGRect::make(16 * s, top - 26 * s, cardWidth - 32 * s, 16));
     m_middleLine->setFrame(CGRect::make(0, top, cardWidth, 0.5));
     double listHeight = 200 * s;

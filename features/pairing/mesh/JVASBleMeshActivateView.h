@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "features/pairing/mesh/JVNearbyMeshBleActivatorCell.h"
+#include "platform/uikit/controls/LOTAnimationView.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "sdk/activator/search/JVMeshActivateViewing.h"
 
@@ -47,6 +49,9 @@ public:
     std::string countText() const { return m_finishLabel->text(); }
     std::string buttonTitle() const { return m_button->titleForState(UIControlStateNormal).value_or(""); }
     bool isBusy() const { return !m_canCellButtonEnable; }
+    // The header's scan animation plays while the run is busy.
+    bool isScanAnimating() const { return m_animation && m_animation->isAnimationPlaying(); }
+    bool hasScanAnimation() const { return m_animation && m_animation->hasAnimation(); }
     long selectedRow() const { return m_selectedRow; }
     const JVActivatorDeviceModels& devList() const { return m_devList; }
     const std::vector<std::shared_ptr<JVNearbyMeshBleActivatorCell>>& cells() const { return m_cells; }
@@ -67,7 +72,8 @@ private:
     std::shared_ptr<UIView> m_touchLayer;
     std::shared_ptr<UIView> m_contentView;
     std::shared_ptr<UILabel> m_titleLabel;
-    std::shared_ptr<UIActivityIndicatorView> m_animation;
+    std::shared_ptr<UIImageView> m_imageView;
+    std::shared_ptr<LOTAnimationView> m_animation;
     std::shared_ptr<UILabel> m_finishLabel;
     std::shared_ptr<UIView> m_middleLine;
     std::shared_ptr<UIScrollView> m_tableView;

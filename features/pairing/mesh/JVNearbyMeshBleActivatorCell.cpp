@@ -1,9 +1,11 @@
 #include "features/pairing/mesh/JVNearbyMeshBleActivatorCell.h"
 
+#include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -43,12 +45,9 @@ std::shared_ptr<JVNearbyMeshBleActivatorCell> JVNearbyMeshBleActivatorCell::make
 void JVNearbyMeshBleActivatorCell::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_icon = std::make_shared<UILabel>();
-    m_icon->setBackgroundColor(JV_HexColor(0xEEF3FF));
-    m_icon->setTextColor(JV_HexColor(0x1E6FFF));
-    m_icon->setFont(UIFont::boldSystemFontOfSize(20));
-    m_icon->setTextAlignment(NSTextAlignment::Center);
-    m_icon->layer()->setCornerRadius(10);
+    m_icon = std::make_shared<UIImageView>();
+    m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_icon->setAccessibilityIdentifier("mesh_row_icon");
     addSubview(m_icon);
     m_titleLabel = std::make_shared<UILabel>();
     m_titleLabel->setFont(UIFont::systemFontOfSize(14));
@@ -60,7 +59,7 @@ void JVNearbyMeshBleActivatorCell::build()
     m_warningView->setTextColor(UIColor::whiteColor());
     m_warningView->layer()->setCornerRadius(12);
     addSubview(m_warningView);
-    m_spinner = std::make_shared<UIActivityIndicatorView>();
+    m_spinner = jv_pairingAnimation("SearchZeroActivator");
     m_spinner->setHidden(true);
     addSubview(m_spinner);
     m_button = UIButton::buttonWithType(UIButtonType::Custom);
@@ -81,11 +80,12 @@ void JVNearbyMeshBleActivatorCell::setDeviceModel_withIndex(const JVActivatorDev
         return;
     if (m_buttonEnable) {
         m_warningView->setHidden(false);
-        m_spinner->stopAnimating();
+        m_spinner->stop();
         m_spinner->setHidden(true);
     } else if (m_isAnimationPlay) {
         m_spinner->setHidden(false);
-        m_spinner->startAnimating();
+        if (!m_spinner->isAnimationPlaying())
+            m_spinner->play();
         m_warningView->setHidden(true);
     }
     std::string name = entry->name;
@@ -94,7 +94,9 @@ void JVNearbyMeshBleActivatorCell::setDeviceModel_withIndex(const JVActivatorDev
     if (entry->deviceStatus != JVActivatorStatusAdded && name.empty())
         name = jv_localized("jv_ble_device");
     m_titleLabel->setText(name);
-    m_icon->setText(name.empty() ? std::string() : name.substr(0, 1));
+    // The product's picture from the cloud; the Bluetooth one until it comes.
+    std::string iconUrl = !entry->iconUrl.empty() ? entry->iconUrl : entry->deviceModel ? entry->deviceModel->iconUrl() : "";
+    jv_setImageWithURL(m_icon, iconUrl, UIImage::imageNamed("Activator.bundle/jv_search_ble_icon"));
     MeshCellStatus status = meshCellStatusOf(entry->deviceStatus);
     m_warningView->setText(status.mark);
     m_warningView->setBackgroundColor(JV_HexColor(status.colour));

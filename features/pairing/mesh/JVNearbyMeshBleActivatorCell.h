@@ -13,8 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 
@@ -43,7 +44,8 @@ public:
     std::string statusMark() const { return m_warningView->text(); }
     bool isStatusVisible() const { return !m_warningView->isHidden(); }
     double statusAlpha() const { return m_warningView->alpha(); }
-    bool isSpinning() const { return !m_spinner->isHidden() && m_spinner->isAnimating(); }
+    std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+    bool isSpinning() const { return !m_spinner->isHidden() && m_spinner->isAnimationPlaying(); }
     bool isButtonEnabled() const { return m_button->isEnabled(); }
     const std::shared_ptr<UIButton>& button() const { return m_button; }
     void layoutSubviews() override;
@@ -59,9 +61,9 @@ private:
     bool m_isAnimationPlay { false };
     JVActivatorDeviceModelPtr m_entry;
     long m_row { -1 };
-    std::shared_ptr<UILabel> m_icon;
+    std::shared_ptr<UIImageView> m_icon;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UILabel> m_warningView;
-    std::shared_ptr<UIActivityIndicatorView> m_spinner;
+    std::shared_ptr<LOTAnimationView> m_spinner;
     std::shared_ptr<UIButton> m_button;
 };

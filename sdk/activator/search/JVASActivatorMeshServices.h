@@ -112,6 +112,10 @@ public:
     void didFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override;
 
     // The gateway road: pair the gateway into the mesh, then its Wi-Fi.
+    // The one way in for every caller (the nearby page and the Bluetooth
+    // flow alike) is the engine's activeDevice with the chosen kind-3
+    // entry, its ssid and password filled; the result comes back once as
+    // searchActivator_didReceiveDevices_error (online, or failed).
     void activeMeshGateWay(const JVActivatorDeviceModelPtr& entry);
     void activeWifiDevice(const std::string& name, std::uint32_t address, std::uint32_t mac,
         const std::optional<NSError>& error) override;

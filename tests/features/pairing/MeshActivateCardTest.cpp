@@ -14,6 +14,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
@@ -220,3 +221,24 @@ TEST_F(MeshActivateCard, TheBottomButtonEndsABusyRunAndTheCardGoesHalfASecondLat
     EXPECT_TRUE(onWindow());
     EXPECT_EQ(card->countText(), "Devices: 3 · added: 0");
 }
+
+TEST_F(MeshActivateCard, RowsShowTheProductsPictureNeverALetterAndTheScanRunsWhileBusy)
+{
+    EXPECT_TRUE(card->hasScanAnimation()) << "the scan's ripples are in the pictures";
+    EXPECT_TRUE(card->isScanAnimating());
+    auto pictured = meshCardEntry(JVActivatorStatusAdded, "", "\u00c9clairage");
+    pictured->iconUrl = "https://pictures.kalvor.test/mesh-light.png";
+    card->reloadView({ pictured, meshCardEntry(JVActivatorStatusRetry, "") });
+    EXPECT_FALSE(card->isScanAnimating()) << "an idle card stops its scan";
+    ASSERT_EQ(card->cells().size(), 2u);
+    auto placeholder = UIImage::imageNamed("Activator.bundle/jv_search_ble_icon");
+    ASSERT_TRUE(placeholder);
+    for (const auto& cell : card->cells()) {
+        ASSERT_TRUE(cell->iconView());
+        EXPECT_TRUE(cell->iconView()->image()) << "the Bluetooth picture until the product's comes";
+        EXPECT_EQ(cell->iconView()->image()->pngData(), placeholder->pngData());
+    }
+    EXPECT_EQ(jv_imageURL(*card->cells()[0]->iconView()), pictured->iconUrl) << "the product's own picture is asked for";
+    EXPECT_EQ(card->cells()[0]->title(), "\u00c9clairage") << "its whole UTF-8 name";
+}
+

@@ -10,6 +10,7 @@
 #include "tests/features/pairing/PairingHelpKeys.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "features/pairing/flow/JVAActivatorScanResultView.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -694,8 +695,6 @@ TEST_F(PairingNewInteractionTest, APrepareStepsPictureMayBeAGIFAVectorAnimationO
 TEST_F(PairingNewInteractionTest, EveryStepViewAsDrawn)
 {
     for (std::int64_t type = 1; type <= 16; ++type) {
-        if (type == 5)
-            continue; // the scan result list has no view here
         std::string name = NSStringFromJVAViewType(type);
         SCOPED_TRACE(name);
         auto view = JVAViewTools::getStepView(type, CGRect::make(0, 0, 375, 667 - 64));
@@ -715,6 +714,10 @@ TEST_F(PairingNewInteractionTest, EveryStepViewAsDrawn)
         if (auto wifi = std::dynamic_pointer_cast<JVAActivatorNewWiFiPdView>(view)) {
             wifi->setSsid(kHomeSsid);
             wifi->setPassword(kHomePassword);
+        }
+        if (auto gateways = std::dynamic_pointer_cast<JVAActivatorScanResultView>(view)) {
+            gateways->dataArr() = { { "Hall hub", "", "wired.hub", "gw-a" }, { "", "", "wired.hub", "gw-b" } };
+            gateways->refresh();
         }
         view->setFrame(CGRect::make(0, 64, 375, 667 - 64));
         window->addSubview(view);

@@ -70,6 +70,7 @@ TEST_F(PairingStepCatalogueTest, StepTypesNameTheirViewsAndTheCatalogueMakesThem
     } cases[] = {
         { 0, "JVAActivatorViewTypeDefault", "UIView" },
         { 4, "JVAActivatorWiFiPassword", "JVAActivatorWiFiPasswordView" },
+        { 5, "JVAActivatorScanResult", "JVAActivatorScanResultView" },
         { 13, "JVAActivatorDetailPrepare", "JVAActivatorDetailPrepareView" },
         { 14, "JVAActivatorNewSearchDevice", "JVAActivatorNewSearchDeviceView" },
         { 15, "JVAActivatorNewWiFiPd", "JVAActivatorNewWiFiPdView" },
@@ -92,11 +93,12 @@ TEST_F(PairingStepCatalogueTest, StepTypesNameTheirViewsAndTheCatalogueMakesThem
     }
     EXPECT_TRUE(std::dynamic_pointer_cast<JVAActivatorNewSearchDeviceView>(JVAViewTools::getStepView(14, frame)))
         << "made whole, by its own maker";
-    // Every type of the table between has a view here, except the scan result list (5).
+    // Every type of the table between has a view of its own here.
     for (std::int64_t type = 1; type <= 16; ++type) {
         SCOPED_TRACE(type);
         auto view = JVAViewTools::getStepView(type, frame);
-        EXPECT_EQ(view != nullptr, type != 5);
+        ASSERT_TRUE(view);
+        EXPECT_NE(view->className(), "UIView");
     }
 }
 

@@ -5,6 +5,9 @@
 // and its panel at the end; no announcement in time asks to scan again or
 // leave.
 #include "tests/features/pairing/PairingScreenFixture.h"
+#include "tools/cloud/CloudPictures.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
 
@@ -79,8 +82,8 @@ protected:
     {
         std::vector<std::string> names;
         if (auto list = flow()->scanResultView())
-            for (const auto& row : list->rows())
-                names.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));
+            for (const auto& row : list->dataArr())
+                names.push_back(JVAActivatorScanResultView::rowTitle(row));
         return names;
     }
 };
@@ -99,7 +102,7 @@ TEST_F(PairingWiredFlowTest, AnnouncedGatewaysAreListedOnceAndTheChosenOneIsPair
     EXPECT_EQ(flow()->currentStep(), JVAViewTypeScanResult);
 
     std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
-    ASSERT_TRUE(tapId("activator_bt_add_lan-gw-1"));
+    ASSERT_TRUE(tapId("zigbee_gateway_add_lan-gw-1"));
     ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
     EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + 1) << "a fresh token for the chosen one";
     std::string devId = CloudPairingCalls::deviceIdFor("wiredflw1");
@@ -164,3 +167,42 @@ TEST_F(PairingWiredFlowTest, AProductThatIsAWiredGatewayFirstSaysItsGatewayIsBei
     EXPECT_TRUE(shows(jv_localized("jv_wired_scan_text")));
     EXPECT_FALSE(shows(jv_localized("jv_zigbee_gateway_connecting")));
 }
+
+TEST_F(PairingWiredFlowTest, ThePrepareStepSaysWhatTheProductSaysForItsMode)
+{
+    struct Case {
+        int mode;
+        const char* prefix;
+        const char* tip;
+    } cases[] = {
+        { JVLinkModeWC, "wc", "Plug the hub's cable into your router" },
+        { JVLinkModeGPRS, "gprs", "Put the SIM card in and hold the button for 5 s" },
+    };
+    // Pictures come from the local cloud, with the app's trust.
+    JVWebImageAppSession::install();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        Value category = product("told.hub", "Told hub", { c.mode });
+        std::string prefix = c.prefix;
+        category.set("display", Value::dict({ { prefix + "Tip", c.tip }, { prefix + "AddBtText", "The light blinks" },
+            { prefix + "TipIconUrl", CloudPictures::url(*cloud, "device_plug.png") },
+            { prefix + "HelpUrl", "https://help.kalvor.test/reset" } }));
+        ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(category), false));
+        settle();
+        EXPECT_TRUE(shows(c.tip)) << "the product's own instruction";
+        EXPECT_TRUE(shows("The light blinks")) << "and its button";
+        EXPECT_TRUE(showsId("activator_prepare_help")) << "a help link, as the product has a guide";
+        EXPECT_TRUE(until([&] { return showsId("activator_prepare_picture"); })) << "its picture from the cloud";
+    }
+    // A product that says nothing keeps the flow's own texts.
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(product("wired.hub", "Wired hub", { JVLinkModeWC })), false));
+    settle();
+    EXPECT_TRUE(shows(jv_localized("jv_wired_prepare_hint")));
+    EXPECT_FALSE(showsId("activator_prepare_help"));
+    JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+}
+

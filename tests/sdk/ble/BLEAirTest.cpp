@@ -384,6 +384,30 @@ TEST_F(BLEAirTest, DisconnectMidRequestFailsItOnceAndOfflinePublishFailsAtOnce)
     EXPECT_TRUE(base->isListening()) << "an unreachable device is listened for";
 }
 
+TEST_F(BLEAirTest, TheAirTellsWhoScansAndWhoIsConnectedNow)
+{
+    AirWorld world;
+    world.addNodes({ record("klvlamp0006", false) });
+    EXPECT_EQ(world.scanners(), "") << "nothing scans yet";
+    EXPECT_EQ(world.connections(), "");
+    auto base = JVBLEBaseService::sharedInstance();
+    base->startListening(true);
+    unpairedPeripheral("klvlamp0006");
+    std::string central = AirWorld::centralAddress();
+    EXPECT_EQ(world.scanners(), central);
+    bool up = false;
+    base->connectPeripheral("klvlamp0006", "blelamp1", [&] { up = true; }, [](const NSError&) {});
+    ASSERT_TRUE(until([&] { return up; }));
+    std::string pair = std::min(central, std::string("klvlamp0006")) + " " + std::max(central, std::string("klvlamp0006"));
+    EXPECT_EQ(world.connections(), pair);
+
+    base->stopListening(false);
+    base->disconnectDevice("klvlamp0006");
+    EXPECT_TRUE(until([&] { return world.scanners().empty() && world.connections().empty(); }))
+        << world.scanners() << " / " << world.connections();
+    EXPECT_FALSE(world.control("scanners now")) << "a line with more than its verb is no question";
+}
+
 TEST(BLEStateManager, ReadsOnlyThreeFourAndFive)
 {
     const std::pair<std::int64_t, std::int64_t> cases[] = { { 0, 4 }, { 1, 4 }, { 2, 4 }, { 3, 3 }, { 4, 4 }, { 5, 5 },

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,15 @@ public:
     std::string nodeLine(std::size_t index) { return m_nodes.at(index)->readyLine(); }
 
     // Sends one control line; true when the air did it.
-    bool control(const std::string& line)
+    bool control(const std::string& line) { return ask(line).has_value(); }
+
+    // Sends one control line; the air's answer, nothing when it refused.
+    std::optional<std::string> ask(const std::string& line)
     {
         JVAirLinkMessage m { .type = JVAirType::Control, .id = ++m_controlId, .value = bytesFromString(line) };
         if (!bleair::writeAll(m_control, JVAirLink::encode(m)))
-            return false;
-        std::uint8_t buffer[256];
+            return std::nullopt;
+        std::uint8_t buffer[1024];
         pollfd p { m_control, POLLIN, 0 };
         // A signal (a child program ending) interrupts the wait, not the answer.
         auto ready = [&p] {
@@ -122,13 +126,17 @@ public:
                 n = ::read(m_control, buffer, sizeof buffer);
             while (n < 0 && errno == EINTR);
             if (n <= 0)
-                return false;
+                return std::nullopt;
             for (const auto& answer : m_decoder.append(buffer, std::size_t(n)))
                 if (answer.type == JVAirType::ControlRsp && answer.id == m_controlId)
-                    return answer.flags == 0;
+                    return answer.flags == 0 ? std::optional<std::string>(stringFromBytes(answer.value)) : std::nullopt;
         }
-        return false;
+        return std::nullopt;
     }
+
+    // What scans on the air now, and what is connected (docs/protocols.md 26.8).
+    std::string scanners() { return ask("scanners").value_or("?"); }
+    std::string connections() { return ask("connections").value_or("?"); }
 
     // The single-device central's radio address (made on first use).
     static std::string centralAddress()

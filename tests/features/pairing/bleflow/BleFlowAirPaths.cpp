@@ -6,3 +6,9 @@ const char* airProgram() { return BLEAIR_PATH; }
 const char* nodeProgram() { return BLENODE_PATH; }
 
 }
+
+namespace bleflowmesh {
+
+const char* meshNodeProgram() { return MESHNODE_PATH; }
+
+}

@@ -261,6 +261,8 @@ TEST_F(NearbyScreens, WithoutAWifiPasswordTheManualTipsComeAtSecond10UntilADevic
     settle(0);
     ASSERT_EQ(radar->timerSeconds(), 10);
     ASSERT_TRUE(showsId("nearby_manual_tips")) << "no stored password: the user may add by hand";
+    settle(0.5);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_manual_tips")) << "slid in above the Wi-Fi button";
     radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "tips01", "Desk lamp"));
     settle();
     clock->advance(1);
@@ -364,6 +366,61 @@ TEST_F(NearbyScreens, TheWifiCardKeepsWhatTheUserTypedOverAStoredPassword)
     card->updateUIWithSsid(std::nullopt);
     EXPECT_EQ(card->passwordField()->text(), "") << "no network, no password";
     mask->hide();
+}
+
+TEST_F(NearbyScreens, TheWifiCardLocksThePhonesNetworkNameAndSaysWhenItCannotBeRead)
+{
+    struct Case {
+        const char* what;
+        bool onWifi;
+        std::optional<std::string> ssid;
+        bool tip, switchShown, nameEditable;
+    } cases[] = {
+        { "the phone names its network", true, std::string(kHomeSsid), false, true, false },
+        { "on Wi-Fi with a name it cannot read", true, std::nullopt, true, false, true },
+        { "off Wi-Fi", false, std::nullopt, false, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        phone(c.onWifi, true);
+        auto mask = JVNearbyMaskView::make(bleEntry(JVActivatorKindBleWifi6, "lock01", "Colour bulb"), JVNearbyMaskView::kWifi, {});
+        window->addSubview(mask);
+        settle(0);
+        auto card = mask->wifiPasswordView();
+        ASSERT_TRUE(card);
+        // The card's own first read of the phone's network lands first.
+        ASSERT_TRUE(until([&] { return card->ssidField()->text() == kHomeSsid; }, 10));
+        card->ssidField()->setText("");
+        card->updateUIWithSsid(c.ssid);
+        settle(0);
+        EXPECT_EQ(card->noNameTipShown(), c.tip);
+        EXPECT_EQ(showsId("nearby_wifi_no_name_tip"), c.tip);
+        EXPECT_EQ(card->switchWifiShown(), c.switchShown);
+        EXPECT_EQ(card->ssidField()->leftIcon(), c.ssid ? "Activator.bundle/jv_wifi_selected" : "Activator.bundle/jv_wifi_normal");
+        ASSERT_TRUE(tapId("nearby_wifi_ssid"));
+        EXPECT_EQ(card->ssidField()->isEditing(), c.nameEditable) << "a name the phone gave is not typed over";
+        if (c.nameEditable) {
+            ASSERT_TRUE(UITestDriver::typeText("Attic"));
+            settle(0);
+            EXPECT_EQ(card->ssidField()->text(), "Attic");
+            EXPECT_EQ(card->ssidField()->leftIcon(), "Activator.bundle/jv_wifi_selected") << "lit once it holds text";
+        }
+        card->ssidField()->resignFirstResponder();
+        // The eye shows and hides the password.
+        bool secure = card->passwordField()->isSecureTextEntry();
+        ASSERT_TRUE(tapId("nearby_wifi_eye"));
+        EXPECT_NE(card->passwordField()->isSecureTextEntry(), secure);
+        if (c.switchShown) {
+            ASSERT_TRUE(tapId("nearby_wifi_switch"));
+            settle(1);
+            EXPECT_TRUE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController())) << "another network in the phone's settings";
+            if (auto sheet = JV_TopViewController())
+                sheet->dismissViewControllerAnimated(false);
+            settle(1);
+        }
+        mask->hide();
+        settle(1);
+    }
 }
 
 TEST_F(NearbyScreens, TheGatewayChoiceStartsSubDevicesUnderTheChosenOnlineGateway)

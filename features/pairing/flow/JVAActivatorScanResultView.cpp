@@ -1,0 +1,140 @@
+#include "features/pairing/flow/JVAActivatorScanResultView.h"
+
+#include "features/pairing/flow/JVNewAddDeviceView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
+
+JV_REGISTER_CLASS(JVAActivatorScanResultView);
+JV_REGISTER_STEP_VIEW(JVAActivatorScanResultView);
+
+namespace {
+
+constexpr const char* kScanResultGatewayIcon = "Activator.bundle/jv_gateway_icon";
+enum : long { kScanResultIconTag = 1, kScanResultTitleTag, kScanResultSubtitleTag, kScanResultButtonTag };
+
+} // namespace
+
+std::shared_ptr<JVAActivatorScanResultView> JVAActivatorScanResultView::make()
+{
+    auto view = std::make_shared<JVAActivatorScanResultView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorScanResultView::build()
+{
+    setBackgroundColor(UIColor::clearColor());
+    m_card = std::make_shared<UIView>();
+    m_card->setBackgroundColor(UIColor::whiteColor());
+    m_card->layer()->setCornerRadius(8);
+    m_card->layer()->setShadowColor(JV_HexAlphaColor(0x000000, 0.1));
+    m_card->layer()->setShadowOffset(CGSize { 0, 10 });
+    m_card->layer()->setShadowOpacity(1);
+    m_card->layer()->setShadowRadius(20);
+    m_card->setClipsToBounds(true);
+    m_title = std::make_shared<UILabel>();
+    m_title->setFont(UIFont::systemFontOfSize_weight(24, UIFontWeight::Semibold));
+    m_title->setTextColor(JV_HexColor(0x22242C));
+    m_title->setNumberOfLines(0);
+    m_title->setText(jv_localized("device_select_for_add"));
+    m_card->addSubview(m_title);
+    addSubview(m_card);
+}
+
+std::string JVAActivatorScanResultView::rowTitle(const JVScanResultModel& model)
+{
+    return model.name.empty() ? jv_localized("smart_gateway") : model.name;
+}
+
+void JVAActivatorScanResultView::refresh()
+{
+    // Rows only grow; a row already made keeps its button's state.
+    std::weak_ptr<JVAActivatorScanResultView> weak = weakFromThis<JVAActivatorScanResultView>();
+    for (std::size_t i = m_rows.size(); i < m_data.size(); ++i) {
+        const auto& model = m_data[i];
+        auto row = std::make_shared<UIView>();
+        row->setBackgroundColor(UIColor::whiteColor());
+        auto icon = std::make_shared<UIImageView>();
+        icon->setTag(kScanResultIconTag);
+        if (model.iconUrl.empty())
+            icon->setImage(UIImage::imageNamed(kScanResultGatewayIcon));
+        else
+            jv_setImageWithURL(icon, model.iconUrl, nullptr);
+        auto title = std::make_shared<UILabel>();
+        title->setTag(kScanResultTitleTag);
+        title->setFont(UIFont::systemFontOfSize(16));
+        title->setTextColor(JV_HexColor(0x22242C));
+        title->setText(rowTitle(model));
+        auto subtitle = std::make_shared<UILabel>();
+        subtitle->setTag(kScanResultSubtitleTag);
+        subtitle->setFont(UIFont::systemFontOfSize(13));
+        subtitle->setTextColor(JV_HexColor(0xA2A3AA));
+        subtitle->setText(jv_localized("can_connect"));
+        auto button = UIButton::buttonWithType(UIButtonType::Custom);
+        button->setTag(kScanResultButtonTag);
+        button->setTitle(jv_localized("activate"), UIControlStateNormal);
+        button->setTitleColor(JV_HexColor(0xFFFFFF), UIControlStateNormal);
+        auto theme = JVTheme::theme();
+        button->setBackgroundImage(jv_imageWithColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF)),
+            UIControlStateNormal);
+        button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+        button->layer()->setCornerRadius(5);
+        button->setClipsToBounds(true);
+        button->setAccessibilityIdentifier("zigbee_gateway_add_" + model.gwId);
+        button->addTarget([weak, i](UIControl&) {
+            if (auto self = weak.lock())
+                self->activeAction(i);
+        }, UIControlEventTouchUpInside);
+        for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { icon, title, subtitle, button })
+            row->addSubview(v);
+        m_card->addSubview(row);
+        m_rows.push_back(row);
+        m_buttons.push_back(button);
+    }
+    // Rows are tapped as soon as they show: place them now.
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void JVAActivatorScanResultView::activeAction(std::size_t index)
+{
+    if (index >= m_buttons.size() || index >= m_data.size())
+        return;
+    auto button = m_buttons[index];
+    button->setEnabled(false);
+    if (!m_onActivate)
+        return;
+    std::weak_ptr<UIButton> weakButton = button;
+    m_onActivate(m_data[index], [weakButton] {
+        if (auto b = weakButton.lock())
+            b->setEnabled(true);
+    });
+}
+
+void JVAActivatorScanResultView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double screenW = JV_ScreenWidth();
+    double w = bounds().size.width;
+    m_card->setFrame(CGRect::make(15, 4, w - 30, JV_ScreenHeight() - JV_NaviBarHeight() - 40));
+    double cardW = m_card->frame().size.width;
+    double titleH = m_title->sizeThatFits(CGSize { cardW - 52, 1000 }).height;
+    m_title->setFrame(CGRect::make(26, 50, cardW - 52, titleH));
+    double y = m_title->frame().maxY() + 27;
+    for (const auto& row : m_rows) {
+        row->setFrame(CGRect::make(0, y, cardW, kRowHeight));
+        for (const auto& part : row->subviews()) {
+            switch (part->tag()) {
+            case kScanResultIconTag: part->setFrame(CGRect::make(16, 25, 46, 46)); break;
+            case kScanResultTitleTag: part->setFrame(CGRect::make(70, 24, screenW - 182, 22)); break;
+            case kScanResultSubtitleTag: part->setFrame(CGRect::make(70, 48, screenW - 182, 20)); break;
+            default: part->setFrame(CGRect::make(screenW - 112, 32, 66, 32)); break;
+            }
+        }
+        y += kRowHeight;
+    }
+}

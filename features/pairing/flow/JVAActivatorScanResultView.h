@@ -1,0 +1,58 @@
+#pragma once
+// JVAActivatorScanResultView: the wired-gateway flow's list of the
+// gateways found on the local network (step 5), on a card under "Choose
+// the device to add". Each row shows the gateway's picture (the cloud's,
+// else the gateway picture), its name and an activate button; a tap hands
+// the row's gateway and a completion to the listener, and the button stays
+// disabled until the listener calls that completion, so a gateway cannot
+// be started twice.
+//
+//   auto list = JVAActivatorScanResultView::make();
+//   list->setOnActivate([](const JVScanResultModel& gw, std::function<void()> done) { ...; done(); });
+//   list->dataArr().push_back(gateway); list->refresh();
+//
+// Thread rule: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+
+struct JVScanResultModel {
+    std::string name;
+    std::string iconUrl;
+    // The found gateway's product id, handed on when it is picked.
+    std::string deviceId;
+    std::string gwId;
+};
+
+class JVAActivatorScanResultView : public UIView {
+    JV_CLASS(JVAActivatorScanResultView, UIView)
+public:
+    static constexpr double kRowHeight = 96;
+    using Activate = std::function<void(const JVScanResultModel&, std::function<void()> done)>;
+
+    static std::shared_ptr<JVAActivatorScanResultView> make();
+    std::vector<JVScanResultModel>& dataArr() { return m_data; }
+    const std::vector<JVScanResultModel>& dataArr() const { return m_data; }
+    void setOnActivate(Activate activate) { m_onActivate = std::move(activate); }
+    // Shows dataArr again.
+    void refresh();
+    // What row `index` shows as its title.
+    static std::string rowTitle(const JVScanResultModel& model);
+    void layoutSubviews() override;
+
+private:
+    void build();
+    void activeAction(std::size_t index);
+    std::shared_ptr<UIView> m_card;
+    std::shared_ptr<UILabel> m_title;
+    std::vector<JVScanResultModel> m_data;
+    std::vector<std::shared_ptr<UIView>> m_rows;
+    std::vector<std::shared_ptr<UIButton>> m_buttons;
+    Activate m_onActivate;
+};

@@ -1,0 +1,95 @@
+// The wired flow's list of found gateways: a gateway without a name is
+// "Gateway" with the gateway picture; an activate button stays disabled
+// from its tap until the listener's completion, so a second tap before it
+// starts nothing; without a listener it stays disabled.
+
+#include <gtest/gtest.h>
+
+#include "features/pairing/flow/JVAActivatorScanResultView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
+
+namespace {
+
+class PairingScanResultStep : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        list = JVAActivatorScanResultView::make();
+        list->setFrame(CGRect::make(0, 64, 375, 603));
+        window->addSubview(list);
+    }
+    void TearDown() override
+    {
+        list->removeFromSuperview();
+        window.reset();
+        NSRunLoop::runUntilIdle();
+        UIScreen::mainScreen()->reset();
+    }
+    std::shared_ptr<UIButton> button(const std::string& gwId)
+    {
+        return std::dynamic_pointer_cast<UIButton>(UITestDriver::findViewWithAccessibilityIdentifier("zigbee_gateway_add_" + gwId));
+    }
+    bool tap(const std::string& gwId)
+    {
+        bool ok = static_cast<bool>(UITestDriver::tapViewWithAccessibilityIdentifier("zigbee_gateway_add_" + gwId));
+        NSRunLoop::runUntilIdle();
+        return ok;
+    }
+
+    std::shared_ptr<ManualClock> clock = ManualClock::install();
+    testsupport::ScopedAppResources resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVAActivatorScanResultView> list;
+};
+
+} // namespace
+
+TEST_F(PairingScanResultStep, RowsShowTheGatewaysNameOrTheWordGateway)
+{
+    list->refresh();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("device_select_for_add"))) << "an empty list still has its title";
+    list->dataArr() = { { "Hall hub", "", "wired.hub", "gw-a" }, { "", "", "wired.hub", "gw-b" } };
+    list->refresh();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Hall hub"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("smart_gateway"))) << "a gateway without a name";
+    ASSERT_TRUE(button("gw-a") && button("gw-b"));
+    EXPECT_GT(button("gw-b")->convertRect_toView(button("gw-b")->bounds(), nullptr).origin.y,
+        button("gw-a")->convertRect_toView(button("gw-a")->bounds(), nullptr).origin.y) << "in the order they were found";
+}
+
+TEST_F(PairingScanResultStep, AnActivateButtonWaitsForTheListenersCompletion)
+{
+    std::vector<std::string> picked;
+    std::function<void()> pending;
+    list->setOnActivate([&](const JVScanResultModel& gateway, std::function<void()> done) {
+        picked.push_back(gateway.gwId + "/" + gateway.deviceId);
+        pending = std::move(done);
+    });
+    list->dataArr() = { { "Hall hub", "", "wired.hub", "gw-a" } };
+    list->refresh();
+    ASSERT_TRUE(tap("gw-a"));
+    EXPECT_EQ(picked, (std::vector<std::string> { "gw-a/wired.hub" }));
+    EXPECT_FALSE(button("gw-a")->isEnabled());
+    tap("gw-a");
+    EXPECT_EQ(picked.size(), 1u) << "a second tap before the completion does nothing";
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_TRUE(button("gw-a")->isEnabled());
+    ASSERT_TRUE(tap("gw-a"));
+    EXPECT_EQ(picked.size(), 2u) << "after the completion it works again";
+
+    list->setOnActivate({});
+    list->dataArr().push_back({ "Loft hub", "", "wired.hub", "gw-c" });
+    list->refresh();
+    ASSERT_TRUE(tap("gw-c"));
+    EXPECT_FALSE(button("gw-c")->isEnabled()) << "without a listener it stays disabled";
+}
