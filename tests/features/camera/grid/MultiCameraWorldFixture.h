@@ -111,6 +111,9 @@ protected:
     void settle()
     {
         testsupport::settleWork();
+        // Pushes and the progress HUD's fade run on the real clock, which
+        // the quiet peers above say nothing of.
+        NSRunLoop::runUntil([] { return false; }, 0.3);
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
