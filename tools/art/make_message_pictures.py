@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the message centre's pictures into the app bundle: the time line's alarm icons (normal and emergency), the selection
 button's two states, the video play icon, the audio control's icon and its
-arrow. Drawn at 2x; run again after changing a shape."""
+arrow; the centre's tab icons (alarms, home, notices), its settings gear,
+the list's edit pencil and the edit bar's delete and read buttons. Drawn at
+2x; run again after changing a shape."""
+import math
 import os
 import sys
 
@@ -76,6 +79,86 @@ def arrow(path):
     c.save(path)
 
 
+INK = "#22242C"
+
+
+def tab_bell(path):
+    # 24 points: a bell, the alarms tab.
+    c = Canvas(24 * S, 24 * S)
+    ink = rgba(INK)
+    c.shade(lambda x, y: 6 * S <= y < 17 * S and abs(x - 12 * S) <= (4.2 + (y / S - 6) * 0.35) * S, ink)
+    c.shade(scaled(circle, 12, 7.5, 4.6), ink)
+    c.shade(scaled(rrect, 3.5, 16, 20.5, 18, 1), ink)
+    c.shade(scaled(circle, 12, 20.2, 1.8), ink)
+    c.shade(scaled(circle, 12, 3, 1.3), ink)
+    c.save(path)
+
+
+def tab_house(path):
+    # 24 points: a house, the home messages tab.
+    c = Canvas(24 * S, 24 * S)
+    ink = rgba(INK)
+    c.shade(polyline([(3 * S, 11.5 * S), (12 * S, 3.5 * S), (21 * S, 11.5 * S)], 2.2 * S), ink)
+    c.shade(scaled(rrect, 5.5, 10, 18.5, 21, 1.5), ink)
+    c.clear(scaled(rrect, 10, 14, 14, 21, 1))
+    c.save(path)
+
+
+def tab_notice(path):
+    # 24 points: a speech card with two lines, the notices tab.
+    c = Canvas(24 * S, 24 * S)
+    ink = rgba(INK)
+    c.shade(scaled(rrect, 3, 4, 21, 18, 3), ink)
+    c.shade(polyline([(8 * S, 17 * S), (7 * S, 21.5 * S), (12.5 * S, 17 * S)], 2 * S), ink)
+    c.clear(scaled(rrect, 7, 8.5, 17, 10.3, 0.9))
+    c.clear(scaled(rrect, 7, 12, 14, 13.8, 0.9))
+    c.save(path)
+
+
+def gear(path):
+    # 24 points: the settings gear of the centre's bar.
+    c = Canvas(24 * S, 24 * S)
+    ink = rgba(INK)
+    for k in range(8):
+        a = k * math.pi / 4
+        x, y = 12 + 8 * math.cos(a), 12 + 8 * math.sin(a)
+        c.shade(scaled(circle, x, y, 2.2), ink)
+    c.shade(scaled(circle, 12, 12, 7.6), ink)
+    c.clear(scaled(circle, 12, 12, 3))
+    c.save(path)
+
+
+def pencil(path):
+    # 24 points: the edit button of a list's header.
+    c = Canvas(24 * S, 24 * S)
+    ink = rgba(INK)
+    c.shade(polyline([(6 * S, 18 * S), (17 * S, 7 * S)], 3.2 * S), ink)
+    c.shade(polyline([(5 * S, 19 * S), (6.4 * S, 17.6 * S)], 2 * S), ink)
+    c.shade(scaled(rrect, 4, 20.5, 20, 22, 0.7), ink)
+    c.save(path)
+
+
+def bin_icon(path, colour):
+    # 22 points: a waste bin, the edit bar's delete.
+    c = Canvas(22 * S, 22 * S)
+    ink = rgba(colour)
+    c.shade(scaled(rrect, 3, 4.5, 19, 6.3, 0.8), ink)
+    c.shade(scaled(rrect, 8, 2, 14, 4.6, 0.8), ink)
+    c.shade(scaled(rrect, 5, 7, 17, 20, 1.5), ink)
+    c.clear(scaled(rrect, 8.3, 9.5, 9.7, 17.5, 0.6))
+    c.clear(scaled(rrect, 12.3, 9.5, 13.7, 17.5, 0.6))
+    c.save(path)
+
+
+def read_icon(path):
+    # 22 points: an envelope with a tick, the edit bar's mark-read.
+    c = Canvas(22 * S, 22 * S)
+    ink = rgba("#495054")
+    c.shade(scaled(ring, 11, 11, 9, 1.6), ink)
+    c.shade(polyline([(6.5 * S, 11.3 * S), (9.8 * S, 14.5 * S), (15.5 * S, 8 * S)], 1.8 * S), ink)
+    c.save(path)
+
+
 def main(root):
     images = f"{root}/JVMessageCenterModule.bundle/image"
     os.makedirs(images, exist_ok=True)
@@ -86,6 +169,15 @@ def main(root):
     play_icon(f"{root}/jv_message_video_play_icon@2x.png")
     audio_icon(f"{root}/jv_message_audio_icon@2x.png")
     arrow(f"{root}/DURezadIviverirArovudeVir.bundle/cell_view_arrow@2x.png")
+    tab_bell(f"{root}/jv_message_alarm_icon_normal@2x.png")
+    tab_house(f"{root}/jv_message_family_icon_normal@2x.png")
+    tab_notice(f"{root}/jv_message_notify_icon_normal@2x.png")
+    gear(f"{images}/jv_message_setting@2x.png")
+    pencil(f"{root}/jv_message_edit_icon@2x.png")
+    # The normal bin is drawn black: the bar shows it as a template in the accent.
+    bin_icon(f"{root}/jv_message_delete_btn_normal@2x.png", "#000000")
+    bin_icon(f"{root}/jv_message_delete_btn_disable@2x.png", "#DDDDDD")
+    read_icon(f"{root}/jv_message_read_btn_normal@2x.png")
 
 
 if __name__ == "__main__":

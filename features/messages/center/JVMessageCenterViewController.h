@@ -1,40 +1,40 @@
 #pragma once
-// JVMessageCenterViewController: the message centre ("messageCenter"): three
-// tabs (alarms, home messages, notices), each a list paged by 15 and grouped
-// by day, and an edit mode that selects rows, marks alarms read and deletes.
-// An alarm row opens the alarms of its source: the same page in its detail
-// form; a detail page left with no alarm takes its source off the alarm
-// tab. Each list keeps its state in a JVMessageListState; a tab loads when
-// first shown and again after a failed first load; a pull reloads it and
-// its footer loads more.
+// JVMessageCenterViewController: the message centre ("messageCenter"): a
+// strip of three icons in the bar (alarms, home messages, notices) over a
+// pager of their lists (JVMessageCenterContentViewController); a tap on an
+// icon or a sideways swipe of the pages changes the tab. Each tab shows the
+// list it names once, the first time it is chosen.
 //
-// Each tab carries a red point while the cloud ("jarvo.m.msg.new") knows
-// an unread message of its kind; a centre opened on no valid tab opens on
-// the first with a point. Leaving the centre posts
+// Each icon carries a red point while the cloud ("jarvo.m.msg.new") knows
+// an unread message of its kind, renewed as the centre shows, on every page
+// change and when a list leaves edit mode. A centre opened on no valid tab
+// opens on the first with a point. While a list edits, the pages do not
+// swipe, the bar names the selection and "Done" ends editing instead of
+// opening the settings. Leaving the centre posts
 // kJVNotificationDidBackFromMessageCenter, so the me tab renews its dot.
-//
-// Every cloud answer holds the page weakly; failures show their error.
 //
 // Thread-safety: main thread only.
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "features/messages/list/JVMessageListState.h"
+#include "features/messages/list/JVMessageCenterContentViewController.h"
+#include "modulekit/paging/JVTabPagingContainerProtocols.h"
 #include "platform/foundation/NSError.h"
-#include "platform/uikit/controls/UIButton.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/segment/JVSegmentedControl.h"
 
+class JVTabPagingContainer;
 class JVTableView;
 
 inline constexpr const char* kJVNotificationDidBackFromMessageCenter = "kJVNotificationDidBackFromMessageCenter";
-inline constexpr const char* kNotificationMessageRemoveAllAlarmDetail = "kNotificationMessageRemoveAllAlarmDetail";
 
-class JVMessageCenterViewController : public JXBaseViewController {
+class JVMessageCenterViewController : public JXBaseViewController,
+                                      public JVSegmentControlDelegate,
+                                      public JVTabPagingContainerDataSource,
+                                      public JVTabPagingContainerDelegate {
     JV_CLASS(JVMessageCenterViewController, JXBaseViewController)
 public:
     using RedPoints = std::array<bool, 3>;
@@ -46,57 +46,49 @@ public:
     static int firstTab(int category, const RedPoints& points);
     // The red points of an answer of "jarvo.m.msg.new"; a missing key is none.
     static RedPoints redPointsOf(const Value& answer);
-    // The detail form: the alarms of one source.
-    static std::shared_ptr<JVMessageCenterViewController> alarmDetail(const JarvoSmartMessageListModel& source);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
-    int selectedTab() const { return m_tab; }
+    int selectedTab() const { return m_selectedIndex; }
+    // As a tap on the tab's icon.
     void selectTab(int tab);
-    bool isEditing() const { return m_editing; }
-    void setEditing(bool editing);
-    const JVMessageListState& state() const { return m_states[std::size_t(m_tab)]; }
-    JVMessageListState& state() { return m_states[std::size_t(m_tab)]; }
-    std::shared_ptr<JVTableView> tableView() const { return m_table; }
+    const std::shared_ptr<JVMessageCenterContentViewController>& page(int tab) const { return m_pages.at(std::size_t(tab)); }
+    const std::shared_ptr<JVMessageCenterContentViewController>& currentPage() const { return page(m_selectedIndex); }
+    const std::shared_ptr<JVSegmentedControl>& segment() const { return m_segment; }
+    const std::shared_ptr<JVTabPagingContainer>& pagingView() const { return m_paging; }
 
-    void loadFirstPage();
-    // The pull: the list from its first page again (not while editing).
-    void reload();
-    void loadMore();
-    void deleteSelected();
-    void markSelectedRead();
-    void toggleSelectAll();
+    // The shown list's.
+    bool isEditing() const { return currentPage()->isEditing(); }
+    const JVMessageListState& state() const { return currentPage()->state(); }
+    std::shared_ptr<JVTableView> tableView() const { return currentPage()->tableView(); }
+
     const RedPoints& redPoints() const { return m_redPoints; }
     void refreshRedPoints(std::function<void()> done = {}, std::function<void(const NSError&)> failed = {});
 
-private:
-    void reloadRows();
-    void tapRow(const JarvoSmartMessageListModel& message);
-    void received(int tab, std::vector<JarvoSmartMessageListModel> page, bool replace);
-    void request(int tab, std::int64_t offset, std::function<void(std::vector<JarvoSmartMessageListModel>)> success,
-        std::function<void(const NSError&)> failure);
-    void updateBars();
-    void showRedPoints();
-    void updateRefreshControls();
-    void sourceEmptied(const std::string& msgSrcId);
+    // JVSegmentControlDelegate
+    void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override;
+    // JVTabPagingContainerDataSource / Delegate
+    std::optional<std::size_t> numOfitemForPagingContainer(JVTabPagingContainer& container) override;
+    std::shared_ptr<NSObject> itemForPagingContainer_atIndex(JVTabPagingContainer& container, std::size_t index) override;
+    void tabPaingContainer_willDisplayItem_forItemAtIndex(JVTabPagingContainer& container,
+        const std::shared_ptr<NSObject>& item, std::size_t index) override;
+    void tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer& container,
+        const std::shared_ptr<NSObject>& item, std::size_t index) override;
 
-    bool m_detail { false };
+private:
+    void segmentIndexChanged(int index);
+    void configNavigation();
+    void makeSegment();
+    void pageEditChanged(bool editing, long selectedCount);
+    void rightItemTapped();
+    void showRedPoints();
+
     int m_type { -1 };
+    int m_selectedIndex { 0 };
     RedPoints m_redPoints {};
-    std::vector<std::shared_ptr<UIView>> m_redPointViews;
-    std::shared_ptr<UIButton> m_selectAllButton;
-    std::optional<JarvoSmartMessageListModel> m_source;
-    int m_tab { 0 };
-    bool m_editing { false };
-    std::array<JVMessageListState, 4> m_states { JVMessageListState(JVMessageListState::PageType::Alarms),
-        JVMessageListState(JVMessageListState::PageType::HomeMessages),
-        JVMessageListState(JVMessageListState::PageType::Notices),
-        JVMessageListState(JVMessageListState::PageType::AlarmDetail) };
-    std::vector<std::shared_ptr<UIButton>> m_tabButtons;
-    std::shared_ptr<UIView> m_bottomBar;
-    std::shared_ptr<UIButton> m_deleteButton;
-    std::shared_ptr<UIButton> m_readButton;
-    std::shared_ptr<JVTableView> m_table;
+    std::vector<std::shared_ptr<JVMessageCenterContentViewController>> m_pages;
+    std::shared_ptr<JVSegmentedControl> m_segment;
+    std::shared_ptr<JVTabPagingContainer> m_paging;
 };

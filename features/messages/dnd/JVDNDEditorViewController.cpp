@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/messages/dnd/JVDNDService.h"
+#include "features/messages/dnd/JVMessageDNDTimerCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -18,20 +19,12 @@ JV_REGISTER_CLASS(JVDNDEditorViewController);
 
 namespace {
 
-constexpr double kPickerHeight = 160;
 constexpr double kDaysHeight = 48;
 std::optional<NSDate> timeOfDay(const std::string& text)
 {
     NSDateFormatter formatter;
     formatter.setDateFormat("HH:mm");
     return formatter.dateFromString(text);
-}
-
-std::string textOfTime(const NSDate& date)
-{
-    NSDateFormatter formatter;
-    formatter.setDateFormat("HH:mm");
-    return formatter.stringFromDate(date);
 }
 
 } // namespace
@@ -56,16 +49,6 @@ void JVDNDEditorViewController::viewDidLoad()
     });
     setJv_topBarRightItems(*this, { save });
 
-    m_picker = std::make_shared<UIDatePicker>();
-    m_picker->setDatePickerMode(UIDatePickerMode::Time);
-    m_picker->setBackgroundColor(UIColor::whiteColor());
-    if (auto date = timeOfDay(m_model.startTime))
-        m_picker->setDate(*date);
-    m_picker->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->setTime(textOfTime(self->m_picker->date()));
-    }, UIControlEventValueChanged);
-    view()->addSubview(m_picker);
     for (int day = 0; day < 7; ++day) {
         auto button = UIButton::buttonWithType(UIButtonType::Custom);
         button->setTitle(jv_localized(JVDNDEditorModel::dayKey(day)), UIControlStateNormal);
@@ -79,8 +62,9 @@ void JVDNDEditorViewController::viewDidLoad()
     }
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("dnd_editor");
-    m_table->jv_config_bundle([](JVTableViewMaker& m) { m.cls("row", JVSHTitleTableViewCell::kClassName); },
-        "JVMessageCenterModule");
+    m_table->jv_config_bundle([](JVTableViewMaker& m) {
+        m.cls("row", JVSHTitleTableViewCell::kClassName).cls("timer", JVMessageDNDTimerCell::kClassName);
+    }, "JVMessageCenterModule");
     view()->addSubview(m_table);
     updateDays();
     reloadRows();
@@ -107,31 +91,19 @@ void JVDNDEditorViewController::viewDidLayoutSubviews()
     CGRect bounds = view()->bounds();
     double top = JV_NaviBarHeight();
     double width = bounds.size.width;
-    m_picker->setFrame({ 0, top, width, kPickerHeight });
-    top += kPickerHeight;
     for (std::size_t i = 0; i < m_days.size(); ++i)
         m_days[i]->setFrame({ width / 7 * double(i), top, width / 7, kDaysHeight });
     top += kDaysHeight;
     m_table->setFrame({ 0, top, width, std::max(0.0, bounds.size.height - top) });
 }
 
-void JVDNDEditorViewController::chooseEnd(bool end)
+void JVDNDEditorViewController::setTimes(const std::string& startTime, const std::string& endTime)
 {
-    m_editingEnd = end;
-    if (auto date = timeOfDay(end ? m_model.endTime : m_model.startTime))
-        m_picker->setDate(*date);
-    reloadRows();
-}
-
-void JVDNDEditorViewController::setTime(const std::string& time)
-{
-    auto date = timeOfDay(time);
-    if (!date)
+    // The wheels write only "HH:mm"; anything else leaves the period as it is.
+    if (!timeOfDay(startTime) || !timeOfDay(endTime))
         return;
-    (m_editingEnd ? m_model.endTime : m_model.startTime) = time;
-    if (textOfTime(m_picker->date()) != time)
-        m_picker->setDate(*date);
-    reloadRows();
+    m_model.startTime = startTime;
+    m_model.endTime = endTime;
 }
 
 void JVDNDEditorViewController::toggleDay(int day)
@@ -161,14 +133,12 @@ void JVDNDEditorViewController::reloadRows()
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
     m_table->jv_setup([&](JVTableViewMaker& m) {
         m.section("times").headerHeight(12);
-        for (bool end : { false, true }) {
-            std::string text = (m_editingEnd == end ? "\u25B8 " : "   ") + jv_localized(end ? "dnd_end" : "dnd_start")
-                + "   " + (end ? m_model.endTime : m_model.startTime);
-            m.cell("row").height(48).rawModel(text).selectBlock([weak, end](const auto&) {
-                if (auto self = weak.lock())
-                    self->chooseEnd(end);
-            });
-        }
+        m.cell("timer").height(JVMessageDNDTimerCell::kHeight).accessibilityIdentifier("dnd_times").rawModel(
+            JVMessageDNDTimerCell::Row { m_model.startTime, m_model.endTime,
+                [weak](const std::string& start, const std::string& end) {
+                    if (auto self = weak.lock())
+                        self->setTimes(start, end);
+                } });
         if (m_devicesLoaded && std::all_of(m_homes.begin(), m_homes.end(), [](const auto& h) { return h.devices.empty(); })) {
             m.section("no-devices").headerHeight(12);
             m.cell("row").height(48).rawModel(jv_localized("devicelist_nodevice"));

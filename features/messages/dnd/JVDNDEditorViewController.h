@@ -1,7 +1,7 @@
 #pragma once
-// JVDNDEditorViewController: adds or changes one do-not-disturb period: a
-// time wheel for the start or the end (whichever row was chosen), the days
-// of the week and the devices of the user's homes. "Save" adds or updates
+// JVDNDEditorViewController: adds or changes one do-not-disturb period: the
+// days of the week, the start and end wheels (JVMessageDNDTimerCell) and the
+// devices of the user's homes. "Save" adds or updates
 // the period and goes back; "Delete period" removes an existing one.
 //
 // Thread-safety: main thread only.
@@ -12,7 +12,6 @@
 
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "platform/uikit/controls/UIButton.h"
-#include "platform/uikit/pickers/UIDatePicker.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
@@ -26,9 +25,8 @@ public:
     void viewDidLayoutSubviews() override;
 
     const JVDNDEditorModel& model() const { return m_model; }
-    // The wheel edits the end instead of the start.
-    void chooseEnd(bool end);
-    void setTime(const std::string& hhmm);
+    // What the wheels turned to, both "HH:mm".
+    void setTimes(const std::string& startTime, const std::string& endTime);
     void toggleDay(int day);
     void toggleDevice(const std::string& devId);
     void save();
@@ -44,9 +42,7 @@ private:
     JVDNDEditorModel m_model;
     bool m_devicesLoaded { false };
     std::function<void()> m_didChange;
-    bool m_editingEnd { false };
     std::vector<JVDNDFamilyModel> m_homes;
-    std::shared_ptr<UIDatePicker> m_picker;
     std::vector<std::shared_ptr<UIButton>> m_days;
     std::shared_ptr<JVTableView> m_table;
 };

@@ -1,6 +1,7 @@
 #include "features/messages/dnd/JVDNDListViewController.h"
 
 #include "features/messages/center/JVMessageRowCell.h"
+#include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
@@ -39,17 +40,11 @@ void JVDNDListViewController::viewDidLoad()
     view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("dnd_periods")) });
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
-    auto add = JVNavigationBarItem::itemWithTitle(jv_localized("dnd_add"));
-    add->setTarget(shared_from_this());
-    add->setAction([weak](NSObject&, JVNavigationBarItem&) {
-        if (auto self = weak.lock())
-            self->openEditor(std::nullopt);
-    });
-    setJv_topBarRightItems(*this, { add });
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("dnd_list");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("period", JVMessageRowCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName);
+        m.cls("period", JVMessageRowCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName)
+            .cls("switch", JVMessageSettingSwitchCell::kClassName);
     }, "JVMessageCenterModule");
     view()->addSubview(m_table);
 }
@@ -57,7 +52,38 @@ void JVDNDListViewController::viewDidLoad()
 void JVDNDListViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    loadSwitch();
     loadPeriods();
+}
+
+void JVDNDListViewController::loadSwitch()
+{
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    JVDNDService::getDeviceDNDSettingSuccess(
+        [weak](bool open) {
+            if (auto self = weak.lock()) {
+                self->m_dndOpen = open;
+                self->reloadRows();
+            }
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVDNDListViewController::setDNDOpen(bool open)
+{
+    if (!m_dndOpen || *m_dndOpen == open)
+        return;
+    m_dndOpen = open;
+    reloadRows();
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    JVDNDService::setDeviceDNDSetting(open, [] { },
+        [weak, open](const NSError& error) {
+            if (auto self = weak.lock()) {
+                self->m_dndOpen = !open;
+                self->reloadRows();
+            }
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVDNDListViewController::viewDidLayoutSubviews()
@@ -108,19 +134,61 @@ void JVDNDListViewController::reloadRows()
                 });
             return;
         }
-        if (m_periods->empty()) {
+        if (m_periods->empty())
             m.cell("note").height(56).rawModel(jv_localized("dnd_no_periods"));
-            return;
+        else if (m_dndOpen) {
+            std::weak_ptr<JVDNDListViewController> weakSwitch = weak;
+            m.cell("switch").height(56).accessibilityIdentifier("dnd_master_switch").rawModel(JVMessageSettingSwitchCell::Row {
+                jv_localized("message_push_nodisturb"), *m_dndOpen, true, [weakSwitch](bool on) {
+                    if (auto self = weakSwitch.lock())
+                        self->setDNDOpen(on);
+                } });
+            m.section("list").headerHeight(16);
         }
         for (const auto& period : *m_periods) {
             JVMessageRowCell::Row row { JVDNDEditorModel::rangeText(period.startTime, period.endTime),
                 JVDNDEditorModel::repeatText(period.loops), deviceCount(period.devIds.size()), false, false, false };
-            m.cell("period").height(72).rawModel(row).selectBlock([weak, period](const auto&) {
-                if (auto self = weak.lock())
-                    self->openEditor(period);
-            });
+            const std::int64_t timerId = period.timerId;
+            m.cell("period").height(72).accessibilityIdentifier("dialog_switch_list_item").rawModel(row)
+                .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
+                .deleteTitle(jv_localized("operation_delete"))
+                .deleteBlock([weak, timerId](const auto&) {
+                    if (auto self = weak.lock())
+                        self->removePeriod(timerId);
+                })
+                .selectBlock([weak, period](const auto&) {
+                    if (auto self = weak.lock())
+                        self->openEditor(period);
+                });
         }
+        m.section("add").headerHeight(16);
+        m.cell("note").height(56).accessibilityIdentifier("dnd_add_row").rawModel(jv_localized("message_dnd_add"))
+            .selectBlock([weak](const auto&) {
+                if (auto self = weak.lock())
+                    self->openEditor(std::nullopt);
+            });
     });
+}
+
+void JVDNDListViewController::removePeriod(std::int64_t timerId)
+{
+    showProgressView();
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    JVDNDService::removeDNDWithTimerId(timerId,
+        [weak, timerId] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hideProgressView();
+            if (self->m_periods)
+                std::erase_if(*self->m_periods, [&](const JVDNDTimerModel& p) { return p.timerId == timerId; });
+            self->reloadRows();
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->hideProgressView();
+            JXProgressUtils::showError(error);
+        });
 }
 
 void JVDNDListViewController::openEditor(const std::optional<JVDNDTimerModel>& period)

@@ -1,8 +1,11 @@
 #pragma once
-// JVDNDListViewController: the do-not-disturb periods, each with its times,
-// days and number of devices, read anew each time the page appears; "Add"
-// and a tap on a period open the editor. A failed read shows its error and
-// a retry row, never an empty list that looks real.
+// JVDNDListViewController: the do-not-disturb periods under the master
+// switch (shown while there is a period; a refused flip turns back), each with its times,
+// days and number of devices, read anew each time the page appears; the
+// add row under them and a tap on a period open the editor; a sideways
+// swipe on a period offers its deletion. A failed read shows its error and
+// a retry row, never an empty list that looks real; a failed deletion keeps
+// the period.
 //
 // Thread-safety: main thread only.
 
@@ -27,12 +30,20 @@ public:
     void loadPeriods();
     // nullopt while loading or after a failed read.
     const std::optional<std::vector<JVDNDTimerModel>>& periods() const { return m_periods; }
+    std::shared_ptr<JVTableView> tableView() const { return m_table; }
+    void removePeriod(std::int64_t timerId);
+    // The master switch as last read or set; nullopt until read.
+    const std::optional<bool>& dndOpen() const { return m_dndOpen; }
+    void setDNDOpen(bool open);
 
 private:
     void reloadRows();
     void openEditor(const std::optional<JVDNDTimerModel>& period);
 
+    void loadSwitch();
+
     std::optional<std::vector<JVDNDTimerModel>> m_periods;
+    std::optional<bool> m_dndOpen;
     bool m_failed { false };
     std::uint64_t m_loads { 0 };
     std::shared_ptr<JVTableView> m_table;

@@ -133,13 +133,13 @@ protected:
         add("d4", "Door closed", "", 1'700'000'000 - 90'000, Value::dict({}));
     }
 
-    std::shared_ptr<JVMessageCenterViewController> openDoor(std::int64_t alarmType, std::size_t count = 4)
+    std::shared_ptr<JVMessageCenterContentViewController> openDoor(std::int64_t alarmType, std::size_t count = 4)
     {
         JarvoSmartMessageListModel source;
         source.msgSrcId = "cam-front";
         source.msgTypeContent = "Front door";
         source.alarmType = alarmType;
-        auto page = show(JVMessageCenterViewController::alarmDetail(source));
+        auto page = show(JVMessageCenterContentViewController::alarmDetail(source));
         EXPECT_TRUE(until([&] { return page->state().messages().size() == count; }));
         return page;
     }
@@ -222,7 +222,7 @@ TEST_F(MessageCells, TheAlarmsOfASourceStandOnATimeLineWithTheirMediaAndTypeIcon
 
     // Edit mode: the card, icon and line stand 40 further left, the
     // selection button shows, and a toggle reports msgId.
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     d1 = cellOf("d1");
     EXPECT_EQ(d1->baseView()->frame().origin.x, 9);
@@ -337,7 +337,7 @@ TEST_F(MessageCells, TheAlarmSourcesAreStackedCardsWithTimeTextAndUnreadPoint)
         << "the second card shows 10 below the first";
     EXPECT_EQ(door->frame().size.height, door->baseView()->frame().size.height + 22);
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     for (const auto& c : viewsOf<JVMessageAlarmMutableTableViewCell>(window))
         if (c->titleLabel()->text() == "Door opened")
@@ -386,7 +386,7 @@ TEST_F(MessageCells, TheNotificationCardLinksOnlyFromItsDetailTextAndSizesItsIco
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "notices_cards"));
 
     // The home messages' list (type 1): a 48-point icon.
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Home"));
+    ASSERT_TRUE(tapTab(1));
     ASSERT_TRUE(until([&] { return shows("Ann joined Flat"); }));
     for (const auto& c : viewsOf<JVMessageCustomTableViewCell>(window))
         if (c->titleLabel()->text() == "Ann joined Flat") {

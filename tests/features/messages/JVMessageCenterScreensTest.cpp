@@ -6,6 +6,8 @@
 
 #include "sdk/base/api/JarvoApi.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/center/JVMessageTableHeader.h"
+#include "uikit/table/JVTableView.h"
 #include "features/messages/center/JVMessagePicture.h"
 #include "features/messages/center/JVPushSettingViewController.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
@@ -54,16 +56,16 @@ TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
     EXPECT_EQ(sections[1].first, "2023-11-13");
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "alarms_tab"));
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Home"));
+    ASSERT_TRUE(tapTab(1));
     ASSERT_TRUE(until([&] { return shows("Ann joined Flat"); }));
     EXPECT_FALSE(shows("Door opened"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "home_tab"));
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Notices"));
+    ASSERT_TRUE(tapTab(2));
     ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "notices_tab"));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u) << "each tab loads once";
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Alarms"));
+    ASSERT_TRUE(tapTab(0));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u);
 }
@@ -109,11 +111,12 @@ TEST_F(MessageCenterScreens, TabsTheSettingsItemAndDetailLinksAreRecordedAsUsage
     JVModule::registService(MessageEventsRecorder::kClassName, "JarvoSmartAPMEventProtocol");
     show(std::make_shared<JVMessageCenterViewController>(0));
     ASSERT_TRUE(until([&] { return shows("Door opened"); }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Notices"));
+    ASSERT_TRUE(tapTab(2));
     ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
+    settle();
     ASSERT_TRUE(tapDetailLink());
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Settings"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_setting"));
     settle();
     EXPECT_EQ(MessageEventsRecorder::recorded(), (std::vector<std::string> { "4lPNGV7FJd0TytMWAIlYq", "4iaqCi29r7orQ4GCrnENN",
                                                      "19u83Z9wofCEb6uY6U5t1:n3", "4cIwfe6deeVcNzNdqL1SV" }));
@@ -131,7 +134,7 @@ TEST_F(MessageCenterScreens, AMessagesDetailLinkOpensItsRouteButNotInEditMode)
     ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
     // Only the message with a link has one.
     EXPECT_EQ(detailLinks().size(), 1u) << UITestDriver::viewDump();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     ASSERT_TRUE(tapDetailLink());
     settle();
@@ -165,7 +168,7 @@ TEST_F(MessageCenterScreens, EditModeSelectsASourceAndDeletesItsAlarms)
 {
     auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
     ASSERT_TRUE(until([&] { return shows("Door opened"); }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     ASSERT_TRUE(centre->isEditing());
     ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
@@ -193,10 +196,10 @@ TEST_F(MessageCenterScreens, AnAlarmRowOpensTheAlarmsOfItsSource)
     show(std::make_shared<JVMessageCenterViewController>(0));
     ASSERT_TRUE(until([&] { return shows("Door opened"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
-    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterViewController>(JV_TopViewController())
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController())
                                    && cloud->receivedCalls("jarvo.m.msg.list").back().version == "5.1"; }));
     settle(1);
-    auto detail = std::dynamic_pointer_cast<JVMessageCenterViewController>(JV_TopViewController());
+    auto detail = std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController());
     ASSERT_TRUE(detail);
     ASSERT_TRUE(until([&] { return detail->state().messages().size() == 2; }));
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.msg.list").back().params["msgSrcId"].stringValue(), "dev-door");
@@ -316,6 +319,8 @@ std::vector<std::shared_ptr<UIImageView>> shownPictures(const std::shared_ptr<UI
 
 TEST_F(MessageCenterScreens, AnAlarmsPicturesPlainAndSealedOpenAndOneThatDoesNotOpenSaysSealed)
 {
+    // Only the three pictured alarms.
+    cloud->messages().clearMessages(kUid);
     std::string plug = CloudPictures::url(*cloud, "device_plug.png");
     // A camera's snapshot, sealed by the cloud under a key only the message text carries.
     Bytes snapshot = UIImage::imageWithColor(UIColor::colorWithRed(0.1, 0.6, 0.2), { 8, 6 })
@@ -337,7 +342,10 @@ TEST_F(MessageCenterScreens, AnAlarmsPicturesPlainAndSealedOpenAndOneThatDoesNot
     JarvoSmartMessageListModel source;
     source.msgSrcId = "dev-door";
     source.msgTypeContent = "Door forced";
-    show(JVMessageCenterViewController::alarmDetail(source));
+    auto detail = show(JVMessageCenterContentViewController::alarmDetail(source));
+    ASSERT_TRUE(until([&] { return detail->state().messages().size() == 3; }));
+    // The list's head and day heading scroll away, so the three pictured alarms share the screen.
+    detail->tableView()->setContentOffset({ 0, JVMessageTableHeader::kHeight + JVMessageDaySectionHeader::kHeight });
     ASSERT_TRUE(until([&] { return shows("Door: forced") && shows("Door: bell"); }));
     // The plain picture and the opened sealed one both show; the wrong key's says it is sealed.
     ASSERT_TRUE(until([&] { return shownPictures(window, "message_picture").size() == 2 && shows("Sealed picture"); }));
@@ -410,22 +418,25 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     auto settings = show(std::make_shared<JVPushSettingViewController>());
     ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
-    ASSERT_TRUE(until([&] { return shows("23:00 - 07:00 (next day)"); }));
+    ASSERT_TRUE(until([&] {
+        return shows("23:00 - 07:00 (next day)") && UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch");
+    }));
     EXPECT_TRUE(shows("Weekdays"));
     EXPECT_TRUE(shows("1 devices"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));
 
     // A new period: the window only, Saturday and Sunday, 08:00 to 09:00.
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Add"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Add a period"));
     ASSERT_TRUE(until([&] { return shows("\u2610 Window") && shows("\u2610 Door"); }));
     auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
     ASSERT_TRUE(editor);
     for (int day = 1; day <= 5; ++day)
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_" + std::to_string(day)));
-    editor->setTime("08:00");
-    editor->chooseEnd(true);
-    editor->setTime("09:00");
+    ASSERT_TRUE(turnWheel("info_choose_time_start", "08:00"));
+    ASSERT_TRUE(turnWheel("info_choose_time_end", "09:00"));
     settle();
+    EXPECT_EQ(editor->model().startTime, "08:00");
+    EXPECT_EQ(editor->model().endTime, "09:00");
     ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
     ASSERT_TRUE(until([&] { return shows("Choose at least one device"); })) << "no device chosen";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);

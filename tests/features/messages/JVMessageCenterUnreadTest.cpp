@@ -35,9 +35,15 @@ protected:
         return std::dynamic_pointer_cast<JVMessageCenterViewController>(JV_TopViewController());
     }
 
+    // A source's alarms, pushed from the alarm tab.
+    std::shared_ptr<JVMessageCenterContentViewController> detailOnTop()
+    {
+        return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController());
+    }
+
     bool redPointShown(int tab)
     {
-        auto point = UITestDriver::findViewWithAccessibilityIdentifier("message_red_point_" + std::to_string(tab));
+        auto point = UITestDriver::findViewWithAccessibilityIdentifier("message_tab_" + std::to_string(tab) + "_dot");
         return point && !point->isHidden();
     }
 };
@@ -96,7 +102,7 @@ TEST_F(MessageCenterUnread, SelectAllDeletesEveryAlarmTheToastShowsAndThePointGo
     auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
     ASSERT_TRUE(until([&] { return shows("Door opened"); }));
     EXPECT_EQ(centre->redPoints(), (RedPoints { true, true, true }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
     settle();
@@ -123,9 +129,9 @@ TEST_F(MessageCenterUnread, ASourceWhoseAlarmsWereAllDeletedLeavesTheAlarmTab)
     auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
     ASSERT_TRUE(until([&] { return shows("Door opened"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
-    ASSERT_TRUE(until([&] { return top() != centre && top() && top()->state().messages().size() == 2; }));
-    auto detail = top();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(until([&] { return detailOnTop() && detailOnTop()->state().messages().size() == 2; }));
+    auto detail = detailOnTop();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
     settle();
@@ -154,7 +160,7 @@ TEST_F(MessageCenterUnread, APullReloadsTheListButNotWhileEditing)
     header->beginRefreshing();
     ASSERT_TRUE(until([&] { return shows("Version 2.1"); }));
     EXPECT_EQ(centre->state().messages().size(), 2u);
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     EXPECT_FALSE(jv_refreshHeader(*centre->tableView())) << "no pull while editing";
     ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
@@ -172,7 +178,7 @@ TEST_F(MessageCenterUnread, LeavingTheCentrePostsTheBackNoticeOnceAndItsDetailPa
         auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
         ASSERT_TRUE(until([&] { return shows("Door opened"); }));
         ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
-        ASSERT_TRUE(until([&] { return top() != centre; }));
+        ASSERT_TRUE(until([&] { return detailOnTop() != nullptr; }));
         centre->navigationController()->popViewControllerAnimated(false);
         settle();
         EXPECT_EQ(*posted, 0) << "a detail page is not the centre";
@@ -202,7 +208,7 @@ TEST_F(MessageCenterUnread, ASidewaysStrokeOverTheListMovesToTheNeighbouringTabB
         EXPECT_EQ(centre->selectedTab(), c.tab);
     }
     ASSERT_TRUE(until([&] { return shows("Door opened"); }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     stroke(300, 60);
     EXPECT_EQ(centre->selectedTab(), 0) << "the selection stays on its tab";

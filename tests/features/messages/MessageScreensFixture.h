@@ -12,7 +12,9 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/pickers/UIDatePicker.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -125,6 +127,29 @@ protected:
         };
         look(window);
         return out;
+    }
+
+    // A tap on the centre's tab icon; the pages slide on the test clock.
+    bool tapTab(int tab)
+    {
+        bool tapped = UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_" + std::to_string(tab)).has_value();
+        settle();
+        return tapped;
+    }
+
+    // Turns the shown time wheel of that identifier to "HH:mm", as a finger
+    // would: the wheel's date, then its value-changed actions.
+    bool turnWheel(const std::string& identifier, const std::string& hhmm)
+    {
+        auto wheel = std::dynamic_pointer_cast<UIDatePicker>(UITestDriver::findViewWithAccessibilityIdentifier(identifier));
+        NSDateFormatter formatter;
+        formatter.setDateFormat("HH:mm");
+        auto date = formatter.dateFromString(hhmm);
+        if (!wheel || !date)
+            return false;
+        wheel->setDate(*date);
+        wheel->sendActionsForControlEvents(UIControlEventValueChanged);
+        return true;
     }
 
     bool tapDetailLink(std::size_t index = 0)

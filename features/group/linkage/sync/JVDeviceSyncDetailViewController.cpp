@@ -1,5 +1,6 @@
 #include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
 
+#include "features/group/linkage/sync/JVDeviceSyncDetailCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -14,13 +15,6 @@ JV_REGISTER_CLASS(JVDeviceSyncDetailViewController);
 namespace {
 
 constexpr const char* kPairRow = "JVDeviceSyncDetailCell";
-
-std::string nameOf(const std::optional<JarvoSmartSchemaModel>& schema, const std::optional<std::string>& dp)
-{
-    if (schema)
-        return schema->name.empty() ? schema->code : schema->name;
-    return dp.value_or("");
-}
 
 } // namespace
 
@@ -37,8 +31,15 @@ void JVDeviceSyncDetailViewController::viewDidLoad()
     auto table = tableView();
     const double top = JV_NaviBarHeight();
     table->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
-    table->registerCellFactory(kPairRow, [] { return std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, kPairRow); });
+    table->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+    table->registerCellFactory(kPairRow, [] { return std::make_shared<JVDeviceSyncDetailCell>(); });
     view()->addSubview(table);
+    m_selectSyncView = std::make_shared<JVDeviceSyncDetailSelectView>();
+    m_selectSyncView->setFrame(view()->bounds());
+    m_selectSyncView->setDelegate(std::static_pointer_cast<JVDeviceSyncDetailSelectViewDelegate>(
+        sharedFromThis<JVDeviceSyncDetailViewController>()));
+    view()->addSubview(m_selectSyncView);
     m_viewModel = std::make_shared<JVDeviceSyncDetailViewModel>();
     std::weak_ptr<JVDeviceSyncDetailViewController> weak = sharedFromThis<JVDeviceSyncDetailViewController>();
     m_viewModel->queryDeviceDp(m_mainDevId, m_linkedDevId, [weak] {
@@ -54,56 +55,65 @@ long JVDeviceSyncDetailViewController::tableView_numberOfRowsInSection(UITableVi
     return m_viewModel ? long(m_viewModel->detailList().size()) : 0;
 }
 
+void JVDeviceSyncDetailViewController::viewDidLayoutSubviews()
+{
+    JXBaseTableViewController::viewDidLayoutSubviews();
+    if (m_selectSyncView)
+        m_selectSyncView->setFrame(view()->bounds());
+}
+
+std::optional<double> JVDeviceSyncDetailViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& path)
+{
+    const auto& rows = m_viewModel->detailList();
+    return std::size_t(path.row()) < rows.size() ? rows[std::size_t(path.row())].cellHeight : 0.0;
+}
+
 std::shared_ptr<UITableViewCell> JVDeviceSyncDetailViewController::tableView_cellForRowAtIndexPath(UITableView& table,
     const NSIndexPath& path)
 {
     auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath(kPairRow, path);
     const auto& rows = m_viewModel->detailList();
-    if (std::size_t(path.row()) >= rows.size())
+    auto card = std::dynamic_pointer_cast<JVDeviceSyncDetailCell>(cell);
+    if (!card || std::size_t(path.row()) >= rows.size())
         return cell;
-    const auto& row = rows[std::size_t(path.row())];
-    cell->setAccessibilityIdentifier("sync_pair_" + std::to_string(path.row()));
-    cell->textLabel()->setText(nameOf(row.leftSwitchModel.schemaModel, row.leftSwitchModel.dp));
-    cell->textLabel()->setFont(UIFont::systemFontOfSize(16));
-    cell->detailTextLabel()->setText(row.rightSwitchModel.hasSync
-            ? nameOf(row.rightSwitchModel.schemaModel, row.rightSwitchModel.dp)
-            : jv_localized("jv_sync_not_linked"));
-    cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+    card->setAccessibilityIdentifier("sync_pair_" + std::to_string(path.row()));
+    card->syncButton()->setAccessibilityIdentifier("sync_button_" + std::to_string(path.row()));
+    card->setDetailModel(rows[std::size_t(path.row())]);
+    std::weak_ptr<JVDeviceSyncDetailViewController> weak = sharedFromThis<JVDeviceSyncDetailViewController>();
+    std::weak_ptr<UITableViewCell> weakCell = cell;
+    long row = path.row();
+    card->setTouchSelectSyncBlock([weak, weakCell, row](CGPoint inCell) {
+        if (auto self = weak.lock())
+            self->touchCard(row, inCell, weakCell);
+    });
     return cell;
 }
 
-void JVDeviceSyncDetailViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
+void JVDeviceSyncDetailViewController::touchCard(long row, CGPoint inCell, const std::weak_ptr<UITableViewCell>& weakCell)
 {
-    table.deselectRowAtIndexPath_animated(path, true);
     const auto& rows = m_viewModel->detailList();
-    if (std::size_t(path.row()) >= rows.size() || m_viewModel->isSaving())
+    auto cell = weakCell.lock();
+    if (!cell || std::size_t(row) >= rows.size() || m_viewModel->isSaving())
         return;
-    if (!rows[std::size_t(path.row())].rightSwitchModel.hasSync && m_viewModel->unDpIds().empty()) {
+    const bool hasSync = rows[std::size_t(row)].rightSwitchModel.hasSync;
+    if (!hasSync && m_viewModel->unDpIds().empty()) {
         JVAlertView::showSimpleAlertViewWithTitle(jv_localized("link_switch_empty"), "", JVAlertViewStyle::Alert,
             jv_localized("jv_alert_confirm"));
         return;
     }
-    std::vector<std::string> titles;
-    std::vector<std::optional<std::string>> choices;
-    for (const auto& schema : m_viewModel->unDpIds()) {
-        titles.push_back(schema.name.empty() ? schema.code : schema.name);
-        choices.push_back(schema.dpId);
-    }
-    if (rows[std::size_t(path.row())].rightSwitchModel.hasSync) {
-        titles.push_back(jv_localized("jv_sync_unlink"));
-        choices.push_back(std::nullopt);
-    }
-    long index = path.row();
-    std::weak_ptr<JVDeviceSyncDetailViewController> weak = sharedFromThis<JVDeviceSyncDetailViewController>();
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
-        jv_localized("jv_sync_choose_point"), "", nullptr, JVAlertViewStyle::ActionSheet, titles, jv_localized("cancel"),
-        [weak, index, choices](const JVAlertView::Ptr&, long button) {
-            auto self = weak.lock();
-            if (!self || button <= 0 || std::size_t(button) > choices.size())
-                return;
-            self->m_viewModel->reloadDataWithIndex(index, choices[std::size_t(button - 1)]);
-            self->tableView()->reloadData();
-        });
+    CGPoint point = cell->convertPoint_toView(inCell, view().get());
+    view()->bringSubviewToFront(m_selectSyncView.get());
+    m_selectSyncView->showSelectDataWithPoint(point, row, hasSync, m_viewModel->unDpIds());
+}
+
+void JVDeviceSyncDetailViewController::detailSelectView_didSelectedAtModel(JVDeviceSyncDetailSelectView& menu,
+    const JarvoSmartSchemaModel& model)
+{
+    std::optional<std::string> dp;
+    if (!model.dpId.empty())
+        dp = model.dpId;
+    m_viewModel->reloadDataWithIndex(menu.currentRow(), dp);
+    tableView()->reloadData();
 }
 
 void JVDeviceSyncDetailViewController::saveAction(JVNavigationBarItem&)

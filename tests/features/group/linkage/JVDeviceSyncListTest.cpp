@@ -6,6 +6,8 @@
 
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/group/linkage/JVDeviceSyncModuleImpl.h"
+#include "features/group/linkage/sync/JVDeviceSyncDetailCell.h"
+#include "features/group/linkage/sync/JVDeviceSyncDetailSwitchView.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
 #include "features/group/linkage/sync/JVDeviceSyncListViewController.h"
 #include "tools/cloud/CloudLinkageRunner.h"
@@ -175,13 +177,38 @@ TEST_F(DeviceSyncListTest, ALinkedRowOpensItsPairsAndASavedPairIsWhatTheCloudCar
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_pair_0"));
+    // The first card's button opens the menu of the hall's free points under it.
+    auto menu = detail->selectSyncView();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_button_0"));
     settle();
-    ASSERT_TRUE(UITestDriver::findViewWithText("Keep in step with"));
+    ASSERT_TRUE(menu->isOpen());
+    EXPECT_EQ(menu->contentView()->frame().size.width, JVDeviceSyncDetailSelectView::kWidth);
+    EXPECT_EQ(menu->contentHeight(), 43.0 * double(menu->dataSource().size()));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/linkage/reference", "sync_detail_menu"));
+    // The same button again closes it; once more opens it.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_button_0"));
+    settle();
+    EXPECT_FALSE(menu->isOpen());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_button_0"));
+    settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("switch_2"));
     settle();
+    EXPECT_FALSE(menu->isOpen());
     EXPECT_EQ(detail->viewModel()->dpIdMapping(), (JVDeviceSyncDetailRows::Pairs { { "16", "2" } }));
+    // The card names its partner, shows the link sign and lights the partner on the hall's strip.
+    EXPECT_TRUE(UITestDriver::findViewWithText("switch_2"));
+    auto card = std::dynamic_pointer_cast<JVDeviceSyncDetailCell>(UITestDriver::findViewWithAccessibilityIdentifier("sync_pair_0"));
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->wifiImageView()->isHidden());
+    EXPECT_GE(card->rightSwitchView()->currentIndex(), 0);
+    EXPECT_GE(card->leftSwitchView()->currentIndex(), 0);
+    // A partnered card's menu ends with unlinking.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_button_0"));
+    settle();
+    ASSERT_FALSE(menu->dataSource().empty());
+    EXPECT_EQ(menu->dataSource().back().name, "Unlink");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_button_0"));
+    settle();
 
     // A refused save keeps the page and the choice.
     cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.dev.sync.dp.save", "SYNC_DP_INVALID", "not offered"));
@@ -199,4 +226,46 @@ TEST_F(DeviceSyncListTest, ALinkedRowOpensItsPairsAndASavedPairIsWhatTheCloudCar
     // The hall's second key now moves the bedroom's backlight.
     EXPECT_EQ(cloud->linkage().plannedFor(linkageapp::kHall, Value::dict({ { "2", true } })).toJSON(),
         Value::dict({ { linkageapp::kBedroom, Value::dict({ { "16", true } }) } }).toJSON());
+}
+
+TEST(DeviceSyncDetailSwitchViewTest, SegmentsBarsAndTheLitSegmentsCorners)
+{
+    using Corners = JVDeviceSyncDetailSwitchView::Corners;
+    struct Case {
+        long index, count;
+        Corners corners;
+    };
+    for (const auto& c : { Case { 0, 1, { 4, 4, 4, 4 } }, Case { 0, 3, { 4, 0, 4, 0 } }, Case { 2, 3, { 0, 4, 0, 4 } },
+             Case { 1, 3, { 0, 0, 0, 0 } } }) {
+        SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.count));
+        EXPECT_EQ(JVDeviceSyncDetailSwitchView::litCorners(c.index, c.count, 4), c.corners);
+    }
+    EXPECT_EQ(JVDeviceSyncDetailSwitchView::fitted(12, 40, { 10, 10, 0, 0 }), (Corners { 6, 6, 0, 0 }));
+
+    std::vector<JarvoSmartSchemaModel> points(4);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i].dpId = std::to_string(i + 1);
+    auto model = JVDeviceSyncDetailSwitchModel::withPoints(points);
+    auto strip = std::make_shared<JVDeviceSyncDetailSwitchView>();
+    strip->setFrame({ 0, 0, 76, 76 });
+    strip->setSwitchModel(model);
+    ASSERT_EQ(strip->lineLayers().size(), 4u);
+    EXPECT_EQ(strip->currentIndex(), -1) << "no point named: nothing lit";
+    EXPECT_TRUE(strip->gradientLayer()->isHidden());
+    for (std::size_t i = 0; i < 4; ++i) {
+        CGRect bar = strip->lineLayers()[i]->frame();
+        EXPECT_DOUBLE_EQ(bar.origin.x, 19.0 * double(i) + 9.5 - 4);
+        EXPECT_DOUBLE_EQ(bar.origin.y, 76 - 15);
+        EXPECT_DOUBLE_EQ(bar.size.width, 8);
+    }
+    model.dp = "4";
+    strip->setSwitchModel(model);
+    EXPECT_EQ(strip->currentIndex(), 3);
+    EXPECT_FALSE(strip->gradientLayer()->isHidden());
+    EXPECT_DOUBLE_EQ(strip->gradientLayer()->frame().origin.x, 57);
+    EXPECT_EQ(strip->lineLayers().size(), 4u) << "the bars are kept";
+    // A side offering nothing: no bars, nothing lit.
+    strip->setSwitchModel(JVDeviceSyncDetailSwitchModel::withPoints({}));
+    EXPECT_TRUE(strip->lineLayers().empty());
+    EXPECT_TRUE(strip->selectedShaperLayer()->isHidden());
 }

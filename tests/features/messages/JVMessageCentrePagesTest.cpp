@@ -1,0 +1,249 @@
+// The centre's pager and its pages against the local cloud: the tab
+// notices a page lives by, the edit bar's two forms, and the do-not-disturb
+// time row's words on 24- and 12-hour clocks as its wheels turn.
+#include "features/messages/center/JVMessageCenterBottomView.h"
+#include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVDNDListViewController.h"
+#include "features/messages/dnd/JVDNDService.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/table/JVTableView.h"
+#include "features/messages/dnd/JVMessageDNDTimerCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/paging/JVTabPagingContainer.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "tests/features/messages/MessageScreensFixture.h"
+
+namespace {
+
+class MessageCentrePages : public MessageCenterScreens {
+protected:
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+        NSLocale::setCurrentLocaleIdentifier(std::nullopt);
+        MessageCenterScreens::TearDown();
+    }
+
+    std::shared_ptr<NSObject> observer = std::make_shared<NSObject>();
+};
+
+std::string labelText(const char* identifier)
+{
+    auto label = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier(identifier));
+    return label ? label->text() : "<none>";
+}
+
+} // namespace
+
+TEST_F(MessageCentrePages, EachTabChangeIsAnnouncedOnceAndOnlyTheNamedPageLoads)
+{
+    std::vector<int> announced;
+    NSNotificationCenter::defaultCenter().addObserver(observer, kNotificationMessageViewDidChange,
+        [&](const NSNotification& n) { announced.push_back(int(n.userInfo["index"].intValue())); });
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(1));
+    ASSERT_TRUE(until([&] { return shows("Ann joined Flat"); }));
+    EXPECT_EQ(announced, (std::vector<int> { 1 }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 1u) << "the other tabs wait until shown";
+    ASSERT_TRUE(tapTab(1));
+    EXPECT_EQ(announced, (std::vector<int> { 1 })) << "the shown tab again is no change";
+    ASSERT_TRUE(tapTab(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    EXPECT_EQ(announced, (std::vector<int> { 1, 0 }));
+    EXPECT_EQ(centre->page(0)->state().messages().size(), 3u);
+    EXPECT_FALSE(centre->page(2)->state().firstLoadDone());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 2u);
+}
+
+TEST_F(MessageCentrePages, ASourcesPageGoingRedrawsTheAlarmsWithItsReadMarks)
+{
+    int reloads = 0;
+    NSNotificationCenter::defaultCenter().addObserver(observer, kNotificationMessageReloadData,
+        [&](const NSNotification&) { ++reloads; });
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterContentViewController>(JV_TopViewController()) != nullptr; }));
+    settle();
+    centre->navigationController()->popViewControllerAnimated(false);
+    settle();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(reloads, 1) << "the source's page, once";
+    // The opened row reads read on the alarm list, the other unread one still not.
+    const auto& alarms = centre->page(0)->state().messages();
+    auto row = [&](const std::string& id) { return *std::find_if(alarms.begin(), alarms.end(), [&](const auto& m) { return m.msgId == id; }); };
+    EXPECT_FALSE(row("a1").hasNotRead);
+    EXPECT_TRUE(row("a3").hasNotRead);
+}
+
+TEST_F(MessageCentrePages, WhileAListEditsTheBarNamesTheSelectionAndDoneEndsIt)
+{
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
+    settle();
+    EXPECT_TRUE(shows("Edit"));
+    EXPECT_FALSE(centre->pagingView()->scrollView()->isScrollEnabled());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
+    settle();
+    EXPECT_TRUE(shows("3 selected"));
+    auto bar = centre->page(0)->bottomView();
+    EXPECT_TRUE(bar->isDeleteEnable());
+    EXPECT_EQ(bar->readTitle(), jv_localized("jv_message_had_read"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
+    settle();
+    EXPECT_TRUE(shows("Edit")) << "select all again clears the selection";
+    EXPECT_FALSE(bar->isDeleteEnable());
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
+    settle();
+    EXPECT_FALSE(centre->isEditing());
+    EXPECT_TRUE(centre->pagingView()->scrollView()->isScrollEnabled());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("message_tabs")) << "the icons are back";
+}
+
+TEST(MessageCenterBottomView, ItsTwoFormsAndTheirButtons)
+{
+    auto bar = std::make_shared<JVMessageCenterBottomView>(CGRect { 0, 0, 300, JVMessageCenterBottomView::height() });
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->deleteBtn()->frame().size.width, 150);
+    EXPECT_EQ(bar->readBtn()->frame().origin.x, 150);
+    bar->setItemType(1);
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->readBtn()->superview(), nullptr);
+    EXPECT_EQ(bar->deleteBtn()->frame().size.width, 300);
+    bar->setItemType(0);
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->readBtn()->superview().get(), bar.get());
+    // Without blocks a tap does nothing; with them each button calls its own.
+    bar->setDeleteEnable(true);
+    bar->deleteBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    int deletes = 0, reads = 0;
+    bar->setDeleteActionBlock([&] { ++deletes; });
+    bar->setReadActionBlock([&] { ++reads; });
+    bar->deleteBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bar->readBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(reads, 1);
+    EXPECT_NE(bar->deleteBtn()->tintColor(), nullptr);
+    bar->setDeleteEnable(false);
+    EXPECT_FALSE(bar->deleteBtn()->isEnabled());
+}
+
+TEST_F(MessageCentrePages, TheTimeRowSaysWhenTheEndFallsOnTheNextDay)
+{
+    struct Case {
+        const char *start, *end;
+        bool twentyFour;
+        JVMessageDNDTimerCell::Texts texts;
+    };
+    NSLocale::setCurrentLocaleIdentifier("en_US");
+    const std::string next = "next day";
+    for (const auto& c : {
+             Case { "23:00", "07:00", true, { "23:00", "", "07:00", next } },
+             Case { "08:00", "09:00", true, { "08:00", "", "09:00", "" } },
+             Case { "08:00", "08:00", true, { "08:00", "", "08:00", "" } },
+             Case { "08:30", "08:29", true, { "08:30", "", "08:29", next } },
+             Case { "23:00", "07:00", false, { "11:00", "PM", "7:00", next + " AM" } },
+             Case { "00:15", "12:45", false, { "12:15", "AM", "12:45", "PM" } },
+         }) {
+        SCOPED_TRACE(std::string(c.start) + "-" + c.end + (c.twentyFour ? " 24h" : " 12h"));
+        EXPECT_EQ(JVMessageDNDTimerCell::textsFor(c.start, c.end, c.twentyFour), c.texts);
+    }
+    // The colon alone is bold and lifted; a text without exactly one colon is plain.
+    auto styled = JVMessageDNDTimerCell::styledTime("23:00");
+    EXPECT_EQ(styled.attributesAtIndex(2).baselineOffset, std::optional<double>(3));
+    EXPECT_FALSE(styled.attributesAtIndex(1).baselineOffset);
+    EXPECT_FALSE(JVMessageDNDTimerCell::styledTime("1:2:3").attributesAtIndex(1).baselineOffset);
+}
+
+TEST_F(MessageCentrePages, TurningTheEndWheelChangesTheDayWordAtOnceOnEitherClock)
+{
+    for (const char* locale : { "en_GB", "en_US" }) {
+        SCOPED_TRACE(locale);
+        NSLocale::setCurrentLocaleIdentifier(std::string(locale));
+        auto editor = show(std::make_shared<JVDNDEditorViewController>());
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("info_choose_time_end") != nullptr; }));
+        const bool twelve = std::string(locale) == "en_US";
+        EXPECT_EQ(labelText("dnd_start_time"), twelve ? "11:00" : "23:00");
+        EXPECT_EQ(labelText("dnd_end_day"), twelve ? "next day AM" : "next day");
+        ASSERT_TRUE(turnWheel("info_choose_time_end", "23:30"));
+        settle();
+        EXPECT_EQ(labelText("dnd_end_day"), twelve ? "PM" : "");
+        EXPECT_EQ(editor->model().endTime, "23:30");
+        EXPECT_EQ(editor->model().startTime, "23:00");
+    }
+}
+
+TEST_F(MessageCentrePages, ASwipedPeriodIsDeletedInTheCloudAndARefusedDeletionKeepsIt)
+{
+    for (const char* start : { "22:00", "23:00" })
+        ASSERT_FALSE(run([&](auto done, auto failed) {
+            JVDNDService::addDNDWithStartTime(start, "07:00", { "dev-door" }, "1111111", done, failed);
+        }));
+    auto list = show(std::make_shared<JVDNDListViewController>());
+    ASSERT_TRUE(until([&] { return list->periods() && list->periods()->size() == 2 && list->dndOpen(); }));
+    EXPECT_TRUE(shows("Add a period"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch")) << "the master switch heads the periods";
+    auto swipeDelete = [&](long row) {
+        auto table = list->tableView();
+        auto source = table->dataSource();
+        ASSERT_TRUE(source);
+        auto ip = NSIndexPath::indexPathForRow_inSection(row, 1);
+        EXPECT_EQ(table->tableDelegate()->tableView_editingStyleForRowAtIndexPath(*table, ip),
+            std::optional(UITableViewCellEditingStyle::Delete)) << "a period offers its deletion without edit mode";
+        source->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, ip);
+    };
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.remove", "SYSTEM_ERROR", "busy"));
+    swipeDelete(0);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+    EXPECT_EQ(list->periods()->size(), 2u);
+    EXPECT_EQ(cloud->dnd().periodsOf(kUid).size(), 2u);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    swipeDelete(0);
+    ASSERT_TRUE(until([&] { return list->periods()->size() == 1; }));
+    ASSERT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u);
+    EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, list->periods()->front().startTime);
+    EXPECT_TRUE(shows("Add a period"));
+}
+
+TEST_F(MessageCentrePages, ATapWhileTheIconsStillMoveIsIgnoredAndOneAfterIsTaken)
+{
+    auto centre = show(std::make_shared<JVMessageCenterViewController>());
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_1"));
+    testsupport::advanceAfterLoads(*clock, 0.1);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_tab_2"));
+    settle(1);
+    EXPECT_EQ(centre->selectedTab(), 1);
+    EXPECT_FALSE(centre->page(2)->state().firstLoadDone());
+    ASSERT_TRUE(tapTab(2));
+    ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
+    EXPECT_EQ(centre->selectedTab(), 2);
+    EXPECT_DOUBLE_EQ(centre->pagingView()->scrollView()->contentOffset().x, 2 * centre->pagingView()->scrollView()->bounds().width());
+}
+
+TEST_F(MessageCentrePages, TheListsMasterSwitchIsWrittenAndARefusedFlipTurnsBack)
+{
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "1111111", done, failed);
+    }));
+    ASSERT_FALSE(run([&](auto done, auto failed) { JVDNDService::setDeviceDNDSetting(false, done, failed); }));
+    auto list = show(std::make_shared<JVDNDListViewController>());
+    ASSERT_TRUE(until([&] { return list->dndOpen() == std::optional<bool>(false) && list->periods(); }));
+    list->setDNDOpen(true);
+    EXPECT_EQ(list->dndOpen(), std::optional<bool>(true)) << "shown at once";
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting") >= 2; }));
+    settle();
+    std::optional<bool> read;
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::getDeviceDNDSettingSuccess([&, done](bool open) { read = open; done(); }, failed);
+    }));
+    EXPECT_EQ(read, std::optional<bool>(true));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.setting", "SYSTEM_ERROR", "busy"));
+    list->setDNDOpen(false);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "busy"; }));
+    EXPECT_EQ(list->dndOpen(), std::optional<bool>(true)) << "the refused flip turned back";
+}
