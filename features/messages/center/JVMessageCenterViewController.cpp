@@ -83,6 +83,9 @@ void JVMessageCenterViewController::viewDidLoad()
     m_paging->setDelegate(std::static_pointer_cast<JVTabPagingContainerDelegate>(self));
     m_paging->setDatasource(std::static_pointer_cast<JVTabPagingContainerDataSource>(self));
     m_paging->scrollView()->setBounces(true);
+    // The lists' own sideways strokes turn the pages: the pager's drag
+    // would take the same stroke and snap back between two pages.
+    m_paging->scrollView()->setScrollEnabled(false);
     m_paging->setBackgroundColor(JV_HexColor(0xF8F8F8));
     m_paging->setAccessibilityIdentifier("message_pages");
     view()->addSubview(m_paging);
@@ -262,7 +265,6 @@ void JVMessageCenterViewController::tabPaingContainer_currentItemDidChange_forIt
 
 void JVMessageCenterViewController::pageEditChanged(bool editing, long selectedCount)
 {
-    m_paging->scrollView()->setScrollEnabled(!editing);
     if (editing) {
         std::weak_ptr<JVMessageCenterViewController> weak = weakFromThis<JVMessageCenterViewController>();
         JVMessageCenterContentViewController::showEditBar(*this, selectedCount, [weak] {

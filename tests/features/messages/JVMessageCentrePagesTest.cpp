@@ -85,7 +85,6 @@ TEST_F(MessageCentrePages, WhileAListEditsTheBarNamesTheSelectionAndDoneEndsIt)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_edit"));
     settle();
     EXPECT_TRUE(shows("Edit"));
-    EXPECT_FALSE(centre->pagingView()->scrollView()->isScrollEnabled());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete_all"));
     settle();
     EXPECT_TRUE(shows("3 selected"));
@@ -99,8 +98,10 @@ TEST_F(MessageCentrePages, WhileAListEditsTheBarNamesTheSelectionAndDoneEndsIt)
     ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
     settle();
     EXPECT_FALSE(centre->isEditing());
-    EXPECT_TRUE(centre->pagingView()->scrollView()->isScrollEnabled());
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("message_tabs")) << "the icons are back";
+    ASSERT_TRUE(UITestDriver::drag(CGPoint { 300, 400 }, CGPoint { 60, 400 }, 6, 0.2));
+    settle();
+    EXPECT_EQ(centre->selectedTab(), 1) << "the pages turn again";
 }
 
 TEST(MessageCenterBottomView, ItsTwoFormsAndTheirButtons)

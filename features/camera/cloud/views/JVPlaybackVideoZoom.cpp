@@ -4,10 +4,7 @@
 
 #include "uikit/core/JVUIKitFunctions.h"
 
-namespace {
-// One axis: centred while smaller than the area, else moved by `pan` and
-// kept over the whole area.
-double placeAxis(double area, double content, double& pan)
+double JVPlaybackVideoZoom::placeAxis(double area, double content, double& pan)
 {
     double centred = (area - content) * 0.5;
     if (content <= area) {
@@ -17,7 +14,6 @@ double placeAxis(double area, double content, double& pan)
     pan = std::clamp(pan, area - content - centred, -centred);
     return centred + pan;
 }
-} // namespace
 
 std::shared_ptr<JVPlaybackVideoZoom> JVPlaybackVideoZoom::attach(UIView& area, std::function<void()> moved)
 {

@@ -37,6 +37,9 @@ public:
     // Where the portrait picture spans the screen's width.
     static double fitScale(double screenWidth);
     static CGSize portraitHost(double screenWidth);
+    // One axis of a zoomed picture: centred while it is smaller than its
+    // area, else moved by `pan` (kept over the whole area) and placed.
+    static double placeAxis(double area, double content, double& pan);
 
     void gestureView_didRecognizedPinchGesture_scaled_centerPoint(JVCameraVideoGestureView&, UIGestureRecognizer&,
         double scaled, CGPoint centre) override;

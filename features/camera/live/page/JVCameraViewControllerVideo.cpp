@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -12,26 +13,13 @@
 namespace {
 constexpr const char* kGuideShownKey = "jv_camera_show_guide";
 constexpr double kMaxZoom = 2.0;
-
-// One axis of a zoomed picture: centred while it is smaller than its
-// area, else moved by `pan` and kept over the whole area.
-double place(double area, double content, double& pan)
-{
-    double centred = (area - content) * 0.5;
-    if (content <= area) {
-        pan = 0;
-        return centred;
-    }
-    pan = std::clamp(pan, area - content - centred, -centred);
-    return centred + pan;
-}
 } // namespace
 
 CGRect JVCameraViewController::videoFrameIn(CGSize area, double scale, CGSize host)
 {
     double w = host.width * scale, h = host.height * scale;
-    double x = place(area.width, w, m_videoPan.x);
-    double y = place(area.height, h, m_videoPan.y);
+    double x = JVPlaybackVideoZoom::placeAxis(area.width, w, m_videoPan.x);
+    double y = JVPlaybackVideoZoom::placeAxis(area.height, h, m_videoPan.y);
     return { x, y, w, h };
 }
 
