@@ -6,7 +6,8 @@
 // checker sees those as leaks of ours. Nothing of our own is suppressed.
 // The web engine and the GTK, GLib, D-Bus and JavaScriptCore libraries
 // under it keep process-wide caches the same way (seen with symbol-less
-// stacks that end in their own code). sphinxbase's grammar reader (the
+// stacks that end in their own code), and so does cairo (its font and
+// glyph caches, filled once a label is drawn). sphinxbase's grammar reader (the
 // local cloud's speech) drops blocks of every grammar it reads, which the
 // decoder's free never reaches. glibc's resolver keeps a reply buffer per
 // thread that asked for a name (the pool's threads live until exit), with
@@ -17,6 +18,7 @@
 inline const char* jvLibraryLeakSuppressions()
 {
     return "leak:libfontconfig.so\n"
+           "leak:libcairo.so\n"
            "leak:libwebkit2gtk-4.1.so\n"
            "leak:libjavascriptcoregtk-4.1.so\n"
            "leak:libgtk-3.so\n"
