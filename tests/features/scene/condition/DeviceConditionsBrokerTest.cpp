@@ -239,11 +239,11 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         Value& held = c.devId == std::string(kMeterPlug) ? plugDps : c.devId == std::string(kMotion) ? motionDps : climateDps;
         std::optional<DeviceSimReadings> readings;
         if (c.readings) {
-            Value spec = std::string(c.readings) == "meter"
+            Value pointsOfReadings = std::string(c.readings) == "meter"
                 ? Value::dict({ { "switch", "1" }, { "current", "18" }, { "power", "19" }, { "voltage", "20" } })
                 : std::string(c.readings) == "motion" ? Value::dict({ { "point", "1" } })
                                                       : Value::dict({ { "temperature", "1" }, { "humidity", "2" } });
-            readings.emplace(Value::dict({ { c.readings, spec } }));
+            readings.emplace(Value::dict({ { c.readings, pointsOfReadings } }));
         }
         for (std::size_t step = 0; step < c.fired.size(); ++step) {
             SCOPED_TRACE(step);
