@@ -503,6 +503,10 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         m_wrongPassword = command["wrongPassword"].boolValue() ? m_profile.password + "-changed" : "";
     if (command.contains("holdPlayback"))
         m_holdPlayback = command["holdPlayback"].boolValue();
+    // Pictures of the SD pages must not follow the calendar: the card can be
+    // written as if today were another day.
+    if (command["sdToday"].isNumber())
+        m_sdCard = CamSimSdCard(command["sdToday"].intValue() / 1000);
     if (command.contains("hold")) {
         if (command["hold"].isNumber())
             m_holdMs = std::uint64_t(command["hold"].intValue());

@@ -255,7 +255,9 @@ protected:
 
 TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
 {
-    control(Value::dict({ { "hold", kHeldMs }, { "holdPlayback", true } }));
+    // The card is written as if the held day were today, so the playback
+    // picture shows the same day whatever the calendar says.
+    control(Value::dict({ { "hold", kHeldMs }, { "holdPlayback", true }, { "sdToday", kHeldMs } }));
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
@@ -282,15 +284,17 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     EXPECT_TRUE(panel->isPortrait());
     EXPECT_FALSE(panel->maskView()->isFullScreen());
 
-    // The playback tab by a tap, a day back by its button: the recordings
-    // of a day with some (camsim's card skips days that are multiples of 5).
+    // The playback tab by a tap, the held day from the calendar, and a day
+    // back by its button: 2026-12-27, a day with recordings.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_dev_playback"));
     settle();
     EXPECT_FALSE(panel->isPreivew());
-    do {
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_day_previous"));
-        settle();
-    } while (std::get<2>(panel->calendarService().getDay()) % 5 == 0);
+    panel->calendarView_didSelectYear_month_day_date(*panel->calendarView(), 2026, 12, 28,
+        NSDate::dateWithTimeIntervalSince1970(double(kHeldMs / 1000)));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_day_previous"));
+    settle();
+    ASSERT_EQ(panel->calendarService().getDayString(), "2026-12-27");
     ASSERT_TRUE(until([&] { return panel->camera()->isPlaybacking(); })) << panel->statusView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText(panel->calendarService().getDayString()));
     ASSERT_TRUE(until([&] { return panel->statusView()->isHidden() && !panel->timeLineView()->isHidden(); }));

@@ -65,6 +65,14 @@ protected:
         auto [y, m, d] = day.getDay();
         page->calendarView_didSelectYear_month_day_date(*page->calendarView(), y, m, d, day.currentDate());
     }
+    // The picture tests hold the day: the card is written as if 2026-12-28
+    // were today, and that day is chosen as a user would in the calendar.
+    void chooseTheHeldDay()
+    {
+        constexpr std::int64_t kNoonOfTheDay = 1798459200; // 2026-12-28 12:00 UTC
+        page->calendarView_didSelectYear_month_day_date(*page->calendarView(), 2026, 12, 28,
+            NSDate::dateWithTimeIntervalSince1970(double(kNoonOfTheDay)));
+    }
     bool playing() { return page->camera()->isPlaybacking() && page->statusView()->isHidden(); }
 
     std::shared_ptr<JVCameraPanelViewController> panel;
@@ -185,9 +193,11 @@ class ClassicPlaybackPagePictures : public ClassicPlaybackPageWorld { };
 TEST_F(ClassicPlaybackPagePictures, PortraitListAndLandscape)
 {
     // 2026-12-28 10:00:00 UTC: what the held picture's clock shows.
-    control(Value::dict({ { "hold", std::int64_t(1798452000000) }, { "holdPlayback", true } }));
+    control(Value::dict({ { "hold", std::int64_t(1798452000000) }, { "holdPlayback", true },
+        { "sdToday", std::int64_t(1798452000000) } }));
     ASSERT_NO_FATAL_FAILURE(openPage());
-    chooseADayWithRecordings();
+    chooseTheHeldDay();
+    EXPECT_EQ(page->calendarService().getDayString(), "2026-12-28");
     ASSERT_TRUE(until([&] { return playing() && !page->maskView()->isHidden(); })) << page->statusView()->text();
     auto picture = [&](const char* name) {
         auto frames = camsim->reports("frame").size();
