@@ -17,6 +17,25 @@ constexpr const char* kFontFiles[] = {
     "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",
     "DejaVuSerif-Bold.ttf",
 };
+// DejaVu has no Chinese and no full-width punctuation: fontconfig falls back
+// to this one for those characters only, so Latin text draws as before.
+constexpr const char* kFallbackFiles[] = { "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" };
+
+// The DejaVu files added (the fallback is not counted: DejaVu decides
+// whether text is pinned).
+int addPinnedFonts(FcConfig* config)
+{
+    int added = 0;
+    for (const char* file : kFontFiles) {
+        std::string path = std::string(kFontDir) + file;
+        if (std::filesystem::exists(path) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
+            ++added;
+    }
+    for (const char* path : kFallbackFiles)
+        if (std::filesystem::exists(path))
+            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path));
+    return added;
+}
 
 } // namespace
 
@@ -29,12 +48,7 @@ FontRegistry& FontRegistry::shared()
 FontRegistry::FontRegistry()
 {
     FcConfig* config = FcConfigCreate();
-    int added = 0;
-    for (const char* file : kFontFiles) {
-        std::string path = std::string(kFontDir) + file;
-        if (std::filesystem::exists(path) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
-            ++added;
-    }
+    int added = addPinnedFonts(config);
     m_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (added > 0 && m_fontMap) {
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_fontMap), config);
@@ -103,11 +117,7 @@ Status FontRegistry::rebuildConfiguration()
     if (!m_pinned)
         return makeError("FontRegistry", 1, "the pinned fonts are missing; app fonts are not added to the system's");
     FcConfig* config = FcConfigCreate();
-    for (const char* file : kFontFiles) {
-        std::string path = std::string(kFontDir) + file;
-        if (std::filesystem::exists(path))
-            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
-    }
+    addPinnedFonts(config);
     bool added = true;
     for (const auto& [family, path] : m_appFonts)
         added = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())) && added;

@@ -2,7 +2,8 @@
 // The fonts text is set in. Rendering must be the same on every machine,
 // so text uses a private font configuration that holds only the DejaVu
 // fonts of the fonts-dejavu-core package (sans, sans bold, mono, serif),
-// with hinting off and grey antialiasing. When those files are missing
+// and WenQuanYi Micro Hei (fonts-wqy-microhei) for the Chinese and
+// full-width characters DejaVu lacks, with hinting off and grey antialiasing. When those files are missing
 // the system's configuration is used and a warning is printed once.
 //
 // The app adds fonts of its own (the icon font) with registerAppFont: the

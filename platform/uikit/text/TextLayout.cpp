@@ -117,6 +117,8 @@ int TextLayout::lineCount() const
     return m_options.numberOfLines > 0 ? std::min(n, m_options.numberOfLines) : n;
 }
 
+int TextLayout::unknownGlyphCount() const { return pango_layout_get_unknown_glyphs_count(m_layout); }
+
 CGSize TextLayout::size() const
 {
     if (m_text.string().empty())

@@ -42,6 +42,8 @@ public:
     // The size the text takes (within the line limit).
     CGSize size() const;
     int lineCount() const;
+    // Characters no pinned font can draw (each shows as a box).
+    int unknownGlyphCount() const;
     // The UTF-16 index of the character under a point given from the text's
     // top-left corner; nullopt off the text (beside a line, below the last).
     std::optional<std::size_t> characterIndexAtPoint(CGPoint point) const;

@@ -4,6 +4,7 @@
 #include "platform/uikit/graphics/FontRegistry.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/render/ViewTreeDump.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/ReferenceImage.h"
 
@@ -70,10 +71,31 @@ TEST(Rendering, FontsArePinnedForDeterministicText)
     EXPECT_TRUE(FontRegistry::shared().isPinned()) << "install fonts-dejavu-core (scripts/packages.txt)";
     auto families = FontRegistry::shared().familyNames();
     EXPECT_TRUE(FontRegistry::shared().hasFamily("DejaVu Sans"));
-    // Only DejaVu, and the generic names that stand for it.
+    // Only DejaVu, the Chinese fallback, and the generic names that stand for them.
     for (const auto& f : families) {
         bool generic = f == "Sans" || f == "Serif" || f == "Monospace" || f == "System-ui";
-        EXPECT_TRUE(generic || f.rfind("DejaVu", 0) == 0) << "unexpected family " << f;
+        EXPECT_TRUE(generic || f.rfind("DejaVu", 0) == 0 || f.rfind("WenQuanYi Micro Hei", 0) == 0)
+            << "unexpected family " << f;
+    }
+}
+
+TEST(Rendering, EveryTextTheAppShowsHasGlyphs)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "Latin", "Back door bell 18:00:00" },
+        { "a full-width colon after a label", "Length\uFF1A00:20:00" },
+        { "Chinese", "\u5F55\u50CF\u65F6\u957F\uFF1A\u540E\u95E8\u95E8\u94C3" },
+        { "Chinese punctuation", "\u3001\u3002\uFF0C\uFF01" },
+    };
+    for (const auto& c : cases) {
+        for (auto font : { UIFont::systemFontOfSize(14), UIFont::boldSystemFontOfSize(14) }) {
+            TextLayout layout(NSAttributedString(c.text), { .font = font });
+            EXPECT_EQ(layout.unknownGlyphCount(), 0) << c.what << " (install fonts-wqy-microhei)";
+        }
     }
 }
 
