@@ -5,6 +5,7 @@
 #include "app/AppDomainPagePresenter.h"
 #include "app/AppLogLibraryHost.h"
 #include "app/AppLogSettingsProvider.h"
+#include "app/AppOutsideLinks.h"
 #include "app/AppPushService.h"
 #include "app/AppWindowHost.h"
 #include "foundation/domains/JVDomainQueryProtocolImpl.h"
@@ -76,6 +77,8 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const App& app, cons
     JVWebImageAppSession::install();
     // The push token and the pushes the cloud hands over come from the desktop's push service.
     AppPushService::attach(app);
+    // Web addresses the app is asked to open show in its own web page.
+    AppOutsideLinks::attach(app);
     auto manager = JVModuleManager::sharedInstance();
     manager->setWindowHost(std::make_shared<AppWindowHost>());
     return manager->application_didFinishLaunchingWithOptions(app, options);

@@ -122,6 +122,7 @@ void EPSingleFishRendererSDK::show(const UIImagePtr& image, bool first)
     if (isClosed())
         return;
     m_glView->setImage(image);
+    ++m_framesShown;
     if (first)
         if (auto delegate = m_delegate.lock())
             delegate->epRndererFirstFrameSuccessful();

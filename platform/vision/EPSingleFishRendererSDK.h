@@ -93,6 +93,9 @@ public:
     // The last de-warped picture (null before the first frame).
     std::shared_ptr<const FisheyePicture> lastPicture() const;
     int mapBuilds() const;
+    // Pictures handed to the drawing view so far (main thread): a waiter
+    // for "a frame made after this change is on screen" counts on it.
+    std::uint64_t framesShown() const { return m_framesShown; }
 
 private:
     EPSingleFishRendererSDK() = default;
@@ -116,6 +119,7 @@ private:
     int m_outputHeight { 360 };
     bool m_closed { false };
     bool m_shownFirst { false };
+    std::uint64_t m_framesShown { 0 };
     std::shared_ptr<const FisheyePicture> m_lastPicture;
     UIImagePtr m_lastImage;
 

@@ -43,6 +43,12 @@ bool workQuiet();
 // the end of a test that closed a screen: settle, then check once.
 bool settleWork(double maxRealWait = 10.0);
 
+// As settleWork(), and until `atRest()` holds at the same moment (the
+// screens' animations ended, a frame made after a change is shown): the
+// screen is judged once nothing more is on its way, never after a fixed
+// wait.
+bool settleWorkAnd(const std::function<bool()>& atRest, double maxRealWait = 10.0);
+
 // As settleWork(), for a test whose peer holds a call on purpose: waits
 // only for the queues' tasks and the main queue.
 bool settleQueues(double maxRealWait = 10.0);

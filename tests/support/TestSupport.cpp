@@ -96,6 +96,12 @@ bool settleWork(double maxRealWait)
     return NSRunLoop::runUntil([] { return workQuiet() && NSRunLoop::runUntilIdle() == 0 && workQuiet(); }, maxRealWait);
 }
 
+bool settleWorkAnd(const std::function<bool()>& atRest, double maxRealWait)
+{
+    return NSRunLoop::runUntil(
+        [&] { return workQuiet() && NSRunLoop::runUntilIdle() == 0 && workQuiet() && atRest(); }, maxRealWait);
+}
+
 bool settleQueues(double maxRealWait)
 {
     auto idle = [] { return WorkerActivity::tasksInHand() == 0; };

@@ -654,7 +654,11 @@ Status CloudDemo::publishSettings(LocalCloud& cloud, const std::string& bundleId
     CloudSettingsCalls::setStoreApp(cloud, bundleId.empty() ? std::string("com.kalvor.smart") : bundleId, 1620260);
     // The demo app (custom.json's appId, Info.plist's version) has a public
     // beta, joined on the cloud's own page.
-    cloud.testFlight().openBeta(20260, "1.0.0", cloud.url("/pages/beta-join"));
+    // Named under "localhost" when the cloud answers there, as its other
+    // pages: the app's web page reaches the cloud by that name.
+    const auto& names = cloud.hostNames();
+    bool local = std::find(names.begin(), names.end(), "localhost") != names.end();
+    cloud.testFlight().openBeta(20260, "1.0.0", cloud.url("/pages/beta-join", local ? "localhost" : ""));
     if (cloud.feedback().thread(account->uid, "app", 1).empty())
         cloud.feedback().addReply(account->uid, "app", 1, "Welcome! Write to us here whenever something does not work.",
             cloud.now() - 3600);

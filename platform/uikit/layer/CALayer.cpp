@@ -1,9 +1,12 @@
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/layer/CALayerActivity.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/animation/CAPropertyAnimation.h"
@@ -12,6 +15,34 @@
 #include "platform/uikit/graphics/UIGraphicsContextScope.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
+
+namespace {
+
+// The animations of every layer with an end still to come, by layer and
+// serial. Layers are main-thread objects; the lock only keeps a reader on
+// another thread safe.
+std::mutex s_endingLock;
+std::set<std::pair<const CALayer*, std::uint64_t>> s_ending;
+
+void markEnding(const CALayer* layer, std::uint64_t serial)
+{
+    std::lock_guard lock(s_endingLock);
+    s_ending.insert({ layer, serial });
+}
+
+void markEnded(const CALayer* layer, std::uint64_t serial)
+{
+    std::lock_guard lock(s_endingLock);
+    s_ending.erase({ layer, serial });
+}
+
+} // namespace
+
+std::size_t CAEndingAnimationCount()
+{
+    std::lock_guard lock(s_endingLock);
+    return s_ending.size();
+}
 
 JV_REGISTER_CLASS(CALayer);
 
@@ -120,6 +151,8 @@ CALayer::~CALayer()
     // Callbacks may touch other objects; they must not find this layer's
     // animations half torn down.
     auto running = std::move(m_animations);
+    for (auto& a : running)
+        markEnded(this, a.serial);
     for (auto& a : running)
         a.animation->notifyStop(false);
 }
@@ -345,6 +378,8 @@ void CALayer::addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation
     run.animation = animation;
     run.start = animation->beginTime() > 0 ? animation->beginTime() : now;
     run.serial = m_nextSerial++;
+    if (std::isfinite(animation->activeDuration()))
+        markEnding(this, run.serial);
     animation->prepare(readKeyPath(presentationState(), animation->keyPath()));
 
     std::weak_ptr<CALayer> weak = weak_from_this().expired() ? std::weak_ptr<CALayer>() : weakFromThis<CALayer>();
@@ -372,6 +407,7 @@ void CALayer::finishAnimation(std::uint64_t serial)
     if (it == m_animations.end())
         return;
     auto animation = it->animation;
+    markEnded(this, serial);
     if (animation->isRemovedOnCompletion())
         m_animations.erase(it);
     animation->notifyStop(true);
@@ -387,6 +423,7 @@ void CALayer::removeAnimationForKey(const std::string& key)
         it->endTimer->invalidate();
     if (it->startTimer)
         it->startTimer->invalidate();
+    markEnded(this, it->serial);
     m_animations.erase(it);
     animation->notifyStop(false);
 }
@@ -400,6 +437,7 @@ void CALayer::removeAllAnimations()
             a.endTimer->invalidate();
         if (a.startTimer)
             a.startTimer->invalidate();
+        markEnded(this, a.serial);
         a.animation->notifyStop(false);
     }
 }

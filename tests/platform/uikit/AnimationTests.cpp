@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
@@ -8,6 +9,7 @@
 #include "platform/uikit/animation/CAKeyframeAnimation.h"
 #include "platform/uikit/animation/CASpringAnimation.h"
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
+#include "platform/uikit/layer/CALayerActivity.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/platform/uikit/GeometryPrinters.h"
 
@@ -224,4 +226,59 @@ TEST(CADisplayLink, TicksPerFrameOnTheClockUntilPaused)
     link.reset();
     clock->advance(1);
     EXPECT_EQ(frames, 60) << "a dropped link never fires";
+}
+
+// The count of animations with an end to come: each way an animation
+// leaves (it ends, kept or dropped; it is replaced, removed, or its layer
+// goes) takes it off, and one that repeats for ever is never counted.
+TEST(LayerAnimation, EndingAnimationsAreCountedUntilTheyLeave)
+{
+    auto clock = ManualClock::install();
+    const std::size_t base = CAEndingAnimationCount();
+    auto fade = [](double duration, float repeats = 0) {
+        auto a = CABasicAnimation::animationWithKeyPath("opacity");
+        a->setToValue(0.0);
+        a->setDuration(duration);
+        a->setRepeatCount(repeats);
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::shared_ptr<CALayer>&)> leave;
+    };
+    const Case cases[] = {
+        { "ends on the clock", [&](auto&) { clock->advance(0.3); } },
+        { "ends and is kept on the layer",
+            [&](auto& layer) {
+                layer->removeAnimationForKey("fade");
+                auto kept = fade(0.2);
+                kept->setRemovedOnCompletion(false);
+                layer->addAnimation(kept, "fade");
+                EXPECT_EQ(CAEndingAnimationCount(), base + 1);
+                clock->advance(0.3);
+                EXPECT_TRUE(layer->animationForKey("fade")) << "still held, but at rest";
+            } },
+        { "is replaced by one that repeats for ever", [&](auto& layer) { layer->addAnimation(fade(0.2, INFINITY), "fade"); } },
+        { "is removed", [&](auto& layer) { layer->removeAnimationForKey("fade"); } },
+        { "goes with all the layer's animations", [&](auto& layer) { layer->removeAllAnimations(); } },
+        { "goes with its layer", [&](auto& layer) { layer.reset(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto layer = CALayer::layer();
+        layer->addAnimation(fade(0.2), "fade");
+        EXPECT_EQ(CAEndingAnimationCount(), base + 1);
+        c.leave(layer);
+        EXPECT_EQ(CAEndingAnimationCount(), base);
+    }
+    // A spinner alone leaves the screen at rest; a push across it does not.
+    auto spinner = std::make_shared<UIActivityIndicatorView>();
+    spinner->startAnimating();
+    EXPECT_EQ(CAEndingAnimationCount(), base);
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 10, 10));
+    UIView::animateWithDuration_animations(0.35, [&] { view->setCenter({ 200, 5 }); });
+    EXPECT_EQ(CAEndingAnimationCount(), base + 1);
+    clock->advance(0.35);
+    EXPECT_EQ(CAEndingAnimationCount(), base);
+    spinner->stopAnimating();
 }

@@ -80,6 +80,7 @@ TEST(EPSingleFishRenderer, DrawsEachFrameDewarpedIntoItsViewAtThePixelSize)
     EXPECT_EQ(image->pixelWidth(), int(100 * scale));
     EXPECT_EQ(image->pixelHeight(), int(50 * scale));
     EXPECT_EQ(page->firstFrames, 1);
+    EXPECT_EQ(renderer->framesShown(), 1u);
 
     // The picture's left is darker than its right, as the lens saw it.
     auto picture = renderer->lastPicture();
@@ -97,6 +98,11 @@ TEST(EPSingleFishRenderer, DrawsEachFrameDewarpedIntoItsViewAtThePixelSize)
     NSRunLoop::runUntilIdle();
     EXPECT_GT(renderer->lastPicture()->y[std::size_t(mid + picture->width / 2)], before);
     EXPECT_EQ(page->firstFrames, 1);
+    EXPECT_EQ(renderer->framesShown(), 2u);
+    // A frame whose bytes do not match its size shows nothing and is not counted.
+    renderer->epTranslateYUVData_width_height(lensFrame(128, 128), 64, 64);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(renderer->framesShown(), 2u);
 
     renderer->epTouchMove_pointY(50, 25);
     renderer->epTouchZoom(2500);
@@ -184,7 +190,9 @@ TEST(EPSingleFishRenderer, ClosingWhileFramesStillComeDropsThemAndLeavesTheViewA
     // Pictures posted before the close never reach the view after it.
     auto view = std::dynamic_pointer_cast<UIImageView>(renderer->GLView());
     auto shown = view->image();
+    auto counted = renderer->framesShown();
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(view->image(), shown);
+    EXPECT_EQ(renderer->framesShown(), counted) << "nor are they counted as shown";
     EXPECT_FALSE(renderer->lastPicture());
 }

@@ -37,6 +37,8 @@ TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)
     camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1'700'000'000'000) } }));
     ASSERT_NO_FATAL_FAILURE(openPage());
     ASSERT_TRUE(until([&] { return showing() && page->statusView()->isHidden(); }));
+    // The first pictures may be de-warped before the video area had its size.
+    settle();
     auto lens = renderer()->lens();
     ASSERT_TRUE(lens) << "the cloud's lens for the definition played";
     // The camera may settle on either definition; each names the same lens at its

@@ -4,7 +4,8 @@
 // P2P record of kind "fisheye", so the cloud names its lens per
 // definition), the SDK signed in with its device channel connected, and
 // camsim filming through its own lens. The page runs in a 375 × 667 key
-// window under a navigation controller. Real time: camsim is another process.
+// window under a navigation controller. Real time: camsim is another process; screens are judged
+// once their work, animations and pictures have come in.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
-#include "tests/support/ClockWaits.h"
+#include "tests/support/ScreenWaits.h"
 
 class FisheyeWorldFixture : public CloudBrokerTestFixture {
 protected:
@@ -125,12 +126,22 @@ protected:
         resources.reset();
     }
 
+    // Until the page's work and animations are done and, while the live
+    // page is on top and playing, two more pictures are shown: at most one
+    // was being de-warped when the page laid out, so the second follows
+    // the page's present size and view.
     void settle()
     {
-        NSRunLoop::runUntil([] { return false; }, 0.3);
+        testsupport::settleScreen();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
+        auto renderer = page && page->surface() ? page->surface()->renderer() : nullptr;
+        if (renderer && nav && nav->topViewController() == page && renderer->lastPicture() && !renderer->isClosed()) {
+            auto before = renderer->framesShown();
+            NSRunLoop::runUntil([&] { return renderer->framesShown() >= before + 2; }, 10);
+        }
+        testsupport::settleScreen();
     }
 
     std::unique_ptr<DeviceSimBroker> broker;

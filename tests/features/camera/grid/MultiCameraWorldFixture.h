@@ -21,6 +21,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
 #include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -32,7 +33,7 @@
 #include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
-#include "tests/support/ClockWaits.h"
+#include "tests/support/ScreenWaits.h"
 
 class MultiCameraWorldFixture : public CloudBrokerTestFixture {
 protected:
@@ -108,15 +109,31 @@ protected:
         JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
         resources.reset();
     }
+    // Until the screens' work and animations (pushes, the progress HUD's
+    // fade) are done, and every playing video view shows a picture drawn at
+    // its present size.
     void settle()
     {
-        testsupport::settleWork();
-        // Pushes and the progress HUD's fade run on the real clock, which
-        // the quiet peers above say nothing of.
-        NSRunLoop::runUntil([] { return false; }, 0.3);
+        testsupport::settleScreen();
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
+        if (window)
+            testsupport::settleWorkAnd([&] { return videoDrawnAtSize(*window); });
+        testsupport::settleScreen();
+    }
+    static bool videoDrawnAtSize(UIView& root)
+    {
+        if (auto video = dynamic_cast<JarvoSmartEAGLView*>(&root); video && !video->paused() && !video->isHidden()
+            && !video->isEnterBackground() && video->backingWidth() > 0 && video->backingHeight() > 0) {
+            auto shown = video->presentedImage();
+            if (!shown || shown->pixelWidth() != video->backingWidth() || shown->pixelHeight() != video->backingHeight())
+                return false;
+        }
+        for (const auto& child : root.subviews())
+            if (!videoDrawnAtSize(*child))
+                return false;
+        return true;
     }
     // The P2P links camsim holds open for a camera.
     std::int64_t sessions(std::size_t i) { return camsim->control(cameras[i].devId, Value::dict())["sessions"].intValue(); }
