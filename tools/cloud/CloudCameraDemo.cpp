@@ -135,6 +135,9 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // The battery bell's classic settings have the points to show.
         if (battery)
             CloudCameraPoints::addClassicSettingsSchema(schema);
+        // The porch and garden cameras' settings list what camsim keeps.
+        if (live)
+            CloudCameraPoints::addDetectionAndRecordSchema(schema);
         // A store seeded before the cameras had panels gets them too.
         if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
             JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
@@ -154,6 +157,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                                  : Value::dict();
             if (battery)
                 CloudCameraPoints::addClassicSettingsPoints(device.dps);
+            if (live)
+                CloudCameraPoints::addDetectionAndRecordPoints(device.dps);
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));

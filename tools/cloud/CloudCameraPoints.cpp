@@ -172,4 +172,47 @@ void addClassicSettingsPoints(Value& dps)
         dps.set(id, value);
 }
 
+void addDetectionAndRecordSchema(Value& schema)
+{
+    auto point = [&](int id, const char* code, Value property) {
+        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
+    };
+    auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
+    auto text = [] { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); };
+    auto choices = [](std::initializer_list<const char*> values) {
+        Value range = Value::array();
+        for (const char* v : values)
+            range.append(v);
+        return Value::dict({ { "type", "enum" }, { "range", range } });
+    };
+    point(134, "motion_switch", boolean());
+    point(106, "motion_sensitivity", choices({ "0", "1", "2" }));
+    point(168, "motion_area_switch", boolean());
+    point(169, "motion_area", text());
+    point(170, "humanoid_filter", boolean());
+    point(187, "pet_detection", boolean());
+    point(198, "humanoid_outline", boolean());
+    point(139, "decibel_switch", boolean());
+    point(140, "decibel_sensitivity", choices({ "0", "1" }));
+    point(167, "cry_detection_switch", boolean());
+    point(135, "motion_timer_switch", boolean());
+    point(114, "motion_timer_setting", text());
+    point(133, "motion_interval", choices({ "1", "3", "5" }));
+    point(120, "siren_on_alarm", boolean());
+    point(150, "record_switch", boolean());
+    point(199, "record_loop", boolean());
+    point(197, "record_mute", boolean());
+    point(151, "record_mode", choices({ "1", "2" }));
+}
+
+void addDetectionAndRecordPoints(Value& dps)
+{
+    Value more = Value::dict({ { "134", true }, { "106", "1" }, { "168", false }, { "169", "" }, { "170", false },
+        { "187", false }, { "198", false }, { "139", false }, { "140", "0" }, { "167", false }, { "135", false },
+        { "114", "00:00|23:59" }, { "133", "1" }, { "120", false }, { "150", true }, { "199", true }, { "197", false },
+        { "151", "1" } });
+    for (const auto& [id, value] : more.dictionaryValue())
+        dps.set(id, value);
+}
+
 } // namespace CloudCameraPoints

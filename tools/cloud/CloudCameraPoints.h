@@ -28,4 +28,10 @@ Value batteryDoorbellPoints();
 // schema and merged into points with the values camsim starts with.
 void addClassicSettingsSchema(Value& schema);
 void addClassicSettingsPoints(Value& dps);
+// What every camsim camera keeps for the settings pages: its detection
+// points (docs/protocols.md 63.17) and its card's recording points
+// (63.20), appended to a schema and merged into points as camsim starts
+// them, so the settings list the rows a user can try on the camera.
+void addDetectionAndRecordSchema(Value& schema);
+void addDetectionAndRecordPoints(Value& dps);
 } // namespace CloudCameraPoints

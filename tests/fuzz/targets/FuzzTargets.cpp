@@ -97,6 +97,7 @@ constexpr std::array kTargets {
     Target { "camera_motion_region", cameraMotionRegion },
     Target { "camera_detect_period", cameraDetectPeriod },
     Target { "camera_preset_value", cameraPresetValue },
+    Target { "camera_sd_capacity", cameraSDCapacity },
     Target { "camera_focus_point", cameraFocusPoint },
     Target { "camera_cruise_window", cameraCruiseWindow },
     Target { "camera_presenter_report", cameraPresenterReport },

@@ -106,6 +106,7 @@ int cameraUiConfigAnswer(const std::uint8_t* data, std::size_t size);
 int cameraMotionRegion(const std::uint8_t* data, std::size_t size);
 int cameraDetectPeriod(const std::uint8_t* data, std::size_t size);
 int cameraPresetValue(const std::uint8_t* data, std::size_t size);
+int cameraSDCapacity(const std::uint8_t* data, std::size_t size);
 int cameraDoorbellMessage(const std::uint8_t* data, std::size_t size);
 int cameraRouteParams(const std::uint8_t* data, std::size_t size);
 int settingsVersionAnswer(const std::uint8_t* data, std::size_t size);

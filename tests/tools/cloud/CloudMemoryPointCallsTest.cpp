@@ -115,7 +115,12 @@ TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasCarryCamsimsPoints)
         if (c.live)
             EXPECT_EQ(json["uiName"].stringValue(), "commonCamera2");
         EXPECT_EQ(json["dps"].contains("119"), c.motor);
-        EXPECT_EQ(json["dps"], c.live ? CloudCameraPoints::initialPoints(c.motor) : Value::dict());
+        Value expected = c.live ? CloudCameraPoints::initialPoints(c.motor) : Value::dict();
+        // The detection and recording points camsim keeps, for the settings pages.
+        if (c.live)
+            CloudCameraPoints::addDetectionAndRecordPoints(expected);
+        EXPECT_EQ(json["dps"], expected);
+        EXPECT_EQ(json["dps"].contains("134") && json["dps"].contains("150"), c.live);
     }
 }
 

@@ -1,10 +1,30 @@
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace {
 
 NSError storageError(JarvoSmartCameraStorageError code, std::string message)
 {
     return NSError::errorWithDomain(JarvoSmartCameraStorageErrorDomain, code, std::move(message));
+}
+
+// A whole count of kilobytes: digits alone, within what a number holds. A
+// sign or a stray letter would otherwise read as some other size.
+std::optional<std::int64_t> kilobytes(const std::string& part)
+{
+    if (part.empty())
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : part) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (n > (INT64_MAX - (c - '0')) / 10)
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 } // namespace
@@ -35,9 +55,10 @@ Value JarvoSmartCameraStorage::capacityOf(const Value& text)
     }
     if (parts.size() != 3)
         return Value::dict({});
-    auto number = [](const std::string& p) { return Value(std::int64_t(std::strtoull(p.c_str(), nullptr, 10))); };
-    return Value::dict({ { "totalSpace", number(parts[0]) }, { "usedSpace", number(parts[1]) },
-        { "freeSpace", number(parts[2]) } });
+    auto total = kilobytes(parts[0]), used = kilobytes(parts[1]), free = kilobytes(parts[2]);
+    if (!total || !used || !free)
+        return Value::dict({});
+    return Value::dict({ { "totalSpace", Value(*total) }, { "usedSpace", Value(*used) }, { "freeSpace", Value(*free) } });
 }
 
 bool JarvoSmartCameraStorage::existStorageDevice() const

@@ -227,7 +227,12 @@ TEST_F(CameraDPManagerTest, TheSDCardsCapacityAndKindsAreReadFromItsPoints)
         const char* text;
         const char* json;
     } cases[] = { { "32000|1200|30800", R"({"freeSpace":30800,"totalSpace":32000,"usedSpace":1200})" },
-        { "32000|1200", "{}" }, { "", "{}" }, { "1|2|3|4", "{}" } };
+        { "32000|1200", "{}" }, { "", "{}" }, { "1|2|3|4", "{}" },
+        // Not a count of kilobytes: a sign, a letter, a gap, or more than a number holds.
+        { "-5|1|2", "{}" }, { "32000|12a0|30800", "{}" }, { "32000||30800", "{}" },
+        { "9223372036854775807|0|9223372036854775807",
+            R"({"freeSpace":9223372036854775807,"totalSpace":9223372036854775807,"usedSpace":0})" },
+        { "9223372036854775808|0|0", "{}" } };
     for (const auto& c : cases)
         EXPECT_EQ(JarvoSmartCameraStorage::capacityOf(Value(c.text)).toJSON(), c.json) << c.text;
     auto station = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kStation);

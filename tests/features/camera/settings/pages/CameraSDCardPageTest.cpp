@@ -67,7 +67,8 @@ TEST(CameraSDCardTexts, TheFiguresAreGigabytesAndTheFreeOneIsTheCamerasOwn)
     };
     for (const auto& c : std::vector<Case> { { "31115346|1048576|29000000", "29.67G", "1.00G", "27.66G" },
              { "31115346|1048576|30066770", "29.67G", "1.00G", "28.67G" }, { "0|0|0", "0.00G", "0.00G", "0.00G" },
-             { "1|2", "0.00G", "0.00G", "0.00G" }, { "junk", "0.00G", "0.00G", "0.00G" } }) {
+             { "1|2", "0.00G", "0.00G", "0.00G" }, { "junk", "0.00G", "0.00G", "0.00G" },
+             { "-1048576|0|0", "0.00G", "0.00G", "0.00G" } }) {
         auto t = SDPage::capacityTexts(JarvoSmartCameraStorage::capacityOf(Value(c.text)));
         EXPECT_EQ(t.total, c.total) << c.text;
         EXPECT_EQ(t.used, c.used) << c.text;
