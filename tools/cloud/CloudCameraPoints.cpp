@@ -1,6 +1,28 @@
 #include "tools/cloud/CloudCameraPoints.h"
 
+#include <initializer_list>
+#include <utility>
 #include <string>
+
+namespace {
+
+void appendPoint(Value& schema, int id, const char* code, const char* mode, Value property)
+{
+    schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", mode }, { "type", "obj" }, { "property", property } }));
+}
+
+Value boolType() { return Value::dict({ { "type", "bool" } }); }
+Value textType() { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); }
+Value numberType(int min, int max) { return Value::dict({ { "type", "value" }, { "min", min }, { "max", max }, { "scale", 0 } }); }
+Value choiceType(std::initializer_list<const char*> values)
+{
+    Value range = Value::array();
+    for (const char* v : values)
+        range.append(v);
+    return Value::dict({ { "type", "enum" }, { "range", range } });
+}
+
+} // namespace
 
 namespace CloudCameraPoints {
 
@@ -64,9 +86,9 @@ Value stationSchema()
         { "property", Value::dict({ { "type", "bool" } }) } }) });
     // The station's own storage (docs/protocols.md 63.22).
     auto point = [&](int id, const char* code, const char* mode, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", mode }, { "type", "obj" }, { "property", property } }));
+        appendPoint(schema, id, code, mode, std::move(property));
     };
-    auto number = [](int max) { return Value::dict({ { "type", "value" }, { "min", 0 }, { "max", max }, { "scale", 0 } }); };
+    auto number = [](int max) { return numberType(0, max); };
     point(230, "supported_storage", "ro", number(3));
     point(231, "current_storage", "rw", number(2));
     point(232, "storage_status", "ro", number(5));
@@ -105,12 +127,9 @@ Value batteryDoorbellSchema()
 {
     Value schema = CloudCameraPoints::schema(false);
     auto point = [&](int id, const char* code, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", id == 145 || id == 149 ? "ro" : "rw" },
-            { "type", "obj" }, { "property", property } }));
+        appendPoint(schema, id, code, id == 145 || id == 149 ? "ro" : "rw", std::move(property));
     };
-    auto number = [](int min, int max) {
-        return Value::dict({ { "type", "value" }, { "min", min }, { "max", max }, { "scale", 0 } });
-    };
+    auto number = numberType;
     point(142, "temperature_detect", number(-40, 80));
     point(143, "humidity_detect", number(0, 100));
     point(145, "wireless_electricity", number(0, 100));
@@ -133,18 +152,11 @@ Value batteryDoorbellPoints()
 
 void addClassicSettingsSchema(Value& schema)
 {
-    auto point = [&](int id, const char* code, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
-    };
-    auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
-    auto text = [] { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); };
-    auto choices = [](std::initializer_list<const char*> values) {
-        Value range = Value::array();
-        for (const char* v : values)
-            range.append(v);
-        return Value::dict({ { "type", "enum" }, { "range", range } });
-    };
-    auto number = [](int min, int max) { return Value::dict({ { "type", "value" }, { "min", min }, { "max", max }, { "scale", 0 } }); };
+    auto point = [&](int id, const char* code, Value property) { appendPoint(schema, id, code, "rw", std::move(property)); };
+    auto boolean = boolType;
+    auto text = textType;
+    auto choices = choiceType;
+    auto number = numberType;
     point(134, "motion_switch", boolean());
     point(106, "motion_sensitivity", choices({ "0", "1", "2" }));
     point(139, "decibel_switch", boolean());
@@ -174,17 +186,10 @@ void addClassicSettingsPoints(Value& dps)
 
 void addDetectionAndRecordSchema(Value& schema)
 {
-    auto point = [&](int id, const char* code, Value property) {
-        schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } }));
-    };
-    auto boolean = [] { return Value::dict({ { "type", "bool" } }); };
-    auto text = [] { return Value::dict({ { "type", "string" }, { "maxlen", 255 } }); };
-    auto choices = [](std::initializer_list<const char*> values) {
-        Value range = Value::array();
-        for (const char* v : values)
-            range.append(v);
-        return Value::dict({ { "type", "enum" }, { "range", range } });
-    };
+    auto point = [&](int id, const char* code, Value property) { appendPoint(schema, id, code, "rw", std::move(property)); };
+    auto boolean = boolType;
+    auto text = textType;
+    auto choices = choiceType;
     point(134, "motion_switch", boolean());
     point(106, "motion_sensitivity", choices({ "0", "1", "2" }));
     point(168, "motion_area_switch", boolean());
