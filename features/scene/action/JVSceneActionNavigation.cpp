@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSceneDevicePanelManager.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <vector>
@@ -121,6 +122,7 @@ void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId,
     auto model = device ? device->deviceModel() : nullptr;
     if (!panels || !model || uiid.empty())
         return;
+    JVSceneDevicePanelManager::sharedInstance()->setUiid_forDevId(uiid, devId);
     // The panel that picks scene actions, which may not be the device's own.
     auto scenePanel = model->copy();
     scenePanel->setUiId(uiid);

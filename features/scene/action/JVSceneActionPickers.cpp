@@ -1,5 +1,6 @@
 #include "features/scene/action/JVSceneActionPickers.h"
 
+#include "features/scene/action/JVSceneDevicePanelManager.h"
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -143,6 +144,8 @@ std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optio
     action->executorProperty = executorProperty.isDictionary() ? executorProperty : Value::dict();
     action->extraProperty = extraProperty.isDictionary() ? extraProperty : Value::dict();
     action->actionDisplayNew = actionDisplayNew.isDictionary() ? actionDisplayNew : Value::dict();
+    // The panel it was chosen in, so that reopening it opens the same one.
+    action->uiid = JVSceneDevicePanelManager::sharedInstance()->actionUiidText(devId);
     if (inGuide) {
         auto guide = JVAddSceneGuideManager::sharedInstance();
         auto tasks = guide->selectedActions().value_or(JVAddSceneGuideManager::Actions {});

@@ -4,19 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "features/scene/action/JVSceneColorHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
 namespace {
-
-std::string hex(std::int64_t value, int digits)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*llx", digits, static_cast<unsigned long long>(std::max<std::int64_t>(0, value)));
-    std::string text = buffer;
-    // A value too large for its digits keeps its low digits, so the text
-    // keeps the length its format promises.
-    return text.size() > std::size_t(digits) ? text.substr(text.size() - std::size_t(digits)) : text;
-}
 
 std::string scaledText(std::int64_t raw, std::int64_t scale)
 {
@@ -36,22 +27,6 @@ std::string countdownText(std::int64_t s, bool withSeconds)
     if (withSeconds && s % 60 > 0)
         out += std::to_string(s % 60) + jv_localized("jv_countdown_second");
     return out.empty() ? "0" + jv_localized("jv_countdown_second") : out;
-}
-
-// The white light's colour for a brightness (200 to 1000) and a temperature
-// (0 warm to 1000 cold): the warm and cold ends of the light's track,
-// dimmed with the brightness.
-std::string whiteLightColor(std::int64_t bright, std::int64_t temp)
-{
-    double t = std::clamp(double(temp) / 1000.0, 0.0, 1.0);
-    double b = std::clamp(double(bright) / 1000.0, 0.0, 1.0);
-    const double warm[3] = { 252, 175, 128 }, cold[3] = { 218, 227, 251 };
-    char buffer[8];
-    int c[3];
-    for (int i = 0; i < 3; ++i)
-        c[i] = int(std::lround((warm[i] + (cold[i] - warm[i]) * t) * b));
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", c[0], c[1], c[2]);
-    return buffer;
 }
 
 std::int64_t mapped(const JarvoSmartSceneActionDpModel& dp, double lo, double hi)
@@ -98,33 +73,38 @@ JarvoSmartSceneFeatureModel::DpPtr JarvoSmartSceneFeatureModel::firstEditable(st
 std::string JarvoSmartSceneFeatureModel::lightColor() const
 {
     auto [h, s, v] = hsvColor;
+    std::int64_t hue = std::int64_t(h * 360);
     auto colour = firstEditable();
     if (colour && colour->valueType == "color2")
-        return hex(std::int64_t(h * 360), 4) + hex(std::int64_t(s * 1000), 4) + hex(std::int64_t(v * 1000), 4);
-    double lo = 27, hi = 255;
+        return JVSceneColorHelper::encodeNewHsvWithH(hue, std::int64_t(s * 1000), std::int64_t(v * 1000));
+    // Without a brightness point the value byte never reaches 0: the light
+    // would read it as off.
+    std::int64_t low = 27, top = 255;
     if (brightModel) {
         double min = brightModel->dpModel.property.min, max = brightModel->dpModel.property.max;
-        lo = min + (max - min) / 100;
-        hi = max;
+        low = std::int64_t(min + (max - min) / 100);
+        top = std::int64_t(max);
     }
-    auto rgb = JVSceneActionBuilder::rgbOfHSV(h, s, v);
-    return hex(rgb[0], 2) + hex(rgb[1], 2) + hex(rgb[2], 2) + hex(std::int64_t(h * 360), 4) + hex(std::int64_t(s * 255), 2)
-        + hex(std::int64_t(lo + v * (hi - lo)), 2);
+    auto rgb = JVSceneColorHelper::rgbOfHue(h, s, v);
+    return JVSceneColorHelper::rgbhlsvWithR(std::int64_t(rgb[0] * 255), std::int64_t(rgb[1] * 255), std::int64_t(rgb[2] * 255),
+        hue / 256, hue % 256, std::int64_t(s * 255), std::int64_t(v * double(top - low) + double(low)));
 }
 
 std::string JarvoSmartSceneFeatureModel::rgbColor() const
 {
-    if (functionCode == "white_light") {
+    std::array<double, 3> rgb {};
+    if (functionCode == "color_light") {
+        rgb = JVSceneColorHelper::rgbOfHue(hsvColor[0], hsvColor[1], hsvColor[2] * 0.8 + 0.2);
+    } else {
         auto bright = firstEditable(0);
         auto temp = firstEditable(1);
-        std::int64_t b = bright ? mapped(*bright, 200, 1000) : 1000;
         std::int64_t t = temp ? mapped(*temp, 0, 1000) : 307;
-        return whiteLightColor(b, t);
+        float b = float(bright ? mapped(*bright, 0, 1000) : 0);
+        auto white = JVSceneColorHelper::hsvColorWithBright(std::int64_t(b / 1000.0f * 800.0f + 200.0f), t);
+        rgb = { white->red(), white->green(), white->blue() };
     }
-    auto rgb = JVSceneActionBuilder::rgbOfHSV(hsvColor[0], hsvColor[1], 0.2 + 0.8 * hsvColor[2]);
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
-    return buffer;
+    return JVSceneColorHelper::rgbHexWithRed_green_blue(std::int64_t(rgb[0] * 255), std::int64_t(rgb[1] * 255),
+        std::int64_t(rgb[2] * 255));
 }
 
 std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> JarvoSmartSceneFeatureModel::listFromJSON(const Value& answer,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/scene/action/JVSceneDevicePanelManager.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -80,6 +81,7 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
 void JVSceneSelectDeviceDataSource::buildPages(const JVSceneActionTargets& targets)
 {
     m_extends = targets.extendsDictionary;
+    JVSceneDevicePanelManager::sharedInstance()->setUiidDict(m_extends);
     m_titles = { jv_localized("all_dev") };
     m_pages.clear();
 

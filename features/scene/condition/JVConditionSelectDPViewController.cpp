@@ -28,7 +28,6 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/base/account/JarvoSmartUser.h"
-#include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -143,6 +142,10 @@ void JVConditionSelectDPViewController::initDPView()
             city.cityId = std::strtoll(m_condition->entityId.c_str(), nullptr, 10);
             city.city = !m_condition->cityName.empty() ? m_condition->cityName : m_condition->entityName;
             m_city = city;
+            // A condition saved without its city's name (another app, an
+            // older one) asks the cloud for it.
+            if (city.city.empty())
+                lookupCityById(m_condition->entityId);
         } else {
             loadHomeCity();
         }
@@ -232,17 +235,14 @@ void JVConditionSelectDPViewController::cityFromPhone()
 
 void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, const std::string& longitude)
 {
-    auto request = std::make_shared<JarvoSmartRequest>();
     std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
     // The place asked for last wins (a home placed on the map over the phone's).
     std::uint64_t serial = ++m_lookupSerial;
-    request->requestWithApiName("jarvo.p.weather.city.info.position", Value::dict({ { "lat", latitude }, { "lon", longitude } }),
-        "1.0",
-        [request, weak, serial](const Value& result) {
+    JarvoSmartSceneManager::sharedInstance()->getCityInfoWithLatitude_longitude(latitude, longitude,
+        [weak, serial](const JarvoSmartCityModel& city) {
             auto self = weak.lock();
             if (!self || serial != self->m_lookupSerial)
                 return;
-            auto city = JarvoSmartCityModel::fromJSON(result);
             // A city found replaces the one held; nothing found keeps it.
             if (city.cityId > 0 && !city.city.empty())
                 self->m_city = city;
@@ -250,7 +250,30 @@ void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, 
                 self->m_cityFailed = true;
             self->rebuild();
         },
-        [request, weak, serial](const NSError&) {
+        [weak, serial](const NSError&) {
+            if (auto self = weak.lock(); self && serial == self->m_lookupSerial) {
+                self->m_cityFailed = true;
+                self->rebuild();
+            }
+        });
+}
+
+void JVConditionSelectDPViewController::lookupCityById(const std::string& cityId)
+{
+    std::weak_ptr<JVConditionSelectDPViewController> weak = weakFromThis<JVConditionSelectDPViewController>();
+    std::uint64_t serial = ++m_lookupSerial;
+    JarvoSmartSceneManager::sharedInstance()->getCityInfoWithCityId(cityId,
+        [weak, serial](const JarvoSmartCityModel& city) {
+            auto self = weak.lock();
+            if (!self || serial != self->m_lookupSerial)
+                return;
+            if (city.cityId > 0 && !city.city.empty())
+                self->m_city = city;
+            else
+                self->m_cityFailed = true;
+            self->rebuild();
+        },
+        [weak, serial](const NSError&) {
             if (auto self = weak.lock(); self && serial == self->m_lookupSerial) {
                 self->m_cityFailed = true;
                 self->rebuild();

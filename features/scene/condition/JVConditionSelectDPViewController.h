@@ -81,6 +81,7 @@ private:
     void loadHomeCity();
     void cityFromPhone();
     void lookupCity(const std::string& latitude, const std::string& longitude);
+    void lookupCityById(const std::string& cityId);
     void openCities();
     void openHeld(std::size_t index);
     void finish();

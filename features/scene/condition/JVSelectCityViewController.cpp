@@ -18,7 +18,7 @@
 #include "platform/uikit/map/MKMapView.h"
 #include "platform/uikit/map/MKPlaceTable.h"
 #include "sdk/base/account/JarvoSmartUser.h"
-#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -45,21 +45,16 @@ void JVSelectCityViewController::viewDidLoad()
     placeholder("jv_smart_positioning");
     rebuild();
     relocate();
-    auto request = std::make_shared<JarvoSmartRequest>();
     std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    request->requestWithApiName(kApi, Value::dict({ { "countryCode", "" } }), "1.0",
-        [request, weak](const Value& result) {
+    JarvoSmartSceneManager::sharedInstance()->getCityListWithCountryCode("",
+        [weak](const std::vector<JarvoSmartCityModel>& cities) {
             auto self = weak.lock();
             if (!self)
                 return;
-            std::vector<JarvoSmartCityModel> cities;
-            for (const auto& entry : result.arrayValue())
-                if (entry.isDictionary())
-                    cities.push_back(JarvoSmartCityModel::fromJSON(entry));
-            self->m_cities = JVSelectCityList::sorted(std::move(cities));
+            self->m_cities = JVSelectCityList::sorted(cities);
             self->rebuild();
         },
-        [request, weak](const NSError& error) {
+        [weak](const NSError& error) {
             if (weak.lock())
                 JXProgressUtils::showError(error);
         });
@@ -147,23 +142,21 @@ void JVSelectCityViewController::doRightBtnAction()
     char lat[32], lon[32];
     std::snprintf(lat, sizeof lat, "%f", m_locationedCity.tempLatitude);
     std::snprintf(lon, sizeof lon, "%f", m_locationedCity.tempLongitude);
-    auto request = std::make_shared<JarvoSmartRequest>();
     std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    request->requestWithApiName(kPositionApi, Value::dict({ { "lat", lat }, { "lon", lon } }), "1.0",
-        [request, weak](const Value& result) {
+    JarvoSmartSceneManager::sharedInstance()->getCityInfoWithLatitude_longitude(lat, lon,
+        [weak](const JarvoSmartCityModel& found) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->m_loading = false;
             JXProgressUtils::hideHUDForView(self->view(), true);
-            auto found = JarvoSmartCityModel::fromJSON(result);
             if (found.city.empty() || found.cityId <= 0)
                 return self->loadCityInfoFailed();
             // The map's name and place, the cloud's weather city.
             self->m_locationedCity.cityId = found.cityId;
             self->hand(self->m_locationedCity);
         },
-        [request, weak](const NSError& error) {
+        [weak](const NSError& error) {
             auto self = weak.lock();
             if (!self)
                 return;
@@ -215,21 +208,19 @@ void JVSelectCityViewController::scheduledLocationManageDidUpdateLocations(const
     char lat[32], lon[32];
     std::snprintf(lat, sizeof lat, "%f", location.latitude);
     std::snprintf(lon, sizeof lon, "%f", location.longitude);
-    auto request = std::make_shared<JarvoSmartRequest>();
     std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    request->requestWithApiName(kPositionApi, Value::dict({ { "lat", lat }, { "lon", lon } }), "1.0",
-        [request, weak](const Value& result) {
+    JarvoSmartSceneManager::sharedInstance()->getCityInfoWithLatitude_longitude(lat, lon,
+        [weak](const JarvoSmartCityModel& city) {
             auto self = weak.lock();
             if (!self)
                 return;
-            auto city = JarvoSmartCityModel::fromJSON(result);
             if (city.cityId > 0 && !city.city.empty())
                 self->m_locationedCity = city;
             else
                 self->placeholder("jv_smart_nopositioning");
             self->rebuild();
         },
-        [request, weak](const NSError&) {
+        [weak](const NSError&) {
             if (auto self = weak.lock()) {
                 self->placeholder("jv_smart_nopositioning");
                 self->rebuild();

@@ -40,8 +40,6 @@ class UIView;
 class JVSelectCityViewController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
 public:
-    static constexpr const char* kPositionApi = "jarvo.p.weather.city.info.position";
-    static constexpr const char* kApi = "jarvo.p.weather.city.info.list";
     using DidSelect = std::function<void(const JarvoSmartCityModel& city)>;
 
     void setDidSelectCity(DidSelect block) { m_didSelect = std::move(block); }

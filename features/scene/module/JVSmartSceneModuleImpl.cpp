@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "features/home/JVSmartHouseIndexProtocol.h"
+#include "features/scene/action/JVSceneDevicePanelManager.h"
 #include "features/scene/condition/JVGeofenceReporter.h"
 #include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -102,6 +103,7 @@ void JVSmartSceneModuleImpl::userDidLogOut()
     JVSceneListStore::shared()->reset();
     JVSmartSceneDataSource::sharedInstance()->clear();
     JVSceneStyleDataSource::sharedInstance()->clear();
+    JVSceneDevicePanelManager::sharedInstance()->clear();
     // Another account's fences must not report from this phone.
     JVGeofenceUtil().removeAllMonitors();
 }

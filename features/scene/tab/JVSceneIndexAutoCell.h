@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "features/scene/tab/JVSceneCardFace.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -41,12 +42,12 @@ public:
     void topRightButtonClick();
     void autoSwitchButtonClick();
 
-    const std::shared_ptr<UILabel>& autoContentLabel() const { return m_name; }
-    const std::shared_ptr<UILabel>& deviceCountLabel() const { return m_count; }
+    const std::shared_ptr<UILabel>& autoContentLabel() const { return m_face.name(); }
+    const std::shared_ptr<UILabel>& deviceCountLabel() const { return m_face.count(); }
     const std::shared_ptr<UIButton>& autoSwithButton() const { return m_switch; }
-    const std::shared_ptr<UIButton>& topRightButton() const { return m_corner; }
+    const std::shared_ptr<UIButton>& topRightButton() const { return m_face.corner(); }
     const std::shared_ptr<JVSceneAutoLogicView>& logicView() const { return m_logic; }
-    const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_gradient; }
+    const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_face.gradient(); }
 
     void layoutSubviews() override;
 
@@ -54,10 +55,7 @@ private:
     Style m_style;
     std::shared_ptr<JarvoSmartSceneModel> m_scene;
     std::function<void()> m_cornerTapped, m_switchTapped;
-    std::shared_ptr<UIImageView> m_background;
-    std::shared_ptr<UIView> m_cover;
-    std::shared_ptr<CAGradientLayer> m_gradient;
-    std::shared_ptr<UILabel> m_name, m_count;
+    JVSceneCardFace m_face;
     std::shared_ptr<JVSceneAutoLogicView> m_logic;
-    std::shared_ptr<UIButton> m_switch, m_corner;
+    std::shared_ptr<UIButton> m_switch;
 };

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "features/scene/tab/JVSceneCardFace.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -39,24 +40,19 @@ public:
     void setCornerTapped(std::function<void()> tapped) { m_cornerTapped = std::move(tapped); }
     void topRightButtonClick();
 
-    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_background; }
+    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_face.background(); }
     const std::shared_ptr<UIImageView>& signImageView() const { return m_sign; }
-    const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
-    const std::shared_ptr<UILabel>& deviceCountLabel() const { return m_count; }
-    const std::shared_ptr<UIButton>& topRightButton() const { return m_corner; }
-    const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_gradient; }
+    const std::shared_ptr<UILabel>& nameLabel() const { return m_face.name(); }
+    const std::shared_ptr<UILabel>& deviceCountLabel() const { return m_face.count(); }
+    const std::shared_ptr<UIButton>& topRightButton() const { return m_face.corner(); }
+    const std::shared_ptr<CAGradientLayer>& changeColorLayer() const { return m_face.gradient(); }
 
     void layoutSubviews() override;
 
 private:
-    void changeLayerColorWithColorStr(const std::string& hex);
-
     Style m_style;
     std::shared_ptr<JarvoSmartSceneModel> m_scene;
     std::function<void()> m_cornerTapped;
-    std::shared_ptr<UIImageView> m_background, m_sign;
-    std::shared_ptr<UIView> m_cover;
-    std::shared_ptr<CAGradientLayer> m_gradient;
-    std::shared_ptr<UILabel> m_name, m_count;
-    std::shared_ptr<UIButton> m_corner;
+    JVSceneCardFace m_face;
+    std::shared_ptr<UIImageView> m_sign;
 };

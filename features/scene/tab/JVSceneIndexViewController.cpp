@@ -424,78 +424,66 @@ void JVSceneIndexViewController::handleCreated(const Value& userInfo)
     loadData();
 }
 
-std::shared_ptr<UIControl> JVSceneIndexViewController::makeSceneCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
-    std::size_t section, std::size_t row)
+std::function<void()> JVSceneIndexViewController::wireCard(UIControl& card, UIView& corner, bool scenePage, std::size_t section,
+    std::size_t row)
 {
     bool own = section == 0;
-    auto card = std::make_shared<JVSceneIndexSceneCell>(own ? JVSceneIndexSceneCell::Style::Own : JVSceneIndexSceneCell::Style::Template);
-    auto size = JVSceneLists::sceneCardSize(JV_ScreenWidth());
-    card->setFrame(CGRect::make(0, 0, size.width, size.height));
-    card->setSceneModel(scene);
-    std::string place = std::to_string(section) + "_" + std::to_string(row);
-    card->setAccessibilityIdentifier(own ? "scene_card_" + std::to_string(row) : "template_card_" + place);
-    card->topRightButton()->setAccessibilityIdentifier(own ? "scene_edit_" + std::to_string(row) : "template_add_" + place);
+    std::string kind = own ? (scenePage ? "scene" : "auto") : (scenePage ? "template" : "auto_template");
+    std::string place = own ? std::to_string(row) : std::to_string(section) + "_" + std::to_string(row);
+    card.setAccessibilityIdentifier(kind + "_card_" + place);
+    corner.setAccessibilityIdentifier(kind + (own ? "_edit_" : "_add_") + place);
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    card->setCornerTapped([weak, section, row] {
+    // The corner edits an own rule and adds a template.
+    auto tapCorner = [weak, own, section, row] {
         auto self = weak.lock();
         if (!self)
             return;
-        if (section == 0)
+        if (own)
             self->editRule(row);
         else
             self->addTemplate(section, row);
-    });
-    card->addTarget(
-        [weak, section, row](UIControl&) {
+    };
+    card.addTarget(
+        [weak, scenePage, own, section, row](UIControl&) {
             auto self = weak.lock();
             if (!self)
                 return;
-            if (section == 0)
+            if (!own)
+                self->openTemplate(section, row);
+            else if (scenePage)
                 self->tapScene(row);
             else
-                self->openTemplate(section, row);
+                self->tapAutomation(row);
         },
         UIControlEventTouchUpInside);
+    return tapCorner;
+}
+
+std::shared_ptr<UIControl> JVSceneIndexViewController::makeSceneCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
+    std::size_t section, std::size_t row)
+{
+    auto card = std::make_shared<JVSceneIndexSceneCell>(section == 0 ? JVSceneIndexSceneCell::Style::Own : JVSceneIndexSceneCell::Style::Template);
+    auto size = JVSceneLists::sceneCardSize(JV_ScreenWidth());
+    card->setFrame(CGRect::make(0, 0, size.width, size.height));
+    card->setSceneModel(scene);
+    card->setCornerTapped(wireCard(*card, *card->topRightButton(), true, section, row));
     return card;
 }
 
 std::shared_ptr<UIControl> JVSceneIndexViewController::makeAutoCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
     std::size_t section, std::size_t row)
 {
-    bool own = section == 0;
-    auto card = std::make_shared<JVSceneIndexAutoCell>(own ? JVSceneIndexAutoCell::Style::Own : JVSceneIndexAutoCell::Style::Template);
+    auto card = std::make_shared<JVSceneIndexAutoCell>(section == 0 ? JVSceneIndexAutoCell::Style::Own : JVSceneIndexAutoCell::Style::Template);
     auto size = JVSceneLists::autoCardSize(JV_ScreenWidth());
     card->setFrame(CGRect::make(0, 0, size.width, size.height));
     card->setSceneModel(scene);
-    std::string place = std::to_string(section) + "_" + std::to_string(row);
-    card->setAccessibilityIdentifier(own ? "auto_card_" + std::to_string(row) : "auto_template_card_" + place);
-    card->topRightButton()->setAccessibilityIdentifier(own ? "auto_edit_" + std::to_string(row) : "auto_template_add_" + place);
+    card->setCornerTapped(wireCard(*card, *card->topRightButton(), false, section, row));
     card->autoSwithButton()->setAccessibilityIdentifier("auto_switch_" + std::to_string(row));
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    card->setCornerTapped([weak, section, row] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (section == 0)
-            self->editRule(row);
-        else
-            self->addTemplate(section, row);
-    });
     card->setSwitchTapped([weak, row] {
         if (auto self = weak.lock())
             self->tapAutomationSwitch(row);
     });
-    card->addTarget(
-        [weak, section, row](UIControl&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (section == 0)
-                self->tapAutomation(row);
-            else
-                self->openTemplate(section, row);
-        },
-        UIControlEventTouchUpInside);
     return card;
 }
 

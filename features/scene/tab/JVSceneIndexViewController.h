@@ -15,6 +15,7 @@
 // Thread-safety: main thread only.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ private:
     void showPagesInView();
     void handleCreated(const Value& userInfo);
     std::shared_ptr<JarvoSmartSceneModel> templateAt(bool scenePage, std::size_t section, std::size_t row) const;
+    // Names the card and its corner button by page, list and row, and
+    // routes a tap on the card; returns what the corner button does.
+    std::function<void()> wireCard(UIControl& card, UIView& corner, bool scenePage, std::size_t section, std::size_t row);
     std::shared_ptr<UIControl> makeSceneCard(const std::shared_ptr<JarvoSmartSceneModel>& scene, std::size_t section,
         std::size_t row);
     std::shared_ptr<UIControl> makeAutoCard(const std::shared_ptr<JarvoSmartSceneModel>& scene, std::size_t section,

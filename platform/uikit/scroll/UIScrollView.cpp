@@ -13,6 +13,15 @@ JV_REGISTER_CLASS(UIScrollView);
 
 namespace {
 
+// What is left of a pan's travel once the slop it needed to begin is taken off.
+CGPoint pastTheSlop(CGPoint travel)
+{
+    double length = std::hypot(travel.x, travel.y);
+    if (length <= UIPanGestureRecognizer::kHysteresis)
+        return {};
+    return travel * ((length - UIPanGestureRecognizer::kHysteresis) / length);
+}
+
 // Below this release speed (points per second) a page flick counts as a
 // plain release and the nearest page wins.
 constexpr double kPageFlickSpeed = 200;
@@ -375,21 +384,7 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan)
 
 void UIScrollView::handlePanState(UIPanGestureRecognizer& pan)
 {
-    switch (pan.state()) {
-    case UIGestureRecognizerState::Began:
-        stopMotion(false);
-        m_dragging = true;
-        m_tracking = true;
-        m_dragStart = contentOffset();
-        // Measured from here, so the content does not jump by the slop.
-        pan.setTranslation({}, this);
-        if (m_keyboardDismissMode == UIScrollViewKeyboardDismissMode::OnDrag)
-            if (auto* w = window(); w && w->firstResponder())
-                w->firstResponder()->resignFirstResponder();
-        if (auto d = delegate())
-            d->scrollViewWillBeginDragging(*this);
-        break;
-    case UIGestureRecognizerState::Changed: {
+    auto followFinger = [this](UIPanGestureRecognizer& pan) {
         CGPoint t = pan.translationInView(this);
         CGPoint o = m_dragStart;
         if (canScrollHorizontally())
@@ -397,8 +392,28 @@ void UIScrollView::handlePanState(UIPanGestureRecognizer& pan)
         if (canScrollVertically())
             o.y -= t.y;
         applyOffset(rubberBanded(o));
+    };
+    switch (pan.state()) {
+    case UIGestureRecognizerState::Began:
+        stopMotion(false);
+        m_dragging = true;
+        m_tracking = true;
+        m_dragStart = contentOffset();
+        // Only the slop is taken off, so the content does not jump by it;
+        // a finger that went further before the pan began (one long move,
+        // a slow frame) is followed at once, else a quick flick could end
+        // with the content never having moved.
+        pan.setTranslation(pastTheSlop(pan.translationInView(this)), this);
+        if (m_keyboardDismissMode == UIScrollViewKeyboardDismissMode::OnDrag)
+            if (auto* w = window(); w && w->firstResponder())
+                w->firstResponder()->resignFirstResponder();
+        if (auto d = delegate())
+            d->scrollViewWillBeginDragging(*this);
+        followFinger(pan);
         break;
-    }
+    case UIGestureRecognizerState::Changed:
+        followFinger(pan);
+        break;
     case UIGestureRecognizerState::Ended:
     case UIGestureRecognizerState::Cancelled: {
         CGPoint finger = pan.state() == UIGestureRecognizerState::Ended ? pan.velocityInView(this) : CGPoint {};

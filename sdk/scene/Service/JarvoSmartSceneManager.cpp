@@ -7,7 +7,9 @@
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/device/Model/JVRecordText.h"
+#include "sdk/scene/Model/JVSceneError.h"
 #include "sdk/scene/Service/JVSceneService.h"
+#include "sdk/scene/Service/JVSmartLocationService.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 
 std::shared_ptr<JarvoSmartSceneManager> JarvoSmartSceneManager::sharedInstance()
@@ -49,11 +51,21 @@ std::shared_ptr<JVSceneService> JarvoSmartSceneManager::service()
     return m_service;
 }
 
+std::shared_ptr<JVSmartLocationService> JarvoSmartSceneManager::locationService()
+{
+    if (!m_locationService)
+        m_locationService = std::make_shared<JVSmartLocationService>();
+    return m_locationService;
+}
+
 void JarvoSmartSceneManager::cancelRequest()
 {
     if (m_service)
         m_service->cancel();
     m_service.reset();
+    if (m_locationService)
+        m_locationService->cancel();
+    m_locationService.reset();
 }
 
 void JarvoSmartSceneManager::markTemplates(SceneList& scenes, bool recommended)
@@ -217,4 +229,46 @@ void JarvoSmartSceneManager::getConditionDeviceListWithHomeId(std::int64_t homeI
                 success(ids);
         },
         std::move(failure));
+}
+
+namespace {
+
+JarvoSmartRequest::Success oneCity(JarvoSmartSceneManager::CitySuccess success, JarvoSmartSceneManager::Failure failure)
+{
+    return [success, failure](const Value& result) {
+        if (!result.isDictionary()) {
+            if (failure)
+                failure(JVSceneError::make("the cloud did not answer a city"));
+            return;
+        }
+        if (success)
+            success(JarvoSmartCityModel::fromJSON(result));
+    };
+}
+
+} // namespace
+
+void JarvoSmartSceneManager::getCityListWithCountryCode(const std::string& countryCode, CitiesSuccess success, Failure failure)
+{
+    locationService()->getCityListWithCountryCode(countryCode,
+        [success](const Value& result) {
+            std::vector<JarvoSmartCityModel> cities;
+            for (const auto& entry : result.arrayValue())
+                if (entry.isDictionary())
+                    cities.push_back(JarvoSmartCityModel::fromJSON(entry));
+            if (success)
+                success(cities);
+        },
+        std::move(failure));
+}
+
+void JarvoSmartSceneManager::getCityInfoWithLatitude_longitude(const std::string& latitude, const std::string& longitude,
+    CitySuccess success, Failure failure)
+{
+    locationService()->getCityInfo(latitude, longitude, oneCity(std::move(success), failure), failure);
+}
+
+void JarvoSmartSceneManager::getCityInfoWithCityId(const std::string& cityId, CitySuccess success, Failure failure)
+{
+    locationService()->getCityInfoByCityId(cityId, oneCity(std::move(success), failure), failure);
 }

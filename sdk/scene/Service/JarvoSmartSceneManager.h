@@ -24,6 +24,7 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
 class JVSceneService;
+class JVSmartLocationService;
 
 class JarvoSmartSceneManagerDelegate {
 public:
@@ -74,6 +75,13 @@ public:
         std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
     void getConditionDeviceListWithHomeId(std::int64_t homeId, std::function<void(const std::vector<std::string>&)> success,
         Failure failure);
+    using CitiesSuccess = std::function<void(const std::vector<JarvoSmartCityModel>&)>;
+    using CitySuccess = std::function<void(const JarvoSmartCityModel&)>;
+    // Weather cities; a city answer that is not a record fails.
+    void getCityListWithCountryCode(const std::string& countryCode, CitiesSuccess success, Failure failure);
+    void getCityInfoWithLatitude_longitude(const std::string& latitude, const std::string& longitude, CitySuccess success,
+        Failure failure);
+    void getCityInfoWithCityId(const std::string& cityId, CitySuccess success, Failure failure);
     void cancelRequest();
 
     // Marks templates 1 without conditions, 2 with (recommended or collected).
@@ -81,8 +89,10 @@ public:
 
 private:
     std::shared_ptr<JVSceneService> service();
+    std::shared_ptr<JVSmartLocationService> locationService();
 
     std::weak_ptr<JarvoSmartSceneManagerDelegate> m_delegate;
     std::shared_ptr<JVSceneService> m_service;
+    std::shared_ptr<JVSmartLocationService> m_locationService;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
 };

@@ -99,8 +99,8 @@ TEST_F(ScrollFixture, DragThenGlideTellsTheDelegateInThePlatformsOrder)
     EXPECT_TRUE(scroll->isDecelerating());
     double released = scroll->contentOffset().y;
     // The content followed the finger (less the slop before the pan began).
-    EXPECT_GE(released, 170);
-    EXPECT_LE(released, 200);
+    EXPECT_GE(released, 185);
+    EXPECT_LE(released, 195);
 
     clock->advance(3);
     EXPECT_FALSE(scroll->isDecelerating());
@@ -153,17 +153,21 @@ TEST_F(ScrollFixture, PagingSettlesOnWholePages)
         double toX;
         double seconds;
         double page;
+        int moves { 10 };
     };
     const Case cases[] = {
         { "a slow short drag falls back", 200, 1.0, 0 },
         { "a slow long drag goes on", 60, 1.0, 1 },
         { "a quick short flick goes on", 230, 0.05, 1 },
+        // A busy frame can deliver a whole flick as one move.
+        { "a flick in one move goes on", 160, 0.3, 1, 1 },
+        { "a slow long drag in one move goes on", 60, 2.0, 1, 1 },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto scroll = makeScroll({ 900, 400 });
         scroll->setPagingEnabled(true);
-        ASSERT_TRUE(UITestDriver::drag({ 280, 300 }, { c.toX, 300 }, 10, c.seconds));
+        ASSERT_TRUE(UITestDriver::drag({ 280, 300 }, { c.toX, 300 }, c.moves, c.seconds));
         clock->advance(1);
         EXPECT_EQ(scroll->contentOffset(), CGPointMake(300 * c.page, 0));
         scroll->removeFromSuperview();

@@ -389,3 +389,64 @@ TEST_F(JarvoSmartSceneKit, GatewaysGetTheirLowestFreeLocalSceneIds)
     signInAs(member, "member-uid");
     EXPECT_TRUE(ask({ kLamp }).second) << "a member does not write scenes into gateways";
 }
+
+TEST_F(JarvoSmartSceneKit, WeatherCitiesByCountryPositionAndId)
+{
+    auto manager = JarvoSmartSceneManager::sharedInstance();
+    std::vector<std::string> names;
+    int calls = 0;
+    manager->getCityListWithCountryCode("CN",
+        [&](const std::vector<JarvoSmartCityModel>& cities) {
+            ++calls;
+            for (const auto& c : cities)
+                names.push_back(c.city);
+        },
+        [&](const NSError&) { ++calls; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
+    EXPECT_EQ(names, (std::vector<std::string> { "Shanghai", "Hangzhou" }));
+
+    struct Case {
+        const char* name;
+        std::function<void(JarvoSmartSceneManager::CitySuccess, JarvoSmartSceneManager::Failure)> ask;
+        std::int64_t cityId;
+        const char* city;
+        const char* error;
+    } cases[] = {
+        { "near a position", [&](auto ok, auto failed) { manager->getCityInfoWithLatitude_longitude("31.200000", "121.500000", ok, failed); },
+            1001, "Shanghai", "" },
+        { "by id", [&](auto ok, auto failed) { manager->getCityInfoWithCityId("1002", ok, failed); }, 1002, "Berlin", "" },
+        { "an unknown id", [&](auto ok, auto failed) { manager->getCityInfoWithCityId("9999", ok, failed); }, 0, "", "NOT_EXISTS" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int successes = 0, failures = 0;
+        JarvoSmartCityModel found;
+        std::optional<NSError> error;
+        c.ask(
+            [&](const JarvoSmartCityModel& city) {
+                ++successes;
+                found = city;
+            },
+            [&](const NSError& e) {
+                ++failures;
+                error = e;
+            });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return successes + failures > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(successes + failures, 1);
+        EXPECT_EQ(found.cityId, c.cityId);
+        EXPECT_EQ(found.city, c.city);
+        if (*c.error) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->stringCode(), c.error) << error->description();
+        }
+    }
+
+    // A cancelled lookup still ends, once, in its failure block.
+    int ends = 0;
+    manager->getCityInfoWithCityId("1003", [&](const JarvoSmartCityModel&) { ++ends; }, [&](const NSError&) { ++ends; });
+    manager->cancelRequest();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return ends > 0; }, 20.0));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(ends, 1);
+}

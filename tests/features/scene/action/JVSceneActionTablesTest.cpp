@@ -151,17 +151,17 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
 
     auto f2 = colour("color2");
     f2->setHSV(120.0 / 360, 0.5, 0.8);
-    EXPECT_EQ(f2->lightColor(), "007801f40320");
+    EXPECT_EQ(f2->lightColor(), "007801F40320");
     auto f1 = colour("color1");
     f1->setHSV(0, 1, 1);
-    EXPECT_EQ(f1->lightColor(), "ff0000" "0000" "ff" "ff");
+    EXPECT_EQ(f1->lightColor(), "FF0000" "0000" "FF" "FF");
     EXPECT_EQ(f1->lightColor().size(), 14u);
     // A colour written is read back as itself.
     auto back = JVSceneActionBuilder::hsvFromAction(stored(f2->lightColor()).get(), *f2);
     EXPECT_NEAR(back[0], 120.0 / 360, 1e-9);
     // The colour action carries its point, its swatch and the code.
     auto action = JVSceneActionBuilder::actionFromFeature(*f2, "Lamp");
-    EXPECT_EQ(action->executorProperty["5"].stringValue(), "007801f40320");
+    EXPECT_EQ(action->executorProperty["5"].stringValue(), "007801F40320");
     EXPECT_EQ(action->extraProperty["functionCode"].stringValue(), "color_light");
     EXPECT_TRUE(action->extraProperty.contains("rgba"));
 }

@@ -266,6 +266,18 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     ASSERT_TRUE(top<JVEditSceneViewController>());
     ASSERT_EQ(session()->conditions.size(), 1u);
     EXPECT_EQ(session()->conditions[0]->expr.toJSON(), R"([["$temp","<",30]])");
+    // Kept without its city's name (another app's record): the cloud names it by id.
+    session()->conditions[0]->entityName.clear();
+    session()->conditions[0]->cityName.clear();
+    cloud->clearReceived();
+    ASSERT_TRUE(tap("scene_condition_0"));
+    picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker && until([&] { return picker->loaded(); }));
+    ASSERT_TRUE(until([&] { return picker->city() && picker->city()->city == "Shanghai"; }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.info.id"), 1u);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai")) << UITestDriver::viewDump();
+    back();
     // And back above, as the rest of the test wants it.
     ASSERT_TRUE(tap("scene_condition_0"));
     picker = top<JVConditionSelectDPViewController>();
