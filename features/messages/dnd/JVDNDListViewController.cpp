@@ -67,7 +67,12 @@ void JVDNDListViewController::setDNDOpen(bool open)
     m_dndOpen = open;
     reloadRows();
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
-    JVDNDService::setDeviceDNDSetting(open, [] { },
+    JVDNDService::setDeviceDNDSetting(open,
+        [weak, open] {
+            if (auto self = weak.lock())
+                if (auto delegate = self->m_delegate.lock())
+                    delegate->alarmDNDEnableStatusChanged(open);
+        },
         [weak, open](const NSError& error) {
             if (auto self = weak.lock()) {
                 self->m_dndOpen = !open;
@@ -97,6 +102,8 @@ void JVDNDListViewController::loadPeriods()
                 self->m_failed = false;
                 self->m_periods = std::move(periods);
                 self->reloadRows();
+                if (auto delegate = self->m_delegate.lock())
+                    delegate->addTimerSuccess(*self->m_periods);
             }
         },
         [weak, load](const NSError& error) {
@@ -171,6 +178,8 @@ void JVDNDListViewController::removePeriod(std::int64_t timerId)
             if (self->m_periods)
                 std::erase_if(*self->m_periods, [&](const JVDNDTimerModel& p) { return p.timerId == timerId; });
             self->reloadRows();
+            if (auto delegate = self->m_delegate.lock(); delegate && self->m_periods)
+                delegate->removeTimerSuccess(*self->m_periods);
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock())

@@ -641,6 +641,18 @@ TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHid
     ASSERT_TRUE(until([&] { return !nav->presentedViewController() && shows("23:00-next day 07:00"); }))
         << "the editor goes and the list shows the new period";
     EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, "23:00");
+
+    // The page under the list follows what the list did, without a new read.
+    EXPECT_EQ(page->dndCount(), 1);
+    auto list = std::dynamic_pointer_cast<JVDNDListViewController>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->dndOpen().has_value(); }));
+    const bool open = *list->dndOpen();
+    list->setDNDOpen(!open);
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_nodisturb") == std::optional(!open); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back"));
+    ASSERT_TRUE(until([&] { return shows(open ? "Off" : "On"); })) << "the summary reads the new state";
+    EXPECT_FALSE(shows("None"));
 }
 
 namespace {
