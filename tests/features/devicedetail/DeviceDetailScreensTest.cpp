@@ -115,7 +115,7 @@ TEST_F(DeviceDetailScreensTest, ShareListAddFormAndReceivedShares)
     ASSERT_TRUE(arrived([&] { return list->loaded(); }));
     settle();
     EXPECT_TRUE(matches("share_list"));
-    ASSERT_TRUE(tapId("share_add"));
+    ASSERT_TRUE(tapId("add_share"));
     EXPECT_TRUE(matches("share_add"));
     nav->dismissViewControllerAnimated(false);
     settle();
