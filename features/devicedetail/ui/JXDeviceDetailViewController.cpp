@@ -6,6 +6,7 @@
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/shortcut/JVDeviceHomeShortcut.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JVDeviceDetailGridCell.h"
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
@@ -178,7 +179,8 @@ void JXDeviceDetailViewController::reloadTable()
             if (section.kind == JVDeviceDetailSection::Kind::Partner) {
                 Value items = Value::array();
                 for (const auto& partner : section.items)
-                    items.append(Value::dict({ { "name", partner.name }, { "imageKey", partner.imageKey }, { "url", partner.url } }));
+                    items.append(Value::dict({ { "name", partner.name }, { "imageKey", partner.imageKey }, { "url", partner.url },
+                        { "attributeKey", partner.attributeKey } }));
                 m.cell("grid").height(JVDeviceDetailRows::partnerGridHeight(section.items.size()))
                     .accessibilityIdentifier("details_list_" + std::to_string(s) + "_0")
                     .customData(Value::dict({ { "items", items } }));
