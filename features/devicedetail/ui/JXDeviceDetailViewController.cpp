@@ -6,6 +6,7 @@
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/shortcut/JVDeviceHomeShortcut.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "features/devicedetail/ui/JVDeviceDetailGridCell.h"
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "features/panel/JVGroupHandleProtocol.h"
@@ -267,6 +268,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
             edit->setDelegate(std::dynamic_pointer_cast<JVDeviceDetailEditViewControllerDelegate>(shared_from_this()));
             nav->pushViewController(edit, true);
         }
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kHeaderInfoEdit);
         return;
     }
     if (item.hideArrow)
@@ -279,6 +281,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
             openRoute("jv_single_group_share", Value::dict({ { "groupId", groupId } }));
         else
             openRoute("jv_single_device_share", Value::dict({ { "devId", devId } }));
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kShareDevice);
         break;
     case Id::kInformation:
         if (nav) {
@@ -289,6 +292,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
         break;
     case Id::kCreateGroup:
     case Id::kGroupDevices: {
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kCreateGroup);
         auto groups = JVModule::serviceOfProtocol<JVGroupHandleProtocol>();
         if (!groups)
             break;
@@ -321,6 +325,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
         openRoute("helpCenter", Value::dict({ { "bizCode", "help_center" }, { "key", "categorieLast" },
                                     { "type", "DEVICE_FAULT" }, { "hdId", devId }, { "hdType", 2 }, { "title", name },
                                     { "_jv_navTitle", name } }));
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kMoreFeedback);
         break;
     }
     case Id::kSyncControl:
@@ -346,6 +351,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
     case Id::kScenes:
         openRoute("jv_scene_device_related_scenes",
             m_group ? Value::dict({ { "groupId", groupId } }) : Value::dict({ { "devId", devId } }));
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kSceneAndAutomation);
         break;
     default:
         // Rows whose feature another module serves do nothing until it
