@@ -21,3 +21,8 @@ void JVDeviceInfoService::hardwareInfoWithDeviceModel(const JarvoSmartDeviceMode
     Call call = hardwareCall(device, mesh ? mesh->meshId() : "");
     requestWithApiName(call.api, call.params, call.version, std::move(success), std::move(failure));
 }
+
+void JVDeviceInfoService::getAlexStatusWithSuccess(Success success, Failure failure)
+{
+    requestWithApiName("jarvo.proxy.amazon.getAccountInfo", Value::dict(), "1.0", std::move(success), std::move(failure));
+}

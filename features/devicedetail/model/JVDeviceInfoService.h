@@ -28,4 +28,6 @@ public:
     static Call hardwareCall(const JarvoSmartDeviceModel& device, const std::string& currentMeshId);
 
     void hardwareInfoWithDeviceModel(const JarvoSmartDeviceModel& device, Success success, Failure failure);
+    // Whether the account links Alexa inside the app: {"appAccountLink": bool}.
+    void getAlexStatusWithSuccess(Success success, Failure failure);
 };

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "features/devicedetail/share/cells/JVDeivceShareEmptyCell.h"
+#include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
+#include "features/devicedetail/share/cells/JVDeviceAddShareUserCell.h"
+#include "features/devicedetail/share/cells/JVDeviceReciveDeviceCell.h"
+#include "features/devicedetail/share/cells/JVDeviceReviceHeaderCell.h"
+#include "features/devicedetail/share/cells/JVDeviceSingleUserCell.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -9,6 +15,8 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -20,6 +28,7 @@
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
+#include "uikit/country/JXCountryService.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
@@ -65,7 +74,11 @@ std::shared_ptr<JVTableView> JVShareTableScreen::tableView()
     if (!m_tableView) {
         m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
-            m.cls("item", JVDeviceDetailItemCell::kClassName).cls("button", JVDeviceDetailFooterCell::kClassName);
+            m.cls("item", JVDeviceDetailItemCell::kClassName).cls("button", JVDeviceDetailFooterCell::kClassName)
+                .cls("header", JVDeivceShareOutHeaderCell::kClassName).cls("user", JVDeviceSingleUserCell::kClassName)
+                .cls("empty", JVDeivceShareEmptyCell::kClassName).cls("add_share", JVDeviceAddShareUserCell::kClassName)
+                .cls("revice_header", JVDeviceReviceHeaderCell::kClassName)
+                .cls("recive_device", JVDeviceReciveDeviceCell::kClassName);
         },
             "JVDeviceShareModule");
     }
@@ -93,12 +106,36 @@ void JVShareTableScreen::viewDidLayoutSubviews()
 void JVSingleDeviceShareViewController::viewDidLoad()
 {
     JVShareTableScreen::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
     // A device's page closes with "Done"; a group's keeps the usual back item.
     if (m_groupId.empty()) {
         auto done = JVNavigationBarItem::itemWithTitle(jv_localized("finish"));
         done->setAccessibilityIdentifier("share_done");
         setJv_topBarBackItem(*this, done);
     }
+    m_addShareBtn = UIButton::buttonWithType(UIButtonType::Custom);
+    m_addShareBtn->setTitle(jv_localized("new_share"), UIControlStateNormal);
+    auto theme = JVTheme::theme();
+    m_addShareBtn->setTitleColor(theme ? theme->secondary_button_font_color() : JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_addShareBtn->titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));
+    m_addShareBtn->setBackgroundColor(UIColor::whiteColor());
+    m_addShareBtn->setAccessibilityIdentifier("add_share");
+    std::weak_ptr<JVSingleDeviceShareViewController> weak = weakFromThis<JVSingleDeviceShareViewController>();
+    m_addShareBtn->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->addShare();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_addShareBtn);
+}
+
+void JVSingleDeviceShareViewController::viewDidLayoutSubviews()
+{
+    JVShareTableScreen::viewDidLayoutSubviews();
+    const CGRect b = view()->bounds();
+    const double top = JV_NaviBarHeight();
+    const double bottom = b.size.height - JV_TabBarHeight() - 7;
+    tableView()->setFrame({ 0, top, b.size.width, std::max(0.0, bottom - top) });
+    m_addShareBtn->setFrame({ 0, bottom, b.size.width, 56 });
 }
 
 void JVSingleDeviceShareViewController::viewWillAppear(bool animated)
@@ -132,41 +169,53 @@ void JVSingleDeviceShareViewController::loadMembers()
 void JVSingleDeviceShareViewController::reload()
 {
     std::weak_ptr<JVSingleDeviceShareViewController> weak = weakFromThis<JVSingleDeviceShareViewController>();
+    const bool empty = m_members.empty();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
-        // The empty list says so in its header, which then needs a line's room.
-        m.section("members").headerHeight(m_members.empty() ? 44 : 16).headerTitle(m_members.empty() ? jv_localized("jv_share_nobody") : "");
+        m.section("members").headerHeight(JVTableSectionMinimumHeight);
+        m.cell("header").height(JVDeivceShareOutHeaderCell::getCellHeightWithListIsEmpty(empty))
+            .accessibilityIdentifier("share_header")
+            .customData(Value::dict({ { "is_empty", empty ? 1 : 0 } }))
+            .selectBlock([](const auto&) {
+                const std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+                if (auto routes = JVModule::routeService())
+                    routes->openRoute("jvsh_family_setting", Value::dict({ { "homeId", homeId } }));
+            });
         for (std::size_t i = 0; i < m_members.size(); ++i) {
             const auto member = m_members[i];
-            m.cell("item").height(56).accessibilityIdentifier("share_member_" + std::to_string(i))
-                .customData(Value::dict({ { "name", nameOf(member) }, { "detail", member.userName }, { "hideArrow", true } }))
-                .selectBlock([weak, member](const auto&) {
+            m.cell("user").height(72).accessibilityIdentifier("share_member_" + std::to_string(i)).rawModel(member)
+                .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
+                .deleteTitle(jv_localized("jv_delete"))
+                .deleteBlock([weak, member](const auto&) {
                     if (auto self = weak.lock())
                         self->removeMember(member);
                 });
         }
-        m.section("add").headerHeight(24);
-        m.cell("button").height(48).accessibilityIdentifier("share_add")
-            .customData(Value::dict({ { "title", jv_localized("new_share") } }))
-            .selectBlock([weak](const auto&) {
-                if (auto self = weak.lock())
-                    self->addShare();
-            });
+        if (empty)
+            m.cell("empty").height(view()->bounds().size.height / 2).accessibilityIdentifier("share_empty");
     });
 }
 
 void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMemberModel& member)
 {
     std::weak_ptr<JVSingleDeviceShareViewController> weak = weakFromThis<JVSingleDeviceShareViewController>();
-    confirm("jv_share_confirm_stop", [weak, member] {
+    std::string message = jv_localized("delete_member_tips");
+    if (auto at = message.find("%@"); at != std::string::npos)
+        message.replace(at, 2, member.nickName);
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("point_out"), message,
+        jv_localized("ipc_confirm_cancel"), { jv_localized("jv_confirm") }, [weak, member](const JVAlertView::Ptr&, long index) {
+        if (index != 1)
+            return;
         auto self = weak.lock();
         if (!self || self->m_removing)
             return;
         self->m_removing = true;
+        JXProgressUtils::showMessag("", nullptr);
         auto done = [weak, id = member.memberId] {
             auto self = weak.lock();
             if (!self)
                 return;
             self->m_removing = false;
+            JXProgressUtils::hideHUDForView(nullptr, true);
             std::erase_if(self->m_members, [id](const auto& m) { return m.memberId == id; });
             if (self->m_members.empty())
                 self->loadMembers();
@@ -176,6 +225,7 @@ void JVSingleDeviceShareViewController::removeMember(const JarvoSmartShareMember
         auto failed = [weak](const NSError& e) {
             if (auto self = weak.lock())
                 self->m_removing = false;
+            JXProgressUtils::hideHUDForView(nullptr, true);
             JXProgressUtils::showError(e);
         };
         if (self->m_groupId.empty())
@@ -224,51 +274,61 @@ void JVSHAddShareUserViewController::viewDidLoad()
     finish->setTarget(shared_from_this());
     finish->setAction([](NSObject& self, JVNavigationBarItem&) { static_cast<JVSHAddShareUserViewController&>(self).rightBtnAction(); });
     setJv_topBarRightItem(*this, finish);
-    if (m_countryCode.empty())
-        if (auto user = JarvoUser::sharedInstance())
+    // The device's region until the user picks another country.
+    if (m_countryCode.empty()) {
+        if (auto mine = JXCountryService::getCurrentCountryModel()) {
+            m_countryCode = mine->countryCode;
+            m_countryName = mine->countryName;
+        } else if (auto user = JarvoUser::sharedInstance()) {
             m_countryCode = user->phoneCode();
-    auto code = UIButton::buttonWithType(UIButtonType::Custom);
-    code->setTitle("+" + m_countryCode, UIControlStateNormal);
-    code->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-    code->setAccessibilityIdentifier("share_country");
-    code->setFrame(CGRect::make(16, JV_NaviBarHeight() + 24, 64, 48));
+        }
+    }
+    loadData();
+}
+
+void JVSHAddShareUserViewController::loadData()
+{
     std::weak_ptr<JVSHAddShareUserViewController> weak = weakFromThis<JVSHAddShareUserViewController>();
-    code->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->countryClick();
-    }, UIControlEventTouchUpInside);
-    auto field = std::make_shared<UITextField>();
-    field->setPlaceholder(jv_localized("jv_share_account_placeholder"));
-    field->setAccessibilityIdentifier("share_account");
-    field->setFrame(CGRect::make(88, JV_NaviBarHeight() + 24, 271, 48));
-    view()->addSubview(code);
-    view()->addSubview(field);
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default").headerHeight(JVTableSectionMinimumHeight);
+        m.cell("add_share").height(JVDeviceAddShareUserCell::kHeight)
+            .rawModel(JVDeviceAddShareUserCell::Row { m_countryCode, m_countryName, [weak] {
+                if (auto self = weak.lock())
+                    self->countryClick();
+            } });
+    });
 }
 
 void JVSHAddShareUserViewController::countryClick()
 {
-    auto nav = navigationController();
-    if (!nav)
-        return;
     auto picker = std::make_shared<JXSelectCountryViewController>();
     picker->setDelegate(std::dynamic_pointer_cast<ATSelectCountryDelegate>(shared_from_this()));
-    nav->pushViewController(picker, true);
+    setJv_topBarCenterItem(*picker, JVNavigationBarItem::centerItem(jv_localized("choose_country_code")));
+    if (auto top = JV_TopViewController())
+        top->presentViewController(JVNavigationController::initWithRootViewController(picker), true);
 }
 
 void JVSHAddShareUserViewController::didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model)
 {
     if (!model.countryCode.empty()) {
         m_countryCode = model.countryCode;
-        if (auto code = std::dynamic_pointer_cast<UIButton>(view()->viewWithAccessibilityIdentifier("share_country")))
-            code->setTitle("+" + m_countryCode, UIControlStateNormal);
+        m_countryName = model.countryName;
+        // The typed account stays: only the country line is drawn again.
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view()->viewWithAccessibilityIdentifier("share_country_name")))
+            label->setText(JVDeviceAddShareUserCell::countryText(m_countryName, m_countryCode));
+        if (auto item = tableView()->manager() ? tableView()->manager()->itemAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)) : nullptr)
+            item->setRawModel(JVDeviceAddShareUserCell::Row { m_countryCode, m_countryName, [weak = weakFromThis<JVSHAddShareUserViewController>()] {
+                if (auto self = weak.lock())
+                    self->countryClick();
+            } });
     }
     if (auto nav = picker.navigationController())
-        nav->popViewControllerAnimated(true);
+        nav->dismissViewControllerAnimated(true);
 }
 
 void JVSHAddShareUserViewController::setAccountText(const std::string& text)
 {
-    if (auto field = std::dynamic_pointer_cast<UITextField>(view()->viewWithAccessibilityIdentifier("share_account")))
+    if (auto field = std::dynamic_pointer_cast<UITextField>(view()->viewWithAccessibilityIdentifier("addshare_account")))
         field->setText(text);
 }
 
@@ -276,7 +336,7 @@ void JVSHAddShareUserViewController::rightBtnAction()
 {
     if (m_inFlight)
         return;
-    auto field = std::dynamic_pointer_cast<UITextField>(view()->viewWithAccessibilityIdentifier("share_account"));
+    auto field = std::dynamic_pointer_cast<UITextField>(view()->viewWithAccessibilityIdentifier("addshare_account"));
     m_account = trimmed(field ? field->text() : "");
     if (m_account.empty()) {
         JXProgressUtils::showError(jv_localized("username_phone_is_null"));
@@ -442,21 +502,16 @@ void JVSHReceiveShareDetailViewController::reload()
         return;
     std::weak_ptr<JVSHReceiveShareDetailViewController> weak = weakFromThis<JVSHReceiveShareDetailViewController>();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
-        m.section("who").headerHeight(16);
-        m.cell("item").height(56).accessibilityIdentifier("received_account")
-            .customData(Value::dict({ { "name", jv_localized("jv_share_account") }, { "detail", m_detail->mobile }, { "hideArrow", true } }));
-        m.cell("item").height(56).accessibilityIdentifier("received_remark")
-            .customData(Value::dict({ { "name", jv_localized("jv_share_edit_alias") },
-                { "detail", m_detail->remarkName.empty() ? m_detail->name : m_detail->remarkName } }))
-            .selectBlock([weak](const auto&) {
-                if (auto self = weak.lock())
-                    self->editRemark();
-            });
-        m.section("devices").headerHeight(44).headerTitle(jv_localized("jv_share_devices"));
+        m.section("who").headerHeight(JVTableSectionMinimumHeight);
+        m.cell("revice_header").height(JVDeviceReviceHeaderCell::kHeight).accessibilityIdentifier("received_header")
+            .rawModel(JVDeviceReviceHeaderCell::Row { m_memberId, m_detail->mobile,
+                m_detail->remarkName.empty() ? m_detail->name : m_detail->remarkName, [weak] {
+                    if (auto self = weak.lock())
+                        self->editRemark();
+                } });
         for (std::size_t i = 0; i < m_detail->devices.size(); ++i) {
             const auto device = m_detail->devices[i];
-            m.cell("item").height(56).accessibilityIdentifier("received_device_" + std::to_string(i))
-                .customData(Value::dict({ { "name", device.name }, { "detail", device.roomName }, { "hideArrow", true } }))
+            m.cell("recive_device").height(72).accessibilityIdentifier("received_device_" + std::to_string(i)).rawModel(device)
                 .selectBlock([weak, device](const auto&) {
                     if (auto self = weak.lock())
                         self->giveBack(device);
@@ -540,13 +595,58 @@ void JVSHReceiveShareDetailViewController::rename(const std::string& remark)
 void JVJXShareHelpViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_share_help_title")));
-    auto text = std::make_shared<UILabel>();
-    text->setNumberOfLines(0);
-    text->setFont(UIFont::systemFontOfSize(15));
-    text->setTextColor(JV_HexColor(0x22242C));
-    text->setText(jv_localized("jv_share_help_text"));
-    text->setAccessibilityIdentifier("share_help_text");
-    text->setFrame(CGRect::make(16, JV_NaviBarHeight() + 16, 343, 200));
-    view()->addSubview(text);
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("ipc_qrpair_help")));
+    initView();
+}
+
+void JVJXShareHelpViewController::initView()
+{
+    const double W = JV_ScreenWidth();
+    double y = JV_NaviBarHeight();
+    auto heading = [&](const char* key, double gap) {
+        auto l = std::make_shared<UILabel>();
+        l->setFont(UIFont::boldSystemFontOfSize(17));
+        l->setTextColor(JV_RGBColor(34, 36, 44));
+        l->setText(jv_localized(key));
+        l->setFrame({ 24, y + gap, W - 48, 24 });
+        view()->addSubview(l);
+        y = l->frame().maxY();
+    };
+    auto body = [&](const char* key) {
+        auto l = std::make_shared<UILabel>();
+        l->setNumberOfLines(0);
+        l->setFont(UIFont::systemFontOfSize(13));
+        l->setTextColor(JV_RGBColor(73, 80, 84));
+        l->setText(jv_localized(key));
+        l->setAccessibilityIdentifier(key);
+        CGSize size = l->sizeThatFits({ W - 48, 10000 });
+        l->setFrame({ 24, y + 10, std::min(W - 48, std::ceil(size.width)), std::ceil(size.height) });
+        view()->addSubview(l);
+        y = l->frame().maxY();
+    };
+    heading("devices_cant_share_reason", 28);
+    body("cant_share_reason");
+    heading("devices_share_methods", 28);
+    body("share_methods");
+    auto link = UIButton::buttonWithType(UIButtonType::Custom);
+    link->setTitle(jv_localized("goto_family_make"), UIControlStateNormal);
+    link->setTitleColor(JV_RGBColor(9, 127, 255), UIControlStateNormal);
+    link->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+    link->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
+    link->setAccessibilityIdentifier("share_help_link");
+    link->setFrame({ 22, y + 36, W, 20 });
+    std::weak_ptr<JVJXShareHelpViewController> weak = weakFromThis<JVJXShareHelpViewController>();
+    link->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->gotoHomeMemberMakingView();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(link);
+}
+
+void JVJXShareHelpViewController::gotoHomeMemberMakingView()
+{
+    const std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    // The add-member route reads its home as "homeid", all lower case.
+    if (auto routes = JVModule::routeService())
+        routes->openRoute("jvsh_family_add_member", Value::dict({ { "homeid", homeId } }));
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "sdk/device/Model/JarvoSmartShareModel.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/country/JXSelectCountryViewController.h"
 
@@ -54,6 +55,7 @@ public:
     const std::string& groupId() const { return m_groupId; }
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void loadMembers();
     void removeMember(const JarvoSmartShareMemberModel& member);
@@ -62,11 +64,12 @@ public:
     bool loaded() const { return m_loaded; }
 
 protected:
-    std::string titleKey() const override { return m_groupId.empty() ? "menu_title_share" : "jv_panel_share_group"; }
+    std::string titleKey() const override { return "jv_share_add_device"; }
 
 private:
     void reload();
 
+    std::shared_ptr<UIButton> m_addShareBtn;
     std::string m_devId, m_groupId;
     std::vector<JarvoSmartShareMemberModel> m_members;
     bool m_loaded { false };
@@ -87,6 +90,7 @@ public:
     void setAccountText(const std::string& text);
     void setCountryCode(std::string code) { m_countryCode = std::move(code); }
     const std::string& countryCode() const { return m_countryCode; }
+    const std::string& countryName() const { return m_countryName; }
     // The country button: the cloud's country list, whose choice is sent.
     void countryClick();
     void didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model) override;
@@ -103,6 +107,7 @@ protected:
     std::string titleKey() const override { return "new_share"; }
 
 private:
+    void loadData();
     void remindAlertWithError(const NSError& error);
     void done();
 
@@ -110,7 +115,7 @@ private:
     std::int64_t m_homeId { 0 };
     bool m_single { true };
     unsigned m_type { 1 };
-    std::string m_countryCode, m_account;
+    std::string m_countryCode, m_countryName, m_account;
     bool m_inFlight { false };
 };
 
@@ -160,4 +165,7 @@ class JVJXShareHelpViewController : public JXBaseViewController {
     JV_CLASS(JVJXShareHelpViewController, JXBaseViewController)
 public:
     void viewDidLoad() override;
+    void initView();
+    // The link: the current home's add-member page.
+    void gotoHomeMemberMakingView();
 };

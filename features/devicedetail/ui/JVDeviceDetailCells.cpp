@@ -18,7 +18,6 @@
 
 JV_REGISTER_CLASS(JVDeviceDetailHeaderTableViewCell);
 JV_REGISTER_CLASS(JVDeviceDetailItemCell);
-JV_REGISTER_CLASS(JVDeviceDetailGridCell);
 JV_REGISTER_CLASS(JVDeviceDetailFooterCell);
 JV_REGISTER_CLASS(JVDeviceDetailOfflineRemindTableViewCell);
 
@@ -142,65 +141,6 @@ void JVDeviceDetailItemCell::cellWillAppear()
     identify(*this);
 }
 
-void JVDeviceDetailGridCell::initView()
-{
-    setSelectionStyle(UITableViewCellSelectionStyle::None);
-}
-
-void JVDeviceDetailGridCell::cellWillAppear()
-{
-    auto row = item();
-    if (!row)
-        return;
-    for (auto& tile : m_tiles)
-        tile->removeFromSuperview();
-    m_tiles.clear();
-    const Value& items = row->customData()["items"];
-    auto content = contentView();
-    const double width = 375.0 / 4;
-    for (std::size_t i = 0; i < items.count(); ++i) {
-        auto tile = std::make_shared<UIView>();
-        tile->setFrame(CGRect::make(width * double(i % 4), 10 + 50 * double(i / 4), width, 48));
-        auto icon = std::make_shared<UIImageView>();
-        icon->setFrame(CGRect::make(width / 2 - 14, 0, 28, 28));
-        jv_setImageWithURL(icon, items[i]["imageKey"].stringValue());
-        auto name = label(12, 0x22242C);
-        name->setTextAlignment(NSTextAlignment::Center);
-        name->setText(items[i]["name"].stringValue());
-        name->setFrame(CGRect::make(0, 30, width, 16));
-        tile->addSubview(icon);
-        tile->addSubview(name);
-        // A partner's page comes from the cloud: it opens as a link from
-        // outside, never with the app's own rights. Blank fillers do nothing.
-        std::string url = items[i]["url"].stringValue();
-        if (!items[i]["name"].stringValue().empty() && !url.empty()) {
-            auto button = std::make_shared<UIButton>();
-            button->setFrame(CGRect::make(0, 0, width, 48));
-            button->setAccessibilityIdentifier("partner_" + std::to_string(i));
-            button->addTarget([url](UIControl&) { JVDeviceDetailGridCell::openPartner(url); }, UIControlEventTouchUpInside);
-            tile->addSubview(button);
-        }
-        content->addSubview(tile);
-        m_tiles.push_back(tile);
-    }
-    identify(*this);
-}
-
-std::string JVDeviceDetailGridCell::partnerLink(const std::string& url, const std::string& clientId, const std::string& lang)
-{
-    if (url.empty())
-        return url;
-    const char joiner = url.find('?') == std::string::npos ? '?' : '&';
-    return url + joiner + "clientId=" + jv_urlEncode(clientId) + "&lang=" + jv_urlEncode(lang);
-}
-
-void JVDeviceDetailGridCell::openPartner(const std::string& url)
-{
-    auto config = JVCustomConfig::sharedInstance();
-    std::string clientId = config && config->jvAppKey() ? *config->jvAppKey() : "";
-    if (auto routes = JVModule::routeService())
-        routes->openRoute(partnerLink(url, clientId, jv_systemLanguageCode().value_or("en")), Value::dict(), JVRouteOrigin::External);
-}
 
 void JVDeviceDetailFooterCell::initView()
 {

@@ -6,8 +6,7 @@
 //                                      room line; the arrow unless
 //                                      "hideArrow".
 //   JVDeviceDetailItemCell             {"name", "detail", "hideArrow"}
-//   JVDeviceDetailGridCell             {"items": [{"name", "imageKey"}]}:
-//                                      the partner services, four a row.
+//   (the partner services' paged grid is JVDeviceDetailGridCell)
 //   JVDeviceDetailFooterCell           {"title"}: the one removal button.
 //   JVDeviceDetailOfflineRemindTableViewCell {"name", "devId", "on"}: the
 //                                      offline reminder's switch; a change
@@ -52,19 +51,6 @@ public:
 private:
     std::shared_ptr<UILabel> m_title, m_detail;
     std::shared_ptr<UIImageView> m_arrow;
-};
-
-class JVDeviceDetailGridCell : public JVTableViewCell {
-    JV_CLASS(JVDeviceDetailGridCell, JVTableViewCell)
-public:
-    // The partner's page with the app key and language appended.
-    static std::string partnerLink(const std::string& url, const std::string& clientId, const std::string& lang);
-    static void openPartner(const std::string& url);
-    void initView() override;
-    void cellWillAppear() override;
-
-private:
-    std::vector<std::shared_ptr<UIView>> m_tiles;
 };
 
 class JarvoSmartRequest;

@@ -6,6 +6,8 @@
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/shortcut/JVDeviceHomeShortcut.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
+#include "features/devicedetail/ui/JVDeviceDetailGridCell.h"
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
@@ -178,7 +180,8 @@ void JXDeviceDetailViewController::reloadTable()
             if (section.kind == JVDeviceDetailSection::Kind::Partner) {
                 Value items = Value::array();
                 for (const auto& partner : section.items)
-                    items.append(Value::dict({ { "name", partner.name }, { "imageKey", partner.imageKey }, { "url", partner.url } }));
+                    items.append(Value::dict({ { "name", partner.name }, { "imageKey", partner.imageKey }, { "url", partner.url },
+                        { "attributeKey", partner.attributeKey } }));
                 m.cell("grid").height(JVDeviceDetailRows::partnerGridHeight(section.items.size()))
                     .accessibilityIdentifier("details_list_" + std::to_string(s) + "_0")
                     .customData(Value::dict({ { "items", items } }));
@@ -265,6 +268,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
             edit->setDelegate(std::dynamic_pointer_cast<JVDeviceDetailEditViewControllerDelegate>(shared_from_this()));
             nav->pushViewController(edit, true);
         }
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kHeaderInfoEdit);
         return;
     }
     if (item.hideArrow)
@@ -277,6 +281,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
             openRoute("jv_single_group_share", Value::dict({ { "groupId", groupId } }));
         else
             openRoute("jv_single_device_share", Value::dict({ { "devId", devId } }));
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kShareDevice);
         break;
     case Id::kInformation:
         if (nav) {
@@ -287,6 +292,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
         break;
     case Id::kCreateGroup:
     case Id::kGroupDevices: {
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kCreateGroup);
         auto groups = JVModule::serviceOfProtocol<JVGroupHandleProtocol>();
         if (!groups)
             break;
@@ -319,6 +325,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
         openRoute("helpCenter", Value::dict({ { "bizCode", "help_center" }, { "key", "categorieLast" },
                                     { "type", "DEVICE_FAULT" }, { "hdId", devId }, { "hdType", 2 }, { "title", name },
                                     { "_jv_navTitle", name } }));
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kMoreFeedback);
         break;
     }
     case Id::kSyncControl:
@@ -344,6 +351,7 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
     case Id::kScenes:
         openRoute("jv_scene_device_related_scenes",
             m_group ? Value::dict({ { "groupId", groupId } }) : Value::dict({ { "devId", devId } }));
+        JVDeviceDetailEvents::record(JVDeviceDetailEvents::kSceneAndAutomation);
         break;
     default:
         // Rows whose feature another module serves do nothing until it

@@ -174,6 +174,7 @@ void JVPushSettingViewController::openPeriods()
     if (!nav)
         return;
     auto list = std::make_shared<JVDNDListViewController>();
+    list->setDelegate(std::static_pointer_cast<JVMessageDNDListAddTimerDelegate>(sharedFromThis<JVPushSettingViewController>()));
     if (m_dndCount != 0) {
         nav->pushViewController(list, true);
         return;
@@ -189,6 +190,24 @@ void JVPushSettingViewController::openPeriods()
     // The list goes under first, so closing the editor always lands on it.
     nav->pushViewController(list, false);
     nav->presentViewController(editor, true);
+}
+
+void JVPushSettingViewController::addTimerSuccess(const std::vector<JVDNDTimerModel>& periods)
+{
+    m_dndCount = long(periods.size());
+    reloadRows();
+}
+
+void JVPushSettingViewController::removeTimerSuccess(const std::vector<JVDNDTimerModel>& periods)
+{
+    m_dndCount = long(periods.size());
+    reloadRows();
+}
+
+void JVPushSettingViewController::alarmDNDEnableStatusChanged(bool open)
+{
+    m_states["message_push_nodisturb"] = open;
+    reloadRows();
 }
 
 void JVPushSettingViewController::flip(const std::string& key, bool on)
@@ -227,6 +246,8 @@ JVMessageSettingSwitchCell::Row JVPushSettingViewController::rowOf(const Switch&
 
 void JVPushSettingViewController::reloadRows()
 {
+    if (!m_table)
+        return;
     m_table->jv_setup([&](JVTableViewMaker& m) {
         if (m_page == Page::More)
             moreRows(m);

@@ -26,13 +26,14 @@
 #include <vector>
 
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
+#include "features/messages/dnd/JVDNDListViewController.h"
 #include "platform/foundation/NSError.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
 class JVTableViewMaker;
 
-class JVPushSettingViewController : public JXBaseViewController {
+class JVPushSettingViewController : public JXBaseViewController, public JVMessageDNDListAddTimerDelegate {
     JV_CLASS(JVPushSettingViewController, JXBaseViewController)
 public:
     using Done = std::function<void()>;
@@ -60,6 +61,10 @@ public:
     long dndCount() const { return m_dndCount; }
     void flip(const std::string& key, bool on);
     std::shared_ptr<JVTableView> tableView() const { return m_table; }
+
+    void addTimerSuccess(const std::vector<JVDNDTimerModel>& periods) override;
+    void removeTimerSuccess(const std::vector<JVDNDTimerModel>& periods) override;
+    void alarmDNDEnableStatusChanged(bool open) override;
 
 private:
     void readAll();

@@ -28,7 +28,7 @@ JVDNDEditorModel JVDNDEditorModel::editing(const JVDNDTimerModel& period)
     return model;
 }
 
-bool JVDNDEditorModel::toggleDay(int day)
+bool JVDNDEditorModel::toggleDay(std::string& loops, int day)
 {
     if (day < 0 || day > 6 || loops.size() != 7)
         return false;

@@ -28,7 +28,8 @@ struct JVDNDEditorModel {
     static JVDNDEditorModel editing(const JVDNDTimerModel& period);
 
     // Day 0 is Sunday. Taking off the last day does nothing and answers false.
-    bool toggleDay(int day);
+    bool toggleDay(int day) { return toggleDay(loops, day); }
+    static bool toggleDay(std::string& loops, int day);
     void toggleDevice(const std::string& devId);
     bool hasDevice(const std::string& devId) const;
     bool canSave() const;

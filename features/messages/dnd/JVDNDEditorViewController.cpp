@@ -2,32 +2,20 @@
 
 #include <algorithm>
 
+#include "features/messages/center/JVMessageTitleLabelCell.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "features/messages/dnd/JVMessageDNDTimerCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "platform/foundation/NSDateFormatter.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
-#include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVDNDEditorViewController);
-
-namespace {
-
-constexpr double kDaysHeight = 48;
-std::optional<NSDate> timeOfDay(const std::string& text)
-{
-    NSDateFormatter formatter;
-    formatter.setDateFormat("HH:mm");
-    return formatter.dateFromString(text);
-}
-
-} // namespace
 
 JVDNDEditorViewController::JVDNDEditorViewController(JVDNDEditorModel model)
     : m_model(std::move(model))
@@ -39,9 +27,12 @@ void JVDNDEditorViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
-    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("dnd_periods")) });
+    // The same title whether the period is new or changed.
+    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("message_dnd_add")) });
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
-    auto save = JVNavigationBarItem::itemWithTitle(jv_localized("dnd_save"));
+    auto save = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
+    if (auto theme = JVTheme::theme())
+        save->setNormalTintColor(theme->primary_button_bg_color());
     save->setTarget(shared_from_this());
     save->setAction([weak](NSObject&, JVNavigationBarItem&) {
         if (auto self = weak.lock())
@@ -49,157 +40,121 @@ void JVDNDEditorViewController::viewDidLoad()
     });
     setJv_topBarRightItems(*this, { save });
 
-    for (int day = 0; day < 7; ++day) {
-        auto button = UIButton::buttonWithType(UIButtonType::Custom);
-        button->setTitle(jv_localized(JVDNDEditorModel::dayKey(day)), UIControlStateNormal);
-        button->setAccessibilityIdentifier("dnd_day_" + std::to_string(day));
-        button->addTarget([weak, day](UIControl&) {
-            if (auto self = weak.lock())
-                self->toggleDay(day);
-        }, UIControlEventTouchUpInside);
-        view()->addSubview(button);
-        m_days.push_back(button);
-    }
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("dnd_editor");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("row", JVSHTitleTableViewCell::kClassName).cls("timer", JVMessageDNDTimerCell::kClassName);
+        m.cls("DeviceCell", JVMessageTitleLabelCell::kClassName)
+            .cls("RepeatCell", JVMessageTitleLabelCell::kClassName)
+            .cls("TimerCell", JVMessageDNDTimerCell::kClassName);
     }, "JVMessageCenterModule");
     view()->addSubview(m_table);
-    updateDays();
     reloadRows();
-    JVDNDService::getDNDDeviceListSuccess(
-        [weak](std::vector<JVDNDFamilyModel> homes) {
-            if (auto self = weak.lock()) {
-                self->m_homes = std::move(homes);
-                self->m_devicesLoaded = true;
-                self->reloadRows();
-            }
-        },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock()) {
-                self->m_devicesLoaded = true;
-                self->reloadRows();
-            }
-            JXProgressUtils::showError(error);
-        });
 }
 
 void JVDNDEditorViewController::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
-    CGRect bounds = view()->bounds();
-    double top = JV_NaviBarHeight();
-    double width = bounds.size.width;
-    for (std::size_t i = 0; i < m_days.size(); ++i)
-        m_days[i]->setFrame({ width / 7 * double(i), top, width / 7, kDaysHeight });
-    top += kDaysHeight;
-    m_table->setFrame({ 0, top, width, std::max(0.0, bounds.size.height - top) });
+    const CGRect bounds = view()->bounds();
+    const double top = JV_NaviBarHeight();
+    m_table->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
 }
 
 void JVDNDEditorViewController::setTimes(const std::string& startTime, const std::string& endTime)
 {
     // The wheels write only "HH:mm"; anything else leaves the period as it is.
-    if (!timeOfDay(startTime) || !timeOfDay(endTime))
+    if (!JVDNDTimerModel::minutesOf(startTime) || !JVDNDTimerModel::minutesOf(endTime))
         return;
     m_model.startTime = startTime;
     m_model.endTime = endTime;
 }
 
-void JVDNDEditorViewController::toggleDay(int day)
+void JVDNDEditorViewController::loopsChanged(const std::string& loops)
 {
-    if (!m_model.toggleDay(day))
-        JXProgressUtils::showError(jv_localized("scene_no_repeat_selected"));
-    updateDays();
-}
-
-void JVDNDEditorViewController::toggleDevice(const std::string& devId)
-{
-    m_model.toggleDevice(devId);
+    m_model.loops = loops;
     reloadRows();
 }
 
-void JVDNDEditorViewController::updateDays()
+void JVDNDEditorViewController::devicesChanged(const std::vector<std::string>& devIds)
 {
-    for (std::size_t i = 0; i < m_days.size(); ++i) {
-        bool on = m_model.loops.size() == 7 && m_model.loops[i] == '1';
-        m_days[i]->setBackgroundColor(on ? JV_HexColor(0x097FFF) : UIColor::whiteColor());
-        m_days[i]->setTitleColor(on ? UIColor::whiteColor() : JV_HexColor(0x6B6F7A), UIControlStateNormal);
-    }
+    m_model.devIds = devIds;
+}
+
+void JVDNDEditorViewController::openDevices()
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    auto picker = std::make_shared<JVMessageDNDSelectDeviceViewController>();
+    picker->setDevIds(m_model.devIds);
+    picker->setDelegate(std::static_pointer_cast<JVMessageDNDSelectDeviceDelegate>(sharedFromThis<JVDNDEditorViewController>()));
+    nav->pushViewController(picker, true);
+}
+
+void JVDNDEditorViewController::openWeek()
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    auto picker = std::make_shared<JVMessageDNDSelectWeekViewController>();
+    picker->setLoops(m_model.loops);
+    picker->setDelegate(std::static_pointer_cast<JVMessageDNDSelectWeekDeleage>(sharedFromThis<JVDNDEditorViewController>()));
+    nav->pushViewController(picker, true);
 }
 
 void JVDNDEditorViewController::reloadRows()
 {
+    if (!m_table)
+        return;
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
     m_table->jv_setup([&](JVTableViewMaker& m) {
-        m.section("times").headerHeight(12);
-        m.cell("timer").height(JVMessageDNDTimerCell::kHeight).accessibilityIdentifier("dnd_times").rawModel(
+        m.section("devices").headerHeight(16);
+        m.cell("DeviceCell").height(56).accessibilityIdentifier("info_no_disturbing_device")
+            .rawModel(JVMessageTitleLabelCell::Row { jv_localized("message_dnd_device"), std::nullopt })
+            .selectBlock([weak](const auto&) {
+                if (auto self = weak.lock())
+                    self->openDevices();
+            });
+        m.section("repeat").headerHeight(JVTableSectionMinimumHeight);
+        m.cell("RepeatCell").height(56).accessibilityIdentifier("info_repetition")
+            .rawModel(JVMessageTitleLabelCell::Row { jv_localized("message_dnd_repeat"), JVDNDEditorModel::repeatText(m_model.loops) })
+            .selectBlock([weak](const auto&) {
+                if (auto self = weak.lock())
+                    self->openWeek();
+            });
+        m.section("time").headerHeight(JVTableSectionMinimumHeight);
+        m.cell("TimerCell").height(JVMessageDNDTimerCell::kHeight).accessibilityIdentifier("dnd_times").rawModel(
             JVMessageDNDTimerCell::Row { m_model.startTime, m_model.endTime,
                 [weak](const std::string& start, const std::string& end) {
                     if (auto self = weak.lock())
                         self->setTimes(start, end);
                 } });
-        if (m_devicesLoaded && std::all_of(m_homes.begin(), m_homes.end(), [](const auto& h) { return h.devices.empty(); })) {
-            m.section("no-devices").headerHeight(12);
-            m.cell("row").height(48).rawModel(jv_localized("devicelist_nodevice"));
-        }
-        for (const auto& home : m_homes) {
-            m.section("home-" + std::to_string(home.ownerId)).headerTitle(home.locationName).headerHeight(32);
-            for (const auto& device : home.devices) {
-                std::string text = std::string(m_model.hasDevice(device.devId) ? "\u2611 " : "\u2610 ") + device.deviceName;
-                std::string devId = device.devId;
-                m.cell("row").height(48).rawModel(text).selectBlock([weak, devId](const auto&) {
-                    if (auto self = weak.lock())
-                        self->toggleDevice(devId);
-                });
-            }
-        }
-        if (m_model.timerId) {
-            m.section("delete").headerHeight(24);
-            m.cell("row").height(48).rawModel(jv_localized("dnd_delete")).selectBlock([weak](const auto&) {
-                if (auto self = weak.lock())
-                    self->remove();
-            });
-        }
     });
 }
 
 void JVDNDEditorViewController::save()
 {
-    if (!m_model.canSave()) {
-        JXProgressUtils::showError(jv_localized("dnd_choose_device"));
+    if (m_model.devIds.empty()) {
+        JXProgressUtils::showError(jv_localized("message_dnd_select_device"));
         return;
     }
+    showProgressView();
     std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
     auto done = [weak] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
+            self->hideProgressView();
             self->close();
+        }
     };
     auto failed = [weak](const NSError& error) {
-        if (weak.lock())
-            JXProgressUtils::showError(error);
+        if (auto self = weak.lock())
+            self->hideProgressView();
+        JXProgressUtils::showError(error);
     };
     if (m_model.timerId)
         JVDNDService::modifyDNDWithTimerId(*m_model.timerId, m_model.startTime, m_model.endTime, m_model.devIds,
             m_model.loops, done, failed);
     else
         JVDNDService::addDNDWithStartTime(m_model.startTime, m_model.endTime, m_model.devIds, m_model.loops, done, failed);
-}
-
-void JVDNDEditorViewController::remove()
-{
-    if (!m_model.timerId)
-        return;
-    std::weak_ptr<JVDNDEditorViewController> weak = weakFromThis<JVDNDEditorViewController>();
-    JVDNDService::removeDNDWithTimerId(*m_model.timerId,
-        [weak] {
-            if (auto self = weak.lock())
-                self->close();
-        },
-        [weak](const NSError& error) {
-            if (weak.lock())
-                JXProgressUtils::showError(error);
-        });
 }
 
 void JVDNDEditorViewController::close()
@@ -209,8 +164,7 @@ void JVDNDEditorViewController::close()
     auto nav = navigationController();
     if (!nav)
         return;
-    // Presented as the root of its own bar (no period yet): it goes as a whole.
-    if (nav->viewControllers().size() == 1 && nav->presentingViewController()) {
+    if (nav->presentingViewController()) {
         nav->dismissViewControllerAnimated(true);
         return;
     }

@@ -1,8 +1,11 @@
 #pragma once
-// JVDNDEditorViewController: adds or changes one do-not-disturb period: the
-// days of the week, the start and end wheels (JVMessageDNDTimerCell) and the
-// devices of the user's homes. "Save" adds or updates
-// the period and goes back; "Delete period" removes an existing one.
+// JVDNDEditorViewController: adds or changes one do-not-disturb period. It
+// is presented as the root of its own navigation bar and shows three
+// rows: the devices (opens the device picker), the repeat days with their
+// text (opens the week picker) and the start and end wheels
+// (JVMessageDNDTimerCell). The pickers report every change at once.
+// "Save" adds or updates the period, tells the opener and closes; a
+// failed save keeps the user's input; "Cancel" closes without saving.
 //
 // Thread-safety: main thread only.
 
@@ -11,12 +14,15 @@
 #include <vector>
 
 #include "features/messages/dnd/JVDNDEditorModel.h"
-#include "platform/uikit/controls/UIButton.h"
+#include "features/messages/dnd/JVMessageDNDSelectDeviceViewController.h"
+#include "features/messages/dnd/JVMessageDNDSelectWeekViewController.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
 
-class JVDNDEditorViewController : public JXBaseViewController {
+class JVDNDEditorViewController : public JXBaseViewController,
+                                  public JVMessageDNDSelectWeekDeleage,
+                                  public JVMessageDNDSelectDeviceDelegate {
     JV_CLASS(JVDNDEditorViewController, JXBaseViewController)
 public:
     explicit JVDNDEditorViewController(JVDNDEditorModel model = JVDNDEditorModel::newPeriod());
@@ -25,24 +31,22 @@ public:
     void viewDidLayoutSubviews() override;
 
     const JVDNDEditorModel& model() const { return m_model; }
+    bool isModifyTimer() const { return m_model.timerId.has_value(); }
     // What the wheels turned to, both "HH:mm".
     void setTimes(const std::string& startTime, const std::string& endTime);
-    void toggleDay(int day);
-    void toggleDevice(const std::string& devId);
+    void loopsChanged(const std::string& loops) override;
+    void devicesChanged(const std::vector<std::string>& devIds) override;
+    void openDevices();
+    void openWeek();
     void save();
-    void remove();
-    // Runs after a save or removal the cloud accepted, before the editor goes.
+    // Runs after a save the cloud accepted, before the editor goes.
     void setDidChange(std::function<void()> block) { m_didChange = std::move(block); }
 
 private:
     void close();
     void reloadRows();
-    void updateDays();
 
     JVDNDEditorModel m_model;
-    bool m_devicesLoaded { false };
     std::function<void()> m_didChange;
-    std::vector<JVDNDFamilyModel> m_homes;
-    std::vector<std::shared_ptr<UIButton>> m_days;
     std::shared_ptr<JVTableView> m_table;
 };

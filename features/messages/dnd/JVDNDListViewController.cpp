@@ -1,13 +1,16 @@
 #include "features/messages/dnd/JVDNDListViewController.h"
 
-#include "features/messages/center/JVMessageRowCell.h"
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
+#include "features/messages/dnd/JVMessageDNDAddCell.h"
+#include "features/messages/dnd/JVMessageDNDListInfoCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -16,18 +19,6 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVDNDListViewController);
-
-namespace {
-
-std::string deviceCount(std::size_t count)
-{
-    std::string text = jv_localized("dnd_device_count");
-    if (auto at = text.find("%@"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(count));
-    return text;
-}
-
-} // namespace
 
 JVDNDListViewController::JVDNDListViewController()
 {
@@ -38,13 +29,13 @@ void JVDNDListViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
-    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("dnd_periods")) });
+    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("message_dnd_schedule")) });
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("dnd_list");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("period", JVMessageRowCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName)
-            .cls("switch", JVMessageSettingSwitchCell::kClassName);
+        m.cls("period", JVMessageDNDListInfoCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName)
+            .cls("switch", JVMessageSettingSwitchCell::kClassName).cls("add", JVMessageDNDAddCell::kClassName);
     }, "JVMessageCenterModule");
     view()->addSubview(m_table);
 }
@@ -76,7 +67,12 @@ void JVDNDListViewController::setDNDOpen(bool open)
     m_dndOpen = open;
     reloadRows();
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
-    JVDNDService::setDeviceDNDSetting(open, [] { },
+    JVDNDService::setDeviceDNDSetting(open,
+        [weak, open] {
+            if (auto self = weak.lock())
+                if (auto delegate = self->m_delegate.lock())
+                    delegate->alarmDNDEnableStatusChanged(open);
+        },
         [weak, open](const NSError& error) {
             if (auto self = weak.lock()) {
                 self->m_dndOpen = !open;
@@ -106,6 +102,8 @@ void JVDNDListViewController::loadPeriods()
                 self->m_failed = false;
                 self->m_periods = std::move(periods);
                 self->reloadRows();
+                if (auto delegate = self->m_delegate.lock())
+                    delegate->addTimerSuccess(*self->m_periods);
             }
         },
         [weak, load](const NSError& error) {
@@ -125,8 +123,8 @@ void JVDNDListViewController::reloadRows()
         return;
     std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
     m_table->jv_setup([&](JVTableViewMaker& m) {
-        m.section("periods").headerHeight(16);
         if (!m_periods) {
+            m.section("periods").headerHeight(16);
             if (m_failed)
                 m.cell("note").height(56).rawModel(jv_localized("message_load_again")).selectBlock([weak](const auto&) {
                     if (auto self = weak.lock())
@@ -134,22 +132,19 @@ void JVDNDListViewController::reloadRows()
                 });
             return;
         }
-        if (m_periods->empty())
-            m.cell("note").height(56).rawModel(jv_localized("dnd_no_periods"));
-        else if (m_dndOpen) {
-            std::weak_ptr<JVDNDListViewController> weakSwitch = weak;
+        // The switch and its header show only over at least one period.
+        m.section("switch").headerHeight(m_periods->empty() ? JVTableSectionMinimumHeight : 16);
+        if (!m_periods->empty())
             m.cell("switch").height(56).accessibilityIdentifier("dnd_master_switch").rawModel(JVMessageSettingSwitchCell::Row {
-                jv_localized("message_push_nodisturb"), *m_dndOpen, true, [weakSwitch](bool on) {
-                    if (auto self = weakSwitch.lock())
+                jv_localized("message_dnd_switch"), m_dndOpen.value_or(false), m_dndOpen.has_value(), [weak](bool on) {
+                    if (auto self = weak.lock())
                         self->setDNDOpen(on);
                 } });
-            m.section("list").headerHeight(16);
-        }
         for (const auto& period : *m_periods) {
-            JVMessageRowCell::Row row { JVDNDEditorModel::rangeText(period.startTime, period.endTime),
-                JVDNDEditorModel::repeatText(period.loops), deviceCount(period.devIds.size()), false, false, false };
             const std::int64_t timerId = period.timerId;
-            m.cell("period").height(72).accessibilityIdentifier("dialog_switch_list_item").rawModel(row)
+            m.section("period-" + std::to_string(timerId)).headerHeight(16);
+            m.cell("period").height(JVMessageDNDListInfoCell::kHeight).accessibilityIdentifier("dialog_switch_list_item")
+                .rawModel(period)
                 .isEditable(true).canDeteleNotEdit(true).editStyle(2 /* the builder's delete */)
                 .deleteTitle(jv_localized("operation_delete"))
                 .deleteBlock([weak, timerId](const auto&) {
@@ -162,7 +157,7 @@ void JVDNDListViewController::reloadRows()
                 });
         }
         m.section("add").headerHeight(16);
-        m.cell("note").height(56).accessibilityIdentifier("dnd_add_row").rawModel(jv_localized("message_dnd_add"))
+        m.cell("add").height(56).accessibilityIdentifier("dnd_add_row").rawModel(jv_localized("message_dnd_add"))
             .selectBlock([weak](const auto&) {
                 if (auto self = weak.lock())
                     self->openEditor(std::nullopt);
@@ -183,6 +178,8 @@ void JVDNDListViewController::removePeriod(std::int64_t timerId)
             if (self->m_periods)
                 std::erase_if(*self->m_periods, [&](const JVDNDTimerModel& p) { return p.timerId == timerId; });
             self->reloadRows();
+            if (auto delegate = self->m_delegate.lock(); delegate && self->m_periods)
+                delegate->removeTimerSuccess(*self->m_periods);
         },
         [weak](const NSError& error) {
             if (auto self = weak.lock())
@@ -195,6 +192,12 @@ void JVDNDListViewController::openEditor(const std::optional<JVDNDTimerModel>& p
 {
     auto editor = std::make_shared<JVDNDEditorViewController>(
         period ? JVDNDEditorModel::editing(*period) : JVDNDEditorModel::newPeriod());
-    if (auto nav = navigationController())
-        nav->pushViewController(editor, true);
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    editor->setDidChange([weak] {
+        if (auto self = weak.lock()) {
+            self->loadSwitch();
+            self->loadPeriods();
+        }
+    });
+    presentViewController(JVNavigationController::initWithRootViewController(editor), true);
 }

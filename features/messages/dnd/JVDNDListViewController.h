@@ -19,6 +19,18 @@
 
 class JVTableView;
 
+// What the list tells the page that opened it, so its summary follows.
+class JVMessageDNDListAddTimerDelegate {
+public:
+    virtual ~JVMessageDNDListAddTimerDelegate() = default;
+    // After every read of the periods the cloud answered.
+    virtual void addTimerSuccess(const std::vector<JVDNDTimerModel>& periods) { (void)periods; }
+    // After a deletion, with the periods left.
+    virtual void removeTimerSuccess(const std::vector<JVDNDTimerModel>& periods) { (void)periods; }
+    // After the cloud took a new master-switch state.
+    virtual void alarmDNDEnableStatusChanged(bool open) { (void)open; }
+};
+
 class JVDNDListViewController : public JXBaseViewController {
     JV_CLASS(JVDNDListViewController, JXBaseViewController)
 public:
@@ -35,6 +47,7 @@ public:
     // The master switch as last read or set; nullopt until read.
     const std::optional<bool>& dndOpen() const { return m_dndOpen; }
     void setDNDOpen(bool open);
+    void setDelegate(std::weak_ptr<JVMessageDNDListAddTimerDelegate> delegate) { m_delegate = std::move(delegate); }
 
 private:
     void reloadRows();
@@ -46,5 +59,6 @@ private:
     std::optional<bool> m_dndOpen;
     bool m_failed { false };
     std::uint64_t m_loads { 0 };
+    std::weak_ptr<JVMessageDNDListAddTimerDelegate> m_delegate;
     std::shared_ptr<JVTableView> m_table;
 };

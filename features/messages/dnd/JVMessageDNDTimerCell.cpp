@@ -1,5 +1,8 @@
 #include "features/messages/dnd/JVMessageDNDTimerCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -200,8 +203,11 @@ void JVMessageDNDTimerCell::layoutSubviews()
     JVTableViewCell::layoutSubviews();
     const double w = JV_ScreenWidth();
     auto centreAt = [](UIView& v, double cx, double y, CGSize size) { v.setFrame({ cx - size.width / 2, y, size.width, size.height }); };
-    centreAt(*m_leftTimeLabel, w * 0.25, 47, { 84, 32 });
-    centreAt(*m_rightTimeLabel, w * 0.75, 47, { 84, 32 });
+    // Without the narrow DIN face a 24-hour "08:00" is wider than 84; it
+    // grows to its text rather than losing its minutes.
+    auto timeSize = [](const UILabel& l) { return CGSize { std::max(84.0, std::ceil(l.sizeThatFits({ 1e4, 32 }).width)), 32 }; };
+    centreAt(*m_leftTimeLabel, w * 0.25, 47, timeSize(*m_leftTimeLabel));
+    centreAt(*m_rightTimeLabel, w * 0.75, 47, timeSize(*m_rightTimeLabel));
     for (auto [top, time] : { std::pair { m_leftTimeTopLabel, m_leftTimeLabel }, std::pair { m_rightTimeTopLabel, m_rightTimeLabel } }) {
         CGSize size = top->sizeThatFits({ w, 20 });
         CGRect t = time->frame();

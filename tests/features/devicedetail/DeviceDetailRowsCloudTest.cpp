@@ -6,6 +6,9 @@
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JVDeviceDetailGridCell.h"
+#include "features/devicedetail/ui/JVDeviceDetailGridEmptyView.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -20,6 +23,19 @@
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
+
+class PartnerRouteRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(PartnerRouteRecorder, NSObject)
+public:
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
+        const Value&) override
+    {
+        opened.push_back(host);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(PartnerRouteRecorder);
 
 class DeviceDetailRowsCloudTest : public DeviceDetailScreenFixture {
 protected:
@@ -74,9 +90,27 @@ TEST_F(DeviceDetailRowsCloudTest, PartnerServicesShowOnlyForTheDevicesAttributeB
     EXPECT_EQ(partners[0].attributeKey, "ECHO_SUPPORT");
     EXPECT_TRUE(shows("Partner ECHO_SUPPORT"));
     EXPECT_FALSE(shows("Partner OTHER_SUPPORT"));
-    EXPECT_TRUE(showsId("partner_0"));
-    // The three blank fillers take no tap.
-    EXPECT_FALSE(showsId("partner_1"));
+    ASSERT_TRUE(showsId("details_thrid_list_0_0"));
+    EXPECT_FALSE(showsId("details_partner_pages")) << "one page: no dots";
+    EXPECT_EQ(JVDeviceDetailGridCell::pagesFor(4), 1);
+    EXPECT_EQ(JVDeviceDetailGridCell::pagesFor(5), 2);
+    EXPECT_EQ(JVDeviceDetailGridCell::pagesFor(8), 2);
+
+    // The account links Alexa in the app: its item opens the app's own linking page.
+    auto recorder = std::make_shared<PartnerRouteRecorder>();
+    JVModule::routeService()->registRoute(JVDeviceDetailGridCell::kAlexaBindingRoute, recorder);
+    struct Unregister {
+        ~Unregister() { JVModule::routeService()->unregistRoute(JVDeviceDetailGridCell::kAlexaBindingRoute); }
+    } unregister;
+    ASSERT_TRUE(tapSending("details_thrid_list_0_0", "jarvo.proxy.amazon.getAccountInfo"));
+    ASSERT_TRUE(arrived([&] { return !recorder->opened.empty(); }));
+    EXPECT_EQ(recorder->opened, std::vector<std::string> { JVDeviceDetailGridCell::kAlexaBindingRoute });
+    // A blank filler takes a tap and does nothing with it.
+    const std::size_t asked = cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo");
+    ASSERT_TRUE(tapId("details_thrid_list_0_1"));
+    settle();
+    EXPECT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo"), asked);
 }
 
 TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTheWriteFails)
@@ -293,4 +327,27 @@ TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)
     edit->upLoadImage(picture(100, 100));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), 0u);
+}
+
+TEST(DeviceDetailGridCellTest, MoreThanFourServicesPageWithDotsAndNoneShowTheEmptyView)
+{
+    auto cell = std::make_shared<JVDeviceDetailGridCell>();
+    cell->jv_initViewIfNeeded();
+    cell->setFrame({ 0, 0, 375, 126 });
+    Value items = Value::array();
+    for (int i = 0; i < 6; ++i)
+        items.append(Value::dict({ { "name", "Service " + std::to_string(i) }, { "imageKey", "" }, { "url", "" } }));
+    cell->loadData(items);
+    cell->layoutIfNeeded();
+    ASSERT_TRUE(cell->pageControl());
+    EXPECT_FALSE(cell->pageControl()->isHidden());
+    EXPECT_EQ(cell->pageControl()->numberOfPages(), 2);
+    EXPECT_EQ(cell->pageControl()->currentPage(), 0);
+    EXPECT_DOUBLE_EQ(cell->collectionView()->frame().size.height, 106) << "the dots take the strip under the grid";
+    EXPECT_TRUE(cell->emptyView()->isHidden());
+
+    cell->loadData(Value::array());
+    cell->layoutIfNeeded();
+    EXPECT_TRUE(cell->collectionView()->isHidden());
+    EXPECT_FALSE(cell->emptyView()->isHidden());
 }

@@ -8,9 +8,23 @@
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 
 namespace {
+
+class DetailEventsRecorder : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(DetailEventsRecorder, NSObject)
+public:
+    void event(const std::string& id, const Value&) override { recorded().push_back(id); }
+    static std::vector<std::string>& recorded()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+};
+JV_REGISTER_CLASS(DetailEventsRecorder);
 
 class DeviceDetailScreensTest : public DeviceDetailScreenFixture {
 protected:
@@ -115,7 +129,7 @@ TEST_F(DeviceDetailScreensTest, ShareListAddFormAndReceivedShares)
     ASSERT_TRUE(arrived([&] { return list->loaded(); }));
     settle();
     EXPECT_TRUE(matches("share_list"));
-    ASSERT_TRUE(tapId("share_add"));
+    ASSERT_TRUE(tapId("add_share"));
     EXPECT_TRUE(matches("share_add"));
     nav->dismissViewControllerAnimated(false);
     settle();
@@ -129,4 +143,44 @@ TEST_F(DeviceDetailScreensTest, ShareListAddFormAndReceivedShares)
     ASSERT_TRUE(arrived([&] { return received->loaded(); }));
     settle();
     EXPECT_TRUE(matches("received_shares"));
+}
+
+TEST_F(DeviceDetailScreensTest, TheHeaderShareGroupScenesAndHelpRowsEachSendTheirEvent)
+{
+    DetailEventsRecorder::recorded().clear();
+    JVModule::registService(DetailEventsRecorder::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol"); }
+    } unregister;
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    auto detail = page();
+    ASSERT_TRUE(detail);
+    // The header row is tapped as the user does; the others through the page's row handler.
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    EXPECT_EQ(DetailEventsRecorder::recorded(), std::vector<std::string> { JVDeviceDetailEvents::kHeaderInfoEdit });
+    nav->popViewControllerAnimated(false);
+    settle();
+    namespace Id = JVDeviceDetailItemId;
+    struct Case {
+        int itemId;
+        const char* event;
+    } cases[] = {
+        { Id::kShare, JVDeviceDetailEvents::kShareDevice },
+        { Id::kCreateGroup, JVDeviceDetailEvents::kCreateGroup },
+        { Id::kScenes, JVDeviceDetailEvents::kSceneAndAutomation },
+        { Id::kHelp, JVDeviceDetailEvents::kMoreFeedback },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.itemId);
+        DetailEventsRecorder::recorded().clear();
+        JVDeviceDetailItem item;
+        item.itemId = c.itemId;
+        detail->didSelectItem(item);
+        settle();
+        EXPECT_EQ(DetailEventsRecorder::recorded(), std::vector<std::string> { c.event });
+        if (nav->presentedViewController())
+            nav->dismissViewControllerAnimated(false);
+        nav->popToViewController(detail, false);
+        settle();
+    }
 }

@@ -7,12 +7,29 @@
 
 #include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
+#include "features/devicedetail/share/cells/JVDeivceShareOutHeaderCell.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "uikit/table/JVTableView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "tools/cloud/CloudCountryCalls.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
+
+class RouteRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(RouteRecorder, NSObject)
+public:
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
+        const Value& params) override
+    {
+        opened.push_back({ host, params });
+        return true;
+    }
+    std::vector<std::pair<std::string, Value>> opened;
+};
+JV_REGISTER_CLASS(RouteRecorder);
 
 class DeviceShareCloudTest : public DeviceDetailScreenFixture {
 protected:
@@ -39,14 +56,14 @@ protected:
         EXPECT_TRUE(tap(jv_localized(row)));
         EXPECT_TRUE(arrived([&] { auto list = top<JVSingleDeviceShareViewController>(); return list && list->loaded(); }));
         EXPECT_GT(cloud->receivedCount(listApi), before);
-        EXPECT_TRUE(tapId("share_add")) << JXProgressUtils::shownErrorText() << " top "
+        EXPECT_TRUE(tapId("add_share")) << JXProgressUtils::shownErrorText() << " top "
                                         << (JV_TopViewController() ? JV_TopViewController()->className() : "none");
         return top<JVSHAddShareUserViewController>();
     }
 
     void typeAccount(const std::string& text)
     {
-        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("share_account"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("addshare_account"));
         ASSERT_TRUE(field);
         field->setText(text);
     }
@@ -138,10 +155,28 @@ TEST_F(DeviceShareCloudTest, OwnerSharesAGroupAndStopsTheShare)
     ASSERT_EQ(relation.size(), 1u);
     EXPECT_EQ(shares.groupsOf(relation.front()["id"].intValue()), std::vector<std::string> { groupId });
 
-    ASSERT_TRUE(tapId("share_member_0"));
-    ASSERT_TRUE(tapSending(jv_localized("Confirm"), "jarvo.m.sharing.device.group.remove", true));
+    // A sideways swipe on the member offers the removal, which asks first.
+    auto table = list->tableView();
+    auto memberRow = NSIndexPath::indexPathForRow_inSection(1, 0);
+    EXPECT_EQ(table->tableDelegate()->tableView_editingStyleForRowAtIndexPath(*table, memberRow),
+        std::optional(UITableViewCellEditingStyle::Delete));
+    EXPECT_EQ(table->tableDelegate()->tableView_editingStyleForRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(0, 0)),
+        std::optional(UITableViewCellEditingStyle::None)) << "the hint header stays";
+    const std::size_t before = cloud->receivedCount("jarvo.m.sharing.device.group.remove");
+    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, memberRow);
+    ASSERT_TRUE(until([&] { return shows(jv_localized("point_out")); }));
+    ASSERT_TRUE(tap(jv_localized("ipc_confirm_cancel")));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.group.remove"), before) << "cancelled: nothing sent";
+    EXPECT_EQ(list->members().size(), 1u);
+    table->dataSource()->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete, memberRow);
+    settle();
+    ASSERT_TRUE(until([&] { return shows(jv_localized("point_out")); }));
+    ASSERT_TRUE(tapSending(jv_localized("jv_confirm"), "jarvo.m.sharing.device.group.remove", true));
     ASSERT_TRUE(until([&] { return list->loaded() && list->members().empty(); }));
     EXPECT_TRUE(shares.groupsOf(relation.front()["id"].intValue()).empty());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("share_empty") != nullptr; }))
+        << "the last member gone: the list says nobody has it";
 }
 
 TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
@@ -251,11 +286,63 @@ TEST_F(DeviceShareCloudTest, TheCountryPickedOnTheFormIsTheOneTheShareIsSentUnde
     ASSERT_TRUE(tap("United Kingdom"));
     ASSERT_TRUE(until([&] { return top<JVSHAddShareUserViewController>() == form; }));
     EXPECT_EQ(form->countryCode(), "44");
-    EXPECT_TRUE(shows("+44"));
+    EXPECT_TRUE(shows("United Kingdom +44"));
     typeAccount("kim@example.com");
     ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
     auto sent = cloud->receivedCalls("jarvo.m.sharing.device.account.add").back();
     EXPECT_EQ(sent.params["countryCode"].stringValue(), "44");
     ASSERT_TRUE(until([&] { return !CloudShareRelations(cloud->store()).relationsTo("kim-uid").empty(); }))
         << sent.outcome;
+}
+
+TEST_F(DeviceShareCloudTest, TheHintLinksToTheHomeAndTheHelpPageToAddingAMember)
+{
+    auto recorder = std::make_shared<RouteRecorder>();
+    static constexpr const char* kRoutes[] = { "jvsh_family_setting", "jvsh_family_add_member" };
+    for (const char* route : kRoutes)
+        JVModule::routeService()->registRoute(route, recorder);
+    struct Unregister {
+        ~Unregister()
+        {
+            for (const char* route : kRoutes)
+                JVModule::routeService()->unregistRoute(route);
+        }
+    } unregister;
+    const std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    ASSERT_NE(homeId, 0);
+
+    // The band that titles the list is as high as its heading plus its gap.
+    EXPECT_DOUBLE_EQ(JVDeivceShareOutHeaderCell::getCellHeightWithListIsEmpty(false)
+            - JVDeivceShareOutHeaderCell::getCellHeightWithListIsEmpty(true), 48);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "devId", kLamp } })));
+    auto list = top<JVSingleDeviceShareViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(arrived([&] { return list->loaded(); }));
+    settle();
+    ASSERT_TRUE(showsId("share_empty")) << "nobody has the lamp yet";
+    ASSERT_TRUE(tapId("share_header"));
+    settle();
+    ASSERT_EQ(recorder->opened.size(), 1u);
+    EXPECT_EQ(recorder->opened[0].first, "jvsh_family_setting");
+    EXPECT_EQ(recorder->opened[0].second["homeId"].intValue(), homeId);
+    list->navigationController()->dismissViewControllerAnimated(false);
+    settle();
+
+    auto help = std::make_shared<JVJXShareHelpViewController>();
+    nav->pushViewController(help, false);
+    settle();
+    EXPECT_TRUE(shows(jv_localized("devices_cant_share_reason")));
+    EXPECT_TRUE(shows(jv_localized("devices_share_methods")));
+    // A long reason wraps inside the margins and pushes the next heading down.
+    auto reason = UITestDriver::findViewWithAccessibilityIdentifier("cant_share_reason");
+    ASSERT_TRUE(reason);
+    EXPECT_LE(reason->frame().maxX(), JV_ScreenWidth() - 24);
+    auto second = UITestDriver::findViewWithText(jv_localized("devices_share_methods"));
+    ASSERT_TRUE(second);
+    EXPECT_DOUBLE_EQ(second->frame().origin.y, reason->frame().maxY() + 28);
+    ASSERT_TRUE(tap(jv_localized("goto_family_make")));
+    settle();
+    ASSERT_EQ(recorder->opened.size(), 2u);
+    EXPECT_EQ(recorder->opened[1].first, "jvsh_family_add_member");
+    EXPECT_EQ(recorder->opened[1].second["homeid"].intValue(), homeId) << "the add-member route reads \"homeid\"";
 }

@@ -15,6 +15,9 @@
 #include "features/messages/dnd/JVDNDListViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/messages/dnd/JVDNDService.h"
+#include "features/messages/dnd/JVMessageDNDSelectDeviceViewController.h"
+#include "features/messages/dnd/JVMessageDNDSelectWeekViewController.h"
+#include "features/messages/dnd/JVMessageItemSelectCell.h"
 #include "tools/cloud/CloudDndCalls.h"
 #include "tools/cloud/CloudFault.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -39,6 +42,7 @@
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -412,6 +416,7 @@ TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
 
 TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromTheirPages)
 {
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
     ASSERT_FALSE(run([&](auto done, auto failed) {
         JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "0111110", done, failed);
     }));
@@ -419,7 +424,7 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
     ASSERT_TRUE(until([&] {
-        return shows("23:00 - 07:00 (next day)") && UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch");
+        return shows("23:00-next day 07:00") && UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch");
     }));
     EXPECT_TRUE(shows("Weekdays"));
     EXPECT_TRUE(shows("1 devices"));
@@ -427,11 +432,20 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
 
     // A new period: the window only, Saturday and Sunday, 08:00 to 09:00.
     ASSERT_TRUE(UITestDriver::tapViewWithText("Add a period"));
-    ASSERT_TRUE(until([&] { return shows("\u2610 Window") && shows("\u2610 Door"); }));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
     auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
-    ASSERT_TRUE(editor);
-    for (int day = 1; day <= 5; ++day)
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_" + std::to_string(day)));
+    EXPECT_TRUE(editor->navigationController()->presentingViewController()) << "the editor comes up over the list";
+    ASSERT_TRUE(until([&] { return shows("Devices") && shows("Repeat") && shows("Every day"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Repeat"));
+    ASSERT_TRUE(until([&] { return shows("Mon") && shows("Sat"); }));
+    for (const char* day : { "Mon", "Tue", "Wed", "Thu", "Fri" }) {
+        ASSERT_TRUE(UITestDriver::tapViewWithText(day)) << day;
+        settle();
+    }
+    EXPECT_EQ(editor->model().loops, "1000001") << "each day reaches the editor at once";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_week"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back"));
+    ASSERT_TRUE(until([&] { return shows("Weekends"); })) << "the repeat row reads the new days";
     ASSERT_TRUE(turnWheel("info_choose_time_start", "08:00"));
     ASSERT_TRUE(turnWheel("info_choose_time_end", "09:00"));
     settle();
@@ -439,9 +453,17 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     EXPECT_EQ(editor->model().endTime, "09:00");
     ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
     ASSERT_TRUE(until([&] { return shows("Choose at least one device"); })) << "no device chosen";
+    EXPECT_EQ(cloud->dnd().periodsOf(kUid).size(), 1u) << "nothing was sent";
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithText("\u2610 Window"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Devices"));
+    ASSERT_TRUE(until([&] { return shows("Window") && shows("Door"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Window"));
+    settle();
+    EXPECT_EQ(editor->model().devIds, (std::vector<std::string> { "dev-window" }));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_devices"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back"));
+    ASSERT_TRUE(until([&] { return shows("Repeat"); }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_editor"));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
@@ -451,22 +473,108 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
     EXPECT_EQ(added.endTime, "09:00");
     EXPECT_EQ(added.loops, "1000001");
     EXPECT_EQ(added.devIds, (std::vector<std::string> { "dev-window" }));
-    ASSERT_TRUE(until([&] { return shows("08:00 - 09:00") && shows("Weekends"); })) << "back on the list, read anew";
+    ASSERT_TRUE(until([&] { return shows("08:00-09:00") && shows("Weekends"); })) << "back on the list, read anew";
+
+    // An existing period opens with its own days and devices and is changed, not added.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("08:00-09:00"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController()) != nullptr; }));
+    editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    EXPECT_TRUE(editor->isModifyTimer());
+    ASSERT_TRUE(until([&] { return shows("Weekends") && shows("Add a period"); })) << "the same title for a change";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Devices"));
+    ASSERT_TRUE(until([&] { return shows("Door"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back"));
+    ASSERT_TRUE(until([&] { return shows("Repeat"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    ASSERT_TRUE(until([&] { return cloud->dnd().periodsOf(kUid).size() == 2 && cloud->dnd().periodsOf(kUid)[1].devIds.size() == 2; }));
+    EXPECT_EQ(cloud->dnd().periodsOf(kUid)[1].devIds, (std::vector<std::string> { "dev-window", "dev-door" }))
+        << "a ticked device comes after those given";
+    ASSERT_TRUE(until([&] { return shows("2 devices"); }));
 }
 
-TEST_F(MessageCenterScreens, TheEditorKeepsTheLastDayWithAWordAndSaysWhenThereAreNoDevices)
+TEST_F(MessageCenterScreens, TheWeekPageKeepsTheLastDayWithAWord)
 {
+    struct Recorder : JVMessageDNDSelectWeekDeleage {
+        std::vector<std::string> reports;
+        void loopsChanged(const std::string& loops) override { reports.push_back(loops); }
+    };
+    struct Case {
+        const char* loops;
+        int tap;
+        std::optional<std::string> report;
+    } cases[] = {
+        { "1111111", 0, "0111111" },
+        { "0000010", 5, std::nullopt },
+        { "0000010", 1, "0100010" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.loops) + " tap " + std::to_string(c.tap));
+        auto recorder = std::make_shared<Recorder>();
+        auto page = std::make_shared<JVMessageDNDSelectWeekViewController>();
+        page->setLoops(c.loops);
+        page->setDelegate(recorder);
+        show(page);
+        ASSERT_TRUE(until([&] { return shows("Sat"); }));
+        long ticked = 0;
+        std::function<void(const std::shared_ptr<UIView>&)> count = [&](const std::shared_ptr<UIView>& view) {
+            if (auto cell = std::dynamic_pointer_cast<JVMessageItemSelectCell>(view); cell && cell->isTicked())
+                ++ticked;
+            for (const auto& sub : view->subviews())
+                count(sub);
+        };
+        count(page->view());
+        EXPECT_EQ(ticked, std::count(c.loops, c.loops + 7, '1'));
+        const char* names[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+        ASSERT_TRUE(UITestDriver::tapViewWithText(names[c.tap]));
+        settle();
+        if (c.report) {
+            EXPECT_EQ(recorder->reports, std::vector<std::string> { *c.report });
+            EXPECT_FALSE(shows("Choose at least one day"));
+        } else {
+            EXPECT_TRUE(recorder->reports.empty());
+            EXPECT_TRUE(until([&] { return shows("Choose at least one day"); }));
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            settle();
+        }
+    }
+}
+
+TEST_F(MessageCenterScreens, TheDevicePageGroupsByHomeAndSaysWhenThereAreNoDevices)
+{
+    struct Recorder : JVMessageDNDSelectDeviceDelegate {
+        std::vector<std::vector<std::string>> reports;
+        void devicesChanged(const std::vector<std::string>& devIds) override { reports.push_back(devIds); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    auto page = std::make_shared<JVMessageDNDSelectDeviceViewController>();
+    // A device no home lists stays chosen.
+    page->setDevIds({ "dev-gone", "dev-door" });
+    page->setDelegate(recorder);
+    show(page);
+    ASSERT_TRUE(until([&] { return page->loaded() && shows("Window"); }));
+    ASSERT_FALSE(page->homeDeviceArray().empty());
+    EXPECT_TRUE(shows(page->homeDeviceArray()[0].locationName.c_str())) << "the home's name heads its devices";
+    auto table = std::dynamic_pointer_cast<UITableView>(UITestDriver::findViewWithAccessibilityIdentifier("dnd_devices"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->tableDelegate()->tableView_heightForHeaderInSection(*table, 0),
+        std::optional(JVMessageDNDSelectDeviceViewController::kFirstHeaderHeight));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Window"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door"));
+    settle();
+    ASSERT_EQ(recorder->reports.size(), 2u);
+    EXPECT_EQ(recorder->reports[0], (std::vector<std::string> { "dev-gone", "dev-door", "dev-window" }));
+    EXPECT_EQ(recorder->reports[1], (std::vector<std::string> { "dev-gone", "dev-window" }));
+
+    window->setRootViewController(nullptr);
+    NSRunLoop::runUntilIdle();
     cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.devices", "SYSTEM_ERROR", "busy"));
-    show(std::make_shared<JVDNDEditorViewController>());
-    ASSERT_TRUE(until([&] { return shows("No devices"); }));
-    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-    settle();
-    for (int day = 0; day < 6; ++day)
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_" + std::to_string(day)));
-    settle();
-    EXPECT_FALSE(shows("Choose at least one day"));
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_6"));
-    ASSERT_TRUE(until([&] { return shows("Choose at least one day"); }));
+    auto failed = std::make_shared<JVMessageDNDSelectDeviceViewController>();
+    show(failed);
+    ASSERT_TRUE(until([&] { return failed->loaded() && shows("No devices"); })) << "a failed read shows the empty view";
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "busy");
 }
 
 TEST(JVPushSettingRules, TheSummaryAndTheErrorFilter)
@@ -500,6 +608,7 @@ TEST(JVPushSettingRules, TheSummaryAndTheErrorFilter)
 
 TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHideMore)
 {
+    NSLocale::setCurrentLocaleIdentifier("en_GB");
     auto page = show(std::make_shared<JVPushSettingViewController>());
     ASSERT_TRUE(until([&] { return page->stateOf("message_push_phone") && page->stateOf("message_push_notice")
                                 && page->dndCount() >= 0; }));
@@ -520,14 +629,30 @@ TEST_F(MessageCenterScreens, ThePhonesSwitchOffHidesTheOtherRowsAndNoticesOffHid
     auto nav = page->navigationController();
     ASSERT_TRUE(nav);
     EXPECT_TRUE(std::dynamic_pointer_cast<JVDNDListViewController>(nav->topViewController())) << "the list waits under it";
-    ASSERT_TRUE(until([&] { return shows("\u2610 Door"); }));
-    ASSERT_TRUE(UITestDriver::tapViewWithText("\u2610 Door"));
+    ASSERT_TRUE(until([&] { return shows("Devices"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Devices"));
+    ASSERT_TRUE(until([&] { return shows("Door"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door"));
     settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back"));
+    ASSERT_TRUE(until([&] { return shows("Repeat"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
     ASSERT_TRUE(until([&] { return cloud->dnd().periodsOf(kUid).size() == 1; }));
-    ASSERT_TRUE(until([&] { return !nav->presentedViewController() && shows("23:00 - 07:00 (next day)"); }))
+    ASSERT_TRUE(until([&] { return !nav->presentedViewController() && shows("23:00-next day 07:00"); }))
         << "the editor goes and the list shows the new period";
     EXPECT_EQ(cloud->dnd().periodsOf(kUid)[0].startTime, "23:00");
+
+    // The page under the list follows what the list did, without a new read.
+    EXPECT_EQ(page->dndCount(), 1);
+    auto list = std::dynamic_pointer_cast<JVDNDListViewController>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->dndOpen().has_value(); }));
+    const bool open = *list->dndOpen();
+    list->setDNDOpen(!open);
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_nodisturb") == std::optional(!open); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jv_back"));
+    ASSERT_TRUE(until([&] { return shows(open ? "Off" : "On"); })) << "the summary reads the new state";
+    EXPECT_FALSE(shows("None"));
 }
 
 namespace {

@@ -169,6 +169,10 @@ TEST_F(MessageCentrePages, TurningTheEndWheelChangesTheDayWordAtOnceOnEitherCloc
         const bool twelve = std::string(locale) == "en_US";
         EXPECT_EQ(labelText("dnd_start_time"), twelve ? "11:00" : "23:00");
         EXPECT_EQ(labelText("dnd_end_day"), twelve ? "next day AM" : "next day");
+        // The big time keeps its minutes whatever face draws it.
+        auto start = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("dnd_start_time"));
+        ASSERT_TRUE(start);
+        EXPECT_GE(start->frame().size.width, start->sizeThatFits({ 1e4, 32 }).width);
         ASSERT_TRUE(turnWheel("info_choose_time_end", "23:30"));
         settle();
         EXPECT_EQ(labelText("dnd_end_day"), twelve ? "PM" : "");

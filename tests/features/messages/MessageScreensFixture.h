@@ -61,6 +61,7 @@ protected:
         window->setRootViewController(nullptr);
         NSRunLoop::runUntilIdle();
         NSTimeZone::setDefaultTimeZone(std::nullopt);
+        NSLocale::setCurrentLocaleIdentifier(std::nullopt);
         UIImage::setResourcePaths({});
         MessagesCloudFixture::TearDown();
     }

@@ -7,6 +7,8 @@
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/group/linkage/JVDeviceSyncModuleImpl.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailCell.h"
+#include "features/group/linkage/sync/JVDeviceSyncDetailSwitch.h"
+#include "features/group/linkage/sync/JVDeviceSyncDetailSwitchCell.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailSwitchView.h"
 #include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
 #include "features/group/linkage/sync/JVDeviceSyncListViewController.h"
@@ -268,4 +270,54 @@ TEST(DeviceSyncDetailSwitchViewTest, SegmentsBarsAndTheLitSegmentsCorners)
     strip->setSwitchModel(JVDeviceSyncDetailSwitchModel::withPoints({}));
     EXPECT_TRUE(strip->lineLayers().empty());
     EXPECT_TRUE(strip->selectedShaperLayer()->isHidden());
+}
+
+TEST(DeviceSyncDetailSwitchTest, TheCollectionFormHasOneSegmentCellPerPointAndLightsTheModelsPoint)
+{
+    std::vector<JarvoSmartSchemaModel> points(4);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i].dpId = std::to_string(i + 1);
+    auto model = JVDeviceSyncDetailSwitchModel::withPoints(points);
+    model.dp = "2";
+    auto strip = JVDeviceSyncDetailSwitch::make({ 0, 0, 76, 76 });
+    EXPECT_FALSE(strip->isUserInteractionEnabled()) << "a picture, not a control";
+    EXPECT_DOUBLE_EQ(strip->layout()->minimumInteritemSpacing(), strip->layout()->lineWidth());
+    EXPECT_DOUBLE_EQ(strip->layout()->minimumLineSpacing(), 0);
+    strip->setSwitchModel(model);
+    strip->layoutIfNeeded();
+    EXPECT_EQ(strip->count(), 4);
+    EXPECT_EQ(strip->currentIndex(), 1);
+    ASSERT_TRUE(strip->shapeLayer()->path()) << "the outline and its dividers";
+
+    // (76 - 2 - 3) / 4 wide, 76 - 2 high: all four in one line inside the inset.
+    const CGSize item = JVDeviceSyncDetailSwitch::itemSize({ 76, 76 }, 4, 1);
+    EXPECT_DOUBLE_EQ(item.width, 17.75);
+    EXPECT_DOUBLE_EQ(item.height, 74);
+    for (long i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto attributes = strip->layoutAttributesForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(i, 0));
+        ASSERT_TRUE(attributes);
+        EXPECT_NEAR(attributes->frame.origin.x, 1 + (17.75 + 1) * double(i), 1e-6);
+        EXPECT_DOUBLE_EQ(attributes->frame.origin.y, 1);
+        auto cell = std::dynamic_pointer_cast<JVDeviceSyncDetailSwitchCell>(
+            strip->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(i, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->isSync(), i == 1);
+        EXPECT_EQ(cell->gradientLayer()->isHidden(), i != 1);
+        CGRect bar = cell->lineLayer()->frame();
+        EXPECT_DOUBLE_EQ(bar.origin.x, (17.75 - 8) / 2);
+        EXPECT_DOUBLE_EQ(bar.origin.y, 74 - 15);
+    }
+
+    // An unlinked side lights nothing; a side offering nothing has no segments and no outline.
+    model.dp.reset();
+    strip->setSwitchModel(model);
+    strip->layoutIfNeeded();
+    EXPECT_EQ(strip->currentIndex(), -1);
+    for (const auto& cell : strip->visibleCells())
+        EXPECT_FALSE(std::dynamic_pointer_cast<JVDeviceSyncDetailSwitchCell>(cell)->isSync());
+    strip->setSwitchModel(JVDeviceSyncDetailSwitchModel::withPoints({}));
+    strip->layoutIfNeeded();
+    EXPECT_TRUE(strip->visibleCells().empty());
+    EXPECT_FALSE(strip->shapeLayer()->path());
 }
