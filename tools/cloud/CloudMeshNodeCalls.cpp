@@ -182,16 +182,17 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes, bool sig)
     if (auto status = call.cloud.store().putDevice(device); !status)
         return cloudStoreFailed(status.error());
     std::string ver = call.params["ver"].stringValue();
-    // Shown reachable, as the seeded nodes are: the home screen's tile of a
-    // mesh node reads this bit.
+    // A proprietary node's tile reads the reachable bit, as the seeded
+    // nodes' do; a SIG node goes without, so its tile follows the proxy.
     Value extras = Value::dict({ { "meshId", (*mesh)["meshId"] }, { "parentId", (*mesh)["meshId"] },
         { "nodeId", nodeText }, { "uuid", uuid }, { "capability", sig ? kSigCapability : kProprietaryCapability },
-        { "attribute", CloudSigMeshCalls::kReachableAttribute },
         { "meshCategory", (*product)["meshCategory"].stringValue().empty() ? "0001" : (*product)["meshCategory"].stringValue() },
         { "moduleMap", Value::dict({ { "bluetooth", Value::dict({ { "isOnline", true }, { "verSw", ver }, { "pv", "" } }) } }) } });
     if (sig) {
         extras.set("devKey", call.params["devKey"]);
         extras.set("mac", call.params["mac"]);
+    } else {
+        extras.set("attribute", CloudSigMeshCalls::kReachableAttribute);
     }
     if (auto status = homes.putDeviceExtras(device.devId, extras); !status)
         return cloudStoreFailed(status.error());

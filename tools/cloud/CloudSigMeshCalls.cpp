@@ -192,10 +192,11 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes)
     if (auto status = store.putDevice(device); !status)
         return cloudStoreFailed(status.error());
     Value options = p["options"].isDictionary() ? p["options"] : Value::dict();
-    // Reachable over the mesh without a gateway, as the seeded nodes are:
-    // the app reads a SIG node whose parent is its mesh as offline otherwise.
+    // No reachable attribute: a node whose parent is its mesh is reached
+    // only through the phone's proxy, so the app reads it online while it
+    // hears the node and offline when the radio or the proxy goes.
     Value extras = Value::dict({ { "meshId", meshId }, { "parentId", meshId }, { "nodeId", nodeId }, { "deviceType", 12 },
-        { "capability", 1 << 15 }, { "attribute", CloudSigMeshCalls::kReachableAttribute }, { "uuid", uuid },
+        { "capability", 1 << 15 }, { "uuid", uuid },
         { "mac", p["mac"].stringValue() }, { "ver", p["ver"].stringValue() }, { "isFK", options["isFK"].boolValue() } });
     for (const char* key : { "vendorId", "companyId" })
         if (options[key].isString())

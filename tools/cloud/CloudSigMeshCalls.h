@@ -28,9 +28,9 @@ public:
     static constexpr int kMostPerBatch = 5;
     // How long a node address waits for its node's join.
     static constexpr double kHoldSeconds = 600;
-    // A node's record attribute bit 12: reachable without a gateway (the
-    // phone reaches it over the mesh); a joined node carries it as the
-    // seeded ones do.
+    // A node's record attribute bit 12: shown reachable whatever the radio
+    // says. Proprietary nodes carry it, as their tiles read it; SIG nodes
+    // do not, so theirs follow the phone's proxy.
     static constexpr int kReachableAttribute = 1 << 12;
 
     static void registerInto(LocalCloud& cloud);

@@ -144,11 +144,12 @@ TEST_F(CloudSigMeshCallsTest, ANodeJoinsOnceAtAnAddressHandedOutForANode)
     EXPECT_EQ(extras["meshId"].stringValue(), meshId);
     EXPECT_EQ(extras["deviceType"].intValue(), 12);
     EXPECT_EQ(extras["capability"].intValue(), 1 << 15) << "a SIG mesh node";
-    EXPECT_EQ(extras["attribute"].intValue() & CloudSigMeshCalls::kReachableAttribute, CloudSigMeshCalls::kReachableAttribute)
-        << "reachable without a gateway, as a seeded node";
+    EXPECT_EQ(extras["attribute"].intValue() & CloudSigMeshCalls::kReachableAttribute, 0)
+        << "reached only through the phone's proxy, never shown reachable regardless";
     Value readBack = reply("jarvo.m.device.sub.get", "1.1", Value::dict({ { "meshId", meshId }, { "devId", devId } }));
     ASSERT_EQ(outcome(readBack), "ok") << readBack.toJSON();
-    EXPECT_EQ(readBack["result"]["attribute"].intValue(), CloudSigMeshCalls::kReachableAttribute) << "the app reads it back";
+    EXPECT_EQ(readBack["result"]["devId"].stringValue(), devId) << "the app reads it back";
+    EXPECT_EQ(readBack["result"]["attribute"].intValue() & CloudSigMeshCalls::kReachableAttribute, 0);
 
     struct Refusal {
         const char* what;

@@ -64,6 +64,7 @@ TEST_F(BLEMeshCloud, NodesAreAllocatedJoinedOnceAndReadBackAsMeshDevices)
     EXPECT_EQ(record->pcc(), "1001");
     EXPECT_EQ(record->vendorInfo(), "1001,1102");
     EXPECT_EQ(record->parentId(), meshModel->meshId());
+    EXPECT_TRUE(record->attributeIsSupport(12)) << "its tile reads the reachable bit, as the seeded nodes' do";
     EXPECT_TRUE(record->dps().contains("1"));
     EXPECT_EQ(JVDeviceClassForKind(record->deviceType()), JarvoSmartBLEMeshDevice::kClassName);
     auto joins = cloud->receivedCalls("jarvo.m.device.ble.mesh.join");
