@@ -134,7 +134,7 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                                  : Value::array();
         // The door bell reports whom it recognises, for the home's automations.
         if (std::string(camera.kind) == "doorbell")
-            schema.append(Value::dict({ { "id", 134 }, { "code", "face_recognition" }, { "name", "Face" }, { "type", "obj" },
+            schema.append(Value::dict({ { "id", 241 }, { "code", "face_recognition" }, { "name", "Face" }, { "type", "obj" },
                 { "mode", "ro" }, { "property", Value::dict({ { "type", "string" }, { "maxlen", 255 } }) } }));
         // The battery bell's classic settings have the points to show.
         if (battery)
