@@ -1,5 +1,7 @@
 #include "tools/camsim/CamSimServer.h"
 
+#include "tools/camsim/CamSimVisitors.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <fcntl.h>
@@ -479,11 +481,13 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
             answer = Value::dict({ { "error", "no camera \"" + id + "\"" } });
         else if ((*command)["wifiReplay"].boolValue())
             answer = replayWifiAnswer(id);
+        else if (const Value& who = (*command)["visitor"]; !who.isNil() && !CamSimVisitors::indexNamed(who.stringValue()))
+            answer = Value::dict({ { "error", "no visitor \"" + who.stringValue() + "\"" } });
         else {
             answer = (*it)->control(*command, nowMs());
             if (m_uploads && (*command)["event"].isString())
                 m_uploads->post((*it)->profile(), std::uint8_t(it - m_cameras.begin()), (*command)["event"].stringValue(),
-                    std::uint64_t(nowMs()));
+                    std::uint64_t(nowMs()), CamSimVisitors::indexNamed((*command)["visitor"].stringValue()));
         }
         if (auto bell = m_doorbells.find(id); bell != m_doorbells.end())
             bell->second->control(*command, nowMs() / 1000, answer);

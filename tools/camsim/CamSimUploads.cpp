@@ -52,14 +52,15 @@ bool CamSimUploads::uploads(const std::string& type)
 }
 
 void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex, const std::string& type,
-    std::uint64_t timeMs)
+    std::uint64_t timeMs, std::optional<std::size_t> chosenVisitor)
 {
     if (!enabled() || !uploads(type))
         return;
     {
         std::lock_guard guard(m_lock);
         std::uint64_t visitor = type == "doorbell" ? m_doorbells++ : 0;
-        m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, type, timeMs, visitor });
+        m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, type, timeMs, visitor,
+            type == "doorbell" ? chosenVisitor : std::nullopt });
     }
     m_wake.notify_all();
 }
@@ -152,7 +153,8 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
         .endMs = event.timeMs + kClipMs };
     // At a doorbell someone is at the door; other events film the scene.
     Bytes still = event.type == "doorbell"
-        ? CamSimVisitors::doorPicture(CamSimVisitors::atEvent(event.visitor), 320, 180, event.visitor)
+        ? CamSimVisitors::doorPicture(event.chosen ? CamSimVisitors::all().at(*event.chosen) : CamSimVisitors::atEvent(event.visitor),
+              320, 180, event.visitor)
         : CamSimClip::still(shot);
     Bytes picture = sealPicture(still, key, JVCoreCrypto::randomBytes(16));
     Bytes clip = CamSimClip::film(shot);

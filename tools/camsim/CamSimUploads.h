@@ -47,8 +47,11 @@ public:
         std::uint8_t cameraIndex { 0 };
         std::string type;
         std::uint64_t timeMs { 0 };
-        // Doorbells so far: who rings (CamSimVisitors::atEvent).
+        // Doorbells so far: who rings (CamSimVisitors::atEvent) and how
+        // the face sits in the picture.
         std::uint64_t visitor { 0 };
+        // Who was asked for by name (CamSimVisitors::all()), else by turn.
+        std::optional<std::size_t> chosen;
         // A memory point's snapshot (type "memorypoint"): the point and
         // the pose it was stored at, filmed at the camera's size.
         std::string mpId;
@@ -65,7 +68,8 @@ public:
     bool enabled() const { return !m_options.url.empty(); }
     // Whether a name is an event the cloud keeps.
     static bool uploads(const std::string& type);
-    void post(const CamSimProfile& profile, std::uint8_t cameraIndex, const std::string& type, std::uint64_t timeMs);
+    void post(const CamSimProfile& profile, std::uint8_t cameraIndex, const std::string& type, std::uint64_t timeMs,
+        std::optional<std::size_t> chosenVisitor = std::nullopt);
     // The snapshot of a memory point the camera just stored, to
     // "/ipc/device/memory-point" (docs/protocols.md 63.16), sent before
     // it returns (the camera answers after it).

@@ -160,6 +160,14 @@ const std::vector<CamSimVisitor>& CamSimVisitors::all()
 
 const CamSimVisitor& CamSimVisitors::atEvent(std::uint64_t event) { return all()[event % all().size()]; }
 
+std::optional<std::size_t> CamSimVisitors::indexNamed(const std::string& name)
+{
+    for (std::size_t i = 0; i < all().size(); ++i)
+        if (all()[i].name == name)
+            return i;
+    return std::nullopt;
+}
+
 Bytes CamSimVisitors::doorPicture(const CamSimVisitor& visitor, int width, int height, std::uint64_t sighting)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

@@ -12,7 +12,9 @@
 //
 // Thread-safety: pure functions; any thread.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ public:
     static const std::vector<CamSimVisitor>& all();
     // Visitors take turns: event n brings visitor n mod count.
     static const CamSimVisitor& atEvent(std::uint64_t event);
+    // The visitor of that name, or nothing.
+    static std::optional<std::size_t> indexNamed(const std::string& name);
     // The door scene with the visitor's face, as JPEG (quality 90).
     static Bytes doorPicture(const CamSimVisitor& visitor, int width, int height, std::uint64_t sighting);
     // The same scene with nobody at the door.

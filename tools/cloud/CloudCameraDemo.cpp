@@ -132,6 +132,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             : battery            ? CloudCameraPoints::batteryDoorbellSchema()
             : live               ? CloudCameraPoints::schema(motor)
                                  : Value::array();
+        // The door bell reports whom it recognises, for the home's automations.
+        if (std::string(camera.kind) == "doorbell")
+            schema.append(Value::dict({ { "id", 241 }, { "code", "face_recognition" }, { "name", "Face" }, { "type", "obj" },
+                { "mode", "ro" }, { "property", Value::dict({ { "type", "string" }, { "maxlen", 255 } }) } }));
         // The battery bell's classic settings have the points to show.
         if (battery)
             CloudCameraPoints::addClassicSettingsSchema(schema);
@@ -188,6 +192,16 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             }
         }
         ++index;
+    }
+    if (!store.device(kPorchLight)) {
+        CloudDevice light;
+        light.devId = kPorchLight;
+        light.homeId = homeId;
+        light.name = "Porch light";
+        light.productId = "demo.lamp";
+        light.localKey = randomHex(8);
+        light.dps = Value::dict({ { "1", false }, { "2", 500 } });
+        JV_TRY_STATUS(store.putDevice(light));
     }
     return CloudCameraStorage::seed(cloud);
 }

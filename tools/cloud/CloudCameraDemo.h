@@ -33,6 +33,10 @@ public:
     static constexpr const char* kRendezvous = "ipcRendezvous";
     // The device attribute bit of a camera that offers face recognition.
     static constexpr int kFaceRecognitionBit = 28;
+    // A lamp by the door (devicesim's, product "demo.lamp", off at first),
+    // so an automation of the home can turn it on when the bell knows who
+    // is there.
+    static constexpr const char* kPorchLight = "demo-porch-light";
 
     struct Ports {
         std::uint16_t rendezvousPort { 16199 };

@@ -573,6 +573,8 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     // they always had (the ones the cloud's records name).
     std::stable_partition(devices.begin(), devices.end(),
         [](const CloudDevice& d) { return d.devId != kMotionSensor && d.devId != kClimateSensor; });
+    std::stable_partition(devices.begin(), devices.end(),
+        [](const CloudDevice& d) { return d.devId != CloudCameraDemo::kPorchLight; });
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const auto& device = devices[i];
         Value entry = Value::dict({

@@ -93,6 +93,25 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
     EXPECT_EQ(first[1]["tcpPort"].intValue(), 17203);
 }
 
+TEST_F(CloudCameraDemoTest, TheDoorBellsRecognitionCanTurnTheHomesPorchLightOn)
+{
+    auto bell = cloud.store().device("camsim-door-01");
+    auto light = cloud.store().device(CloudCameraDemo::kPorchLight);
+    ASSERT_TRUE(bell && light);
+    EXPECT_EQ(light->homeId, bell->homeId);
+    EXPECT_FALSE(light->dps["1"].boolValue()) << "it is off until someone is known";
+    configAs(CloudDemo::kEmail, bell->devId);
+    Value catalogue = client->call("jarvo.m.linkage.condition.all", "3.0", Value::dict({ { "gid", bell->homeId } })).envelope;
+    bool offered = false;
+    for (const auto& entry : catalogue["result"]["devConds"].arrayValue())
+        offered = offered || entry["entityType"].intValue() == 9;
+    EXPECT_TRUE(offered) << catalogue.toJSON();
+    // devicesim plays the light after every device it played before.
+    Value simulated = CloudDemo::deviceList(cloud);
+    ASSERT_GT(simulated.count(), 1u);
+    EXPECT_EQ(simulated[simulated.count() - 1]["gwId"].stringValue(), CloudCameraDemo::kPorchLight);
+}
+
 TEST_F(CloudCameraDemoTest, TheConfigurationNamesEachTypesRendezvous)
 {
     Value file = cameraFile();

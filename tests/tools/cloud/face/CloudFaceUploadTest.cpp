@@ -32,10 +32,11 @@ protected:
         homeId = cloud.store().device(kPorch)->homeId;
     }
 
-    int post(const std::string& type, std::uint64_t visitor, std::int64_t time)
+    int post(const std::string& type, std::uint64_t visitor, std::int64_t time, std::optional<std::size_t> chosen = std::nullopt)
     {
         auto device = cloud.store().device(kPorch);
-        CamSimUploads::Event e { kPorch, device->localKey, "Front porch camera", 0, type, std::uint64_t(time) * 1000, visitor };
+        CamSimUploads::Event e { kPorch, device->localKey, "Front porch camera", 0, type, std::uint64_t(time) * 1000, visitor,
+            chosen };
         auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWx" + std::to_string(100000 + time % 100000));
         HTTPHeaderFields headers { { "Content-Type", "application/json" } };
         for (const auto& [name, value] : request.headers)
@@ -70,6 +71,22 @@ TEST_F(CloudFaceUpload, DoorbellVisitorsBecomeUnconfirmedFacesOncePerPerson)
     Value records = client->call("jarvo.m.ai.face.record.by.id.query", "2.0",
         Value::dict({ { "gid", std::to_string(homeId) }, { "faceId", faces[1]["id"] }, { "offset", 0 }, { "limit", 30 } })).envelope;
     EXPECT_EQ(records["result"]["datas"].arrayValue().size(), 2u) << records.toJSON();
+}
+
+TEST_F(CloudFaceUpload, AVisitorAskedForByNameComesAtEveryDoorbell)
+{
+    auto ada = CamSimVisitors::indexNamed("Ada");
+    ASSERT_TRUE(ada);
+    EXPECT_FALSE(CamSimVisitors::indexNamed("Zed"));
+    EXPECT_FALSE(CamSimVisitors::indexNamed(""));
+    // By turn these sightings would bring three other people.
+    for (std::uint64_t sighting = 1; sighting <= 3; ++sighting)
+        ASSERT_EQ(post("doorbell", sighting, kNow - 40 + std::int64_t(sighting) * 10, ada), 200);
+    Value faces = unconfirmed();
+    ASSERT_EQ(faces.arrayValue().size(), 1u) << faces.toJSON();
+    Value records = client->call("jarvo.m.ai.face.record.by.id.query", "2.0",
+        Value::dict({ { "gid", std::to_string(homeId) }, { "faceId", faces[0]["id"] }, { "offset", 0 }, { "limit", 30 } })).envelope;
+    EXPECT_EQ(records["result"]["datas"].arrayValue().size(), 3u) << records.toJSON();
 }
 
 TEST(CloudSealedPictureOpen, OpensWhatItSealedAndNothingElse)
