@@ -15,6 +15,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "tests/support/ScopedEnv.h"
 #include "tools/cloud/CloudPictures.h"
+#include "uikit/base/JXKitTheme.h"
 
 namespace {
 
@@ -201,6 +202,9 @@ protected:
         entries.reset();
         NSBundle::setMainBundle(previousBundle);
         JVCustomConfig::resetSharedInstance();
+        // The app bundle's brand colours were cached while it was the main
+        // bundle; later screens in this program draw without them.
+        JXKitTheme::setCurrent(nullptr);
         DeviceDetailScreenFixture::TearDown();
     }
 
