@@ -251,8 +251,10 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     page->presenter()->dpManager()->setValue_forDP(Value(true), "174", [&](const Value& v) { on = v; }, nullptr);
     ASSERT_TRUE(until([&] { return on.has_value() && page->presenter()->cruiseState() == 0; }));
     EXPECT_FALSE(page->presenter()->couldOperateFocusPoint());
+    const Value answered = page->presenter()->dpManager()->valueForDP("178");
     page->addFocusPointNamed("Shed");
     ASSERT_NO_FATAL_FAILURE(roundTrip());
+    EXPECT_EQ(page->presenter()->dpManager()->valueForDP("178"), answered) << "no command went to the camera";
     EXPECT_EQ(ptz()["points"].count(), 1u);
 }
 
