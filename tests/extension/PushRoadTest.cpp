@@ -19,6 +19,7 @@
 #include "tests/extension/AlertextWorld.h"
 #include "tests/support/FakeNotificationServer.h"
 #include "tests/support/PrivateDBus.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudPushSpool.h"
 
@@ -227,10 +228,8 @@ TEST_F(PushRoad, BehindAnotherWindowAPushShowsOnTheDesktopAndAClickOpensIt)
 
     // The click: on the stand-in's next look the app comes forward with the push.
     server.invoke(shown[0].id, "default");
-    ASSERT_TRUE(NSRunLoop::runUntil([&] {
-        world->clock->advance(0.5);
-        return !delegate->opened.empty();
-    }, 10));
+    // The click travels through the bus in real time; each look is one tick.
+    ASSERT_TRUE(testsupport::waitMovingClock(*world->clock, [&] { return !delegate->opened.empty(); }, 0.5, 10));
     EXPECT_TRUE(delegate->activeWhenOpened);
     EXPECT_EQ(delegate->opened[0]["pushRecordId"], pushed["pushRecordId"]);
 

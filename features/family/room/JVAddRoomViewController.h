@@ -26,6 +26,7 @@ public:
     std::int64_t homeId() const { return m_homeId; }
     void setHomeId(std::int64_t homeId) { m_homeId = homeId; }
     void setRightTitle(std::string title) { m_rightTitle = std::move(title); }
+    const std::string& rightTitle() const { return m_rightTitle; }
     // The add-home page's mode: the name goes to the block, nothing is sent.
     void setAddNewRoomBlock(std::function<void(const std::string&)> block) { m_addNewRoomBlock = std::move(block); }
     bool isNewAdd() const { return static_cast<bool>(m_addNewRoomBlock); }

@@ -1,7 +1,5 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 
-#include "features/family/room/JVRoomProtocol.h"
-#include "modulekit/JVModule.h"
 
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/room/JVAddRoomViewController.h"
@@ -154,11 +152,8 @@ void JVSHRoomManagementViewController::loadData()
             m.cell("add").height(56).accessibilityIdentifier("room_add")
                 .customData(Value::dict({ { "title", jv_localized("add_room") } }))
                 .selectBlock([weak, homeId](const auto&) {
-                    if (!weak.lock())
-                        return;
-                    // The room module's page; none without the module.
-                    if (auto rooms = JVModule::serviceOfProtocol<JVRoomProtocol>())
-                        JVFamilyScreens::push(rooms->getAddRoomViewControllerWithHomeId(homeId));
+                    if (weak.lock())
+                        JVSmartRoomBiz::sharedInstance()->gotoAddRoomViewControllerWithHomeId(homeId);
                 });
         }
     });

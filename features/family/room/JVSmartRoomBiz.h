@@ -63,6 +63,10 @@ public:
     // goes without a save (kCancelled) (JVSmartRoomRename.cpp).
     void gotoUpdateNameViewControllerWithRoomId(std::int64_t roomId, std::int64_t homeId,
         std::function<void(const std::string&)> success, FailureBlock failure);
+    // The room module's add-room page for the home (JVRoomProtocol),
+    // presented over the top-most screen in a navigation controller of its
+    // own; nothing without the room module (JVSmartRoomAddRoom.cpp).
+    void gotoAddRoomViewControllerWithHomeId(std::int64_t homeId) const;
     // Device and group ids, in the wanted order: the room then holds exactly these.
     void saveBatchRoomRelationWithDeviceGroupList(const std::vector<std::string>& ids, std::int64_t roomId,
         std::int64_t homeId, SuccessBlock success, FailureBlock failure);

@@ -1,10 +1,10 @@
 #pragma once
 // JVOTABLETransport: what a Bluetooth firmware upgrade needs of the
 // Bluetooth kits: the phone's Bluetooth state, the single-point sender,
-// the proprietary mesh's login and sender and the SIG mesh's. The kits'
-// own objects answer it once they exist (sdk/ble and sdk/mesh hold none
-// yet); until then unavailableTransport() fails every send with the
-// kits' "is not available yet" error. Tests hand in a double.
+// the proprietary mesh's login and sender and the SIG mesh's. The kits
+// answer it through JVOTABLEKitTransport; a flow made without a transport
+// gets unavailableTransport(), which fails every send with the kits'
+// "is not available yet" error. Tests hand in a double.
 //
 // Every send ends in exactly one of its blocks, on the main queue. Logins
 // are announced to the flow (JVOTABLEFlow::meshLoggedIn, sigMeshLoggedIn).

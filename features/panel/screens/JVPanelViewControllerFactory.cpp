@@ -6,6 +6,7 @@
 #include "features/panel/bundles/JVPanelDeviceFields.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "features/panel/screens/JVPanelStatusQuery.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -34,7 +35,7 @@ JVPanelViewControllerFactory::Environment defaultEnvironment()
             jv_localized("not_upgrade"), { jv_localized("upgrade_at_once") }, [](const std::shared_ptr<JVAlertView>&, long) {});
     };
     env.queryStatus = [](const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::shared_ptr<JarvoSmartGroupModel>& group) {
-        JVPanelStatusQuery::run(JVPanelStatusQuery::planFromCache(device, group));
+        JVPanelViewControllerFactory::queryDeviceStausIfNeedWithDeviceModel_groupModel(device, group);
     };
     env.prepare = [](const std::shared_ptr<JarvoSmartDeviceModel>& device, std::int64_t scene, bool showProgress,
                       JVPanelPreloader::Completion completion) {
@@ -239,4 +240,18 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
             JVRNPanelVCPushHelper::pushRNPanelVC(screen, pushUntilLoaded, waitAtLeastTime, maxLoadingTime, nullptr);
             finish(completion, std::nullopt);
         });
+}
+
+void JVPanelViewControllerFactory::queryDeviceStausIfNeedWithDeviceModel_groupModel(
+    const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::shared_ptr<JarvoSmartGroupModel>& group)
+{
+    JVPanelStatusQuery::run(JVPanelStatusQuery::planFromCache(device, group));
+}
+
+std::shared_ptr<JarvoSmartDeviceModel> JVPanelViewControllerFactory::getOnlineModel(
+    const std::shared_ptr<JarvoSmartGroupModel>& group)
+{
+    if (!group)
+        return nullptr;
+    return JVPanelStatusQuery::onlineMember(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(group->groupIdValue()));
 }

@@ -92,4 +92,11 @@ public:
     static bool deviceNeedsNewerApp(const JarvoSmartDeviceModel& device);
     // The gateway id the screen matches reports by.
     static std::string gwIdForDevice(const JarvoSmartDeviceModel& device);
+    // Asks a mesh device, or a mesh group's online member, for its state
+    // (JVPanelStatusQuery); any other device or group is left alone.
+    static void queryDeviceStausIfNeedWithDeviceModel_groupModel(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>& group);
+    // The group's first online member as the home cache knows them, else
+    // its first; nullptr for a group without members.
+    static std::shared_ptr<JarvoSmartDeviceModel> getOnlineModel(const std::shared_ptr<JarvoSmartGroupModel>& group);
 };

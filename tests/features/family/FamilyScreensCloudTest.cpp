@@ -7,6 +7,8 @@
 #include "tests/features/family/FamilyScreenFixture.h"
 
 #include "features/family/room/JVAddRoomViewController.h"
+#include "features/family/room/JVRoomProtocol.h"
+#include "features/family/room/JVSmartRoomBiz.h"
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
@@ -15,6 +17,7 @@
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "uikit/table/JVTableView.h"
@@ -281,6 +284,11 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     NSRunLoop::runUntilIdle();
     auto add = top<JVAddRoomViewController>();
     ASSERT_TRUE(add);
+    ASSERT_TRUE(add->navigationController());
+    EXPECT_EQ(add->navigationController()->viewControllers().size(), 1u) << "in a navigation controller of its own";
+    EXPECT_TRUE(add->navigationController()->presentingViewController()) << "presented over the list";
+    EXPECT_EQ(add->homeId(), homeId);
+    EXPECT_EQ(add->rightTitle(), jv_localized("save"));
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.room.recommend.list") > asked && !add->rooms().empty(); }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_room"));
@@ -289,7 +297,8 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     ASSERT_TRUE(tapSending("addroom_save", "jarvo.m.room.add"));
     ASSERT_TRUE(arrived([&] { return store().roomsOf(homeId).size() == 3; }));
     EXPECT_EQ(store().roomsOf(homeId).back()["name"].stringValue(), "Study");
-    ASSERT_TRUE(arrived([&] { return top<JVSHRoomManagementViewController>() != nullptr; })) << "the page closes after the add";
+    // The presented page leaves with its animation, on the clock.
+    ASSERT_TRUE(until([&] { return top<JVSHRoomManagementViewController>() != nullptr; })) << "the page closes after the add";
     add.reset();
     settle();
 
@@ -332,4 +341,24 @@ TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
     auto room = top<JVSHRoomSettingViewController>();
     ASSERT_TRUE(room);
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("roomset_save"));
+}
+
+TEST_F(FamilyScreensCloudTest, TheAddRoomPageComesFromTheRoomModuleOrNotAtAll)
+{
+    auto rooms = JVSmartRoomBiz::sharedInstance();
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVRoomProtocol::kProtocolName);
+    rooms->gotoAddRoomViewControllerWithHomeId(7);
+    settle();
+    EXPECT_FALSE(nav->presentedViewController()) << "no room module, no page";
+
+    JVModuleManager::sharedInstance()->registServiceForImpl(roomModule);
+    rooms->gotoAddRoomViewControllerWithHomeId(7);
+    settle();
+    auto add = top<JVAddRoomViewController>();
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->homeId(), 7);
+    EXPECT_EQ(add->rightTitle(), jv_localized("save"));
+    ASSERT_TRUE(add->navigationController());
+    EXPECT_EQ(add->navigationController()->viewControllers().size(), 1u);
+    EXPECT_TRUE(add->navigationController()->presentingViewController());
 }

@@ -102,6 +102,18 @@ protected:
         })) << "overlay " << page->statusView()->status();
         presenter = nullptr;
     }
+    // Asks the camera for a point and waits for its answer: whatever the
+    // page sent before has reached the camera and been answered by then.
+    void roundTrip()
+    {
+        bool answered = false;
+        std::optional<NSError> failed;
+        page->presenter()->dpManager()->valueForDP("105", [&](const Value&) { answered = true; },
+            [&](const NSError& error) { failed = error; });
+        ASSERT_TRUE(until([&] { return answered || failed.has_value(); }));
+        ASSERT_FALSE(failed) << failed->localizedDescription();
+        settle();
+    }
 
     std::optional<testsupport::ScopedAppResources> resources;
     std::shared_ptr<UIWindow> window;
@@ -239,8 +251,10 @@ TEST_F(CameraLivePageWorldTest, TheStripListsTheCamerasPointsAndATapGoesThere)
     page->presenter()->dpManager()->setValue_forDP(Value(true), "174", [&](const Value& v) { on = v; }, nullptr);
     ASSERT_TRUE(until([&] { return on.has_value() && page->presenter()->cruiseState() == 0; }));
     EXPECT_FALSE(page->presenter()->couldOperateFocusPoint());
+    const Value answered = page->presenter()->dpManager()->valueForDP("178");
     page->addFocusPointNamed("Shed");
-    camsim->pump([] { return false; }, 1);
+    ASSERT_NO_FATAL_FAILURE(roundTrip());
+    EXPECT_EQ(page->presenter()->dpManager()->valueForDP("178"), answered) << "no command went to the camera";
     EXPECT_EQ(ptz()["points"].count(), 1u);
 }
 
@@ -441,7 +455,7 @@ TEST_F(CameraLivePageWorldTest, ATapOnACruiseRowOutsideItsSwitchSwitchesItOnce)
     // On the switch itself only the switch acts: one write, back to off.
     ASSERT_TRUE(UITestDriver::tapView(*cruise->motionTrackingRow()->switchButton()));
     ASSERT_TRUE(until([&] { return !dp->valueForDP("161").boolValue() && !cruise->isMotionTrackingOn(); }));
-    camsim->pump([] { return false; }, 1);
+    ASSERT_NO_FATAL_FAILURE(roundTrip());
     EXPECT_FALSE(dp->valueForDP("161").boolValue()) << "no second write switched it on again";
 }
 

@@ -172,7 +172,7 @@ TEST_F(CameraSDPlaybackPageTest, AnAbsentCardShowsItsCoverAndPlaysNothing)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(shows(jv_localized("pps_no_sdcard")));
     ASSERT_TRUE(until([&] { return !page->noSDCardCoverView()->isHidden(); }));
-    camsim->pump([] { return false; }, 1);
+    settle();
     EXPECT_NE(page->presenter()->playbackState(), JVCameraPlaybackStatePlaying);
     EXPECT_FALSE(reader->band());
 }
@@ -273,7 +273,8 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     reader->clear();
     ASSERT_TRUE(until([&] { return reader->band().has_value(); }));
     std::uint64_t firstRecorded = reader->band()->timeMs;
-    camsim->pump([] { return false; }, 3);
+    ASSERT_TRUE(until([&] { return reader->band() && reader->band()->timeMs >= firstRecorded + 3000; }))
+        << "three seconds of the card's pictures";
     std::uint64_t lastRecorded = reader->band()->timeMs;
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_playback_record_on"));
     ASSERT_TRUE(shows(jv_localized("ipc_record_saved"))) << "the page says it was saved once the file is closed";

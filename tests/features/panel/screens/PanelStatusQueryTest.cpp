@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "features/panel/screens/JVPanelStatusQuery.h"
+#include "features/panel/screens/JVPanelViewControllerFactory.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 
 namespace {
 
@@ -68,6 +70,38 @@ TEST(PanelStatusQuery, ThePlanFollowsTheDeviceOrTheGroupsOnlineMember)
             EXPECT_EQ(plan.countdown, c.countdown);
         }
     }
+}
+
+// The factory's online model reads the group's members from the home cache.
+TEST(PanelStatusQuery, TheFactorysOnlineModelIsTheCachedGroupsFirstOnlineMember)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    struct Reset {
+        ~Reset()
+        {
+            JVHomeCacheService::sharedInstance()->reset();
+            JVHomeCacheService::sharedInstance()->drain();
+        }
+    } reset;
+    cache->reset();
+    auto group = groupOfType(1);
+    EXPECT_EQ(JVPanelViewControllerFactory::getOnlineModel(nullptr), nullptr);
+    cache->addGroupModel(group, 5);
+    cache->drain();
+    EXPECT_EQ(JVPanelViewControllerFactory::getOnlineModel(group), nullptr) << "no members yet";
+
+    cache->addDeviceModelList({ node("asleep", 6, "2", "0101", false), node("awake", 6, "3", "0101", true) }, 5);
+    cache->updateDeviceGroupRelationWithDeviceList({ "asleep", "awake" }, 9, false);
+    cache->drain();
+    auto online = JVPanelViewControllerFactory::getOnlineModel(group);
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->devId(), "awake");
+
+    cache->updateDeviceGroupRelationWithDeviceList({ "asleep" }, 9, false);
+    cache->drain();
+    online = JVPanelViewControllerFactory::getOnlineModel(group);
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->devId(), "asleep") << "none online: the first member";
 }
 
 } // namespace

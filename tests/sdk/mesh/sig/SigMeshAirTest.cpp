@@ -190,7 +190,9 @@ TEST_P(SigMeshAirFaultTest, AStepUnansweredOrCorruptedFailsWithItsCodeAfterOneRe
     ASSERT_TRUE(provisioning->error) << GetParam().fault;
     EXPECT_EQ(provisioning->error->code(), GetParam().code) << GetParam().fault;
     EXPECT_EQ(node->pairRetryCount(), 1) << "one restart before the report";
-    world.until([] { return false; }, 0.3, 0.25);
+    // Past every watchdog and disconnect bound still armed: nothing more comes.
+    testsupport::advanceInSteps(*world.clock,
+        UnprovisionedMeshNode::kConnectWatchdog + UnprovisionedMeshNode::kDisconnectTimeout, 0.25);
     EXPECT_EQ(provisioning->ends, 1) << "one report";
 }
 
@@ -228,7 +230,9 @@ TEST(SigMeshAirTest, ADeviceThatNeverConnectsFailsWithConnectTimeoutAfterTwoSeri
     EXPECT_EQ(node->pairRetryCount(), 1) << "one restart before the report";
     EXPECT_GE(took, watched);
     EXPECT_LT(took, watched + 6 * UnprovisionedMeshNode::kDisconnectTimeout + 2.0) << "bounded by the watchdog";
-    world.until([] { return false; }, 0.3, 0.25);
+    // Past every watchdog and disconnect bound still armed: nothing more comes.
+    testsupport::advanceInSteps(*world.clock,
+        UnprovisionedMeshNode::kConnectWatchdog + UnprovisionedMeshNode::kDisconnectTimeout, 0.25);
     EXPECT_EQ(provisioning->ends, 1) << "one report";
 }
 
