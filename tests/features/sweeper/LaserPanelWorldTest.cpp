@@ -378,3 +378,49 @@ TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, AReopenedPanelLoadsTheLastMapAndDrawsTheSavedZonesAndWalls)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    // What an earlier visit saved, as the robot took it.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", R"({"zones":[[30,4,35,9]],"walls":[[10,2,10,8]]})" } })));
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    auto device = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel(); };
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = device()->dps()["5"].stringValue();
+        return device()->dps()["20"].isString() && (status == "charging" || status == "standby");
+    })) << device()->dps().toJSON();
+    // The panel closes and opens again with what the device list holds; the
+    // robot announces nothing while it stands.
+    root.reset();
+    settle();
+    root = ScriptRootView::make(bridge, "JVRCTApp",
+        Value::dict({ { "devInfo",
+            Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName }, { "dps", device()->dps() } }) } }));
+    root->setFrame(CGRect::make(0, 0, 375, 667));
+    bridge->setRootView(root);
+    context->setRootView(root);
+    settle();
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->walls().size() == 1
+            && map->contentView()->zones().size() == 1;
+    })) << problemText();
+    auto content = laserMap()->contentView();
+    EXPECT_GT(content->pathLayer()->pathPoints().count(), 3u) << "the last route too";
+    // Drawn on the same cells: saving them again gives the same point.
+    auto cell = [&](CGPoint view) {
+        CGPoint p = content->mapPointReScaleWithPoint(view);
+        return std::pair { int(std::floor(p.x / 6)), int(std::floor(p.y / 6)) };
+    };
+    auto corners = content->zones()[0]->corners();
+    EXPECT_EQ(cell(corners[0]), (std::pair { 30, 4 }));
+    EXPECT_EQ(cell(corners[2]), (std::pair { 35, 9 }));
+    EXPECT_EQ(cell(content->walls()[0]->startPoint()), (std::pair { 10, 2 }));
+    EXPECT_EQ(cell(content->walls()[0]->endPoint()), (std::pair { 10, 8 }));
+    EXPECT_TRUE(problemText().empty()) << problemText();
+}
+
+} // namespace
