@@ -546,6 +546,19 @@ TEST_F(RobotLiveMapWorld, SavedShapesTheUserMovesStayWhereTheyAreLeftAcrossKinds
     EXPECT_TRUE(wallAt({ 12, 2 }, { 12, 8 })) << "the moved wall went back";
     EXPECT_TRUE(wallAt(drawnFrom, drawnTo)) << "the drawn one is kept";
     EXPECT_TRUE(zoneAt({ 2, 25 }));
+    // A look at the points style makes the laser map anew, from the panel's lists.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
+    ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_point_map") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_laser"));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        // The saved zone and the two the taps on "No-go zone" added.
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->zones().size() == 3;
+    }));
+    content = laserMap()->contentView();
+    EXPECT_TRUE(zoneAt({ 2, 25 })) << "the moved zone went back";
+    EXPECT_TRUE(wallAt({ 12, 2 }, { 12, 8 })) << "the moved wall went back";
+    EXPECT_TRUE(wallAt(drawnFrom, drawnTo)) << "the drawn wall is kept";
     ASSERT_NO_FATAL_FAILURE(press("robot_save"));
     Value saved;
     ASSERT_TRUE(waitFor([&] {
