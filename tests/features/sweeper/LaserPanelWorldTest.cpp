@@ -432,7 +432,7 @@ TEST_F(RobotLiveMapWorld, AReopenedPanelLoadsTheLastMapAndDrawsTheSavedZonesAndW
     EXPECT_EQ(v->zones()[0]->center(), v->mapPointScaleWithPoint({ 32.5, 6.5 })) << "cells 30 to 35, 4 to 9";
     EXPECT_EQ(v->walls()[0]->startPoint(), v->mapPointScaleWithPoint({ 10, 2 }));
     EXPECT_EQ(v->walls()[0]->endPoint(), v->mapPointScaleWithPoint({ 10, 8 }));
-    // The point map tints the known cells under them.
+    // The point map colours the cells under them.
     ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
     std::shared_ptr<JVRCTPointMap> points;
     ASSERT_TRUE(waitFor([&] {
