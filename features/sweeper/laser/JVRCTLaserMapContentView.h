@@ -82,8 +82,9 @@ public:
     Value getMapPointsInfo() const override { return userInfo(); }
     const std::map<std::string, JVRCTSweeperAreaInfo>& areaInfoMapping() const { return m_areaInfoMapping; }
     // A panel's own list of one kind (1 pins, 2 cleaning zones, 3 no-go
-    // zones, 4 walls; points from the map's origin) replaces the shapes an
-    // earlier list of that kind drew. Ignored while maps are typed.
+    // zones, 4 walls; points from the map's origin) replaces the kind's
+    // shapes drawn so far, by an earlier list or by the user. Ignored while
+    // maps are typed.
     void setAreaList(std::uint64_t type, const Value& list);
     // The fill of a kind's shapes that bring none of their own.
     void setAreaColor(std::uint64_t type, const Value& color);
@@ -149,6 +150,9 @@ private:
     bool refreshWall(JVRCTSweeperAreaInfo& info);
     bool refreshAppoint(JVRCTSweeperAreaInfo& info);
     void watchZone(JVRCTSweeperCropView& zone);
+    void watchWall(JVRCTSweeperVWallView& wall);
+    // `wall` (or none) shows its handles; the other walls hide theirs.
+    void setEditingWall(JVRCTSweeperVWallView* wall);
     Value zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const;
     Value wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const;
 

@@ -118,6 +118,18 @@ void JVRCTLaserMapContentView::setAreaList(std::uint64_t type, const Value& list
     if (JVRCTSweeperMapStateManager::sharedManager().hasTypeMap() || type < 1 || type > 4)
         return;
     m_areaLists[type] = list;
+    // The panel's list is the kind's shapes now: what the user drew of it
+    // before (shapes without a record) goes, or a saved shape would show twice.
+    auto drawn = [&](const auto& view) {
+        if (!view->areaId().empty())
+            return false;
+        view->removeFromSuperview();
+        return true;
+    };
+    if (type == JVRCTSweeperAreaInfo::VirtualWall)
+        std::erase_if(m_walls, drawn);
+    else if (type == JVRCTSweeperAreaInfo::SweepRegion || type == JVRCTSweeperAreaInfo::VirtualArea)
+        std::erase_if(m_zones, [&](const auto& zone) { return zone->type() == type && drawn(zone); });
     rebuildAreaViews();
 }
 
@@ -333,17 +345,14 @@ void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVR
 bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
 {
     JVRCTPointFunction toView = [this](CGPoint p) { return mapPointScaleWithPoint(p); };
-    CGPoint end;
     if (info.customize) {
         if (info.points.count() < 2)
             return false;
         CGPoint p0 = toView(JVRCTConvertPointFromDic(info.points[0]));
-        end = toView(JVRCTConvertPointFromDic(info.points[1]));
+        CGPoint end = toView(JVRCTConvertPointFromDic(info.points[1]));
         info.origin = p0;
         info.width = jvrct_CGPointGetDistance(p0, end);
         info.angle = std::atan2(end.y - p0.y, end.x - p0.x);
-    } else {
-        end = { info.origin.x + info.width * std::cos(info.angle), info.origin.y + info.width * std::sin(info.angle) };
     }
     if (info.origin.x == 0 && info.origin.y == 0)
         return false;
@@ -355,24 +364,21 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
     }
     if (!info.line->bgColor || info.line->bgColor->empty())
         info.line->bgColor = kVirtualColor;
+    if (m_rnAttribute.factorInfo.isDictionary())
+        info.factor = factorFrom(m_rnAttribute.factorInfo);
     auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(areaViewWithId(info.areaId));
     if (!wall) {
         wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
-        wall->setAreaId(info.areaId);
-        wall->setEndPoint(end);
-        auto weak = weakFromThis<JVRCTLaserMapContentView>();
-        wall->didClose = [weak](JVRCTSweeperVWallView& closed) {
-            if (auto self = weak.lock())
-                self->removeWall(closed);
-        };
+        watchWall(*wall);
         addSubview(wall);
         m_walls.push_back(wall);
         if (!info.areaId.empty())
             m_areaViewMapping[info.areaId] = wall;
+    } else {
+        // A wall already drawn keeps its place.
+        info.origin = wall->startPoint();
     }
-    if (m_rnAttribute.factorInfo.isDictionary())
-        info.factor = factorFrom(m_rnAttribute.factorInfo);
-    wall->setColor(info.lineColor());
+    wall->setAreaInfo(info);
     wall->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
     wall->setViewUserEnabled(m_editMap && m_mapState == info.type);
     if (didAddVWallView)

@@ -204,6 +204,46 @@ void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
     };
 }
 
+void JVRCTLaserMapContentView::watchWall(JVRCTSweeperVWallView& wall)
+{
+    auto weak = weakFromThis<JVRCTLaserMapContentView>();
+    wall.didBeginEditing = [weak](JVRCTSweeperVWallView& picked) {
+        if (auto self = weak.lock())
+            self->setEditingWall(&picked);
+    };
+    wall.didEndEditing = [weak](JVRCTSweeperVWallView& edited) {
+        auto self = weak.lock();
+        if (!self || (self->m_mapState != kVirtualArea && self->m_mapState != kVirtualWall))
+            return;
+        Value points = self->wallPoints(edited);
+        if (points.isNil())
+            return;
+        if (auto record = self->m_areaInfoMapping.find(edited.areaId()); record != self->m_areaInfoMapping.end()) {
+            // The record follows the wall, in the map's own units from its origin.
+            CGPoint o = self->mapPointScaleWithPoint({ 0, 0 });
+            double s = self->m_mapLayer->mapScale() > 0 ? self->m_mapLayer->mapScale() : 1;
+            auto fromOrigin = [&](CGPoint v) { return JVRCTPointDictionary({ (v.x - o.x) / s, (v.y - o.y) / s }); };
+            record->second.points = Value::array({ fromOrigin(edited.startPoint()), fromOrigin(edited.endPoint()) });
+            record->second.customize = true;
+        }
+        if (self->didAddVWallView)
+            self->didAddVWallView(Value::array({ points }));
+    };
+    wall.didClose = [weak](JVRCTSweeperVWallView& closed) {
+        if (auto self = weak.lock())
+            self->removeWall(closed);
+    };
+}
+
+void JVRCTLaserMapContentView::setEditingWall(JVRCTSweeperVWallView* editing)
+{
+    for (const auto& wall : m_walls)
+        if (wall.get() == editing)
+            wall->showEditingHandles();
+        else if (wall->isUserInteractionEnabled())
+            wall->hideEditingHandles();
+}
+
 void JVRCTLaserMapContentView::removeZone(JVRCTSweeperCropView& zone)
 {
     if (!zone.areaId().empty()) {
@@ -261,12 +301,19 @@ void JVRCTLaserMapContentView::handleWallStroke(UIPanGestureRecognizer& pan)
     switch (pan.state()) {
     case UIGestureRecognizerState::Began: {
         m_drawing = std::make_shared<JVRCTSweeperVWallView>(at);
+        JVRCTSweeperAreaInfo info;
+        info.type = kVirtualWall;
+        info.origin = at;
+        if (m_rnAttribute.factorInfo.isDictionary())
+            info.factor = JVRCTSweeperAreaFactor { float(m_rnAttribute.factorInfo["factor"].doubleValue()),
+                m_rnAttribute.factorInfo["color"].isString() ? std::optional(m_rnAttribute.factorInfo["color"].stringValue())
+                                                             : std::nullopt,
+                m_rnAttribute.factorInfo["font"].doubleValue() };
+        if (auto setting = m_areaColors.find(kVirtualWall); setting != m_areaColors.end() && !setting->second.empty())
+            info.line = JVRCTSweeperAreaLine { setting->second, 2 };
+        m_drawing->setAreaInfo(info);
         m_drawing->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
-        auto weak = weakFromThis<JVRCTLaserMapContentView>();
-        m_drawing->didClose = [weak](JVRCTSweeperVWallView& closed) {
-            if (auto self = weak.lock())
-                self->removeWall(closed);
-        };
+        watchWall(*m_drawing);
         m_walls.push_back(m_drawing);
         addSubview(m_drawing);
         break;

@@ -9,4 +9,4 @@
 
 inline constexpr double kJVRCTSweeperHandleSide = 22;
 
-std::shared_ptr<UIView> JVRCTMakeSweeperHandle(const char* mark, const char* identifier);
+std::shared_ptr<UIView> JVRCTMakeSweeperHandle(const char* mark, const char* identifier, double side = kJVRCTSweeperHandleSide);

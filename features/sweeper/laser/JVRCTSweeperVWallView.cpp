@@ -2,84 +2,364 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
-#include "features/sweeper/laser/JVRCTSweeperHandle.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 JV_REGISTER_CLASS(JVRCTSweeperVWallView);
 
-JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start) : m_start(start), m_end(start)
+namespace {
+
+constexpr double kDashOn = 5, kDashOff = 2;
+constexpr CGSize kFactorBox { 50, 12 };
+constexpr double kFactorGap = 3;
+
+JVRCTSweeperVWallView* wallOf(UIGestureRecognizer& g, bool onHandle)
+{
+    UIView* view = g.view();
+    if (view && onHandle)
+        view = view->superview().get();
+    return dynamic_cast<JVRCTSweeperVWallView*>(view);
+}
+
+} // namespace
+
+JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start)
+    : m_close(JVRCTMakeSweeperHandle("×", "sweeper_wall_close", kScopeSize))
+    , m_rotate(JVRCTMakeSweeperHandle("⟳", "sweeper_wall_rotate", kScopeSize))
 {
     setAccessibilityIdentifier("sweeper_wall");
+    setUserInteractionEnabled(true);
+    m_info.type = JVRCTSweeperAreaInfo::VirtualWall;
     m_line->setStrokeColor(UIColor::colorWithHex(0xE0533D));
     m_line->setFillColor(nullptr);
     m_line->setLineCap(CGLineCap::Round);
+    m_line->setLineWidth(m_lineWidth);
+    m_line->setLineDashPattern({ kDashOn, kDashOff });
     layer()->addSublayer(m_line);
-    auto close = JVRCTMakeSweeperHandle("×", "sweeper_wall_close");
-    auto tap = std::make_shared<UITapGestureRecognizer>();
-    tap->addTarget([](UIGestureRecognizer& g) {
-        auto* self = dynamic_cast<JVRCTSweeperVWallView*>(g.view() ? g.view()->superview().get() : nullptr);
-        if (!self)
-            return;
-        auto keep = self->template sharedFromThis<JVRCTSweeperVWallView>();
-        self->removeFromSuperview();
-        if (self->didClose)
-            self->didClose(*self);
+    // The start is the anchor: moving sets it, turning spins about it.
+    layer()->setAnchorPoint({ 0, 0.5 });
+    setBounds({ 0, 0, 0, kHeight });
+    setCenter(start);
+
+    auto drag = std::make_shared<UIPanGestureRecognizer>();
+    drag->setMaximumNumberOfTouches(1);
+    drag->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = wallOf(g, false))
+            self->didPanView(static_cast<UIPanGestureRecognizer&>(g));
     });
-    close->addGestureRecognizer(tap);
-    m_close = close;
+    auto pick = std::make_shared<UITapGestureRecognizer>();
+    pick->addTarget([](UIGestureRecognizer& g) {
+        auto* self = wallOf(g, false);
+        if (self && self->didBeginEditing)
+            self->didBeginEditing(*self);
+    });
+    addGestureRecognizer(drag);
+    addGestureRecognizer(pick);
+    m_bodyGestures = { drag, pick };
+
+    auto close = std::make_shared<UITapGestureRecognizer>();
+    close->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = wallOf(g, true))
+            self->closeTapHandle();
+    });
+    m_close->addGestureRecognizer(close);
     addSubview(m_close);
-    relayout();
+
+    auto turn = std::make_shared<UIPanGestureRecognizer>();
+    turn->setMaximumNumberOfTouches(1);
+    turn->addTarget([](UIGestureRecognizer& g) {
+        if (auto* self = wallOf(g, true))
+            self->rotatePanHandle(static_cast<UIPanGestureRecognizer&>(g));
+    });
+    m_rotate->addGestureRecognizer(turn);
+    addSubview(m_rotate);
+    refreshHandleView();
+    refresh();
+}
+
+CGPoint JVRCTSweeperVWallView::startPoint() const
+{
+    return center();
+}
+
+CGPoint JVRCTSweeperVWallView::endPoint() const
+{
+    CGPoint c = center();
+    double w = bounds().size.width;
+    return { c.x + w * transform().a, c.y + w * transform().b };
 }
 
 void JVRCTSweeperVWallView::setEndPoint(CGPoint end)
 {
-    m_end = end;
-    relayout();
+    CGPoint start = startPoint();
+    double d = jvrct_CGPointGetDistance(start, end);
+    if (!std::isfinite(d))
+        return;
+    if (d > 0)
+        setAngle(std::atan2(end.y - start.y, end.x - start.x));
+    setLength(d);
 }
 
-double JVRCTSweeperVWallView::length() const { return jvrct_CGPointGetDistance(m_start, m_end); }
-
-double JVRCTSweeperVWallView::angle() const { return jvrct_CGPointGetAngle(m_start, m_end); }
-
-void JVRCTSweeperVWallView::setZoomScale(double zoom)
+void JVRCTSweeperVWallView::setLength(double length)
 {
-    m_zoom = zoom > 0 ? zoom : 1;
-    relayout();
+    if (!std::isfinite(length) || length < 0)
+        return;
+    setBounds({ 0, 0, length, kHeight });
+    refreshHandleView();
+}
+
+void JVRCTSweeperVWallView::setAngle(double radians)
+{
+    if (!std::isfinite(radians))
+        return;
+    m_angle = radians;
+    setTransform(CGAffineTransform::makeRotation(radians));
+    refreshHandleView();
+    refresh();
+}
+
+void JVRCTSweeperVWallView::setAreaInfo(const JVRCTSweeperAreaInfo& info)
+{
+    m_info = info;
+    if (auto colour = info.lineColor())
+        setColor(colour);
+    if (info.line && info.line->lineWidth > 0) {
+        m_lineWidth = info.line->lineWidth;
+        m_line->setLineWidth(m_lineWidth / m_zoom);
+    }
+    setFactor(info.factor);
+    setAngle(info.angle);
+    setLength(info.width);
+}
+
+void JVRCTSweeperVWallView::storageWallInfo()
+{
+    // The start, not the turned band's box, so the record places the wall again.
+    m_info.origin = startPoint();
+    m_info.width = bounds().size.width;
+    m_info.angle = jvrct_CGAffineTransformGetAngle(transform());
 }
 
 void JVRCTSweeperVWallView::setColor(const UIColorPtr& color)
 {
-    if (color)
-        m_line->setStrokeColor(color);
+    if (!color)
+        return;
+    m_line->setStrokeColor(color);
+    m_line->setFillColor(color);
 }
 
-void JVRCTSweeperVWallView::relayout()
+std::string JVRCTSweeperVWallView::factorText(double length, float factor)
 {
-    // The frame is the line's box with room for the handle; the line is
-    // drawn in the view's own space.
-    double pad = kHandle / m_zoom;
-    CGRect box { std::min(m_start.x, m_end.x) - pad, std::min(m_start.y, m_end.y) - pad,
-        std::abs(m_end.x - m_start.x) + 2 * pad, std::abs(m_end.y - m_start.y) + 2 * pad };
-    setFrame(box);
-    m_line->setFrame(bounds());
-    auto path = UIBezierPath::bezierPath();
-    path->moveToPoint({ m_start.x - box.origin.x, m_start.y - box.origin.y });
-    path->addLineToPoint({ m_end.x - box.origin.x, m_end.y - box.origin.y });
-    m_line->setPath(path);
-    m_line->setLineWidth(3 / m_zoom);
-    m_close->setTransform(CGAffineTransform::makeScale(1 / m_zoom, 1 / m_zoom));
-    m_close->setCenter({ m_end.x - box.origin.x, m_end.y - box.origin.y });
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fm", double(float(length) * factor));
+    return text;
+}
+
+void JVRCTSweeperVWallView::setFactor(const std::optional<JVRCTSweeperAreaFactor>& factor)
+{
+    m_info.factor = factor;
+    if (!factor) {
+        if (m_factorLabel)
+            m_factorLabel->removeFromSuperview();
+        m_factorLabel.reset();
+        return;
+    }
+    if (!m_factorLabel) {
+        m_factorLabel = std::make_shared<UILabel>();
+        m_factorLabel->setTextAlignment(NSTextAlignment::Center);
+        m_factorLabel->setUserInteractionEnabled(false);
+        m_factorLabel->setAccessibilityIdentifier("sweeper_wall_size");
+        m_factorLabel->setHidden(!isUserInteractionEnabled());
+        addSubview(m_factorLabel);
+    }
+    m_factor = factor->factor;
+    JVRCTSweeperAreaInfo colours;
+    colours.factor = factor;
+    if (auto colour = colours.factorColor())
+        m_factorLabel->setTextColor(colour);
+    if (factor->fontSize > 0)
+        m_factorLabel->setFont(UIFont::systemFontOfSize(factor->fontSize));
+    m_factorLabel->setBounds({ 0, 0, kFactorBox.width, kFactorBox.height });
+    refreshHandleView();
+    refresh();
+}
+
+void JVRCTSweeperVWallView::setZoomScale(double zoom)
+{
+    if (!(zoom >= 1) || !std::isfinite(zoom))
+        return;
+    m_zoom = zoom;
+    m_line->setLineWidth(m_lineWidth / zoom);
+    m_line->setLineDashPattern({ kDashOn / zoom, kDashOff / zoom });
+    refresh();
 }
 
 void JVRCTSweeperVWallView::setViewUserEnabled(bool on)
 {
     setUserInteractionEnabled(on);
-    m_close->setHidden(!on);
+    for (const auto& g : m_bodyGestures)
+        g->setEnabled(on);
+    if (m_factorLabel)
+        m_factorLabel->setHidden(!on);
+    if (on)
+        setHandlesEnabled(true);
+    else
+        hideEditingHandles();
 }
 
-bool JVRCTSweeperVWallView::pointInside(CGPoint point, const UIEvent*) const
+void JVRCTSweeperVWallView::showEditingHandles()
 {
-    return !m_close->isHidden() && m_close->frame().contains(point);
+    setViewUserEnabled(true);
+    refreshHandleView();
+    refresh();
+    if (didShowEditingHandles)
+        didShowEditingHandles(*this);
+}
+
+void JVRCTSweeperVWallView::hideEditingHandles()
+{
+    setHandlesEnabled(false);
+    refreshHandleView();
+    refresh();
+    if (didHideEditingHandles)
+        didHideEditingHandles(*this);
+}
+
+void JVRCTSweeperVWallView::setHandlesEnabled(bool on)
+{
+    for (const auto& handle : { m_close, m_rotate }) {
+        handle->setHidden(!on);
+        handle->setUserInteractionEnabled(on);
+    }
+}
+
+void JVRCTSweeperVWallView::refresh()
+{
+    // The superview is the zooming content: its scale is the map's zoom.
+    double s = m_zoom;
+    if (auto parent = superview()) {
+        CGSize k = jvrct_CGAffineTransformGetScale(parent->transform());
+        if (k.width > 0 && std::isfinite(k.width))
+            s = k.width;
+    }
+    CGAffineTransform counter = CGAffineTransform::makeScale(1 / s, 1 / s);
+    m_close->setTransform(counter);
+    m_rotate->setTransform(counter);
+    if (m_factorLabel)
+        m_factorLabel->setTransform(counter);
+}
+
+void JVRCTSweeperVWallView::refreshHandleView()
+{
+    double w = bounds().size.width, h = bounds().size.height;
+    m_close->setCenter({ 0, h / 2 });
+    m_rotate->setCenter({ w, h / 2 });
+    auto path = UIBezierPath::bezierPath();
+    path->moveToPoint({ 0, h / 2 });
+    path->addLineToPoint({ w, h / 2 });
+    m_line->setFrame(bounds());
+    m_line->setPath(path);
+    if (m_factorLabel) {
+        m_factorLabel->setText(factorText(m_line->frame().size.width, m_factor));
+        m_factorLabel->setCenter({ w / 2, -kFactorGap - m_factorLabel->bounds().size.height / 2 });
+    }
+}
+
+double JVRCTSweeperVWallView::turnedAngle(CGPoint c, CGPoint from, CGPoint to, double startAngle)
+{
+    // x first: angles from the y axis, so the difference runs the screen's way round.
+    double a = std::atan2(from.x - c.x, from.y - c.y);
+    double b = std::atan2(to.x - c.x, to.y - c.y);
+    return startAngle + a - b;
+}
+
+void JVRCTSweeperVWallView::didPanView(UIPanGestureRecognizer& pan)
+{
+    auto parent = superview();
+    if (!parent)
+        return;
+    CGPoint t = pan.translationInView(parent.get());
+    switch (pan.state()) {
+    case UIGestureRecognizerState::Began:
+        m_initialPoint = center();
+        if (didBeginEditing)
+            didBeginEditing(*this);
+        break;
+    case UIGestureRecognizerState::Changed:
+        setCenter({ m_initialPoint.x + t.x, m_initialPoint.y + t.y });
+        refreshHandleView();
+        if (didChangeEditing)
+            didChangeEditing(*this);
+        break;
+    case UIGestureRecognizerState::Ended:
+        setCenter({ m_initialPoint.x + t.x, m_initialPoint.y + t.y });
+        refreshHandleView();
+        storageWallInfo();
+        if (didEndEditing)
+            didEndEditing(*this);
+        break;
+    default: break;
+    }
+}
+
+void JVRCTSweeperVWallView::rotatePanHandle(UIPanGestureRecognizer& pan)
+{
+    auto parent = superview();
+    if (!parent)
+        return;
+    switch (pan.state()) {
+    case UIGestureRecognizerState::Began:
+        m_initialPoint = endPoint();
+        m_initialAngle = m_angle;
+        if (didBeginEditing)
+            didBeginEditing(*this);
+        break;
+    case UIGestureRecognizerState::Changed: {
+        CGPoint t = pan.translationInView(this);
+        CGPoint finger = pan.locationInView(parent.get());
+        setBounds({ 0, 0, std::max(bounds().size.width + t.x, 1.0), kHeight });
+        m_initialAngle = turnedAngle(center(), m_initialPoint, finger, m_initialAngle);
+        m_initialPoint = finger;
+        setAngle(m_initialAngle);
+        refreshHandleView();
+        if (didChangeEditing)
+            didChangeEditing(*this);
+        break;
+    }
+    case UIGestureRecognizerState::Ended:
+        refreshHandleView();
+        storageWallInfo();
+        if (didEndEditing)
+            didEndEditing(*this);
+        break;
+    default: break;
+    }
+    // Each change carries only the movement since the last one.
+    pan.setTranslation({}, this);
+}
+
+void JVRCTSweeperVWallView::closeTapHandle()
+{
+    auto keep = sharedFromThis<JVRCTSweeperVWallView>();
+    removeFromSuperview();
+    if (didClose)
+        didClose(*this);
+}
+
+std::shared_ptr<UIView> JVRCTSweeperVWallView::hitTest(CGPoint point, const UIEvent* event)
+{
+    if (auto hit = UIView::hitTest(point, event))
+        return hit;
+    if (isHidden() || !isUserInteractionEnabled())
+        return nullptr;
+    for (const auto& handle : { m_rotate, m_close })
+        if (handle->isUserInteractionEnabled() && !handle->isHidden()) {
+            CGPoint local = handle->convertPoint_fromView(point, this);
+            if (handle->pointInside(local, event))
+                return handle;
+        }
+    return nullptr;
 }

@@ -1,52 +1,114 @@
 #pragma once
-// JVRCTSweeperVWallView: one virtual wall on the map, a line from start to
-// end (the superview's space) with a close handle at its end. The line's
-// width and the handle keep their screen size at any zoom.
+// JVRCTSweeperVWallView: one virtual wall on the map. The view is a band
+// 14 points high along the wall, anchored at the middle of its left edge,
+// so `center` is the wall's start and the transform's turn is its
+// direction. The dashed line runs along the band's middle; a close handle
+// sits on the start and a resize-and-turn handle on the end, and with a
+// factor a read-out above the middle gives the length in metres.
+//
+//   auto wall = std::make_shared<JVRCTSweeperVWallView>(start);
+//   wall->setEndPoint(end);                 // length and turn from start to end
+//   wall->didEndEditing = [](auto& w) { save(w.startPoint(), w.endPoint()); };
+//
+// The user drags the band to move the wall, and the end handle to stretch
+// and turn it about its start. Handles and read-out keep their screen size
+// under the map's zoom; the line keeps its width and dashes.
 //
 // Thread-safety: main thread only.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
+#include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
+
+class UIPanGestureRecognizer;
 
 class JVRCTSweeperVWallView : public UIView {
     JV_CLASS(JVRCTSweeperVWallView, UIView)
 public:
-    static constexpr double kHandle = kJVRCTSweeperHandleSide;
+    static constexpr double kHeight = 14;
+    static constexpr double kScopeSize = 28;
+    static constexpr double kLineWidth = 2;
 
     explicit JVRCTSweeperVWallView(CGPoint start = {});
 
-    CGPoint startPoint() const { return m_start; }
-    CGPoint endPoint() const { return m_end; }
+    // The wall's ends in the superview's space.
+    CGPoint startPoint() const;
+    CGPoint endPoint() const;
+    // Stretches and turns the wall so it ends at `end`; the start stays.
     void setEndPoint(CGPoint end);
-    // The wall's length and its angle (radians, atan2 from start to end).
-    double length() const;
-    double angle() const;
-    void setZoomScale(double zoom);
-    void setColor(const UIColorPtr& color);
-    // The area record's id, when the wall came from one.
-    const std::string& areaId() const { return m_areaId; }
-    void setAreaId(std::string id) { m_areaId = std::move(id); }
+    double length() const { return bounds().size.width; }
+    // Radians, the turn of the transform.
+    double angle() const { return m_angle; }
+    void setAngle(double radians);
+    void setLength(double length);
 
-    // While walls are edited the wall takes touches and shows its handle.
+    // The record restyles the wall: line colour and width, read-out, turn
+    // and length. Its geometry is written back when an edit ends.
+    const JVRCTSweeperAreaInfo& areaInfo() const { return m_info; }
+    void setAreaInfo(const JVRCTSweeperAreaInfo& info);
+    // origin = the start point, width = the length, angle = the turn.
+    void storageWallInfo();
+    const std::string& areaId() const { return m_info.areaId; }
+    void setAreaId(std::string id) { m_info.areaId = std::move(id); }
+    void setColor(const UIColorPtr& color);
+    // The size read-out; nullopt removes it.
+    void setFactor(const std::optional<JVRCTSweeperAreaFactor>& factor);
+    const std::shared_ptr<UILabel>& factorLabel() const { return m_factorLabel; }
+    // "%.1fm" of a length in content points.
+    static std::string factorText(double length, float factor);
+
+    // Scales below 1 (or not a number) keep the line as it is.
+    void setZoomScale(double zoom);
+    // Touches on the wall and its body gestures; on also shows the handles.
     void setViewUserEnabled(bool on);
+    void showEditingHandles();
+    void hideEditingHandles();
+    void setHandlesEnabled(bool on);
+    bool handlesShown() const { return !m_close->isHidden(); }
+    // Handles and read-out counter the superview's zoom.
+    void refresh();
+    void refreshHandleView();
+
+    // The turn the end handle gives: the change of direction of the finger
+    // (from `from` to `to`, superview space) seen from the start `c`.
+    static double turnedAngle(CGPoint c, CGPoint from, CGPoint to, double startAngle);
+
+    std::function<void(JVRCTSweeperVWallView&)> didBeginEditing;
+    std::function<void(JVRCTSweeperVWallView&)> didChangeEditing;
+    std::function<void(JVRCTSweeperVWallView&)> didEndEditing;
     std::function<void(JVRCTSweeperVWallView&)> didClose;
+    std::function<void(JVRCTSweeperVWallView&)> didShowEditingHandles;
+    std::function<void(JVRCTSweeperVWallView&)> didHideEditingHandles;
+
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
+    const std::shared_ptr<UIView>& rotateHandle() const { return m_rotate; }
     const std::shared_ptr<CAShapeLayer>& line() const { return m_line; }
 
-    // Only the handle takes touches; the map keeps the rest of the box.
-    bool pointInside(CGPoint point, const UIEvent* event) const override;
+    // The handles stick out of the band and stay touchable while shown.
+    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
 
 private:
-    void relayout();
+    void didPanView(UIPanGestureRecognizer& pan);
+    void rotatePanHandle(UIPanGestureRecognizer& pan);
+    void closeTapHandle();
 
-    CGPoint m_start, m_end;
-    std::string m_areaId;
+    JVRCTSweeperAreaInfo m_info;
+    double m_angle { 0 };
+    double m_initialAngle { 0 };
+    CGPoint m_initialPoint;
+    double m_lineWidth { kLineWidth };
     double m_zoom { 1 };
+    float m_factor { 0 };
     std::shared_ptr<CAShapeLayer> m_line { CAShapeLayer::layer() };
     std::shared_ptr<UIView> m_close;
+    std::shared_ptr<UIView> m_rotate;
+    std::shared_ptr<UILabel> m_factorLabel;
+    std::vector<std::shared_ptr<UIGestureRecognizer>> m_bodyGestures;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "features/sweeper/laser/JVRCTLaserMap.h"
@@ -338,8 +340,9 @@ TEST_F(LaserMapEditingFixture, OneStrokeDrawsOneWallAndThenTheMapPansAgain)
     ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(second->convertPoint_toView(second->closeHandle()->center(), content().get()))));
     clock->advance(0.5);
     ASSERT_EQ(content()->walls().size(), 1u);
-    // The next drag moves the map again and draws nothing.
-    ASSERT_TRUE(UITestDriver::drag(from, { from.x - 50, from.y }, 10, 0.3));
+    // The next drag moves the map again and draws nothing (away from the
+    // wall, which a drag on it would move).
+    ASSERT_TRUE(UITestDriver::drag({ from.x - 120, from.y - 120 }, { from.x - 170, from.y - 120 }, 10, 0.3));
     EXPECT_EQ(content()->walls().size(), 1u);
     EXPECT_NE(map->contentOffset(), offset);
     EXPECT_EQ(content()->userInfo()["data"].count(), 1u);
@@ -475,6 +478,108 @@ TEST_F(LaserMapEditingFixture, CleaningZonesStartRoundTheRobotOrTheBitmapsMiddle
     EXPECT_EQ(content()->zones()[1]->center(), (robot + CGPoint { 8, 8 })) << "the second lands 8 points lower right";
     EXPECT_EQ(content()->zones()[1]->layer()->borderColor()->argb(), 0xFF2B6CB0u) << "the panel's colour";
     EXPECT_EQ(content()->userInfo()["data"].count(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// A wall drawn left to right across the screen's middle, its edits reported.
+struct LaserMapWallFixture : LaserMapEditingFixture {
+    std::shared_ptr<JVRCTSweeperVWallView> wall;
+    void SetUp() override
+    {
+        LaserMapEditingFixture::SetUp();
+        map->setFactorInfo(Value::fromJSON(R"({"factor":0.02,"color":"#FF1B2430","font":11})").value());
+        content()->setMapState(4);
+        content()->setContentViewRectType(4);
+        CGPoint from = screenMiddle();
+        ASSERT_TRUE(UITestDriver::drag({ from.x - 60, from.y }, { from.x + 60, from.y }, 10, 0.3));
+        ASSERT_EQ(content()->walls().size(), 1u);
+        wall = content()->walls()[0];
+        reports.clear();
+    }
+};
+
+TEST_F(LaserMapWallFixture, AWallShowsItsLengthAndMovesByItsBand)
+{
+    ASSERT_TRUE(wall->factorLabel());
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%.1fm", double(float(wall->length()) * 0.02f));
+    EXPECT_EQ(wall->factorLabel()->text(), expected);
+    CGPoint start = wall->startPoint(), end = wall->endPoint();
+    double length = wall->length();
+    CGPoint middle = onScreen({ (start.x + end.x) / 2, (start.y + end.y) / 2 });
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x + 10, middle.y + 40 }, 10, 0.3));
+    clock->advance(0.5);
+    EXPECT_NEAR(wall->startPoint().x, start.x + 10, 1e-6);
+    EXPECT_NEAR(wall->startPoint().y, start.y + 40, 1e-6);
+    EXPECT_NEAR(wall->length(), length, 1e-9) << "a move keeps the length";
+    ASSERT_EQ(reports.size(), 1u) << "one report, when the drag ends";
+    EXPECT_EQ(reports[0]["type"].intValue(), 4);
+    Value ends = reports[0]["data"][0];
+    ASSERT_EQ(ends.count(), 2u);
+    CGPoint a = content()->mapPointReScaleWithPoint(wall->startPoint());
+    EXPECT_NEAR(JVRCTConvertPointFromDic(ends[0]).x, a.x, 1e-3);
+    EXPECT_NEAR(JVRCTConvertPointFromDic(ends[0]).y, a.y, 1e-3);
+    EXPECT_EQ(content()->userInfo()["data"][0], ends);
+}
+
+TEST_F(LaserMapWallFixture, ItsEndHandleShortensItAlongItself)
+{
+    CGPoint start = wall->startPoint();
+    double angle = wall->angle();
+    CGPoint end = onScreen(wall->endPoint());
+    // Back along the wall to 10 points short of its start (past it, the
+    // finger's direction from the start turns the wall round).
+    double back = end.x - onScreen(start).x - 10;
+    ASSERT_TRUE(UITestDriver::drag(end, { end.x - back, end.y }, 20, 0.4));
+    clock->advance(0.5);
+    // The way the finger went before the pan was recognised does not count.
+    EXPECT_GE(wall->length(), 10);
+    EXPECT_LT(wall->length(), 30);
+    EXPECT_NEAR(wall->angle(), angle, 1e-3);
+    EXPECT_EQ(wall->startPoint(), start) << "the start stays";
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back()["data"][0].count(), 2u);
+}
+
+TEST_F(LaserMapWallFixture, ItsEndHandleTurnsItAQuarterTurnAboutItsStart)
+{
+    CGPoint start = wall->startPoint();
+    double length = wall->length();
+    CGPoint c = onScreen(start);
+    CGPoint end = onScreen(wall->endPoint());
+    double r = end.x - c.x;
+    auto touch = UITestDriver::touchDown(end);
+    ASSERT_TRUE(touch);
+    for (int i = 1; i <= 24; ++i) {
+        double t = std::numbers::pi / 2 * i / 24;
+        clock->advance(0.02);
+        UITestDriver::touchMove(*touch, { c.x + r * std::cos(t), c.y + r * std::sin(t) });
+    }
+    UITestDriver::touchUp(*touch);
+    clock->advance(0.5);
+    EXPECT_NEAR(wall->angle(), std::numbers::pi / 2, 0.05);
+    EXPECT_NEAR(wall->startPoint().x, start.x, 1e-6);
+    EXPECT_NEAR(wall->startPoint().y, start.y, 1e-6);
+    // Each step along the circle is a chord, a little shorter in the wall's own axis.
+    EXPECT_NEAR(wall->length(), length, 8) << "a turn along the circle hardly stretches it";
+    EXPECT_NEAR(onScreen(wall->endPoint()).x, c.x, 3);
+    ASSERT_FALSE(reports.empty());
+    Value ends = reports.back()["data"][0];
+    CGPoint b = content()->mapPointReScaleWithPoint(wall->endPoint());
+    EXPECT_NEAR(JVRCTConvertPointFromDic(ends[1]).y, b.y, 1e-3);
+}
+
+TEST_F(LaserMapWallFixture, ItsCloseHandleRemovesItAndReportsOnce)
+{
+    ASSERT_TRUE(UITestDriver::tapAtPoint(onScreen(wall->startPoint())));
+    clock->advance(0.5);
+    EXPECT_TRUE(content()->walls().empty());
+    EXPECT_FALSE(wall->superview());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["data"].count(), 0u);
 }
 
 } // namespace

@@ -325,3 +325,25 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
 }
 
 } // namespace visionmap
+
+namespace visionmap {
+
+TEST_F(VisionMapFixture, ListsSentInARowShowTheLastWhicheverBuildEndsFirst)
+{
+    showRoom();
+    // A large list, then a small one that builds sooner: the small one stays.
+    Value large = Value::array({});
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            large.append(entry(x, y, "#FF2F855A"));
+    map->setGlobalData(large);
+    map->setGlobalData(Value::array({ entry(4, 4, "#FFB7791F") }));
+    settle();
+    EXPECT_EQ(content()->globalLayer()->fillColor()->argb(), 0xFFB7791Fu);
+    ASSERT_TRUE(content()->globalLayer()->path());
+    CGRect box = content()->globalLayer()->path()->bounds();
+    EXPECT_NEAR(box.size.width, 6, 1e-6) << "one cell of radius 3";
+    EXPECT_NEAR(box.size.height, 6, 1e-6);
+}
+
+} // namespace visionmap

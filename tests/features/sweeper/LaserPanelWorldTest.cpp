@@ -378,3 +378,203 @@ TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RobotLiveMapWorld, AReopenedPanelLoadsTheLastMapAndDrawsTheSavedZonesAndWalls)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    // What an earlier visit saved, as the robot took it.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", R"({"zones":[[30,4,35,9]],"walls":[[10,2,10,8]]})" } })));
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    auto device = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel(); };
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = device()->dps()["5"].stringValue();
+        return device()->dps()["20"].isString() && (status == "charging" || status == "standby");
+    })) << device()->dps().toJSON();
+    // The panel closes and opens again with what the device list holds; the
+    // robot announces nothing while it stands.
+    root.reset();
+    settle();
+    root = ScriptRootView::make(bridge, "JVRCTApp",
+        Value::dict({ { "devInfo",
+            Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName }, { "dps", device()->dps() } }) } }));
+    root->setFrame(CGRect::make(0, 0, 375, 667));
+    bridge->setRootView(root);
+    context->setRootView(root);
+    settle();
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->walls().size() == 1
+            && map->contentView()->zones().size() == 1;
+    })) << problemText();
+    auto content = laserMap()->contentView();
+    EXPECT_GT(content->pathLayer()->pathPoints().count(), 3u) << "the last route too";
+    // Drawn on the same cells: saving them again gives the same point.
+    auto cell = [&](CGPoint view) {
+        CGPoint p = content->mapPointReScaleWithPoint(view);
+        return std::pair { int(std::floor(p.x / 6)), int(std::floor(p.y / 6)) };
+    };
+    auto corners = content->zones()[0]->corners();
+    EXPECT_EQ(cell(corners[0]), (std::pair { 30, 4 }));
+    EXPECT_EQ(cell(corners[2]), (std::pair { 35, 9 }));
+    EXPECT_EQ(cell(content->walls()[0]->startPoint()), (std::pair { 10, 2 }));
+    EXPECT_EQ(cell(content->walls()[0]->endPoint()), (std::pair { 10, 8 }));
+    EXPECT_TRUE(problemText().empty()) << problemText();
+    // The other styles show them too: the vision map as its own shapes, in cells.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_vision"));
+    std::shared_ptr<JVRCTVisionMap> vision;
+    ASSERT_TRUE(waitFor([&] {
+        vision = std::dynamic_pointer_cast<JVRCTVisionMap>(root->viewWithAccessibilityIdentifier("robot_vision_map"));
+        return vision && vision->contentView()->zones().size() == 1 && vision->contentView()->walls().size() == 1;
+    })) << problemText();
+    auto v = vision->contentView();
+    EXPECT_EQ(v->zones()[0]->center(), v->mapPointScaleWithPoint({ 32.5, 6.5 })) << "cells 30 to 35, 4 to 9";
+    EXPECT_EQ(v->walls()[0]->startPoint(), v->mapPointScaleWithPoint({ 10, 2 }));
+    EXPECT_EQ(v->walls()[0]->endPoint(), v->mapPointScaleWithPoint({ 10, 8 }));
+    // The point map colours the cells under them.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
+    std::shared_ptr<JVRCTPointMap> points;
+    ASSERT_TRUE(waitFor([&] {
+        points = std::dynamic_pointer_cast<JVRCTPointMap>(root->viewWithAccessibilityIdentifier("robot_point_map"));
+        return points && points->contentView()->renderingsInFlight() == 0 && !points->contentView()->dataLayer()->sublayers().empty();
+    }));
+    std::vector<std::uint32_t> fills;
+    for (const auto& layer : points->contentView()->dataLayer()->sublayers())
+        if (auto shape = std::dynamic_pointer_cast<CAShapeLayer>(layer); shape && shape->fillColor())
+            fills.push_back(shape->fillColor()->argb());
+    EXPECT_NE(std::find(fills.begin(), fills.end(), 0xFFF6AD55u), fills.end()) << "zone cells";
+    EXPECT_NE(std::find(fills.begin(), fills.end(), 0xFFC53030u), fills.end()) << "wall cells";
+}
+
+} // namespace
+
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+// The cell under a point of the laser map's content.
+std::pair<int, int> cellOf(JVRCTLaserMapContentView& content, CGPoint view)
+{
+    CGPoint p = content.mapPointReScaleWithPoint(view);
+    return { int(std::floor(p.x / 6)), int(std::floor(p.y / 6)) };
+}
+
+TEST_F(RobotLiveMapWorld, SavedShapesTheUserMovesStayWhereTheyAreLeftAcrossKindsAndAreSavedThere)
+{
+    ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+    // Saved on an earlier visit; the panel opens on what the device list holds.
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "20", R"({"zones":[[2,20,6,24]],"walls":[[10,2,10,8]]})" } })));
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+    auto device = [&] { return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel(); };
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = device()->dps()["5"].stringValue();
+        return device()->dps()["20"].isString() && (status == "charging" || status == "standby");
+    })) << device()->dps().toJSON();
+    root.reset();
+    settle();
+    root = ScriptRootView::make(bridge, "JVRCTApp",
+        Value::dict({ { "devInfo",
+            Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName }, { "dps", device()->dps() } }) } }));
+    root->setFrame(CGRect::make(0, 0, 375, 667));
+    bridge->setRootView(root);
+    context->setRootView(root);
+    settle();
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->zones().size() == 1
+            && map->contentView()->walls().size() == 1;
+    })) << problemText();
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    auto content = laserMap()->contentView();
+    auto onScreen = [&](CGPoint p) { return content->convertPoint_toView(p, nullptr); };
+    auto restored = content->zones()[0];
+
+    // Editing zones adds one more; the saved one is dragged five cells down.
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    ASSERT_TRUE(waitFor([&] { return content->zones().size() == 2; }));
+    restored = content->zones()[0]->areaId().empty() ? content->zones()[1] : content->zones()[0];
+    auto added = restored == content->zones()[0] ? content->zones()[1] : content->zones()[0];
+    CGPoint from = onScreen(restored->center());
+    ASSERT_FALSE(added->frame().contains(restored->center())) << "the drag starts on the saved zone";
+    ASSERT_TRUE(UITestDriver::drag(from, { from.x, from.y + 30 }, 10, 0.3));
+    settle();
+    EXPECT_EQ(cellOf(*content, restored->corners()[0]), (std::pair { 2, 25 }));
+
+    // Walls next: the zones are drawn again, the moved one where it was left.
+    ASSERT_NO_FATAL_FAILURE(press("robot_wall"));
+    settle();
+    ASSERT_EQ(content->zones().size(), 2u);
+    auto zoneAt = [&](std::pair<int, int> corner) {
+        return std::any_of(content->zones().begin(), content->zones().end(),
+            [&](const auto& z) { return cellOf(*content, z->corners()[0]) == corner; });
+    };
+    EXPECT_TRUE(zoneAt({ 2, 25 })) << "the moved zone went back";
+    EXPECT_FALSE(zoneAt({ 2, 20 }));
+    // A first stroke draws a wall; then the saved one goes two cells right by its band.
+    ASSERT_EQ(content->walls().size(), 1u);
+    auto wall = content->walls()[0];
+    // (Map units count from the map's middle, 144 × 96 pixels.)
+    CGPoint strokeFrom = onScreen(content->mapPointScaleWithPoint({ 57 - 144, 57 - 96 }));
+    CGPoint strokeTo = onScreen(content->mapPointScaleWithPoint({ 105 - 144, 57 - 96 }));
+    ASSERT_TRUE(UITestDriver::drag(strokeFrom, strokeTo, 10, 0.3));
+    settle();
+    ASSERT_EQ(content->walls().size(), 2u);
+    auto drawn = content->walls()[0] == wall ? content->walls()[1] : content->walls()[0];
+    auto drawnFrom = cellOf(*content, drawn->startPoint()), drawnTo = cellOf(*content, drawn->endPoint());
+    EXPECT_EQ(drawnTo, (std::pair { 17, 9 }));
+    CGPoint a = wall->startPoint(), b = wall->endPoint();
+    CGPoint middle = onScreen({ (a.x + b.x) / 2, (a.y + b.y) / 2 });
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x + 12, middle.y }, 10, 0.3));
+    settle();
+    EXPECT_EQ(cellOf(*content, wall->startPoint()), (std::pair { 12, 2 }));
+    auto wallAt = [&](std::pair<int, int> start, std::pair<int, int> end) {
+        return std::any_of(content->walls().begin(), content->walls().end(), [&](const auto& w) {
+            return cellOf(*content, w->startPoint()) == start && cellOf(*content, w->endPoint()) == end;
+        });
+    };
+
+    // Back to zones, the wall stays; Save sends every shape where it stands.
+    ASSERT_NO_FATAL_FAILURE(press("robot_zone"));
+    settle();
+    ASSERT_EQ(content->walls().size(), 2u);
+    EXPECT_TRUE(wallAt({ 12, 2 }, { 12, 8 })) << "the moved wall went back";
+    EXPECT_TRUE(wallAt(drawnFrom, drawnTo)) << "the drawn one is kept";
+    EXPECT_TRUE(zoneAt({ 2, 25 }));
+    // A look at the points style makes the laser map anew, from the panel's lists.
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_point"));
+    ASSERT_TRUE(waitFor([&] { return root->viewWithAccessibilityIdentifier("robot_point_map") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_style_laser"));
+    ASSERT_TRUE(waitFor([&] {
+        auto map = laserMap();
+        // The saved zone and the two the taps on "No-go zone" added.
+        return map && map->contentView()->mapLayer()->rendered() && map->contentView()->zones().size() == 3;
+    }));
+    content = laserMap()->contentView();
+    EXPECT_TRUE(zoneAt({ 2, 25 })) << "the moved zone went back";
+    EXPECT_TRUE(wallAt({ 12, 2 }, { 12, 8 })) << "the moved wall went back";
+    EXPECT_TRUE(wallAt(drawnFrom, drawnTo)) << "the drawn wall is kept";
+    ASSERT_NO_FATAL_FAILURE(press("robot_save"));
+    Value saved;
+    ASSERT_TRUE(waitFor([&] {
+        saved = Value::fromJSON(device()->dps()["20"].stringValue()).value_or(Value());
+        return saved["walls"].count() == 2;
+    })) << device()->dps()["20"].toJSON() << " " << problemText();
+    EXPECT_EQ(saved["walls"][0].toJSON(), "[12,2,12,8]");
+    EXPECT_EQ(saved["walls"][1].toJSON(), Value::array({ drawnFrom.first, drawnFrom.second, 17, 9 }).toJSON());
+    ASSERT_EQ(saved["zones"].count(), 3u) << saved.toJSON();
+    EXPECT_EQ(saved["zones"][0].toJSON(), "[2,25,6,29]");
+    // The robot's report, as the panel's page passes it on, is drawn once: no shape twice.
+    context->eventDispatcher("dpDataChange", device()->dps());
+    settle();
+    ASSERT_TRUE(waitFor([&] { return content->zones().size() == 3 && content->walls().size() == 2; }))
+        << content->zones().size() << " zones, " << content->walls().size() << " walls";
+    root->removeFromSuperview();
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "features/sweeper/laser/JVRCTSweeperVWallView.h"
+#include "platform/uikit/graphics/UIBezierPath.h"
+
+namespace {
+
+JVRCTSweeperAreaInfo wallRecord(double width, double angle, float lineWidth)
+{
+    JVRCTSweeperAreaInfo info;
+    info.type = JVRCTSweeperAreaInfo::VirtualWall;
+    info.width = width;
+    info.angle = angle;
+    info.line = JVRCTSweeperAreaLine { std::string("#FFE0533D"), lineWidth };
+    return info;
+}
+
+struct WallFixture : ::testing::Test {
+    std::shared_ptr<UIView> parent = std::make_shared<UIView>(CGRect { 0, 0, 400, 400 });
+    std::shared_ptr<JVRCTSweeperVWallView> wall = std::make_shared<JVRCTSweeperVWallView>(CGPoint { 50, 80 });
+    void SetUp() override { parent->addSubview(wall); }
+};
+
+TEST_F(WallFixture, ARecordGivesABandAlongTheWallWithAHandleOnEachEnd)
+{
+    wall->setAreaInfo(wallRecord(100, 0, 2));
+    EXPECT_EQ(wall->bounds(), (CGRect { 0, 0, 100, 14 }));
+    EXPECT_EQ(wall->startPoint(), (CGPoint { 50, 80 }));
+    EXPECT_EQ(wall->endPoint(), (CGPoint { 150, 80 }));
+    EXPECT_EQ(wall->closeHandle()->center(), (CGPoint { 0, 7 }));
+    EXPECT_EQ(wall->rotateHandle()->center(), (CGPoint { 100, 7 }));
+    EXPECT_EQ(wall->closeHandle()->bounds().size, (CGSize { 28, 28 }));
+    CGRect line = wall->line()->path()->bounds();
+    EXPECT_EQ(line, (CGRect { 0, 7, 100, 0 })) << "one segment from (0, 7) to (100, 7)";
+    EXPECT_DOUBLE_EQ(wall->line()->lineWidth(), 2);
+    EXPECT_EQ(wall->line()->lineDashPattern(), (std::vector<double> { 5, 2 }));
+}
+
+TEST_F(WallFixture, TheLineKeepsItsScreenWidthAndDashesFromZoomOneUp)
+{
+    wall->setAreaInfo(wallRecord(100, 0, 2));
+    struct Case {
+        double zoom, width, on, off;
+    };
+    // Scales below 1, and not a number, keep what was there.
+    for (auto c : { Case { 2, 1, 2.5, 1 }, Case { 0.5, 1, 2.5, 1 }, Case { NAN, 1, 2.5, 1 }, Case { 4, 0.5, 1.25, 0.5 },
+             Case { 1, 2, 5, 2 } }) {
+        wall->setZoomScale(c.zoom);
+        EXPECT_DOUBLE_EQ(wall->line()->lineWidth(), c.width) << c.zoom;
+        EXPECT_EQ(wall->line()->lineDashPattern(), (std::vector<double> { c.on, c.off })) << c.zoom;
+    }
+    // Handles counter the parent's zoom.
+    parent->setTransform(CGAffineTransform::makeScale(3, 3));
+    wall->refresh();
+    EXPECT_NEAR(wall->closeHandle()->transform().a, 1.0 / 3, 1e-12);
+}
+
+TEST_F(WallFixture, AFactorShowsTheLengthInMetresAboveTheMiddle)
+{
+    auto info = wallRecord(100, 0, 2);
+    info.factor = JVRCTSweeperAreaFactor { 0.05f, std::string("#FF1B2430"), 11 };
+    wall->setAreaInfo(info);
+    ASSERT_TRUE(wall->factorLabel());
+    EXPECT_EQ(wall->factorLabel()->text(), "5.0m");
+    EXPECT_EQ(wall->factorLabel()->center(), (CGPoint { 50, -9 }));
+    EXPECT_FALSE(wall->factorLabel()->isHidden());
+    wall->setLength(40);
+    EXPECT_EQ(wall->factorLabel()->text(), "2.0m") << "the read-out follows the length";
+    wall->setViewUserEnabled(false);
+    EXPECT_TRUE(wall->factorLabel()->isHidden()) << "only while the wall is editable";
+    info.factor.reset();
+    wall->setAreaInfo(info);
+    EXPECT_FALSE(wall->factorLabel());
+    EXPECT_EQ(JVRCTSweeperVWallView::factorText(100, 0.05f), "5.0m");
+}
+
+TEST_F(WallFixture, TurningSpinsAboutTheStart)
+{
+    wall->setAreaInfo(wallRecord(50, std::numbers::pi / 2, 2));
+    EXPECT_EQ(wall->startPoint(), (CGPoint { 50, 80 }));
+    EXPECT_NEAR(wall->endPoint().x, 50, 1e-9);
+    EXPECT_NEAR(wall->endPoint().y, 130, 1e-9);
+    wall->setEndPoint({ 80, 40 });
+    EXPECT_NEAR(wall->length(), 50, 1e-9);
+    EXPECT_NEAR(wall->angle(), std::atan2(-40.0, 30.0), 1e-12);
+    wall->storageWallInfo();
+    EXPECT_EQ(wall->areaInfo().origin, (CGPoint { 50, 80 })) << "the record places the wall again from its start";
+    EXPECT_NEAR(wall->areaInfo().width, 50, 1e-9);
+    EXPECT_NEAR(wall->areaInfo().angle, std::atan2(-40.0, 30.0), 1e-9);
+}
+
+TEST_F(WallFixture, TheFingerTurnsTheWallByItsChangeOfDirectionFromTheStart)
+{
+    CGPoint c { 0, 0 };
+    struct Case {
+        CGPoint from, to;
+        double turn;
+    };
+    for (auto t : { Case { { 10, 0 }, { 0, 10 }, std::numbers::pi / 2 }, Case { { 10, 0 }, { 0, -10 }, -std::numbers::pi / 2 },
+             Case { { 10, 0 }, { 20, 0 }, 0 }, Case { { 0, 10 }, { -10, 0 }, std::numbers::pi / 2 } })
+        EXPECT_NEAR(JVRCTSweeperVWallView::turnedAngle(c, t.from, t.to, 0.25), 0.25 + t.turn, 1e-12)
+            << t.to.x << "," << t.to.y;
+}
+
+TEST_F(WallFixture, HandlesOutsideTheBandStayTouchableWhileShown)
+{
+    wall->setAreaInfo(wallRecord(100, 0, 2));
+    // 12 points below the line: outside the 14-point band, inside the end handle.
+    CGPoint below = wall->convertPoint_fromView({ 148, 92 }, parent.get());
+    EXPECT_EQ(wall->hitTest(below, nullptr), wall->rotateHandle());
+    EXPECT_EQ(wall->hitTest(wall->convertPoint_fromView({ 45, 70 }, parent.get()), nullptr), wall->closeHandle());
+    EXPECT_EQ(wall->hitTest({ 50, 7 }, nullptr), wall) << "the band itself";
+    wall->hideEditingHandles();
+    EXPECT_EQ(wall->hitTest(below, nullptr), nullptr);
+    EXPECT_EQ(wall->hitTest({ 50, 7 }, nullptr), wall) << "still touchable, to be picked again";
+    wall->setViewUserEnabled(false);
+    EXPECT_EQ(wall->hitTest({ 50, 7 }, nullptr), nullptr);
+    EXPECT_TRUE(wall->rotateHandle()->isHidden());
+}
+
+TEST_F(WallFixture, ARecordWithoutColourOrWidthKeepsTheLinesLook)
+{
+    wall->setAreaInfo(wallRecord(100, 0, 3));
+    auto before = wall->line()->strokeColor();
+    JVRCTSweeperAreaInfo bare;
+    bare.width = 60;
+    wall->setAreaInfo(bare);
+    EXPECT_EQ(wall->line()->strokeColor(), before);
+    EXPECT_DOUBLE_EQ(wall->line()->lineWidth(), 3);
+    EXPECT_DOUBLE_EQ(wall->length(), 60);
+}
+
+} // namespace
