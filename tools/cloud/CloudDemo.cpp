@@ -150,7 +150,17 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         { "groups", Value::array({ Value::dict({ { "name", "Motion" }, { "tagCode", "pir" },
             { "level3Items", Value::array({ product("demo.blesensor", "Bluetooth sensor", "device_lamp.png", "pir",
                 Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
-    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical, sensors })));
+    // A camera that reads the Wi-Fi from a code the phone shows: the QR
+    // steps' introduction and code, with its own texts and picture.
+    Value qrCamera = product("demo.qrcamera", "QR camera", "device_camera.png", "sp",
+        Value::array({ mode(4, "QR code") }));
+    qrCamera.set("display", Value::dict({ { "qcTip", "Hold the phone 15 cm in front of the camera's lens." },
+                                { "qcAddBtText", "The camera beeped" },
+                                { "qcTipIconUrl", CloudPictures::url(cloud, "device_camera.png") } }));
+    Value cameras = Value::dict({ { "name", "Cameras" }, { "level1Code", "cameras" }, { "type", "1" },
+        { "groups", Value::array({ Value::dict({ { "name", "Indoor cameras" }, { "tagCode", "sp" },
+            { "level3Items", Value::array({ qrCamera }) } }) }) } });
+    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical, sensors, cameras })));
     // The new-user guide, shown once the configuration's
     // activator/guide/use_new_interaction is switched on.
     auto page = [&](const char* icon, const char* title, const char* text) {
