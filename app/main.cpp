@@ -75,7 +75,8 @@ const char* kUsage =
     "JV_WIFI_WORLD=FILE lists the networks around it ([{\"ssid\", \"password\"?, \"band\"}]), which the\n"
     "Wi-Fi settings sheet of the pairing pages joins;\n"
     "JV_PAIRING_EZ_PORT=N sends pairing's EZ datagrams to the loopback broadcast address on port N\n"
-    "and JV_PAIRING_AP_PORT=N the AP device's configuration port on 127.0.0.1\n"
+    "and JV_PAIRING_AP_PORT=N the AP device's configuration port on 127.0.0.1,\n"
+    "JV_PAIRING_WIRED_PORT=N the wired gateway's token frames to port N\n"
     "(the local cloud's simulated devices; scripts/run sets them).\n"
     "\n"
     "The photo library is the user's Pictures folder (xdg-user-dirs), or JV_PICTURES_DIR when set.\n";
@@ -166,6 +167,9 @@ int main(int argc, char** argv)
             // The simulated AP device's configuration port behind its hotspot.
             if (const char* ap = std::getenv("JV_PAIRING_AP_PORT"); ap && std::atoi(ap) > 0 && std::atoi(ap) < 65536)
                 links.apPort = std::uint16_t(std::atoi(ap));
+            // The simulated wired hub's token port on the LAN.
+            if (const char* wired = std::getenv("JV_PAIRING_WIRED_PORT"); wired && std::atoi(wired) > 0 && std::atoi(wired) < 65536)
+                links.wiredPort = std::uint16_t(std::atoi(wired));
             JarvoSmartActivator::sharedInstance()->setLinkOptions(links);
         } else {
             std::fprintf(stderr, "kalvorsmart: JV_PAIRING_EZ_PORT must be a port number\n");

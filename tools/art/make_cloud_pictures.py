@@ -111,6 +111,17 @@ def scene_cover(c, sky, ground, sun_colour):
     c.shade(rrect(0, 62, 160, 96, 0), rgba(ground))
 
 
+def camera(c):
+    # An indoor camera: a round head with its lens on a stand, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E6EEF7"))
+    c.shade(circle(48, 42, 26), rgba("#FFFFFF"))
+    c.shade(ring(48, 42, 26, 3), rgba("#3A608C"))
+    c.shade(circle(48, 42, 11), rgba("#3A608C"))
+    c.shade(circle(52, 38, 3), rgba("#9FC3EE"))
+    c.shade(rrect(44, 68, 52, 76, 2), rgba("#3A608C"))
+    c.shade(rrect(32, 76, 64, 81, 2), rgba("#3A608C"))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     c = Canvas(96, 96)
@@ -125,6 +136,9 @@ def main(folder):
     c = Canvas(96, 96)
     gateway(c)
     c.save(f"{folder}/device_gateway.png")
+    c = Canvas(96, 96)
+    camera(c)
+    c.save(f"{folder}/device_camera.png")
     for kind in ("sunny", "overcast", "rain", "cloudy", "clear"):
         for suffix, colour in (("", "#FFFFFF"), ("_orange", "#FF8A1F")):
             c = Canvas(120, 120)

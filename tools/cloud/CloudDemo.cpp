@@ -109,8 +109,8 @@ Value plugStandardMapping()
 // mode), and again as the guided lamp whose run takes the new steps (the
 // Wi-Fi step first, then its two reset pages and the staged progress), the
 // demo Bluetooth lamp by Bluetooth, the demo plug by AP, and a wired hub and
-// a cellular tracker, whose flows show their steps (no such device plays in
-// the world, so they end in their searches).
+// a cellular tracker, which the pairing simulator plays (the hub on the LAN,
+// the tracker asking the cloud for its code's bind).
 Status seedPairingCatalogue(LocalCloud& cloud)
 {
     auto mode = [](int linkMode, const char* title) {
@@ -150,7 +150,17 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         { "groups", Value::array({ Value::dict({ { "name", "Motion" }, { "tagCode", "pir" },
             { "level3Items", Value::array({ product("demo.blesensor", "Bluetooth sensor", "device_lamp.png", "pir",
                 Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
-    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical, sensors })));
+    // A camera that reads the Wi-Fi from a code the phone shows: the QR
+    // steps' introduction and code, with its own texts and picture.
+    Value qrCamera = product("demo.qrcamera", "QR camera", "device_camera.png", "sp",
+        Value::array({ mode(4, "QR code") }));
+    qrCamera.set("display", Value::dict({ { "qcTip", "Hold the phone 15 cm in front of the camera's lens." },
+                                { "qcAddBtText", "The camera beeped" },
+                                { "qcTipIconUrl", CloudPictures::url(cloud, "device_camera.png") } }));
+    Value cameras = Value::dict({ { "name", "Cameras" }, { "level1Code", "cameras" }, { "type", "1" },
+        { "groups", Value::array({ Value::dict({ { "name", "Indoor cameras" }, { "tagCode", "sp" },
+            { "level3Items", Value::array({ qrCamera }) } }) }) } });
+    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical, sensors, cameras })));
     // The new-user guide, shown once the configuration's
     // activator/guide/use_new_interaction is switched on.
     auto page = [&](const char* icon, const char* title, const char* text) {
@@ -205,6 +215,15 @@ Status seedProducts(LocalCloud& cloud)
             { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" }, { "categoryCode", "dj" },
             { "schemaInfo", Value::dict({ { "schema", meshLamp.toJSON() } }) },
             { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+    // The hub and the tracker the pairing simulator plays: a gateway with
+    // no points of its own, and a tracker that reports its battery.
+    Value tracker = Value::array({ namedPoint(4, "battery_percentage", "Battery", valueProperty(0, 100, 0, "%"), "ro") });
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.wiredhub" }, { "name", "Wired hub" },
+        { "iconUrl", CloudPictures::url(cloud, "device_gateway.png") }, { "category", "wg" }, { "categoryCode", "wg" },
+        { "schemaInfo", Value::dict({ { "schema", Value::array().toJSON() } }) } })));
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.tracker" }, { "name", "Cellular tracker" },
+        { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "tracker" }, { "categoryCode", "tracker" },
+        { "schemaInfo", Value::dict({ { "schema", tracker.toJSON() } }) } })));
     return seedPairingCatalogue(cloud);
 }
 
@@ -628,6 +647,14 @@ Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesyste
                                     { "factoryKey", key }, { "world", world } }),
         Value::dict({ { "uuid", kPairingPlugUuid }, { "productId", "demo.plug" }, { "factoryKey", plugKey },
             { "world", world }, { "ap", true }, { "hotspot", kPairingPlugHotspot } }) });
+    // The hub has no Wi-Fi and the tracker its own radio: neither has a world.
+    JV_TRY(std::string hubKey, CloudPairingCalls::manufacture(cloud, kPairingHubUuid, "demo.wiredhub"));
+    list.append(Value::dict({ { "uuid", kPairingHubUuid }, { "productId", "demo.wiredhub" }, { "factoryKey", hubKey },
+        { "wired", true } }));
+    JV_TRY_STATUS(CloudPairingCalls::manufactureCellular(cloud, kPairingTrackerUuid, "demo.tracker", kPairingTrackerCode));
+    JV_TRY(std::string trackerKey, CloudPairingCalls::manufacture(cloud, kPairingTrackerUuid, "demo.tracker"));
+    list.append(Value::dict({ { "uuid", kPairingTrackerUuid }, { "productId", "demo.tracker" },
+        { "factoryKey", trackerKey }, { "cellular", true } }));
     // The BLE+Wi-Fi bulb's Wi-Fi half: it hears its credentials from its node.
     JV_TRY(std::string bulbKey,
         CloudPairingCalls::manufacture(cloud, CloudBleFreshDevices::kBulbUuid, CloudBleFreshDevices::kBulbProduct));

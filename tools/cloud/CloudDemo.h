@@ -67,6 +67,11 @@ public:
     // A factory-fresh plug waiting in AP mode, behind its open hotspot.
     static constexpr const char* kPairingPlugUuid = "kvnewplug01";
     static constexpr const char* kPairingPlugHotspot = "SmartLife-KVPLUG";
+    // A factory-fresh wired hub on the LAN, waiting for its token frame,
+    // and a cellular tracker whose label carries its code.
+    static constexpr const char* kPairingHubUuid = "kvnewhub01";
+    static constexpr const char* kPairingTrackerUuid = "kvnewtracker1";
+    static constexpr const char* kPairingTrackerCode = "KV-TRACKER-0001";
     static Status writePairingDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
     // One splash advertisement, valid from a day ago for a year, whose
     // picture is an object of the cloud's storage.

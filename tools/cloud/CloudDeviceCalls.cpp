@@ -151,6 +151,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             for (const auto& sub : subs.arrayValue())
                 if (auto status = homes.removeDevice(sub["devId"].stringValue()); !status)
                     return cloudStoreFailed(status.error());
+            CloudPublisherChanges::deviceReset(call.cloud, *device);
             if (auto status = homes.removeDevice(device->devId); !status)
                 return cloudStoreFailed(status.error());
             CloudPublisherChanges::deviceRemoved(call.cloud, device->homeId, device->devId);

@@ -6,6 +6,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -60,6 +61,7 @@ CloudReply resetUnbound(CloudCallContext& call, CloudHomeStore&)
             ++kept;
             continue;
         }
+        CloudPublisherChanges::deviceReset(call.cloud, *device);
         if (auto status = store.removeDevice(devId); !status)
             return cloudStoreFailed(status.error());
         (void)store.removeDocument(kResetHeldKind, devId);

@@ -55,6 +55,7 @@ Status CloudPublisher::start()
     mosquitto_connect_callback_set(m_mosq, onConnect);
     mosquitto_disconnect_callback_set(m_mosq, onDisconnect);
     mosquitto_message_callback_set(m_mosq, onMessage);
+    mosquitto_publish_callback_set(m_mosq, onPublish);
     mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
     // The broker may start after the cloud: a refused first connect is
     // tried again by the loop like any lost connection.
@@ -74,7 +75,9 @@ void CloudPublisher::stop()
             return;
         m_stopped = true;
         waiting.swap(m_waiting);
+        m_unconfirmed.clear();
     }
+    m_confirmed.notify_all();
     for (auto& command : waiting)
         finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the cloud is stopping" }));
     if (m_mosq && m_started) {
@@ -130,6 +133,14 @@ void CloudPublisher::onConnect(mosquitto* mosq, void* self, int rc)
     publisher->m_connected = true;
     ++publisher->m_connects;
     publisher->flushQueue();
+}
+
+void CloudPublisher::onPublish(mosquitto*, void* self, int mid)
+{
+    auto* publisher = static_cast<CloudPublisher*>(self);
+    std::lock_guard guard(publisher->m_lock);
+    if (publisher->m_unconfirmed.erase(mid))
+        publisher->m_confirmed.notify_all();
 }
 
 void CloudPublisher::onDisconnect(mosquitto*, void* self, int)

@@ -20,6 +20,7 @@
 // clock passes, or stop() runs; each command ends exactly once.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -27,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +123,13 @@ public:
     // A message to the device itself on "smart/mb/out/<devId>" under its
     // local key (an upgrade order, 23.2); false when it has no key.
     bool publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body, const std::string& pv);
+    // The same, for an order that must reach the device before its rights
+    // to its topic end (a reset before its record goes): returns once the
+    // broker took it, so it is queued to the device already. False when it
+    // has no key, the broker is away or does not take it within
+    // kOrderConfirmSeconds (real time: the broker's own answer).
+    bool orderDevice(const CloudDevice& device, std::int64_t protocol, const Value& body, const std::string& pv);
+    static constexpr double kOrderConfirmSeconds = 2.0;
 
     // Hears what devices say beyond reports and online states (firmware
     // progress 16, upgrade state 9, ...): the device, the protocol and the
@@ -142,7 +152,10 @@ private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
     static void onDisconnect(mosquitto* mosq, void* self, int rc);
     static void onMessage(mosquitto* mosq, void* self, const mosquitto_message* message);
+    static void onPublish(mosquitto* mosq, void* self, int mid);
     void flushQueue();
+    std::optional<Bytes> sealForDevice(const CloudDevice& device, std::int64_t protocol, const Value& body,
+        const std::string& pv) const;
     void handleDeviceMessage(const std::string& devId, const Bytes& payload);
     void answerCommands(const std::string& devId, const Value& dps);
     static void finishCommand(PendingCommand& command, std::expected<Value, CloudCommandError> outcome);
@@ -158,6 +171,9 @@ private:
     mosquitto* m_mosq { nullptr };
     mutable std::mutex m_lock;
     std::deque<Outgoing> m_queue;
+    // Orders whose broker answer someone waits for, by message id.
+    std::set<int> m_unconfirmed;
+    std::condition_variable m_confirmed;
     std::vector<std::shared_ptr<PendingCommand>> m_waiting;
     std::vector<DeviceMessageListener> m_listeners;
     std::vector<OnlineListener> m_onlineListeners;

@@ -11,6 +11,7 @@ constexpr std::int64_t kDeviceOrShareProtocol = 0;
 constexpr std::int64_t kGroupProtocol = 37;
 constexpr std::int64_t kHomeProtocol = 39;
 constexpr std::int64_t kHomeRenameProtocol = 40;
+constexpr std::int64_t kResetOrderProtocol = 11;
 
 } // namespace
 
@@ -77,4 +78,12 @@ void CloudPublisherChanges::deviceRemoved(LocalCloud& cloud, std::int64_t homeId
 {
     if (auto* publisher = cloud.publisher())
         publisher->publishToHome(homeId, kDeviceOrShareProtocol, "del", Value::dict(), devId);
+}
+
+void CloudPublisherChanges::deviceReset(LocalCloud& cloud, const CloudDevice& device)
+{
+    // Its rights to the topic end with the record: the broker must have
+    // taken the order first.
+    if (auto* publisher = cloud.publisher())
+        (void)publisher->orderDevice(device, kResetOrderProtocol, Value::dict({ { "devId", device.devId } }), "2.2");
 }

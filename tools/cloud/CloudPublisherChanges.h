@@ -41,4 +41,7 @@ public:
     static void sharesChanged(LocalCloud& cloud, const std::string& receiverUid);
     // 0 "del" on the home topic, meta "devId" the device: gone from the home.
     static void deviceRemoved(LocalCloud& cloud, std::int64_t homeId, const std::string& devId);
+    // 11 {"devId"} on the device's own topic, before its record goes: the
+    // device leaves the cloud and waits to be paired again (30.15).
+    static void deviceReset(LocalCloud& cloud, const CloudDevice& device);
 };

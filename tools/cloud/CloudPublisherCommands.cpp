@@ -3,6 +3,8 @@
 
 #include "tools/cloud/CloudPublisher.h"
 
+#include <mosquitto.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <optional>
@@ -134,11 +136,11 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     return outcome;
 }
 
-bool CloudPublisher::publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body,
-    const std::string& pv)
+std::optional<Bytes> CloudPublisher::sealForDevice(const CloudDevice& device, std::int64_t protocol, const Value& body,
+    const std::string& pv) const
 {
     if (device.localKey.empty())
-        return false;
+        return std::nullopt;
     CloudPublisherEnvelope::Message message;
     message.direction = CloudPublisherEnvelope::Direction::ToDevice;
     message.meta = Value::dict({ { "devId", device.devId }, { "protocol", protocol }, { "pv", pv },
@@ -146,9 +148,43 @@ bool CloudPublisher::publishToDevice(const CloudDevice& device, std::int64_t pro
     message.body = body;
     auto sealed = CloudPublisherEnvelope::seal(message, device.devId, CloudPublisherEnvelope::Key::localKey(device.localKey));
     if (!sealed)
+        return std::nullopt;
+    return std::move(*sealed);
+}
+
+bool CloudPublisher::publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body,
+    const std::string& pv)
+{
+    auto sealed = sealForDevice(device, protocol, body, pv);
+    if (!sealed)
         return false;
     publish("smart/mb/out/" + device.devId, std::move(*sealed));
     return true;
+}
+
+bool CloudPublisher::orderDevice(const CloudDevice& device, std::int64_t protocol, const Value& body,
+    const std::string& pv)
+{
+    auto sealed = sealForDevice(device, protocol, body, pv);
+    if (!sealed)
+        return false;
+    std::string topic = "smart/mb/out/" + device.devId;
+    std::unique_lock guard(m_lock);
+    if (m_stopped || !m_connected || !m_queue.empty()) {
+        guard.unlock();
+        // Not confirmable now; it still goes out with the queue.
+        publish(topic, std::move(*sealed));
+        return false;
+    }
+    int mid = 0;
+    if (mosquitto_publish(m_mosq, &mid, topic.c_str(), int(sealed->size()), sealed->data(), 1, false) != MOSQ_ERR_SUCCESS)
+        return false;
+    m_unconfirmed.insert(mid);
+    bool taken = m_confirmed.wait_for(guard, std::chrono::duration<double>(kOrderConfirmSeconds),
+        [&] { return m_stopped || !m_unconfirmed.contains(mid); });
+    bool confirmed = taken && !m_stopped;
+    m_unconfirmed.erase(mid);
+    return confirmed;
 }
 
 void CloudPublisher::addDeviceMessageListener(DeviceMessageListener listener)

@@ -132,7 +132,26 @@ Status DeviceSimPairingDevice::start()
 
 bool DeviceSimPairingDevice::busy() const
 {
-    return m_running && (m_working > 0 || pairingSimUnread(m_ezFd) || pairingSimUnread(m_wiredFd));
+    return m_running
+        && (m_working > 0 || m_resetOrdered || pairingSimUnread(m_ezFd) || pairingSimUnread(m_wiredFd));
+}
+
+void DeviceSimPairingDevice::takeResetOrder()
+{
+    if (!m_resetOrdered.exchange(false))
+        return;
+    std::unique_ptr<DeviceSimMqttDevice> mqtt;
+    {
+        std::lock_guard guard(m_lock);
+        mqtt = std::move(m_mqtt);
+        m_devId.clear();
+        m_joined.clear();
+        m_state = State::Waiting;
+        m_failure.clear();
+    }
+    if (mqtt)
+        mqtt->stop();
+    ++m_resets;
 }
 
 void DeviceSimPairingDevice::stop()
@@ -205,7 +224,14 @@ void DeviceSimPairingDevice::ezLoop(int fd)
     std::mt19937 random(m_options.lossSeed);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     std::uint8_t buffer[2048];
+    std::size_t resets = m_resets;
     while (m_running) {
+        takeResetOrder();
+        if (resets != m_resets) {
+            // What it heard before the reset is the old pairing's.
+            resets = m_resets;
+            decoder.reset();
+        }
         pollfd p { fd, POLLIN, 0 };
         if (::poll(&p, 1, 20) <= 0)
             continue;
@@ -242,6 +268,7 @@ void DeviceSimPairingDevice::ezLoop(int fd)
 void DeviceSimPairingDevice::apLoop(int listenFd)
 {
     while (m_running) {
+        takeResetOrder();
         pollfd p { listenFd, POLLIN, 0 };
         if (::poll(&p, 1, 20) <= 0)
             continue;
@@ -311,6 +338,7 @@ void DeviceSimPairingDevice::wiredLoop(int fd)
     // Polls of 20 ms: an announcement every 50 of them.
     unsigned polls = 0;
     while (m_running) {
+        takeResetOrder();
         if (m_options.announcePort && polls++ % 50 == 0 && state() == State::Waiting)
             announce();
         pollfd p { fd, POLLIN, 0 };
@@ -407,6 +435,10 @@ void DeviceSimPairingDevice::goOnline(const Value& result, std::int64_t t)
     mqttOptions.userName = result["mqttUser"].stringValue();
     mqttOptions.password = result["mqttPassword"].stringValue();
     auto mqtt = std::make_unique<DeviceSimMqttDevice>(profile, mqttOptions);
+    mqtt->setProtocolHandler(kResetOrderProtocol, [this](const Value&) -> std::optional<Value> {
+        m_resetOrdered = true;
+        return std::nullopt;
+    });
     if (!mqtt->start())
         return;
     for (int i = 0; i < 1000 && !m_stopping && !mqtt->isReady(); ++i)

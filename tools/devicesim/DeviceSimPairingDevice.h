@@ -11,6 +11,9 @@
 // has no Wi-Fi either: it asks the cloud, signed with its factory key,
 // whether a user bound the code on its label, and once one did goes
 // online with the login the answer holds (docs/protocols.md 30.11).
+// Told by the cloud that it was reset (a found device nobody added, or a
+// device removed), it leaves MQTT, forgets its id and network and waits
+// to be paired again, listening as it did from the factory (30.15).
 //
 //   DeviceSimPairingDevice device({.uuid = "uuid0001", .factoryKey = key,
 //       .world = {{"Home", "secret-pw", "2.4"}}, .cloudPort = cloud.port(), .caFile = ca});
@@ -86,6 +89,9 @@ public:
 
     enum class State { Waiting, JoinFailed, Activating, Refused, Activated, Online };
 
+    // The cloud's order on "smart/mb/out/<devId>" to go back to pairing mode.
+    static constexpr std::int64_t kResetOrderProtocol = 11;
+
     explicit DeviceSimPairingDevice(Options options);
     ~DeviceSimPairingDevice();
     DeviceSimPairingDevice(const DeviceSimPairingDevice&) = delete;
@@ -117,6 +123,8 @@ public:
     std::size_t datagramsHeard() const { return m_heard; }
     // How often a cellular device has asked the cloud so far.
     std::size_t attachAttempts() const { return m_attachAttempts; }
+    // How often a reset order sent it back to pairing mode.
+    std::size_t resets() const { return m_resets; }
 
 private:
     void ezLoop(int fd);
@@ -130,6 +138,9 @@ private:
     // The cloud's answer to an activation: its id, then online on MQTT.
     void goOnline(const Value& result, std::int64_t t);
     void setState(State state, std::string failure = {});
+    // Carries out a reset order the MQTT thread took, on a listening
+    // thread (the MQTT session cannot end from its own thread).
+    void takeResetOrder();
     bool busy() const;
 
     Options m_options;
@@ -138,6 +149,8 @@ private:
     std::atomic<bool> m_stopping { false };
     std::atomic<std::size_t> m_heard { 0 };
     std::atomic<std::size_t> m_attachAttempts { 0 };
+    std::atomic<bool> m_resetOrdered { false };
+    std::atomic<std::size_t> m_resets { 0 };
     std::uint16_t m_ezPort { 0 };
     std::uint16_t m_apPort { 0 };
     std::uint16_t m_wiredPort { 0 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "features/pairing/flow/JVWifiFieldWidgets.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
@@ -116,19 +117,7 @@ void JVNearbyWifiPasswordView::build()
         if (auto top = JV_TopViewController())
             top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
     }, UIControlEventTouchUpInside);
-    m_eye = UIButton::buttonWithType(UIButtonType::Custom);
-    m_eye->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_password_open"), UIControlStateNormal);
-    m_eye->setAccessibilityIdentifier("nearby_wifi_eye");
-    m_eye->addTarget([weak](UIControl&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        bool hide = !self->m_password->isSecureTextEntry();
-        self->m_password->setSecureTextEntry(hide);
-        self->m_eye->setImage(UIImage::imageNamed(hide ? "Activator.bundle/jv_password_hidden"
-                                                       : "DURezadIviverirArovudeVir.bundle/jv_password_open"),
-            UIControlStateNormal);
-    }, UIControlEventTouchUpInside);
+    m_eye = jv_wifiPasswordEye(m_password, "nearby_wifi_eye");
     m_tip = maskLabel(jv_localized("config_no_wifi_tips"), maskScale(13), JV_HexColor(0xF86E21));
     m_tip->setTextAlignment(NSTextAlignment::Left);
     m_tip->setBackgroundColor(JV_HexColor(0xFDFCEC));
@@ -243,9 +232,7 @@ void JVNearbyWifiPasswordView::updateUIWithSsid(const std::optional<std::string>
 
 void JVNearbyWifiPasswordView::updateFieldIcons()
 {
-    m_ssid->setLeftIcon(m_ssid->text().empty() ? "Activator.bundle/jv_wifi_normal" : "Activator.bundle/jv_wifi_selected");
-    m_password->setLeftIcon(m_password->text().empty() ? "Activator.bundle/jv_password_normal"
-                                                       : "Activator.bundle/jv_password_selected");
+    jv_wifiFieldIcons(*m_ssid, *m_password);
 }
 
 std::optional<bool> JVNearbyWifiPasswordView::textFieldShouldBeginEditing(UITextField& field)

@@ -13,12 +13,29 @@
 
 JV_REGISTER_CLASS(JVNearbySearchDeviceListVC);
 
-std::string JVNearbySearchDeviceListVC::titleOfKind(std::uint64_t kind)
+std::string JVNearbySearchDeviceListVC::titleOfGroup(const JVSearchActivatorDeviceListModel& group)
 {
-    static const char* const keys[] = { "jv_nearby_kind_wifi", "jv_nearby_kind_gateway", "jv_nearby_kind_mesh",
-        "jv_nearby_kind_mesh_gateway", "jv_nearby_kind_ble", "jv_nearby_kind_blewifi", "jv_nearby_kind_blewifi",
-        "jv_nearby_kind_homekit", "jv_nearby_kind_mesh", "jv_nearby_kind_subdevice" };
-    return kind < 10 ? jv_localized(keys[kind]) : std::string();
+    if (group.deviceModels.empty() || !group.deviceModels.front())
+        return group.title;
+    const auto& first = *group.deviceModels.front();
+    switch (first.deviceModelType) {
+    case JVActivatorKindSubDevice:
+        return first.name.empty() ? jv_localized("jv_config_gateway_sub_dev") : first.name;
+    case JVActivatorKindWifi:
+    case JVActivatorKindHomeKit:
+        return jv_localized("jv_config_wifi_dev");
+    case JVActivatorKindWiredGateway:
+        return jv_localized("jv_config_gateway_dev");
+    case JVActivatorKindBleMesh:
+    case JVActivatorKindBleMeshWifi:
+    case JVActivatorKindBle:
+    case JVActivatorKindBleWifi4:
+    case JVActivatorKindBleWifi6:
+    case JVActivatorKindSigMesh:
+        return jv_localized("jv_config_bluetooth_dev");
+    default:
+        return group.title;
+    }
 }
 
 void JVNearbySearchDeviceListVC::setUp(std::vector<JVSearchActivatorDeviceListModel> groups,
@@ -59,16 +76,19 @@ void JVNearbySearchDeviceListVC::rebuild()
         auto& group = m_groups[g];
         if (group.deviceModels.empty())
             continue;
-        // The title and its Add share a header, so the Add is found by the
-        // group's title as a person reads it.
-        auto header = std::make_shared<UIView>(CGRect::make(0, y, width, 24));
-        header->setAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
-        m_list->addSubview(header);
+        // One box per group holds its title, its Add and its rows, so an
+        // Add is found beside the devices it adds, whichever title the
+        // groups share.
+        double rowHeight = 64;
+        double boxHeight = 40 + group.deviceModels.size() * (rowHeight + 8);
+        auto box = std::make_shared<UIView>(CGRect::make(0, y, width, boxHeight));
+        box->setAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
+        m_list->addSubview(box);
         auto title = std::make_shared<UILabel>(CGRect::make(16, 0, width - 120, 24));
-        title->setText(group.title.empty() ? titleOfKind(group.type) : group.title);
+        title->setText(titleOfGroup(group));
         title->setFont(UIFont::boldSystemFontOfSize(15));
         title->setTextColor(JV_HexColor(0x22242C));
-        header->addSubview(title);
+        box->addSubview(title);
         auto add = UIButton::buttonWithType(UIButtonType::Custom);
         add->setTitle(jv_localized("jv_nearby_add"), UIControlStateNormal);
         add->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
@@ -78,17 +98,15 @@ void JVNearbySearchDeviceListVC::rebuild()
             if (auto self = weak.lock())
                 self->addGroup(g);
         }, UIControlEventTouchUpInside);
-        header->addSubview(add);
-        y += 32;
+        box->addSubview(add);
+        double rowY = 32;
         for (std::size_t r = 0; r < group.deviceModels.size(); ++r) {
             const auto& entry = group.deviceModels[r];
             auto face = JVNearbyDeviceFace::forRow(*entry);
-            double rowHeight = 64;
             auto row = UIButton::buttonWithType(UIButtonType::Custom);
-            row->setFrame(CGRect::make(16, y, width - 32, rowHeight));
+            row->setFrame(CGRect::make(16, rowY, width - 32, rowHeight));
             row->setBackgroundColor(UIColor::whiteColor());
             row->layer()->setCornerRadius(8);
-            row->setAccessibilityIdentifier("nearby_list_row_" + (entry->uuid().empty() ? face.name : entry->uuid()));
             auto icon = std::make_shared<UIImageView>(CGRect::make(12, 8, 48, 48));
             icon->setContentMode(UIViewContentMode::ScaleAspectFit);
             icon->layer()->setCornerRadius(4);
@@ -102,6 +120,9 @@ void JVNearbySearchDeviceListVC::rebuild()
             name->setFont(UIFont::systemFontOfSize(16));
             name->setTextColor(JV_HexColor(0x22242C));
             name->setUserInteractionEnabled(false);
+            // Named on the name rather than the row: what a person reads
+            // leads to its group's Add, up to the group's box.
+            name->setAccessibilityIdentifier("nearby_list_row_" + (entry->uuid().empty() ? face.name : entry->uuid()));
             row->addSubview(name);
             auto mark = std::make_shared<UILabel>(CGRect::make(width - 32 - 40, 20, 24, 24));
             mark->setText(entry->selected ? "\u2611" : "\u2610");
@@ -114,10 +135,10 @@ void JVNearbySearchDeviceListVC::rebuild()
                 if (auto self = weak.lock())
                     self->tapRow(g, r);
             }, UIControlEventTouchUpInside);
-            m_list->addSubview(row);
-            y += rowHeight + 8;
+            box->addSubview(row);
+            rowY += rowHeight + 8;
         }
-        y += 8;
+        y += boxHeight + 8;
     }
     m_list->setContentSize(CGSize { width, y });
 }

@@ -39,7 +39,10 @@ public:
     void contextDeviceUpdate(const JVActivatorDeviceModelPtr& entry) override;
     void resetUnbindDevices() override;
 
-    static std::string titleOfKind(std::uint64_t kind);
+    // A group's title by the kind of its first device: Wi-Fi (HomeKit
+    // too), gateways, Bluetooth (every Bluetooth and mesh kind), a
+    // sub-device group by its first device's name.
+    static std::string titleOfGroup(const JVSearchActivatorDeviceListModel& group);
 
 private:
     void rebuild();

@@ -189,6 +189,10 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
             if (auto self = weak.lock())
                 self->activatorWifiNextAction(ssid, password);
         });
+        m_wifiView->setOnHelp([weak](int kind) {
+            if (auto self = weak.lock())
+                self->openHelpPage(kind);
+        });
         return showView(step, m_wifiView);
     }
     case JVAViewTypeSearchDevice:

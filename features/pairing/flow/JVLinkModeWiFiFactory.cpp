@@ -50,6 +50,10 @@ void JVLinkModeWiFiFactory::start()
             if (auto self = weak.lock())
                 self->activatorWifiNextAction(ssid, password);
         });
+        m_wifiView->setOnHelp([weak](int kind) {
+            if (auto self = weak.lock())
+                self->openHelpPage(kind);
+        });
         setStep(JVAViewTypeWiFiPassword);
         page->showStep(m_wifiView);
     }

@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVPairingNewStepViews.h"
+#include "features/pairing/flow/JVWifiFieldWidgets.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include <algorithm>
@@ -113,19 +114,7 @@ void JVAActivatorNewWiFiPdView::build()
     // Shown in clear at first: the user checks what they type.
     m_password = field("wifi_ssid_hint_password", "input_wifi_password", 2);
     updateFieldIcons();
-    m_eye = UIButton::buttonWithType(UIButtonType::Custom);
-    m_eye->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_password_open"), UIControlStateNormal);
-    m_eye->setAccessibilityIdentifier("activator_wifi_eye");
-    m_eye->addTarget([weak](UIControl&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        bool hide = !self->m_password->isSecureTextEntry();
-        self->m_password->setSecureTextEntry(hide);
-        self->m_eye->setImage(UIImage::imageNamed(hide ? "Activator.bundle/jv_password_hidden"
-                                                       : "DURezadIviverirArovudeVir.bundle/jv_password_open"),
-            UIControlStateNormal);
-    }, UIControlEventTouchUpInside);
+    m_eye = jv_wifiPasswordEye(m_password, "activator_wifi_eye");
     m_middleLine = std::make_shared<UIView>();
     m_middleLine->setBackgroundColor(JV_HexColor(0xE5E5E5));
     m_bottomLine = std::make_shared<UIView>();
@@ -203,10 +192,7 @@ std::optional<bool> JVAActivatorNewWiFiPdView::textFieldShouldReturn(UITextField
 
 void JVAActivatorNewWiFiPdView::updateFieldIcons()
 {
-    // Each field's icon lights up while it holds text.
-    m_wifiName->setLeftIcon(m_wifiName->text().empty() ? "Activator.bundle/jv_wifi_normal" : "Activator.bundle/jv_wifi_selected");
-    m_password->setLeftIcon(m_password->text().empty() ? "Activator.bundle/jv_password_normal"
-                                                       : "Activator.bundle/jv_password_selected");
+    jv_wifiFieldIcons(*m_wifiName, *m_password);
 }
 
 void JVAActivatorNewWiFiPdView::textChanged()
@@ -305,16 +291,22 @@ void JVAActivatorNewSearchDeviceView::build()
     addSubview(m_card);
     m_title = jv_pairingStepLabel(jv_localized("activator_addDevice_title"), 18, 0x22242C, true);
     m_title->setTextAlignment(NSTextAlignment::Center);
-    m_hint = jv_pairingStepLabel(jv_localized("activator_device_work"), 13, 0x81828B);
-    m_hint->setTextAlignment(NSTextAlignment::Center);
+    // The two hints take turns by themselves.
+    m_hints = JVActivatorCycleView::cycleScrollViewWithFrame(
+        CGRect::make((JV_ScreenWidth() - u(272) - 30) / 2, u(74), u(272), u(36)),
+        { jv_localized("activator_device_work"), jv_localized("activator_wifi_work") });
+    m_hints->setAutoScroll(true);
+    m_hints->setInfiniteLoop(true);
     m_iconWindow = std::make_shared<UIView>();
     m_iconWindow->setClipsToBounds(true);
     for (const char* name : { "Activator.bundle/jv_activator_search_search", "Activator.bundle/jv_activator_search_icloud",
              "Activator.bundle/jv_activator_search_setting" }) {
-        auto icon = std::make_shared<AnimatedImageView>();
-        icon->setAnimatedImage(AnimatedImage::withImage(UIImage::imageNamed(name)));
-        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+        auto icon = std::make_shared<JVACustomGifView>();
+        icon->setIconName(name);
+        icon->layer()->setCornerRadius(u(64));
+        icon->setClipsToBounds(true);
         icon->setAlpha(m_icons.empty() ? 1 : 0);
+        icon->startAnimation();
         m_iconWindow->addSubview(icon);
         m_icons.push_back(icon);
     }
@@ -344,7 +336,7 @@ void JVAActivatorNewSearchDeviceView::build()
         m_lines.push_back(line);
         m_fills.push_back(fill);
     }
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_iconWindow, m_progressLabel })
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hints, m_iconWindow, m_progressLabel })
         m_card->addSubview(v);
     for (auto& v : m_lines)
         m_card->addSubview(v);
@@ -361,6 +353,8 @@ void JVAActivatorNewSearchDeviceView::build()
                 return;
             for (auto& mark : self->m_marks)
                 mark->startAnimating();
+            for (auto& icon : self->m_icons)
+                icon->startAnimation();
         });
 }
 
@@ -389,8 +383,6 @@ void JVAActivatorNewSearchDeviceView::tick()
 {
     ++m_timePro;
     setProgress(m_timePro);
-    // The two hints take turns.
-    m_hint->setText(jv_localized((m_timePro / 3) % 2 ? "activator_wifi_work" : "activator_device_work"));
     if (m_timePro < kTicks)
         return;
     m_timePro = 0;
@@ -491,7 +483,6 @@ void JVAActivatorNewSearchDeviceView::layoutSubviews()
     m_card->setFrame(card);
     double w = card.size.width, h = card.size.height;
     m_title->setFrame(CGRect::make(26, u(37), w - 52, 26));
-    m_hint->setFrame(CGRect::make((w - u(272)) / 2, u(74), u(272), u(36)));
     double icon = u(128);
     m_iconWindow->setFrame(CGRect::make((w - icon) / 2, (h - icon) / 2, icon, icon));
     placeColumn();

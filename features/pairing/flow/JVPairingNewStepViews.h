@@ -20,6 +20,8 @@
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/Dispatch.h"
+#include "features/pairing/flow/JVACustomGifView.h"
+#include "features/pairing/flow/JVActivatorCycleView.h"
 #include "platform/uikit/controls/AnimatedImageView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -128,7 +130,8 @@ public:
     void setOnFailure(std::function<void()> failure) { m_onFailure = std::move(failure); }
 
     const std::shared_ptr<AnimatedImageView>& stageMark(std::size_t i) const { return m_marks.at(i); }
-    const std::shared_ptr<UIView>& stageIcon(std::size_t i) const { return m_icons.at(i); }
+    const std::shared_ptr<JVACustomGifView>& stageIcon(std::size_t i) const { return m_icons.at(i); }
+    const std::shared_ptr<JVActivatorCycleView>& hints() const { return m_hints; }
     bool lineFilled(std::size_t i) const { return m_lineFilled.at(i); }
     void layoutSubviews() override;
 
@@ -140,9 +143,9 @@ private:
 
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UILabel> m_hint;
+    std::shared_ptr<JVActivatorCycleView> m_hints;
     std::shared_ptr<UIView> m_iconWindow;
-    std::vector<std::shared_ptr<UIView>> m_icons;
+    std::vector<std::shared_ptr<JVACustomGifView>> m_icons;
     std::shared_ptr<UILabel> m_progressLabel;
     std::vector<std::shared_ptr<AnimatedImageView>> m_marks;
     std::vector<std::shared_ptr<UIView>> m_lines;

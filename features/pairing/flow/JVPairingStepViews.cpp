@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "features/pairing/flow/JVWifiStepChecks.h"
+#include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/WifiInfo.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -76,8 +77,13 @@ void JVAActivatorWiFiPasswordView::build()
         if (auto top = JV_TopViewController())
             top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_ssid, m_warning, m_field, m_eye, m_switchWifi,
-             m_next })
+    m_tips = JVPasswordTipsView::make();
+    m_tips->setOnTap([weak] {
+        if (auto self = weak.lock(); self && self->m_onHelp)
+            self->m_onHelp(JVActivatorJumpH5Tool::RouterHelp);
+    });
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_ssid, m_tips, m_warning, m_field, m_eye,
+             m_switchWifi, m_next })
         addSubview(v);
     // Back from the settings, the network the phone joined there is the one.
     NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
@@ -154,17 +160,32 @@ void JVAActivatorWiFiPasswordView::endActivityIndicating()
     m_next->endActivityIndicating();
 }
 
+void JVAActivatorWiFiPasswordView::setIsSupport5G(bool support)
+{
+    m_support5G = support;
+    m_tips->setHidden(support);
+    setNeedsLayout();
+}
+
 void JVAActivatorWiFiPasswordView::layoutSubviews()
 {
     UIView::layoutSubviews();
     double w = bounds().size.width;
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     m_ssid->setFrame(CGRect::make(24, 80, w - 48, 44));
-    m_warning->setFrame(CGRect::make(24, 124, w - 48, 36));
-    m_field->setFrame(CGRect::make(24, 164, w - 48 - 40, 48));
-    m_eye->setFrame(CGRect::make(w - 24 - 32, 172, 32, 32));
-    m_next->setFrame(CGRect::make(24, 240, w - 48, 44));
-    m_switchWifi->setFrame(CGRect::make(24, 296, w - 48, 36));
+    double y = 128;
+    // The bubble keeps the size it took from its text.
+    if (!m_tips->isHidden()) {
+        m_tips->setFrame(CGRect::make(24, y, m_tips->frame().size.width, m_tips->frame().size.height));
+        y += m_tips->frame().size.height + 4;
+    }
+    m_warning->setFrame(CGRect::make(24, y, w - 48, 36));
+    y += 40;
+    m_field->setFrame(CGRect::make(24, y, w - 48 - 40, 48));
+    m_eye->setFrame(CGRect::make(w - 24 - 32, y + 8, 32, 32));
+    y += 76;
+    m_next->setFrame(CGRect::make(24, y, w - 48, 44));
+    m_switchWifi->setFrame(CGRect::make(24, y + 56, w - 48, 36));
 }
 
 std::shared_ptr<JVAActivatorSearchDeviceView> JVAActivatorSearchDeviceView::make()

@@ -7,6 +7,7 @@
 //
 // Thread rule: main queue.
 
+#include "features/pairing/flow/JVPasswordTipsView.h"
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include <cstdint>
 #include <functional>
@@ -54,7 +55,11 @@ public:
     // The network the phone is on (empty: none known), and whether the
     // phone says it is on 5 GHz.
     void setSsid(const std::string& ssid, bool fiveGHz);
-    void setIsSupport5G(bool support) { m_support5G = support; }
+    // A device that hears 5 GHz too needs no tip about it.
+    void setIsSupport5G(bool support);
+    // The tip bubble's tap: the help page of that kind (the router's).
+    void setOnHelp(std::function<void(int kind)> help) { m_onHelp = std::move(help); }
+    std::shared_ptr<JVPasswordTipsView> tipsView() const { return m_tips; }
     void setPassword(const std::string& password);
     const std::string& password() const { return m_field->text(); }
     // Hides or shows the password (the eye button).
@@ -78,6 +83,8 @@ private:
     std::shared_ptr<UITextField> m_field;
     std::shared_ptr<JVActivityIndicatorButton> m_next;
     std::shared_ptr<UIButton> m_eye, m_switchWifi;
+    std::shared_ptr<JVPasswordTipsView> m_tips;
+    std::function<void(int)> m_onHelp;
     std::string m_ssidText;
     bool m_fiveGHz { false };
     bool m_support5G { false };

@@ -237,3 +237,80 @@ TEST_F(CloudPairingBrokerTest, NewDevicesHoldTheirRightsFromTheirFirstLogin)
         device.stop();
     }
 }
+
+// A device the cloud forgets is told first, and goes back to pairing mode
+// as a real one does: a device found by discovery and left (the nearby
+// search's reset) and one removed from its home (the settings page's
+// removal) each leave MQTT, forget their id and wait; the next pairing
+// activates them again.
+TEST_F(CloudPairingBrokerTest, AForgottenDeviceWaitsToBePairedAgain)
+{
+    auto broker = startBroker();
+    ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+    login();
+    std::int64_t homeId = cloud.store().homes(demo.uid).at(0).homeId;
+    std::string caFile = (dir / "pairing-ca.pem").string();
+    testsupport::writeFile(caFile, cloud.caCertificatePem());
+    auto registerString = [&](bool discovery) {
+        Value params = Value::dict({ { "homeId", homeId } });
+        if (discovery)
+            params.set("bind", "later");
+        auto token = client->call("jarvo.m.device.token.create", "1.0", params);
+        EXPECT_TRUE(token.envelope["success"].boolValue()) << token.envelope.toJSON();
+        const Value& t = token.envelope["result"];
+        return std::pair { t["region"].stringValue() + t["token"].stringValue() + t["secret"].stringValue(),
+            t["token"].stringValue() };
+    };
+
+    struct Case {
+        const char* name;
+        const char* uuid;
+        bool discovery;
+    } cases[] = { { "found and left", "reset001", true }, { "removed from the home", "reset002", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto key = CloudPairingCalls::manufacture(cloud, c.uuid, "demo.lamp");
+        ASSERT_TRUE(key);
+        DeviceSimPairingDevice::Options options;
+        options.uuid = c.uuid;
+        options.productId = "demo.lamp";
+        options.factoryKey = *key;
+        options.world = { { "Home", "pw", "2.4" } };
+        options.cloudHost = cloud.apiHost();
+        options.cloudPort = cloud.port();
+        options.caFile = caFile;
+        options.ezListenAddress = "127.0.0.1";
+        options.brokerAddress = brokerOptions.address;
+        options.brokerPort = brokerOptions.port;
+        options.brokerCaFile = caFile;
+        DeviceSimPairingDevice device(options);
+        ASSERT_TRUE(device.start());
+        auto [first, firstToken] = registerString(c.discovery);
+        device.hear("Home", "pw", first);
+        ASSERT_EQ(device.state(), DeviceSimPairingDevice::State::Online) << device.failure() << broker->log();
+        std::string devId = device.devId();
+
+        if (c.discovery) {
+            auto reset = client->call("jarvo.m.device.reset", "2.0",
+                Value::dict({ { "tokens", Value::array({ Value(firstToken) }) }, { "devIds", Value::array({ Value(devId) }) } }));
+            ASSERT_TRUE(reset.envelope["success"].boolValue()) << reset.envelope.toJSON();
+            EXPECT_EQ(reset.envelope["result"]["reset"], Value::array({ Value(devId) }));
+        } else {
+            auto removed = client->call("s.m.gw.reset", "1.0", Value::dict({ { "gwId", devId } }));
+            ASSERT_TRUE(removed.envelope["success"].boolValue()) << removed.envelope.toJSON();
+        }
+        EXPECT_FALSE(cloud.store().device(devId)) << "the record is gone";
+        ASSERT_TRUE(eventually([&] { return device.resets() == 1; })) << "the order reached the device" << broker->log();
+        EXPECT_EQ(device.state(), DeviceSimPairingDevice::State::Waiting);
+        EXPECT_EQ(device.devId(), "");
+        EXPECT_EQ(device.joinedSsid(), "");
+
+        // Paired again, it activates with the new token.
+        auto [again, againToken] = registerString(c.discovery);
+        device.hear("Home", "pw", again);
+        EXPECT_EQ(device.state(), DeviceSimPairingDevice::State::Online) << device.failure();
+        EXPECT_EQ(device.devId(), devId);
+        EXPECT_TRUE(cloud.store().device(devId)) << "known to the cloud again";
+        device.stop();
+    }
+}

@@ -26,6 +26,14 @@
 // output, "blenode wifi <uuid> <JSON>", or meshnode's for a mesh gateway,
 // "meshnode wifi <uuid> <JSON>"; the flag may come more than once), then
 // joins and activates.
+//
+// A device with "wired": true is a wired gateway on the LAN: it listens
+// for the app's token frame on a port of its own (printed as {"uuid",
+// "wiredPort"}) and, with --announce-port N, announces once a second to
+// the loopback broadcast address on port N that it waits for pairing. One
+// with "cellular": true asks the cloud until a user binds the code on its
+// label (prints {"uuid", "cellular": true}). Told by the cloud that it was
+// reset, any device waits to be paired again (docs/protocols.md 30.15).
 
 #include <csignal>
 #include <cstdio>
@@ -57,13 +65,15 @@ struct PairingSimArguments {
     std::string gatewaysFile;
     // Outputs of the Bluetooth nodes that hand Wi-Fi on (blenode, meshnode).
     std::vector<std::string> bleLinesFiles;
+    int announcePort { 0 };
 };
 
 void pairingSimUsage()
 {
     std::fprintf(stderr,
         "usage: pairingsim --devices FILE --api-url URL --ca FILE [--ez-port N (0: any free port)]\n"
-        "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]] [--gateways FILE] [--ble-lines FILE]\n");
+        "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]] [--gateways FILE] [--ble-lines FILE]\n"
+        "                  [--announce-port N]\n");
 }
 
 bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
@@ -91,10 +101,13 @@ bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
             args.bleLinesFiles.push_back(value);
         else if (flag == "--gateways")
             args.gatewaysFile = value;
+        else if (flag == "--announce-port")
+            args.announcePort = std::atoi(value.c_str());
         else
             return false;
     }
-    return !args.devicesFile.empty() && !args.apiUrl.empty() && args.ezPort >= 0 && args.ezPort < 65536;
+    return !args.devicesFile.empty() && !args.apiUrl.empty() && args.ezPort >= 0 && args.ezPort < 65536
+        && args.announcePort >= 0 && args.announcePort < 65536;
 }
 
 // "https://host:port/..." into host and port.
@@ -219,6 +232,21 @@ int main(int argc, char** argv)
         bool ble = entry["ble"].boolValue();
         if (ble)
             options.ez = false;
+        bool wired = entry["wired"].boolValue();
+        if (wired) {
+            options.ez = false;
+            options.wired = true;
+            if (args.announcePort > 0) {
+                options.announceHost = "127.255.255.255";
+                options.announcePort = std::uint16_t(args.announcePort);
+            }
+        }
+        bool cellular = entry["cellular"].boolValue();
+        if (cellular) {
+            options.ez = false;
+            options.cellular = true;
+            options.attachInterval = 2;
+        }
         auto device = std::make_unique<DeviceSimPairingDevice>(options);
         if (auto started = device->start(); !started) {
             std::fprintf(stderr, "pairingsim: %s: %s\n", options.uuid.c_str(), started.error().description().c_str());
@@ -226,6 +254,10 @@ int main(int argc, char** argv)
         }
         if (ble)
             std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "ble", true } }).toJSON().c_str());
+        else if (wired)
+            std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "wiredPort", int(device->wiredPort()) } }).toJSON().c_str());
+        else if (cellular)
+            std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "cellular", true } }).toJSON().c_str());
         else if (options.ap)
             std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "apPort", int(device->apPort()) },
                 { "hotspot", entry["hotspot"].stringValue() } }).toJSON().c_str());

@@ -104,8 +104,9 @@ TEST_F(BleFlowNearbyBack, LeavingTheRadarStopsEveryTechnologyOnTheAirAndTheWifiA
     auto node = cloudDeviceOf("klvback0001");
     EXPECT_TRUE(!node || node->homeId != homeId) << "the Bluetooth device is not bound";
 
-    // Searched again, the Bluetooth device is found again (the bulb, once
-    // activated and removed, does not go back into pairing mode by itself).
+    // Searched again, the Bluetooth device is found again (the bulb hears
+    // of its reset over the broker, which this window does not run; the
+    // cloud's broker tests play it back into pairing mode).
     radar = openRadar();
     ASSERT_TRUE(radar);
     EXPECT_TRUE(waitFor([&] {

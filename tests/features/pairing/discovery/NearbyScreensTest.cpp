@@ -508,7 +508,7 @@ TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "found_list"));
 }
 
-TEST_F(NearbyScreens, EachGroupsAddSitsUnderItsOwnTitle)
+TEST_F(NearbyScreens, EachGroupsAddSitsWithItsOwnDevices)
 {
     openRadar();
     auto engine = radar->addDevicesContext()->activatorService();
@@ -518,21 +518,72 @@ TEST_F(NearbyScreens, EachGroupsAddSitsUnderItsOwnTitle)
     ASSERT_TRUE(tapId("nearby_next"));
     settle();
     ASSERT_TRUE(std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController()));
-    // A journey finds the Add by the title beside it, whatever the groups' order.
-    auto title = UITestDriver::findViewWithText(jv_localized("jv_nearby_kind_blewifi"));
-    ASSERT_TRUE(title && title->superviewPointer());
-    std::vector<std::shared_ptr<UIView>> adds;
-    for (const auto& v : title->superviewPointer()->subviews())
+    // Both groups are Bluetooth devices: a journey finds an Add by the
+    // devices beside it.
+    auto title = jv_localized("jv_config_bluetooth_dev");
+    std::size_t titles = 0;
+    std::shared_ptr<UIView> bulbBox;
+    for (std::size_t g = 0; g < 2; ++g) {
+        auto box = UITestDriver::findViewWithAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
+        ASSERT_TRUE(box) << g;
+        std::size_t adds = 0;
+        bool bulb = false;
+        std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& v) {
+            titles += v->visibleText() == title;
+            adds += std::dynamic_pointer_cast<UIButton>(v) && v->visibleText() == jv_localized("jv_nearby_add");
+            bulb = bulb || v->visibleText() == "Colour bulb";
+            for (const auto& sub : v->subviews())
+                walk(sub);
+        };
+        walk(box);
+        EXPECT_EQ(adds, 1u) << "each box holds its group's Add alone";
+        if (bulb)
+            bulbBox = box;
+    }
+    EXPECT_EQ(titles, 2u);
+    ASSERT_TRUE(bulbBox);
+    std::shared_ptr<UIButton> add;
+    for (const auto& v : bulbBox->subviews())
         if (v->visibleText() == jv_localized("jv_nearby_add"))
-            adds.push_back(v);
-    ASSERT_EQ(adds.size(), 1u) << "the header holds its group's Add alone";
-    auto add = std::dynamic_pointer_cast<UIButton>(adds[0]);
+            add = std::dynamic_pointer_cast<UIButton>(v);
     ASSERT_TRUE(add);
     add->sendActionsForControlEvents(UIControlEventTouchUpInside);
     settle();
     auto mask = radar->addDevicesContext()->currentMaskView();
     ASSERT_TRUE(mask && mask->wifiPasswordView()) << "the Bluetooth and Wi-Fi group asks for the Wi-Fi";
     EXPECT_EQ(ble->asked, 0);
+}
+
+TEST_F(NearbyScreens, FoundGroupsAreTitledByTheirFirstDevicesKind)
+{
+    struct Case {
+        std::uint64_t kind;
+        const char* name;
+        std::string title;
+    } cases[] = {
+        { JVActivatorKindWifi, "", jv_localized("jv_config_wifi_dev") },
+        { JVActivatorKindHomeKit, "", jv_localized("jv_config_wifi_dev") },
+        { JVActivatorKindWiredGateway, "", jv_localized("jv_config_gateway_dev") },
+        { JVActivatorKindBleMesh, "", jv_localized("jv_config_bluetooth_dev") },
+        { JVActivatorKindBleMeshWifi, "", jv_localized("jv_config_bluetooth_dev") },
+        { JVActivatorKindBle, "", jv_localized("jv_config_bluetooth_dev") },
+        { JVActivatorKindBleWifi4, "", jv_localized("jv_config_bluetooth_dev") },
+        { JVActivatorKindBleWifi6, "", jv_localized("jv_config_bluetooth_dev") },
+        { JVActivatorKindSigMesh, "", jv_localized("jv_config_bluetooth_dev") },
+        { JVActivatorKindSubDevice, "", jv_localized("jv_config_gateway_sub_dev") },
+        { JVActivatorKindSubDevice, "Kitchen hub", "Kitchen hub" },
+    };
+    for (const auto& c : cases) {
+        JVSearchActivatorDeviceListModel group;
+        group.type = c.kind;
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = c.kind;
+        entry->name = c.name;
+        group.deviceModels.push_back(entry);
+        EXPECT_EQ(JVNearbySearchDeviceListVC::titleOfGroup(group), c.title) << c.kind << " " << c.name;
+        EXPECT_FALSE(c.title.empty() || c.title.starts_with("jv_")) << "a text a user reads";
+    }
+    EXPECT_EQ(JVNearbySearchDeviceListVC::titleOfGroup({}), "") << "an empty group keeps its title";
 }
 
 TEST_F(NearbyScreens, TheHomeScanPromptOpensTheRadar)
