@@ -3,12 +3,21 @@
 
 #include <atomic>
 
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
 #include "app/AppLaunchRoute.h"
+#include "app/AppSingleInstance.h"
 #include "app/application/JVSmartApplicationModuleImpl.h"
+#include "features/devicedetail/shortcut/JVDeviceHomeShortcut.h"
+#include "features/panel/screens/JVPanelModuleImpl.h"
 #include "features/panel/web/JVHybridContainerProtocol.h"
 #include "foundation/helpers/JVBundleInfo.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
 #include "modulekit/JVModuleManager.h"
@@ -40,6 +49,10 @@
 #include "platform/webkit/WKWebView.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "tests/app/AppProgramPath.h"
+#include "tests/support/DesktopEntryReading.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
 #include "uikit/permission/JVLocationItem.h"
@@ -655,6 +668,147 @@ TEST_F(JVSmartApplicationModuleTest, ALaunchLinkWaitsForTheSessionThenOpensAsAnO
     run(1.5);
     ASSERT_EQ(routes->opened.size(), 2u);
     EXPECT_EQ(routes->opened[1].second["devId"].stringValue(), "plug-1");
+}
+
+namespace {
+
+// Records which device's panel the panel module asked for.
+class TLauncherPanels : public JVPanelProtocol {
+public:
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
+    std::string panelRootDir() override { return {}; }
+    void cleanPanelCache() override { }
+    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&) override
+    {
+        opened.push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&) override
+    {
+        opened.push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&, bool, double, double) override
+    {
+        opened.push_back(device ? device->devId() : "");
+    }
+    void dispatchEventName(const std::string&, const Value&) override { }
+    std::string rnVersionForApp() override { return {}; }
+    std::vector<std::string> opened;
+};
+
+struct LaunchedProgram {
+    int status { -1 };
+    std::string err;
+};
+
+// Starts `words` as a launcher does (its own process, no shell) and waits
+// for it to end. The running app answers the hand-off on its listener's
+// thread, so this thread may block on the launch.
+LaunchedProgram startAsALauncherDoes(std::vector<std::string> words)
+{
+    LaunchedProgram run;
+    int err[2];
+    if (words.empty() || pipe(err) != 0)
+        return run;
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err[1], 2);
+        close(err[0]);
+        close(err[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(err[1]);
+    // A launch that started a second app instead of handing over would run
+    // on: it is stopped once its output stays silent for a minute of real time.
+    char buf[4096];
+    pollfd output { err[0], POLLIN, 0 };
+    while (::poll(&output, 1, 60'000) > 0) {
+        ssize_t n = read(err[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        run.err.append(buf, size_t(n));
+    }
+    kill(pid, SIGKILL);
+    close(err[0]);
+    waitpid(pid, &run.status, 0);
+    return run;
+}
+
+} // namespace
+
+// "Add to home screen" end to end: the entry's Exec line, started as its
+// own process the way a launcher reads it, finds this app holding the data
+// root, hands the link over and ends; the link then opens the lamp's panel
+// here through the app's outside route.
+TEST_F(JVSmartApplicationModuleTest, TheLauncherEntryOpensTheDevicesPanelInTheRunningApp)
+{
+    testsupport::writeFile(m_dir / "Linked.app/Info.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+        "<string>com.kalvor.smart</string><key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key>"
+        "<array><string>kalvorsmart</string></array></dict></array></dict></plist>");
+    testsupport::writeFile(m_dir / "Linked.app/custom.json", R"({"app_scheme": "kalvorsmart"})");
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Linked.app").string()));
+    JVCustomConfig::resetSharedInstance();
+    app->setDelegate(ClassRegistry::shared().createAs<UIApplicationDelegate>("AppDelegate"));
+
+    auto lamp = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "lamp-1" }, { "name", "Living room lamp" } }));
+    lamp->setHomeId(7);
+    auto panels = std::make_shared<TLauncherPanels>();
+    auto& env = JVPanelModuleImpl::environment();
+    env.isLogin = [] { return true; };
+    env.device = [lamp](const std::string& devId) { return devId == lamp->devId() ? lamp : nullptr; };
+    env.currentHomeId = [] { return std::optional<std::int64_t>(7); };
+    env.popToRoot = [] { };
+    env.showError = [](const std::string& text) { ADD_FAILURE() << "the panel route said: " << text; };
+    env.panelService = [panels] { return panels; };
+    auto panelModule = std::make_shared<JVPanelModuleImpl>();
+    JVModule::routeService()->registRoute("panelEx", panelModule);
+
+    // This test plays the app already running on the data root.
+    auto root = m_dir / "root";
+    auto held = AppSingleInstance::claim(root, app->appURLSchemes(), std::nullopt);
+    ASSERT_EQ(held.outcome, AppSingleInstance::Outcome::Run) << held.message;
+    ASSERT_TRUE(held.socket) << held.message;
+
+    testsupport::ScopedEnv entries("JV_DESKTOP_ENTRIES", (m_dir / "entries").c_str());
+    JVDeviceHomeShortcut::setLaunch(JVHomeShortcutLaunch { apptest::appProgram(),
+        { "--bundle", apptest::appBundle(), "--data-root", root.string() } });
+    std::optional<Result<std::filesystem::path>> written;
+    JVDeviceHomeShortcut::create(lamp, [&](const Result<std::filesystem::path>& result) { written = result; });
+    for (int i = 0; i < 100 && !written; ++i) {
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+    }
+    JVDeviceHomeShortcut::setLaunch(std::nullopt);
+    ASSERT_TRUE(written && *written) << (written ? written->error().message() : "no answer");
+
+    auto keys = testsupport::readDesktopEntry(testsupport::readFile(**written));
+    ASSERT_TRUE(keys);
+    EXPECT_EQ((*keys)["Name"], "Living room lamp");
+    auto words = testsupport::execWords((*keys)["Exec"]);
+    ASSERT_TRUE(words) << (*keys)["Exec"];
+
+    auto second = startAsALauncherDoes(*words);
+    EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0) << second.err;
+    EXPECT_NE(second.err.find("handed the link to the app running on"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("started"), std::string::npos) << "a second app started: " << second.err;
+
+    // The link reaches the main queue, waits for the session, then the route.
+    for (int i = 0; i < 100 && panels->opened.empty(); ++i) {
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(panels->opened, std::vector<std::string> { "lamp-1" });
+    held.socket.reset();
+    JVPanelModuleImpl::resetEnvironment();
+    JVCustomConfig::resetSharedInstance();
 }
 
 TEST_F(JVSmartApplicationModuleTest, TheSessionSettlesAtOnceSignedOutAndWithTheHomeLoadedSignedIn)

@@ -13,99 +13,12 @@
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
+#include "tests/support/DesktopEntryReading.h"
 #include "tests/support/ScopedEnv.h"
 #include "tools/cloud/CloudPictures.h"
 #include "uikit/base/JXKitTheme.h"
 
 namespace {
-
-// A desktop's reading of one entry: keys of the [Desktop Entry] group with
-// their string escapes undone; a line outside "key=value" fails.
-std::optional<std::map<std::string, std::string>> readEntry(const std::string& text)
-{
-    std::map<std::string, std::string> keys;
-    std::istringstream in(text);
-    std::string line;
-    bool group = false;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line == "[Desktop Entry]") {
-            group = true;
-            continue;
-        }
-        auto eq = line.find('=');
-        if (!group || eq == std::string::npos || keys.contains(line.substr(0, eq)))
-            return std::nullopt;
-        std::string raw = line.substr(eq + 1), value;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '\\') {
-                value += raw[i];
-                continue;
-            }
-            if (++i == raw.size())
-                return std::nullopt;
-            switch (raw[i]) {
-            case 's': value += ' '; break;
-            case 'n': value += '\n'; break;
-            case 't': value += '\t'; break;
-            case 'r': value += '\r'; break;
-            case '\\': value += '\\'; break;
-            default: return std::nullopt;
-            }
-        }
-        keys[line.substr(0, eq)] = value;
-    }
-    return keys;
-}
-
-// Exec's words: quoted words with '"', '`', '$' and '\' escaped inside;
-// reserved characters outside quotes, or a field code other than "%%",
-// fail (a launcher would expand or refuse them).
-std::optional<std::vector<std::string>> execWords(const std::string& exec)
-{
-    static const std::string kReserved = " \t\n\"'\\><~|&;$*?#()`";
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false;
-    for (std::size_t i = 0; i < exec.size(); ++i) {
-        char c = exec[i];
-        if (c == ' ') {
-            if (inWord)
-                words.push_back(word);
-            word.clear();
-            inWord = false;
-            continue;
-        }
-        inWord = true;
-        if (c == '"') {
-            for (++i; i < exec.size() && exec[i] != '"'; ++i) {
-                if (exec[i] == '\\') {
-                    if (++i == exec.size() || std::string("\"`$\\").find(exec[i]) == std::string::npos)
-                        return std::nullopt;
-                }
-                if (exec[i] == '%') {
-                    if (++i == exec.size() || exec[i] != '%')
-                        return std::nullopt;
-                }
-                word += exec[i];
-            }
-            if (i == exec.size())
-                return std::nullopt;
-            continue;
-        }
-        if (kReserved.find(c) != std::string::npos)
-            return std::nullopt;
-        if (c == '%') {
-            if (++i == exec.size() || exec[i] != '%')
-                return std::nullopt;
-        }
-        word += c;
-    }
-    if (inWord)
-        words.push_back(word);
-    return words;
-}
 
 std::string fileText(const std::filesystem::path& path)
 {
@@ -134,13 +47,13 @@ TEST(DesktopEntryTest, HostileNamesAndArgumentsStayInsideTheirFields)
     for (const auto& text : hostile) {
         JVDesktopEntry entry { .name = text, .comment = text, .icon = "/icons/" + text + ".png",
             .program = "/opt/kalvor smart/bin/kalvorsmart", .arguments = { "--data-root", "/d/" + text, "--open", text } };
-        auto keys = readEntry(entry.text());
+        auto keys = testsupport::readDesktopEntry(entry.text());
         ASSERT_TRUE(keys) << entry.text();
         EXPECT_EQ((*keys)["Type"], "Application");
         EXPECT_EQ((*keys)["Name"], text);
         EXPECT_EQ((*keys)["Comment"], text);
         EXPECT_EQ((*keys)["Icon"], "/icons/" + text + ".png");
-        auto words = execWords((*keys)["Exec"]);
+        auto words = testsupport::execWords((*keys)["Exec"]);
         ASSERT_TRUE(words) << (*keys)["Exec"];
         EXPECT_EQ(*words, (std::vector<std::string> { "/opt/kalvor smart/bin/kalvorsmart", "--data-root", "/d/" + text,
                               "--open", text }))
@@ -229,10 +142,10 @@ TEST_F(DeviceHomeShortcutTest, TheLampsEntryOpensItsPanelWithItsPicture)
     sync(kLamp);
     settle();
     ASSERT_TRUE(addToHomeScreen("Added “lamp-1” to the app launcher"));
-    auto keys = readEntry(fileText(lampEntry()));
+    auto keys = testsupport::readDesktopEntry(fileText(lampEntry()));
     ASSERT_TRUE(keys) << fileText(lampEntry());
     EXPECT_EQ((*keys)["Name"], "lamp-1");
-    auto words = execWords((*keys)["Exec"]);
+    auto words = testsupport::execWords((*keys)["Exec"]);
     ASSERT_TRUE(words);
     EXPECT_EQ(*words, (std::vector<std::string> { "/usr/bin/kalvorsmart", "--bundle", "/b", "--data-root",
                           (dir / "root").string(), "--cloud", "/c/ready.json", "--open", "kalvorsmart://panelEx?devId=lamp-1" }));
@@ -253,7 +166,7 @@ TEST_F(DeviceHomeShortcutTest, APictureThatCannotBeFetchedGivesTheAppsIcon)
         settle();
         std::filesystem::remove(lampEntry());
         ASSERT_TRUE(addToHomeScreen("Added “lamp-1” to the app launcher")) << url;
-        auto keys = readEntry(fileText(lampEntry()));
+        auto keys = testsupport::readDesktopEntry(fileText(lampEntry()));
         ASSERT_TRUE(keys) << url;
         EXPECT_EQ(std::filesystem::path((*keys)["Icon"]).filename(), "AppIcon60x60.png") << url;
         EXPECT_TRUE(std::filesystem::exists((*keys)["Icon"])) << url;
