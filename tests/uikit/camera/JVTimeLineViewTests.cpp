@@ -156,7 +156,7 @@ TEST_F(RulerTest, ThePinchChoosesThePhaseAtTheSpacingLimits)
     }
 }
 
-TEST_F(RulerTest, AFlingDecaysByANinthEachFrameAndStopsAtTheEndOfTheDay)
+TEST_F(RulerTest, AFlingKeepsNineTenthsOfItsSpeedEachFrameAndStopsAtTheEndOfTheDay)
 {
     ruler->setSourceModes({ std::make_shared<JVTimeLineSlice>(0, 86400) });
     ruler->setCurrentTime_animated(40000, false);
