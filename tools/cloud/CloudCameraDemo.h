@@ -33,6 +33,8 @@ public:
     static constexpr const char* kRendezvous = "ipcRendezvous";
     // The device attribute bit of a camera that offers face recognition.
     static constexpr int kFaceRecognitionBit = 28;
+    // A recorder whose channels a cloud disk can keep.
+    static constexpr int kCloudDiskBit = 13;
 
     struct Ports {
         std::uint16_t rendezvousPort { 16199 };

@@ -169,3 +169,65 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["open"], Value::array({ "2" }));
 }
+
+namespace {
+
+struct StationSettingsDelegate : JarvoSmartCameraSettingDelegate {
+    std::vector<std::string> calls;
+    bool respondsTo(JarvoSmartCameraSettingOperation op) const override
+    {
+        return op == JarvoSmartCameraSettingOperation::SmartScene || op == JarvoSmartCameraSettingOperation::Feedback;
+    }
+    void deviceGotoSmartScenePanel(const SettingDevice& d) override { calls.push_back("scenes " + d->devId()); }
+    void deviceGotoFeedbackPanel(const SettingDevice& d) override { calls.push_back("help " + d->devId()); }
+};
+
+} // namespace
+
+TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAsking)
+{
+    auto delegate = std::make_shared<StationSettingsDelegate>();
+    JarvoSmartCameraSettingManager::sharedManager()->setDelegate(delegate);
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    std::vector<std::vector<std::string>> titles;
+    for (const auto& section : page->datas()) {
+        titles.emplace_back();
+        for (const auto& row : section->rowModels)
+            if (auto center = std::dynamic_pointer_cast<JarvoSmartCameraCenterTitleRowModel>(row))
+                titles.back().push_back(center->centerTitle);
+            else
+                titles.back().push_back(row->leftText().value_or(""));
+    }
+    // The delegate answers scenes and help, not share or the shortcut.
+    auto L = [](const char* key) { return jv_localized(key); };
+    EXPECT_EQ(titles, (std::vector<std::vector<std::string>> {
+                          { "Yard base station", L("jv_equipment_information"), L("jv_scene_and_automation") },
+                          { L("ipc_sdcard_settings") }, { L("ipc_clouddisk_entry") }, { L("help_and_feedback"), L("firmware_info") },
+                          { L("cancel_connect") } }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("jv_scene_and_automation")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("help_and_feedback")));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string> { std::string("scenes ") + kStation, std::string("help ") + kStation }));
+
+    // Removal, at the list's end, asks first; "cancel" keeps the station.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 600 }, { 187, 150 }));
+    ASSERT_TRUE(until([&] { return !page->tableView()->isDecelerating(); }, 5));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("cancel_connect")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("device_confirm_remove"))); }, 5));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("cancel"))); }, 5));
+    settle();
+    EXPECT_TRUE(cloud.store().device(kStation)) << "a cancelled removal removes nothing";
+    EXPECT_EQ(nav->topViewController(), *settings);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("cancel_connect")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("Confirm"))); }, 5));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != *settings && !nav->isTransitioning(); }, 20))
+        << "a removed station leaves for the root";
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
+    EXPECT_FALSE(cloud.store().device(kStation)) << "the cloud no longer holds the station";
+    JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
+}
