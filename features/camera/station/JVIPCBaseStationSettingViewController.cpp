@@ -6,6 +6,10 @@
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
+#include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
+#include "foundation/helpers/JVBundleInfo.h"
+#include "modulekit/JVCustomConfig.h"
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -52,6 +56,7 @@ void JVIPCBaseStationSettingViewController::viewDidLoad()
     JarvoSmartCameraBaseSettingViewController::viewDidLoad();
     setPageTitle(jv_localized("setup"));
     registerCell<JarvoSmartCameraHeadCell>(JVBaseStationSettingRows::kHeadCell);
+    registerCell<JarvoSmartCameraThirdPartyCell>(JarvoSmartCameraThirdPartySection::kReuseIdentifier);
     if (auto object = device())
         object->setDelegate(std::dynamic_pointer_cast<JarvoSmartDeviceDelegate>(shared_from_this()));
     initDatas();
@@ -60,6 +65,40 @@ void JVIPCBaseStationSettingViewController::viewDidLoad()
         [weak](const NSNotification& n) {
             if (auto self = weak.lock(); self && n.userInfo["devId"].stringValue() == self->devId())
                 self->refreshHeadRow();
+        });
+    if (auto f = facts(); f.online && !f.shared)
+        getThirdPartyInfo();
+}
+
+void JVIPCBaseStationSettingViewController::getThirdPartyInfo()
+{
+    auto config = JVCustomConfig::sharedInstance();
+    std::string appKey = config && config->jvAppKey() ? *config->jvAppKey() : "";
+    // Without the app's key no service can be listed for it.
+    if (appKey.empty())
+        return;
+    std::weak_ptr<JVIPCBaseStationSettingViewController> weak = weakFromThis<JVIPCBaseStationSettingViewController>();
+    JarvoSmartCameraThirdPartySection::fetch(JV_MainBundleVersion(), appKey,
+        [weak](const Value& result) {
+            auto self = weak.lock();
+            if (!self || self->datas().empty())
+                return;
+            auto object = self->device();
+            auto record = object ? object->deviceModel() : nullptr;
+            Value kept = JarvoSmartCameraThirdPartySection::retainedServices(result, record ? record->attribute() : 0,
+                JarvoSmartCameraSettingPanelConfig::sharedConfig()->theme());
+            auto section = JarvoSmartCameraThirdPartySection::section(kept);
+            if (!section)
+                return;
+            // Right after the station's information, before the status light.
+            auto sections = self->datas();
+            sections.insert(sections.begin() + 1, section);
+            self->setDatas(sections);
+            self->tableView()->reloadData();
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
         });
 }
 
@@ -362,6 +401,10 @@ void JVIPCBaseStationSettingViewController::configCell(UITableViewCell& cell, co
         auto record = object ? object->deviceModel() : nullptr;
         if (record && !record->iconUrl().empty())
             jv_setImageWithURL(head->iconView(), record->iconUrl());
+        return;
+    }
+    if (auto strip = dynamic_cast<JarvoSmartCameraThirdPartyCell*>(&cell)) {
+        strip->setDataSource(row->extData()["datas"]);
         return;
     }
     JarvoSmartCameraBaseSettingViewController::configCell(cell, row);

@@ -43,6 +43,7 @@ private:
     JarvoSmartCameraSettingRowModel::Action actionFor(const std::string& key);
     void forward(JarvoSmartCameraSettingOperation op);
     void getFirmwareUpgradeInfo();
+    void getThirdPartyInfo();
     void refreshHeadRow();
     void confirm(const std::string& title, const std::string& message, std::function<void()> then);
     void leaveToRoot();

@@ -19,6 +19,9 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSBundle.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
@@ -230,4 +233,38 @@ TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAskin
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
     EXPECT_FALSE(cloud.store().device(kStation)) << "the cloud no longer holds the station";
     JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
+}
+
+TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInformation)
+{
+    // The brand's app key names the app to the cloud.
+    testsupport::TempDir brand;
+    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+    JVCustomConfig::resetSharedInstance();
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVCustomConfig::resetSharedInstance();
+        }
+    } restore;
+    for (const auto& [key, bit] : std::vector<std::pair<const char*, int>> { { "ECHO_SUPPORT", 5 }, { "IFTTT_SUPPORT", 7 } })
+        ASSERT_TRUE(cloud.store().putDocument("partnerService", key,
+            Value::dict({ { "attributeKey", key }, { "attributeSign", bit }, { "iconMini", "x" },
+                { "url", std::string("https://partner.example.test/") + key } })));
+    // The station speaks to the voice assistant only, and keeps its cloud disk.
+    JarvoSmartDevice::deviceWithDeviceId(kStation)->deviceModel()->setAttribute((1 << 5) | (1 << CloudCameraDemo::kCloudDiskBit));
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    auto page = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->datas().size() > 1 && !page->datas()[1]->rowModels.empty()
+                                && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"; }, 10));
+    EXPECT_EQ(page->datas()[1]->headerTitle().value_or(""), jv_localized("ipc_settings_page_third_party_control_txt"));
+    Value services = page->datas()[1]->rowModels[0]->extData()["datas"];
+    ASSERT_EQ(services.arrayValue().size(), 1u) << "the service whose bit the station lacks is left out";
+    EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
+    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_sdcard_settings"));
 }
