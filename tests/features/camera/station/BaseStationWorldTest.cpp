@@ -10,6 +10,7 @@
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
+#include "features/camera/station/JVIPCBaseStationSettingViewController.h"
 #include "features/camera/station/JVIPCBaseStationViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -267,4 +268,27 @@ TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInforma
     ASSERT_EQ(services.arrayValue().size(), 1u) << "the service whose bit the station lacks is left out";
     EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
     EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_sdcard_settings"));
+}
+
+TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
+{
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    auto head = [&] { return page->datas().front()->rowModels.front()->leftText().value_or(""); };
+    EXPECT_EQ(head(), "Yard base station");
+    auto station = JarvoSmartDevice::deviceWithDeviceId(kStation);
+    auto other = JarvoSmartDevice::deviceWithDeviceId(cameras.front().devId);
+    ASSERT_TRUE(station && other);
+    // Another device's update changes nothing; the station's own shows its new name.
+    station->deviceModel()->setName("Barn recorder");
+    page->deviceInfoUpdate(*other);
+    EXPECT_EQ(head(), "Yard base station");
+    page->deviceInfoUpdate(*station);
+    EXPECT_EQ(head(), "Barn recorder");
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Barn recorder"));
 }
