@@ -157,6 +157,7 @@ TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->tabsView(), nullptr);
     EXPECT_EQ(panel->playbackGridView(), nullptr);
+    EXPECT_EQ(panel->backScrollView(), nullptr) << "nothing to swipe between";
     ASSERT_FALSE(panel->previewGridView()->items().empty());
     EXPECT_EQ(panel->previewGridView()->items().back().action, "playback");
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_flashback")));
