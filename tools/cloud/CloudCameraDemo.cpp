@@ -169,6 +169,9 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             // The door bell sees the visitors: it offers face recognition.
             if (std::string(camera.kind) == "doorbell")
                 extras.set("attribute", std::int64_t(1) << kFaceRecognitionBit);
+            // A recorder keeps its channels on a cloud disk too.
+            if (station)
+                extras.set("attribute", std::int64_t(1) << kCloudDiskBit);
             JV_TRY_STATUS(homes.putDeviceExtras(camera.devId, extras));
         }
         if (!store.document(kCameraRecords, camera.devId)) {

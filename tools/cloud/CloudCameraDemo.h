@@ -37,6 +37,8 @@ public:
     // so an automation of the home can turn it on when the bell knows who
     // is there.
     static constexpr const char* kPorchLight = "demo-porch-light";
+    // A recorder whose channels a cloud disk can keep.
+    static constexpr int kCloudDiskBit = 13;
 
     struct Ports {
         std::uint16_t rendezvousPort { 16199 };

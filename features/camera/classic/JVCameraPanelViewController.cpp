@@ -180,8 +180,13 @@ void JVCameraPanelViewController::initView()
         view()->addSubview(m_previewGrid);
     } else {
         buildTabs();
-        m_pages = std::make_shared<UIView>();
-        m_pages->setClipsToBounds(true);
+        m_pages = std::make_shared<UIScrollView>();
+        m_pages->setPagingEnabled(true);
+        m_pages->setBounces(false);
+        m_pages->setShowsHorizontalScrollIndicator(false);
+        m_pages->setShowsVerticalScrollIndicator(false);
+        m_pages->setBackgroundColor(UIColor::whiteColor());
+        m_pages->setDelegate(self);
         m_pages->addSubview(m_previewGrid);
         m_playbackGrid = std::make_shared<JVCameraPreviewGridView>(CGRect {}, 2);
         m_playbackGrid->setDelegate(self);
@@ -251,11 +256,14 @@ void JVCameraPanelViewController::layoutViews()
     double pagesTop = gridTop + kTabsHeight;
     double pagesHeight = std::max(0.0, bottom - pagesTop);
     m_pages->setFrame({ 0, pagesTop, w, pagesHeight });
-    // The paged area shows one grid at a time, the other off to the side.
-    double offset = m_isPreview ? 0 : -w;
+    m_pages->setContentSize({ 2 * w, pagesHeight });
     m_previewGrid->setHidden(false);
-    m_previewGrid->setFrame({ offset, 0, w, pagesHeight });
-    m_playbackGrid->setFrame({ offset + w, 0, w, pagesHeight });
+    m_previewGrid->setFrame({ 0, 0, w, pagesHeight });
+    m_playbackGrid->setFrame({ w, 0, w, pagesHeight });
+    // The mode's page stays in view after a turn or a size change, but a
+    // finger on the pages keeps them where it puts them.
+    if (!m_pages->isTracking() && !m_pages->isDragging() && !m_pages->isDecelerating())
+        m_pages->setContentOffset({ m_isPreview ? 0 : w, 0 });
     bool readouts = m_isPreview && !(m_camera && m_camera->isRecording());
     m_batteryLabel->setHidden(!(readouts && isWirelessElectricityDevice()));
     m_weatherLabel->setHidden(!(readouts && m_weather));
@@ -644,12 +652,34 @@ void JVCameraPanelViewController::willChangeToIndex(int index)
     segmentValueChanged(index);
 }
 
+void JVCameraPanelViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    double w = JV_ScreenWidth();
+    if (w <= 0)
+        return;
+    int page = int(scrollView.contentOffset().x / w + 1);
+    if (page == (m_isPreview ? 1 : 2))
+        return;
+    if (m_camera && m_camera->isRecording()) {
+        // Whatever the answer the mode stays; a confirmed alert only ends
+        // the recording, and the next swipe switches.
+        showRecordingAlert(weakly([](JVCameraPanelViewController& self, bool) {
+            if (self.m_pages)
+                self.m_pages->setContentOffset({ self.m_isPreview ? 0 : JV_ScreenWidth(), self.m_pages->contentOffset().y });
+        }));
+        return;
+    }
+    segmentValueChanged(page);
+}
+
 void JVCameraPanelViewController::segmentValueChanged(int index)
 {
     m_isPreview = index == 1;
     refreshGatewayName();
     if (m_segmented)
         m_segmented->setSelectedIndex(index);
+    if (m_pages)
+        m_pages->setContentOffset({ JV_ScreenWidth() * (index - 1), 0 });
     auto clearVideo = weakly([](JVCameraPanelViewController& self) {
         if (self.m_camera)
             if (auto video = self.renderer())

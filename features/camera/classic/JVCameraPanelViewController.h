@@ -35,6 +35,7 @@
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
@@ -69,6 +70,7 @@ class JVCameraPanelViewController : public JVBaseCameraViewController,
                                     public JVCameraCalendarViewDelegate,
                                     public JVCameraCalendarSelectViewDelegate,
                                     public JVCameraPTZControlViewDelegate,
+                                    public UIScrollViewDelegate,
                                     public JVNavigationBarScreenProtocol {
     JV_CLASS(JVCameraPanelViewController, JVBaseCameraViewController)
 public:
@@ -160,6 +162,9 @@ public:
     void swipeInLandscape(unsigned swipe);
     void ptzControlView_startPtz(JVCameraPTZControlView&, unsigned direction) override { startPtzFromPad(direction); }
     void ptzControlView_endPtz(JVCameraPTZControlView&, unsigned) override { stopPtz(); }
+    // The paged area under the tabs: a swipe to the other page switches the
+    // mode as its tab would.
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
     // SD playback of the current day.
     // The card's status, after saying what it is doing when it cannot play.
@@ -256,6 +261,8 @@ public:
     const std::shared_ptr<JVCameraCalendarView>& calendarView() const { return m_calendarView; }
     const std::shared_ptr<JVCameraCalendarSelectView>& calendarSelectView() const { return m_daySelect; }
     const std::shared_ptr<JVCameraPTZControlView>& ptzControlView() const { return m_ptzView; }
+    // Nil for list-style panels, which have no tabs.
+    const std::shared_ptr<UIScrollView>& backScrollView() const { return m_pages; }
     const std::shared_ptr<JVCameraLoadingView>& firmwareLoadingView() const { return *m_formatRing; }
     const JVClassicSDCard::FormatRing& formatRing() const { return m_formatRing; }
     // The card's points, over this camera's data-point manager.
@@ -326,7 +333,7 @@ private:
     std::shared_ptr<UIView> m_tabs;
     std::shared_ptr<JVCameraSegmentedControl> m_segmented;
     std::shared_ptr<JVCameraRecodingView> m_recodingView;
-    std::shared_ptr<UIView> m_pages;
+    std::shared_ptr<UIScrollView> m_pages;
     std::shared_ptr<JVCameraPreviewGridView> m_previewGrid, m_playbackGrid;
     std::shared_ptr<UIButton> m_wakeButton;
     std::shared_ptr<UILabel> m_batteryLabel, m_weatherLabel;

@@ -83,6 +83,9 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
         // The door bell, which sees the visitors, offers face recognition.
         bool face = (json["attribute"].intValue() >> CloudCameraDemo::kFaceRecognitionBit) & 1;
         EXPECT_EQ(face, camera["kind"].stringValue() == "doorbell" && !sleeps) << camera["devId"].stringValue();
+        // The station, a recorder, can keep its channels on a cloud disk.
+        bool disk = (json["attribute"].intValue() >> CloudCameraDemo::kCloudDiskBit) & 1;
+        EXPECT_EQ(disk, camera["kind"].stringValue() == "station") << camera["devId"].stringValue();
         if (sleeps) {
             EXPECT_EQ(camera["kind"].stringValue(), "doorbell");
             EXPECT_FALSE(json["dps"]["149"].boolValue()) << "it starts asleep";

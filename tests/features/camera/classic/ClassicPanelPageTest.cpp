@@ -157,6 +157,7 @@ TEST_F(ClassicPanelPage, ListStylePanelHasOneGridWithItsPlaybackButton)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->tabsView(), nullptr);
     EXPECT_EQ(panel->playbackGridView(), nullptr);
+    EXPECT_EQ(panel->backScrollView(), nullptr) << "nothing to swipe between";
     ASSERT_FALSE(panel->previewGridView()->items().empty());
     EXPECT_EQ(panel->previewGridView()->items().back().action, "playback");
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("pps_flashback")));
@@ -316,3 +317,35 @@ TEST_F(ClassicPanelPage, ChimeDoneOnAnOfflineCameraSaysSoAndWritesNothing)
 }
 
 } // namespace
+
+TEST_F(ClassicPanelPage, SwipingThePagesSwitchesTheModeAsTheTabsDo)
+{
+    auto panel = open("cam-classic", "commonCamera");
+    ASSERT_TRUE(panel);
+    auto pages = panel->backScrollView();
+    ASSERT_TRUE(pages);
+    CGRect area = pages->convertRect_toView(pages->bounds(), nullptr);
+    double y = area.origin.y + area.size.height / 2;
+    double w = area.size.width;
+    struct Step {
+        const char* what;
+        double from, to;
+        int tab;
+    };
+    // A short nudge springs back onto the mode's page and switches nothing.
+    const Step steps[] = { { "nudge left", w - 20, w - 60, 1 }, { "swipe left", w - 20, 20, 2 },
+        { "swipe left again", w - 20, 20, 2 }, { "swipe right", 20, w - 20, 1 } };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(UITestDriver::drag({ s.from, y }, { s.to, y }, 10, 0.4));
+        settle(1);
+        EXPECT_EQ(panel->segmentedControl()->selectedIndex(), s.tab);
+        EXPECT_EQ(panel->isPreivew(), s.tab == 1);
+        EXPECT_DOUBLE_EQ(pages->contentOffset().x, (s.tab - 1) * w);
+    }
+    // A tap on a tab moves the pages with it.
+    panel->segmentValueChanged(2);
+    settle();
+    EXPECT_DOUBLE_EQ(pages->contentOffset().x, w);
+    EXPECT_FALSE(pages->isHidden());
+}

@@ -171,6 +171,38 @@ TEST_F(ClassicPanelWorld, AnAnsweredDoorbellCallTurnsTheSoundOn)
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+TEST_F(ClassicPanelWorld, ASwipeWhileRecordingAsksAndKeepsTheMode)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return streaming(); }));
+    // The doorbell's first look asks for its chime over the whole screen.
+    ASSERT_TRUE(panel->bellView()->isShown());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
+    ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
+    panel->videoAction(true);
+    ASSERT_TRUE(until([&] { return panel->camera()->isRecording(); }));
+    auto pages = panel->backScrollView();
+    CGRect area = pages->convertRect_toView(pages->bounds(), nullptr);
+    double y = area.origin.y + area.size.height / 2;
+    auto swipeLeftAndAnswer = [&](const std::string& answer) {
+        ASSERT_TRUE(UITestDriver::drag({ area.size.width - 20, y }, { 20, y }));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }));
+        // The alert takes taps once it has come in.
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }));
+        settle();
+        EXPECT_TRUE(panel->isPreivew()) << answer;
+        EXPECT_EQ(panel->segmentedControl()->selectedIndex(), 1);
+        EXPECT_DOUBLE_EQ(pages->contentOffset().x, 0) << "the preview page is shown again";
+    };
+    ASSERT_NO_FATAL_FAILURE(swipeLeftAndAnswer(jv_localized("cancel")));
+    EXPECT_TRUE(panel->camera()->isRecording());
+    ASSERT_NO_FATAL_FAILURE(swipeLeftAndAnswer(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return !panel->camera()->isRecording(); })) << "the answer ended the recording only";
+    EXPECT_TRUE(panel->isPreivew());
+}
+
 TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
 {
     ASSERT_NO_FATAL_FAILURE(open());

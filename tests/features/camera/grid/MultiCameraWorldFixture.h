@@ -147,6 +147,11 @@ protected:
 
     // More devices of the home (a station and its channels, say), put
     // before camsim starts, and their camsim profiles.
+    // What camsim's cameras stream: small and slow for the tests, as an SD
+    // stream is for the benchmarks.
+    struct StreamSize {
+        int width { 192 }, height { 108 }, fps { 5 };
+    } stream;
     virtual void putMoreDevices(CloudHomeStore&) { }
     virtual void addMoreProfiles(Value&) { }
     Value cameraProfile(const std::string& devId, const std::string& name, const std::string& kind, const std::string& p2pId,
@@ -154,8 +159,8 @@ protected:
     {
         auto [mqttUser, mqttPassword] = access().deviceLogin(devId);
         return Value::dict({ { "devId", devId }, { "name", name }, { "kind", kind }, { "p2pType", 2 }, { "p2pId", p2pId },
-            { "password", password }, { "localKey", localKey }, { "productId", "camsim.grid.cam" }, { "width", 192 },
-            { "height", 108 }, { "fps", 5 }, { "channels", channels }, { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword } });
+            { "password", password }, { "localKey", localKey }, { "productId", "camsim.grid.cam" }, { "width", stream.width },
+            { "height", stream.height }, { "fps", stream.fps }, { "channels", channels }, { "mqttUser", mqttUser }, { "mqttPassword", mqttPassword } });
     }
     // The cloud's records of a camera the app links to.
     void putCameraRecord(CloudHomeStore& homes, const CloudDevice& device, const std::string& p2pId, const std::string& password,

@@ -43,6 +43,9 @@ protected:
         station.online = true;
         station.dps = CloudCameraPoints::stationPoints();
         ASSERT_NO_FATAL_FAILURE(putCameraRecord(homes, station, kStationP2p, kStationPassword, "station", 2));
+        Value stationExtras = homes.deviceExtras(kStation);
+        stationExtras.set("attribute", std::int64_t(1) << CloudCameraDemo::kCloudDiskBit);
+        ASSERT_TRUE(homes.putDeviceExtras(kStation, stationExtras));
         for (const auto& c : channels) {
             CloudDevice device;
             device.devId = c.devId;

@@ -10,6 +10,7 @@
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
 #include "features/camera/station/JVIPCBaseStationCloudDiskViewController.h"
+#include "features/camera/station/JVIPCBaseStationSettingViewController.h"
 #include "features/camera/station/JVIPCBaseStationViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -19,6 +20,9 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSBundle.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
@@ -168,4 +172,123 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     auto stored = cloud.store().document(CloudCloudDiskCalls::kPlans, kStation);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["open"], Value::array({ "2" }));
+}
+
+namespace {
+
+struct StationSettingsDelegate : JarvoSmartCameraSettingDelegate {
+    std::vector<std::string> calls;
+    bool respondsTo(JarvoSmartCameraSettingOperation op) const override
+    {
+        return op == JarvoSmartCameraSettingOperation::SmartScene || op == JarvoSmartCameraSettingOperation::Feedback;
+    }
+    void deviceGotoSmartScenePanel(const SettingDevice& d) override { calls.push_back("scenes " + d->devId()); }
+    void deviceGotoFeedbackPanel(const SettingDevice& d) override { calls.push_back("help " + d->devId()); }
+};
+
+} // namespace
+
+TEST_F(BaseStationWorldTest, TheSettingsListTheStationsRowsAndRemoveItAfterAsking)
+{
+    auto delegate = std::make_shared<StationSettingsDelegate>();
+    JarvoSmartCameraSettingManager::sharedManager()->setDelegate(delegate);
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    std::vector<std::vector<std::string>> titles;
+    for (const auto& section : page->datas()) {
+        titles.emplace_back();
+        for (const auto& row : section->rowModels)
+            if (auto center = std::dynamic_pointer_cast<JarvoSmartCameraCenterTitleRowModel>(row))
+                titles.back().push_back(center->centerTitle);
+            else
+                titles.back().push_back(row->leftText().value_or(""));
+    }
+    // The delegate answers scenes and help, not share or the shortcut.
+    auto L = [](const char* key) { return jv_localized(key); };
+    EXPECT_EQ(titles, (std::vector<std::vector<std::string>> {
+                          { "Yard base station", L("jv_equipment_information"), L("jv_scene_and_automation") },
+                          { L("ipc_sdcard_settings") }, { L("ipc_clouddisk_entry") }, { L("help_and_feedback"), L("firmware_info") },
+                          { L("cancel_connect") } }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("jv_scene_and_automation")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("help_and_feedback")));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string> { std::string("scenes ") + kStation, std::string("help ") + kStation }));
+
+    // Removal, at the list's end, asks first; "cancel" keeps the station.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 600 }, { 187, 150 }));
+    ASSERT_TRUE(until([&] { return !page->tableView()->isDecelerating(); }, 5));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("cancel_connect")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(L("device_confirm_remove"))); }, 5));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("cancel"))); }, 5));
+    settle();
+    EXPECT_TRUE(cloud.store().device(kStation)) << "a cancelled removal removes nothing";
+    EXPECT_EQ(nav->topViewController(), *settings);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(L("cancel_connect")));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(L("Confirm"))); }, 5));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != *settings && !nav->isTransitioning(); }, 20))
+        << "a removed station leaves for the root";
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
+    EXPECT_FALSE(cloud.store().device(kStation)) << "the cloud no longer holds the station";
+    JarvoSmartCameraSettingManager::sharedManager()->setDelegate(nullptr);
+}
+
+TEST_F(BaseStationWorldTest, TheStationsPartnerServicesStandRightAfterItsInformation)
+{
+    // The brand's app key names the app to the cloud.
+    testsupport::TempDir brand;
+    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "appEncryptKeyProd", "kalvorcameraapp" } }).toJSON());
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+    JVCustomConfig::resetSharedInstance();
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVCustomConfig::resetSharedInstance();
+        }
+    } restore;
+    for (const auto& [key, bit] : std::vector<std::pair<const char*, int>> { { "ECHO_SUPPORT", 5 }, { "IFTTT_SUPPORT", 7 } })
+        ASSERT_TRUE(cloud.store().putDocument("partnerService", key,
+            Value::dict({ { "attributeKey", key }, { "attributeSign", bit }, { "iconMini", "x" },
+                { "url", std::string("https://partner.example.test/") + key } })));
+    // The station speaks to the voice assistant only, and keeps its cloud disk.
+    JarvoSmartDevice::deviceWithDeviceId(kStation)->deviceModel()->setAttribute((1 << 5) | (1 << CloudCameraDemo::kCloudDiskBit));
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    auto page = std::dynamic_pointer_cast<JarvoSmartCameraBaseSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->datas().size() > 1 && !page->datas()[1]->rowModels.empty()
+                                && page->datas()[1]->rowModels[0]->reuseIdentifier() == "thirdParty"; }, 10));
+    EXPECT_EQ(page->datas()[1]->headerTitle().value_or(""), jv_localized("ipc_settings_page_third_party_control_txt"));
+    Value services = page->datas()[1]->rowModels[0]->extData()["datas"];
+    ASSERT_EQ(services.arrayValue().size(), 1u) << "the service whose bit the station lacks is left out";
+    EXPECT_EQ(services[0]["attributeKey"].stringValue(), "ECHO_SUPPORT");
+    EXPECT_EQ(page->datas()[2]->rowModels[0]->leftText().value_or(""), jv_localized("ipc_sdcard_settings"));
+}
+
+TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
+{
+    auto settings = JarvoSmartCameraSettingManager::sharedManager()->stationSettingViewControllerWithDeviceId(kStation);
+    ASSERT_TRUE(settings && *settings);
+    nav->pushViewController(*settings, false);
+    settle();
+    auto page = std::dynamic_pointer_cast<JVIPCBaseStationSettingViewController>(*settings);
+    ASSERT_TRUE(page);
+    auto head = [&] { return page->datas().front()->rowModels.front()->leftText().value_or(""); };
+    EXPECT_EQ(head(), "Yard base station");
+    auto station = JarvoSmartDevice::deviceWithDeviceId(kStation);
+    auto other = JarvoSmartDevice::deviceWithDeviceId(cameras.front().devId);
+    ASSERT_TRUE(station && other);
+    // Another device's update changes nothing; the station's own shows its new name.
+    station->deviceModel()->setName("Barn recorder");
+    page->deviceInfoUpdate(*other);
+    EXPECT_EQ(head(), "Yard base station");
+    page->deviceInfoUpdate(*station);
+    EXPECT_EQ(head(), "Barn recorder");
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Barn recorder"));
 }
