@@ -185,6 +185,9 @@ TEST_F(HomeTabThreeHomes, TheThirdHomeChosenStaysNamedAndADevicePairedIntoItGets
         // What the pairing's last step does: bind or register the device,
         // then read it back into the cache.
         std::function<void(HomeTabThreeHomes&, std::function<void()> done)> pair;
+        // A SIG node's tile follows the phone's radio, which no test radio
+        // reaches here: it reads offline, as the demo SIG light beside it.
+        bool online { true };
     };
     const Pairing pairings[] = {
         { "Porch lamp", &HomeTabThreeHomes::garden, kGarden,
@@ -216,7 +219,8 @@ TEST_F(HomeTabThreeHomes, TheThirdHomeChosenStaysNamedAndADevicePairedIntoItGets
                             [mesh, done](const std::string&, const std::string&) { done(); }, failed(done));
                     },
                     failed(done));
-            } },
+            },
+            false },
     };
     for (const auto& pairing : pairings) {
         SCOPED_TRACE(pairing.tile);
@@ -232,12 +236,13 @@ TEST_F(HomeTabThreeHomes, TheThirdHomeChosenStaysNamedAndADevicePairedIntoItGets
         EXPECT_TRUE(until([&] { return tileNamed(*home, pairing.tile) != nullptr; }))
             << "the new device's tile shows without a reload\n" << UITestDriver::viewDump();
         auto tile = tileNamed(*home, pairing.tile);
-        EXPECT_TRUE(tile && tile->cellData()->isOnline) << "reachable as the home's other devices are";
-        // Its own status line says so (the demo SIG light beside it reads
-        // offline here, no phone's radio reaching it).
-        if (tile)
-            for (const auto& item : tile->cellData()->statusData)
-                EXPECT_NE(item.statusTitle, jv_localized("devicelist_offline_remind"));
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->cellData()->isOnline, pairing.online) << "reachable as the home's other devices of its kind are";
+        // Its own status line says so.
+        bool saysOffline = false;
+        for (const auto& item : tile->cellData()->statusData)
+            saysOffline = saysOffline || item.statusTitle == jv_localized("devicelist_offline_remind");
+        EXPECT_EQ(saysOffline, !pairing.online);
         EXPECT_TRUE(names(*home, this->*pairing.home, pairing.homeName)) << seen(*home);
     }
 }

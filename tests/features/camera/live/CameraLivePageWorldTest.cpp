@@ -309,11 +309,19 @@ TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsShee
     EXPECT_EQ(page->focusStrip()->focusPoints()[0].name, "Gate");
     ASSERT_NO_FATAL_FAILURE(rename("Porch"));
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Porch") != nullptr; }));
+    // "Porch" shows in the dialog's field as soon as it is typed: the cloud's
+    // list is asked again until the rename's answer has come.
     std::optional<std::vector<JVCameraFocusPointModel>> listed;
-    page->presenter()->requestFocusPoints([&](const auto& points) { listed = points; }, nullptr);
-    ASSERT_TRUE(until([&] { return listed.has_value(); }));
-    ASSERT_EQ(listed->size(), 1u);
-    EXPECT_EQ(listed->front().name, "Porch") << "the cloud keeps the new name";
+    bool asking = false;
+    ASSERT_TRUE(until([&] {
+        if (listed && listed->size() == 1 && listed->front().name == "Porch")
+            return true;
+        if (!asking) {
+            asking = true;
+            page->presenter()->requestFocusPoints([&](const auto& points) { listed = points, asking = false; }, nullptr);
+        }
+        return false;
+    })) << "the cloud keeps the new name";
 
     // The sheet deletes on the camera; once the last point went it closes and the strip says so.
     // Once the rename's HUD has gone.
