@@ -605,3 +605,24 @@ TEST_F(SceneTabScreens, ARefusedRouteCountsNothing)
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 }
+
+TEST_F(SceneTabScreens, EachAutomationSwitchSentCountsOnceAndARefusedOneNothing)
+{
+    auto tapToRun = scene("Lights on");
+    auto rule = automation("Follow the plug");
+    ASSERT_TRUE(rule && tapToRun);
+    showTab();
+    RecordEvents events;
+    for (bool enable : { false, true }) {
+        SCOPED_TRACE(enable);
+        Answer a = wait([&](auto done, auto failed) { store()->switchAutomation(rule->sceneId, enable, done, failed); });
+        EXPECT_EQ(a.successes, 1);
+        EXPECT_EQ(cloudRuleEnabled(rule->sceneId), enable);
+    }
+    EXPECT_EQ(SceneTabEvents::ids,
+        (std::vector<std::string> { JVSceneListStore::kEventAutomationOff, JVSceneListStore::kEventAutomationOn }));
+    // A tap-to-run scene has no switch: nothing is sent, nothing counted.
+    Answer refused = wait([&](auto done, auto failed) { store()->switchAutomation(tapToRun->sceneId, false, done, failed); });
+    EXPECT_EQ(refused.failures, 1);
+    EXPECT_EQ(SceneTabEvents::ids.size(), 2u);
+}
