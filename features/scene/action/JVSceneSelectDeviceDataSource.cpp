@@ -28,14 +28,9 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
     std::weak_ptr<int> alive = m_alive;
     if (m_deviceType == 2) {
         JarvoSmartSceneManager::sharedInstance()->getConditionDeviceListWithHomeId(m_homeId,
-            [this, alive, done](const std::vector<std::string>& ids) {
+            [this, alive, done](const JarvoSmartSceneManager::Devices& devices) {
                 if (alive.expired())
                     return;
-                std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
-                auto cache = JVHomeCacheService::sharedInstance();
-                for (const auto& id : ids)
-                    if (auto device = cache->getDeviceInfoWithDevId(id))
-                        devices.push_back(device);
                 buildConditionDevicePages(devices);
                 if (done)
                     done();
@@ -47,7 +42,7 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
         return;
     }
     if (m_deviceType == 3 || m_deviceType == 4) {
-        auto built = [this, alive, done](const JVSceneActionService::Devices& devices) {
+        auto built = [this, alive, done](const JarvoSmartSceneManager::Devices& devices) {
             if (alive.expired())
                 return;
             buildConditionDevicePages(devices);
@@ -59,13 +54,13 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
                 failure(error);
         };
         if (m_deviceType == 3)
-            JVSceneActionService::shared()->getFaceDeviceListWithHomeId(m_homeId, built, failed);
+            JarvoSmartSceneManager::sharedInstance()->getFaceDeviceListWithHomeId(m_homeId, built, failed);
         else
-            JVSceneActionService::shared()->getLockDeviceListWithHomeId(m_homeId, built, failed);
+            JarvoSmartSceneManager::sharedInstance()->getLockDeviceListWithHomeId(m_homeId, built, failed);
         return;
     }
-    JVSceneActionService::shared()->getActionGroupListAndDeviceListWithHomeId(m_homeId,
-        [this, alive, done](const JVSceneActionTargets& targets) {
+    JarvoSmartSceneManager::sharedInstance()->getActionGroupListAndDeviceListWithHomeId(m_homeId,
+        [this, alive, done](const JarvoSmartSceneManager::ActionTargets& targets) {
             if (alive.expired())
                 return;
             buildPages(targets);
@@ -78,7 +73,7 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
         });
 }
 
-void JVSceneSelectDeviceDataSource::buildPages(const JVSceneActionTargets& targets)
+void JVSceneSelectDeviceDataSource::buildPages(const JarvoSmartSceneManager::ActionTargets& targets)
 {
     m_extends = targets.extendsDictionary;
     JVSceneDevicePanelManager::sharedInstance()->setUiidDict(m_extends);
@@ -100,17 +95,10 @@ void JVSceneSelectDeviceDataSource::buildPages(const JVSceneActionTargets& targe
     for (const auto& room : home ? home->roomList() : std::vector<std::shared_ptr<JarvoSmartRoomModel>> {}) {
         if (!room)
             continue;
-        auto object = JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId);
-        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> roomDevices;
-        std::vector<std::shared_ptr<JarvoSmartGroupModel>> roomGroups;
-        if (object) {
-            for (const auto& device : object->deviceList())
-                if (device && listed(targets.deviceIds, device->devId()))
-                    roomDevices.push_back(device);
-            for (const auto& group : object->groupList())
-                if (group && listed(targets.groupIds, group->groupId()))
-                    roomGroups.push_back(group);
-        }
+        // The room's share of what the list just answered.
+        auto manager = JarvoSmartSceneManager::sharedInstance();
+        auto roomDevices = manager->getActionDeviceListWithRoomId(room->roomId());
+        auto roomGroups = manager->getActionGroupListWithRoomId(room->roomId());
         auto rows = JVJXSceneDataMappingService::sceneDataMappingWithDevices(roomDevices, m_extends, m_homeId, room);
         auto groupRows = JVJXSceneDataMappingService::sceneDataMappingWithGroups(roomGroups, m_homeId, room);
         rows.insert(rows.end(), groupRows.begin(), groupRows.end());
@@ -134,7 +122,9 @@ void JVSceneSelectDeviceDataSource::buildConditionDevicePages(const std::vector<
         if (!room)
             continue;
         std::vector<std::shared_ptr<JarvoSmartDeviceModel>> roomDevices;
-        if (auto object = m_deviceType != 3 ? JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId) : nullptr)
+        if (m_deviceType == 2)
+            roomDevices = JarvoSmartSceneManager::sharedInstance()->getConditionDeviceListWithRoomId(room->roomId());
+        else if (auto object = m_deviceType != 3 ? JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId) : nullptr)
             for (const auto& device : object->deviceList())
                 if (device && listed(ids, device->devId()))
                     roomDevices.push_back(device);

@@ -30,6 +30,7 @@
 #include "features/scene/action/JVJXSceneDataMappingService.h"
 #include "features/scene/action/JVSceneActionService.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
 class JVSceneSelectDeviceDataSource {
 public:
@@ -56,7 +57,7 @@ public:
     // instead when the cloud fails (the pages stay empty).
     void updateDeviceComplete(std::function<void()> done, std::function<void(const NSError&)> failure);
     // Builds the pages from loaded lists (what a successful load does).
-    void buildPages(const JVSceneActionTargets& targets);
+    void buildPages(const JarvoSmartSceneManager::ActionTargets& targets);
     // Kinds 2, 3 and 4: every device on the first page; each room's own on
     // its page (kinds 2 and 4), or nothing there (kind 3).
     void buildConditionDevicePages(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices);

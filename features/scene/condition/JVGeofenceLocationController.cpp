@@ -121,18 +121,25 @@ void JVGeofenceLocationController::viewDidLoad()
     m_map = std::make_shared<MKMapView>(CGRect::make(0, top + 52, width, kMapHeight));
     m_map->setAccessibilityIdentifier("geofence_map");
     view()->addSubview(m_map);
-    // Zoomed out or in past these, the circle would name no sensible place.
-    m_map->setZoomLimits(zoomForSpan(width, kMaxLongitudeSpan), zoomForSpan(width, kMinLongitudeSpan));
+    // Zoomed out or in past these, the circle would name no sensible place:
+    // a pinch may go a little beyond, and the map springs back when it rests.
+    m_map->setZoomLimits(zoomForSpan(width, kMaxLongitudeSpan) - kOvershoot, zoomForSpan(width, kMinLongitudeSpan) + kOvershoot);
     auto place = JVGeofenceCondition::geoLocation(*m_draft);
     m_map->setCenterCoordinate(place ? toMap(place->coordinate()) : startPlace());
     // The circle spans 0.9 of the width: a stored radius shows as it was.
     double stored = JVGeofenceCondition::geoRadius(*m_draft);
     m_map->setVisibleWidthMetres(2 * (stored > 0 ? stored : kDefaultRadius) * 10 / 9);
+    // A stored radius past the limits opens at the nearest one.
+    m_map->setZoomLevel(std::clamp(m_map->zoomLevel(), limitZoom(true), limitZoom(false)));
     for (const auto& p : MKPlaceTable::shared()->places())
         m_map->addAnnotation({ p.coordinate, p.name });
     m_map->setRegionDidChange([weak](MKMapView&) {
         if (auto self = weak.lock(); self && self->m_placeLabel)
             self->refresh();
+    });
+    m_map->setRegionDidSettle([weak](MKMapView&) {
+        if (auto self = weak.lock(); self && self->m_placeLabel)
+            self->springBack();
     });
 
     double y = top + 52 + kMapHeight;
@@ -223,8 +230,27 @@ void JVGeofenceLocationController::refresh()
 
 void JVGeofenceLocationController::stepRadius(int direction)
 {
-    // A wider circle is a map zoomed out; the radius follows the map.
-    m_map->setZoomLevel(m_map->zoomLevel() - direction * kZoomStep);
+    // A wider circle is a map zoomed out; the radius follows the map, the
+    // buttons never past the limits.
+    double zoom = m_map->zoomLevel() - direction * kZoomStep;
+    m_map->setZoomLevel(std::clamp(zoom, limitZoom(true), limitZoom(false)));
+    refresh();
+}
+
+double JVGeofenceLocationController::limitZoom(bool widest) const
+{
+    return zoomForSpan(m_map->bounds().size.width, widest ? kMaxLongitudeSpan : kMinLongitudeSpan);
+}
+
+void JVGeofenceLocationController::springBack()
+{
+    double span = longitudeSpan();
+    if (span > kSpringMaxSpan)
+        m_map->setZoomLevel(limitZoom(true));
+    else if (span < kSpringMinSpan)
+        m_map->setZoomLevel(limitZoom(false));
+    else
+        return;
     refresh();
 }
 

@@ -38,6 +38,10 @@ public:
     // The map spans this many degrees of longitude at most and at least;
     // the radius follows the map only inside the slightly wider window.
     static constexpr double kMaxLongitudeSpan = 0.02365148, kMinLongitudeSpan = 0.00254038;
+    // Past these the map springs back to the two above.
+    static constexpr double kSpringMaxSpan = 0.02365248, kSpringMinSpan = 0.00254037;
+    // How far a pinch may carry the map past them (zoom levels).
+    static constexpr double kOvershoot = 1;
     static constexpr double kLabelMaxSpan = 0.02366148, kLabelMinSpan = 0.00254028;
     static constexpr double kDefaultRadius = 200, kZoomStep = 0.5;
 
@@ -67,6 +71,9 @@ public:
 
 private:
     void refresh();
+    // Pinched past a limit, the map comes back to it once it rests.
+    void springBack();
+    double limitZoom(bool widest) const;
     void updateRadius();
     void saveItemAction(JVNavigationBarItem&);
 

@@ -27,6 +27,8 @@ std::shared_ptr<JVEditSceneViewController> editorFor(const JVSceneRouteTarget& t
             editor->setDefaultConditions({ target.condition });
         if (target.action)
             editor->setDefaultActions({ target.action });
+        if (target.addSuccess)
+            editor->setAddSuccessCallback(target.addSuccess);
         break;
     default:
         return nullptr;

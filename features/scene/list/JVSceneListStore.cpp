@@ -1,5 +1,7 @@
 #include "features/scene/list/JVSceneListStore.h"
 
+#include "modulekit/JVUsageEvent.h"
+
 #include <algorithm>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -250,6 +252,8 @@ void JVSceneListStore::switchAutomation(const std::string& sceneId, bool enable,
         scene->enableSceneWithSuccess(ok, refused);
     else
         scene->disableSceneWithSuccess(ok, refused);
+    // Counted once sent, whatever the cloud answers.
+    jv_usageEvent(enable ? kEventAutomationOn : kEventAutomationOff);
 }
 
 void JVSceneListStore::sort(const std::vector<std::string>& sceneIds, Done done, Failure failure)

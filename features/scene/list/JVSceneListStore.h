@@ -63,6 +63,9 @@ public:
     // The entry of a page's section; nullptr past its end.
     std::shared_ptr<JarvoSmartSceneModel> entry(bool scenePage, std::size_t section, std::size_t row) const;
 
+    // Each switch sent counts as a usage event.
+    static constexpr const char* kEventAutomationOn = "JV_EVENT_10000100";
+    static constexpr const char* kEventAutomationOff = "JV_EVENT_10000101";
     void switchAutomation(const std::string& sceneId, bool enable, Done done, Failure failure);
     // Sends the new order of a page's own rules.
     void sort(const std::vector<std::string>& sceneIds, Done done, Failure failure);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ struct JVSceneRouteTarget {
     std::shared_ptr<JarvoSmartSceneModel> sceneModel;
     // The usage event the route records, "" for none.
     std::string event;
+    // Told once, with the new rule, when the editor created one.
+    std::function<void(const std::shared_ptr<JarvoSmartSceneModel>&, bool)> addSuccess;
 };
 
 namespace JVSceneRoutes {

@@ -33,6 +33,17 @@ public:
     // False when the rule cannot be opened (not the user's to change, or no
     // editor in this app); the user has been told.
     virtual bool editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene) = 0;
+    // A new rule's editor, presented over the top screen; `added` is told
+    // once, with the saved rule, if the user creates one. The editor asks
+    // which kind by its entries, so both open the same editor. False when
+    // it cannot open (not the user's home to change); the user was told.
+    using Added = std::function<void(const std::shared_ptr<JarvoSmartSceneModel>&, bool)>;
+    virtual bool addScene(Added added)
+    {
+        (void)added;
+        return false;
+    }
+    virtual bool addAutoScene(Added added) { return addScene(std::move(added)); }
     // The rule with this id the app knows, nullptr when none.
     virtual std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string& sceneId) = 0;
     // The current home's rules, fresh from the cloud (the cached list, when

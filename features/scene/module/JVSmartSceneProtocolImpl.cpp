@@ -48,6 +48,23 @@ bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneMo
     return JVSceneScreens::open(target);
 }
 
+bool JVSmartSceneProtocolImpl::addScene(Added added)
+{
+    // As the add routes: only who may change the home's rules.
+    if (!JVSmartSceneModuleImpl::adminCheck())
+        return false;
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorNew;
+    target.sceneType = 0;
+    target.addSuccess = std::move(added);
+    return JVSceneScreens::open(target);
+}
+
+bool JVSmartSceneProtocolImpl::addAutoScene(Added added)
+{
+    return addScene(std::move(added));
+}
+
 std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneProtocolImpl::sceneWithId(const std::string& sceneId)
 {
     if (auto own = JVSceneListStore::shared()->ownRule(sceneId))

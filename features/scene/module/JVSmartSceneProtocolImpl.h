@@ -13,6 +13,8 @@ public:
     void executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene, Done done, Failure failure) override;
     void resetScenes(const SceneList& scenes) override;
     bool editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene) override;
+    bool addScene(Added added) override;
+    bool addAutoScene(Added added) override;
     std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string& sceneId) override;
     void homeScenes(std::function<void(const SceneList&)> success, Failure failure) override;
     void setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure failure) override;

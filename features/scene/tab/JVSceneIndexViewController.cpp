@@ -8,6 +8,7 @@
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
+#include "features/scene/list/JVSceneHomeNavigation.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/list/JVSceneRecommendMatch.h"
@@ -700,9 +701,11 @@ void JVSceneIndexViewController::showMenu()
                     return;
                 self->hideMenu();
                 if (log)
-                    openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG);
+                    JVSceneHomeNavigation::gotoSceneLog();
+                else if (self->m_page == 0)
+                    JVSceneHomeNavigation::gotoReorderScenes();
                 else
-                    openRoute(self->m_page == 0 ? JV_URL_SMARTSCENE_JVSH_SCENE_EDIT : JV_URL_SMARTSCENE_JVSH_AUTO_EDIT);
+                    JVSceneHomeNavigation::gotoReorderAutomations();
             },
             UIControlEventTouchUpInside);
         box->addSubview(button);

@@ -123,11 +123,6 @@ void JVSceneService::sortSceneWithHomeId(std::int64_t homeId, const Value& param
     requestWithApiName("jarvo.m.linkage.rule.sort", params, gid(homeId), "1.0", nothing(std::move(success)), std::move(failure));
 }
 
-void JVSceneService::getDeviceDPListWithParams(const Value& params, Raw success, Failure failure)
-{
-    requestWithApiName("jarvo.m.action.list", params, "1.0", std::move(success), std::move(failure));
-}
-
 void JVSceneService::getCondicationDPListWithParams(const Value& params, Raw success, Failure failure)
 {
     requestWithApiName("jarvo.m.linkage.condition.source", params, "3.0", std::move(success), std::move(failure));
@@ -136,6 +131,27 @@ void JVSceneService::getCondicationDPListWithParams(const Value& params, Raw suc
 void JVSceneService::getDeviceListWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure)
 {
     requestWithApiName("jarvo.m.linkage.dev.list", params, gid(homeId), "2.0", std::move(success), std::move(failure));
+}
+
+void JVSceneService::getFaceDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.face.dev.list", gid(homeId), "1.0", std::move(success), std::move(failure));
+}
+
+void JVSceneService::getLockDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.cond.dev.list", Value::dict({ { "type", 11 } }), gid(homeId), "1.0", std::move(success),
+        std::move(failure));
+}
+
+void JVSceneService::getActionGroupListAndDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.dev.group.list", gid(homeId), "3.0", std::move(success), std::move(failure));
+}
+
+void JVSceneService::getAllConditionListWithParams(const Value& params, std::int64_t homeId, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.condition.all", params, gid(homeId), "3.0", std::move(success), std::move(failure));
 }
 
 void JVSceneService::getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure)

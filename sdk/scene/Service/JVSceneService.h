@@ -46,9 +46,16 @@ public:
     void enableSceneWithParams(const Value& params, Done success, Failure failure);
     void disableSceneWithParams(const Value& params, Done success, Failure failure);
     void sortSceneWithHomeId(std::int64_t homeId, const Value& params, Done success, Failure failure);
-    void getDeviceDPListWithParams(const Value& params, Raw success, Failure failure);
     void getCondicationDPListWithParams(const Value& params, Raw success, Failure failure);
     void getDeviceListWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
+    // Cameras that recognise faces (the home as post data), locks that tell
+    // who unlocked (kind 11).
+    void getFaceDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    void getLockDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    // {"deviceIds", "groupIds", "exts"}: what actions may operate.
+    void getActionGroupListAndDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    // `params`: "showFahrenheit", "condAbility", "windSpeedUnit".
+    void getAllConditionListWithParams(const Value& params, std::int64_t homeId, Raw success, Failure failure);
     void getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
     // The local scene ids of gateways that get a scene: [{"gwId", "sid", "gid"}].
     void getLocalSceneGroupWithGwIdList(const std::vector<std::string>& gwIds, Raw success, Failure failure);

@@ -35,8 +35,13 @@ void JarvoSmartSceneManager::observeAutomationChanges()
             delegate->sceneManager_state_sceneId(jv_recordScalarText(body["type"]), jv_recordScalarText(body["ruleId"]));
         });
     // The account's scenes do not outlive its session, on disk neither.
-    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationLogout, [](const NSNotification&) {
-        auto clear = [] { JarvoSmartSceneCacheService::sharedInstance()->clear(); };
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationLogout, [weak](const NSNotification&) {
+        auto clear = [weak] {
+            JarvoSmartSceneCacheService::sharedInstance()->clear();
+            // Nor the picker lists' ids.
+            if (auto self = weak.lock())
+                self->forgetPickerLists();
+        };
         if (DispatchQueue::isMainThread())
             clear();
         else
@@ -210,23 +215,6 @@ void JarvoSmartSceneManager::getCondicationDeviceDPListWithDevId(const std::stri
                     dp.devId = dp.entityId.empty() ? std::string() : dp.entityId;
             if (success)
                 success(list);
-        },
-        std::move(failure));
-}
-
-void JarvoSmartSceneManager::getConditionDeviceListWithHomeId(std::int64_t homeId,
-    std::function<void(const std::vector<std::string>&)> success, Failure failure)
-{
-    service()->getDeviceListWithHomeId(homeId, Value::dict({ { "sourceType", "condition" } }),
-        [success](const Value& result) {
-            std::vector<std::string> ids;
-            for (const auto& entry : result.arrayValue()) {
-                std::string id = entry.isString() ? entry.stringValue() : entry["devId"].stringValue();
-                if (!id.empty())
-                    ids.push_back(id);
-            }
-            if (success)
-                success(ids);
         },
         std::move(failure));
 }

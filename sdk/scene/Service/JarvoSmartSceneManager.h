@@ -19,11 +19,14 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
 class JVSceneService;
+class JarvoSmartDeviceModel;
+class JarvoSmartGroupModel;
 class JVSmartLocationService;
 
 class JarvoSmartSceneManagerDelegate {
@@ -68,13 +71,50 @@ public:
     void getSmartSceneCustomStyleListWithSuccess(std::function<void(const Value&)> success, Failure failure);
     void getSmartSceneBackgroundCoverWithSuccess(std::function<void(const Value&)> success, Failure failure);
     // The data points of a device an automation may watch
-    // ("jarvo.m.linkage.condition.source" 3.0), and the home's devices that
-    // have one ("jarvo.m.linkage.dev.list" 2.0, "sourceType" "condition"),
-    // as ids in the cloud's order.
+    // ("jarvo.m.linkage.condition.source" 3.0).
     void getCondicationDeviceDPListWithDevId(const std::string& devId,
         std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
-    void getConditionDeviceListWithHomeId(std::int64_t homeId, std::function<void(const std::vector<std::string>&)> success,
+
+    // The pickers' devices, in the cloud's order; ids the device cache does
+    // not hold are left out. The condition and action lists, and the
+    // devices and groups of actions, are kept by id for the room filters.
+    using Devices = std::vector<std::shared_ptr<JarvoSmartDeviceModel>>;
+    using Groups = std::vector<std::shared_ptr<JarvoSmartGroupModel>>;
+    using DevicesSuccess = std::function<void(const Devices&)>;
+    void getConditionDeviceListWithHomeId(std::int64_t homeId, DevicesSuccess success, Failure failure);
+    void getActionDeviceListWithHomeId(std::int64_t homeId, DevicesSuccess success, Failure failure);
+    // Cameras that recognise faces; door locks that tell who unlocked.
+    void getFaceDeviceListWithHomeId(std::int64_t homeId, DevicesSuccess success, Failure failure);
+    void getLockDeviceListWithHomeId(std::int64_t homeId, DevicesSuccess success, Failure failure);
+    struct ActionTargets {
+        Devices deviceList;
+        Groups groupList;
+        // The cloud's "exts" per device id (the panel that composes its actions).
+        Value extendsDictionary = Value::dict();
+    };
+    void getActionGroupListAndDeviceListWithHomeId(std::int64_t homeId, std::function<void(const ActionTargets&)> success,
         Failure failure);
+    // A room's share of what the last list of that kind answered, in the
+    // room's order; no call. Nothing before that list has loaded.
+    Devices getConditionDeviceListWithRoomId(std::int64_t roomId) const;
+    Devices getActionDeviceListWithRoomId(std::int64_t roomId) const;
+    Groups getActionGroupListWithRoomId(std::int64_t roomId) const;
+    const std::vector<std::string>& conditionData() const { return m_conditionData; }
+    const std::vector<std::string>& actionData() const { return m_actionData; }
+    const std::vector<std::string>& groupData() const { return m_groupData; }
+    // Sign-out forgets them.
+    void forgetPickerLists();
+
+    // Every condition a home may use ("jarvo.m.linkage.condition.all" 3.0):
+    // the weather's and the devices' choices.
+    struct ConditionCatalogue {
+        std::vector<JarvoSmartSceneDPModel> envConditions;
+        std::vector<JarvoSmartSceneDPModel> devConditions;
+    };
+    void getAllConditionListWithFahrenheit(bool fahrenheit, std::int64_t homeId,
+        std::function<void(const ConditionCatalogue&)> success, Failure failure);
+    void getAllConditionListWithFahrenheit(bool fahrenheit, const std::optional<std::string>& windSpeedUnit,
+        std::int64_t homeId, std::function<void(const ConditionCatalogue&)> success, Failure failure);
     using CitiesSuccess = std::function<void(const std::vector<JarvoSmartCityModel>&)>;
     using CitySuccess = std::function<void(const JarvoSmartCityModel&)>;
     // Weather cities; a city answer that is not a record fails.
@@ -91,7 +131,14 @@ private:
     std::shared_ptr<JVSceneService> service();
     std::shared_ptr<JVSmartLocationService> locationService();
 
+    void deviceList(std::int64_t homeId, const std::string& api, std::vector<std::string>* kept, DevicesSuccess success,
+        Failure failure);
+    Devices roomDevices(std::int64_t roomId, const std::vector<std::string>& kept) const;
+
     std::weak_ptr<JarvoSmartSceneManagerDelegate> m_delegate;
+    std::vector<std::string> m_conditionData, m_actionData, m_groupData;
+    // The home of the last list kept: its rooms are the ones filtered.
+    std::int64_t m_listHomeId { 0 };
     std::shared_ptr<JVSceneService> m_service;
     std::shared_ptr<JVSmartLocationService> m_locationService;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/list/JVSceneHomeNavigation.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
 #include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
@@ -22,8 +24,50 @@
 
 namespace {
 
+// The analytics service, as the list of events recorded.
+class SceneTabEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(SceneTabEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(SceneTabEvents);
+
 class SceneTabScreens : public SceneTabFixture {
 protected:
+    // Records the events until the test ends.
+    struct RecordEvents {
+        RecordEvents()
+        {
+            SceneTabEvents::ids.clear();
+            JVModule::registService(SceneTabEvents::kClassName, "JarvoSmartAPMEventProtocol");
+        }
+        ~RecordEvents()
+        {
+            JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+            SceneTabEvents::ids.clear();
+        }
+    };
+
+    // The ordering page on screen, once its rules have loaded.
+    std::shared_ptr<JVSceneSortViewController> shownSort(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    {
+        settle();
+        auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented(tab));
+        auto sort = sortNav ? std::dynamic_pointer_cast<JVSceneSortViewController>(sortNav->topViewController()) : nullptr;
+        if (!sort || !until([&] { return !sort->order().empty() || sort->tableView()->isHidden(); }))
+            return nullptr;
+        settle();
+        return sort;
+    }
+
+    void closePresented(const std::shared_ptr<JVSceneIndexViewController>& tab)
+    {
+        if (auto shown = presented(tab))
+            shown->dismissViewControllerAnimated(false);
+        settle();
+    }
+
     std::shared_ptr<UIViewController> presented(const std::shared_ptr<JVSceneIndexViewController>& tab)
     {
         return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController();
@@ -478,4 +522,107 @@ TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWi
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
     EXPECT_EQ(TableVoice::handled, std::vector<std::string> { "Evening" });
     JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
+}
+
+TEST_F(SceneTabScreens, TheMenusManageRowOrdersTheShownPageAndCountsTheTap)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto tab = showTab();
+    RecordEvents events;
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_menu"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_scenemanage"));
+    auto sort = shownSort(tab);
+    ASSERT_TRUE(sort) << UITestDriver::viewDump();
+    EXPECT_EQ(rowNames(*sort), std::vector<std::string> { "Lights on" });
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSceneHomeNavigation::kEventReorderScenes });
+    closePresented(tab);
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_tab_autos"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_menu"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_scenemanage"));
+    sort = shownSort(tab);
+    ASSERT_TRUE(sort) << UITestDriver::viewDump();
+    EXPECT_EQ(rowNames(*sort), std::vector<std::string> { "Follow the plug" });
+    EXPECT_EQ(SceneTabEvents::ids,
+        (std::vector<std::string> { JVSceneHomeNavigation::kEventReorderScenes, JVSceneHomeNavigation::kEventReorderAutomations }));
+    closePresented(tab);
+
+    // The log counts nothing.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_menu"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_scenelog"));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
+    EXPECT_EQ(SceneTabEvents::ids.size(), 2u);
+}
+
+TEST_F(SceneTabScreens, TheEditSheetOffersBothOrderingsAndCountsItsOpening)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto tab = showTab();
+    RecordEvents events;
+    ASSERT_TRUE(JVSceneHomeNavigation::gotoEditScene());
+    settle();
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSceneHomeNavigation::kEventEditMenu });
+    EXPECT_TRUE(UITestDriver::findViewWithText("Edit tap-to-run scenes")) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Cancel"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_modify"));
+    auto sort = shownSort(tab);
+    ASSERT_TRUE(sort) << UITestDriver::viewDump();
+    EXPECT_EQ(rowNames(*sort), std::vector<std::string> { "Follow the plug" });
+    EXPECT_EQ(SceneTabEvents::ids,
+        (std::vector<std::string> { JVSceneHomeNavigation::kEventEditMenu, JVSceneHomeNavigation::kEventReorderAutomations }));
+    closePresented(tab);
+
+    // Cancel opens nothing and counts only the sheet.
+    SceneTabEvents::ids.clear();
+    ASSERT_TRUE(JVSceneHomeNavigation::gotoEditScene());
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dialog_cancel"));
+    settle();
+    EXPECT_FALSE(presented(tab));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Edit automations"));
+    EXPECT_EQ(SceneTabEvents::ids, std::vector<std::string> { JVSceneHomeNavigation::kEventEditMenu });
+}
+
+TEST_F(SceneTabScreens, ARefusedRouteCountsNothing)
+{
+    scene("Lights on");
+    auto tab = showTab();
+    RecordEvents events;
+    // Nobody may change this home's rules.
+    JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
+    EXPECT_FALSE(JVSceneHomeNavigation::gotoReorderScenes());
+    EXPECT_FALSE(JVSceneHomeNavigation::gotoAddScene());
+    settle();
+    EXPECT_FALSE(presented(tab));
+    EXPECT_TRUE(SceneTabEvents::ids.empty());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+}
+
+TEST_F(SceneTabScreens, EachAutomationSwitchSentCountsOnceAndARefusedOneNothing)
+{
+    auto tapToRun = scene("Lights on");
+    auto rule = automation("Follow the plug");
+    ASSERT_TRUE(rule && tapToRun);
+    showTab();
+    RecordEvents events;
+    for (bool enable : { false, true }) {
+        SCOPED_TRACE(enable);
+        Answer a = wait([&](auto done, auto failed) { store()->switchAutomation(rule->sceneId, enable, done, failed); });
+        EXPECT_EQ(a.successes, 1);
+        EXPECT_EQ(cloudRuleEnabled(rule->sceneId), enable);
+    }
+    EXPECT_EQ(SceneTabEvents::ids,
+        (std::vector<std::string> { JVSceneListStore::kEventAutomationOff, JVSceneListStore::kEventAutomationOn }));
+    // A tap-to-run scene has no switch: nothing is sent, nothing counted.
+    Answer refused = wait([&](auto done, auto failed) { store()->switchAutomation(tapToRun->sceneId, false, done, failed); });
+    EXPECT_EQ(refused.failures, 1);
+    EXPECT_EQ(SceneTabEvents::ids.size(), 2u);
 }

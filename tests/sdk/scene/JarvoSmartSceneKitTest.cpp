@@ -9,7 +9,9 @@
 #include "foundation/sdk/JVSDKFile.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVLanDeviceLink.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
@@ -449,4 +451,137 @@ TEST_F(JarvoSmartSceneKit, WeatherCitiesByCountryPositionAndId)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return ends > 0; }, 20.0));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(ends, 1);
+}
+
+namespace {
+
+std::vector<std::string> idsOf(const JarvoSmartSceneManager::Devices& devices)
+{
+    std::vector<std::string> ids;
+    for (const auto& d : devices)
+        ids.push_back(d ? d->devId() : "");
+    return ids;
+}
+
+} // namespace
+
+TEST_F(JarvoSmartSceneKit, PickerDeviceListsComeFromTheCloudAndTheirRoomsFromWhatTheyAnswered)
+{
+    auto manager = JarvoSmartSceneManager::sharedInstance();
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto kitchen = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 71 }, { "name", "Kitchen" } }));
+    cache->updateRoomList({ kitchen }, homeId);
+    cache->addRoomDeviceRelationWithDeviceId(kPlug, homeId, 71);
+    cache->drain();
+    ASSERT_EQ(idsOf(cache->getDeviceListWithRoomId(71)), std::vector<std::string> { kPlug });
+    ASSERT_TRUE(cache->getRoomInfoWithHomeId_roomId(homeId, 71));
+    // Nothing before a list has loaded (as after a sign-out).
+    manager->forgetPickerLists();
+    EXPECT_TRUE(manager->actionData().empty());
+    EXPECT_TRUE(manager->getActionDeviceListWithRoomId(71).empty());
+
+    // Each list once, as the cloud answers it; a table of the three kinds.
+    struct Case {
+        const char* name;
+        std::function<void(JarvoSmartSceneManager::DevicesSuccess, JarvoSmartSceneManager::Failure)> ask;
+        std::vector<std::string> devices;
+        std::function<JarvoSmartSceneManager::Devices()> kitchenShare;
+    } cases[] = {
+        { "action", [&](auto ok, auto failed) { manager->getActionDeviceListWithHomeId(homeId, ok, failed); }, { kLamp, kPlug },
+            [&] { return manager->getActionDeviceListWithRoomId(71); } },
+        { "condition", [&](auto ok, auto failed) { manager->getConditionDeviceListWithHomeId(homeId, ok, failed); },
+            { kLamp, kPlug }, [&] { return manager->getConditionDeviceListWithRoomId(71); } },
+        { "face", [&](auto ok, auto failed) { manager->getFaceDeviceListWithHomeId(homeId, ok, failed); }, {}, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int successes = 0, failures = 0;
+        JarvoSmartSceneManager::Devices found;
+        c.ask(
+            [&](const JarvoSmartSceneManager::Devices& devices) {
+                ++successes;
+                found = devices;
+            },
+            [&](const NSError&) { ++failures; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return successes + failures > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(successes, 1);
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(idsOf(found), c.devices);
+        if (c.kitchenShare)
+            EXPECT_EQ(idsOf(c.kitchenShare()), std::vector<std::string> { kPlug }) << "the kitchen holds the plug alone";
+    }
+    EXPECT_EQ(manager->actionData(), (std::vector<std::string> { kLamp, kPlug }));
+    EXPECT_EQ(manager->conditionData(), (std::vector<std::string> { kLamp, kPlug }));
+
+    // Devices and groups together, with the panel extensions.
+    int answers = 0;
+    JarvoSmartSceneManager::ActionTargets targets;
+    manager->getActionGroupListAndDeviceListWithHomeId(homeId,
+        [&](const JarvoSmartSceneManager::ActionTargets& t) {
+            ++answers;
+            targets = t;
+        },
+        [&](const NSError&) { ++answers; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(idsOf(targets.deviceList), (std::vector<std::string> { kLamp, kPlug }));
+    EXPECT_TRUE(targets.groupList.empty());
+    EXPECT_TRUE(targets.extendsDictionary.isDictionary());
+    EXPECT_EQ(idsOf(manager->getActionDeviceListWithRoomId(71)), std::vector<std::string> { kPlug });
+    EXPECT_TRUE(manager->getActionGroupListWithRoomId(71).empty());
+    EXPECT_TRUE(manager->getActionDeviceListWithRoomId(72).empty()) << "no such room";
+
+    // A device the cache no longer holds is left out, and the next list forgets it.
+    cache->removeDeviceWithDevId(kLamp);
+    cache->drain();
+    answers = 0;
+    JarvoSmartSceneManager::Devices left;
+    manager->getActionDeviceListWithHomeId(homeId,
+        [&](const JarvoSmartSceneManager::Devices& d) {
+            ++answers;
+            left = d;
+        },
+        [&](const NSError&) { ++answers; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    EXPECT_EQ(idsOf(left), std::vector<std::string> { kPlug });
+    EXPECT_EQ(manager->actionData(), std::vector<std::string> { kPlug });
+}
+
+TEST_F(JarvoSmartSceneKit, TheConditionCatalogueOfAHomeAndOfAStranger)
+{
+    auto manager = JarvoSmartSceneManager::sharedInstance();
+    int successes = 0, failures = 0;
+    JarvoSmartSceneManager::ConditionCatalogue catalogue;
+    manager->getAllConditionListWithFahrenheit(true, homeId,
+        [&](const JarvoSmartSceneManager::ConditionCatalogue& c) {
+            ++successes;
+            catalogue = c;
+        },
+        [&](const NSError&) { ++failures; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return successes + failures > 0; }, 20.0));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(successes, 1);
+    ASSERT_FALSE(catalogue.envConditions.empty());
+    bool fahrenheit = false;
+    for (const auto& dp : catalogue.envConditions)
+        if (dp.entityName == "Temperature")
+            fahrenheit = dp.property["unit"].stringValue() == "°F";
+    EXPECT_TRUE(fahrenheit) << "asked in Fahrenheit";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.condition.all"), 1u);
+
+    // A home the account is no member of: one failure, no catalogue.
+    successes = failures = 0;
+    std::optional<NSError> error;
+    manager->getAllConditionListWithFahrenheit(false, std::nullopt, homeId + 1000,
+        [&](const JarvoSmartSceneManager::ConditionCatalogue&) { ++successes; },
+        [&](const NSError& e) {
+            ++failures;
+            error = e;
+        });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return successes + failures > 0; }, 20.0));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures, 1);
 }

@@ -473,6 +473,13 @@ TEST_F(CloudConditions, WatchableDevicesCamerasAndLocksAreListedAndOfferedByThei
         watchIds.push_back(d["devId"].stringValue());
     EXPECT_NE(std::find(watchIds.begin(), watchIds.end(), st::kPlug), watchIds.end()) << watchable.toJSON();
     EXPECT_EQ(std::find(watchIds.begin(), watchIds.end(), "cam-a"), watchIds.end()) << "a point of no comparable type is nothing to watch";
+    // The devices an action can operate: a function to run, not a point to read.
+    Value operable = st::call(*client, "jarvo.m.linkage.dev.list", "2.0", Value::dict({ { "sourceType", "action" } }), homeId);
+    std::vector<std::string> operableIds;
+    for (const auto& d : operable["result"].arrayValue())
+        operableIds.push_back(d["devId"].stringValue());
+    EXPECT_NE(std::find(operableIds.begin(), operableIds.end(), st::kLamp), operableIds.end()) << operable.toJSON();
+    EXPECT_EQ(std::find(operableIds.begin(), operableIds.end(), "lock-a"), operableIds.end()) << "a lock's card point runs nothing";
     EXPECT_EQ(st::call(*client, "jarvo.m.linkage.dev.list", "2.0", Value::dict({ { "sourceType", "other" } }), homeId)["errorCode"]
                   .stringValue(),
         "PARAM_ERROR");

@@ -163,12 +163,18 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
         std::int64_t homeId = homeOf(call);
         if (!isMember(call, homes, homeId))
             return noHome();
-        if (call.params["sourceType"].stringValue() != "condition")
-            return cloudParamError("\"sourceType\" must be \"condition\"");
+        std::string kind = call.params["sourceType"].stringValue();
+        if (kind != "condition" && kind != "action")
+            return cloudParamError("\"sourceType\" must be \"condition\" or \"action\"");
+        // Devices with a point to watch, or with a function to run.
         Value list = Value::array();
-        for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call)))
-            if (!CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, device), device.devId).isEmpty())
+        for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call))) {
+            Value schema = CloudSceneActionCalls::schemaOfDevice(homes, device);
+            bool offers = kind == "condition" ? !CloudConditionSource::choicesOfSchema(schema, device.devId).isEmpty()
+                                              : !CloudSceneActionCalls::functionsOfSchema(schema, device.devId, Value()).isEmpty();
+            if (offers)
                 list.append(Value::dict({ { "devId", device.devId }, { "name", device.name } }));
+        }
         return CloudReply::ok(list);
     });
 

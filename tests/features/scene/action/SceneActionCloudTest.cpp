@@ -216,3 +216,48 @@ TEST_F(SceneActionCloud, APanelsComposedActionLandsInTheEditor)
     EXPECT_TRUE(scenes->addSceneDeviceAction(kLamp, std::nullopt, "ruleTrigger", Value::dict(), Value::dict(), Value::dict()));
     EXPECT_TRUE(scenes->addSceneDeviceAction("no-such-device", std::nullopt, "dpIssue", Value::dict({ { "1", true } }), Value::dict(), Value::dict()));
 }
+
+TEST_F(SceneActionCloud, AnEditorOpenedByAnotherModuleToldOnceOfTheRuleItCreated)
+{
+    showTab();
+    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
+    ASSERT_TRUE(scenes);
+    std::vector<std::shared_ptr<JarvoSmartSceneModel>> told;
+    ASSERT_TRUE(scenes->addAutoScene([&told](const std::shared_ptr<JarvoSmartSceneModel>& rule, bool added) {
+        EXPECT_TRUE(added);
+        told.push_back(rule);
+    }));
+    settle();
+    ASSERT_TRUE(editor()) << UITestDriver::viewDump();
+    EXPECT_TRUE(editor()->navigationController() && editor()->navigationController()->presentingViewController())
+        << "presented over the tab";
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    addAction("Operate a device");
+    openFunctions(kLamp);
+    ASSERT_TRUE(tapText("bright"));
+    stepSliderTo(35);
+    saveDialog();
+    ASSERT_TRUE(tap("choose_function_next"));
+    ASSERT_TRUE(editor());
+    saveAs("Reading light");
+    auto rule = cloudRuleNamed("Reading light");
+    ASSERT_TRUE(rule);
+    ASSERT_EQ(told.size(), 1u);
+    ASSERT_TRUE(told[0]);
+    EXPECT_EQ(told[0]->sceneId, (*rule)["id"].stringValue());
+    EXPECT_EQ(told[0]->name, "Reading light");
+    settle(12);
+}
+
+TEST_F(SceneActionCloud, AMemberWhoMayNotChangeRulesGetsNoEditor)
+{
+    showTab();
+    JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
+    bool told = false;
+    EXPECT_FALSE(JVModule::serviceOfProtocol<JVSmartSceneProtocol>()->addScene(
+        [&told](const std::shared_ptr<JarvoSmartSceneModel>&, bool) { told = true; }));
+    settle();
+    EXPECT_FALSE(editor());
+    EXPECT_FALSE(told);
+}

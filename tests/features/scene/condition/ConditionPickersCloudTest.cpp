@@ -456,7 +456,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     EXPECT_LT(map->zoomLevel(), map->maxZoomLevel());
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(tap("geofence_radius_plus"));
-    EXPECT_DOUBLE_EQ(map->zoomLevel(), map->minZoomLevel());
+    EXPECT_GT(map->zoomLevel(), map->minZoomLevel()) << "the buttons stop at the limit; only a pinch goes past it";
     EXPECT_NEAR(place->longitudeSpan(), JVGeofenceLocationController::kMaxLongitudeSpan, 1e-9);
     double widest = place->radius();
     EXPECT_NEAR(widest, 1000, 60) << "Shanghai's widest circle";
@@ -476,6 +476,39 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     ASSERT_TRUE(UITestDriver::pinch(mid, 60, 120));
     settle();
     EXPECT_GT(map->zoomLevel(), zoom);
+    // Pinched far past either limit, the map springs back to it when the
+    // fingers lift, and the radius is the limit's.
+    struct Pinch {
+        const char* name;
+        double from, to, span;
+    } pinches[] = {
+        { "in", 20, 160, JVGeofenceLocationController::kMinLongitudeSpan },
+        { "out", 160, 20, JVGeofenceLocationController::kMaxLongitudeSpan },
+    };
+    for (const auto& p : pinches) {
+        SCOPED_TRACE(p.name);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(UITestDriver::pinch(mid, p.from, p.to));
+        settle();
+        EXPECT_NEAR(place->longitudeSpan(), p.span, 1e-9);
+        EXPECT_TRUE(UITestDriver::findViewWithText("Radius:" + std::to_string(std::int64_t(place->radius())) + " m"));
+    }
+    EXPECT_NEAR(place->radius(), widest, 1e-6) << "back at the widest circle";
+    // While the fingers are still down the map may be past the limit.
+    auto left = UITestDriver::touchDown({ mid.x - 10, mid.y });
+    auto right = UITestDriver::touchDown({ mid.x + 10, mid.y });
+    ASSERT_TRUE(left && right);
+    for (int i = 1; i <= 10; ++i) {
+        clock->advance(0.03);
+        UITestDriver::touchMove(*left, { mid.x - 10 - 15 * i, mid.y });
+        UITestDriver::touchMove(*right, { mid.x + 10 + 15 * i, mid.y });
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_LT(place->longitudeSpan(), JVGeofenceLocationController::kSpringMinSpan) << "held past the limit";
+    UITestDriver::touchUp(*left);
+    UITestDriver::touchUp(*right);
+    settle();
+    EXPECT_NEAR(place->longitudeSpan(), JVGeofenceLocationController::kMinLongitudeSpan, 1e-9) << "sprung back";
     // The locate button brings the map back to the phone, on the map's coordinates.
     CLLocationSource::deliver(CLLocation(31.2304, 121.4737));
     settle();
