@@ -170,8 +170,9 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
 
     auto devices = Value::fromJSON(testsupport::readFile(devicesFile));
     ASSERT_TRUE(devices && devices->isArray());
-    // The lamp, the plug, the three wall switches and the two sensors.
-    ASSERT_EQ(devices->count(), 7u);
+    // The lamp, the plug, the three wall switches, the two sensors and the
+    // porch light by the camera home's door bell.
+    ASSERT_EQ(devices->count(), 8u);
     std::string passwords = testsupport::readFile(broker / "passwords");
     std::set<std::string> addresses;
     for (const Value& device : devices->arrayValue()) {
@@ -182,7 +183,7 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
         EXPECT_EQ(passwords.find(device["mqttPassword"].stringValue()), std::string::npos);
         addresses.insert(device["ip"].stringValue());
     }
-    EXPECT_EQ(addresses.size(), 7u) << "each device has its own address";
+    EXPECT_EQ(addresses.size(), 8u) << "each device has its own address";
     // What the demo devices measure by themselves goes to the simulator.
     std::map<std::string, Value> readings;
     for (const Value& device : devices->arrayValue())
@@ -191,6 +192,7 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
     EXPECT_EQ(readings["demo-pir-0001"]["motion"]["point"].stringValue(), "1");
     EXPECT_EQ(readings["demo-th-0001"]["climate"]["humidity"].stringValue(), "2");
     EXPECT_TRUE(readings["demo-lamp-0001"].isNil()) << "a lamp measures nothing";
+    EXPECT_TRUE(readings.contains("demo-porch-light")) << "the porch light is played too";
 
     EXPECT_EQ(WEXITSTATUS(program.terminate()), 0);
     EXPECT_FALSE(std::filesystem::exists(broker / "broker-key.pem")) << "the key goes with the cloud";
