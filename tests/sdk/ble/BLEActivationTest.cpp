@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "features/diagnostics/analytics/JVAPM.h"
 #include "features/diagnostics/analytics/JVAPMLocalService.h"
@@ -13,7 +12,6 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "foundation/crypto/JVInstallKey.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
@@ -109,20 +107,9 @@ protected:
         return {};
     }
 
-    // The clock moves only while no peer exchange and no queued task is
-    // under way: on a loaded machine the air's answer is still being handled
-    // on a queue when the kit's time-out would otherwise come due.
     bool waitMovingClock(const std::function<bool()>& done, double seconds = 30)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (true) {
-            if (NSRunLoop::runUntil(done, 0.01))
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return done();
-            if (testsupport::workQuiet())
-                clock->advance(0.01);
-        }
+        return testsupport::waitMovingClock(*clock, done, 0.01, seconds);
     }
 
     std::shared_ptr<ActivationOutcome> start(JVBLEActiveService& service, const JVBLEAdvModel& adv)
