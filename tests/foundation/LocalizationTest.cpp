@@ -4,6 +4,7 @@
 #include "foundation/localization/JVLocalizedCollation.h"
 #include "foundation/localization/JVIndexedCollation.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/localization/NSStringJVPinyin.h"
 #include "platform/foundation/NSBundle.h"
@@ -141,6 +142,25 @@ TEST_F(LocalizationTest, JvLocalizedUsesTheSharedLoader)
 
     NSLocale::setPreferredLanguages(std::vector<std::string> { "en-GB" });
     EXPECT_EQ(jv_localized("both"), "Both (en)");
+}
+
+TEST_F(LocalizationTest, CountsTakeTheSingularFormForOne)
+{
+    writeFile(m_dir / "en.lproj/Localizable.strings",
+        "\"dev\" = \"%@ devices\";\n\"dev_one\" = \"%@ device\";\n\"tip\" = \"%d lamps\";\n"
+        "\"plain\" = \"Devices\";\n");
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(m_dir.path().string()));
+    JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
+    NSLocale::setPreferredLanguages(std::vector<std::string> { "en-GB" });
+    struct Case {
+        const char* key;
+        std::int64_t count;
+        const char* text;
+    };
+    for (const Case& c : { Case { "dev", 0, "0 devices" }, Case { "dev", 1, "1 device" }, Case { "dev", 12, "12 devices" },
+             Case { "tip", 1, "1 lamps" }, Case { "tip", -3, "-3 lamps" }, Case { "plain", 1, "Devices" },
+             Case { "missing", 1, "missing" } })
+        EXPECT_EQ(jv_localizedCount(c.key, c.count), c.text) << c.key << " " << c.count;
 }
 
 TEST_F(LocalizationTest, LanguageCodes)

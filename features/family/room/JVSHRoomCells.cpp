@@ -1,6 +1,7 @@
 #include "features/family/room/JVSHRoomCells.h"
 
 #include "features/family/ui/JVFamilyCellParts.h"
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -43,13 +44,7 @@ void JVSHRoomManagerTableViewCell::cellWillAppear()
     const Value& data = row->customData();
     m_titleLabel->setText(data["name"].stringValue());
     std::int64_t count = data["count"].intValue();
-    std::string text;
-    if (count > 0) {
-        text = jv_localized("_device");
-        if (auto at = text.find("%@"); at != std::string::npos)
-            text.replace(at, 2, std::to_string(count));
-    }
-    m_countLabel->setText(text);
+    m_countLabel->setText(count > 0 ? jv_localizedCount("_device", count) : std::string());
     m_arrowImageView->setHidden(isEditing() || data["hideArrow"].boolValue());
     contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/messages/center/JVMessageRepeatText.h"
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -47,10 +48,7 @@ std::string JVMessageDNDListInfoCell::timeText(const JVDNDTimerModel& period)
 
 std::string JVMessageDNDListInfoCell::deviceText(std::size_t count)
 {
-    std::string text = jv_localized("jv_message_dnd_device_count_tip");
-    if (auto at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(count));
-    return text;
+    return jv_localizedCount("jv_message_dnd_device_count_tip", static_cast<std::int64_t>(count));
 }
 
 void JVMessageDNDListInfoCell::initView()

@@ -1,5 +1,6 @@
 #include "features/scene/tab/JVSceneCardLook.h"
 
+#include "foundation/localization/JVLocalizedCount.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -37,10 +38,7 @@ void showBackground(const std::shared_ptr<UIImageView>& view, const std::string&
 
 std::string deviceCountText(std::int64_t count)
 {
-    std::string format = jv_localized("_device");
-    if (auto at = format.find("%@"); at != std::string::npos)
-        format.replace(at, 2, std::to_string(count));
-    return format;
+    return jv_localizedCount("_device", count);
 }
 
 } // namespace JVSceneCardLook

@@ -311,6 +311,7 @@ void UIJourneyPlayer::tick()
     ++m_index;
     m_outcome.stepsRun = m_index;
     m_stepStart = -1;
+    m_steadyPoint.reset();
 }
 
 std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double elapsed)
@@ -344,6 +345,17 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
         auto point = UITestDriver::tapPointOfView(*view);
         if (!point && point.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < kFindTimeout)
             return std::nullopt;
+        if (point) {
+            if (!m_steadyPoint)
+                m_firstSeen = now;
+            if (!m_steadyPoint || CGPointDistance(*m_steadyPoint, *point) > 0.5) {
+                m_steadyPoint = *point;
+                m_steadySince = now;
+            }
+            // A target that never rests is pressed where it is once the find limit is up.
+            if (now - m_steadySince < kSteadySeconds && now - m_firstSeen < kFindTimeout)
+                return std::nullopt;
+        }
         return point;
     };
     switch (step.kind) {

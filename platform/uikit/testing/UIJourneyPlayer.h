@@ -54,6 +54,10 @@ public:
     static constexpr double kDefaultWaitForTimeout = 10;
     // How long a tap target or an expected view may take to show up.
     static constexpr double kFindTimeout = 2;
+    // How long a real finger's target must stand still before it lands: a
+    // person takes the screen in first, so a list that a late answer moves
+    // down is not tapped where it was a moment ago.
+    static constexpr double kSteadySeconds = 0.5;
     // How long a swipe's finger takes to cross the screen.
     static constexpr double kSwipeSeconds = 0.3;
     // How long a drag's finger takes from its view to the other.
@@ -136,4 +140,8 @@ private:
     bool m_inputDown { false };
     bool m_awaitingDelivery { false };
     double m_sentAt { 0 };
+    // Real input: where the step's target was last seen, and since when.
+    std::optional<CGPoint> m_steadyPoint;
+    double m_steadySince { 0 };
+    double m_firstSeen { 0 };
 };

@@ -264,7 +264,7 @@ TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
     ASSERT_TRUE(list);
     ASSERT_TRUE(arrived([&] { return shows("Kitchen") && shows("Bedroom"); }));
     settle();
-    EXPECT_TRUE(shows("1 devices"));
+    EXPECT_TRUE(shows("1 device"));
     EXPECT_TRUE(list->canEdit());
 
     ASSERT_TRUE(tapId("room_edit"));

@@ -427,7 +427,7 @@ TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromThei
         return shows("23:00-next day 07:00") && UITestDriver::findViewWithAccessibilityIdentifier("dnd_master_switch");
     }));
     EXPECT_TRUE(shows("Weekdays"));
-    EXPECT_TRUE(shows("1 devices"));
+    EXPECT_TRUE(shows("1 device"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));
 
     // A new period: the window only, Saturday and Sunday, 08:00 to 09:00.

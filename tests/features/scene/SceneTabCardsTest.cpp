@@ -117,7 +117,7 @@ TEST_F(SceneTabCards, ACardShowsItsPictureColourWhiteCoverIconAndDeviceCount)
     ASSERT_TRUE(until([&] { return night->signImageView()->image() && allOff->backgroundImageView()->image(); }));
     EXPECT_EQ(night->signImageView()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
     EXPECT_EQ(night->nameLabel()->text(), "Night");
-    EXPECT_EQ(night->deviceCountLabel()->text(), "1 devices");
+    EXPECT_EQ(night->deviceCountLabel()->text(), "1 device");
     EXPECT_EQ(plain->deviceCountLabel()->text(), "2 devices");
     EXPECT_FALSE(plain->signImageView()->image()) << "no cover icon, no icon";
     EXPECT_FALSE(plain->backgroundImageView()->image());

@@ -555,6 +555,43 @@ TEST_F(JourneyTests, RealInputIsSentAtTheTargetAndWaitedForBeforeTheNextStep)
     EXPECT_EQ(outcome.failure, "step 1 (tap \"Door sensor\"): the window did not take the input within 5 s");
 }
 
+// A late answer moves the rows just after they show (a header filling
+// in): the finger waits for its row to stand still and lands on it where
+// it rests, not on the row that took its first place.
+TEST_F(JourneyTests, RealInputLandsWhereTheTargetRestsNotWhereItFirstShowed)
+{
+    // The rows are buttons; the lamp's and the door sensor's change places.
+    auto rowOf = [](const char* text) {
+        auto v = UITestDriver::findViewWithText(text);
+        while (v && !std::dynamic_pointer_cast<UIButton>(v))
+            v = v->superview();
+        return v;
+    };
+    auto lamp = rowOf("Living room lamp");
+    auto door = rowOf("Door sensor");
+    ASSERT_TRUE(lamp && door);
+    CGPoint doorCentre = door->convertPoint_toView(door->bounds().center(), nullptr);
+    DispatchQueue::main()->after(0.2, [lamp, door] {
+        CGRect frame = lamp->frame();
+        lamp->setFrame(door->frame());
+        door->setFrame(frame);
+    });
+
+    auto input = std::make_shared<LateInput>(0.3);
+    auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(R"({"steps": [
+        {"tap": "Living room lamp"}, {"expect": "Living room lamp is on"}]})"), dir.path());
+    ASSERT_TRUE(player);
+    (*player)->setInput(input);
+    std::optional<UIJourneyPlayer::Outcome> outcome;
+    (*player)->play([&](const UIJourneyPlayer::Outcome& o) { outcome = o; });
+    for (int i = 0; i < 1200 && !outcome; ++i)
+        clock->advance(UIJourneyPlayer::kTick);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->passed) << outcome->failure;
+    ASSERT_FALSE(input->points.empty());
+    EXPECT_NEAR(input->points[0].y, doorCentre.y, 0.5) << "the finger went down where the row came to rest";
+}
+
 // Real input plays into the desktop window: headless there is none, and
 // the journey is refused with status 2 before a step is played.
 TEST(JourneyFiles, RealInputWithoutAWindowIsRefusedWithStatus2)
