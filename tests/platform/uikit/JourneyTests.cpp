@@ -571,7 +571,11 @@ TEST_F(JourneyTests, RealInputLandsWhereTheTargetRestsNotWhereItFirstShowed)
     auto door = rowOf("Door sensor");
     ASSERT_TRUE(lamp && door);
     CGPoint doorCentre = door->convertPoint_toView(door->bounds().center(), nullptr);
-    DispatchQueue::main()->after(0.2, [lamp, door] {
+    DispatchQueue::main()->after(0.2, [weakLamp = std::weak_ptr<UIView>(lamp), weakDoor = std::weak_ptr<UIView>(door)] {
+        auto lamp = weakLamp.lock();
+        auto door = weakDoor.lock();
+        if (!lamp || !door)
+            return;
         CGRect frame = lamp->frame();
         lamp->setFrame(door->frame());
         door->setFrame(frame);
@@ -579,7 +583,7 @@ TEST_F(JourneyTests, RealInputLandsWhereTheTargetRestsNotWhereItFirstShowed)
 
     auto input = std::make_shared<LateInput>(0.3);
     auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(R"({"steps": [
-        {"tap": "Living room lamp"}, {"expect": "Living room lamp is on"}]})"), dir.path());
+        {"tap": "Living room lamp"}, {"expect": "Living room lamp is on"}, {"back": true}, {"wait": 1}]})"), dir.path());
     ASSERT_TRUE(player);
     (*player)->setInput(input);
     std::optional<UIJourneyPlayer::Outcome> outcome;
