@@ -2,6 +2,7 @@
 
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -404,11 +405,7 @@ void JVSingleHalfFisheyeCameraViewController::didEnterBackground()
         stopRecord();
     presenter()->stopLive();
     cancelBackgroundDisconnect();
-    std::weak_ptr<JVCameraPresenter> weak = presenter();
-    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
-        if (auto p = weak.lock())
-            p->disConnect();
-    });
+    m_backgroundTimer = jv_camera_disconnectLater(presenter(), kBackgroundDisconnectDelay);
 }
 
 void JVSingleHalfFisheyeCameraViewController::willEnterForeground()

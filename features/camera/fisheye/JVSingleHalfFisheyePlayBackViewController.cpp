@@ -1,5 +1,7 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 
+#include "features/camera/live/playback/JVCameraPlaybackDay.h"
+#include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
@@ -16,7 +18,6 @@ namespace {
 constexpr double kDateHeight = 36;
 constexpr double kTimeBarHeight = 64;
 constexpr double kControlHeight = 72;
-constexpr std::int64_t kSDAbnormal = 2, kSDFormatting = 4, kSDNone = 5;
 } // namespace
 
 JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewController()
@@ -172,11 +173,7 @@ void JVSingleHalfFisheyePlayBackViewController::viewWillAppear(bool animated)
         if (page.presenter()->isRecording())
             page.stopRecord();
         page.presenter()->stopPlayback();
-        std::weak_ptr<JVCameraPresenter> weak = page.presenter();
-        page.m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
-            if (auto p = weak.lock())
-                p->disConnect();
-        });
+        page.m_backgroundTimer = jv_camera_disconnectLater(page.presenter(), kBackgroundDisconnectDelay);
     }),
         weakly([](JVSingleHalfFisheyePlayBackViewController& page) {
             if (page.m_backgroundTimer)
@@ -299,11 +296,7 @@ void JVSingleHalfFisheyePlayBackViewController::onConnectSuccess()
 
 bool JVSingleHalfFisheyePlayBackViewController::checkSDCardState()
 {
-    std::int64_t sd = presenter()->sdCardState();
-    const char* text = sd == kSDAbnormal ? "ipc_errmsg_record_play_failed"
-        : sd == kSDFormatting            ? "ipc_status_sdcard_format"
-        : sd == kSDNone                  ? "pps_no_sdcard"
-                                         : nullptr;
+    const char* text = jv_camera_sdCardStopText(presenter()->sdCardState());
     if (!text)
         return true;
     status(JVCameraStatusViewStatusError, text);
@@ -384,11 +377,7 @@ void JVSingleHalfFisheyePlayBackViewController::updateDate() { m_dateLabel->setT
 
 void JVSingleHalfFisheyePlayBackViewController::updateSources()
 {
-    JVCameraTimeLineSources sources;
-    for (const auto& slice : presenter()->playbackTimeSlices())
-        sources.push_back(std::make_shared<JVTimeLineSlice>(
-            slice.startTimeIntervalSinceCurrentDay(), slice.stopTimeIntervalSinceCurrentDay()));
-    m_timeLine->setSourceModels(std::move(sources));
+    m_timeLine->setSourceModels(jv_camera_daySources(*presenter()));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::fireTimer()
@@ -417,12 +406,8 @@ void JVSingleHalfFisheyePlayBackViewController::timeLineViewDidEndDraging(JVCame
 void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTime_inSource(
     JVCameraTimeLineScrollView&, double seconds, const std::shared_ptr<JVCameraTimeLineViewSource>& source)
 {
-    std::optional<JVCameraTimeSliceModel> slice;
-    if (source)
-        for (const auto& s : presenter()->playbackTimeSlices())
-            if (s.startTimeIntervalSinceCurrentDay() == source->startTimeIntervalSinceCurrentDay())
-                slice = s;
-    if (seconds >= kLastSeekSecond || !slice || presenter()->isSleep()) {
+    auto slice = jv_camera_daySeekSlice(*presenter(), seconds, source);
+    if (!slice) {
         fireTimer();
         return;
     }
