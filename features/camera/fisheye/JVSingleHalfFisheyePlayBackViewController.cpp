@@ -1,5 +1,6 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 
+#include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -35,10 +36,6 @@ JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewContr
 const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyePlayBackViewController::presenter()
 {
     if (!m_presenter) {
-        m_glBGview = std::make_shared<UIView>();
-        m_glBGview->setBackgroundColor(UIColor::blackColor());
-        m_glBGview->setClipsToBounds(true);
-        m_glBGview->setAccessibilityIdentifier("jarvo_ipc_fisheye_playback_video");
         JVFisheyeSurface::Hooks hooks;
         hooks.screenshotDone = weakly([](JVSingleHalfFisheyePlayBackViewController& self, const UIImagePtr& saved) {
             self.m_snapBtn->stopLoading();
@@ -47,10 +44,11 @@ const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyePlayBackViewControl
             else
                 JVCameraToastView::showError_inView(jv_localized("fail"), self.view());
         });
-        m_surface = JVFisheyeSurface::make(JVFisheyeSurface::Page::SDCard, m_glBGview, devId(), std::move(hooks));
-        m_presenter = JVCameraPresenter::initWithDevid(devId());
-        m_presenter->setAutoRender(false);
-        m_presenter->setCameraPresenterDelegate(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
+        auto video = JVFisheyeVideo::make(JVFisheyeSurface::Page::SDCard, devId(), "jarvo_ipc_fisheye_playback_video",
+            std::move(hooks), sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
+        m_glBGview = video.videoArea;
+        m_surface = video.surface;
+        m_presenter = video.presenter;
     }
     return m_presenter;
 }
@@ -148,11 +146,7 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
 
 void JVSingleHalfFisheyePlayBackViewController::status(std::uint64_t state, std::optional<std::string> textKey)
 {
-    std::optional<std::string> text;
-    if (textKey)
-        text = jv_localized(*textKey);
-    m_statusView->setStatus_text(state, text);
-    m_statusView->setHidden(state == JVCameraStatusViewStatusHidden);
+    jv_fisheye_showStatus(*m_statusView, state, textKey);
 }
 
 void JVSingleHalfFisheyePlayBackViewController::toastError(const std::optional<NSError>& error)
