@@ -4,8 +4,8 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
 
-JVFisheyeVideo JVFisheyeVideo::make(JVFisheyeSurface::Page page, const std::string& devId, const std::string& identifier,
-    JVFisheyeSurface::Hooks hooks, const std::shared_ptr<JVCameraPresenterDelegate>& delegate)
+JVFisheyeVideo JVFisheyeVideo::make(JVFisheyeSurface::Page page, const std::string& devId,
+    const std::string& identifier, JVFisheyeSurface::Hooks hooks, const std::shared_ptr<JVCameraPresenterDelegate>& delegate)
 {
     JVFisheyeVideo video;
     video.videoArea = std::make_shared<UIView>();

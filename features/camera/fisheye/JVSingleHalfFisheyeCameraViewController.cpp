@@ -52,8 +52,8 @@ const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyeCameraViewControlle
         });
         hooks.screenshotDone = weakly(
             [](JVSingleHalfFisheyeCameraViewController& self, const UIImagePtr& saved) { self.showScreenshot(saved); });
-        auto video = JVFisheyeVideo::make(JVFisheyeSurface::Page::Live, devId(), "jarvo_ipc_fisheye_video", std::move(hooks),
-            sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+        auto video = JVFisheyeVideo::make(JVFisheyeSurface::Page::Live, devId(), "jarvo_ipc_fisheye_video",
+            std::move(hooks), sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
         m_glBGview = video.videoArea;
         m_surface = video.surface;
         m_presenter = video.presenter;
