@@ -1,7 +1,9 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
 
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
+#include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -42,11 +44,6 @@ JVSingleHalfFisheyeCameraViewController::~JVSingleHalfFisheyeCameraViewControlle
 const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyeCameraViewController::presenter()
 {
     if (!m_presenter) {
-        // The video area and its renderer owner exist before any frame can come.
-        m_glBGview = std::make_shared<UIView>();
-        m_glBGview->setBackgroundColor(UIColor::blackColor());
-        m_glBGview->setClipsToBounds(true);
-        m_glBGview->setAccessibilityIdentifier("jarvo_ipc_fisheye_video");
         JVFisheyeSurface::Hooks hooks;
         hooks.singleTap = weakly([](JVSingleHalfFisheyeCameraViewController& self) {
             // Landscape only: the bars come and go with a tap.
@@ -55,10 +52,11 @@ const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyeCameraViewControlle
         });
         hooks.screenshotDone = weakly(
             [](JVSingleHalfFisheyeCameraViewController& self, const UIImagePtr& saved) { self.showScreenshot(saved); });
-        m_surface = JVFisheyeSurface::make(JVFisheyeSurface::Page::Live, m_glBGview, devId(), std::move(hooks));
-        m_presenter = JVCameraPresenter::initWithDevid(devId());
-        m_presenter->setAutoRender(false);
-        m_presenter->setCameraPresenterDelegate(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+        auto video = JVFisheyeVideo::make(JVFisheyeSurface::Page::Live, devId(), "jarvo_ipc_fisheye_video",
+            std::move(hooks), sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
+        m_glBGview = video.videoArea;
+        m_surface = video.surface;
+        m_presenter = video.presenter;
     }
     return m_presenter;
 }
@@ -274,11 +272,7 @@ void JVSingleHalfFisheyeCameraViewController::observePresenter()
 
 void JVSingleHalfFisheyeCameraViewController::status(std::uint64_t state, std::optional<std::string> textKey)
 {
-    std::optional<std::string> text;
-    if (textKey)
-        text = jv_localized(*textKey);
-    m_statusView->setStatus_text(state, text);
-    m_statusView->setHidden(state == JVCameraStatusViewStatusHidden);
+    jv_fisheye_showStatus(*m_statusView, state, textKey);
 }
 
 void JVSingleHalfFisheyeCameraViewController::onConnectState(unsigned state)
@@ -404,11 +398,7 @@ void JVSingleHalfFisheyeCameraViewController::didEnterBackground()
         stopRecord();
     presenter()->stopLive();
     cancelBackgroundDisconnect();
-    std::weak_ptr<JVCameraPresenter> weak = presenter();
-    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
-        if (auto p = weak.lock())
-            p->disConnect();
-    });
+    m_backgroundTimer = jv_camera_disconnectLater(presenter(), kBackgroundDisconnectDelay);
 }
 
 void JVSingleHalfFisheyeCameraViewController::willEnterForeground()

@@ -1,5 +1,8 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 
+#include "features/camera/fisheye/JVFisheyeVideo.h"
+#include "features/camera/live/playback/JVCameraPlaybackDay.h"
+#include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
@@ -16,7 +19,6 @@ namespace {
 constexpr double kDateHeight = 36;
 constexpr double kTimeBarHeight = 64;
 constexpr double kControlHeight = 72;
-constexpr std::int64_t kSDAbnormal = 2, kSDFormatting = 4, kSDNone = 5;
 } // namespace
 
 JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewController()
@@ -34,10 +36,6 @@ JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewContr
 const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyePlayBackViewController::presenter()
 {
     if (!m_presenter) {
-        m_glBGview = std::make_shared<UIView>();
-        m_glBGview->setBackgroundColor(UIColor::blackColor());
-        m_glBGview->setClipsToBounds(true);
-        m_glBGview->setAccessibilityIdentifier("jarvo_ipc_fisheye_playback_video");
         JVFisheyeSurface::Hooks hooks;
         hooks.screenshotDone = weakly([](JVSingleHalfFisheyePlayBackViewController& self, const UIImagePtr& saved) {
             self.m_snapBtn->stopLoading();
@@ -46,10 +44,11 @@ const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyePlayBackViewControl
             else
                 JVCameraToastView::showError_inView(jv_localized("fail"), self.view());
         });
-        m_surface = JVFisheyeSurface::make(JVFisheyeSurface::Page::SDCard, m_glBGview, devId(), std::move(hooks));
-        m_presenter = JVCameraPresenter::initWithDevid(devId());
-        m_presenter->setAutoRender(false);
-        m_presenter->setCameraPresenterDelegate(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
+        auto video = JVFisheyeVideo::make(JVFisheyeSurface::Page::SDCard, devId(), "jarvo_ipc_fisheye_playback_video",
+            std::move(hooks), sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
+        m_glBGview = video.videoArea;
+        m_surface = video.surface;
+        m_presenter = video.presenter;
     }
     return m_presenter;
 }
@@ -147,11 +146,7 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
 
 void JVSingleHalfFisheyePlayBackViewController::status(std::uint64_t state, std::optional<std::string> textKey)
 {
-    std::optional<std::string> text;
-    if (textKey)
-        text = jv_localized(*textKey);
-    m_statusView->setStatus_text(state, text);
-    m_statusView->setHidden(state == JVCameraStatusViewStatusHidden);
+    jv_fisheye_showStatus(*m_statusView, state, textKey);
 }
 
 void JVSingleHalfFisheyePlayBackViewController::toastError(const std::optional<NSError>& error)
@@ -172,11 +167,7 @@ void JVSingleHalfFisheyePlayBackViewController::viewWillAppear(bool animated)
         if (page.presenter()->isRecording())
             page.stopRecord();
         page.presenter()->stopPlayback();
-        std::weak_ptr<JVCameraPresenter> weak = page.presenter();
-        page.m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
-            if (auto p = weak.lock())
-                p->disConnect();
-        });
+        page.m_backgroundTimer = jv_camera_disconnectLater(page.presenter(), kBackgroundDisconnectDelay);
     }),
         weakly([](JVSingleHalfFisheyePlayBackViewController& page) {
             if (page.m_backgroundTimer)
@@ -299,11 +290,7 @@ void JVSingleHalfFisheyePlayBackViewController::onConnectSuccess()
 
 bool JVSingleHalfFisheyePlayBackViewController::checkSDCardState()
 {
-    std::int64_t sd = presenter()->sdCardState();
-    const char* text = sd == kSDAbnormal ? "ipc_errmsg_record_play_failed"
-        : sd == kSDFormatting            ? "ipc_status_sdcard_format"
-        : sd == kSDNone                  ? "pps_no_sdcard"
-                                         : nullptr;
+    const char* text = jv_camera_sdCardStopText(presenter()->sdCardState());
     if (!text)
         return true;
     status(JVCameraStatusViewStatusError, text);
@@ -384,11 +371,7 @@ void JVSingleHalfFisheyePlayBackViewController::updateDate() { m_dateLabel->setT
 
 void JVSingleHalfFisheyePlayBackViewController::updateSources()
 {
-    JVCameraTimeLineSources sources;
-    for (const auto& slice : presenter()->playbackTimeSlices())
-        sources.push_back(std::make_shared<JVTimeLineSlice>(
-            slice.startTimeIntervalSinceCurrentDay(), slice.stopTimeIntervalSinceCurrentDay()));
-    m_timeLine->setSourceModels(std::move(sources));
+    m_timeLine->setSourceModels(jv_camera_daySources(*presenter()));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::fireTimer()
@@ -417,12 +400,8 @@ void JVSingleHalfFisheyePlayBackViewController::timeLineViewDidEndDraging(JVCame
 void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTime_inSource(
     JVCameraTimeLineScrollView&, double seconds, const std::shared_ptr<JVCameraTimeLineViewSource>& source)
 {
-    std::optional<JVCameraTimeSliceModel> slice;
-    if (source)
-        for (const auto& s : presenter()->playbackTimeSlices())
-            if (s.startTimeIntervalSinceCurrentDay() == source->startTimeIntervalSinceCurrentDay())
-                slice = s;
-    if (seconds >= kLastSeekSecond || !slice || presenter()->isSleep()) {
+    auto slice = jv_camera_daySeekSlice(*presenter(), seconds, source);
+    if (!slice) {
         fireTimer();
         return;
     }

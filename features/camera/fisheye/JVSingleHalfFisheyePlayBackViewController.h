@@ -17,6 +17,7 @@
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
 #include "features/camera/fisheye/JVFisheyeSurface.h"
+#include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
@@ -36,7 +37,7 @@ class JVSingleHalfFisheyePlayBackViewController : public JVBaseCameraViewControl
 public:
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
     // The last second a seek may land on; the end of the day seeks nothing.
-    static constexpr double kLastSeekSecond = 86399;
+    static constexpr double kLastSeekSecond = kJVCameraDayLastSeekSecond;
     static constexpr double kBackgroundDisconnectDelay = 5.0;
 
     JVSingleHalfFisheyePlayBackViewController() = default;

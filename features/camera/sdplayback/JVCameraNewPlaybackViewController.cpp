@@ -1,5 +1,7 @@
 #include "features/camera/sdplayback/JVCameraNewPlaybackViewController.h"
 
+#include "features/camera/live/playback/JVCameraPlaybackDay.h"
+#include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -21,10 +23,6 @@ JV_REGISTER_CLASS(JVCameraNewPlaybackViewController);
 namespace {
 constexpr double kDateHeight = 46;
 constexpr double kTimeBarHeight = 74;
-// The card states the page acts on (data point 110).
-constexpr unsigned kCardAbnormal = 2;
-constexpr unsigned kCardFormatting = 4;
-constexpr unsigned kCardNone = 5;
 } // namespace
 
 template<class F> auto JVCameraNewPlaybackViewController::weakly(F f)
@@ -260,7 +258,7 @@ void JVCameraNewPlaybackViewController::onConnectState(unsigned state)
 
 void JVCameraNewPlaybackViewController::onConnectSuccess()
 {
-    if (presenter()->sdCardState() == kCardAbnormal)
+    if (presenter()->sdCardState() == kJVCameraSDCardAbnormal)
         askToFormat();
     unsigned state = presenter()->playbackState();
     if (state == JVCameraPlaybackStateIdle || state == JVCameraPlaybackStateNoData) {
@@ -283,20 +281,12 @@ bool JVCameraNewPlaybackViewController::checkSDCardState()
         return exists;
     }
     unsigned card = presenter()->sdCardState();
-    m_noCardCover->setHidden(card != kCardNone);
-    switch (card) {
-    case kCardAbnormal:
-        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_errmsg_record_play_failed"));
-        return false;
-    case kCardFormatting:
-        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("ipc_status_sdcard_format"));
-        return false;
-    case kCardNone:
-        m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized("pps_no_sdcard"));
-        return false;
-    default:
+    m_noCardCover->setHidden(card != kJVCameraSDCardNone);
+    const char* text = jv_camera_sdCardStopText(card);
+    if (!text)
         return true;
-    }
+    m_statusView->setStatus_text(JVCameraStatusViewStatusError, jv_localized(text));
+    return false;
 }
 
 void JVCameraNewPlaybackViewController::updatePlaybackState()
@@ -433,11 +423,7 @@ void JVCameraNewPlaybackViewController::updateDate()
 
 void JVCameraNewPlaybackViewController::updateSources()
 {
-    JVCameraTimeLineSources sources;
-    for (const auto& slice : presenter()->playbackTimeSlices())
-        sources.push_back(std::make_shared<JVTimeLineSlice>(slice.startTimeIntervalSinceCurrentDay(),
-            slice.stopTimeIntervalSinceCurrentDay()));
-    m_timeLine->setSourceModels(std::move(sources));
+    m_timeLine->setSourceModels(jv_camera_daySources(*presenter()));
 }
 
 void JVCameraNewPlaybackViewController::dateButtonAction()
@@ -501,15 +487,8 @@ void JVCameraNewPlaybackViewController::timeLineViewDidEndDraging(JVCameraTimeLi
 void JVCameraNewPlaybackViewController::timeLineView_didEndScrollingAtTime_inSource(JVCameraTimeLineScrollView&,
     double seconds, const std::shared_ptr<JVCameraTimeLineViewSource>& source)
 {
-    // The bar's sources follow the presenter's slices one to one.
-    std::optional<JVCameraTimeSliceModel> slice;
-    if (source) {
-        const auto& slices = presenter()->playbackTimeSlices();
-        for (const auto& s : slices)
-            if (s.startTimeIntervalSinceCurrentDay() == source->startTimeIntervalSinceCurrentDay())
-                slice = s;
-    }
-    if (seconds >= 86399 || !slice || presenter()->isSleep()) {
+    auto slice = jv_camera_daySeekSlice(*presenter(), seconds, source);
+    if (!slice) {
         fireTimer();
         return;
     }
@@ -656,11 +635,7 @@ void JVCameraNewPlaybackViewController::didEnterBackground()
         stopRecord();
     presenter()->stopPlayback();
     cancelBackgroundDisconnect();
-    std::weak_ptr<JVCameraPresenter> weak = presenter();
-    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
-        if (auto p = weak.lock())
-            p->disConnect();
-    });
+    m_backgroundTimer = jv_camera_disconnectLater(presenter(), kBackgroundDisconnectDelay);
 }
 
 void JVCameraNewPlaybackViewController::willEnterForeground()

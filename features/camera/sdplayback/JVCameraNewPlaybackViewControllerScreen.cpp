@@ -21,22 +21,12 @@ constexpr double kPortraitTimeBarHeight = 74;
 
 void JVCameraNewPlaybackViewController::setUpFullScreen()
 {
-    auto self = sharedFromThis<JVCameraNewPlaybackViewController>();
-    CGRect video = jv_playback_portraitVideoFrame();
-    m_fullScreenBtn = jv_playback_fullScreenButton(video, "jarvo_ipc_playback_fullscreen",
-        jv_camera_weakly(self, [](JVCameraNewPlaybackViewController& page) { page.fullscreenAction(); }));
-    view()->addSubview(m_fullScreenBtn);
-    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, video.maxY() - kTipHeight, video.size.width, kTipHeight });
-    view()->addSubview(m_tip);
-    std::weak_ptr<JVCameraNewPlaybackViewController> weak = self;
-    m_zoom = JVPlaybackVideoZoom::attach(*m_videoArea, [weak] {
-        if (auto page = weak.lock(); page && page->m_zoom)
-            page->presenter()->updateVideoViewFrameWithView(page->m_zoom->gestureView());
-    });
-    m_fsControl = jv_playback_makeControls(*view(), *m_zoom, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
-        auto page = weak.lock();
-        return page && !page->isPortrait();
-    });
+    auto views = jv_playback_makeFullScreen(sharedFromThis<JVCameraNewPlaybackViewController>(), *m_videoArea,
+        "jarvo_ipc_playback_fullscreen", kTipHeight);
+    m_fullScreenBtn = views.button;
+    m_tip = views.tip;
+    m_zoom = views.zoom;
+    m_fsControl = views.controls;
 }
 
 bool JVCameraNewPlaybackViewController::shouldAutorotate() const

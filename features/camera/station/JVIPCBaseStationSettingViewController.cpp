@@ -1,8 +1,5 @@
 #include "features/camera/station/JVIPCBaseStationSettingViewController.h"
 
-#include <algorithm>
-
-#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
@@ -15,16 +12,11 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
-#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVIPCBaseStationSettingViewController);
 
@@ -32,17 +24,6 @@ namespace {
 
 using Op = JarvoSmartCameraSettingOperation;
 using Row = JarvoSmartCameraSettingRowModel;
-
-std::shared_ptr<JarvoSmartCameraSettingDelegate> settingsDelegate()
-{
-    return JarvoSmartCameraSettingManager::sharedManager()->delegate();
-}
-
-bool delegateAnswers(Op op)
-{
-    auto d = settingsDelegate();
-    return d && d->respondsTo(op);
-}
 
 } // namespace
 
@@ -129,9 +110,9 @@ JVBaseStationSettingFacts JVIPCBaseStationSettingViewController::facts()
     if (dp && dp->isSupportDPCode(JarvoSmartCameraSupportStorageDPCode))
         f.supportedStorage = jv_int(dp->valueForDPCode(JarvoSmartCameraSupportStorageDPCode));
     f.cloudDiskCapable = record->attributeIsSupport(JVBaseStationSettingRows::kCloudDiskBit);
-    f.delegateShare = delegateAnswers(Op::ShareDevice);
-    f.delegateFeedback = delegateAnswers(Op::Feedback);
-    f.delegateDesktop = delegateAnswers(Op::AddToDesktop);
+    f.delegateShare = JarvoSmartCameraDeviceActions::delegateAnswers(Op::ShareDevice);
+    f.delegateFeedback = JarvoSmartCameraDeviceActions::delegateAnswers(Op::Feedback);
+    f.delegateDesktop = JarvoSmartCameraDeviceActions::delegateAnswers(Op::AddToDesktop);
     return f;
 }
 
@@ -174,18 +155,7 @@ Row::Action JVIPCBaseStationSettingViewController::actionFor(const std::string& 
 
 void JVIPCBaseStationSettingViewController::forward(Op op)
 {
-    auto d = settingsDelegate();
-    auto object = device();
-    auto record = object ? object->deviceModel() : nullptr;
-    if (!d || !record || !d->respondsTo(op))
-        return;
-    switch (op) {
-    case Op::SmartScene: d->deviceGotoSmartScenePanel(record); break;
-    case Op::Feedback: d->deviceGotoFeedbackPanel(record); break;
-    case Op::ShareDevice: d->deviceGotoShareDevicePanel(record); break;
-    case Op::AddToDesktop: d->addDeviceToDesktop(record); break;
-    default: break;
-    }
+    JarvoSmartCameraDeviceActions::forward(*this, op);
 }
 
 void JVIPCBaseStationSettingViewController::push(const std::shared_ptr<UIViewController>& page)
@@ -216,30 +186,12 @@ void JVIPCBaseStationSettingViewController::goAddedServicePanel()
 
 void JVIPCBaseStationSettingViewController::checkOTA()
 {
-    auto d = settingsDelegate();
-    auto object = device();
-    if (auto record = object ? object->deviceModel() : nullptr; d && record && d->respondsTo(Op::CheckOTA))
-        d->device_checkOTAManual(record, true);
+    forward(Op::CheckOTA);
 }
 
 void JVIPCBaseStationSettingViewController::getFirmwareUpgradeInfo()
 {
-    auto object = device();
-    if (!object)
-        return;
-    std::weak_ptr<JVIPCBaseStationSettingViewController> weak = weakFromThis<JVIPCBaseStationSettingViewController>();
-    // A failed look-up leaves the badge as it was.
-    object->getFirmwareUpgradeInfo(
-        [weak](const std::vector<JarvoSmartFirmwareUpgradeModel>& modules) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto main = std::find_if(modules.begin(), modules.end(), [](const auto& m) { return m.type == 0; });
-            self->m_hasNewFirmware = main != modules.end() && main->upgradeStatus != 0;
-            if (self->tableView())
-                self->tableView()->reloadData();
-        },
-        nullptr);
+    m_actions.getFirmwareUpgradeInfo(*this);
 }
 
 void JVIPCBaseStationSettingViewController::switchRowAction(JarvoSmartCameraSettingRowModel& row)
@@ -269,28 +221,10 @@ void JVIPCBaseStationSettingViewController::switchRowAction(JarvoSmartCameraSett
         });
 }
 
-void JVIPCBaseStationSettingViewController::confirm(const std::string& title, const std::string& message,
-    std::function<void()> then)
-{
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(title, message,
-        nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
-        [then](const JVAlertView::Ptr&, long index) {
-            if (index == 1 && then)
-                then();
-        });
-}
-
-void JVIPCBaseStationSettingViewController::leaveToRoot()
-{
-    JXProgressUtils::hideHUDForView(view(), false);
-    if (auto nav = navigationController())
-        nav->popToRootViewControllerAnimated(true);
-}
-
 void JVIPCBaseStationSettingViewController::restartDevice()
 {
     std::weak_ptr<JVIPCBaseStationSettingViewController> weak = weakFromThis<JVIPCBaseStationSettingViewController>();
-    confirm(jv_localized("ipc_restart_device_comfirm"), "", [weak] {
+    JarvoSmartCameraDeviceActions::confirmRestart([weak] {
         if (auto self = weak.lock())
             self->doRestartDevice();
     });
@@ -301,67 +235,19 @@ void JVIPCBaseStationSettingViewController::doRestartDevice()
     auto dp = dpManager();
     if (!dp)
         return;
-    std::weak_ptr<JVIPCBaseStationSettingViewController> weak = weakFromThis<JVIPCBaseStationSettingViewController>();
-    JXProgressUtils::showMessag("", view());
-    dp->setValue_forDPCode(Value(true), kRestartCode,
-        [weak](const Value&) {
-            if (auto self = weak.lock())
-                self->leaveToRoot();
-        },
-        [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JXProgressUtils::hideHUDForView(self->view(), false);
-            JXProgressUtils::showError(error);
-        });
+    JarvoSmartCameraDeviceActions::restart(*this, [dp](auto answer, auto failure) {
+        dp->setValue_forDPCode(Value(true), kRestartCode, std::move(answer), std::move(failure));
+    });
 }
 
 void JVIPCBaseStationSettingViewController::removeShareAction()
 {
-    std::weak_ptr<JVIPCBaseStationSettingViewController> weak = weakFromThis<JVIPCBaseStationSettingViewController>();
-    confirm(jv_localized("device_confirm_removeshare"), "", [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!self->m_deviceShare)
-            self->m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
-        JXProgressUtils::showMessag("", self->view());
-        self->m_deviceShare->removeReceiveDeviceShareWithDevId(self->devId(),
-            [weak] {
-                if (auto page = weak.lock())
-                    page->leaveToRoot();
-            },
-            [weak](const NSError& error) {
-                if (auto page = weak.lock()) {
-                    JXProgressUtils::hideHUDForView(page->view(), false);
-                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
-                }
-            });
-    });
+    m_actions.removeShare(*this);
 }
 
 void JVIPCBaseStationSettingViewController::removeDeviceAction()
 {
-    std::weak_ptr<JVIPCBaseStationSettingViewController> weak = weakFromThis<JVIPCBaseStationSettingViewController>();
-    confirm(jv_localized("cancel_connect"), jv_localized("device_confirm_remove"), [weak] {
-        auto self = weak.lock();
-        auto object = self ? self->device() : nullptr;
-        if (!object)
-            return;
-        JXProgressUtils::showMessag("", self->view());
-        object->remove(
-            [weak] {
-                if (auto page = weak.lock())
-                    page->leaveToRoot();
-            },
-            [weak](const NSError& error) {
-                if (auto page = weak.lock()) {
-                    JXProgressUtils::hideHUDForView(page->view(), false);
-                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
-                }
-            });
-    });
+    m_actions.removeDevice(*this);
 }
 
 void JVIPCBaseStationSettingViewController::deviceInfoUpdate(JarvoSmartDevice& changed)
@@ -372,43 +258,10 @@ void JVIPCBaseStationSettingViewController::deviceInfoUpdate(JarvoSmartDevice& c
 
 void JVIPCBaseStationSettingViewController::refreshHeadRow()
 {
-    if (datas().empty() || datas().front()->rowModels.empty())
-        return;
-    auto head = datas().front()->rowModels.front();
-    if (head->reuseIdentifier() != JVBaseStationSettingRows::kHeadCell)
-        return;
-    auto object = device();
-    auto record = object ? object->deviceModel() : nullptr;
-    head->setLeftText(record ? record->name() : std::string());
-    head->setRightText(JarvoSmartCameraSettingRows::headRightText(JarvoSmartCameraSettingViewController::roomNameOf(object)));
-    head->setRowHeight(JarvoSmartCameraSettingViewController::headCellHeight(head->leftText().value_or(""),
-        head->rightText().value_or("")));
-    if (tableView())
-        tableView()->reloadData();
+    JarvoSmartCameraDeviceActions::refreshHeadRow(*this, JVBaseStationSettingRows::kHeadCell);
 }
 
 void JVIPCBaseStationSettingViewController::configCell(UITableViewCell& cell, const RowPtr& row)
 {
-    if (auto head = dynamic_cast<JarvoSmartCameraHeadCell*>(&cell)) {
-        auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
-        cell.setBackgroundColor(config->contentColor());
-        cell.setSelectionStyle(UITableViewCellSelectionStyle::None);
-        head->nameLabel()->setText(row->leftText().value_or(""));
-        head->nameLabel()->setTextColor(config->textColor());
-        head->positionLabel()->setText(row->rightText().value_or(""));
-        head->positionLabel()->setTextColor(config->subTextColor());
-        auto object = device();
-        auto record = object ? object->deviceModel() : nullptr;
-        if (record && !record->iconUrl().empty())
-            jv_setImageWithURL(head->iconView(), record->iconUrl());
-        return;
-    }
-    if (auto strip = dynamic_cast<JarvoSmartCameraThirdPartyCell*>(&cell)) {
-        strip->setDataSource(row->extData()["datas"]);
-        return;
-    }
-    JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
-    if (row->reuseIdentifier() == JVBaseStationSettingRows::kBadgeCell && m_hasNewFirmware)
-        if (auto badge = dynamic_cast<JVCameraSettingCell*>(&cell))
-            badge->setRedPoint(1);
+    m_actions.configCell(*this, cell, row, JVBaseStationSettingRows::kBadgeCell);
 }

@@ -10,10 +10,9 @@
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingDelegate.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDeviceActions.h"
 #include "features/camera/station/JVBaseStationSettingRows.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
-
-class JarvoSmartHomeDeviceShare;
 
 class JVIPCBaseStationSettingViewController : public JarvoSmartCameraBaseSettingViewController, public JarvoSmartDeviceDelegate {
     JV_CLASS(JVIPCBaseStationSettingViewController, JarvoSmartCameraBaseSettingViewController)
@@ -34,7 +33,7 @@ public:
     void doRestartDevice();
     void removeShareAction();
     void removeDeviceAction();
-    bool hasNewFirmware() const { return m_hasNewFirmware; }
+    bool hasNewFirmware() const { return m_actions.hasNewFirmware(); }
 
     void deviceInfoUpdate(JarvoSmartDevice& device) override;
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
@@ -45,10 +44,7 @@ private:
     void getFirmwareUpgradeInfo();
     void getThirdPartyInfo();
     void refreshHeadRow();
-    void confirm(const std::string& title, const std::string& message, std::function<void()> then);
-    void leaveToRoot();
     void push(const std::shared_ptr<UIViewController>& page);
 
-    std::shared_ptr<JarvoSmartHomeDeviceShare> m_deviceShare;
-    bool m_hasNewFirmware { false };
+    JarvoSmartCameraDeviceActions m_actions { true };
 };

@@ -18,23 +18,12 @@ constexpr double kStrip = 46;
 
 void JVCameraCloudViewController::setUpFullScreen()
 {
-    auto self = sharedFromThis<JVCameraCloudViewController>();
-    CGRect video = jv_playback_portraitVideoFrame();
-    m_fullScreenBtn = jv_playback_fullScreenButton(video, "jarvo_ipc_full", jv_camera_weakly(self, [](JVCameraCloudViewController& page) {
-        page.fullscreenAction();
-    }));
-    view()->addSubview(m_fullScreenBtn);
-    m_tip = std::make_shared<JVCameraNetworkTipView>(CGRect { 0, video.maxY() - kStrip, video.size.width, kStrip });
-    view()->addSubview(m_tip);
-    std::weak_ptr<JVCameraCloudViewController> weak = self;
-    m_zoom = JVPlaybackVideoZoom::attach(*m_videoArea, [weak] {
-        if (auto page = weak.lock(); page && page->m_zoom)
-            page->presenter()->updateVideoViewFrameWithView(page->m_zoom->gestureView());
-    });
-    m_fsControl = jv_playback_makeControls(*view(), *m_zoom, std::weak_ptr<JVCameraControlViewDelegate>(self), [weak] {
-        auto page = weak.lock();
-        return page && !page->isPortrait();
-    });
+    auto views
+        = jv_playback_makeFullScreen(sharedFromThis<JVCameraCloudViewController>(), *m_videoArea, "jarvo_ipc_full", kStrip);
+    m_fullScreenBtn = views.button;
+    m_tip = views.tip;
+    m_zoom = views.zoom;
+    m_fsControl = views.controls;
 }
 
 bool JVCameraCloudViewController::shouldAutorotate() const

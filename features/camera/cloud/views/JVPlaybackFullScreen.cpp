@@ -71,3 +71,23 @@ void jv_playback_slideTimeBar(JVCameraTimeLineScrollView& bar, UIView* strip, bo
     else
         move();
 }
+
+JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, UIView& videoArea, JVPlaybackFullScreenSetup setup)
+{
+    JVPlaybackFullScreenViews views;
+    CGRect video = jv_playback_portraitVideoFrame();
+    views.button = jv_playback_fullScreenButton(video, setup.buttonIdentifier, std::move(setup.toggle));
+    page.addSubview(views.button);
+    views.tip = std::make_shared<JVCameraNetworkTipView>(
+        CGRect { 0, video.maxY() - setup.tipHeight, video.size.width, setup.tipHeight });
+    page.addSubview(views.tip);
+    // Moves before attach() has returned have no zoom to read yet.
+    auto zoom = std::make_shared<std::weak_ptr<JVPlaybackVideoZoom>>();
+    views.zoom = JVPlaybackVideoZoom::attach(videoArea, [zoom, moved = std::move(setup.videoMoved)] {
+        if (auto z = zoom->lock(); z && moved)
+            moved(z->gestureView());
+    });
+    *zoom = views.zoom;
+    views.controls = jv_playback_makeControls(page, *views.zoom, std::move(setup.delegate), std::move(setup.landscape));
+    return views;
+}

@@ -1,11 +1,12 @@
 #pragma once
 // What the cloud and SD playback pages share of full screen: the portrait
 // video frame, the full-screen button at the video's lower right, the
+// cellular tip along the video's foot, the video's zoom, the
 // landscape controls (made at the rotated screen's size, hidden, with a
 // tap on the video sliding them in landscape), and the time bar as a
 // bottom strip in landscape that slides with the controls.
 //
-//   m_fsControl = jv_playback_makeControls(*view(), *m_zoom, weakSelf, [weak] { return !page->isPortrait(); });
+//   auto views = jv_playback_makeFullScreen(sharedFromThis<Page>(), *m_videoArea, "jarvo_ipc_full", 46);
 //   jv_playback_layoutTimeBarForLandscape(*m_timeLine, W, H);
 //
 // Thread-safety: main thread only.
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/cloud/views/JVPlaybackVideoZoom.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -27,6 +29,51 @@ std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, cons
 // The controls in `page`, hidden; a single tap on the video slides them while `landscape()`.
 std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoZoom& video,
     std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape);
+struct JVPlaybackFullScreenSetup {
+    std::string buttonIdentifier;
+    double tipHeight { 46 };
+    // The full-screen button's tap.
+    std::function<void()> toggle;
+    // The zoomed video's frame changed: the presenter follows it.
+    std::function<void(const std::shared_ptr<UIView>& gestureView)> videoMoved;
+    std::weak_ptr<JVCameraControlViewDelegate> delegate;
+    std::function<bool()> landscape;
+};
+
+struct JVPlaybackFullScreenViews {
+    std::shared_ptr<UIButton> button;
+    std::shared_ptr<JVCameraNetworkTipView> tip;
+    std::shared_ptr<JVPlaybackVideoZoom> zoom;
+    std::shared_ptr<JVCameraPlaybackControlMaskView> controls;
+};
+
+// The button and the tip in `page` at the portrait video, the zoom on
+// `videoArea`, then the controls (jv_playback_makeControls).
+JVPlaybackFullScreenViews jv_playback_makeFullScreen(UIView& page, UIView& videoArea, JVPlaybackFullScreenSetup setup);
+// The same for a playback page: its full-screen action on the button, its
+// presenter following the zoomed video, itself as the controls' delegate,
+// its orientation for the controls' slide.
+template<class Page>
+JVPlaybackFullScreenViews jv_playback_makeFullScreen(const std::shared_ptr<Page>& page, UIView& videoArea,
+    std::string buttonIdentifier, double tipHeight)
+{
+    std::weak_ptr<Page> weak = page;
+    return jv_playback_makeFullScreen(*page->view(), videoArea,
+        { std::move(buttonIdentifier), tipHeight,
+            [weak] {
+                if (auto p = weak.lock())
+                    p->fullscreenAction();
+            },
+            [weak](const std::shared_ptr<UIView>& gestureView) {
+                if (auto p = weak.lock())
+                    p->presenter()->updateVideoViewFrameWithView(gestureView);
+            },
+            std::weak_ptr<JVCameraControlViewDelegate>(page),
+            [weak] {
+                auto p = weak.lock();
+                return p && !p->isPortrait();
+            } });
+}
 // The landscape bar: a 46 pt strip along the bottom without its long bar.
 void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, double width, double height);
 // The bar (and the strip above it, when given) below the page's bottom

@@ -4,6 +4,7 @@
 
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
+#include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -444,11 +445,7 @@ void JVCameraViewController::didEnterBackground()
         stopRecord();
     presenter()->stopLive();
     cancelBackgroundDisconnect();
-    std::weak_ptr<JVCameraPresenter> weak = presenter();
-    m_backgroundTimer = NSTimer::scheduledTimer(kBackgroundDisconnectDelay, false, [weak] {
-        if (auto presenter = weak.lock())
-            presenter->disConnect();
-    });
+    m_backgroundTimer = jv_camera_disconnectLater(presenter(), kBackgroundDisconnectDelay);
 }
 
 void JVCameraViewController::willEnterForeground()

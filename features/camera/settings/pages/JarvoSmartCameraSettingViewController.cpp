@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "features/camera/settings/JarvoSmartCameraLocalizable.h"
 #include "features/camera/settings/pages/JarvoSmartAdjustViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDeviceActions.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
@@ -20,34 +20,16 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
-#include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
-#include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 
 JV_REGISTER_CLASS(JarvoSmartCameraSettingViewController);
 JV_REGISTER_CLASS(JarvoSmartCameraHeadCell);
-
-namespace {
-
-std::shared_ptr<JarvoSmartCameraSettingDelegate> settingsDelegate()
-{
-    return JarvoSmartCameraSettingManager::sharedManager()->delegate();
-}
-
-bool settingsDelegateAnswers(JarvoSmartCameraSettingOperation op)
-{
-    auto d = settingsDelegate();
-    return d && d->respondsTo(op);
-}
-
-} // namespace
 
 void JarvoSmartCameraSettingViewController::viewDidLoad()
 {
@@ -77,22 +59,7 @@ void JarvoSmartCameraSettingViewController::viewWillAppear(bool animated)
 
 void JarvoSmartCameraSettingViewController::getFirmwareUpgradeInfo()
 {
-    auto object = device();
-    if (!object)
-        return;
-    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
-    // A failed look-up leaves the badge as it was.
-    object->getFirmwareUpgradeInfo(
-        [weak](const std::vector<JarvoSmartFirmwareUpgradeModel>& modules) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto main = std::find_if(modules.begin(), modules.end(), [](const auto& m) { return m.type == 0; });
-            self->m_hasNewFirmware = main != modules.end() && main->upgradeStatus != 0;
-            if (self->tableView())
-                self->tableView()->reloadData();
-        },
-        nullptr);
+    m_actions.getFirmwareUpgradeInfo(*this);
 }
 
 void JarvoSmartCameraSettingViewController::deviceInfoUpdate(JarvoSmartDevice& changed)
@@ -104,16 +71,7 @@ void JarvoSmartCameraSettingViewController::deviceInfoUpdate(JarvoSmartDevice& c
 
 void JarvoSmartCameraSettingViewController::refreshHeadRow()
 {
-    auto head = rowModelAt(NSIndexPath::indexPathForRow_inSection(0, 0));
-    if (!head || head->reuseIdentifier() != JarvoSmartCameraSettingRows::kHeadCell)
-        return;
-    auto object = device();
-    auto model = object ? object->deviceModel() : nullptr;
-    head->setLeftText(model ? model->name() : std::string());
-    head->setRightText(JarvoSmartCameraSettingRows::headRightText(devicePosition()));
-    head->setRowHeight(headCellHeight(head->leftText().value_or(""), head->rightText().value_or("")));
-    if (tableView())
-        tableView()->reloadData();
+    JarvoSmartCameraDeviceActions::refreshHeadRow(*this, JarvoSmartCameraSettingRows::kHeadCell);
 }
 
 void JarvoSmartCameraSettingViewController::goAIFacePanel()
@@ -151,9 +109,9 @@ JarvoSmartCameraSettingFacts JarvoSmartCameraSettingViewController::facts()
             if (auto parentModel = parent->deviceModel())
                 f.nvrChannel = parentModel->category() == "nvr";
     f.couldChangeAudioMode = couldChangeAudioMode();
-    f.delegateFeedback = settingsDelegateAnswers(JarvoSmartCameraSettingOperation::Feedback);
-    f.delegateShare = settingsDelegateAnswers(JarvoSmartCameraSettingOperation::ShareDevice);
-    f.delegateDesktop = settingsDelegateAnswers(JarvoSmartCameraSettingOperation::AddToDesktop);
+    f.delegateFeedback = JarvoSmartCameraDeviceActions::delegateAnswers(JarvoSmartCameraSettingOperation::Feedback);
+    f.delegateShare = JarvoSmartCameraDeviceActions::delegateAnswers(JarvoSmartCameraSettingOperation::ShareDevice);
+    f.delegateDesktop = JarvoSmartCameraDeviceActions::delegateAnswers(JarvoSmartCameraSettingOperation::AddToDesktop);
     f.showOffline = m_showOffline;
     f.offlineEnabled = m_offlineEnabled;
     f.name = model->name();
@@ -179,7 +137,7 @@ void JarvoSmartCameraSettingViewController::initDatas()
 
 bool JarvoSmartCameraSettingViewController::couldChangeAudioMode() const
 {
-    auto d = settingsDelegate();
+    auto d = JarvoSmartCameraDeviceActions::delegate();
     auto object = JarvoSmartDevice::deviceWithDeviceId(devId());
     auto model = object ? object->deviceModel() : nullptr;
     if (!d || !model || !d->respondsTo(JarvoSmartCameraSettingOperation::CouldChangeAudioTalkMode))
@@ -287,22 +245,7 @@ JarvoSmartCameraSettingRowModel::Action JarvoSmartCameraSettingViewController::a
 
 void JarvoSmartCameraSettingViewController::forward(JarvoSmartCameraSettingOperation op)
 {
-    auto d = settingsDelegate();
-    auto object = device();
-    auto model = object ? object->deviceModel() : nullptr;
-    if (!d || !model || !d->respondsTo(op))
-        return;
-    using Op = JarvoSmartCameraSettingOperation;
-    switch (op) {
-    case Op::SmartScene: d->deviceGotoSmartScenePanel(model); break;
-    case Op::ValueAddedService: d->deviceGotoValueAddedServicePanel(model); break;
-    case Op::Feedback: d->deviceGotoFeedbackPanel(model); break;
-    case Op::ShareDevice: d->deviceGotoShareDevicePanel(model); break;
-    case Op::AddToDesktop: d->addDeviceToDesktop(model); break;
-    case Op::CheckOTA: d->device_checkOTAManual(model, true); break;
-    case Op::CameraInfo: d->deviceGotoCameraInfoPanel(model); break;
-    default: break;
-    }
+    JarvoSmartCameraDeviceActions::forward(*this, op);
 }
 
 void JarvoSmartCameraSettingViewController::pushSettingPanel(JarvoSmartCameraSettingRowModel& row)
@@ -374,28 +317,10 @@ void JarvoSmartCameraSettingViewController::offlineNotiSwitch(JarvoSmartCameraSe
         });
 }
 
-void JarvoSmartCameraSettingViewController::confirm(const std::string& title, const std::string& message,
-    std::function<void()> then)
-{
-    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(title, message,
-        nullptr, JVAlertViewStyle::Alert, { jv_localized("Confirm") }, jv_localized("cancel"),
-        [then](const JVAlertView::Ptr&, long index) {
-            if (index == 1 && then)
-                then();
-        });
-}
-
-void JarvoSmartCameraSettingViewController::leaveToRoot()
-{
-    JXProgressUtils::hideHUDForView(view(), false);
-    if (auto nav = navigationController())
-        nav->popToRootViewControllerAnimated(true);
-}
-
 void JarvoSmartCameraSettingViewController::restartDevice()
 {
     std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
-    confirm(jv_localized("ipc_restart_device_comfirm"), "", [weak] {
+    JarvoSmartCameraDeviceActions::confirmRestart([weak] {
         if (auto self = weak.lock())
             self->doRestartDevice();
     });
@@ -403,63 +328,19 @@ void JarvoSmartCameraSettingViewController::restartDevice()
 
 void JarvoSmartCameraSettingViewController::doRestartDevice()
 {
-    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
-    JXProgressUtils::showMessag("", view());
-    dpManager()->setValue_forDP(true, "162",
-        [weak](const Value&) {
-            if (auto self = weak.lock())
-                self->leaveToRoot();
-        },
-        [weak](const NSError& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            JXProgressUtils::hideHUDForView(self->view(), false);
-            JXProgressUtils::showError(error);
-        });
+    JarvoSmartCameraDeviceActions::restart(*this, [dp = dpManager()](auto answer, auto failure) {
+        dp->setValue_forDP(true, "162", std::move(answer), std::move(failure));
+    });
 }
 
 void JarvoSmartCameraSettingViewController::removeShareAction()
 {
-    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
-    confirm(jv_localized("device_confirm_removeshare"), "", [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!self->m_deviceShare)
-            self->m_deviceShare = std::make_shared<JarvoSmartHomeDeviceShare>();
-        JXProgressUtils::showMessag("", self->view());
-        self->m_deviceShare->removeReceiveDeviceShareWithDevId(self->devId(),
-            [weak] {
-                if (auto page = weak.lock())
-                    page->leaveToRoot();
-            },
-            [weak](const NSError& error) {
-                if (auto page = weak.lock())
-                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
-            });
-    });
+    m_actions.removeShare(*this);
 }
 
 void JarvoSmartCameraSettingViewController::removeDeviceAction()
 {
-    std::weak_ptr<JarvoSmartCameraSettingViewController> weak = weakFromThis<JarvoSmartCameraSettingViewController>();
-    confirm(jv_localized("cancel_connect"), jv_localized("device_confirm_remove"), [weak] {
-        auto self = weak.lock();
-        auto object = self ? self->device() : nullptr;
-        if (!object)
-            return;
-        JXProgressUtils::showMessag("", self->view());
-        object->remove(
-            [weak] {
-                if (auto page = weak.lock())
-                    page->leaveToRoot();
-            },
-            [weak](const NSError& error) {
-                if (auto page = weak.lock())
-                    JXProgressUtils::showWarning(error.localizedDescription(), page->view(), nullptr);
-            });
-    });
+    m_actions.removeDevice(*this);
 }
 
 std::vector<std::string> JarvoSmartCameraSettingViewController::rangeForEnumDp(const std::string& dp)
@@ -606,28 +487,7 @@ void JarvoSmartCameraSettingViewController::roomChanged(const std::string& chang
 
 void JarvoSmartCameraSettingViewController::configCell(UITableViewCell& cell, const RowPtr& row)
 {
-    if (auto head = dynamic_cast<JarvoSmartCameraHeadCell*>(&cell)) {
-        auto config = JarvoSmartCameraSettingPanelConfig::sharedConfig();
-        cell.setBackgroundColor(config->contentColor());
-        cell.setSelectionStyle(UITableViewCellSelectionStyle::None);
-        head->nameLabel()->setText(row->leftText().value_or(""));
-        head->nameLabel()->setTextColor(config->textColor());
-        head->positionLabel()->setText(row->rightText().value_or(""));
-        head->positionLabel()->setTextColor(config->subTextColor());
-        auto object = device();
-        auto model = object ? object->deviceModel() : nullptr;
-        if (model && !model->iconUrl().empty())
-            jv_setImageWithURL(head->iconView(), model->iconUrl());
-        return;
-    }
-    if (auto strip = dynamic_cast<JarvoSmartCameraThirdPartyCell*>(&cell)) {
-        strip->setDataSource(row->extData()["datas"]);
-        return;
-    }
-    JarvoSmartCameraBaseSettingViewController::configCell(cell, row);
-    if (row->reuseIdentifier() == JarvoSmartCameraSettingRows::kBadgeCell && m_hasNewFirmware)
-        if (auto badge = dynamic_cast<JVCameraSettingCell*>(&cell))
-            badge->setRedPoint(1);
+    m_actions.configCell(*this, cell, row, JarvoSmartCameraSettingRows::kBadgeCell);
 }
 
 JarvoSmartCameraHeadCell::JarvoSmartCameraHeadCell()

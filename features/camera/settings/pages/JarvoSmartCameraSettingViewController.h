@@ -17,11 +17,11 @@
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingDelegate.h"
+#include "features/camera/settings/pages/JarvoSmartCameraDeviceActions.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingRows.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 
 class JarvoSmartCameraOfflineReminder;
-class JarvoSmartHomeDeviceShare;
 
 class JarvoSmartCameraSettingViewController : public JarvoSmartCameraBaseSettingViewController,
                                               public JarvoSmartDeviceDelegate {
@@ -37,7 +37,7 @@ public:
     // A new name from the cloud shows in the head row at once.
     void deviceInfoUpdate(JarvoSmartDevice& device) override;
     // The main firmware module has an upgrade waiting (the firmware row's badge).
-    bool hasNewFirmware() const { return m_hasNewFirmware; }
+    bool hasNewFirmware() const { return m_actions.hasNewFirmware(); }
     void getFirmwareUpgradeInfo();
     void goAIFacePanel();
     void configCell(UITableViewCell& cell, const RowPtr& row) override;
@@ -70,9 +70,6 @@ public:
     std::vector<std::string> rangeForEnumDp(const std::string& dp);
 
 private:
-    void confirm(const std::string& title, const std::string& message, std::function<void()> then);
-    // Leaves the camera's screens after a removal or restart.
-    void leaveToRoot();
     void privateModeAction(JarvoSmartCameraSettingRowModel& row);
     // Every current switch row of the point shows what the camera reported.
     void takeReportedSwitch(const std::string& dp, bool on);
@@ -83,12 +80,11 @@ private:
     void forward(JarvoSmartCameraSettingOperation op);
     void refreshHeadRow();
 
-    bool m_hasNewFirmware { false };
+    JarvoSmartCameraDeviceActions m_actions { false };
     bool m_showOffline { false };
     bool m_offlineEnabled { false };
     SectionPtr m_thirdPartySection;
     std::shared_ptr<JarvoSmartCameraOfflineReminder> m_offline;
-    std::shared_ptr<JarvoSmartHomeDeviceShare> m_deviceShare;
 };
 
 // The head row: the camera's picture, name and room.

@@ -37,6 +37,8 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
@@ -224,6 +226,63 @@ TEST_F(CameraSettingScreen, RemovingTheCameraAsksFirstThenLeavesItsScreens)
     ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
     ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; }));
     EXPECT_FALSE(cloud->store().device(kLamp).has_value()) << "the camera left the home";
+}
+
+namespace {
+
+bool coveredByLoading(const std::shared_ptr<UIView>& view)
+{
+    for (const auto& hud : JVProgressHUD::allHUDForView(view))
+        if (hud->type() == JVProgressHUDTypeLoadingDefault)
+            return true;
+    return false;
+}
+
+bool warned(const std::shared_ptr<UIView>& view)
+{
+    for (const auto& hud : JVProgressHUD::allHUDForView(view))
+        if (hud->type() == JVProgressHUDTypeWarning)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(CameraSettingScreen, ARefusedRestartUncoversThePageTellsWhyAndStaysOnIt)
+{
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    // Cancel: nothing is written.
+    page->restartDevice();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_alert_confirm")));
+    // The lamp's schema has no restart point: the device kit refuses the write.
+    page->restartDevice();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_alert_confirm"))) << "the refusal is told";
+    EXPECT_FALSE(coveredByLoading(page->view())) << "a failed restart takes the cover away";
+    EXPECT_EQ(nav->viewControllers().back(), page) << "a failed restart stays on the settings";
+}
+
+TEST_F(CameraSettingScreen, LeavingAShareTheCloudRefusesWarnsAndStaysOnThePage)
+{
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setIsShare(true);
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+    page->removeShareAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(coveredByLoading(page->view()));
+    // The home's own lamp was never shared with this account.
+    ASSERT_TRUE(until([&] { return warned(page->view()); })) << "the cloud's refusal shows";
+    EXPECT_TRUE(callsAnswered());
+    EXPECT_EQ(nav->viewControllers().back(), page);
+    EXPECT_TRUE(cloud->store().device(kLamp).has_value());
 }
 
 TEST_F(CameraSettingScreen, ThePickerOffersTheValuesAndAWriteTheCameraNeverReportsLeavesTheRow)
