@@ -46,5 +46,5 @@ private:
     void refreshHeadRow();
     void push(const std::shared_ptr<UIViewController>& page);
 
-    JarvoSmartCameraDeviceActions m_actions { true };
+    JarvoSmartCameraDeviceActions m_actions;
 };

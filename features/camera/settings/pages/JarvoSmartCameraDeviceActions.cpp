@@ -61,12 +61,13 @@ void JarvoSmartCameraDeviceActions::restart(Page& page, const RestartWrite& writ
 
 JarvoSmartCameraDeviceActions::Failure JarvoSmartCameraDeviceActions::warnOnPage(Page& page) const
 {
-    return [weak = page.weakFromThis<Page>(), hide = m_hideLoadingOnFailure](const NSError& error) {
+    // The cover goes first: a warning under a spinner nothing ends would
+    // leave the page unusable.
+    return [weak = page.weakFromThis<Page>()](const NSError& error) {
         auto self = weak.lock();
         if (!self)
             return;
-        if (hide)
-            JXProgressUtils::hideHUDForView(self->view(), false);
+        JXProgressUtils::hideHUDForView(self->view(), false);
         JXProgressUtils::showWarning(error.localizedDescription(), self->view(), nullptr);
     };
 }

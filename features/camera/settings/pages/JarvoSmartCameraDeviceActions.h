@@ -5,7 +5,7 @@
 // navigation root once done), the ways out through the settings
 // delegate, the firmware row's badge and the head row.
 //
-//   JarvoSmartCameraDeviceActions m_actions { true };   // a member of the page
+//   JarvoSmartCameraDeviceActions m_actions;   // a member of the page
 //   void Page::removeDeviceAction() { m_actions.removeDevice(*this); }
 //
 // A page holds its own; the answers touch it only while the page lives.
@@ -31,13 +31,6 @@ public:
     using Failure = std::function<void(const NSError&)>;
     // Writes the device's restart point; the page says which point and how.
     using RestartWrite = std::function<void(Answer, Failure)>;
-
-    // Whether a failed removal or unshare takes the loading cover away
-    // before its warning: the camera's page has always left it up.
-    explicit JarvoSmartCameraDeviceActions(bool hideLoadingOnFailure)
-        : m_hideLoadingOnFailure(hideLoadingOnFailure)
-    {
-    }
 
     // Runs `then` once the user confirms.
     static void confirm(const std::string& title, const std::string& message, std::function<void()> then);
@@ -67,7 +60,6 @@ private:
     Failure warnOnPage(Page& page) const;
     static bool configHeadCell(Page& page, UITableViewCell& cell, const Page::RowPtr& row);
 
-    bool m_hideLoadingOnFailure;
     bool m_hasNewFirmware { false };
     std::shared_ptr<JarvoSmartHomeDeviceShare> m_deviceShare;
 };

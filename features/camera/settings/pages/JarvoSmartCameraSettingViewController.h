@@ -80,7 +80,7 @@ private:
     void forward(JarvoSmartCameraSettingOperation op);
     void refreshHeadRow();
 
-    JarvoSmartCameraDeviceActions m_actions { false };
+    JarvoSmartCameraDeviceActions m_actions;
     bool m_showOffline { false };
     bool m_offlineEnabled { false };
     SectionPtr m_thirdPartySection;

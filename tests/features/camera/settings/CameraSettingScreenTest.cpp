@@ -268,7 +268,7 @@ TEST_F(CameraSettingScreen, ARefusedRestartUncoversThePageTellsWhyAndStaysOnIt)
     EXPECT_EQ(nav->viewControllers().back(), page) << "a failed restart stays on the settings";
 }
 
-TEST_F(CameraSettingScreen, LeavingAShareTheCloudRefusesWarnsAndStaysOnThePage)
+TEST_F(CameraSettingScreen, LeavingAShareTheCloudRefusesUncoversThePageWarnsAndStaysOnIt)
 {
     JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setIsShare(true);
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
@@ -280,6 +280,7 @@ TEST_F(CameraSettingScreen, LeavingAShareTheCloudRefusesWarnsAndStaysOnThePage)
     EXPECT_TRUE(coveredByLoading(page->view()));
     // The home's own lamp was never shared with this account.
     ASSERT_TRUE(until([&] { return warned(page->view()); })) << "the cloud's refusal shows";
+    EXPECT_FALSE(coveredByLoading(page->view())) << "the refusal takes the cover away";
     EXPECT_TRUE(callsAnswered());
     EXPECT_EQ(nav->viewControllers().back(), page);
     EXPECT_TRUE(cloud->store().device(kLamp).has_value());
