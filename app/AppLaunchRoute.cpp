@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/home/JVSmartHomeDataProtocol.h"
+#include "modulekit/JVModule.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -68,7 +69,10 @@ bool AppLaunchRoute::sessionSettled()
 {
     if (!JarvoUser::isLogin())
         return true;
-    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    // Through the home module's service: the app library does not link the
+    // home module's classes (a program of its own may leave them out).
+    auto homes = JVModule::serviceOfProtocol<JVSmartHomeDataProtocol>();
+    std::int64_t homeId = homes ? homes->currentHomeId() : 0;
     auto cache = JVHomeCacheService::sharedInstance();
     if (homeId <= 0 || !cache->getHomeInfoWithHomeId(homeId) || cache->getDeviceListWithHomeId(homeId).empty())
         return false;
