@@ -28,7 +28,7 @@ constexpr int kDevices = 500, kRooms = 20;
 
 struct PickerWorld {
     std::shared_ptr<UIWindow> window;
-    JVSceneActionTargets targets;
+    JarvoSmartSceneManager::ActionTargets targets;
 };
 
 PickerWorld& world()
@@ -53,7 +53,6 @@ PickerWorld& world()
             std::string id = "bench-dev-" + std::to_string(i);
             devices.push_back(JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", id }, { "name", "Device " + std::to_string(i) },
                 { "productId", "p" }, { "isOnline", true }, { "roomId", 7000 + i % kRooms } })));
-            w.targets.deviceIds.push_back(id);
         }
         cache->updateDeviceList(devices, kPickerHomeId);
         for (int i = 0; i < kDevices; ++i)
