@@ -160,17 +160,21 @@ private:
         return add(std::move(done));
     }
 
-    bool add(Value v)
+    // By reference: a value is moved once, into its container.
+    bool add(Value&& v)
     {
         if (m_stack.empty()) {
             m_root = std::move(v);
             return true;
         }
         Frame& top = m_stack.back();
-        if (auto* a = top.container.asArray())
+        if (auto* a = top.container.asArray()) {
             a->push_back(std::move(v));
-        else
-            top.container.asDictionary()->insert_or_assign(std::move(top.key), std::move(v));
+        } else {
+            // Keys mostly come sorted, so the end is the usual place.
+            auto* d = top.container.asDictionary();
+            d->insert_or_assign(d->end(), std::move(top.key), std::move(v));
+        }
         return true;
     }
 

@@ -140,7 +140,8 @@ private:
     void putAppointPin(CGPoint at);
     // `zone` (or none) shows its handles; the other zones of its type hide theirs.
     void setEditingZone(JVRCTSweeperCropView* zone, std::uint64_t type);
-    void rebuildAreaViews();
+    // One kind's shapes drawn again from the panel's records or lists (0: all).
+    void rebuildAreaViews(std::uint64_t onlyType = 0);
     void removeAreaViews(const std::string& prefix);
     void applyZoneSettings(JVRCTSweeperCropView& zone, JVRCTSweeperAreaInfo& info);
     void removeZone(JVRCTSweeperCropView& zone);

@@ -165,8 +165,9 @@ void JVRCTLaserMapContentView::removeAreaViews(const std::string& prefix)
     didAddVWallView = std::move(wall);
 }
 
-void JVRCTLaserMapContentView::rebuildAreaViews()
+void JVRCTLaserMapContentView::rebuildAreaViews(std::uint64_t onlyType)
 {
+    auto wanted = [&](std::uint64_t type) { return onlyType == 0 || type == onlyType; };
     if (!canRendering())
         return;
     bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
@@ -177,6 +178,8 @@ void JVRCTLaserMapContentView::rebuildAreaViews()
         // Typed maps draw the panel's records, each under its id (or its place).
         for (std::size_t i = 0; i < m_areaInfoCaches.size(); ++i) {
             JVRCTSweeperAreaInfo info = m_areaInfoCaches[i];
+            if (!wanted(info.type))
+                continue;
             if (info.areaId.empty())
                 info.areaId = "cache:" + std::to_string(i);
             else if (auto kept = m_areaInfoMapping.find(info.areaId); kept != m_areaInfoMapping.end())
@@ -193,6 +196,8 @@ void JVRCTLaserMapContentView::rebuildAreaViews()
         }
     } else {
         for (const auto& [type, list] : m_areaLists) {
+            if (!wanted(type))
+                continue;
             std::string prefix = "list:" + std::to_string(type) + ":";
             removeAreaViews(prefix);
             if (!list.isArray())

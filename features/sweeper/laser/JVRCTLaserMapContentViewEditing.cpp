@@ -7,6 +7,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "features/sweeper/util/JVRCTSweeperStatePlan.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -84,7 +85,12 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
     if (!canRendering())
         return;
     m_zonesAdded = 0;
-    rebuildAreaViews();
+    // Kinds without records or a list have nothing to draw again; the one
+    // being edited is rebuilt even then (its views are found by id).
+    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+    for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
+        if (step.rebuilt || typed || m_areaLists.contains(step.type))
+            rebuildAreaViews(step.type);
     refreshSplitting();
     setSweeperViewEnabled();
 }

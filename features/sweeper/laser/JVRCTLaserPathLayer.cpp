@@ -100,6 +100,7 @@ void JVRCTLaserPathLayer::renderWithOrigin(CGPoint origin, double scale)
         // A plain path has one key, "0".
         if (auto sub = subLayerForKey("0")) {
             use("0");
+            sub->bezierPath().reserve(points.size());
             for (std::size_t k = 0; k < points.size(); ++k) {
                 CGPoint p = place(points[k]);
                 k == 0 ? sub->bezierPath().moveToPoint(p) : sub->bezierPath().addLineToPoint(p);

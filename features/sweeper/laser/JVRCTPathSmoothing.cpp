@@ -1,13 +1,25 @@
 #include "features/sweeper/laser/JVRCTPathSmoothing.h"
 
-std::shared_ptr<UIBezierPath> JVRCTCopyPath(const UIBezierPath& path)
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<UIBezierPath> emptyPathLike(const UIBezierPath& path)
 {
     auto copy = UIBezierPath::bezierPath();
-    copy->appendPath(path);
     copy->setLineWidth(path.lineWidth());
     copy->setLineCapStyle(path.lineCapStyle());
     copy->setLineJoinStyle(path.lineJoinStyle());
     copy->setUsesEvenOddFillRule(path.usesEvenOddFillRule());
+    return copy;
+}
+
+} // namespace
+
+std::shared_ptr<UIBezierPath> JVRCTCopyPath(const UIBezierPath& path)
+{
+    auto copy = emptyPathLike(path);
+    copy->appendPath(path);
     return copy;
 }
 
@@ -29,15 +41,16 @@ std::vector<CGPoint> JVRCTGetPointsFromBezier(const UIBezierPath& path)
 
 std::shared_ptr<UIBezierPath> JVRCTSmoothedPath(const UIBezierPath& path, int g)
 {
-    auto out = JVRCTCopyPath(path);
     std::vector<CGPoint> p = JVRCTGetPointsFromBezier(path);
     if (p.size() <= 3)
-        return out;
+        return JVRCTCopyPath(path);
+    auto out = emptyPathLike(path);
     p.insert(p.begin(), p.front());
     p.push_back(p.back());
-    out->removeAllPoints();
-    out->moveToPoint(p[0]);
     std::size_t n = p.size();
+    // The move, g points for each of the n − 3 pieces, the last point.
+    out->reserve(2 + (n - 3) * std::size_t(std::max(g, 1)));
+    out->moveToPoint(p[0]);
     for (std::size_t i = 1; i + 3 <= n; ++i) {
         const CGPoint &p0 = p[i - 1], &p1 = p[i], &p2 = p[i + 1], &p3 = p[i + 2];
         for (int j = 1; j < g; ++j) {

@@ -108,7 +108,7 @@ Value JVRCTObjectFromJSONString(const Value& text)
     auto parsed = Value::fromJSON(text.stringValue());
     if (!parsed || !(parsed->isArray() || parsed->isDictionary()))
         return {};
-    return *parsed;
+    return std::move(*parsed);
 }
 
 CGRect JVRCTZoomRectWithSize(double width, double height, double scale, double centerX, double centerY)

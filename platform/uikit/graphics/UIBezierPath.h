@@ -45,6 +45,8 @@ public:
     void closePath();
     void appendPath(const UIBezierPath& other);
     void removeAllPoints() { m_elements.clear(); }
+    // Room for `count` elements in all, for paths built point by point.
+    void reserve(std::size_t count) { m_elements.reserve(count); }
     bool isEmpty() const { return m_elements.empty(); }
     const std::vector<Element>& elements() const { return m_elements; }
 

@@ -489,7 +489,8 @@ TEST_F(LaserAreasFixture, UpdatesRebuildThePanelsListsAndOnlyTheStatesOwnKindTak
         std::uint64_t state;
         const char* touchable;
     };
-    for (Case c : { Case { 2, "2+3-4-" }, Case { 3, "2-3+4-" }, Case { 4, "2-3-4+" }, Case { 0, "2-3-4-" } }) {
+    // The state's own kind is drawn last, over the others.
+    for (Case c : { Case { 2, "3-2+4-" }, Case { 3, "2-3+4-" }, Case { 4, "2-3-4+" }, Case { 0, "2-3-4-" } }) {
         content()->setMapState(c.state);
         content()->updateMapStateAndEditInfo();
         EXPECT_EQ(touchable(), c.touchable) << c.state;
@@ -514,6 +515,38 @@ TEST_F(LaserAreasFixture, UpdatesRebuildThePanelsListsAndOnlyTheStatesOwnKindTak
     ASSERT_NE(drawn, content()->zones().end());
     EXPECT_NE(*drawn, zone);
     EXPECT_NEAR((*drawn)->center().x, view(30, 25).x, 1e-6);
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, SplittingLeavesTheShapesAsTheyAreAndTheViewStateDrawsTheListsAgain)
+{
+    content()->setAreaList(2, json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}]])"));
+    content()->setAreaList(4, json(R"([[{"x":0,"y":-50},{"x":0,"y":50}]])"));
+    map->setEdit(true);
+    content()->setMapState(2);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->zones().size(), 1u);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto zone = content()->zones()[0];
+    auto wall = content()->walls()[0];
+    zone->setCenter({ zone->center().x + 20, zone->center().y });
+    CGPoint moved = zone->center();
+    content()->setMapState(5);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->zones().size(), 1u);
+    EXPECT_EQ(content()->zones()[0], zone);
+    EXPECT_EQ(zone->center(), moved);
+    EXPECT_EQ(content()->walls()[0], wall);
+    content()->setMapState(0);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->zones().size(), 1u);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    EXPECT_NE(content()->zones()[0], zone);
+    EXPECT_NEAR(content()->zones()[0]->center().x, view(30, 25).x, 1e-6);
+    EXPECT_NE(content()->walls()[0], wall);
 }
 
 } // namespace laserareas

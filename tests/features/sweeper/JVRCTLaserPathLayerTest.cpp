@@ -142,6 +142,16 @@ TEST(PathSmoothing, CatmullRomPassesThroughEveryPoint)
     // Halfway between (10, 10) and (20, 0) with p0 (0, 0) and p3 (30, 10).
     EXPECT_NEAR(points[15].x, 15, 1e-6);
     EXPECT_NEAR(points[15].y, 0.5 * (20 + 0 + (0 - 50 + 0 - 10) * 0.25 + (30 - 0 - 0 + 10) * 0.125), 1e-6);
+    // The smoothed line draws as the original does, which stays as it was.
+    zigzag->setLineWidth(3);
+    zigzag->setLineCapStyle(CGLineCap::Round);
+    zigzag->setLineJoinStyle(CGLineJoin::Round);
+    auto styled = JVRCTSmoothedPath(*zigzag, 4);
+    EXPECT_EQ(styled->lineWidth(), 3);
+    EXPECT_EQ(styled->lineCapStyle(), CGLineCap::Round);
+    EXPECT_EQ(styled->lineJoinStyle(), CGLineJoin::Round);
+    EXPECT_EQ(JVRCTGetPointsFromBezier(*styled).size(), 1u + 3 * 4 + 1);
+    EXPECT_EQ(zigzag->elements().size(), 4u);
     // Three points stay as they are.
     auto three = UIBezierPath::bezierPath();
     three->moveToPoint({ 0, 0 });

@@ -84,6 +84,9 @@ TEST(JSONTest, ParsesEveryKindWithTheRightType)
         { "[1,\"2\",[true,null]]", Value::array({ 1, "2", Value::array({ true, Value::null() }) }) },
         { "{\"a\":{\"b\":[1.5]},\"c\":false}", Value::dict({ { "a", Value::dict({ { "b", Value::array({ 1.5 }) } }) }, { "c", false } }) },
         { "{\"k\":1,\"k\":2}", Value::dict({ { "k", 2 } }) },
+        // Keys in any order, a repeated one apart from its first: the last wins.
+        { "{\"y\":1,\"x\":2,\"y\":3,\"a\":[{\"b\":1,\"a\":2}]}",
+            Value::dict({ { "a", Value::array({ Value::dict({ { "a", 2 }, { "b", 1 } }) }) }, { "x", 2 }, { "y", 3 } }) },
     };
     for (const auto& c : cases)
         EXPECT_TRUE(identical(parse(c.text), c.expected)) << c.text;
