@@ -647,7 +647,11 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     }
 
     JVWebImageAppSession::install();
+    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    JVWebImageManager::sharedManager()->diskCache()->removeAll();
     JVSceneStyleDataSource::sharedInstance()->clear();
+    // The card's cover is drawn the same each run.
+    JVSceneStyleDataSource::sharedInstance()->setRandom([](std::size_t) { return std::size_t(1); });
     showTab();
     ASSERT_TRUE(openNewEditor());
     auto session = JVSceneEditManager::sharedInstance();
@@ -674,7 +678,12 @@ TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
     // A new rule without a picture takes one of the cloud's covers.
     ASSERT_TRUE(until([&] { return !session->currentSceneModel()->background.empty(); }));
     const auto& covers = JVSceneStyleDataSource::sharedInstance()->covers();
-    EXPECT_NE(std::find(covers.begin(), covers.end(), session->currentSceneModel()->background), covers.end());
+    ASSERT_EQ(covers.size(), 3u);
+    EXPECT_EQ(session->currentSceneModel()->background, covers[1]);
+    ASSERT_TRUE(until([&] {
+        auto image = card->backgroundImageView()->image();
+        return image && image->size().width > 40;
+    }));
     settle(1);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_header_card"));
 
@@ -727,8 +736,16 @@ TEST_F(SceneEditorCloud, TheCoverScreenShowsTheCloudsPicturesTwoALineAndHandsBac
     chooser->setSelectedCover([&](const std::string& url) { chosen.push_back(url); });
     nav->pushViewController(chooser, false);
     settle();
-    ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && pictureShown("setscene_cover_item_2"); }))
-        << UITestDriver::viewDump();
+    // Each tile's own picture, not the grey stand-in.
+    auto loaded = [](std::string_view id) {
+        auto tile = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        auto picture = tile && !tile->subviews().empty() ? std::dynamic_pointer_cast<UIImageView>(tile->subviews()[0]) : nullptr;
+        return picture && picture->image() && picture->image()->size().width > 40;
+    };
+    ASSERT_TRUE(until([&] {
+        return chooser->covers().size() == 3 && loaded("setscene_cover_item_0") && loaded("setscene_cover_item_1")
+            && loaded("setscene_cover_item_2");
+    })) << UITestDriver::viewDump();
     settle(1);
     EXPECT_TRUE(UITestDriver::findViewWithText("Choose a cover"));
     CGSize size = JVSceneCoverViewController::cellSize(JV_ScreenWidth());
