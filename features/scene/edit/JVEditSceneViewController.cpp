@@ -30,6 +30,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -353,11 +354,22 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         control->setAccessibilityIdentifier(row.identifier);
     if (frame)
         return control;
+    // The arrow is a condition or action row's rightmost element; the
+    // delete and move buttons stand before it.
+    double edge = width;
+    if (row.arrow || row.kind == Kind::Name) {
+        auto arrow = std::make_shared<UIImageView>();
+        arrow->setFrame(CGRect::make(width - 22 - 8, (row.height - 13) / 2, 8, 13));
+        arrow->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/cell_view_arrow"));
+        arrow->setAccessibilityIdentifier(row.identifier + "_arrow");
+        control->addSubview(arrow);
+        edge = width - 22;
+    }
     double right = 16;
     if (row.deletable) {
         // Stands in for the swipe: one tap deletes.
         auto del = std::make_shared<UIButton>();
-        del->setFrame(CGRect::make(width - 44, (row.height - 28) / 2, 28, 28));
+        del->setFrame(CGRect::make(edge - 44, (row.height - 28) / 2, 28, 28));
         del->setTitle("\xC3\x97", UIControlStateNormal);
         del->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
         del->setAccessibilityIdentifier(row.identifier + "_delete");
@@ -374,7 +386,7 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (row.movable && row.index > 0 && row.actionShowKey == firstShowKey(row)) {
         // Moves the whole action one place up, all its rows with it.
         auto up = std::make_shared<UIButton>();
-        up->setFrame(CGRect::make(width - 76, (row.height - 28) / 2, 28, 28));
+        up->setFrame(CGRect::make(edge - 76, (row.height - 28) / 2, 28, 28));
         up->setTitle("\xE2\x86\x91", UIControlStateNormal);
         up->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
         up->setAccessibilityIdentifier(row.identifier + "_up");
@@ -388,8 +400,9 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         control->addSubview(up);
         right = 80;
     }
-    double left = 16;
-    if (row.kind == Kind::DeviceAction && !row.iconUrl.empty()) {
+    right += width - edge;
+    double left = JVSceneEditRows::textLeft(row);
+    if (left > 16) {
         auto icon = std::make_shared<UIImageView>();
         icon->setFrame(CGRect::make(16, (row.height - 36) / 2, 36, 36));
         icon->layer()->setCornerRadius(6);
@@ -400,11 +413,24 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         else
             icon->setImage(UIImage::imageNamed(row.iconUrl));
         control->addSubview(icon);
-        left = 64;
     }
+    // Condition and action rows wrap their texts at the width their height was measured at.
+    bool measured = row.arrow;
+    double textWidth = measured ? JVSceneEditRows::textWidth(row, width) : 0;
     auto title = std::make_shared<UILabel>();
     bool twoLines = !row.detail.empty() && row.kind != Kind::HomePageSwitch && row.kind != Kind::Style;
-    title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines ? 0 : 120), twoLines ? 24 : row.height));
+    double titleHeight = 24;
+    if (measured) {
+        title->setNumberOfLines(0);
+        title->setFont(UIFont::systemFontOfSize(16));
+        title->setText(row.title);
+        titleHeight = std::max(19.0, title->sizeThatFits({ textWidth, 1e6 }).height);
+    }
+    double detailTop = measured ? 15 + titleHeight + 6 : 38;
+    if (measured)
+        title->setFrame(CGRect::make(left, twoLines ? 15 : 0, textWidth, twoLines ? titleHeight : row.height));
+    else
+        title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines ? 0 : 120), twoLines ? 24 : row.height));
     title->setAlpha(row.alpha);
     title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(17)
                                                                                   : UIFont::systemFontOfSize(16));
@@ -417,28 +443,39 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     }
     title->setText(row.title);
     control->addSubview(title);
-    if (!row.detail.empty()) {
+    if (row.kind == Kind::HomePageSwitch)
+        addHomePageSwitch(*control, row, width);
+    if (!row.detail.empty() && row.kind != Kind::HomePageSwitch) {
         auto detail = std::make_shared<UILabel>();
         detail->setAlpha(row.alpha);
         double swatchRoom = row.swatch.empty() ? 0 : 30;
-        if (twoLines)
-            detail->setFrame(CGRect::make(left, 38, width - left - right - swatchRoom, 20));
-        else
-            detail->setFrame(CGRect::make(width - right - 120, 0, 120, row.height));
         detail->setFont(UIFont::systemFontOfSize(14));
-        detail->setTextColor(JV_HexColor(0x495054));
+        if (measured) {
+            detail->setNumberOfLines(0);
+            detail->setText(row.detail);
+            double h = std::max(17.0, detail->sizeThatFits({ textWidth - swatchRoom, 1e6 }).height);
+            detail->setFrame(CGRect::make(left, detailTop, textWidth - swatchRoom, h));
+        } else if (row.kind == Kind::Name) {
+            // The name wraps under its title as the row's height was measured.
+            detail->setNumberOfLines(0);
+            detail->setFont(UIFont::systemFontOfSize(15));
+            detail->setFrame(CGRect::make(left, 38, width - left - 38, row.height - 38 - 16));
+        } else if (twoLines) {
+            detail->setFrame(CGRect::make(left, 38, width - left - right - swatchRoom, 20));
+        } else {
+            detail->setFrame(CGRect::make(width - right - 120, 0, 120, row.height));
+        }
+        detail->setTextColor(JV_HexColor(row.detailWarns ? 0xFF584F : 0x495054));
         if (!twoLines)
             detail->setTextAlignment(NSTextAlignment::Right);
-        std::string text = row.detail;
-        if (row.kind == Kind::HomePageSwitch)
-            text = jv_localized(row.detail == "1" ? "jv_scene_switch_on" : "jv_scene_switch_off");
-        detail->setText(text);
+        detail->setText(row.detail);
         control->addSubview(detail);
         if (!row.swatch.empty() && twoLines) {
             // The colour the action sets, after its text.
-            double textWidth = std::min(detail->sizeThatFits({ width, 20 }).width, width - left - right - swatchRoom);
+            double room = measured ? textWidth - swatchRoom : width - left - right - swatchRoom;
+            double textWidth = std::min(detail->sizeThatFits({ width, 20 }).width, room);
             auto swatch = std::make_shared<UIView>();
-            swatch->setFrame(CGRect::make(left + textWidth + 6, 38, 20, 20));
+            swatch->setFrame(CGRect::make(left + textWidth + 6, detail->frame().origin.y, 20, 20));
             swatch->layer()->setCornerRadius(10);
             swatch->setBackgroundColor(jv_colorWithHexString(Value(row.swatch)));
             swatch->setAlpha(row.alpha);
@@ -469,10 +506,14 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
         add->setTitleColor(JV_HexColor(0x1C8BFF), UIControlStateNormal);
         add->setAccessibilityIdentifier(row.identifier + "_button");
         bool condition = row.kind == Kind::ConditionHead;
+        bool refused = row.addRefused;
+        add->setAlpha(refused ? 0.4 : 1.0);
         add->addTarget(
-            [weak, condition](UIControl&) {
+            [weak, condition, refused](UIControl&) {
                 if (auto self = weak.lock()) {
-                    if (condition)
+                    if (refused)
+                        JVProgressHUD::showSimpleMessage(jv_localized("scene_maunal_execute_not_add_condition"), nullptr);
+                    else if (condition)
                         self->addCondition();
                     else
                         self->addAction();
@@ -547,7 +588,9 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     using Kind = JVSceneEditRow::Kind;
     switch (row.kind) {
     case Kind::ConditionHead:
-        chooseMatchType();
+        // A scene run by a tap shows no match type to change.
+        if (!row.detail.empty())
+            chooseMatchType();
         break;
     case Kind::ConditionEmpty:
         addCondition();
@@ -570,9 +613,6 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         break;
     case Kind::Style:
         showStyleSheet();
-        break;
-    case Kind::HomePageSwitch:
-        toggleHomePage();
         break;
     case Kind::Delete:
         deleteScene();
@@ -759,10 +799,26 @@ void JVEditSceneViewController::editName()
         });
 }
 
-void JVEditSceneViewController::toggleHomePage()
+// The home-page row's switch writes the rule's flag as it turns.
+void JVEditSceneViewController::addHomePageSwitch(UIView& control, const JVSceneEditRow& row, double width)
 {
-    if (auto model = editorSession()->currentSceneModel())
-        editorSession()->setStickyOnTop(!model->stickyOnTop);
+    auto sw = std::make_shared<UISwitch>();
+    sw->setOn(row.detail == "1");
+    sw->setOnTintColor(JV_HexColor(0x00CC99));
+    sw->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    sw->layer()->setCornerRadius(15.5);
+    sw->setClipsToBounds(true);
+    sw->setFrame(CGRect::make(width - 12 - 51 + 51 * 0.125, (row.height - 31) / 2, 51, 31));
+    sw->setTransform(CGAffineTransform::makeScale(0.75, 0.75));
+    sw->setAccessibilityIdentifier("setscene_homepage");
+    std::weak_ptr<UISwitch> weak = sw;
+    sw->addTarget(
+        [weak](UIControl&) {
+            if (auto s = weak.lock())
+                editorSession()->setStickyOnTop(s->isOn());
+        },
+        UIControlEventValueChanged);
+    control.addSubview(sw);
 }
 
 void JVEditSceneViewController::deleteRow(const std::string& identifier)

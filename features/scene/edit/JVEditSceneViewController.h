@@ -70,7 +70,7 @@ public:
     void chooseConditionKind(const JVSceneItemTypeModel& item);
     void addAction();
     void editName();
-    void toggleHomePage();
+    void addHomePageSwitch(UIView& control, const JVSceneEditRow& row, double width);
     void chooseMatchType();
     // The style row's bottom sheet (JVSceneCustomStyleVC).
     void showStyleSheet();

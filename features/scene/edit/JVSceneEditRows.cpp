@@ -4,6 +4,9 @@
 #include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 #include <algorithm>
 #include <array>
@@ -46,9 +49,49 @@ std::string fixedNoticeName(const std::string& executor)
     return {};
 }
 
+// The height of a text wrapped at `width` in the system font of `size`.
+double textHeight(const std::string& text, double size, double width)
+{
+    if (text.empty())
+        return 0;
+    UILabel label;
+    label.setNumberOfLines(0);
+    label.setFont(UIFont::systemFontOfSize(size));
+    label.setText(text);
+    return label.sizeThatFits({ width, 1e6 }).height;
+}
+
+// A two-line row grows with its wrapped texts, never below 72 points.
+void measure(Row& r, double gap)
+{
+    double width = JVSceneEditRows::textWidth(r, JVSceneEditRows::rowWidth());
+    double title = textHeight(r.title, 16, width);
+    double detail = textHeight(r.detail, 14, width);
+    r.height = std::max(72.0, title + 30 + gap + detail);
+}
+
 } // namespace
 
 namespace JVSceneEditRows {
+
+double rowWidth() { return JV_ScreenWidth() - 32; }
+
+double textLeft(const JVSceneEditRow& row)
+{
+    bool icon = !row.iconUrl.empty() && (row.kind == Kind::DeviceAction || row.kind == Kind::NoticeAction);
+    return icon ? 64 : 16;
+}
+
+double textWidth(const JVSceneEditRow& row, double width)
+{
+    // The arrow sits 22 points in from the edge, the delete and move buttons before it.
+    double right = row.arrow ? 22 + 8 + 8 : 16;
+    if (row.deletable)
+        right += 32;
+    if (row.movable)
+        right += 32;
+    return std::max(0.0, width - textLeft(row) - right);
+}
 
 Value weatherExtraInfo(const JarvoSmartSceneConditionModel& condition, std::int64_t userTempUnit)
 {
@@ -128,6 +171,27 @@ void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
 
 } // namespace
 
+std::string noticeSecondLine(const JarvoSmartSceneActionModel& action)
+{
+    std::string line = jv_localized("scene_push_message_open");
+    const Value& shows = action.actionDisplayNew;
+    if (!shows.isDictionary())
+        return line;
+    const char* key = action.actionExecutor == "smsSend" ? "package_has_expired"
+        : action.actionExecutor == "mobileVoiceSend"     ? "voice_package_has_expired"
+                                                         : nullptr;
+    if (key && shows[key].isArray() && shows[key].count() > 0 && !shows[key][std::size_t(0)].stringValue().empty())
+        return shows[key][std::size_t(0)].stringValue();
+    return line;
+}
+
+double nameRowHeight(const JarvoSmartSceneModel& model)
+{
+    std::string text = model.name.empty() ? jv_localized("scene_please_enter_name") : model.name;
+    // The name wraps in the room the label and the arrow leave.
+    return std::max(72.0, textHeight(text, 15, rowWidth() - 16 - 38) + 38 + 4 + 16);
+}
+
 bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
 {
     return (!model.conditions.empty() && model.isManualScene()) || sceneType == 1;
@@ -154,7 +218,12 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
     std::vector<Row> rows;
     Row head = planRow(Kind::ConditionHead, "condition_head", 70, "scene_condition_add");
     head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "jv_scene_if");
-    head.detail = jv_localized(model.matchType == 2 ? "jv_scene_match_all" : "jv_scene_match_any");
+    bool soleTapToRun = model.conditions.size() == 1 && model.conditions.front()
+        && model.conditions.front()->entityType == JarvoSmartSceneConditionModel::kTapToRun;
+    // A scene run by a tap has no match type and takes no other condition.
+    if (!soleTapToRun)
+        head.detail = jv_localized(model.matchType == 2 ? "jv_scene_match_all" : "jv_scene_match_any");
+    head.addRefused = soleTapToRun;
     rows.push_back(head);
     for (std::size_t i = 0; i < model.conditions.size(); ++i) {
         const auto& c = model.conditions[i];
@@ -168,6 +237,7 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
         r.condition = c;
         r.index = std::int64_t(i);
         r.deletable = true;
+        r.arrow = !manual;
         if (manual) {
             r.title = jv_localized("scene_click_execute");
         } else {
@@ -193,6 +263,8 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
                 r.title = c->exprDisplay;
                 r.detail = name;
             }
+            // A geofence's title stands close over its place.
+            measure(r, c->entityType == 10 ? 1 : 5);
         }
         rows.push_back(r);
     }
@@ -225,6 +297,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             r.index = std::int64_t(i);
             r.deletable = true;
             r.movable = true;
+            r.arrow = true;
             return r;
         };
         const std::string& e = a->actionExecutor;
@@ -244,6 +317,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                     if (part > 0)
                         r.identifier += "_" + std::to_string(part);
                     ++part;
+                    measure(r, 6);
                     rows.push_back(r);
                 }
             } else {
@@ -251,16 +325,25 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                 r.title = title;
                 r.detail = a->actionDisplay;
                 deviceLook(r, *a);
+                measure(r, 6);
                 rows.push_back(r);
             }
         } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {
             Row r = base(Kind::NoticeAction, e == "appPushTrigger" ? "action_notify" : "action_call");
             r.title = fixedNoticeName(e);
+            r.iconUrl = e == "appPushTrigger" ? "JVSmartSceneModule.bundle/images/jv_scene_notify_msg"
+                : e == "smsSend"              ? "JVSmartSceneModule.bundle/images/jv_scene_notify_sms"
+                                              : "JVSmartSceneModule.bundle/images/jv_scene_notify_call";
+            r.detail = noticeSecondLine(*a);
+            // Any package note the cloud attached reads as a warning.
+            r.detailWarns = e != "appPushTrigger" && a->actionDisplayNew.isDictionary();
+            measure(r, 6);
             rows.push_back(r);
         } else if (e == "delay") {
             Row r = base(Kind::DelayAction, "action_delay");
             r.title = jv_localized("scene_delay");
             r.detail = JVSceneDelayText::ofProperty(a->executorProperty);
+            measure(r, 6);
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
             Row r = base(Kind::SceneAction, "action_scene");
@@ -268,6 +351,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             auto target = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(a->entityId);
             r.title = target && !target->name.empty() ? target->name : a->entityName;
             r.detail = jv_localized("jv_scene_action_" + e);
+            measure(r, 6);
             rows.push_back(r);
         } else {
             // Shown blank; it can only be deleted.
@@ -303,9 +387,10 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     sections.push_back({ "action_head", 16, { head } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
     sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });
-    Row name = planRow(Kind::Name, "scene_name", 64, "scene_name");
+    Row name = planRow(Kind::Name, "scene_name", 72, "scene_name");
     name.title = jv_localized("jv_scene_name");
     name.detail = model.name;
+    name.height = nameRowHeight(model);
     sections.push_back({ "name", 20, { name } });
     Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
     style.title = jv_localized("jv_scene_style");

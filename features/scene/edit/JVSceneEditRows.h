@@ -65,6 +65,13 @@ struct JVSceneEditRow {
     std::string swatch;
     // The style row's cover picture (its colour is `swatch`, its icon `iconUrl`).
     std::string cover;
+    // The second line in the warning red (a notice whose package ran out).
+    bool detailWarns { false };
+    // The condition header's add button answers with a refusal: a scene run
+    // by a tap takes no other condition.
+    bool addRefused { false };
+    // The trailing arrow of a condition or action row.
+    bool arrow { false };
 };
 
 struct JVSceneEditSection {
@@ -89,6 +96,21 @@ std::string entryText(const std::string& key, const Value& entry);
 // The device or group name of an action with its room ("Lamp[Kitchen]"),
 // else its stored name.
 std::string actionTitle(const JarvoSmartSceneActionModel& action);
+
+// Where a row's texts lie in a row `rowWidth` wide: after the icon, before
+// the arrow and the delete and move buttons. The plan measures its heights
+// at this width, and the screen lays the texts at it.
+double textLeft(const JVSceneEditRow& row);
+double textWidth(const JVSceneEditRow& row, double rowWidth);
+// The width of the editor's rows on this screen.
+double rowWidth();
+
+// A notice's second line: the package-expiry note the cloud attached to a
+// call or text message, else the line that says the notice opens the app.
+std::string noticeSecondLine(const JarvoSmartSceneActionModel& action);
+
+// The name row grows with the wrapped name (or the prompt for one), never below 72.
+double nameRowHeight(const JarvoSmartSceneModel& model);
 
 // A tap-to-run rule, or a panel's gateway scene, shows the home-page switch;
 // an automation its effective period.

@@ -41,6 +41,8 @@ public:
     // The first icon ending in "label.png", else a random one.
     std::string getRandomIcon();
     std::string getRandomColor();
+    // One of the cover pictures, for a new scene's card.
+    std::string getRandomCover() { return pick(m_covers); }
 
     // Picks an index below `count` (tests give a fixed one).
     void setRandom(std::function<std::size_t(std::size_t count)> random) { m_random = std::move(random); }

@@ -172,3 +172,106 @@ TEST(JVSceneEditRows, AWeatherConditionReopensWithItsUnits)
             EXPECT_EQ(info["cityName"].stringValue(), "Berlin");
     }
 }
+
+TEST(JVSceneEditRows, NoticesSayWhatTheyDoOrThatTheirPackageRanOut)
+{
+    std::string opens = jv_localized("scene_push_message_open");
+    struct Case {
+        std::string executor;
+        Value shows;
+        std::string line;
+        bool warns;
+        std::string icon;
+    } cases[] = {
+        { "appPushTrigger", Value(), opens, false, "jv_scene_notify_msg" },
+        // A push carries no package: whatever the cloud attached, no warning.
+        { "appPushTrigger", Value::dict({ { "package_has_expired", Value::array({ "Gone" }) } }), opens, false, "jv_scene_notify_msg" },
+        { "smsSend", Value(), opens, false, "jv_scene_notify_sms" },
+        { "smsSend", Value::dict({ { "package_has_expired", Value::array({ "SMS package expired" }) } }), "SMS package expired", true,
+            "jv_scene_notify_sms" },
+        { "mobileVoiceSend", Value::dict({ { "voice_package_has_expired", Value::array({ "Call package expired" }) } }),
+            "Call package expired", true, "jv_scene_notify_call" },
+        // The other kind's note is not this one's: the plain line, yet red.
+        { "mobileVoiceSend", Value::dict({ { "package_has_expired", Value::array({ "SMS package expired" }) } }), opens, true,
+            "jv_scene_notify_call" },
+    };
+    for (const auto& c : cases) {
+        JarvoSmartSceneModel model;
+        auto notice = std::make_shared<JarvoSmartSceneActionModel>();
+        notice->actionExecutor = c.executor;
+        notice->actionDisplayNew = c.shows;
+        model.actions.push_back(notice);
+        auto rows = JVSceneEditRows::actionRows(model, 0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].kind, JVSceneEditRow::Kind::NoticeAction);
+        EXPECT_EQ(rows[0].detail, c.line) << c.executor;
+        EXPECT_EQ(rows[0].detailWarns, c.warns) << c.executor;
+        EXPECT_NE(rows[0].iconUrl.find(c.icon), std::string::npos) << c.executor;
+        EXPECT_FALSE(rows[0].title.empty());
+    }
+}
+
+TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
+{
+    std::string longText;
+    for (int i = 0; i < 12; ++i)
+        longText += "a rather long stretch of words ";
+    JarvoSmartSceneModel model;
+    auto delay = std::make_shared<JarvoSmartSceneActionModel>();
+    delay->actionExecutor = "delay";
+    delay->executorProperty = Value::dict({ { "minutes", "5" } });
+    auto gone = std::make_shared<JarvoSmartSceneActionModel>();
+    gone->actionExecutor = "dpIssue";
+    gone->entityId = "no-such-device";
+    gone->entityName = longText;
+    gone->actionDisplay = "Switch:On";
+    model.actions = { delay, gone };
+    auto actions = JVSceneEditRows::actionRows(model, 0);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].height, 72);
+    EXPECT_GT(actions[1].height, 72 + 30);
+    for (const auto& row : actions)
+        EXPECT_TRUE(row.arrow);
+
+    auto weather = std::make_shared<JarvoSmartSceneConditionModel>();
+    weather->entityType = 3;
+    weather->entityName = "Shanghai";
+    weather->exprDisplay = longText;
+    model.conditions = { weather };
+    auto conditions = JVSceneEditRows::conditionRows(model);
+    ASSERT_EQ(conditions.size(), 3u);
+    EXPECT_GT(conditions[1].height, 72 + 30);
+    EXPECT_TRUE(conditions[1].arrow);
+    // The header and the frame rows keep their own heights and have no arrow.
+    EXPECT_EQ(conditions[0].height, 70);
+    EXPECT_FALSE(conditions[0].arrow);
+
+    // A scene run by a tap: a row of 72 without an arrow, and a header
+    // without a match type whose add button refuses.
+    auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
+    manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+    model.conditions = { manual };
+    conditions = JVSceneEditRows::conditionRows(model);
+    ASSERT_EQ(conditions.size(), 3u);
+    EXPECT_TRUE(conditions[0].detail.empty());
+    EXPECT_TRUE(conditions[0].addRefused);
+    EXPECT_EQ(conditions[1].height, 72);
+    EXPECT_FALSE(conditions[1].arrow);
+    // With another condition beside it the header behaves as ever.
+    model.conditions = { manual, weather };
+    conditions = JVSceneEditRows::conditionRows(model);
+    EXPECT_FALSE(conditions[0].detail.empty());
+    EXPECT_FALSE(conditions[0].addRefused);
+
+    // The name row: one line for a short name or the prompt for none, more for a long one.
+    JarvoSmartSceneModel named;
+    double oneLine = JVSceneEditRows::nameRowHeight(named);
+    EXPECT_GE(oneLine, 72);
+    EXPECT_LT(oneLine, 72 + 15);
+    named.name = "Evening";
+    EXPECT_EQ(JVSceneEditRows::nameRowHeight(named), oneLine);
+    named.name = longText;
+    EXPECT_GT(JVSceneEditRows::nameRowHeight(named), oneLine + 30);
+    // The texts are measured in the room the arrow and the buttons leave.
+    EXPECT_LT(JVSceneEditRows::textWidth(actions[1], 343), 343 - 64 - 22 - 8 - 64);
+}

@@ -14,14 +14,18 @@
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
+#include "features/scene/edit/JVSceneCoverViewController.h"
+#include "features/scene/edit/JVSceneDetailHeaderCell.h"
 #include "features/scene/edit/JVSceneAddItemTypeListAlert.h"
 #include "features/scene/edit/JVSceneCustomStyleVC.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/controllers/UITabBarController.h"
@@ -199,6 +203,48 @@ TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
     ASSERT_TRUE(tap("scene_card_0"));
     ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
     EXPECT_FALSE(JVSceneEditManager::sharedInstance()->currentSceneModel());
+}
+
+TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchPutsItOnTheHomePage)
+{
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    auto model = [] { return JVSceneEditManager::sharedInstance()->currentSceneModel(); };
+    ASSERT_TRUE(model());
+    ASSERT_EQ(model()->conditions.size(), 1u);
+
+    // No match type to change, a dimmed add button that only says why.
+    EXPECT_FALSE(UITestDriver::findViewWithText("When any holds"));
+    auto add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
+    ASSERT_TRUE(add);
+    EXPECT_NEAR(add->alpha(), 0.4, 1e-6);
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("A scene run by a tap takes no other condition"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_title"));
+    settle(3);
+    ASSERT_TRUE(tap("scene_condition_add"));
+    EXPECT_FALSE(UITestDriver::findViewWithText("When all hold"));
+    EXPECT_EQ(model()->conditions.size(), 1u);
+
+    // The home-page row's switch follows the rule's flag and writes it.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
+    settle();
+    auto sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("setscene_homepage"));
+    ASSERT_TRUE(sw) << UITestDriver::viewDump();
+    EXPECT_EQ(sw->isOn(), model()->stickyOnTop);
+    bool before = model()->stickyOnTop;
+    ASSERT_TRUE(tap("setscene_homepage"));
+    EXPECT_EQ(model()->stickyOnTop, !before);
+    sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("setscene_homepage"));
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(sw->isOn(), !before);
+    // The row's body is no switch.
+    ASSERT_TRUE(tap("scene_show_home_page"));
+    EXPECT_EQ(model()->stickyOnTop, !before);
+    ASSERT_TRUE(tap("setscene_homepage"));
+    EXPECT_EQ(model()->stickyOnTop, before);
 }
 
 TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
@@ -576,6 +622,156 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition first"));
     EXPECT_TRUE(page->isCanSave());
     EXPECT_TRUE(cloudRules().empty());
+}
+
+TEST_F(SceneEditorCloud, TheHeaderCardShowsTheRuleRenamesItAndChangesItsCover)
+{
+    using Flags = JVSceneDetailHeaderCell::Flags;
+    // The badge: a gateway's tap-to-run texts win over its automation's.
+    struct Badge {
+        Flags flags;
+        std::string text;
+        std::string detail;
+    } badges[] = {
+        { Flags {}, "", "" },
+        { Flags { .isLocalScene = true }, jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
+        { Flags { .isLocalLinkage = true }, jv_localized("scene_local_smart"), jv_localized("scene_local_smart_info") },
+        { Flags { .isLocalScene = true, .isLocalLinkage = true }, jv_localized("scene_local_manual"), jv_localized("scene_local_manual_info") },
+    };
+    for (const auto& b : badges) {
+        auto card = std::make_shared<JVSceneDetailHeaderCell>(b.flags);
+        EXPECT_EQ(card->sceneInfoIndicatorString(), b.text);
+        EXPECT_EQ(card->sceneInfoDetailString(), b.detail);
+        card->cellWillAppear();
+        EXPECT_EQ(card->sceneInfoIndicator()->isHidden(), b.text.empty());
+    }
+
+    JVWebImageAppSession::install();
+    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    JVSceneStyleDataSource::sharedInstance()->clear();
+    // The card's cover is drawn the same each run.
+    JVSceneStyleDataSource::sharedInstance()->setRandom([](std::size_t) { return std::size_t(1); });
+    showTab();
+    ASSERT_TRUE(openNewEditor());
+    auto session = JVSceneEditManager::sharedInstance();
+    session->setName("");
+    session->setBackground("");
+    auto host = std::make_shared<UIViewController>();
+    nav->pushViewController(host, false);
+    settle();
+
+    // A rule that is not new gets no cover, even without one.
+    auto old = std::make_shared<JVSceneDetailHeaderCell>(Flags {});
+    old->cellWillAppear();
+    settle(1);
+    EXPECT_TRUE(session->currentSceneModel()->background.empty());
+
+    auto card = std::make_shared<JVSceneDetailHeaderCell>(Flags { .isAdd = true });
+    double width = JV_ScreenWidth() - 32;
+    card->setFrame(CGRect::make(16, 120, width, width * 0.5625));
+    host->view()->addSubview(card);
+    card->cellWillAppear();
+    EXPECT_EQ(card->nameLabel()->text(), jv_localized("jv_edit_scene"));
+    std::string tips = jv_localized("jv_manual_tips");
+    EXPECT_EQ(card->subNameLabel()->text(), tips.substr(0, tips.find("%@")));
+    // A new rule without a picture takes one of the cloud's covers.
+    ASSERT_TRUE(until([&] { return !session->currentSceneModel()->background.empty(); }));
+    const auto& covers = JVSceneStyleDataSource::sharedInstance()->covers();
+    ASSERT_EQ(covers.size(), 3u);
+    EXPECT_EQ(session->currentSceneModel()->background, covers[1]);
+    ASSERT_TRUE(until([&] {
+        auto image = card->backgroundImageView()->image();
+        return image && image->size().width > 40;
+    }));
+    settle(1);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_header_card"));
+
+    // The pencil renames the rule and lets a waiting save go on.
+    int resumed = 0;
+    auto listener = std::make_shared<int>(0);
+    auto token = NSNotificationCenter::defaultCenter().addObserver(listener, kNotificationSceneCheckCanAutoSave,
+        [&](const NSNotification&) { ++resumed; });
+    ASSERT_TRUE(tap("setscene_editname"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"));
+    ASSERT_TRUE(field) << UITestDriver::viewDump();
+    field->setText("Evening lights");
+    ASSERT_TRUE(tap("alert_1"));
+    NSNotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(session->currentSceneModel()->name, "Evening lights");
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(card->nameLabel()->text(), "Evening lights");
+    EXPECT_EQ(card->subNameLabel()->text(), tips.substr(0, tips.find("%@")) + "\"Evening lights\"");
+    // An automation's card has no line about a tap.
+    auto automation = std::make_shared<JVSceneDetailHeaderCell>(Flags { .isAuto = true });
+    automation->cellWillAppear();
+    EXPECT_EQ(automation->nameLabel()->text(), "Evening lights");
+    EXPECT_TRUE(automation->subNameLabel()->text().empty());
+
+    // The picture button opens the cover screen; the tapped one lands in the rule.
+    ASSERT_TRUE(tap("setscene_picture"));
+    auto chooser = std::dynamic_pointer_cast<JVSceneCoverViewController>(JV_TopViewController());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(until([&] { return chooser->covers().size() == 3 && UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_2"); }));
+    ASSERT_TRUE(tap("setscene_cover_item_2"));
+    settle(1);
+    EXPECT_EQ(session->currentSceneModel()->background, covers[2]);
+    EXPECT_EQ(JV_TopViewController(), host);
+}
+
+TEST_F(SceneEditorCloud, TheCoverScreenShowsTheCloudsPicturesTwoALineAndHandsBackTheOneTapped)
+{
+    EXPECT_EQ(JVSceneCoverViewController::cellSize(375).width, 163.5);
+    EXPECT_EQ(JVSceneCoverViewController::cellSize(375).height, 66);
+    EXPECT_EQ(JVSceneCoverViewController::cellSize(414).width, 183);
+    EXPECT_NEAR(JVSceneCoverViewController::cellSize(414).height, 72.864, 1e-9);
+
+    JVWebImageAppSession::install();
+    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    JVSceneStyleDataSource::sharedInstance()->clear();
+    showTab();
+    auto chooser = std::make_shared<JVSceneCoverViewController>();
+    std::vector<std::string> chosen;
+    chooser->setSelectedCover([&](const std::string& url) { chosen.push_back(url); });
+    nav->pushViewController(chooser, false);
+    settle();
+    // Each tile's own picture, not the grey stand-in.
+    auto loaded = [](std::string_view id) {
+        auto tile = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        auto picture = tile && !tile->subviews().empty() ? std::dynamic_pointer_cast<UIImageView>(tile->subviews()[0]) : nullptr;
+        return picture && picture->image() && picture->image()->size().width > 40;
+    };
+    ASSERT_TRUE(until([&] {
+        return chooser->covers().size() == 3 && loaded("setscene_cover_item_0") && loaded("setscene_cover_item_1")
+            && loaded("setscene_cover_item_2");
+    })) << UITestDriver::viewDump();
+    settle(1);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose a cover"));
+    CGSize size = JVSceneCoverViewController::cellSize(JV_ScreenWidth());
+    // Two a line, 16 points apart and around.
+    struct Place {
+        const char* id;
+        double x, y;
+    } places[] = { { "setscene_cover_item_0", 16, 16 }, { "setscene_cover_item_1", 32 + size.width, 16 },
+        { "setscene_cover_item_2", 16, 32 + size.height } };
+    for (const auto& p : places) {
+        auto tile = UITestDriver::findViewWithAccessibilityIdentifier(p.id);
+        ASSERT_TRUE(tile) << p.id;
+        EXPECT_EQ(tile->frame(), CGRect::make(p.x, p.y, size.width, size.height)) << p.id;
+    }
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_cover_screen"));
+
+    auto tile = UITestDriver::findViewWithAccessibilityIdentifier("setscene_cover_item_1");
+    ASSERT_TRUE(tile && tile->subviews().size() == 2);
+    auto mark = tile->subviews()[1];
+    EXPECT_TRUE(mark->isHidden());
+    ASSERT_TRUE(tap("setscene_cover_item_1"));
+    settle(1);
+    EXPECT_FALSE(mark->isHidden());
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], JVSceneStyleDataSource::sharedInstance()->covers()[1]);
+    EXPECT_NE(JV_TopViewController(), chooser);
 }
 
 TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)

@@ -1,0 +1,65 @@
+#pragma once
+// JVSceneDetailHeaderCell: the rule being edited as a picture card. Its
+// cover fills the card (dimmed so white type stays readable); over it the
+// name with a pencil, a line saying a tap runs it, the badge of a scene
+// its gateway runs, and a picture button. The name and the pencil rename
+// the rule, the picture button opens the cover screen, the badge explains
+// itself. It reads the edit session's rule at every appearance and writes
+// its dialogs straight back there; it keeps no copy.
+//
+//   auto card = std::make_shared<JVSceneDetailHeaderCell>(JVSceneDetailHeaderCell::Flags { .isAdd = true });
+//   card->setFrame(CGRect::make(0, 0, width, width * 0.5625));
+//   card->cellWillAppear();
+//
+// Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "platform/uikit/view/UIView.h"
+
+class UIButton;
+class UIImageView;
+class UILabel;
+
+class JVSceneDetailHeaderCell : public UIView {
+    JV_CLASS(JVSceneDetailHeaderCell, UIView)
+public:
+    struct Flags {
+        bool isAdd { false };
+        bool isAuto { false };
+        bool isLocalScene { false };
+        bool isLocalLinkage { false };
+    };
+    explicit JVSceneDetailHeaderCell(Flags flags);
+
+    void cellWillAppear();
+    void editName();
+    void editBackground();
+    void showSceneInfoDetail();
+
+    // The badge and its explanation; "" when the scene runs in the cloud.
+    std::string sceneInfoIndicatorString() const;
+    std::string sceneInfoDetailString() const;
+
+    const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
+    const std::shared_ptr<UILabel>& subNameLabel() const { return m_subName; }
+    const std::shared_ptr<UILabel>& sceneInfoIndicator() const { return m_badge; }
+    const std::shared_ptr<UIImageView>& backgroundImageView() const { return m_background; }
+
+    void layoutSubviews() override;
+
+private:
+    void updateNameLabel(const std::string& name);
+    void loadDefaultBackgroundIfNeeded();
+    void updateCoverWithUrl(const std::string& url);
+
+    Flags m_flags;
+    std::shared_ptr<UIImageView> m_background;
+    std::shared_ptr<UIView> m_dim;
+    std::shared_ptr<UILabel> m_name;
+    std::shared_ptr<UIButton> m_editName;
+    std::shared_ptr<UILabel> m_subName;
+    std::shared_ptr<UILabel> m_badge;
+    std::shared_ptr<UIButton> m_editImage;
+};
