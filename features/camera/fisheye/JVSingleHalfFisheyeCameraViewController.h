@@ -44,7 +44,7 @@ class JVSingleHalfFisheyeCameraViewController : public JVBaseCameraViewControlle
                                                 public JVCameraPresenterDelegate,
                                                 public JVCameraNewStatusViewDelegate,
                                                 public JVCameraUniversalPanelPopUpViewDelegate,
-                                                public JVCameraControlViewDelegate,
+                                                public JVCameraPreviewControlViewDelegate,
                                                 public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSingleHalfFisheyeCameraViewController, JVBaseCameraViewController)
 public:

@@ -48,7 +48,7 @@ class JVMultiCameraViewController : public JXBaseViewController,
                                     public JarvoSmartCameraObserver,
                                     public JVCameraNewStatusViewDelegate,
                                     public JVCameraPTZNewControlViewDelegate,
-                                    public JVCameraControlViewDelegate,
+                                    public JVCameraPreviewControlViewDelegate,
                                     public UICollectionViewDataSource,
                                     public UICollectionViewDelegate,
                                     public JVNavigationBarScreenProtocol {
