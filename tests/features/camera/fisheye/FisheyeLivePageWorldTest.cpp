@@ -211,6 +211,14 @@ TEST_F(FisheyeLivePageWorldTest, InLandscapeTheMaskStandsInForTheBars)
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
         "tests/features/camera/fisheye/reference", "fisheye_live_landscape", testsupport::kVideoPictureLevels));
 
+    // A tap on the picture (away from the controls) hides the mask's controls, a second brings them back.
+    CGPoint open { 200, 300 };
+    ASSERT_TRUE(UITestDriver::tapAtPoint(open));
+    ASSERT_TRUE(until([&] { return mask->allControlsHidden(); }, 5));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(open));
+    ASSERT_TRUE(until([&] { return !mask->allControlsHidden(); }, 5));
+    settle();
+
     // The mask's sound follows the camera's answer.
     ASSERT_TRUE(page->presenter()->isMuted());
     ASSERT_TRUE(UITestDriver::tapView(*mask->buttonForControl(JVCameraControlSound)));
