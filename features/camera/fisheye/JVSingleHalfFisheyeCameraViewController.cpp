@@ -25,11 +25,6 @@ constexpr const char* kInterruptionNotification = "AVAudioSessionInterruptionNot
 constexpr double kNotchExtra = 34;
 } // namespace
 
-template <class F> auto JVSingleHalfFisheyeCameraViewController::weakly(F f)
-{
-    return jv_camera_weakly(sharedFromThis<JVSingleHalfFisheyeCameraViewController>(), f);
-}
-
 JVSingleHalfFisheyeCameraViewController::JVSingleHalfFisheyeCameraViewController() = default;
 
 JVSingleHalfFisheyeCameraViewController::~JVSingleHalfFisheyeCameraViewController()
@@ -46,9 +41,9 @@ const std::shared_ptr<JVCameraPresenter>& JVSingleHalfFisheyeCameraViewControlle
     if (!m_presenter) {
         JVFisheyeSurface::Hooks hooks;
         hooks.singleTap = weakly([](JVSingleHalfFisheyeCameraViewController& self) {
-            // Landscape only: the bars come and go with a tap.
-            if (!self.isPortrait() && self.m_bottomFuncBarContainerView)
-                self.m_bottomFuncBarContainerView->setHidden(!self.m_bottomFuncBarContainerView->isHidden());
+            // Landscape only: the controls come and go with a tap.
+            if (!self.isPortrait() && self.m_fsControlView)
+                self.m_fsControlView->onTap();
         });
         hooks.screenshotDone = weakly(
             [](JVSingleHalfFisheyeCameraViewController& self, const UIImagePtr& saved) { self.showScreenshot(saved); });
@@ -130,6 +125,7 @@ void JVSingleHalfFisheyeCameraViewController::setUpUI()
     m_statusView->setDelegate(sharedFromThis<JVSingleHalfFisheyeCameraViewController>());
     m_statusView->setFrame(video);
     view()->addSubview(m_statusView);
+    addLandscapeControls();
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
     entrance->setFrame({ 0, JV_ScreenHeight() - JV_ScreenSafeBottom() - 72 - 64, view()->bounds().size.width, 64 });

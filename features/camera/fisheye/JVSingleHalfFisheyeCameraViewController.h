@@ -7,7 +7,9 @@
 // (definition, sound, wall or ceiling mount) and under it a bottom bar
 // (SD playback, snapshot, talk, record, full screen); the navigation bar
 // holds the camera's name, its siren (when it has one) and a menu
-// (privacy, messages, cloud storage, album, settings).
+// (privacy, messages, cloud storage, album, settings). In landscape the
+// live page's control mask stands in for the bars; a tap on the picture
+// shows or hides it.
 //
 // The stream: offline and privacy mode show their status; otherwise the
 // page connects, makes the renderer on connect state 3 with the lens of
@@ -27,6 +29,7 @@
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
 #include "features/camera/fisheye/JVFisheyeSurface.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/live/views/JVCameraPreviewControlMaskView.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -41,6 +44,7 @@ class JVSingleHalfFisheyeCameraViewController : public JVBaseCameraViewControlle
                                                 public JVCameraPresenterDelegate,
                                                 public JVCameraNewStatusViewDelegate,
                                                 public JVCameraUniversalPanelPopUpViewDelegate,
+                                                public JVCameraPreviewControlViewDelegate,
                                                 public JVNavigationBarScreenProtocol {
     JV_CLASS(JVSingleHalfFisheyeCameraViewController, JVBaseCameraViewController)
 public:
@@ -139,6 +143,7 @@ public:
     const std::shared_ptr<JVCameraFuncLoadingButton>& micBtn() const { return m_micBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& recordBtn() const { return m_recordBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& fullScreenBtn() const { return m_fullScreenBtn; }
+    const std::shared_ptr<JVCameraPreviewControlMaskView>& fsControlView() const { return m_fsControlView; }
     const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
     const JVNavigationBarItemPtr& moreItem() const { return m_moreItem; }
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
@@ -150,6 +155,7 @@ public:
     void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
     void popUpView_didSelectRowAtIndexPath_withRowModel(
         JVCameraUniversalPanelPopUpView&, const NSIndexPath&, const Value& row) override;
+    void controlView_didControlAction(JVCameraPreviewControlMaskView&, unsigned control) override;
 
 private:
     void setUpUI();
@@ -157,6 +163,11 @@ private:
     void setUpPopUpView();
     void addTopFuncBarView();
     void addBottomFuncBarView();
+    void addLandscapeControls();
+    // A bar button and the landscape control of the same code wait together.
+    void loading(const std::shared_ptr<JVCameraFuncLoadingButton>& button, unsigned control, bool on);
+    // Enables the landscape controls of these codes.
+    void enableLandscape(std::initializer_list<unsigned> controls, bool enabled);
     void observePresenter();
     void onConnectState(unsigned state);
     void addNotifications();
@@ -172,7 +183,11 @@ private:
     void layoutVideoArea(bool portrait);
     bool pushLensPage(const char* className);
     CGRect portraitVideoFrame();
-    template <class F> auto weakly(F f);
+    // Here, so every file of the page can use it.
+    template <class F> auto weakly(F f)
+    {
+        return jv_camera_weakly(sharedFromThis<JVSingleHalfFisheyeCameraViewController>(), f);
+    }
 
     std::shared_ptr<JVCameraPresenter> m_presenter;
     std::shared_ptr<UIView> m_glBGview;
@@ -185,6 +200,7 @@ private:
     std::shared_ptr<JVCameraFuncLoadingButton> m_definitionBtn, m_soundBtn, m_layoutBtn;
     std::shared_ptr<JVCameraFuncLoadingButton> m_playBackBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn;
     std::shared_ptr<JVCameraRecordingView> m_recordingView;
+    std::shared_ptr<JVCameraPreviewControlMaskView> m_fsControlView;
     std::shared_ptr<UIView> m_micLoadingView, m_micAnimateView, m_twoWayMicTipView;
     std::vector<UIControl::Token> m_micTargets;
     JVNavigationBarItemPtr m_sirenItem, m_moreItem;

@@ -1,6 +1,7 @@
 // The fisheye live page's bars and what their buttons do: definition,
 // sound and mount mode over the video; SD playback, snapshot, talk,
-// record and full screen under it; the refreshers and the two layouts.
+// record and full screen under it, and the landscape mask that stands in
+// for both; the refreshers and the two layouts.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
@@ -120,14 +121,16 @@ void JVSingleHalfFisheyeCameraViewController::enableAllControl(bool enabled)
         { m_definitionBtn, m_soundBtn, m_layoutBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn })
         if (b)
             b->setEnabled(enabled);
+    if (m_fsControlView)
+        m_fsControlView->enableAllControl(enabled);
 }
 
 void JVSingleHalfFisheyeCameraViewController::soundBtnAction()
 {
-    m_soundBtn->startLoading();
+    loading(m_soundBtn, JVCameraControlSound, true);
     presenter()->enableMuted(!presenter()->isMuted(),
         weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
-            self.m_soundBtn->stopLoading();
+            self.loading(self.m_soundBtn, JVCameraControlSound, false);
             self.updateSoundState();
             self.toastError(error);
         }));
@@ -155,10 +158,10 @@ void JVSingleHalfFisheyeCameraViewController::definitionBtnActionEnable(bool hd)
     auto camera = presenter()->camera();
     if (!camera || camera->videoNum() < 2)
         return;
-    m_definitionBtn->startLoading();
+    loading(m_definitionBtn, JVCameraControlHD, true);
     presenter()->enableHD(
         hd, weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
-            self.m_definitionBtn->stopLoading();
+            self.loading(self.m_definitionBtn, JVCameraControlHD, false);
             self.updateHDState();
             // The new definition's lens, with the mount kept.
             self.m_surface->create(self.lensTemplateForLive(), self.m_fixType);
@@ -196,14 +199,14 @@ void JVSingleHalfFisheyeCameraViewController::checkPhotoPermision(std::function<
 void JVSingleHalfFisheyeCameraViewController::snapShootAction()
 {
     checkPhotoPermision(weakly([](JVSingleHalfFisheyeCameraViewController& self) {
-        self.m_snapBtn->startLoading();
+        self.loading(self.m_snapBtn, JVCameraControlSnapshot, true);
         self.m_surface->snapshot();
     }));
 }
 
 void JVSingleHalfFisheyeCameraViewController::showScreenshot(const UIImagePtr& saved)
 {
-    m_snapBtn->stopLoading();
+    loading(m_snapBtn, JVCameraControlSnapshot, false);
     updateSnapState();
     if (!saved) {
         JVCameraToastView::showError_inView(jv_localized("fail"), view());
@@ -215,6 +218,8 @@ void JVSingleHalfFisheyeCameraViewController::showScreenshot(const UIImagePtr& s
 void JVSingleHalfFisheyeCameraViewController::updateSnapState()
 {
     setImage(*m_snapBtn, "jv_ipc_preview_screenshot_normal_forwhitetheme");
+    if (m_fsControlView)
+        m_fsControlView->setOn_forControl(true, JVCameraControlSnapshot);
 }
 
 void JVSingleHalfFisheyeCameraViewController::recordBtnAction()
@@ -231,10 +236,10 @@ void JVSingleHalfFisheyeCameraViewController::startRecord()
 {
     if (presenter()->isRecording())
         return;
-    m_recordBtn->startLoading();
+    loading(m_recordBtn, JVCameraControlRecord, true);
     presenter()->startRecord(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
-            self.m_recordBtn->stopLoading();
+            self.loading(self.m_recordBtn, JVCameraControlRecord, false);
             self.updateRecordState();
             self.toastError(error);
         }));
@@ -244,10 +249,10 @@ void JVSingleHalfFisheyeCameraViewController::stopRecord()
 {
     if (!presenter()->isRecording())
         return;
-    m_recordBtn->startLoading();
+    loading(m_recordBtn, JVCameraControlRecord, true);
     presenter()->stopRecord(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
-            self.m_recordBtn->stopLoading();
+            self.loading(self.m_recordBtn, JVCameraControlRecord, false);
             self.updateRecordState();
             if (error) {
                 self.toastError(error);
@@ -266,6 +271,8 @@ void JVSingleHalfFisheyeCameraViewController::updateSoundState()
     setImage(
         *m_soundBtn, muted ? "jv_ipc_preview_sound_muted_forwhitetheme" : "jv_ipc_preview_sound_unmuted_forwhitetheme");
     m_soundBtn->setAccessibilityLabel(jv_localized(muted ? "ipc_panel_button_sound_off" : "ipc_panel_button_sound_on"));
+    if (m_fsControlView)
+        m_fsControlView->setOn_forControl(!muted, JVCameraControlSound);
 }
 
 void JVSingleHalfFisheyeCameraViewController::updateHDState()
@@ -275,6 +282,8 @@ void JVSingleHalfFisheyeCameraViewController::updateHDState()
     bool hd = presenter()->isHD();
     m_definitionBtn->setTitle(jv_localized(hd ? "ipc_resolution_hd" : "ipc_resolution_sd"), UIControlStateNormal);
     m_definitionBtn->setAccessibilityIdentifier(hd ? "jarvo_ipc_hd" : "jarvo_ipc_sd");
+    if (m_fsControlView)
+        m_fsControlView->setOn_forControl(hd, JVCameraControlHD);
 }
 
 void JVSingleHalfFisheyeCameraViewController::updateRecordState()
@@ -288,6 +297,9 @@ void JVSingleHalfFisheyeCameraViewController::updateRecordState()
     bool enabled = !recording && presenter()->connectState() == JVCameraConnectStateConnected;
     for (const auto& b : { m_micBtn, m_snapBtn, m_definitionBtn, m_soundBtn, m_layoutBtn })
         b->setEnabled(enabled);
+    if (m_fsControlView)
+        m_fsControlView->setOn_forControl(recording, JVCameraControlRecord);
+    enableLandscape({ JVCameraControlMic, JVCameraControlSound, JVCameraControlHD, JVCameraControlSnapshot }, enabled);
     if (recording) {
         if (!m_recordingView)
             m_recordingView = std::make_shared<JVCameraRecordingView>();
@@ -313,6 +325,10 @@ void JVSingleHalfFisheyeCameraViewController::layoutVideoArea(bool portrait)
     for (const auto& bar : { m_topFuncBarContainerView, m_bottomFuncBarContainerView })
         bar->setHidden(!portrait);
     setJv_topBarHidden(*this, !portrait);
+    if (m_fsControlView) {
+        m_fsControlView->setFrame(view()->bounds());
+        m_fsControlView->setHidden(portrait);
+    }
     if (!presenter()->isTwoWayTalk() && presenter()->isTalking())
         micLongPressActionOver();
     if (m_twoWayMicTipView)

@@ -20,6 +20,8 @@ void JVSingleHalfFisheyeCameraViewController::updateMicState()
         m_micBtn->removeTarget(token);
     m_micTargets.clear();
     auto self = sharedFromThis<JVSingleHalfFisheyeCameraViewController>();
+    if (m_fsControlView)
+        m_fsControlView->updateMicActionWithTalkWay_isTalking(!presenter()->isTwoWayTalk(), presenter()->isTalking());
     if (presenter()->isTwoWayTalk()) {
         m_micTargets.push_back(m_micBtn->addTarget(
             self, [](JVSingleHalfFisheyeCameraViewController& p, UIControl&) { p.micAction(); },
@@ -77,7 +79,7 @@ void JVSingleHalfFisheyeCameraViewController::twoWayTalkAction()
 
 void JVSingleHalfFisheyeCameraViewController::startTwoWayTalkAction()
 {
-    m_micBtn->startLoading();
+    loading(m_micBtn, JVCameraControlMic, true);
     presenter()->startTalk(
         weakly([](JVSingleHalfFisheyeCameraViewController& self, const std::optional<NSError>& error) {
             if (error) {
@@ -91,7 +93,7 @@ void JVSingleHalfFisheyeCameraViewController::startTwoWayTalkAction()
                             page.toastError(muteError);
                         }));
             }
-            self.m_micBtn->stopLoading();
+            self.loading(self.m_micBtn, JVCameraControlMic, false);
             self.updateMicState();
             self.updateTalkState(self.presenter()->isTalking());
             self.showMicOverlay(self.m_twoWayMicTipView, false);
@@ -100,9 +102,9 @@ void JVSingleHalfFisheyeCameraViewController::startTwoWayTalkAction()
 
 void JVSingleHalfFisheyeCameraViewController::stopTwoWayTalkAction()
 {
-    m_micBtn->startLoading();
+    loading(m_micBtn, JVCameraControlMic, true);
     presenter()->stopTalk();
-    m_micBtn->stopLoading();
+    loading(m_micBtn, JVCameraControlMic, false);
     dismissOverlay(m_twoWayMicTipView);
     updateMicState();
     updateTalkState(presenter()->isTalking());
@@ -176,6 +178,7 @@ void JVSingleHalfFisheyeCameraViewController::updateTalkState(bool talking)
         return;
     for (const auto& b : { m_recordBtn, m_definitionBtn, m_soundBtn, m_snapBtn, m_fullScreenBtn })
         b->setEnabled(enabled);
+    enableLandscape({ JVCameraControlRecord, JVCameraControlHD, JVCameraControlSound, JVCameraControlSnapshot }, enabled);
 }
 
 void JVSingleHalfFisheyeCameraViewController::showMicOverlay(std::shared_ptr<UIView>& slot, bool animated)

@@ -568,6 +568,7 @@ void JVMultiCameraViewController::viewDidLoad()
     wireZoom(m_ptzControlView->zoomOutButton(), &JVMultiCameraViewController::startRoomOut);
     view()->addSubview(m_ptzControlView);
     addButtonBar();
+    addLandscapeControls();
     layoutForPortrait();
     addNotifications();
     m_canRotate = true;
@@ -600,6 +601,8 @@ void JVMultiCameraViewController::layoutForPortrait()
     m_collectionView->setFrame({ 0, (view()->bounds().size.height - height) / 2, screen.width, height });
     if (m_buttonContainer)
         m_buttonContainer->setHidden(false);
+    if (m_fsControlView)
+        m_fsControlView->setHidden(true);
     layoutButtonBar();
     m_collectionView->reloadData();
     applySelection();
@@ -614,9 +617,18 @@ void JVMultiCameraViewController::layoutForLandscape()
     CGSize screen = UIScreen::mainScreen()->bounds().size;
     m_layout->setItemSize(playViewSize());
     m_collectionView->setFrame({ 0, 0, screen.width, screen.height });
-    layoutButtonBar();
+    if (m_buttonContainer)
+        m_buttonContainer->setHidden(true);
+    if (m_fsControlView) {
+        m_fsControlView->setFrame(view()->bounds());
+        m_fsControlView->setHidden(false);
+        view()->bringSubviewToFront(m_fsControlView.get());
+    }
     m_collectionView->reloadData();
     applySelection();
+    // The guide of a camera already in single view comes with the turn.
+    if (shouldShowPtz())
+        updatePtzView();
 }
 
 void JVMultiCameraViewController::statusBarOrientationChanged()

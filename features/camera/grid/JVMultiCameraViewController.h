@@ -5,7 +5,8 @@
 // tap swaps the two. Only the page shown connects (in single view with its
 // two neighbours) and only its own tiles preview, always in SD. One tile
 // is selected: its name is the title and the bottom bar (sound, snapshot,
-// hold-to-talk, record, full screen) and the PTZ pad act on its camera.
+// hold-to-talk, record, full screen) and the PTZ pad act on its camera;
+// in landscape the control mask and its direction guide do.
 //
 //   auto grid = ClassRegistry::shared().createAs<UIViewController>("JVMultiCameraViewController");
 //   std::dynamic_pointer_cast<JVCameraPageSetters>(grid)->setHomeId(homeId);
@@ -27,6 +28,7 @@
 
 #include "features/camera/grid/JVCameraFlowLayout.h"
 #include "features/camera/grid/JVCameraPlayView.h"
+#include "features/camera/live/views/JVCameraPreviewControlMaskView.h"
 #include "features/camera/panel/JVCameraPageSetters.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -46,6 +48,7 @@ class JVMultiCameraViewController : public JXBaseViewController,
                                     public JarvoSmartCameraObserver,
                                     public JVCameraNewStatusViewDelegate,
                                     public JVCameraPTZNewControlViewDelegate,
+                                    public JVCameraPreviewControlViewDelegate,
                                     public UICollectionViewDataSource,
                                     public UICollectionViewDelegate,
                                     public JVNavigationBarScreenProtocol {
@@ -95,9 +98,9 @@ public:
     void startRecording();
     void stopRecording();
     void fullscreenAction();
-    void startRoomIn();
-    void startRoomOut();
-    void stopRoom();
+    void startRoomIn() override;
+    void startRoomOut() override;
+    void stopRoom() override;
     void enableControlButtons(bool enabled);
     void updateSoundButton(bool muted);
     void updateSoundState();
@@ -132,6 +135,7 @@ public:
     const std::shared_ptr<JVCameraFuncLoadingButton>& recordButton() const { return m_recordBtn; }
     const std::shared_ptr<UIButton>& fullScreenButton() const { return m_fullScreenBtn; }
     const std::shared_ptr<JVCameraPTZNewControlView>& ptzControlView() const { return m_ptzControlView; }
+    const std::shared_ptr<JVCameraPreviewControlMaskView>& fsControlView() const { return m_fsControlView; }
     const std::shared_ptr<UIView>& talkOverlay() const { return m_micAnimateView; }
     const std::shared_ptr<UIView>& waitingOverlay() const { return m_micLoadingView; }
 
@@ -151,6 +155,10 @@ public:
     // PTZ pad.
     void startPTZWithDirection(unsigned bit) override;
     void stopPTZ() override;
+    // Landscape controls.
+    void controlView_didControlAction(JVCameraPreviewControlMaskView& view, unsigned control) override;
+    void startWithLandSpacePTZDirection(unsigned direction) override;
+    void stopLandSpacePTZ() override;
     // Collection view.
     long collectionView_numberOfItemsInSection(UICollectionView& view, long section) override;
     std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& view,
@@ -174,6 +182,13 @@ private:
     void layoutForPortrait();
     void layoutForLandscape();
     void layoutButtonBar();
+    void addLandscapeControls();
+    // The landscape guide and its zoom buttons for the selected camera.
+    void updateLandscapePad(bool zoom, unsigned disabled);
+    void enableLandscapeTools(bool enabled);
+    // Sound, record and snapshot, which a talk holds.
+    void enableLandscapeTalkPeers(bool enabled);
+    void stopLandscapeRecordLoading();
     void addNotifications();
     void removeNotifications();
     void cancelBackgroundDisconnect();
@@ -203,6 +218,7 @@ private:
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn;
     std::shared_ptr<UIButton> m_fullScreenBtn;
     std::shared_ptr<JVCameraPTZNewControlView> m_ptzControlView;
+    std::shared_ptr<JVCameraPreviewControlMaskView> m_fsControlView;
     std::shared_ptr<UIView> m_micLoadingView, m_micAnimateView;
     std::shared_ptr<NSTimer> m_backgroundTimer;
     std::vector<NSNotificationCenter::Token> m_tokens;

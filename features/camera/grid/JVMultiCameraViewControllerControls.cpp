@@ -1,5 +1,6 @@
 // The grid's controls on the selected camera: the bottom bar (sound,
-// snapshot, hold-to-talk, record, full screen), the PTZ pad and zoom.
+// snapshot, hold-to-talk, record, full screen), the PTZ pad and zoom; the
+// landscape mask's controls follow the same states.
 
 #include "features/camera/grid/JVMultiCameraRules.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
@@ -102,6 +103,7 @@ void JVMultiCameraViewController::enableControlButtons(bool enabled)
     for (const auto& b : { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn })
         if (b)
             b->setEnabled(enabled);
+    enableLandscapeTools(enabled);
 }
 
 void JVMultiCameraViewController::updateSoundButton(bool muted)
@@ -112,6 +114,8 @@ void JVMultiCameraViewController::updateSoundButton(bool muted)
     if (auto picture = jv_ipc_panel_imageNamed(muted ? kSoundOff : kSoundOn))
         m_soundBtn->setImage(picture, UIControlStateNormal);
     m_soundBtn->setAccessibilityIdentifier(muted ? "jarvo_ipc_mute" : "jarvo_ipc_unmute");
+    if (m_fsControlView)
+        m_fsControlView->setOn_forControl(!muted, JVCameraControlSound);
 }
 
 void JVMultiCameraViewController::updateSoundState()
@@ -139,11 +143,15 @@ void JVMultiCameraViewController::enableMute(bool mute)
     if (!camera)
         return;
     m_soundBtn->startLoading();
+    if (m_fsControlView)
+        m_fsControlView->startLoadingControl(JVCameraControlSound);
     // An answer that comes once another tile is selected no longer speaks
     // for the button (the selection shows its own camera muted).
     std::weak_ptr<JarvoSmartCamera> asked = camera;
     auto settle = [asked](JVMultiCameraViewController& self, std::optional<bool> muted) {
         self.m_soundBtn->stopLoadingWithEnabled(true);
+        if (self.m_fsControlView)
+            self.m_fsControlView->stopLoadingControl(JVCameraControlSound);
         auto camera = self.currentCamera();
         if (!camera || camera != asked.lock())
             return;
@@ -151,8 +159,11 @@ void JVMultiCameraViewController::enableMute(bool mute)
             self.updateSoundButton(*muted); // the camera's own mute report may come after the answer
         else
             self.updateSoundState();
-        if (camera->isTalking() || camera->isRecording())
+        if (camera->isTalking() || camera->isRecording()) {
             self.m_soundBtn->setEnabled(false);
+            if (self.m_fsControlView)
+                self.m_fsControlView->enableControl_isEnabled(JVCameraControlSound, false);
+        }
     };
     camera->enableMute(mute, weakly([settle, mute](JVMultiCameraViewController& self) { settle(self, mute); }),
         weakly([settle](JVMultiCameraViewController& self, const NSError& error) {
@@ -232,6 +243,7 @@ void JVMultiCameraViewController::startTalk()
     for (const auto& b : { m_soundBtn, m_snapBtn, m_recordBtn })
         b->setEnabled(false);
     m_fullScreenBtn->setEnabled(false);
+    enableLandscapeTalkPeers(false);
     showOverlay(m_micLoadingView, false);
     auto begin = weakly([](JVMultiCameraViewController& self) {
         auto camera = self.currentCamera();
@@ -287,6 +299,7 @@ void JVMultiCameraViewController::stopTalk()
     for (const auto& b : { m_soundBtn, m_snapBtn, m_recordBtn })
         if (b)
             b->setEnabled(camera->isPreviewing());
+    enableLandscapeTalkPeers(camera->isPreviewing());
     if (m_fullScreenBtn)
         m_fullScreenBtn->setEnabled(true);
     if (camera->isTalking())
@@ -309,14 +322,18 @@ void JVMultiCameraViewController::startRecording()
 {
     withPhotoAccess([](JVMultiCameraViewController& self, JarvoSmartCamera& camera) {
         self.m_recordBtn->startLoading();
+        if (self.m_fsControlView)
+            self.m_fsControlView->startLoadingControl(JVCameraControlRecord);
         std::size_t index = self.m_selectedIndex;
         camera.startRecordToAlbum(self.weakly([index](JVMultiCameraViewController& page) {
             page.m_recordBtn->stopLoadingWithEnabled(true);
+            page.stopLandscapeRecordLoading();
             if (auto tile = page.playViewAtIndex(long(index)))
                 tile->startRecording();
             page.updateRecordState();
         }), self.weakly([](JVMultiCameraViewController& page, const NSError& error) {
             page.m_recordBtn->stopLoadingWithEnabled(true);
+            page.stopLandscapeRecordLoading();
             page.updateRecordState();
             page.toastError(error);
         }));
@@ -329,9 +346,12 @@ void JVMultiCameraViewController::stopRecording()
     if (!camera || !camera->isRecording())
         return;
     m_recordBtn->startLoading();
+    if (m_fsControlView)
+        m_fsControlView->startLoadingControl(JVCameraControlRecord);
     std::size_t index = m_selectedIndex;
     auto end = [index](JVMultiCameraViewController& page) {
         page.m_recordBtn->stopLoadingWithEnabled(true);
+        page.stopLandscapeRecordLoading();
         if (auto tile = page.playViewAtIndex(long(index)))
             tile->stopRecording();
         page.updateRecordState();
@@ -354,6 +374,11 @@ void JVMultiCameraViewController::updateRecordState()
     m_recordBtn->setAccessibilityIdentifier(recording ? "jarvo_ipc_record_on" : "jarvo_ipc_record_off");
     for (const auto& b : { m_soundBtn, m_micBtn, m_snapBtn })
         b->setEnabled(!recording);
+    if (m_fsControlView) {
+        m_fsControlView->setOn_forControl(recording, JVCameraControlRecord);
+        for (unsigned control : { JVCameraControlMic, JVCameraControlSound, JVCameraControlSnapshot })
+            m_fsControlView->enableControl_isEnabled(control, !recording);
+    }
     m_collectionView->setUserInteractionEnabled(!recording);
 }
 
@@ -402,6 +427,11 @@ void JVMultiCameraViewController::showPtzView()
 
 void JVMultiCameraViewController::hidePtzView()
 {
+    // Also when the pad is already away: in landscape it always is.
+    if (m_fsControlView) {
+        m_fsControlView->updatePTZControlViewIfisSupportedPTZ(false);
+        m_fsControlView->setHiddenForRoom(true);
+    }
     if (!m_ptzControlView || m_isPtzHidden)
         return;
     m_isPtzHidden = true;
@@ -429,6 +459,7 @@ void JVMultiCameraViewController::updatePtzView()
     for (unsigned bit : { 1u, 2u, 4u, 8u })
         if (disabled & bit)
             m_ptzControlView->disableDirection(int(bit));
+    updateLandscapePad(zoom, disabled);
 }
 
 void JVMultiCameraViewController::sendDP(const Value& value, const char* dp)

@@ -33,7 +33,7 @@ private:
 };
 
 JVCameraPreviewControlMaskView::JVCameraPreviewControlMaskView(const CGRect& frame,
-    std::weak_ptr<JVCameraControlViewDelegate> delegate)
+    std::weak_ptr<JVCameraPreviewControlViewDelegate> delegate)
     : UIView(frame)
     , m_delegate(std::move(delegate))
 {

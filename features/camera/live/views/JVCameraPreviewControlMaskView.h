@@ -28,9 +28,10 @@ enum JVCameraControl : unsigned {
     JVCameraControlBack = 8,
 };
 
-class JVCameraControlViewDelegate {
+// Its own name: the playback mask has a delegate of its own for its codes.
+class JVCameraPreviewControlViewDelegate {
 public:
-    virtual ~JVCameraControlViewDelegate() = default;
+    virtual ~JVCameraPreviewControlViewDelegate() = default;
     virtual void controlView_didControlAction(JVCameraPreviewControlMaskView& view, unsigned control) { (void)view, (void)control; }
     virtual void startWithLandSpacePTZDirection(unsigned direction) { (void)direction; }
     virtual void stopLandSpacePTZ() { }
@@ -46,7 +47,7 @@ public:
 class JVCameraPreviewControlMaskView : public UIView {
     JV_CLASS(JVCameraPreviewControlMaskView, UIView)
 public:
-    explicit JVCameraPreviewControlMaskView(const CGRect& frame = {}, std::weak_ptr<JVCameraControlViewDelegate> delegate = {});
+    explicit JVCameraPreviewControlMaskView(const CGRect& frame = {}, std::weak_ptr<JVCameraPreviewControlViewDelegate> delegate = {});
 
     // By control code; codes other than 0 to 4 name no button.
     std::shared_ptr<JVCameraFuncLoadingButton> buttonForControl(unsigned control) const;
@@ -88,7 +89,7 @@ private:
     // The controls' places, shown or slid away.
     void place(bool hidden);
 
-    std::weak_ptr<JVCameraControlViewDelegate> m_delegate;
+    std::weak_ptr<JVCameraPreviewControlViewDelegate> m_delegate;
     std::shared_ptr<PadRelay> m_relay;
     bool m_allHidden { false };
     bool m_hdHidden { false };

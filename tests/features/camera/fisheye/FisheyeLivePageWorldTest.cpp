@@ -3,8 +3,9 @@
 // names for the definition it plays, and its video area shows the
 // de-warped picture; a drag on the video turns the view, the mount button
 // switches wall and ceiling mount, a snapshot lands in the album as a PNG
-// with its thumbnail and flashes the album entrance, and the menu lists
-// the camera's entries.
+// with its thumbnail and flashes the album entrance, the menu lists the
+// camera's entries, and in landscape the control mask stands in for the
+// bars.
 
 #include <filesystem>
 
@@ -28,6 +29,20 @@ protected:
     {
         CGRect area = page->glBGview()->convertRect_toView(page->glBGview()->bounds(), nullptr);
         return { area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2 };
+    }
+    // The phone on its side: the screen and the window turn, then the page
+    // hears the interface turn (once more when a control turned it first).
+    void turn(bool landscape)
+    {
+        CGRect bounds = landscape ? CGRect::make(0, 0, 667, 375) : CGRect::make(0, 0, 375, 667);
+        UIScreen::mainScreen()->setBounds(bounds);
+        window->setFrame(bounds);
+        window->layoutIfNeeded();
+        if (landscape == page->isPortrait())
+            page->fullscreenAction();
+        else
+            page->applicationDidChangeStatusBarOrientation();
+        settle();
     }
 };
 
@@ -172,4 +187,55 @@ TEST_F(FisheyeLivePageWorldTest, PlaybackOpensTheCardsDayThroughTheRenderer)
     sd->jv_naviBackItemAction(nullptr);
     settle();
     EXPECT_EQ(nav->topViewController(), page);
+}
+
+TEST_F(FisheyeLivePageWorldTest, InLandscapeTheMaskStandsInForTheBars)
+{
+    camsim->control(kCamera, Value::dict({ { "hold", std::int64_t(1'700'000'000'000) } }));
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return showing() && page->statusView()->isHidden() && page->snapBtn()->isEnabled(); }));
+    auto mask = page->fsControlView();
+    ASSERT_TRUE(mask);
+    EXPECT_TRUE(mask->isHidden());
+    ASSERT_NO_FATAL_FAILURE(turn(true));
+    ASSERT_FALSE(page->isPortrait());
+    EXPECT_FALSE(mask->isHidden());
+    EXPECT_TRUE(page->snapBtn()->superview()->isHidden()) << "the bottom bar gives way";
+    EXPECT_TRUE(page->soundBtn()->superview()->isHidden()) << "and the top bar";
+    EXPECT_TRUE(mask->isHDBtnHidden()) << "the definition changes only in portrait";
+    EXPECT_TRUE(mask->buttonForControl(JVCameraControlSnapshot)->isEnabled());
+    // The picture fills the turned screen.
+    ASSERT_TRUE(until([&] { return renderer()->lastPicture()->width == 667; }));
+    settle();
+    EXPECT_EQ(renderer()->lastPicture()->height, 375);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
+        "tests/features/camera/fisheye/reference", "fisheye_live_landscape", testsupport::kVideoPictureLevels));
+
+    // A tap on the picture (away from the controls) hides the mask's controls, a second brings them back.
+    CGPoint open { 200, 300 };
+    ASSERT_TRUE(UITestDriver::tapAtPoint(open));
+    ASSERT_TRUE(until([&] { return mask->allControlsHidden(); }, 5));
+    ASSERT_TRUE(UITestDriver::tapAtPoint(open));
+    ASSERT_TRUE(until([&] { return !mask->allControlsHidden(); }, 5));
+    settle();
+
+    // The mask's sound follows the camera's answer.
+    ASSERT_TRUE(page->presenter()->isMuted());
+    ASSERT_TRUE(UITestDriver::tapView(*mask->buttonForControl(JVCameraControlSound)));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isMuted() && mask->buttonForControl(JVCameraControlSound)->isEnabled(); }));
+    EXPECT_EQ(page->soundBtn()->accessibilityLabel(), jv_localized("ipc_panel_button_sound_on")) << "the bar follows";
+
+    // A snapshot from the mask lands in the album and flashes the entrance.
+    ASSERT_TRUE(UITestDriver::tapView(*mask->buttonForControl(JVCameraControlSnapshot)));
+    ASSERT_TRUE(until([&] { return !page->albumFlash()->flashViewQueue().empty(); }, 20));
+    EXPECT_TRUE(mask->buttonForControl(JVCameraControlSnapshot)->isEnabled()) << "its spinner stopped";
+    EXPECT_EQ(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).size(), 1u);
+
+    // The mask's back control returns to portrait and the bars.
+    ASSERT_TRUE(UITestDriver::tapView(*mask->backButton()));
+    ASSERT_NO_FATAL_FAILURE(turn(false));
+    EXPECT_TRUE(page->isPortrait());
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_FALSE(page->snapBtn()->superview()->isHidden());
+    EXPECT_FALSE(page->soundBtn()->superview()->isHidden());
 }

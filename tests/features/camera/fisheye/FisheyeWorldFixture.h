@@ -17,6 +17,7 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/JVLoginKeychain.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/api/JarvoApi.h"
@@ -119,6 +120,7 @@ protected:
         }
         if (window)
             window->setRootViewController(nullptr);
+        UIDevice::currentDevice()->reset(); // a turned test leaves the phone upright
         page.reset();
         window.reset();
         nav.reset();

@@ -12,6 +12,7 @@
 
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UITabBarController.h"
@@ -66,6 +67,7 @@ struct MultiCameraPage : CameraModuleTest {
         JarvoSmartCamera::setConfigFetcher(nullptr);
         JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
         devicekit::resetKit();
+        UIDevice::currentDevice()->reset(); // a turned test leaves the phone upright
         CameraModuleTest::TearDown();
     }
     void putCameras(const std::vector<CameraSpec>& specs, std::vector<Value> others = {})
@@ -389,4 +391,50 @@ TEST_F(MultiCameraPage, ThePadOffersOnlyTheDirectionsTheSelectedCameraLists)
         for (const auto& button : grid->ptzControlView()->directionButtons())
             EXPECT_EQ(button->isEnabled(), !c.disabled.contains(int(button->tag()))) << "direction " << button->tag();
     }
+}
+
+TEST_F(MultiCameraPage, InLandscapeTheMaskReplacesTheBarAndItsGuideShowsOnlyInSingleView)
+{
+    CameraSpec leftRight { "turns" };
+    leftRight.directions = Value::array({ "2", "6" });
+    CameraSpec battery { "battery", true, 2, false, true };
+    putCameras({ leftRight, battery });
+    ASSERT_NO_FATAL_FAILURE(openGrid());
+    auto mask = grid->fsControlView();
+    ASSERT_TRUE(mask);
+    EXPECT_TRUE(mask->isHidden());
+    grid->fullscreenAction();
+    settle();
+    ASSERT_TRUE(grid->isFullScreen());
+    EXPECT_FALSE(mask->isHidden());
+    EXPECT_TRUE(grid->soundButton()->superview()->isHidden()) << "the bottom bar gives way";
+    EXPECT_TRUE(mask->isHDBtnHidden()) << "every tile plays SD";
+    EXPECT_TRUE(mask->controlView()->isHidden()) << "no guide over four tiles";
+    EXPECT_TRUE(mask->zoominBtn()->isHidden());
+
+    struct Case {
+        std::size_t tile;
+        bool guide;
+    } cases[] = { { 0, true }, { 1, false }, { 0, true } };
+    grid->pickCameraAtIndex(0);
+    settle();
+    ASSERT_EQ(grid->pageSize(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        grid->selectCameraAtIndex(c.tile);
+        settle();
+        EXPECT_EQ(mask->controlView()->isHidden(), !c.guide);
+        EXPECT_EQ(mask->zoominBtn()->isHidden(), !c.guide) << "the PTZ camera zooms (163)";
+        EXPECT_TRUE(grid->ptzControlView()->isHidden()) << "the portrait pad stays away";
+    }
+    // Up and down are not in the camera's list.
+    for (const auto& button : mask->controlView()->directionButtons())
+        EXPECT_EQ(button->isEnabled(), button->tag() == 1 || button->tag() == 2) << "direction " << button->tag();
+
+    ASSERT_TRUE(UITestDriver::tapView(*mask->backButton()));
+    settle();
+    EXPECT_FALSE(grid->isFullScreen());
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_FALSE(grid->soundButton()->superview()->isHidden());
+    EXPECT_FALSE(grid->ptzControlView()->isHidden()) << "the pad is back in portrait";
 }

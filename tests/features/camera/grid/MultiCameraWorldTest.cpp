@@ -2,12 +2,13 @@
 // first page. Only the page shown links to its cameras and streams; a
 // swipe keeps the first page's links but stops their pictures; a double
 // tap shows one camera. The live tiles held at one time are the
-// reference pictures of both views.
+// reference pictures of both views and of the landscape mask.
 
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -35,6 +36,7 @@ protected:
         if (grid)
             grid->disconnectAll();
         grid.reset();
+        UIDevice::currentDevice()->reset(); // a turned test leaves the phone upright
         closeWindow();
         MultiCameraWorldFixture::TearDown();
     }
@@ -65,6 +67,21 @@ protected:
                     return false;
             return true;
         });
+    }
+
+    // The phone on its side: the screen and the window turn, then the page
+    // hears the interface turn (once more when a control turned it first).
+    void turn(bool landscape)
+    {
+        CGRect bounds = landscape ? CGRect::make(0, 0, 667, 375) : CGRect::make(0, 0, 375, 667);
+        UIScreen::mainScreen()->setBounds(bounds);
+        window->setFrame(bounds);
+        window->layoutIfNeeded();
+        if (landscape != grid->isFullScreen())
+            grid->fullscreenAction();
+        else
+            grid->statusBarOrientationChanged();
+        settle();
     }
 
     std::shared_ptr<JVMultiCameraViewController> grid;
@@ -165,4 +182,58 @@ TEST_F(MultiCameraWorldTest, SoundAndRecordingActOnTheSelectedTileOnly)
     EXPECT_TRUE(grid->collectionView()->isUserInteractionEnabled());
     EXPECT_FALSE(grid->playViewAtIndex(1)->recordingView()->isShowing());
     ASSERT_TRUE(second->lastAlbumRecording()) << "the recording went to the album";
+}
+
+TEST_F(MultiCameraWorldTest, TheLandscapeMaskActsOnTheSelectedTile)
+{
+    for (const auto& c : cameras)
+        camsim->control(c.devId, Value::dict({ { "hold", kHeldMs } }));
+    grid = std::make_shared<JVMultiCameraViewController>();
+    grid->setHomeId(homeId);
+    nav->pushViewController(grid, false);
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && tilePlays(1) && tilePlays(2) && tilePlays(3) && grid->soundButton()->isEnabled();
+    }));
+    ASSERT_NO_FATAL_FAILURE(turn(true));
+    auto mask = grid->fsControlView();
+    ASSERT_FALSE(mask->isHidden());
+    ASSERT_TRUE(until([&] {
+        window->layoutIfNeeded();
+        return tilePlays(0) && mask->buttonForControl(JVCameraControlSound)->isEnabled();
+    }));
+    ASSERT_TRUE(framesFlow({ 0, 1, 2, 3 }, 10));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/grid/reference",
+        "grid_landscape_held", testsupport::kVideoPictureLevels));
+
+    // Sound on the selected tile's camera, and back off.
+    auto first = grid->cameraAtIndex(0);
+    ASSERT_TRUE(first->isMuted());
+    ASSERT_TRUE(UITestDriver::tapView(*mask->buttonForControl(JVCameraControlSound)));
+    ASSERT_TRUE(until([&] { return !first->isMuted() && mask->buttonForControl(JVCameraControlSound)->isEnabled(); }));
+    EXPECT_EQ(grid->soundButton()->accessibilityIdentifier(), "jarvo_ipc_unmute") << "the bar follows";
+
+    // A recording from the mask holds the other tools and the tiles.
+    auto record = mask->buttonForControl(JVCameraControlRecord);
+    ASSERT_TRUE(UITestDriver::tapView(*record));
+    ASSERT_TRUE(until([&] { return first->isRecording() && record->isEnabled(); }));
+    EXPECT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_record_on");
+    for (unsigned control : { JVCameraControlSound, JVCameraControlMic, JVCameraControlSnapshot })
+        EXPECT_FALSE(mask->buttonForControl(control)->isEnabled()) << "control " << control;
+    EXPECT_FALSE(grid->collectionView()->isUserInteractionEnabled());
+    ASSERT_TRUE(framesFlow({ 0 }, 10));
+    ASSERT_TRUE(UITestDriver::tapView(*record));
+    ASSERT_TRUE(until([&] { return !first->isRecording() && record->isEnabled(); }));
+    EXPECT_EQ(record->accessibilityIdentifier(), "jarvo_ipc_record_off");
+    for (unsigned control : { JVCameraControlSound, JVCameraControlMic, JVCameraControlSnapshot })
+        EXPECT_TRUE(mask->buttonForControl(control)->isEnabled()) << "control " << control;
+    EXPECT_TRUE(first->lastAlbumRecording()) << "the recording went to the album";
+
+    // The mask's back control returns to the portrait grid.
+    ASSERT_TRUE(UITestDriver::tapView(*mask->backButton()));
+    ASSERT_NO_FATAL_FAILURE(turn(false));
+    EXPECT_FALSE(grid->isFullScreen());
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_FALSE(grid->soundButton()->superview()->isHidden());
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Heard : JVCameraControlViewDelegate, JVCameraDirectionGuideControlViewDelegate {
+struct Heard : JVCameraPreviewControlViewDelegate, JVCameraDirectionGuideControlViewDelegate {
     std::vector<unsigned> codes;
     std::vector<std::string> calls;
     void controlView_didControlAction(JVCameraPreviewControlMaskView&, unsigned control) override { codes.push_back(control); }
