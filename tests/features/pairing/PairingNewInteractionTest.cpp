@@ -430,11 +430,37 @@ TEST_F(PairingNewInteractionTest, TheClassicWiFiStepsEyeShowsThePasswordAndItsSw
     view->setSsid("Home", false);
     view->setPassword("kalvor-wifi");
     settle(0.1);
+    EXPECT_TRUE(view->passwordShown()) << "the password shows in clear at first";
+    ASSERT_TRUE(tapId("activator_wifi_eye"));
     EXPECT_FALSE(view->passwordShown());
     ASSERT_TRUE(tapId("activator_wifi_eye"));
     EXPECT_TRUE(view->passwordShown());
-    ASSERT_TRUE(tapId("activator_wifi_eye"));
-    EXPECT_FALSE(view->passwordShown());
+
+    // From the top: the name with its switch button, a line, the password
+    // with its eye, and Confirm at the card's foot.
+    auto frameOf = [&](const char* id) {
+        auto v = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        return v ? v->convertRect_toView(v->bounds(), view.get()) : CGRect {};
+    };
+    CGRect name = frameOf("activator_wifi_ssid"), sw = frameOf("activator_wifi_switch");
+    CGRect password = frameOf("activator_wifi_password"), eye = frameOf("activator_wifi_eye");
+    CGRect next = frameOf("activator_wifi_next");
+    EXPECT_EQ(sw.size.width, 24);
+    EXPECT_NEAR(sw.midY(), name.midY(), 0.5);
+    EXPECT_NEAR(eye.minY(), password.minY(), 0.5);
+    EXPECT_LT(name.maxY() + 26, password.minY()) << "the line sits 13 points from each field";
+    EXPECT_NEAR(next.minY() - password.minY(), 83, 0.5);
+    auto nameField = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_ssid"));
+    ASSERT_TRUE(nameField && nameField->superview());
+    CGRect card = nameField->superview()->frame();
+    EXPECT_NEAR(card.maxY() - next.maxY(), 40, 1) << "Confirm stands 40 points above the card's foot";
+    EXPECT_NEAR(card.minX(), 15, 0.5);
+    EXPECT_EQ(nameField->text(), "Home");
+    EXPECT_FALSE(view->textFieldShouldBeginEditing(*nameField).value_or(true)) << "the phone's network is not typed over";
+    view->setSsid("", false);
+    EXPECT_TRUE(view->textFieldShouldBeginEditing(*nameField).value_or(false)) << "without one the user names it";
+
+    view->setSsid("Home", false);
     ASSERT_TRUE(tapId("activator_wifi_switch"));
     settle(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController()));
