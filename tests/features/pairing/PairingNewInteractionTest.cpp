@@ -20,6 +20,7 @@
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "sdk/activator/search/JVSearchActivatorProtocols.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/WifiSettingsSheet.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -467,6 +468,47 @@ TEST_F(PairingNewInteractionTest, TheClassicWiFiStepsEyeShowsThePasswordAndItsSw
     ASSERT_TRUE(tapId("wifi_sheet_done"));
     settle(1);
     view->removeFromSuperview();
+}
+
+// On Wi-Fi with a name the phone cannot read, the classic step says so in
+// its tip box above the password and the switch button steps aside; off
+// Wi-Fi, or with the name read, the box goes and the button is back.
+TEST_F(PairingNewInteractionTest, TheClassicWiFiStepAsksForANameThePhoneCannotRead)
+{
+    bool onWifi = true;
+    auto environment = JVSearchActivatorEnvironment::current();
+    environment.isOnWifi = [&onWifi] { return onWifi; };
+    JVSearchActivatorEnvironment::install(environment);
+    auto view = JVAActivatorWiFiPasswordView::make();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    const std::string tip = jv_localized("config_no_wifi_tips");
+    struct Case {
+        bool onWifi;
+        const char* ssid;
+        bool tipShown;
+    };
+    for (const Case& c : { Case { true, "", true }, Case { false, "", false }, Case { true, "Home", false } }) {
+        SCOPED_TRACE(std::string(c.onWifi ? "on Wi-Fi, " : "off Wi-Fi, ") + (*c.ssid ? c.ssid : "no name"));
+        onWifi = c.onWifi;
+        view->setSsid(c.ssid, false);
+        settle(0.1);
+        EXPECT_EQ(shows(tip), c.tipShown);
+        EXPECT_EQ(showsId("activator_wifi_switch"), !c.tipShown);
+        if (c.tipShown) {
+            auto box = UITestDriver::findViewWithText(tip);
+            auto password = UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password");
+            if (!box || !password) {
+                ADD_FAILURE() << "no tip box or no password field";
+                continue;
+            }
+            EXPECT_LT(box->convertRect_toView(box->bounds(), nullptr).maxY(),
+                password->convertRect_toView(password->bounds(), nullptr).minY())
+                << "the tip stands above the password";
+        }
+    }
+    view->removeFromSuperview();
+    JVSearchActivatorEnvironment::reset();
 }
 
 TEST_F(PairingNewInteractionTest, TheWiFiStepsLengthRuleAndTheNetworkName)
