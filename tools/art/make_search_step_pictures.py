@@ -5,12 +5,14 @@ the staged search progress (a faint white circle with a bright
 three-quarter arc on it, 96 x 96, so a turn shows as the arc running
 round), and jv_act_wifi_tips.png, the Wi-Fi step's tip bubble (a pale
 orange rounded box with a pointer below its left side, 60 x 48; the step
-stretches its middle). Run again after changing either."""
+stretches its middle), and jv_activator_wifiChannel_tips.png, the classic
+Wi-Fi step's picture (a router sending its Wi-Fi, 168 x 112). Run again
+after changing any."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import Canvas, arc, polyline, rgba, ring, rrect  # noqa: E402
+from make_kit_pictures import Canvas, arc, circle, polyline, rgba, ring, rrect  # noqa: E402
 
 
 def spinner_ring(c):
@@ -27,10 +29,26 @@ def tip_bubble(c):
     c.shade(lambda x, y: 39 <= y <= 45 and abs(x - 16) <= (45 - y), fill)
 
 
+def router(c):
+    blue, pale = rgba("#1E6FFF"), rgba("#EEF3FF")
+    c.shade(rrect(20, 4, 148, 108, 16), pale)
+    # The signal, three arcs over the router.
+    for r in (14, 26, 38):
+        c.shade(polyline(arc(84, 60, r, -135, -45, 24), 5), blue)
+    c.shade(circle(84, 60, 4), blue)
+    # The router: two antennas on a box with its lights.
+    c.shade(polyline([(56, 78), (50, 62)], 4), blue)
+    c.shade(polyline([(112, 78), (118, 62)], 4), blue)
+    c.shade(rrect(44, 76, 124, 98, 6), blue)
+    for x in (60, 72, 84):
+        c.shade(circle(x, 87, 3), rgba("#7CFFB2"))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     for name, (w, h), draw in (("jv_activator_search_animate", (96, 96), spinner_ring),
-                               ("jv_act_wifi_tips", (60, 48), tip_bubble)):
+                               ("jv_act_wifi_tips", (60, 48), tip_bubble),
+                               ("jv_activator_wifiChannel_tips", (168, 112), router)):
         c = Canvas(w, h)
         draw(c)
         c.save(f"{folder}/{name}.png")

@@ -9,7 +9,11 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "features/pairing/flow/JVActivatorTextField.h"
+#include "features/pairing/flow/JVWifiFieldWidgets.h"
 #include "features/pairing/flow/JVWifiStepChecks.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "sdk/activator/search/JVSearchActivatorProtocols.h"
 #include "features/pairing/service/JVActivatorJumpH5Tool.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/WifiInfo.h"
@@ -37,42 +41,74 @@ std::shared_ptr<JVAActivatorWiFiPasswordView> JVAActivatorWiFiPasswordView::make
     return view;
 }
 
+namespace {
+
+double scaled(double n) { return JV_ScreenWidth() * n / 375; }
+
+} // namespace
+
 void JVAActivatorWiFiPasswordView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_activator_wifi_title"), 20, 0x22242C, true);
-    m_ssid = jv_pairingStepLabel("", 16, 0x22242C);
-    m_ssid->setAccessibilityIdentifier("activator_wifi_ssid");
-    m_warning = jv_pairingStepLabel(jv_localized("jv_activator_wifi_5g"), 13, 0xFF4444);
-    m_warning->setHidden(true);
-    m_field = std::make_shared<UITextField>();
-    m_field->setFont(UIFont::systemFontOfSize(16));
-    m_field->setPlaceholder(jv_localized("jv_activator_wifi_password"));
-    m_field->setAccessibilityIdentifier("activator_wifi_password");
-    m_field->setBackgroundColor(JV_HexColor(0xF5F6F7));
-    m_field->setSecureTextEntry(true);
+    setBackgroundColor(UIColor::clearColor());
+    m_card = std::make_shared<UIView>();
+    m_card->setBackgroundColor(UIColor::whiteColor());
+    m_card->layer()->setCornerRadius(8);
+    m_card->setClipsToBounds(true);
+    addSubview(m_card);
+    m_title = jv_pairingStepLabel(jv_localized("jv_ez_wifi_title"), 24, 0x22242C, true);
+    m_tipsBox = std::make_shared<UIView>();
+    m_tipsIcon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_activator_wifiChannel_tips"));
+    m_tipsIcon->setContentMode(UIViewContentMode::Center);
+    m_tipsBox->addSubview(m_tipsIcon);
     std::weak_ptr<JVAActivatorWiFiPasswordView> weak = weakFromThis<JVAActivatorWiFiPasswordView>();
-    m_field->addTarget([](UIControl& sender) {
-        auto& field = static_cast<UITextField&>(sender);
-        if (utf8CharacterCount(field.text()) <= kJVWiFiPasswordLimit)
-            return;
-        field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
-        JXProgressUtils::showError(jv_localized("jv_config_dev_pwd") + " " + std::to_string(kJVWiFiPasswordLimit));
+    auto field = [&](const std::string& placeholder, const std::string& id, int tag) {
+        auto f = std::make_shared<JVActivatorTextField>();
+        f->setFont(UIFont::systemFontOfSize(17));
+        f->setTextColor(JV_HexColor(0x22242C));
+        f->setPlaceholder(jv_localized(placeholder));
+        f->setAccessibilityIdentifier(id);
+        f->setTag(tag);
+        f->setReturnKeyType(UIReturnKeyType::Done);
+        f->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(sharedFromThis<JVAActivatorWiFiPasswordView>()));
+        return f;
+    };
+    m_ssid = field("wifi_ssid_hint_name", "activator_wifi_ssid", 1);
+    // Shown in clear at first: the user checks what they type.
+    m_field = field("wifi_ssid_hint_password", "activator_wifi_password", 2);
+    m_ssid->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            jv_wifiFieldIcons(*self->m_ssid, *self->m_field);
     }, UIControlEventEditingChanged);
-    m_next = JVActivityIndicatorButton::make(jv_localized("jv_activator_next"), "activator_wifi_next");
+    m_field->addTarget([weak](UIControl& sender) {
+        auto& field = static_cast<UITextField&>(sender);
+        if (utf8CharacterCount(field.text()) > kJVWiFiPasswordLimit) {
+            field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
+            JXProgressUtils::showError(jv_localized("jv_config_dev_pwd") + " " + std::to_string(kJVWiFiPasswordLimit));
+        }
+        if (auto self = weak.lock())
+            jv_wifiFieldIcons(*self->m_ssid, *self->m_field);
+    }, UIControlEventEditingChanged);
+    jv_wifiFieldIcons(*m_ssid, *m_field);
+    m_middleLine = std::make_shared<UIView>();
+    m_middleLine->setBackgroundColor(JV_HexColor(0xE5E5E5));
+    m_nameTip = std::make_shared<UIView>();
+    m_nameTip->setBackgroundColor(JV_HexColor(0xFDFCEC));
+    m_nameTip->setHidden(true);
+    m_nameTipLabel = jv_pairingStepLabel(jv_localized("config_no_wifi_tips"), scaled(13), 0xF86E21);
+    m_nameTipLabel->setNumberOfLines(0);
+    m_nameTip->addSubview(m_nameTipLabel);
+    m_next = JVActivityIndicatorButton::make(jv_localized("jv_confirm"), "activator_wifi_next", scaled(23));
+    m_next->titleLabel()->setFont(UIFont::boldSystemFontOfSize(scaled(16)));
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && !self->m_busy)
             self->nextButtonAction();
     }, UIControlEventTouchUpInside);
-    m_eye = UIButton::buttonWithType(UIButtonType::Custom);
-    m_eye->setImage(UIImage::imageNamed("Activator.bundle/jv_password_hidden"), UIControlStateNormal);
-    m_eye->setAccessibilityIdentifier("activator_wifi_eye");
-    m_eye->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->switchPasswordBtnClicked();
-    }, UIControlEventTouchUpInside);
+    m_eye = jv_wifiPasswordEye(m_field, "activator_wifi_eye");
     // The phone's own Wi-Fi settings, to join another network.
-    m_switchWifi = jv_pairingStepButton(jv_localized("jv_activator_wifi_change"), "activator_wifi_switch");
+    m_switchWifi = UIButton::buttonWithType(UIButtonType::Custom);
+    m_switchWifi->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_wifi_changeIcon"), UIControlStateNormal);
+    m_switchWifi->setAccessibilityIdentifier("activator_wifi_switch");
+    m_switchWifi->setAccessibilityLabel(jv_localized("jv_activator_wifi_change"));
     m_switchWifi->addTarget([](UIControl&) {
         if (auto top = JV_TopViewController())
             top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
@@ -82,9 +118,9 @@ void JVAActivatorWiFiPasswordView::build()
         if (auto self = weak.lock(); self && self->m_onHelp)
             self->m_onHelp(JVActivatorJumpH5Tool::RouterHelp);
     });
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_ssid, m_tips, m_warning, m_field, m_eye,
-             m_switchWifi, m_next })
-        addSubview(v);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_tipsBox, m_ssid, m_tips, m_switchWifi,
+             m_middleLine, m_nameTip, m_field, m_eye, m_next })
+        m_card->addSubview(v);
     // Back from the settings, the network the phone joined there is the one.
     NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
         [weak](const NSNotification&) {
@@ -99,30 +135,42 @@ JVAActivatorWiFiPasswordView::~JVAActivatorWiFiPasswordView()
     NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
 }
 
+const std::string& JVAActivatorWiFiPasswordView::password() const { return m_field->text(); }
+
+bool JVAActivatorWiFiPasswordView::passwordShown() const { return m_field && !m_field->isSecureTextEntry(); }
+
+std::optional<bool> JVAActivatorWiFiPasswordView::textFieldShouldBeginEditing(UITextField& field)
+{
+    // The phone's own network is not for typing over.
+    return !(field.tag() == 1 && !m_ssidText.empty());
+}
+
+std::optional<bool> JVAActivatorWiFiPasswordView::textFieldShouldReturn(UITextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
 void JVAActivatorWiFiPasswordView::rereadNetwork()
 {
     auto wifi = WifiInfo::currentNetwork();
     bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
     std::string ssid = joined ? wifi->ssid : "";
-    if (ssid == m_ssidText)
+    if (ssid == m_ssidText) {
+        updateNameTip();
         return;
+    }
     setSsid(ssid, joined && wifi->band == WifiBand::GHz5 && !m_support5G);
     // Another network: its own saved password, or none.
     setPassword(joined ? JVSavedWifiPasswords::passwordFor(ssid).value_or("") : "");
 }
 
-void JVAActivatorWiFiPasswordView::switchPasswordBtnClicked()
-{
-    bool hide = !m_field->isSecureTextEntry();
-    m_field->setSecureTextEntry(hide);
-    m_eye->setImage(UIImage::imageNamed(hide ? "Activator.bundle/jv_password_hidden" : "Activator.bundle/jv_password_open"),
-        UIControlStateNormal);
-    m_eye->setAccessibilityValue(hide ? "hidden" : "shown");
-}
+void JVAActivatorWiFiPasswordView::switchPasswordBtnClicked() { m_eye->sendActionsForControlEvents(UIControlEventTouchUpInside); }
 
 void JVAActivatorWiFiPasswordView::nextButtonAction()
 {
     startActivityIndicating();
+    m_ssid->resignFirstResponder();
     m_field->resignFirstResponder();
     auto checks = JVWifiStepChecks::forStep<JVAActivatorWiFiPasswordView>(
         weakFromThis<JVAActivatorWiFiPasswordView>().lock(), m_field, [](JVAActivatorWiFiPasswordView& self) {
@@ -130,9 +178,9 @@ void JVAActivatorWiFiPasswordView::nextButtonAction()
                 return;
             // The flow runs from here; the step is no longer the one that answers.
             self.endActivityIndicating();
-            self.m_onNext(self.m_ssidText, self.m_field->text());
+            self.m_onNext(self.m_ssid->text(), self.m_field->text());
         });
-    checks.ssid = m_ssidText;
+    checks.ssid = m_ssidText.empty() ? m_ssid->text() : m_ssidText;
     checks.support5G = m_support5G;
     checks.knownFiveGHz = m_fiveGHz;
     checks.run();
@@ -142,11 +190,25 @@ void JVAActivatorWiFiPasswordView::setSsid(const std::string& ssid, bool fiveGHz
 {
     m_ssidText = ssid;
     m_fiveGHz = fiveGHz;
-    m_ssid->setText(ssid.empty() ? jv_localized("jv_activator_wifi_none") : ssid);
-    m_warning->setHidden(!fiveGHz);
+    m_ssid->setText(ssid);
+    jv_wifiFieldIcons(*m_ssid, *m_field);
+    updateNameTip();
 }
 
-void JVAActivatorWiFiPasswordView::setPassword(const std::string& password) { m_field->setText(password); }
+void JVAActivatorWiFiPasswordView::updateNameTip()
+{
+    auto isOnWifi = JVSearchActivatorEnvironment::current().isOnWifi;
+    bool unreadable = m_ssidText.empty() && isOnWifi && isOnWifi();
+    m_nameTip->setHidden(!unreadable);
+    m_switchWifi->setHidden(unreadable);
+    setNeedsLayout();
+}
+
+void JVAActivatorWiFiPasswordView::setPassword(const std::string& password)
+{
+    m_field->setText(password);
+    jv_wifiFieldIcons(*m_ssid, *m_field);
+}
 
 void JVAActivatorWiFiPasswordView::startActivityIndicating()
 {
@@ -170,22 +232,44 @@ void JVAActivatorWiFiPasswordView::setIsSupport5G(bool support)
 void JVAActivatorWiFiPasswordView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_ssid->setFrame(CGRect::make(24, 80, w - 48, 44));
-    double y = 128;
-    // The bubble keeps the size it took from its text.
-    if (!m_tips->isHidden()) {
-        m_tips->setFrame(CGRect::make(24, y, m_tips->frame().size.width, m_tips->frame().size.height));
-        y += m_tips->frame().size.height + 4;
+    // The card leaves the navigation bar's height and 40 points free below.
+    double cardHeight = std::min(bounds().size.height - 4, JV_ScreenHeight() - JV_NaviBarHeight() - 40);
+    m_card->setFrame(CGRect::make(15, 4, std::max(0.0, bounds().size.width - 30), std::max(0.0, cardHeight)));
+    double w = m_card->bounds().size.width, h = m_card->bounds().size.height;
+    double inner = std::max(0.0, w - 52);
+    double titleHeight = std::ceil(m_title->sizeThatFits({ inner, 1e6 }).height);
+    m_title->setFrame(CGRect::make(26, scaled(50), inner, titleHeight));
+    double nextTop = h - scaled(40) - scaled(46);
+    m_next->setFrame(CGRect::make(26, nextTop, inner, scaled(46)));
+    // Narrow screens keep the password closer to the button.
+    double passwordTop = nextTop - (JV_ScreenWidth() < 375 ? 53 : 83);
+    m_eye->setFrame(CGRect::make(w - 26 - 24, passwordTop, 24, 24));
+    m_field->setFrame(CGRect::make(28, passwordTop, std::max(0.0, w - 50 - 28), 24));
+    double lineBelow = passwordTop;
+    if (!m_nameTip->isHidden()) {
+        double labelHeight = std::ceil(m_nameTipLabel->sizeThatFits({ std::max(0.0, w - 32 - 20), 1e6 }).height);
+        double tipTop = passwordTop - 19 - labelHeight - 20;
+        m_nameTip->setFrame(CGRect::make(16, tipTop, std::max(0.0, w - 32), labelHeight + 20));
+        m_nameTipLabel->setFrame(CGRect::make(10, 10, std::max(0.0, w - 52), labelHeight));
+        lineBelow = tipTop;
     }
-    m_warning->setFrame(CGRect::make(24, y, w - 48, 36));
-    y += 40;
-    m_field->setFrame(CGRect::make(24, y, w - 48 - 40, 48));
-    m_eye->setFrame(CGRect::make(w - 24 - 32, y + 8, 32, 32));
-    y += 76;
-    m_next->setFrame(CGRect::make(24, y, w - 48, 44));
-    m_switchWifi->setFrame(CGRect::make(24, y + 56, w - 48, 36));
+    double lineTop = lineBelow - 13 - 1;
+    m_middleLine->setFrame(CGRect::make(26, lineTop, inner, 1));
+    double switchWidth = m_switchWifi->isHidden() ? 0 : 24;
+    double nameTop = lineTop - 13 - 24;
+    m_switchWifi->setFrame(CGRect::make(w - 26 - switchWidth, nameTop, switchWidth, 24));
+    m_ssid->setFrame(CGRect::make(28, nameTop, std::max(0.0, w - 26 - switchWidth - 28), 24));
+    // The bubble keeps the size it took from its text.
+    CGSize bubble = m_tips->frame().size;
+    double bubbleTop = lineTop - 45 - bubble.height;
+    m_tips->setFrame(CGRect::make(28, bubbleTop, bubble.width, bubble.height));
+    double boxTop = scaled(50) + titleHeight;
+    m_tipsBox->setFrame(CGRect::make(0, boxTop, w, std::max(0.0, bubbleTop - boxTop)));
+    CGSize icon = m_tipsIcon->intrinsicContentSize();
+    if (icon.width < 0 || icon.height < 0)
+        icon = { 0, 0 };
+    m_tipsIcon->setFrame(CGRect::make((w - icon.width) / 2, (m_tipsBox->bounds().size.height - icon.height) / 2, icon.width,
+        icon.height));
 }
 
 std::shared_ptr<JVAActivatorSearchDeviceView> JVAActivatorSearchDeviceView::make()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,13 @@ enum JVAViewType : int {
 // Longest Wi-Fi password the devices take.
 constexpr std::size_t kJVWiFiPasswordLimit = 58;
 
-class JVAActivatorWiFiPasswordView : public UIView {
+class JVActivatorTextField;
+class UIImageView;
+
+// A white card: the title, the router picture, the Wi-Fi name (locked while
+// the phone names its network) with the switch-network button, a line, the
+// password with its eye, and Confirm near the card's foot.
+class JVAActivatorWiFiPasswordView : public UIView, public UITextFieldDelegate {
     JV_CLASS(JVAActivatorWiFiPasswordView, UIView)
 public:
     // Made whole: its controls' actions hold it weakly.
@@ -61,10 +68,10 @@ public:
     void setOnHelp(std::function<void(int kind)> help) { m_onHelp = std::move(help); }
     std::shared_ptr<JVPasswordTipsView> tipsView() const { return m_tips; }
     void setPassword(const std::string& password);
-    const std::string& password() const { return m_field->text(); }
+    const std::string& password() const;
     // Hides or shows the password (the eye button).
     void switchPasswordBtnClicked();
-    bool passwordShown() const { return m_field && !m_field->isSecureTextEntry(); }
+    bool passwordShown() const;
     ~JVAActivatorWiFiPasswordView() override;
     void setOnNext(std::function<void(const std::string& ssid, const std::string& password)> next) { m_onNext = std::move(next); }
     void startActivityIndicating();
@@ -72,15 +79,25 @@ public:
     bool isIndicating() const { return m_busy; }
     void layoutSubviews() override;
 
+    std::optional<bool> textFieldShouldBeginEditing(UITextField& field) override;
+    std::optional<bool> textFieldShouldReturn(UITextField& field) override;
+
 private:
     void build();
     void nextButtonAction();
     // Back from the settings: the phone's network is read again.
     void rereadNetwork();
+    // On Wi-Fi with a name the phone cannot read: the user types it.
+    void updateNameTip();
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UILabel> m_ssid;
-    std::shared_ptr<UILabel> m_warning;
-    std::shared_ptr<UITextField> m_field;
+    std::shared_ptr<UIView> m_tipsBox;
+    std::shared_ptr<UIImageView> m_tipsIcon;
+    std::shared_ptr<JVActivatorTextField> m_ssid;
+    std::shared_ptr<UIView> m_middleLine;
+    std::shared_ptr<UIView> m_nameTip;
+    std::shared_ptr<UILabel> m_nameTipLabel;
+    std::shared_ptr<JVActivatorTextField> m_field;
     std::shared_ptr<JVActivityIndicatorButton> m_next;
     std::shared_ptr<UIButton> m_eye, m_switchWifi;
     std::shared_ptr<JVPasswordTipsView> m_tips;

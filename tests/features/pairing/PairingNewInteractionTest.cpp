@@ -20,6 +20,7 @@
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "sdk/activator/search/JVSearchActivatorProtocols.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/WifiSettingsSheet.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -430,17 +431,84 @@ TEST_F(PairingNewInteractionTest, TheClassicWiFiStepsEyeShowsThePasswordAndItsSw
     view->setSsid("Home", false);
     view->setPassword("kalvor-wifi");
     settle(0.1);
+    EXPECT_TRUE(view->passwordShown()) << "the password shows in clear at first";
+    ASSERT_TRUE(tapId("activator_wifi_eye"));
     EXPECT_FALSE(view->passwordShown());
     ASSERT_TRUE(tapId("activator_wifi_eye"));
     EXPECT_TRUE(view->passwordShown());
-    ASSERT_TRUE(tapId("activator_wifi_eye"));
-    EXPECT_FALSE(view->passwordShown());
+
+    // From the top: the name with its switch button, a line, the password
+    // with its eye, and Confirm at the card's foot.
+    auto frameOf = [&](const char* id) {
+        auto v = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        return v ? v->convertRect_toView(v->bounds(), view.get()) : CGRect {};
+    };
+    CGRect name = frameOf("activator_wifi_ssid"), sw = frameOf("activator_wifi_switch");
+    CGRect password = frameOf("activator_wifi_password"), eye = frameOf("activator_wifi_eye");
+    CGRect next = frameOf("activator_wifi_next");
+    EXPECT_EQ(sw.size.width, 24);
+    EXPECT_NEAR(sw.midY(), name.midY(), 0.5);
+    EXPECT_NEAR(eye.minY(), password.minY(), 0.5);
+    EXPECT_LT(name.maxY() + 26, password.minY()) << "the line sits 13 points from each field";
+    EXPECT_NEAR(next.minY() - password.minY(), 83, 0.5);
+    auto nameField = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_ssid"));
+    ASSERT_TRUE(nameField && nameField->superview());
+    CGRect card = nameField->superview()->frame();
+    EXPECT_NEAR(card.maxY() - next.maxY(), 40, 1) << "Confirm stands 40 points above the card's foot";
+    EXPECT_NEAR(card.minX(), 15, 0.5);
+    EXPECT_EQ(nameField->text(), "Home");
+    EXPECT_FALSE(view->textFieldShouldBeginEditing(*nameField).value_or(true)) << "the phone's network is not typed over";
+    view->setSsid("", false);
+    EXPECT_TRUE(view->textFieldShouldBeginEditing(*nameField).value_or(false)) << "without one the user names it";
+
+    view->setSsid("Home", false);
     ASSERT_TRUE(tapId("activator_wifi_switch"));
     settle(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<WifiSettingsSheet>(JV_TopViewController()));
     ASSERT_TRUE(tapId("wifi_sheet_done"));
     settle(1);
     view->removeFromSuperview();
+}
+
+// On Wi-Fi with a name the phone cannot read, the classic step says so in
+// its tip box above the password and the switch button steps aside; off
+// Wi-Fi, or with the name read, the box goes and the button is back.
+TEST_F(PairingNewInteractionTest, TheClassicWiFiStepAsksForANameThePhoneCannotRead)
+{
+    bool onWifi = true;
+    auto environment = JVSearchActivatorEnvironment::current();
+    environment.isOnWifi = [&onWifi] { return onWifi; };
+    JVSearchActivatorEnvironment::install(environment);
+    auto view = JVAActivatorWiFiPasswordView::make();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    const std::string tip = jv_localized("config_no_wifi_tips");
+    struct Case {
+        bool onWifi;
+        const char* ssid;
+        bool tipShown;
+    };
+    for (const Case& c : { Case { true, "", true }, Case { false, "", false }, Case { true, "Home", false } }) {
+        SCOPED_TRACE(std::string(c.onWifi ? "on Wi-Fi, " : "off Wi-Fi, ") + (*c.ssid ? c.ssid : "no name"));
+        onWifi = c.onWifi;
+        view->setSsid(c.ssid, false);
+        settle(0.1);
+        EXPECT_EQ(shows(tip), c.tipShown);
+        EXPECT_EQ(showsId("activator_wifi_switch"), !c.tipShown);
+        if (c.tipShown) {
+            auto box = UITestDriver::findViewWithText(tip);
+            auto password = UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password");
+            if (!box || !password) {
+                ADD_FAILURE() << "no tip box or no password field";
+                continue;
+            }
+            EXPECT_LT(box->convertRect_toView(box->bounds(), nullptr).maxY(),
+                password->convertRect_toView(password->bounds(), nullptr).minY())
+                << "the tip stands above the password";
+        }
+    }
+    view->removeFromSuperview();
+    JVSearchActivatorEnvironment::reset();
 }
 
 TEST_F(PairingNewInteractionTest, TheWiFiStepsLengthRuleAndTheNetworkName)

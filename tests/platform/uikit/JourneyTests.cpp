@@ -9,6 +9,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
@@ -594,6 +595,82 @@ TEST_F(JourneyTests, RealInputLandsWhereTheTargetRestsNotWhereItFirstShowed)
     EXPECT_TRUE(outcome->passed) << outcome->failure;
     ASSERT_FALSE(input->points.empty());
     EXPECT_NEAR(input->points[0].y, doorCentre.y, 0.5) << "the finger went down where the row came to rest";
+}
+
+// A code field whose Add button turns on only once the keyboard's Done
+// ends the editing: a "\n" in a typed text presses that key, played
+// through the test driver and through input that reaches the app late.
+TEST_F(JourneyTests, ANewLineInTypedTextPressesTheKeyboardsReturnKey)
+{
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = nav->topViewController()->view();
+    auto field = std::make_shared<UITextField>(CGRect::make(20, 120, 240, 40));
+    field->setPlaceholder("Device code");
+    field->setReturnKeyType(UIReturnKeyType::Done);
+    auto add = std::make_shared<UIButton>(CGRect::make(20, 180, 240, 44));
+    add->setTitle("Add", UIControlStateNormal);
+    add->setEnabled(false);
+    std::vector<std::string> added;
+    field->addTarget([](UIControl& sender) { static_cast<UITextField&>(sender).resignFirstResponder(); },
+        UIControlEventEditingDidEndOnExit);
+    field->addTarget([&](UIControl&) { add->setEnabled(!field->text().empty()); }, UIControlEventEditingDidEnd);
+    add->addTarget([&](UIControl&) { added.push_back(field->text()); }, UIControlEventTouchUpInside);
+    page->addSubview(field);
+    page->addSubview(add);
+    page->layoutIfNeeded();
+    auto reset = [&] {
+        field->setText("");
+        add->setEnabled(false);
+        added.clear();
+    };
+
+    // Without the key the field is still being edited and Add stays off.
+    auto open = play(R"({"steps": [{"tap": "Device code"}, {"type": "KV-1"}]})");
+    EXPECT_TRUE(open.passed) << open.failure;
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_FALSE(add->isEnabled());
+    field->resignFirstResponder();
+    reset();
+
+    struct Case {
+        const char* journey;
+        const char* text;
+    };
+    const Case cases[] = {
+        { R"({"steps": [{"tap": "Device code"}, {"type": "KV-1\n"}, {"tap": "Add"}]})", "KV-1" },
+        { R"({"steps": [{"tap": "Device code"}, {"type": "KV-"}, {"type": "2\n"}, {"tap": "Add"}]})", "KV-2" },
+        { R"({"steps": [{"tap": "Device code"}, {"type": "\n"}, {"tap": "Add"}]})", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.journey);
+        auto outcome = play(c.journey);
+        EXPECT_TRUE(outcome.passed) << outcome.failure;
+        EXPECT_FALSE(field->isFirstResponder()) << "Done ended the editing";
+        if (c.text)
+            EXPECT_EQ(added, std::vector<std::string> { c.text });
+        else
+            EXPECT_TRUE(added.empty()) << "an empty code leaves Add off";
+        reset();
+    }
+
+    // The same key through input that reaches the app late: Add is tapped
+    // only after the window has taken the return.
+    auto late = std::make_shared<LateInput>(0.5);
+    auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(R"({"steps": [
+        {"tap": "Device code"}, {"type": "KV-3\n"}, {"tap": "Add"}]})"), dir.path());
+    ASSERT_TRUE(player);
+    (*player)->setInput(late);
+    std::optional<UIJourneyPlayer::Outcome> outcome;
+    (*player)->play([&](const UIJourneyPlayer::Outcome& o) { outcome = o; });
+    for (int i = 0; i < 1200 && !outcome; ++i)
+        clock->advance(UIJourneyPlayer::kTick);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->passed) << outcome->failure;
+    EXPECT_EQ(late->log, (std::vector<std::string> { "press", "release", "type KV-3\n", "press", "release" }));
+    EXPECT_EQ(added, std::vector<std::string> { "KV-3" });
+    field->removeFromSuperview();
+    add->removeFromSuperview();
 }
 
 // Real input plays into the desktop window: headless there is none, and
