@@ -196,9 +196,33 @@ def recordings(root):
     draw(f"{p}/jv_home_ipc_line", 36, 55, [("line", "#FFFFFF", [(30, 2), (22, 20), (10, 36), (6, 53)], 1.6)])
 
 
+def talk(root):
+    """The live page's talk button over its dark disc: the plain mic before
+    the talk mode is known, one-way (hold to speak) and two-way, idle and
+    talking."""
+    p = f"{root}/JVCameraPanelModule.bundle"
+    os.makedirs(p, exist_ok=True)
+    W = "#FFFFFF"
+
+    def mic(colour, x=18):
+        return [("box", colour, x - 4, 8, x + 4, 21, 4), ("line", colour, arc(x, 16, 7.5, 0, 180, 16), 2),
+                ("line", colour, [(x, 23.5), (x, 27)], 2), ("line", colour, [(x - 4, 27.5), (x + 4, 27.5)], 2)]
+
+    def waves(colour, x, side):
+        start, end = (-50, 50) if side > 0 else (130, 230)
+        return [("line", colour, arc(x, 15, 11, start, end, 12), 1.8), ("line", colour, arc(x, 15, 14.5, start, end, 12), 1.8)]
+
+    draw(f"{p}/jv_camera_mic", 36, 36, mic(W))
+    # One way: the voice goes out only, while the finger holds.
+    draw(f"{p}/jv_camera_oneWay_mic", 36, 36, mic(W, 15) + waves(W, 15, 1))
+    draw(f"{p}/jv_camera_twoWay_mic_normal", 36, 36, mic(W) + waves(W, 18, 1) + waves(W, 18, -1))
+    draw(f"{p}/jv_camera_twoWay_mic_selected", 36, 36, [("disc", "#536FED", 18, 18, 18)] + mic(W) + waves(W, 18, 1) + waves(W, 18, -1))
+
+
 if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
     kit(root)
     panel(root)
     doorbell(root)
     recordings(root)
+    talk(root)
