@@ -69,7 +69,9 @@ TEST_F(LiveToSettingsWorldTest, TheMoreMenuLeadsToTheSettingsWhereTheCameraConfi
     NSRunLoop::runUntilIdle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
     NSRunLoop::runUntilIdle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more_list_setting"));
+    // The menu drops down from the bar: its item takes a finger once it is in place.
+    ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more_list_setting")); }, 10))
+        << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] {
         settings = std::dynamic_pointer_cast<JarvoSmartCameraSettingViewController>(nav->topViewController());
         return settings != nullptr;
