@@ -559,9 +559,8 @@ void JVHomeListHandler::home_device_dpsUpdate(JarvoSmartHome& home, const Device
 
 bool JVHomeListHandler::remapDeviceTiles(const Device& device)
 {
-    // The grid pairs tiles into rows, and a page list that no longer
-    // matches its rooms needs a rebuild anyway.
-    if (!isSimple() || m_indexModels.size() != m_pageRooms.size())
+    // A page list that no longer matches its rooms needs a rebuild anyway.
+    if (m_indexModels.size() != m_pageRooms.size())
         return false;
     const std::string& devId = device->devId();
     // Only a device still shown where it was: the filter and the order
@@ -570,41 +569,62 @@ bool JVHomeListHandler::remapDeviceTiles(const Device& device)
         return false;
     std::int64_t homeId = getHomeId();
     std::optional<Value> iconMap;
-    struct Found {
-        std::shared_ptr<JVJXHomeDataEntity>* slot;
-        std::shared_ptr<JVJXHomeDataEntity> tile;
+    // The tile mapped again for `slot`; null when it would move.
+    auto remap = [&](const std::shared_ptr<JVJXHomeDataEntity>& slot, std::size_t page) {
+        if (!iconMap)
+            iconMap = JVIconfontService::getIconfontMap();
+        JVHomeTileSource source { .device = device, .homeId = homeId, .room = m_pageRooms[page],
+            .roomName = roomNameOf, .iconMap = &*iconMap };
+        if (auto it = m_waringInfo.find(devId); it != m_waringInfo.end())
+            source.notice = it->second;
+        auto tile = std::make_shared<JVJXHomeDataEntity>(JVJXHomeDataMappingService::mapping(source));
+        tile->isMultipleRow = slot->isMultipleRow;
+        bool samePlace = tile->displayOrder == slot->displayOrder && tile->homeDisplayOrder == slot->homeDisplayOrder
+            && (tile->deviceModel ? tile->deviceModel->activeTime() : 0.0)
+                == (slot->deviceModel ? slot->deviceModel->activeTime() : 0.0);
+        return samePlace ? tile : nullptr;
     };
-    std::vector<Found> remapped;
+    auto isTheDevice = [&](const std::shared_ptr<JVJXHomeDataEntity>& tile) {
+        return tile && !tile->isGroup && tile->devId == devId;
+    };
+    std::vector<std::function<void()>> apply;
     for (std::size_t page = 0; page < m_indexModels.size(); ++page) {
         auto& model = m_indexModels[page];
         if (!model)
             continue;
         for (auto* tiles : { &model->simpleData, &model->simpleShareData }) {
             for (auto& slot : *tiles) {
-                if (!slot || slot->isGroup || slot->devId != devId)
+                if (!isTheDevice(slot))
                     continue;
-                if (!iconMap)
-                    iconMap = JVIconfontService::getIconfontMap();
-                JVHomeTileSource source { .device = device, .homeId = homeId, .room = m_pageRooms[page],
-                    .roomName = roomNameOf, .iconMap = &*iconMap };
-                if (auto it = m_waringInfo.find(devId); it != m_waringInfo.end())
-                    source.notice = it->second;
-                auto tile = std::make_shared<JVJXHomeDataEntity>(JVJXHomeDataMappingService::mapping(source));
-                tile->isMultipleRow = slot->isMultipleRow;
-                bool samePlace = tile->displayOrder == slot->displayOrder
-                    && tile->homeDisplayOrder == slot->homeDisplayOrder
-                    && (tile->deviceModel ? tile->deviceModel->activeTime() : 0.0)
-                        == (slot->deviceModel ? slot->deviceModel->activeTime() : 0.0);
-                if (!samePlace)
+                auto tile = remap(slot, page);
+                if (!tile)
                     return false;
-                remapped.push_back({ &slot, std::move(tile) });
+                apply.push_back([&slot, tile] { slot = tile; });
+            }
+        }
+        // A grid row is replaced by a copy holding the new tile, so the
+        // table sees that row alone change.
+        for (auto* rows : { &model->multipleData, &model->multipleShareData }) {
+            for (auto& row : *rows) {
+                if (!row || (!isTheDevice(row->leftCellData) && !isTheDevice(row->rightCellData)))
+                    continue;
+                auto copy = std::make_shared<JVHomeDeviceContainerEntity>(*row);
+                for (auto* side : { &copy->leftCellData, &copy->rightCellData }) {
+                    if (!isTheDevice(*side))
+                        continue;
+                    auto tile = remap(*side, page);
+                    if (!tile)
+                        return false;
+                    *side = tile;
+                }
+                apply.push_back([&row, copy] { row = copy; });
             }
         }
     }
-    if (remapped.empty())
+    if (apply.empty())
         return false;
-    for (auto& [slot, tile] : remapped)
-        *slot = std::move(tile);
+    for (auto& step : apply)
+        step();
     return true;
 }
 

@@ -336,6 +336,9 @@ TEST_P(ReportRemap, PagesEqualARebuildFromTheCache)
     ASSERT_EQ(handler->pageCount(), 2u);
     auto beforeWhole = handler->getViewModelDelegateWithIndex(0);
     auto keptPlug = beforeWhole->simpleData.empty() ? nullptr : beforeWhole->simpleData[0];
+    // In the grid the lamp shares the plug's row; the fan's row is its own.
+    auto keptFanRow = beforeWhole->multipleData.empty() ? nullptr : beforeWhole->multipleData.back();
+    auto oldLampRow = beforeWhole->multipleData.empty() ? nullptr : beforeWhole->multipleData.front();
 
     auto lamp = cache->getDeviceInfoWithDevId("lamp");
     ASSERT_TRUE(lamp);
@@ -374,12 +377,23 @@ TEST_P(ReportRemap, PagesEqualARebuildFromTheCache)
         ASSERT_NE(lampTile, whole->simpleData.end());
         EXPECT_FALSE((*lampTile)->isOpen);
     }
-    bool plugKept = keptPlug && !whole->simpleData.empty() && whole->simpleData[0] == keptPlug;
-    EXPECT_EQ(plugKept, c.inPlace) << "the plug's tile was " << (plugKept ? "kept" : "made again");
+    if (c.sortType == 2) {
+        bool plugKept = keptPlug && !whole->simpleData.empty() && whole->simpleData[0] == keptPlug;
+        EXPECT_EQ(plugKept, c.inPlace) << "the plug's tile was " << (plugKept ? "kept" : "made again");
+    } else {
+        ASSERT_EQ(whole->multipleData.size(), 2u);
+        const auto& lampRow = whole->multipleData[0];
+        ASSERT_TRUE(lampRow->rightCellData);
+        EXPECT_EQ(lampRow->rightCellData->devId, "lamp");
+        EXPECT_FALSE(lampRow->rightCellData->isOpen);
+        EXPECT_NE(lampRow, oldLampRow) << "the lamp's row is new, so the table reloads it";
+        bool fanKept = keptFanRow && whole->multipleData[1] == keptFanRow;
+        EXPECT_EQ(fanKept, c.inPlace) << "the fan's row was " << (fanKept ? "kept" : "made again");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeList, ReportRemap,
-    ::testing::Values(RemapCase { "ListInPlace", 2, false, true }, RemapCase { "GridRebuilds", 1, false, false },
+    ::testing::Values(RemapCase { "ListInPlace", 2, false, true }, RemapCase { "GridInPlace", 1, false, true },
         RemapCase { "MovedTileRebuilds", 2, true, false }),
     [](const auto& info) { return std::string(info.param.name); });
 

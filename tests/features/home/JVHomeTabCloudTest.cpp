@@ -741,6 +741,67 @@ TEST_F(HomeTabCloud, AReportHeardWhileTheTabIsCoveredShowsWhenItIsUncovered)
     EXPECT_EQ(lamp->dps()["1"], Value(false));
 }
 
+// The lamp's report reloads the lamp's row alone: the plug's row keeps its
+// view and the data it drew. A change of the home's devices rebuilds the
+// list, so the plug's row gets its data made again.
+TEST_F(HomeTabCloud, ALampsReportReloadsOnlyItsRowAndAHomeChangeRebuildsTheList)
+{
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    auto plug = tileNamed(*home, "Kitchen plug");
+    auto plugData = plug->cellData();
+    auto lampData = tileNamed(*home, "Living room lamp")->cellData();
+    ASSERT_TRUE(lampData->isOpen);
+
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", false } })));
+    ASSERT_TRUE(until([&] {
+        auto tile = tileNamed(*home, "Living room lamp");
+        return tile && !tile->cellData()->isOpen && !tile->quickSwitchButton()->isSelected();
+    }));
+    EXPECT_NE(tileNamed(*home, "Living room lamp")->cellData(), lampData);
+    EXPECT_EQ(tileNamed(*home, "Kitchen plug"), plug) << "the plug's cell is the same instance";
+    EXPECT_EQ(tileNamed(*home, "Kitchen plug")->cellData(), plugData) << "the plug's row was not reloaded";
+
+    NSNotificationCenter::defaultCenter().post(JVHomeListHandler::kNeedRefresh);
+    settle(0.5);
+    ASSERT_TRUE(tileNamed(*home, "Kitchen plug"));
+    EXPECT_NE(tileNamed(*home, "Kitchen plug")->cellData(), plugData) << "a rebuild maps every tile again";
+    EXPECT_FALSE(tileNamed(*home, "Living room lamp")->cellData()->isOpen);
+}
+
+// A press on the plug's tile held while the lamp's report reloads the
+// lamp's row still opens the plug's panel when it lifts.
+TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
+{
+    JVModule::registService("HomeTabRecordedPanels", JVPanelProtocol::kProtocolName);
+    HomeTabRecordedPanels::openedGroups().clear();
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    auto plug = tileNamed(*home, "Kitchen plug");
+    auto plugData = plug->cellData();
+    // Left of the tile's middle, away from its switch.
+    CGPoint point = plug->convertPoint_toView({ 40, plug->bounds().size.height / 2 }, nullptr);
+    auto touch = UITestDriver::touchDown(point);
+    ASSERT_TRUE(touch);
+
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", false } })));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        window->layoutIfNeeded();
+        auto tile = tileNamed(*home, "Living room lamp");
+        return tile && !tile->cellData()->isOpen;
+    }, 60.0));
+    NSRunLoop::runUntilIdle();
+    window->layoutIfNeeded();
+    ASSERT_EQ(tileNamed(*home, "Kitchen plug")->cellData(), plugData) << "the plug's row was left as it was";
+    EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "nothing opens before the press lifts";
+    UITestDriver::touchUp(*touch);
+    settle(0.5);
+    EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+}
+
 TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReachesTheSimulatedLamp)
 {
     std::shared_ptr<JVHomeIndexViewController> home;
