@@ -159,6 +159,11 @@ void JVSceneService::getAllConditionListWithParams(const Value& params, std::int
     requestWithApiName("jarvo.m.linkage.condition.all", params, gid(homeId), "3.0", std::move(success), std::move(failure));
 }
 
+void JVSceneService::getConditionListWithParams(const Value& params, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.condition.env", params, "1.0", std::move(success), std::move(failure));
+}
+
 void JVSceneService::getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure)
 {
     requestWithApiName("jarvo.m.linkage.log.info.query", params, gid(homeId), "1.0", std::move(success), std::move(failure));

@@ -58,6 +58,7 @@ public:
     void getActionGroupListAndDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
     // `params`: "showFahrenheit", "condAbility", "windSpeedUnit".
     void getAllConditionListWithParams(const Value& params, std::int64_t homeId, Raw success, Failure failure);
+    void getConditionListWithParams(const Value& params, Raw success, Failure failure);
     void getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
     // The local scene ids of gateways that get a scene: [{"gwId", "sid", "gid"}].
     void getLocalSceneGroupWithGwIdList(const std::vector<std::string>& gwIds, Raw success, Failure failure);

@@ -117,6 +117,9 @@ public:
         std::vector<JarvoSmartSceneDPModel> envConditions;
         std::vector<JarvoSmartSceneDPModel> devConditions;
     };
+    // The weather's choices alone ("jarvo.m.linkage.condition.env").
+    void getConditionListWithFahrenheit(bool fahrenheit,
+        std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
     void getAllConditionListWithFahrenheit(bool fahrenheit, std::int64_t homeId,
         std::function<void(const ConditionCatalogue&)> success, Failure failure);
     void getAllConditionListWithFahrenheit(bool fahrenheit, const std::optional<std::string>& windSpeedUnit,

@@ -572,6 +572,29 @@ TEST_F(JarvoSmartSceneKit, TheConditionCatalogueOfAHomeAndOfAStranger)
     EXPECT_TRUE(fahrenheit) << "asked in Fahrenheit";
     EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.condition.all"), 1u);
 
+    // The weather's choices alone, in each unit.
+    for (bool inFahrenheit : { false, true }) {
+        SCOPED_TRACE(inFahrenheit ? "Fahrenheit" : "Celsius");
+        int ends = 0;
+        std::vector<JarvoSmartSceneDPModel> weather;
+        manager->getConditionListWithFahrenheit(inFahrenheit,
+            [&](const std::vector<JarvoSmartSceneDPModel>& list) {
+                ++ends;
+                weather = list;
+            },
+            [&](const NSError&) { ++ends; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return ends > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(weather.size(), catalogue.envConditions.size());
+        std::string unit;
+        for (const auto& dp : weather)
+            if (dp.entityName == "Temperature")
+                unit = dp.property["unit"].stringValue();
+        EXPECT_EQ(unit, inFahrenheit ? "°F" : "°C");
+    }
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.condition.env"), 2u);
+
     // A home the account is no member of: one failure, no catalogue.
     successes = failures = 0;
     std::optional<NSError> error;
