@@ -149,6 +149,46 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
             CloudConditionSource::languageOf(homes, *device)));
     });
 
+    // A device's (1.0) or a group's (2.0, its first member's) writable points
+    // as point records, for the older action pickers.
+    registerHomeStoreApi(cloud, "jarvo.m.action.list", { "1.0", "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto pointsOf = [&homes](const CloudDevice& device) {
+            Value writable = Value::array();
+            Value schema = CloudSceneActionCalls::schemaOfDevice(homes, device);
+            for (const auto& point : schema.arrayValue())
+                if (point["mode"].stringValue() != "ro")
+                    writable.append(point);
+            Value points = CloudConditionSource::choicesOfSchema(writable, device.devId, CloudConditionSource::languageOf(homes, device));
+            // What a condition compares or holds means nothing to an action.
+            if (Value::Array* list = points.asArray())
+                for (auto& point : *list) {
+                    point.remove("operators");
+                    point.remove("condCalExtraInfo");
+                    point.set("entityType", 1);
+                }
+            return points;
+        };
+        if (call.version == "2.0") {
+            std::string groupId = call.params["groupId"].stringValue();
+            if (groupId.empty())
+                return cloudParamError("groupId is needed");
+            auto group = homes.group(groupId);
+            if (!group || !homes.canSeeGroup(*group, cloudUidOf(call)))
+                return actionNotExists("no such group");
+            for (const auto& member : (*group)["devIds"].arrayValue())
+                if (auto device = call.cloud.store().device(member.stringValue()))
+                    return CloudReply::ok(pointsOf(*device));
+            return CloudReply::ok(Value::array());
+        }
+        std::string devId = call.params["devId"].stringValue();
+        if (devId.empty())
+            return cloudParamError("devId is needed");
+        auto device = homes.visibleDevice(devId, cloudUidOf(call));
+        if (!device)
+            return actionNotExists("no such device");
+        return CloudReply::ok(pointsOf(*device));
+    });
+
     registerHomeStoreApi(cloud, "jarvo.m.mobile.voice.times.count", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
         return CloudReply::ok(CloudSceneNotices::quota(call.cloud.store(), cloudUidOf(call), CloudSceneNotices::kCall));
     });

@@ -8,6 +8,7 @@
 //
 //   "jarvo.m.linkage.dev.group.list" 3.0 {"gid"}              -> {"deviceIds", "groupIds", "exts"}
 //   "jarvo.m.linkage.function.list" 1.0 {"devId"}|{"groupId"} -> [function]
+//   "jarvo.m.action.list" 1.0 {"devId"}, 2.0 {"groupId"}       -> [point record]
 //   "jarvo.m.mobile.voice.times.count" 1.0                     -> {"remainingTimes", "expireDate", "packageStatus"}
 //   "jarvo.m.notification.subscribe.info" 1.0                  -> the same for SMS
 //   "jarvo.m.linkage.voice.config.user.query" 1.0 {"ruleId"}   -> {"userList", "voicePackageUser"}

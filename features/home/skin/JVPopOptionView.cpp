@@ -198,6 +198,8 @@ std::shared_ptr<UITableViewCell> JVPopOptionView::tableView_cellForRowAtIndexPat
     auto cell = JVPopOptionTableViewCell::cellWithTableView(table);
     const auto& item = m_dataArr.at(std::size_t(indexPath.row()));
     cell->setImageName(item.imageName);
+    if (item.image)
+        cell->imaView()->setImage(item.image);
     cell->setTitle(item.title);
     cell->setAccessibilityIdentifier(item.accessibilityID);
     return cell;

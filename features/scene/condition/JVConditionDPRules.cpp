@@ -183,12 +183,28 @@ std::shared_ptr<JarvoSmartSceneConditionModel> deviceCondition(const JarvoSmartS
     c->iconUrl = device->iconUrl();
     c->expr = Value::array({ built.term });
     c->exprDisplay = built.display;
-    c->extraInfo = Value::dict();
-    if (dp.entityType == 7 && dp.selectedRow >= 0 && std::size_t(dp.selectedRow) < dp.valueRangeJson.count())
-        c->extraInfo.set("delayTime", dp.valueRangeJson[std::size_t(dp.selectedRow)][0]);
-    if (dp.isPercentDisplayDP())
-        c->extraInfo.set(dp.displayType() == JarvoSmartSceneDPModel::Percent ? "percent" : "percent1", dp.percentDp());
+    c->extraInfo = extraInfoOf(dp);
     return c;
+}
+
+Value extraInfoOf(const JarvoSmartSceneDPModel& dp, const std::string& cityName)
+{
+    Value info = Value::dict();
+    if (dp.entityType == 7 && dp.selectedRow >= 0 && std::size_t(dp.selectedRow) < dp.valueRangeJson.count()) {
+        const Value& row = dp.valueRangeJson[std::size_t(dp.selectedRow)];
+        if (row.isArray() && row.count() > 0)
+            info.set("delayTime", row[0]);
+    }
+    const std::string& unit = dp.dpModel.property.unit;
+    if (dp.entitySubId == "temp")
+        info.set("tempUnit", unit == "\u2103" ? "celsius" : "fahrenheit");
+    if (dp.entitySubId == "windSpeed")
+        info.set("windSpeedUnit", unit);
+    if (!cityName.empty())
+        info.set("cityName", cityName);
+    if (dp.isPercentDisplayDP())
+        info.set(dp.displayType() == JarvoSmartSceneDPModel::Percent ? "percent" : "percent1", dp.percentDp());
+    return info;
 }
 
 Range rangeOf(const JarvoSmartSceneDPModel& dp)

@@ -58,6 +58,11 @@ struct Built {
 // the point cannot be a condition ("string", "bitmap").
 std::optional<Built> build(const JarvoSmartSceneDPModel& dp, const std::vector<std::string>& operators, bool weather);
 
+// A condition's extra values: a motion point's chosen duration, the units
+// a weather temperature or wind speed is compared in, the city's name
+// (when given) and a percent point's raw point.
+Value extraInfoOf(const JarvoSmartSceneDPModel& dp, const std::string& cityName = "");
+
 // The device condition (entity type 7 for a motion point, else 1); nullptr
 // without a device or a point id.
 std::shared_ptr<JarvoSmartSceneConditionModel> deviceCondition(const JarvoSmartSceneDPModel& dp, const Built& built,

@@ -513,9 +513,7 @@ std::shared_ptr<JarvoSmartSceneConditionModel> JVConditionSelectDPViewController
         c->iconUrl = m_model.iconUrl;
         c->expr = Value::array({ built->term });
         c->exprDisplay = built->display;
-        c->extraInfo = Value::dict({ { "cityName", m_city->city } });
-        if (m_model.entitySubId == "temp")
-            c->extraInfo.set("tempUnit", m_model.dpModel.property.unit == "\u2103" ? "celsius" : "fahrenheit");
+        c->extraInfo = Rules::extraInfoOf(m_model, m_city->city);
         m_refused = false;
         return c;
     }

@@ -1,8 +1,10 @@
 #include "features/scene/condition/JVSceneTimeText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -39,6 +41,28 @@ std::string repeatTip(const std::string& loop)
         if (loop[i] == '1')
             out += (out.empty() ? "" : ",") + names[i];
     return out;
+}
+
+std::string onceDateText(const std::string& date)
+{
+    if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    int month = std::stoi(date.substr(4, 2)), day = std::stoi(date.substr(6, 2));
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    if (JV_IsChineseLanguage())
+        return std::to_string(month) + "\u6708" + std::to_string(day) + "\u65E5";
+    return std::to_string(month) + "/" + std::to_string(day);
+}
+
+std::string timerDetail(const Value& timer)
+{
+    if (!timer["loops"].isString())
+        return {};
+    const std::string& loops = timer["loops"].stringValue();
+    if (loops == "0000000")
+        return onceDateText(timer["date"].stringValue());
+    return repeatTip(loops);
 }
 
 std::string timeText(int hour, int minute)

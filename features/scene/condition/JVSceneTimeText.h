@@ -30,6 +30,11 @@ namespace JVSceneTimeText {
 std::vector<std::string> weekNames();
 bool isValidLoop(const std::string& loop);
 std::string repeatTip(const std::string& loop);
+// A one-off timer's day, "yyyyMMdd", as "12/3" ("12月3日" in Chinese); ""
+// when it is no date.
+std::string onceDateText(const std::string& date);
+// Under a timer: its day when it runs once, else its repeat days.
+std::string timerDetail(const Value& timer);
 
 // "HH:mm" of minutes since midnight, and back (nullopt when malformed).
 std::string timeText(int hour, int minute);

@@ -250,7 +250,7 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
                 // "Timer:07:30" over its repeat days.
                 const Value& timer = c->expr[0];
                 r.title = jv_localized("timer") + ":" + JVSceneTimeText::clockText(timer["time"].stringValue(), JV_Is24HourClock());
-                r.detail = timer["loops"].isString() ? JVSceneTimeText::repeatTip(timer["loops"].stringValue()) : std::string();
+                r.detail = JVSceneTimeText::timerDetail(timer);
             } else if (c->entityType == 1) {
                 // The device, then what it does.
                 r.title = name;

@@ -3,6 +3,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVUsageEvent.h"
@@ -253,15 +254,26 @@ void JVSceneSaver::savedNew(const ModelPtr& created)
         auto answer = [weak, sceneId, complete, enable](bool yes) {
             if (!yes || !enable) {
                 complete();
+                jv_usageEvent(kEventNotEnableNow);
                 return;
             }
             // The prompt ends either way; a refusal is shown, the rule stays saved.
-            enable(sceneId, complete, [weak, complete](const NSError& error) {
-                if (auto self = weak.lock())
-                    if (auto host = self->m_host.lock())
-                        host->saverShowError(error);
-                complete();
-            });
+            enable(
+                sceneId,
+                [sceneId, complete] {
+                    // The index's record reads on before the list comes back.
+                    if (auto cached = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(sceneId))
+                        cached->enabled = true;
+                    complete();
+                },
+                [weak, complete](const NSError& error) {
+                    if (auto self = weak.lock())
+                        if (auto host = self->m_host.lock())
+                            host->saverShowError(error);
+                    complete();
+                });
+            // Counted once asked, whatever the cloud answers.
+            jv_usageEvent(kEventEnableNow);
         };
         if (auto host = m_host.lock())
             host->saverAskEnable(sceneId, answer);

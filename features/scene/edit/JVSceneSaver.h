@@ -33,6 +33,9 @@ inline constexpr const char* kNotificationSceneEditName = "kNotificationSceneEdi
 inline constexpr const char* kNotificationSceneCheckCanAutoSave = "kNotificationSceneCheckCanAutoSave";
 inline constexpr const char* kNotificationSmartSceneCreateSmartSuccess = "JVSmartSceneCreateSmartSuccess";
 inline constexpr const char* kNotificationAddSmartSceneForWatch = "AddSmartSceneForWatch";
+// Usage events of the answer to "turn the new automation on now?".
+inline constexpr const char* kEventEnableNow = "JV_EVENT_AUTO_ENABLE_NOW";
+inline constexpr const char* kEventNotEnableNow = "JV_EVENT_AUTO_NOT_ENABLE_NOW";
 
 class JVSceneSaver : public std::enable_shared_from_this<JVSceneSaver> {
 public:

@@ -143,8 +143,8 @@ void JVActionTableViewCell::showTarget(const JarvoSmartSceneActionModel& action)
     if (isDeviceExecutor(executor)) {
         auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
         auto model = device ? device->deviceModel() : nullptr;
-        std::string name = model ? model->name() : action.entityName;
-        m_title->setText(!name.empty() ? name : jv_localized("jv_smart_scene_device_null"));
+        // A device that left the home says so rather than its old name.
+        m_title->setText(model ? model->name() : jv_localized("jv_smart_scene_device_null"));
         jv_setImageWithURL(m_icon, model ? model->iconUrl() : std::string(), UIImage::imageNamed(kDevicePlaceholder));
         return;
     }

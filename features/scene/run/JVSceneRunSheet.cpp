@@ -138,8 +138,9 @@ bool JVSceneRunSheet::offline(const JVSceneRunRow& row) const
 {
     if (!row.watchesDevice())
         return false;
+    // A device that left the home cannot run its action either.
     auto state = m_devices ? m_devices(row.action->entityId) : std::nullopt;
-    return state && !state->online;
+    return !state || !state->online;
 }
 
 bool JVSceneRunSheet::alreadyDone(const JVSceneRunRow& row) const

@@ -107,7 +107,8 @@ void JVRecomSceneDetailViewController::viewDidLoad()
         row->setActionModel(*a);
         card->addSubview(row);
         m_rows.push_back(row);
-        m_rowTexts.push_back(JVSceneActionView::displayName(*a) + (a->actionDisplay.empty() ? "" : ": " + a->actionDisplay));
+        std::string detail = JVSceneRecomDetailItemCell::actionDetail(*a);
+        m_rowTexts.push_back(JVSceneActionView::displayName(*a) + (detail.empty() ? "" : ": " + detail));
         y += kRow;
     }
     // Saved or deleted in the editor: this page has done its part.

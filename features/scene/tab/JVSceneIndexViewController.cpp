@@ -5,6 +5,7 @@
 #include "features/camera/module/JVCameraPanelModuleImpl.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/skin/JVPopOptionView.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
@@ -22,7 +23,6 @@
 #include "features/scene/tab/JVSceneIndexNaviBarLeftView.h"
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
 #include "features/scene/tab/JVSceneIndexSceneCell.h"
-#include "features/scene/tab/JVScenePopMenuLayout.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -61,16 +61,6 @@ void openRoute(const char* host, const Value& params = Value())
 {
     if (auto routes = JVModule::routeService())
         routes->openRoute(host, params);
-}
-
-std::shared_ptr<UIButton> menuRow(const std::string& title, const std::string& id)
-{
-    auto button = std::make_shared<UIButton>();
-    button->setTitle(title, UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-    button->setAccessibilityIdentifier(id);
-    return button;
 }
 
 // The empty page's picture and tip, 317 points high.
@@ -636,83 +626,36 @@ void JVSceneIndexViewController::tapAutomationSwitch(std::size_t row)
         [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
-void JVSceneIndexViewController::hideMenu()
-{
-    if (m_menuLayer)
-        m_menuLayer->removeFromSuperview();
-    m_menuLayer.reset();
-}
-
 void JVSceneIndexViewController::showMenu()
 {
-    hideMenu();
-    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    // A tap anywhere outside the menu closes it.
-    m_menuLayer = std::make_shared<UIControl>();
-    m_menuLayer->setFrame(view()->bounds());
-    m_menuLayer->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->hideMenu();
-        },
-        UIControlEventTouchUpInside);
     struct Row {
         const char* title;
         const char* image;
         const char* id;
-        bool log;
-    } rows[] = { { "jv_scene_menu_manage", "jv_scene_manage", "scenepage_scenemanage", false },
-        { "jv_scene_menu_log", "jv_scene_log", "scenepage_scenelog", true } };
-    // As wide as its longest title needs, with room for the icons.
-    constexpr double kRow = 49;
-    double width = 0;
+    } rows[] = { { "jv_scene_menu_manage", "jv_scene_manage", "scenepage_scenemanage" },
+        { "jv_scene_menu_log", "jv_scene_log", "scenepage_scenelog" } };
+    std::vector<JVPopOptionItemModel> items;
+    // As wide as its longest title needs, with room for the icon.
+    auto appearance = std::make_shared<JVPopOptionAppearance>();
+    appearance->width = 0;
     for (const auto& row : rows) {
-        auto probe = std::make_shared<UILabel>();
-        probe->setFont(UIFont::systemFontOfSize(16));
-        probe->setText(jv_localized(row.title));
-        width = std::max(width, probe->sizeThatFits({ 1000, kRow }).width + 80);
+        items.push_back({ row.image, jv_localized(row.title), row.id, JVSceneCardLook::skinImage(row.image) });
+        appearance->width = std::max(appearance->width, JVPopOptionAppearance::widthToFitWithTitle(items.back().title));
     }
-    CGRect anchor = m_menu->frame();
-    CGRect bounds = view()->bounds();
-    auto place = JVScenePopMenuLayout::layout({ anchor.midX() - 2.5, anchor.maxY() - 2 }, width, 2, kRow,
-        { bounds.size.width, bounds.size.height });
-    auto box = std::make_shared<UIView>();
-    box->setFrame(CGRect::make(place.x, place.y + 7, place.width, place.height - 14));
-    box->setBackgroundColor(UIColor::whiteColor());
-    box->layer()->setCornerRadius(8);
-    box->layer()->setBorderWidth(0.5);
-    box->layer()->setBorderColor(JV_HexColor(0xDBDBDB));
-    double y = 0;
-    for (const auto& row : rows) {
-        auto button = menuRow(jv_localized(row.title), row.id);
-        button->setFrame(CGRect::make(0, y, width, kRow));
-        button->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
-        button->setTitleEdgeInsets({ 0, 60, 0, 0 });
-        auto icon = std::make_shared<UIImageView>(JVSceneCardLook::skinImage(row.image));
-        icon->setContentMode(UIViewContentMode::ScaleAspectFill);
-        icon->setFrame(CGRect::make(18, (kRow - 24) / 2, 24, 24));
-        icon->setUserInteractionEnabled(false);
-        button->addSubview(icon);
-        bool log = row.log;
-        button->addTarget(
-            [weak, log](UIControl&) {
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                self->hideMenu();
-                if (log)
-                    JVSceneHomeNavigation::gotoSceneLog();
-                else if (self->m_page == 0)
-                    JVSceneHomeNavigation::gotoReorderScenes();
-                else
-                    JVSceneHomeNavigation::gotoReorderAutomations();
-            },
-            UIControlEventTouchUpInside);
-        box->addSubview(button);
-        y += kRow;
-    }
-    m_menuLayer->addSubview(box);
-    view()->addSubview(m_menuLayer);
+    CGRect button = m_menu->frame();
+    CGPoint anchor = view()->convertPoint_toView(CGPoint { button.midX() - 2.5, button.maxY() - 2 }, nullptr);
+    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    JVPopOptionView::showWithItems(std::move(items), anchor, appearance, [weak](std::size_t row) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (row == 1)
+            JVSceneHomeNavigation::gotoSceneLog();
+        else if (self->m_page == 0)
+            JVSceneHomeNavigation::gotoReorderScenes();
+        else
+            JVSceneHomeNavigation::gotoReorderAutomations();
+    });
 }
 
 void JVSceneIndexViewController::addRule()

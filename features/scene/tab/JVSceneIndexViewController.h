@@ -69,7 +69,6 @@ public:
     void editRule(std::size_t row);
     // The menu under its button: ordering of the page shown, and the log.
     void showMenu();
-    void hideMenu();
     // The chooser of a new tap-to-run scene or automation.
     void addRule();
     // The top bar's left and right for who the user is now.
@@ -127,5 +126,4 @@ private:
     std::shared_ptr<JVSceneIndexNaviBarRightView> m_rightNav;
     std::shared_ptr<UIButton> m_menu;
     std::shared_ptr<UIView> m_shadow;
-    std::shared_ptr<UIControl> m_menuLayer;
 };

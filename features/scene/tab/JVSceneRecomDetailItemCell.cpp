@@ -1,5 +1,6 @@
 #include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 
+#include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/run/JVSceneActionView.h"
 #include "features/scene/shop/JVSceneShopLink.h"
@@ -106,7 +107,14 @@ void JVSceneRecomDetailItemCell::setActionModel(const JarvoSmartSceneActionModel
     m_productId = action.productId;
     m_shop->setHidden(!JVSceneItemIcons::isRecomAction(action));
     showIcon(m_icon, JVSceneItemIcons::ofAction(action), nullptr);
-    showTexts(JVSceneActionView::displayName(action), action.actionDisplay);
+    showTexts(JVSceneActionView::displayName(action), actionDetail(action));
+}
+
+std::string JVSceneRecomDetailItemCell::actionDetail(const JarvoSmartSceneActionModel& action)
+{
+    if (action.actionExecutor == "delay")
+        return JVSceneDelayText::ofProperty(action.executorProperty);
+    return action.actionDisplay;
 }
 
 void JVSceneRecomDetailItemCell::shopClick()

@@ -30,6 +30,8 @@ public:
     void setConditionModel(const JarvoSmartSceneConditionModel& condition);
     void setActionModel(const JarvoSmartSceneActionModel& action);
     void shopClick();
+    // What an action does as its second line; a delay reads "1 h 30 min".
+    static std::string actionDetail(const JarvoSmartSceneActionModel& action);
 
     // 0 a condition, 1 an action.
     std::int64_t cellType() const { return m_type; }

@@ -128,6 +128,11 @@ void JVSceneService::getCondicationDPListWithParams(const Value& params, Raw suc
     requestWithApiName("jarvo.m.linkage.condition.source", params, "3.0", std::move(success), std::move(failure));
 }
 
+void JVSceneService::getActionDPListWithParams(const Value& params, const std::string& version, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.action.list", params, version, std::move(success), std::move(failure));
+}
+
 void JVSceneService::getDeviceListWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure)
 {
     requestWithApiName("jarvo.m.linkage.dev.list", params, gid(homeId), "2.0", std::move(success), std::move(failure));
@@ -152,6 +157,11 @@ void JVSceneService::getActionGroupListAndDeviceListWithHomeId(std::int64_t home
 void JVSceneService::getAllConditionListWithParams(const Value& params, std::int64_t homeId, Raw success, Failure failure)
 {
     requestWithApiName("jarvo.m.linkage.condition.all", params, gid(homeId), "3.0", std::move(success), std::move(failure));
+}
+
+void JVSceneService::getConditionListWithParams(const Value& params, Raw success, Failure failure)
+{
+    requestWithApiName("jarvo.m.linkage.condition.env", params, "1.0", std::move(success), std::move(failure));
 }
 
 void JVSceneService::getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure)

@@ -47,6 +47,8 @@ public:
     void disableSceneWithParams(const Value& params, Done success, Failure failure);
     void sortSceneWithHomeId(std::int64_t homeId, const Value& params, Done success, Failure failure);
     void getCondicationDPListWithParams(const Value& params, Raw success, Failure failure);
+    // A device's ("1.0", {"devId"}) or a group's ("2.0", {"groupId"}) action points.
+    void getActionDPListWithParams(const Value& params, const std::string& version, Raw success, Failure failure);
     void getDeviceListWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
     // Cameras that recognise faces (the home as post data), locks that tell
     // who unlocked (kind 11).
@@ -56,6 +58,7 @@ public:
     void getActionGroupListAndDeviceListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
     // `params`: "showFahrenheit", "condAbility", "windSpeedUnit".
     void getAllConditionListWithParams(const Value& params, std::int64_t homeId, Raw success, Failure failure);
+    void getConditionListWithParams(const Value& params, Raw success, Failure failure);
     void getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
     // The local scene ids of gateways that get a scene: [{"gwId", "sid", "gid"}].
     void getLocalSceneGroupWithGwIdList(const std::vector<std::string>& gwIds, Raw success, Failure failure);

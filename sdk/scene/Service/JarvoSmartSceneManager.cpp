@@ -219,6 +219,38 @@ void JarvoSmartSceneManager::getCondicationDeviceDPListWithDevId(const std::stri
         std::move(failure));
 }
 
+void JarvoSmartSceneManager::getActionDeviceDPListWithDevId(const std::string& devId,
+    std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure)
+{
+    actionPoints(Value::dict({ { "devId", devId } }), "1.0", devId, std::move(success), std::move(failure));
+}
+
+void JarvoSmartSceneManager::getActionGroupDPListWithGroupId(const std::string& groupId,
+    std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure)
+{
+    actionPoints(Value::dict({ { "groupId", groupId } }), "2.0", "", std::move(success), std::move(failure));
+}
+
+void JarvoSmartSceneManager::actionPoints(const Value& params, const std::string& version, const std::string& devId,
+    std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure)
+{
+    service()->getActionDPListWithParams(params, version,
+        [success, failure, devId](const Value& result) {
+            if (!result.isArray()) {
+                if (failure)
+                    failure(NSError("JVSceneErrorDomain", 1501, "the cloud did not answer the action points"));
+                return;
+            }
+            auto list = JarvoSmartSceneDPModel::listFromJSON(result);
+            for (auto& dp : list)
+                if (dp.devId.empty())
+                    dp.devId = !dp.entityId.empty() ? dp.entityId : devId;
+            if (success)
+                success(list);
+        },
+        std::move(failure));
+}
+
 namespace {
 
 JarvoSmartRequest::Success oneCity(JarvoSmartSceneManager::CitySuccess success, JarvoSmartSceneManager::Failure failure)

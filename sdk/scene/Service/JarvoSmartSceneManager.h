@@ -74,6 +74,12 @@ public:
     // ("jarvo.m.linkage.condition.source" 3.0).
     void getCondicationDeviceDPListWithDevId(const std::string& devId,
         std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
+    // The points an action may set on a device ("jarvo.m.action.list" 1.0)
+    // or a group (2.0, its first member's).
+    void getActionDeviceDPListWithDevId(const std::string& devId,
+        std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
+    void getActionGroupDPListWithGroupId(const std::string& groupId,
+        std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
 
     // The pickers' devices, in the cloud's order; ids the device cache does
     // not hold are left out. The condition and action lists, and the
@@ -111,6 +117,9 @@ public:
         std::vector<JarvoSmartSceneDPModel> envConditions;
         std::vector<JarvoSmartSceneDPModel> devConditions;
     };
+    // The weather's choices alone ("jarvo.m.linkage.condition.env").
+    void getConditionListWithFahrenheit(bool fahrenheit,
+        std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
     void getAllConditionListWithFahrenheit(bool fahrenheit, std::int64_t homeId,
         std::function<void(const ConditionCatalogue&)> success, Failure failure);
     void getAllConditionListWithFahrenheit(bool fahrenheit, const std::optional<std::string>& windSpeedUnit,
@@ -131,6 +140,8 @@ private:
     std::shared_ptr<JVSceneService> service();
     std::shared_ptr<JVSmartLocationService> locationService();
 
+    void actionPoints(const Value& params, const std::string& version, const std::string& devId,
+        std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure);
     void deviceList(std::int64_t homeId, const std::string& api, std::vector<std::string>* kept, DevicesSuccess success,
         Failure failure);
     Devices roomDevices(std::int64_t roomId, const std::vector<std::string>& kept) const;

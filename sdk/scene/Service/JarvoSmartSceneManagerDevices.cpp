@@ -172,6 +172,22 @@ JarvoSmartSceneManager::Groups JarvoSmartSceneManager::getActionGroupListWithRoo
     return groups;
 }
 
+void JarvoSmartSceneManager::getConditionListWithFahrenheit(bool fahrenheit,
+    std::function<void(const std::vector<JarvoSmartSceneDPModel>&)> success, Failure failure)
+{
+    service()->getConditionListWithParams(Value::dict({ { "showFahrenheit", fahrenheit } }),
+        [success, failure](const Value& result) {
+            if (!result.isArray()) {
+                if (failure)
+                    failure(JVSceneError::make("the cloud did not answer the weather conditions"));
+                return;
+            }
+            if (success)
+                success(JarvoSmartSceneDPModel::listFromJSON(result));
+        },
+        std::move(failure));
+}
+
 void JarvoSmartSceneManager::getAllConditionListWithFahrenheit(bool fahrenheit, std::int64_t homeId,
     std::function<void(const ConditionCatalogue&)> success, Failure failure)
 {

@@ -109,6 +109,20 @@ TEST_F(JVActionTableViewCellTest, EachStateShowsItsOwnMarkAndErrorText)
     }
 }
 
+TEST_F(JVActionTableViewCellTest, ARemovedDeviceSaysSoInsteadOfItsOldName)
+{
+    // The action still carries the name it was saved with.
+    auto gone = cellAction("dpIssue", "gone");
+    ASSERT_EQ(gone->entityName, "Name of gone");
+    JVActionTableViewCell cell;
+    cell.setRow(cellRow(gone, JVSceneRunRow::Offline), lookup());
+    EXPECT_EQ(cell.titleLable()->text(), "Device removed");
+    EXPECT_EQ(cell.errorLabel()->text(), "Offline");
+    // A scene or rule action keeps the name it was saved with.
+    cell.setRow(cellRow(cellAction("ruleTrigger", "rule-9"), JVSceneRunRow::Done), lookup());
+    EXPECT_EQ(cell.titleLable()->text(), "Name of rule-9");
+}
+
 TEST_F(JVActionTableViewCellTest, TheSubtitleSaysWhatTheActionDoesAfterTheDelayText)
 {
     struct Case {

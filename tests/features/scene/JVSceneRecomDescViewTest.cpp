@@ -1,11 +1,13 @@
 // A recommended template's head: the score and stars of its coefficient,
-// and the head's height, at least 200 points and growing with its texts.
+// the head's height, at least 200 points and growing with its texts, and
+// the second line of an entry, a delay read in hours, minutes and seconds.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "features/scene/tab/JVSceneRecomDescView.h"
+#include "features/scene/tab/JVSceneRecomDetailItemCell.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -59,4 +61,36 @@ TEST(JVSceneRecomHead, TheHeadIsAtLeast200HighAndGrowsWithItsTexts)
     EXPECT_EQ(head->addButton()->titleLabel()->text(), "Add");
     UIScreen::mainScreen()->reset();
     jv_forgetNotchScreen();
+}
+
+TEST(JVSceneRecomDetailItem, ADelayReadsAsHoursMinutesAndSecondsAndOtherActionsKeepTheirText)
+{
+    testsupport::ScopedAppResources resources;
+    auto action = [](const std::string& executor, Value property, const std::string& display) {
+        JarvoSmartSceneActionModel a;
+        a.actionExecutor = executor;
+        a.entityId = executor == "delay" ? "delay" : "lamp-1";
+        a.entityName = executor == "delay" ? "" : "Desk lamp";
+        a.executorProperty = std::move(property);
+        a.actionDisplay = display;
+        return a;
+    };
+    struct Case {
+        const char* what;
+        JarvoSmartSceneActionModel action;
+        std::string subtitle;
+    } cases[] = {
+        { "ninety minutes", action("delay", Value::dict({ { "minutes", "90" }, { "seconds", "0" } }), ""), "1 h 30 min" },
+        { "seconds only, numbers", action("delay", Value::dict({ { "minutes", 0 }, { "seconds", 45 } }), ""), "45 s" },
+        // The cloud's own words for a delay never replace its duration.
+        { "a delay with a cloud text", action("delay", Value::dict({ { "minutes", "2" }, { "seconds", "5" } }), "125s"),
+            "2 min 5 s" },
+        { "a device", action("dpIssue", Value::dict({ { "1", true } }), "Power: On"), "Power: On" },
+    };
+    JVSceneRecomDetailItemCell cell;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cell.setActionModel(c.action);
+        EXPECT_EQ(cell.subTitleLabel()->text(), c.subtitle);
+    }
 }

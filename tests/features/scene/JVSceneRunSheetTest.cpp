@@ -201,7 +201,8 @@ TEST_F(JVSceneRunSheetTest, StartStateDecidesOfflineAndAlreadyDone)
         { "its point is write-only", writeOnly, RowStatus::Done, RowStatus::Done },
         // Another point's mode says nothing about this one.
         { "another point is write-only", otherWriteOnly, RowStatus::Running, RowStatus::NoResponse },
-        { "not cached", std::nullopt, RowStatus::Running, RowStatus::NoResponse },
+        // A device that left the home is as good as offline.
+        { "no longer in the home", std::nullopt, RowStatus::Offline, RowStatus::Offline },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

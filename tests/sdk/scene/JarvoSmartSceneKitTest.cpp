@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "foundation/sdk/JVSDKFile.h"
@@ -571,6 +572,29 @@ TEST_F(JarvoSmartSceneKit, TheConditionCatalogueOfAHomeAndOfAStranger)
     EXPECT_TRUE(fahrenheit) << "asked in Fahrenheit";
     EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.condition.all"), 1u);
 
+    // The weather's choices alone, in each unit.
+    for (bool inFahrenheit : { false, true }) {
+        SCOPED_TRACE(inFahrenheit ? "Fahrenheit" : "Celsius");
+        int ends = 0;
+        std::vector<JarvoSmartSceneDPModel> weather;
+        manager->getConditionListWithFahrenheit(inFahrenheit,
+            [&](const std::vector<JarvoSmartSceneDPModel>& list) {
+                ++ends;
+                weather = list;
+            },
+            [&](const NSError&) { ++ends; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return ends > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(weather.size(), catalogue.envConditions.size());
+        std::string unit;
+        for (const auto& dp : weather)
+            if (dp.entityName == "Temperature")
+                unit = dp.property["unit"].stringValue();
+        EXPECT_EQ(unit, inFahrenheit ? "°F" : "°C");
+    }
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.condition.env"), 2u);
+
     // A home the account is no member of: one failure, no catalogue.
     successes = failures = 0;
     std::optional<NSError> error;
@@ -584,4 +608,55 @@ TEST_F(JarvoSmartSceneKit, TheConditionCatalogueOfAHomeAndOfAStranger)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(successes, 0);
     EXPECT_EQ(failures, 1);
+}
+
+TEST_F(JarvoSmartSceneKit, ActionPointsOfADeviceAndOfAGroupComeFromTheCloud)
+{
+    auto manager = JarvoSmartSceneManager::sharedInstance();
+    using Points = std::vector<JarvoSmartSceneDPModel>;
+    struct Case {
+        const char* what;
+        std::function<void(std::function<void(const Points&)>, JarvoSmartSceneManager::Failure)> ask;
+        bool ok;
+        const char* code;
+    } cases[] = {
+        { "the lamp", [&](auto ok, auto failed) { manager->getActionDeviceDPListWithDevId(kLamp, ok, failed); }, true, "" },
+        { "a device of nobody's", [&](auto ok, auto failed) { manager->getActionDeviceDPListWithDevId("stranger-9", ok, failed); },
+            false, "NOT_EXISTS" },
+        { "a group of nobody's", [&](auto ok, auto failed) { manager->getActionGroupDPListWithGroupId("9999", ok, failed); }, false,
+            "NOT_EXISTS" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int successes = 0, failures = 0;
+        Points points;
+        std::optional<NSError> error;
+        c.ask(
+            [&](const Points& p) {
+                ++successes;
+                points = p;
+            },
+            [&](const NSError& e) {
+                ++failures;
+                error = e;
+            });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return successes + failures > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(successes, c.ok ? 1 : 0);
+        EXPECT_EQ(failures, c.ok ? 0 : 1);
+        if (!c.ok) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->stringCode(), c.code) << error->description();
+            continue;
+        }
+        // The lamp's switch, named and with its two rows, set as an action.
+        auto power = std::find_if(points.begin(), points.end(), [](const auto& p) { return p.dpId == 1; });
+        ASSERT_NE(power, points.end());
+        EXPECT_FALSE(power->entityName.empty());
+        EXPECT_EQ(power->entityType, 1);
+        EXPECT_EQ(power->valueRangeJson, Value::array({ Value::array({ true, "On" }), Value::array({ false, "Off" }) }));
+        for (const auto& p : points)
+            EXPECT_EQ(p.devId, kLamp);
+    }
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.action.list"), 3u);
 }

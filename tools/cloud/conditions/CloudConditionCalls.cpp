@@ -129,6 +129,14 @@ Value cityAnswer(const CloudWeatherTable::City* city)
 
 void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<CloudSceneEngine>& engine)
 {
+    // The weather's choices alone, for any signed-in account.
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.env", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+        bool fahrenheit = call.params["showFahrenheit"].boolValue();
+        Value env = Value::array();
+        for (const auto& kind : CloudWeatherTable::kinds())
+            env.append(weatherEntry(kind, fahrenheit));
+        return CloudReply::ok(env);
+    });
     registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.all", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         if (!isMember(call, homes, homeOf(call)))
             return noHome();

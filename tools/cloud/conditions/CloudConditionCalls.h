@@ -1,7 +1,8 @@
 #pragma once
 // CloudConditionCalls: the local cloud's calls behind the condition
 // pickers (docs/protocols.md, section 45): the condition catalogue
-// ("jarvo.m.linkage.condition.all"), the weather cities
+// ("jarvo.m.linkage.condition.all", the weather's alone in
+// "jarvo.m.linkage.condition.env"), the weather cities
 // ("jarvo.p.weather.city.info.list", ".position", ".id"), the phone's
 // geofence crossings ("jarvo.m.linkage.pass.fence.report"), a home's
 // known faces ("jarvo.m.ai.face.person.group.get") and its door locks

@@ -874,6 +874,26 @@ TEST(JVSelectTimeWindowView, ColumnsRowsAndClampingFollowTheMaximum)
     EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(0), "0s");
 }
 
+TEST(JVSceneTimeText, AOneOffTimerShowsItsDayAndARepeatedOneItsDays)
+{
+    testsupport::ScopedAppResources resources;
+    struct Case {
+        const char* what;
+        Value timer;
+        const char* detail;
+    } cases[] = {
+        { "once in December", Value::dict({ { "loops", "0000000" }, { "date", "20271203" }, { "time", "07:30" } }), "12/3" },
+        { "once in January", Value::dict({ { "loops", "0000000" }, { "date", "20280105" } }), "1/5" },
+        { "once without a date", Value::dict({ { "loops", "0000000" } }), "" },
+        { "once on no day", Value::dict({ { "loops", "0000000" }, { "date", "20271340" } }), "" },
+        // A repeated timer's date is only its first day.
+        { "weekdays", Value::dict({ { "loops", "0111110" }, { "date", "20271203" } }), "Weekdays" },
+        { "no week mask", Value::dict({ { "date", "20271203" } }), "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVSceneTimeText::timerDetail(c.timer), c.detail) << c.what;
+}
+
 TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
 {
     testsupport::ScopedAppResources resources;

@@ -133,6 +133,37 @@ TEST(JVConditionDPRules, AMotionPointMakesAMotionConditionAndNoDeviceMakesNone)
     EXPECT_FALSE(Rules::deviceCondition(dp, *built, nullptr)) << "a device gone from the cache";
 }
 
+TEST(JVConditionDPRules, ExtraValuesCarryWeatherUnitsTheCityAndAMotionDuration)
+{
+    auto weather = [](const char* code, const char* unit) {
+        auto dp = point("value", Value::array(), Value::dict({ { "unit", unit } }));
+        dp.entitySubId = code;
+        return dp;
+    };
+    auto motion = point("enum", Value::array({ Value::array({ "60", "1 min" }) }));
+    motion.entityType = 7;
+    motion.selectedRow = 0;
+    auto motionPastTheRows = motion;
+    motionPastTheRows.selectedRow = 3;
+    struct Case {
+        const char* what;
+        JarvoSmartSceneDPModel dp;
+        std::string city;
+        const char* info;
+    } cases[] = {
+        { "temperature in Celsius", weather("temp", "\u2103"), "Shanghai", R"({"cityName":"Shanghai","tempUnit":"celsius"})" },
+        { "temperature in Fahrenheit", weather("temp", "\u2109"), "Boston", R"({"cityName":"Boston","tempUnit":"fahrenheit"})" },
+        { "wind speed", weather("windSpeed", "m/s"), "Oslo", R"({"cityName":"Oslo","windSpeedUnit":"m/s"})" },
+        { "no city, no name", weather("humidity", "%"), "", "{}" },
+        { "a motion duration", motion, "", R"({"delayTime":"60"})" },
+        { "a row past the list", motionPastTheRows, "", "{}" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Rules::extraInfoOf(c.dp, c.city), Value::fromJSON(c.info).value_or(Value())) << Rules::extraInfoOf(c.dp, c.city).toJSON();
+    }
+}
+
 TEST(JVConditionDPRules, TheValueInputTurnsShownValuesIntoRawOnes)
 {
     struct Case {

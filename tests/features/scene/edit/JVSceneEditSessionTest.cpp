@@ -18,6 +18,9 @@
 #include "features/scene/edit/JVSceneSaveChecks.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
+#include "features/scene/list/JVSmartSceneDataSource.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 
 namespace {
 
@@ -598,6 +601,81 @@ TEST_F(SceneEditSession, TheSaveGateOpensOnlyOnARefusalOrAFailedCheck)
         }
         session->clearCurrentSceneModel();
     }
+}
+
+namespace {
+
+// The analytics service, as the list of events recorded.
+class SaverEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(SaverEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(SaverEvents);
+
+} // namespace
+
+TEST_F(SceneEditSession, TheEnableAnswerIsCountedAndAYesTurnsTheListedRecordOn)
+{
+    SaverEvents::ids.clear();
+    JVModule::registService(SaverEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Case {
+        const char* what;
+        bool yes, cloudOk;
+        std::vector<std::string> events;
+        bool listedOn;
+        int errors;
+    } cases[] = {
+        { "yes", true, true, { kEventEnableNow }, true, 0 },
+        // Counted when asked; the record keeps the cloud's word.
+        { "yes, refused", true, false, { kEventEnableNow }, false, 1 },
+        { "no", false, true, { kEventNotEnableNow }, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaverEvents::ids.clear();
+        auto host = std::make_shared<FakeHost>();
+        HeldCloud held;
+        auto cloud = held.cloud();
+        bool ok = c.cloudOk;
+        cloud.enable = [ok](const std::string&, JVSceneSaver::Done done, JVSceneSaver::Failure failed) {
+            ok ? done() : failed(NSError("cloud", 1, "refused"));
+        };
+        auto saver = std::make_shared<JVSceneSaver>();
+        saver->setHost(host);
+        saver->setCloud(cloud);
+        saver->setHomeIdSource([] { return std::int64_t(7); });
+        session->initialNewSceneModel();
+        session->setName("Rule");
+        session->removeConditions(session->currentSceneModel()->conditions);
+        session->addCondition(condition("a"), -1);
+        session->addAction(action("dpIssue"), -1);
+        ASSERT_EQ(saver->save(true), JVSceneSaveChecks::Problem::None);
+        held.answer(true);
+        ASSERT_TRUE(host->answer);
+        // The tab's list already holds the new rule, still off.
+        auto listed = std::make_shared<JarvoSmartSceneModel>();
+        listed->sceneId = "new-1";
+        listed->enabled = false;
+        JVSmartSceneDataSource::sharedInstance()->resetScenes({ listed });
+        // Only the answer counts from here on.
+        SaverEvents::ids.clear();
+        host->answer(c.yes);
+        // The leaving counts its own event too.
+        std::vector<std::string> answers;
+        for (const auto& id : SaverEvents::ids)
+            if (id == kEventEnableNow || id == kEventNotEnableNow)
+                answers.push_back(id);
+        EXPECT_EQ(answers, c.events);
+        EXPECT_EQ(listed->enabled, c.listedOn);
+        EXPECT_EQ(host->errors, c.errors);
+        EXPECT_EQ(host->leaves, 1);
+        session->clearCurrentSceneModel();
+    }
+    JVSmartSceneDataSource::sharedInstance()->resetScenes({});
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+    SaverEvents::ids.clear();
 }
 
 TEST_F(SceneEditSession, AFailedCheckSpeaksOnceAndLeavesTheGateOpen)
