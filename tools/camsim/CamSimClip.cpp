@@ -1,5 +1,6 @@
 #include "tools/camsim/CamSimClip.h"
 
+#include "tools/camsim/CamSimAudio.h"
 #include "tools/camsim/CamSimJpeg.h"
 #include "tools/camsim/CamSimScene.h"
 #include "tools/camsim/CamSimVideoEncoder.h"
@@ -36,6 +37,25 @@ Bytes CamSimClip::film(const Shot& shot)
         out.push_back(unit.keyFrame ? 1 : 0);
         putBe(out, unit.bytes.size(), 4);
         out.insert(out.end(), unit.bytes.begin(), unit.bytes.end());
+    }
+    return out;
+}
+
+Bytes CamSimClip::record(const Shot& shot)
+{
+    if (shot.endMs <= shot.startMs)
+        return {};
+    CamSimAudio microphone;
+    Bytes out { 'J', 'V', 'C', 'S', kVersion, 0, 0, 0, 0, 0 };
+    constexpr std::uint64_t step = 1000 * CamSimAudio::kFrameSamples / CamSimAudio::kRate;
+    for (std::uint64_t t = shot.startMs; t < shot.endMs; t += step) {
+        auto packet = microphone.microphonePacket(t);
+        if (packet.empty())
+            return {};
+        putBe(out, t, 8);
+        out.push_back(2);
+        putBe(out, packet.size(), 4);
+        out.insert(out.end(), packet.begin(), packet.end());
     }
     return out;
 }

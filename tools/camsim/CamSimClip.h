@@ -5,6 +5,7 @@
 // u8 flags (1 = key frame), u32be length and the H.264 Annex B bytes. The
 // first unit is a key frame with SPS and PPS in front. The pictures carry
 // the time-code band, so a player's frames tell which instant they show.
+// A sound-only clip holds the microphone's tone (CamSimAudio) instead.
 //
 //   Bytes clip = CamSimClip::film({ .name = "Porch", .startMs = t, .endMs = t + 10000 });
 //
@@ -32,6 +33,10 @@ public:
     // The clip of [startMs, endMs): one frame per 1/fps s; empty when the
     // span is empty or the encoder cannot start.
     static Bytes film(const Shot& shot);
+    // The microphone's sound alone over [startMs, endMs): size and rate 0,
+    // one record per 20 ms Opus packet, flagged as sound (2); empty when
+    // the span is empty or the encoder cannot start.
+    static Bytes record(const Shot& shot);
     // The JPEG of the one picture at `shot.startMs`.
     static Bytes still(const Shot& shot);
 };

@@ -487,7 +487,8 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
             answer = (*it)->control(*command, nowMs());
             if (m_uploads && (*command)["event"].isString())
                 m_uploads->post((*it)->profile(), std::uint8_t(it - m_cameras.begin()), (*command)["event"].stringValue(),
-                    std::uint64_t(nowMs()), CamSimVisitors::indexNamed((*command)["visitor"].stringValue()));
+                    std::uint64_t(nowMs()), CamSimVisitors::indexNamed((*command)["visitor"].stringValue()),
+                    (*command)["media"].stringValue() == "sound");
         }
         if (auto bell = m_doorbells.find(id); bell != m_doorbells.end())
             bell->second->control(*command, nowMs() / 1000, answer);

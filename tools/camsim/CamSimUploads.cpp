@@ -52,7 +52,7 @@ bool CamSimUploads::uploads(const std::string& type)
 }
 
 void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex, const std::string& type,
-    std::uint64_t timeMs, std::optional<std::size_t> chosenVisitor)
+    std::uint64_t timeMs, std::optional<std::size_t> chosenVisitor, bool soundOnly)
 {
     if (!enabled() || !uploads(type))
         return;
@@ -61,6 +61,7 @@ void CamSimUploads::post(const CamSimProfile& profile, std::uint8_t cameraIndex,
         std::uint64_t visitor = type == "doorbell" ? m_doorbells++ : 0;
         m_pending.push_back({ profile.devId, profile.localKey, profile.name, cameraIndex, type, timeMs, visitor,
             type == "doorbell" ? chosenVisitor : std::nullopt });
+        m_pending.back().soundOnly = soundOnly;
     }
     m_wake.notify_all();
 }
@@ -157,7 +158,7 @@ CamSimUploads::Request CamSimUploads::build(const Event& event, const std::strin
               320, 180, event.visitor)
         : CamSimClip::still(shot);
     Bytes picture = sealPicture(still, key, JVCoreCrypto::randomBytes(16));
-    Bytes clip = CamSimClip::film(shot);
+    Bytes clip = event.soundOnly ? CamSimClip::record(shot) : CamSimClip::film(shot);
     Request request;
     request.body = Value::dict({ { "type", event.type }, { "time", seconds }, { "key", key },
                                      { "picture", base64Encode(picture) }, { "clip", base64Encode(clip) },

@@ -52,6 +52,8 @@ public:
         std::uint64_t visitor { 0 };
         // Who was asked for by name (CamSimVisitors::all()), else by turn.
         std::optional<std::size_t> chosen;
+        // The clip is the microphone's sound alone (CamSimClip::record).
+        bool soundOnly { false };
         // A memory point's snapshot (type "memorypoint"): the point and
         // the pose it was stored at, filmed at the camera's size.
         std::string mpId;
@@ -69,7 +71,7 @@ public:
     // Whether a name is an event the cloud keeps.
     static bool uploads(const std::string& type);
     void post(const CamSimProfile& profile, std::uint8_t cameraIndex, const std::string& type, std::uint64_t timeMs,
-        std::optional<std::size_t> chosenVisitor = std::nullopt);
+        std::optional<std::size_t> chosenVisitor = std::nullopt, bool soundOnly = false);
     // The snapshot of a memory point the camera just stored, to
     // "/ipc/device/memory-point" (docs/protocols.md 63.16), sent before
     // it returns (the camera answers after it).

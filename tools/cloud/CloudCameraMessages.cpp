@@ -139,13 +139,18 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     JV_TRY_STATUS(store.putDocument(kPictures, id, Value::dict({ { "blob", base64Encode(event.picture) } })));
     JV_TRY_STATUS(store.putDocument(kClips, id, Value::dict({ { "clip", base64Encode(event.clip) }, { "key", event.key } })));
     std::string at = "@" + event.key;
+    // A clip of size 0 × 0 at 0 fps is sound alone: an audio attachment, and no recording.
+    bool soundOnly = event.clip.size() >= 10 && std::all_of(event.clip.begin() + 5, event.clip.begin() + 10,
+                                                    [](std::uint8_t b) { return b == 0; });
     Value message = Value::dict({ { "id", id }, { "msgSrcId", event.devId }, { "msgCode", codeOf(event.type) },
         { "msgTitle", scheme->title }, { "msgContent", device->name + ": " + scheme->title },
         { "msgTypeContent", scheme->describe }, { "dateTime", messageDateTime(event.time) }, { "time", event.time },
         { "attachPics", cloud.url(kPicturePrefix + id) + at },
-        { "attachVideos", Value::array({ cloud.url(kClipPrefix + id) + at }) } });
+        { soundOnly ? "attachAudios" : "attachVideos", Value::array({ cloud.url(kClipPrefix + id) + at }) } });
     JV_TRY_STATUS(store.putDocument(kMessages, id, message));
-    JV_TRY_STATUS(CloudCameraStorage::addClip(cloud, event.devId, event.type, event.clipStart, event.clipEnd, event.clip, id));
+    if (!soundOnly)
+        JV_TRY_STATUS(
+            CloudCameraStorage::addClip(cloud, event.devId, event.type, event.clipStart, event.clipEnd, event.clip, id));
     return id;
 }
 

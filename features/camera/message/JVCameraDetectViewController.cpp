@@ -513,6 +513,9 @@ void JVCameraDetectViewController::openMedia(std::size_t row)
     if (m.attachVideos.count() > 0) {
         type = 0;
         data = m.attachVideos.arrayValue().front().stringValue();
+    } else if (m.attachAudios.count() > 0) {
+        type = 1;
+        data = m.attachAudios.arrayValue().front().stringValue();
     } else if (!m.attachPic.empty()) {
         type = 2;
         data = m.attachPic;

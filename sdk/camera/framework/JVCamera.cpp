@@ -315,10 +315,15 @@ void JVCamera::setMute(bool mute, Response response)
 {
     std::weak_ptr<JVCamera> weak = weak_from_this();
     if (isCloudPlaying()) {
-        // Cloud objects carry no sound; the flag is all there is to set.
+        // The cloud's sound plays here, not on the camera: nothing to ask it.
         m_queue->async([weak, mute, response] {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 self->m_mute = mute;
+                if (mute && self->m_speaker) {
+                    self->m_speaker->stop();
+                    self->m_speaker.reset();
+                }
+            }
             response(0);
         });
         return;
@@ -689,8 +694,12 @@ std::shared_ptr<JVCloudPlayback> JVCamera::cloudPlayback()
     if (!m_cloudPlayback) {
         std::weak_ptr<JVCamera> weak = weak_from_this();
         m_cloudPlayback = JVCloudPlayback::make(m_queue, [weak](const JVCloudClip::Unit& unit, bool show) {
-            if (auto self = weak.lock())
-                self->onCloudVideo(unit, show);
+            if (auto self = weak.lock()) {
+                if (unit.audio)
+                    self->onCloudAudio(unit, show);
+                else
+                    self->onCloudVideo(unit, show);
+            }
         });
     }
     return m_cloudPlayback;
@@ -755,10 +764,48 @@ void JVCamera::playVideoMessageWithUrl(const std::string& url, std::int64_t star
     cloudPlayback()->playClip(url, startTime, encryptKey, std::move(response), std::move(finish));
 }
 
-void JVCamera::playAudioMessageWithUrl(const std::string&, std::int64_t, const std::string&, Response response,
-    std::function<void(int status)>)
+void JVCamera::playAudioMessageWithUrl(const std::string& url, std::int64_t startTime, const std::string& encryptKey,
+    Response response, std::function<void(int status)> finish)
 {
-    m_queue->async([response] { response(kUnsupported); });
+    // A fresh sound decoder: the last one's state belongs to another clip.
+    m_queue->async([weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->m_audioDecoder.reset();
+    });
+    cloudPlayback()->playClip(url, startTime, encryptKey, std::move(response), std::move(finish));
+}
+
+void JVCamera::onCloudAudio(const JVCloudClip::Unit& unit, bool show)
+{
+    if (!m_audioDecoder)
+        m_audioDecoder = std::make_unique<OpusPacketDecoder>(kAudioRate, 1);
+    auto pcm = m_audioDecoder->decode(unit.data.data(), unit.data.size());
+    if (!show || !pcm)
+        return;
+    if (!m_mute) {
+        if (!m_speaker)
+            m_speaker = AudioPlayback::make(kAudioRate, 1);
+        if (m_speaker)
+            (void)m_speaker->play(pcm->data(), pcm->size());
+    }
+    tagJarvoAudioFrameInfo info;
+    info.sampleRate = kAudioRate;
+    info.channels = 1;
+    info.samples = int(pcm->size());
+    info.timeSeconds = unit.timeMs / 1000;
+    info.timeMs = unit.timeMs;
+    info.packetNumber = ++m_audioPackets;
+    info.playback = true;
+    // As for pictures: a message clip tells its length and where it is.
+    if (auto span = cloudPlayback()->clipSpan()) {
+        info.timeMs = span->durationMs;
+        info.packetNumber = unit.timeMs > span->firstMs ? unit.timeMs - span->firstMs : 0;
+    }
+    if (auto d = delegate()) {
+        d->device_didAudioDataRecvedWithPCM(*this, reinterpret_cast<const std::uint8_t*>(pcm->data()),
+            int(pcm->size() * 2), info);
+        d->device_didAudioPlayWithAudioInfo(*this, info);
+    }
 }
 
 int JVCamera::pauseCloudPlay() { return cloudPlayback()->pause(); }

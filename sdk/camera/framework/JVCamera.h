@@ -120,8 +120,9 @@ public:
     // configures the objects; the V2 form answers the buckets to ask a read
     // authority for ("" when the reply names no object). Pictures go to the
     // delegate as recorded frames, with the recording and mute of the live
-    // stream. Message sound clips are not stored by the cloud: the audio
-    // form answers kUnsupported.
+    // stream. A message's sound clip plays on the same road: its packets
+    // go to the speaker (unless muted) and, as audio frame infos, to the
+    // delegate.
     int configCloudDataTags(const std::string& tags);
     std::string configCloudDataTagsV2(const std::string& tags);
     void playCloudDataWithStartTime(std::int64_t start, std::int64_t end, bool isEvent, const std::string& authParams,
@@ -138,6 +139,7 @@ public:
 private:
     std::shared_ptr<JVCloudPlayback> cloudPlayback();
     void onCloudVideo(const JVCloudClip::Unit& unit, bool show);
+    void onCloudAudio(const JVCloudClip::Unit& unit, bool show);
     JVCamera(std::string did, std::string productId);
     int connect(const std::string& token, const std::string& serverString, bool serverForm);
     void request(Value message, std::function<void(int code, const Value& answer)> done);

@@ -1,5 +1,7 @@
 #include "sdk/camera/framework/JVCloudClip.h"
 
+#include <algorithm>
+
 namespace {
 
 std::uint64_t be(const Bytes& b, std::size_t at, int count)
@@ -21,15 +23,14 @@ std::optional<JVCloudClip> JVCloudClip::parse(const Bytes& bytes)
     clip.width = int(be(bytes, 5, 2));
     clip.height = int(be(bytes, 7, 2));
     clip.fps = bytes[9];
-    if (clip.width == 0 || clip.height == 0 || clip.fps == 0)
-        return std::nullopt;
     std::size_t at = kHeader;
     while (at < bytes.size()) {
         if (bytes.size() - at < kRecord)
             return std::nullopt;
         Unit unit;
         unit.timeMs = be(bytes, at, 8);
-        unit.keyFrame = (bytes[at + 8] & 1) != 0;
+        unit.audio = (bytes[at + 8] & kAudioFlag) != 0;
+        unit.keyFrame = !unit.audio && (bytes[at + 8] & kKeyFrameFlag) != 0;
         std::uint64_t length = be(bytes, at + 9, 4);
         at += kRecord;
         if (length == 0 || length > kMaxUnitBytes || length > bytes.size() - at)
@@ -40,7 +41,18 @@ std::optional<JVCloudClip> JVCloudClip::parse(const Bytes& bytes)
             return std::nullopt;
         clip.units.push_back(std::move(unit));
     }
-    if (clip.units.empty() || !clip.units.front().keyFrame)
+    if (clip.units.empty())
+        return std::nullopt;
+    auto video = std::find_if(clip.units.begin(), clip.units.end(), [](const Unit& u) { return !u.audio; });
+    bool sized = clip.width != 0 && clip.height != 0 && clip.fps != 0;
+    bool unsized = clip.width == 0 && clip.height == 0 && clip.fps == 0;
+    // Pictures need a size and a key frame to start on; sound alone has neither.
+    if (video != clip.units.end() ? !sized || !video->keyFrame : !unsized)
         return std::nullopt;
     return clip;
+}
+
+bool JVCloudClip::hasVideo() const
+{
+    return std::any_of(units.begin(), units.end(), [](const Unit& u) { return !u.audio; });
 }

@@ -215,8 +215,10 @@ void JVCloudPlayback::fetched(std::uint64_t generation, int status, const Bytes&
         if (m_clipOffsetMs >= 0 && m_nextSource == 0 && !clip->units.empty()) {
             std::uint64_t first = clip->units.front().timeMs;
             m_startMs = std::int64_t(first) + m_clipOffsetMs;
-            // The last picture stays up for one frame time.
-            std::uint64_t frame = clip->fps > 0 ? std::uint64_t(1000 / clip->fps) : 0;
+            // The last picture stays up for one frame time; the last sound packet lasts its own.
+            std::uint64_t frame = clip->units.back().audio ? JVCloudClip::kAudioPacketMs
+                : clip->fps > 0                            ? std::uint64_t(1000 / clip->fps)
+                                                           : 0;
             m_clipSpan = ClipSpan { first, clip->units.back().timeMs - first + frame };
         }
         for (auto& unit : clip->units) {

@@ -4,8 +4,8 @@
 // prefix reply (the objects of the periods) and answers the buckets to ask
 // a read authority for; play() fetches the objects of a time range over
 // HTTPS with that authority, opens each (JV-SEAL-1 under the storage
-// secret), and hands its access units to the sink paced by their times on
-// the platform clock. Units before the asked start are handed over
+// secret), and hands its records (pictures, or a message's sound packets)
+// to the sink paced by their times on the platform clock. Units before the asked start are handed over
 // unshown, so the decoder has the key frame they hang on.
 //
 //   auto cloud = JVCloudPlayback::make(queue, sink);

@@ -191,9 +191,9 @@ int JarvoSmartCloudVideoPlayer::playAudioMessageWithUrl(const std::string& url, 
     return 0;
 }
 
-int JarvoSmartCloudVideoPlayer::pausePlayAudioMessage() { return JVCamera::kUnsupported; }
-int JarvoSmartCloudVideoPlayer::resumePlayAudioMessage() { return JVCamera::kUnsupported; }
-int JarvoSmartCloudVideoPlayer::stopPlayAudioMessage() { return 0; }
+int JarvoSmartCloudVideoPlayer::pausePlayAudioMessage() { return pausePlayCloudVideo(); }
+int JarvoSmartCloudVideoPlayer::resumePlayAudioMessage() { return resumePlayCloudVideo(); }
+int JarvoSmartCloudVideoPlayer::stopPlayAudioMessage() { return stopPlayCloudVideo(); }
 
 std::shared_ptr<JarvoSmartEAGLView> JarvoSmartCloudVideoPlayer::videoView()
 {

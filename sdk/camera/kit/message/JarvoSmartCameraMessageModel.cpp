@@ -25,6 +25,8 @@ JarvoSmartCameraMessageModel JarvoSmartCameraMessageModel::initWithDictionary(co
     m.attachPic = text(dict, "attachPics");
     if (dict["attachVideos"].isArray())
         m.attachVideos = dict["attachVideos"];
+    if (dict["attachAudios"].isArray())
+        m.attachAudios = dict["attachAudios"];
     return m;
 }
 

@@ -22,6 +22,8 @@ struct JarvoSmartCameraMessageModel {
     // "address@key" of the attached picture (reply key "attachPics").
     std::string attachPic;
     Value attachVideos;
+    // "address@key" of sound-only clips (reply key "attachAudios").
+    Value attachAudios;
 
     static JarvoSmartCameraMessageModel initWithDictionary(const Value& dict);
     static std::vector<JarvoSmartCameraMessageModel> messageModesWithDataArray(const Value& list);

@@ -9,6 +9,7 @@
 
 #include "features/camera/message/JVCameraDetectViewController.h"
 #include "features/camera/message/JVDetectMediaCell.h"
+#include "features/camera/message/player/JVCameraMessageMediaViewController.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -292,6 +293,38 @@ TEST(CameraDetectCell, APictureReferenceWithOneAtIsSealedAndAnyOtherIsPlain)
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVDetectMediaCell::sealedPicture(c.reference), c.sealed) << c.reference;
+}
+
+TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
+{
+    CamSimUploads::Event event { kCamera, "0123456789abcdef", "Front porch camera", 0, "doorbell",
+        std::uint64_t(kToday + 3600 + 45 * 60) * 1000 };
+    event.soundOnly = true;
+    std::string key = "AbCdEfGhIjKlMnOpQrStUvWxYz012345";
+    auto body = Value::fromJSON(CamSimUploads::build(event, key).body);
+    ASSERT_TRUE(body);
+    auto picture = base64Decode((*body)["picture"].stringValue());
+    auto clip = base64Decode((*body)["clip"].stringValue());
+    ASSERT_TRUE(picture && clip);
+    std::int64_t at = kToday + 3600 + 45 * 60;
+    ASSERT_TRUE(CloudCameraMessages::intake(*cloud, { kCamera, "doorbell", at, key, *picture, *clip, at, at + 4 }));
+
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    const auto& ring = page->list()->rows()[0].message;
+    ASSERT_EQ(ring.attachAudios.count(), 1u) << "the newest row is the ring";
+    EXPECT_EQ(ring.attachVideos.count(), 0u);
+    page->openMedia(0);
+    settle();
+    auto viewer = std::dynamic_pointer_cast<JVMessageMediaPlayerViewController>(nav->topViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->type(), 1) << "a sound";
+    auto player = std::dynamic_pointer_cast<JVCameraMessageMediaViewController>(viewer->clipPlayer());
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->isVideo());
+    EXPECT_EQ(player->url(), ring.attachAudios[0].stringValue());
+    nav->popViewControllerAnimated(false);
+    settle();
 }
 
 TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInTheCloud)

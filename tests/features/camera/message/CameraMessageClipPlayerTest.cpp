@@ -2,7 +2,8 @@
 // 4 s clip of camsim's own event upload: the clip starts, shows its length
 // and position, pauses and resumes, plays to its end and starts again from
 // its beginning; a seek plays from the chosen second; the background and a
-// doorbell ring stop it; a wrong key fails with the retry cover; the
+// doorbell ring stop it; a wrong key fails with the retry cover; a ring's
+// sound-only clip plays, pauses, seeks and ends with the same times; the
 // reference splitter and the time texts hold their rules; and the ended
 // player is the reference picture.
 
@@ -77,6 +78,18 @@ protected:
         auto id = CloudCameraMessages::intake(*cloud, upload);
         ASSERT_TRUE(id) << id.error().localizedDescription();
         reference = cloud->url("/ipc/clips/" + *id) + "@" + kKey;
+        // A ring whose clip is camsim's microphone alone.
+        event.type = "doorbell";
+        event.soundOnly = true;
+        body = Value::fromJSON(CamSimUploads::build(event, kKey).body);
+        ASSERT_TRUE(body);
+        auto sound = base64Decode((*body)["clip"].stringValue());
+        ASSERT_TRUE(sound);
+        upload.type = "doorbell";
+        upload.clip = *sound;
+        auto soundId = CloudCameraMessages::intake(*cloud, upload);
+        ASSERT_TRUE(soundId) << soundId.error().localizedDescription();
+        soundReference = cloud->url("/ipc/clips/" + *soundId) + "@" + kKey;
     }
     void open(const std::string& ref, bool video = true)
     {
@@ -111,6 +124,7 @@ protected:
     std::shared_ptr<UINavigationController> nav;
     std::shared_ptr<JVCameraMessageMediaViewController> page;
     std::string reference;
+    std::string soundReference;
 };
 
 } // namespace clipplayer
@@ -244,8 +258,8 @@ TEST_F(CameraMessageClipPlayerTest, AClipThatDoesNotOpenShowsTheRetryCoverAndASo
     page.reset();
     NSRunLoop::runUntilIdle();
 
-    // The streaming framework plays no sound clips: nothing is shown.
-    ASSERT_NO_FATAL_FAILURE(open(reference, false));
+    // A sound clip that does not open shows nothing.
+    ASSERT_NO_FATAL_FAILURE(open(soundReference.substr(0, soundReference.find('@')) + "@WrongKeyWrongKeyWrongKey0123456", false));
     EXPECT_TRUE(page->videoViewContainer()->isHidden());
     EXPECT_FALSE(page->centerIcon()->isHidden());
     testsupport::settleWork();
@@ -253,21 +267,63 @@ TEST_F(CameraMessageClipPlayerTest, AClipThatDoesNotOpenShowsTheRetryCoverAndASo
     EXPECT_EQ(page->buttonImageName(), "play");
 }
 
+TEST_F(CameraMessageClipPlayerTest, ASoundClipPlaysWithItsTimesPausesSeeksAndEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(open(soundReference, false));
+    EXPECT_TRUE(page->videoViewContainer()->isHidden());
+    EXPECT_FALSE(page->centerIcon()->isHidden());
+    ASSERT_TRUE(until([&] { return page->buttonImageName() == "jv_camera_message_video_pause"; }));
+    ASSERT_TRUE(playUntil([&] { return page->slider()->value() >= 600; }));
+    EXPECT_EQ(page->totalTimeLabel()->text(), "0:04");
+    EXPECT_EQ(page->slider()->maximumValue(), 4000);
+
+    page->playOrPauseBtnClicked();
+    EXPECT_TRUE(page->isPaused());
+    NSRunLoop::runUntilIdle();
+    float held = page->slider()->value();
+    testsupport::advanceSettled(*clock, 1.0, 0.1);
+    EXPECT_EQ(page->slider()->value(), held) << "a paused clip sends no sound";
+    page->playOrPauseBtnClicked();
+    EXPECT_FALSE(page->isPaused());
+    ASSERT_TRUE(playUntil([&] { return page->slider()->value() > held; }));
+
+    page->slider()->setValue(2500);
+    page->sliderValueChanged();
+    EXPECT_FALSE(page->isFinish());
+    ASSERT_TRUE(playUntil([&] { return page->slider()->value() != 2500; }));
+    EXPECT_GE(page->slider()->value(), 2000) << "the clip plays on from second 2";
+    EXPECT_LT(page->slider()->value(), 2500);
+    ASSERT_TRUE(playUntil([&] { return page->isFinish(); }));
+    EXPECT_EQ(page->buttonImageName(), "jv_camera_message_video_play");
+    EXPECT_EQ(page->currentTimeLabel()->text(), "0:04");
+    EXPECT_TRUE(page->statusView()->isHidden());
+}
+
 TEST_F(CameraMessageClipPlayerTest, TheViewerPlaysASealedClipInTheClipPlayer)
 {
-    auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(0, std::vector<std::string> { reference }, "m1",
-        "Motion detected", "01:00:00");
-    viewer->setDevId(clipplayer::kCamera);
-    nav->pushViewController(viewer, false);
-    NSRunLoop::runUntilIdle();
-    auto clip = std::dynamic_pointer_cast<JVCameraMessageMediaViewController>(viewer->clipPlayer());
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->url(), reference);
-    EXPECT_TRUE(clip->isVideo());
-    EXPECT_FALSE(viewer->videoView()) << "one player for one clip";
-    ASSERT_TRUE(until([&] { return clip->buttonImageName() == "jv_camera_message_video_pause"; }));
-    nav->popViewControllerAnimated(false);
-    NSRunLoop::runUntilIdle();
+    struct Case {
+        long type;
+        std::string ref;
+        bool video;
+    };
+    for (const auto& c : { Case { 0, reference, true }, Case { 1, soundReference, false } }) {
+        SCOPED_TRACE(c.type);
+        auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(c.type, std::vector<std::string> { c.ref },
+            "m1", "Door bell", "01:00:00");
+        viewer->setDevId(clipplayer::kCamera);
+        nav->pushViewController(viewer, false);
+        NSRunLoop::runUntilIdle();
+        auto clip = std::dynamic_pointer_cast<JVCameraMessageMediaViewController>(viewer->clipPlayer());
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->url(), c.ref);
+        EXPECT_EQ(clip->isVideo(), c.video);
+        EXPECT_FALSE(viewer->videoView()) << "one player for one clip";
+        ASSERT_TRUE(until([&] { return clip->buttonImageName() == "jv_camera_message_video_pause"; }));
+        ASSERT_TRUE(playUntil([&] { return clip->slider()->value() > 0; }));
+        EXPECT_EQ(clip->totalTimeLabel()->text(), "0:04");
+        nav->popViewControllerAnimated(false);
+        NSRunLoop::runUntilIdle();
+    }
 }
 
 TEST(MessageClipReference, SplitsAtTheFirstAndLastAtSignAndShowsWholeRoundedUpSeconds)

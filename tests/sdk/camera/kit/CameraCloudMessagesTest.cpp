@@ -2,6 +2,7 @@
 // device, the kit's message client lists it, its picture opens under the
 // message's key to camsim's JPEG (read through djpeg, its time-code band
 // naming the event's second), its clip plays through the cloud manager,
+// a ring posted as sound alone becomes an audio message whose clip plays,
 // and an account outside the camera's home neither reads nor removes it.
 
 #include <gtest/gtest.h>
@@ -183,6 +184,57 @@ TEST_F(CameraCloudMessagesTest, AnEventsPictureOpensToCamsimsJpegAndItsClipPlays
     EXPECT_LT(seen.front().bandMs, bandMs + 2000);
     // A clip's frame information carries the clip's length in ms.
     EXPECT_EQ(seen.front().infoMs, 4000u);
+}
+
+TEST_F(CameraCloudMessagesTest, ASoundOnlyRingIsAnAudioMessageThatPlaysPausesAndEnds)
+{
+    std::size_t before = camsim->reports("upload").size();
+    camsim->control("camsim-porch-01", Value::dict({ { "event", "doorbell" }, { "media", "sound" } }));
+    camsim->pump([&] { return camsim->reports("upload").size() > before; });
+    ASSERT_EQ(camsim->reports("upload").back()["status"].intValue(), 200);
+    auto listed = list({ "ipc_doorbell" });
+    ASSERT_TRUE(listed.messages && listed.messages->size() == 1u);
+    const auto& message = listed.messages->front();
+    EXPECT_EQ(message.attachVideos.count(), 0u) << "sound alone is no video";
+    ASSERT_EQ(message.attachAudios.count(), 1u);
+    std::string clip = message.attachAudios[0].stringValue();
+    std::string url = clip.substr(0, clip.rfind('@')), key = clip.substr(clip.rfind('@') + 1);
+
+    auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+    auto recorder = std::make_shared<CloudFrameRecorder>();
+    manager->setDelegate(recorder);
+    std::vector<int> responses, finishes;
+    EXPECT_EQ(manager->playAudioMessageWithUrl(url, 1, key, [&](int code) { responses.push_back(code); },
+                  [&](int code) { finishes.push_back(code); }),
+        0);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !responses.empty(); }, 30));
+    ASSERT_EQ(responses, std::vector<int> { 0 });
+    testsupport::advanceUntil(*clock, [&] { return recorder->sounds().size() >= 10; }, 0.02, 200);
+    EXPECT_EQ(manager->pausePlayAudioMessage(), 0);
+    testsupport::settleWork();
+    std::size_t paused = recorder->sounds().size();
+    testsupport::advanceSettled(*clock, 1.0, 0.1);
+    EXPECT_EQ(recorder->sounds().size(), paused) << "a paused clip sends no sound";
+    EXPECT_EQ(manager->resumePlayAudioMessage(), 0);
+    testsupport::advanceUntil(*clock, [&] { return !finishes.empty(); }, 0.1, 80);
+    EXPECT_EQ(finishes, std::vector<int> { 0 });
+    testsupport::settleWork();
+
+    auto sounds = recorder->sounds();
+    ASSERT_EQ(sounds.size(), 150u) << "20 ms packets from 1 s to the clip's 4 s end";
+    EXPECT_TRUE(recorder->all().empty()) << "no picture";
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        EXPECT_EQ(sounds[i].lengthMs, 4000u);
+        EXPECT_EQ(sounds[i].positionMs, 1000 + 20 * i);
+        EXPECT_EQ(sounds[i].samples, 320);
+    }
+    EXPECT_EQ(manager->stopPlayAudioMessage(), 0) << "an ended clip stops quietly";
+
+    // Under another key the clip does not open.
+    std::vector<int> refused;
+    manager->playAudioMessageWithUrl(url, 0, key.substr(1) + "x", [&](int code) { refused.push_back(code); }, nullptr);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !refused.empty(); }, 30));
+    EXPECT_EQ(refused, std::vector<int> { -9 }) << "bad data";
 }
 
 TEST_F(CameraCloudMessagesTest, AnAccountOutsideTheHomeNeitherReadsNorRemoves)

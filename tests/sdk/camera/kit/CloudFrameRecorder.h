@@ -1,7 +1,8 @@
 #pragma once
 // Records what a cloud manager's player shows: each frame's stamped time
-// and the time its picture's time-code band reads (0 when unreadable).
-// Frames come on the framework's thread.
+// and the time its picture's time-code band reads (0 when unreadable),
+// and each sound packet's clip length and position. Frames come on the
+// framework's thread, sound on the main queue.
 
 #include <mutex>
 #include <vector>
@@ -24,6 +25,21 @@ public:
         std::lock_guard guard(m_lock);
         m_seen.push_back({ info.timeMs, code ? code->timeMs : 0 });
     }
+    struct Sound {
+        std::uint64_t lengthMs;
+        std::uint64_t positionMs;
+        std::int32_t samples;
+    };
+    void cloudManager_didReceivedAudioFrameInfo(JarvoSmartCloudManager&, const JarvoSmartAudioFrameInfo& info) override
+    {
+        std::lock_guard guard(m_lock);
+        m_sounds.push_back({ info.timeMs, info.packetNumber, info.samples });
+    }
+    std::vector<Sound> sounds()
+    {
+        std::lock_guard guard(m_lock);
+        return m_sounds;
+    }
     std::vector<Frame> all()
     {
         std::lock_guard guard(m_lock);
@@ -33,4 +49,5 @@ public:
 private:
     std::mutex m_lock;
     std::vector<Frame> m_seen;
+    std::vector<Sound> m_sounds;
 };
