@@ -641,26 +641,46 @@ void JVCamera::onAudio(const JVLinkAudioPacket& packet)
         (void)m_writer->writeAudio(packet.opus.data(), packet.opus.size(), std::int64_t(packet.timeMs));
     if (m_mute)
         return;
-    if (!m_audioDecoder)
-        m_audioDecoder = std::make_unique<OpusPacketDecoder>(kAudioRate, 1);
-    auto pcm = m_audioDecoder->decode(packet.opus.data(), packet.opus.size());
+    auto pcm = decodeAndPlay(packet.opus.data(), packet.opus.size());
     if (!pcm)
         return;
-    if (!m_speaker)
-        m_speaker = AudioPlayback::make(kAudioRate, 1);
-    if (m_speaker)
-        (void)m_speaker->play(pcm->data(), pcm->size());
+    tellAudio(*pcm, audioInfo(pcm->size(), packet.timeMs, m_playbacking));
+}
+
+std::optional<std::vector<int16_t>> JVCamera::decodeAndPlay(const std::uint8_t* data, std::size_t size)
+{
+    if (!m_audioDecoder)
+        m_audioDecoder = std::make_unique<OpusPacketDecoder>(kAudioRate, 1);
+    auto pcm = m_audioDecoder->decode(data, size);
+    if (!pcm)
+        return std::nullopt;
+    if (!m_mute) {
+        if (!m_speaker)
+            m_speaker = AudioPlayback::make(kAudioRate, 1);
+        if (m_speaker)
+            (void)m_speaker->play(pcm->data(), pcm->size());
+    }
+    return std::move(*pcm);
+}
+
+tagJarvoAudioFrameInfo JVCamera::audioInfo(std::size_t samples, std::uint64_t timeMs, bool playback)
+{
     tagJarvoAudioFrameInfo info;
     info.sampleRate = kAudioRate;
     info.channels = 1;
-    info.samples = int(pcm->size());
-    info.timeSeconds = packet.timeMs / 1000;
-    info.timeMs = packet.timeMs;
+    info.samples = int(samples);
+    info.timeSeconds = timeMs / 1000;
+    info.timeMs = timeMs;
     info.packetNumber = ++m_audioPackets;
-    info.playback = m_playbacking;
+    info.playback = playback;
+    return info;
+}
+
+void JVCamera::tellAudio(const std::vector<int16_t>& pcm, const tagJarvoAudioFrameInfo& info)
+{
     if (auto d = delegate()) {
-        d->device_didAudioDataRecvedWithPCM(*this, reinterpret_cast<const std::uint8_t*>(pcm->data()),
-            int(pcm->size() * 2), info);
+        d->device_didAudioDataRecvedWithPCM(*this, reinterpret_cast<const std::uint8_t*>(pcm.data()), int(pcm.size() * 2),
+            info);
         d->device_didAudioPlayWithAudioInfo(*this, info);
     }
 }
@@ -777,35 +797,23 @@ void JVCamera::playAudioMessageWithUrl(const std::string& url, std::int64_t star
 
 void JVCamera::onCloudAudio(const JVCloudClip::Unit& unit, bool show)
 {
-    if (!m_audioDecoder)
-        m_audioDecoder = std::make_unique<OpusPacketDecoder>(kAudioRate, 1);
-    auto pcm = m_audioDecoder->decode(unit.data.data(), unit.data.size());
-    if (!show || !pcm)
+    if (!show) {
+        // Decoded all the same: the decoder's state runs on into the packets shown.
+        if (!m_audioDecoder)
+            m_audioDecoder = std::make_unique<OpusPacketDecoder>(kAudioRate, 1);
+        (void)m_audioDecoder->decode(unit.data.data(), unit.data.size());
         return;
-    if (!m_mute) {
-        if (!m_speaker)
-            m_speaker = AudioPlayback::make(kAudioRate, 1);
-        if (m_speaker)
-            (void)m_speaker->play(pcm->data(), pcm->size());
     }
-    tagJarvoAudioFrameInfo info;
-    info.sampleRate = kAudioRate;
-    info.channels = 1;
-    info.samples = int(pcm->size());
-    info.timeSeconds = unit.timeMs / 1000;
-    info.timeMs = unit.timeMs;
-    info.packetNumber = ++m_audioPackets;
-    info.playback = true;
+    auto pcm = decodeAndPlay(unit.data.data(), unit.data.size());
+    if (!pcm)
+        return;
+    auto info = audioInfo(pcm->size(), unit.timeMs, true);
     // As for pictures: a message clip tells its length and where it is.
     if (auto span = cloudPlayback()->clipSpan()) {
         info.timeMs = span->durationMs;
         info.packetNumber = unit.timeMs > span->firstMs ? unit.timeMs - span->firstMs : 0;
     }
-    if (auto d = delegate()) {
-        d->device_didAudioDataRecvedWithPCM(*this, reinterpret_cast<const std::uint8_t*>(pcm->data()),
-            int(pcm->size() * 2), info);
-        d->device_didAudioPlayWithAudioInfo(*this, info);
-    }
+    tellAudio(*pcm, info);
 }
 
 int JVCamera::pauseCloudPlay() { return cloudPlayback()->pause(); }

@@ -145,6 +145,12 @@ private:
     void request(Value message, std::function<void(int code, const Value& answer)> done);
     void onVideo(JVLinkReassembler::Frame&& frame);
     void onAudio(const JVLinkAudioPacket& packet);
+    // Decodes one sound packet and plays it unless muted; nothing when it
+    // does not decode.
+    std::optional<std::vector<int16_t>> decodeAndPlay(const std::uint8_t* data, std::size_t size);
+    // The decoded packet and its info, to the delegate.
+    void tellAudio(const std::vector<int16_t>& pcm, const tagJarvoAudioFrameInfo& info);
+    tagJarvoAudioFrameInfo audioInfo(std::size_t samples, std::uint64_t timeMs, bool playback);
     void onEvent(const Value& event);
     void onLost(int code);
     void startMicrophone();
