@@ -2,6 +2,8 @@
 // storage object (sealed, then its clip), the message list, the
 // "address@key" splitter and the picture loader's opening of a download.
 
+#include <algorithm>
+
 #include "platform/foundation/Value.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
@@ -19,8 +21,18 @@ namespace {
 // A parsed clip keeps the rules the player counts on.
 void checkClip(const JVCloudClip& clip, std::size_t size)
 {
-    JV_FUZZ_CHECK(!clip.units.empty() && clip.units.front().keyFrame);
-    JV_FUZZ_CHECK(clip.width > 0 && clip.height > 0 && clip.fps > 0);
+    JV_FUZZ_CHECK(!clip.units.empty());
+    // Pictures: a size and a rate, and the first picture a key frame. Sound
+    // alone: neither, and nothing but sound.
+    auto video = std::find_if(clip.units.begin(), clip.units.end(), [](const JVCloudClip::Unit& u) { return !u.audio; });
+    if (clip.hasVideo()) {
+        JV_FUZZ_CHECK(clip.width > 0 && clip.height > 0 && clip.fps > 0);
+        JV_FUZZ_CHECK(video != clip.units.end() && video->keyFrame);
+    } else {
+        JV_FUZZ_CHECK(clip.width == 0 && clip.height == 0 && clip.fps == 0);
+    }
+    for (const auto& unit : clip.units)
+        JV_FUZZ_CHECK(!(unit.audio && unit.keyFrame));
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < clip.units.size(); ++i) {
         JV_FUZZ_CHECK(!clip.units[i].data.empty() && clip.units[i].data.size() <= JVCloudClip::kMaxUnitBytes);
