@@ -240,21 +240,12 @@ void JVConditionSelectDPViewController::lookupCity(const std::string& latitude, 
     std::uint64_t serial = ++m_lookupSerial;
     JarvoSmartSceneManager::sharedInstance()->getCityInfoWithLatitude_longitude(latitude, longitude,
         [weak, serial](const JarvoSmartCityModel& city) {
-            auto self = weak.lock();
-            if (!self || serial != self->m_lookupSerial)
-                return;
-            // A city found replaces the one held; nothing found keeps it.
-            if (city.cityId > 0 && !city.city.empty())
-                self->m_city = city;
-            else
-                self->m_cityFailed = true;
-            self->rebuild();
+            if (auto self = weak.lock())
+                self->cityAnswered(serial, &city);
         },
         [weak, serial](const NSError&) {
-            if (auto self = weak.lock(); self && serial == self->m_lookupSerial) {
-                self->m_cityFailed = true;
-                self->rebuild();
-            }
+            if (auto self = weak.lock())
+                self->cityAnswered(serial, nullptr);
         });
 }
 
@@ -264,21 +255,25 @@ void JVConditionSelectDPViewController::lookupCityById(const std::string& cityId
     std::uint64_t serial = ++m_lookupSerial;
     JarvoSmartSceneManager::sharedInstance()->getCityInfoWithCityId(cityId,
         [weak, serial](const JarvoSmartCityModel& city) {
-            auto self = weak.lock();
-            if (!self || serial != self->m_lookupSerial)
-                return;
-            if (city.cityId > 0 && !city.city.empty())
-                self->m_city = city;
-            else
-                self->m_cityFailed = true;
-            self->rebuild();
+            if (auto self = weak.lock())
+                self->cityAnswered(serial, &city);
         },
         [weak, serial](const NSError&) {
-            if (auto self = weak.lock(); self && serial == self->m_lookupSerial) {
-                self->m_cityFailed = true;
-                self->rebuild();
-            }
+            if (auto self = weak.lock())
+                self->cityAnswered(serial, nullptr);
         });
+}
+
+void JVConditionSelectDPViewController::cityAnswered(std::uint64_t serial, const JarvoSmartCityModel* city)
+{
+    if (serial != m_lookupSerial)
+        return;
+    // A city found replaces the one held; nothing found keeps it.
+    if (city && city->cityId > 0 && !city->city.empty())
+        m_city = *city;
+    else
+        m_cityFailed = true;
+    rebuild();
 }
 
 void JVConditionSelectDPViewController::judgeLocationPermission()

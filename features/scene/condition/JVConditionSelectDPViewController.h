@@ -82,6 +82,8 @@ private:
     void cityFromPhone();
     void lookupCity(const std::string& latitude, const std::string& longitude);
     void lookupCityById(const std::string& cityId);
+    // The answer to lookup `serial` (null: none), taken only while it is the newest.
+    void cityAnswered(std::uint64_t serial, const JarvoSmartCityModel* city);
     void openCities();
     void openHeld(std::size_t index);
     void finish();
