@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "features/sweeper/laser/JVRCTSweeperFactorLabel.h"
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
@@ -173,13 +174,7 @@ void JVRCTSweeperCropView::setLabels(
             addSubview(m_factorLabel);
         }
         m_factor = factor->factor;
-        JVRCTSweeperAreaInfo colours;
-        colours.factor = factor;
-        if (auto colour = colours.factorColor())
-            m_factorLabel->setTextColor(colour);
-        if (factor->fontSize > 0)
-            m_factorLabel->setFont(UIFont::systemFontOfSize(factor->fontSize));
-        m_factorLabel->setBounds({ 0, 0, kFactorBox.width, kFactorBox.height });
+        JVRCTStyleFactorLabel(*m_factorLabel, *factor, kFactorBox);
     } else if (m_factorLabel) {
         m_factorLabel->removeFromSuperview();
         m_factorLabel.reset();

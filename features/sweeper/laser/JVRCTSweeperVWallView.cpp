@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "features/sweeper/laser/JVRCTSweeperFactorLabel.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
@@ -176,13 +177,7 @@ void JVRCTSweeperVWallView::setFactor(const std::optional<JVRCTSweeperAreaFactor
         addSubview(m_factorLabel);
     }
     m_factor = factor->factor;
-    JVRCTSweeperAreaInfo colours;
-    colours.factor = factor;
-    if (auto colour = colours.factorColor())
-        m_factorLabel->setTextColor(colour);
-    if (factor->fontSize > 0)
-        m_factorLabel->setFont(UIFont::systemFontOfSize(factor->fontSize));
-    m_factorLabel->setBounds({ 0, 0, kFactorBox.width, kFactorBox.height });
+    JVRCTStyleFactorLabel(*m_factorLabel, *factor, kFactorBox);
     refreshHandleView();
     refresh();
 }
