@@ -32,6 +32,7 @@
 #include "bench/BenchAppWorld.h"
 #include "bench/BenchChildProcess.h"
 #include "bench/BenchMain.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ void printHolders(const Value& report)
 
 void BM_AppMemory_PanelsOpenedAndClosedTwice(benchmark::State& state)
 {
+    // The web panel needs a display, and the app takes the program's.
+    if (!testsupport::startVirtualDisplay()) {
+        state.SkipWithError("Xvfb is needed for the web panel");
+        return;
+    }
     benchapp::AppWorld world;
     if (world.error.empty())
         world.signIn("Living room lamp");
