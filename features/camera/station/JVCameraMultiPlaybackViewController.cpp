@@ -8,6 +8,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "uikit/camera/timeline/JVCameraTimeLineViewSource.h"
@@ -37,18 +38,27 @@ void JVCameraMultiPlaybackViewController::reloadCamera()
         camera->removeObserver(self);
     std::vector<std::shared_ptr<JarvoSmartCamera>> cameras;
     std::vector<std::shared_ptr<JVCameraPlayView>> views;
+    std::vector<std::shared_ptr<UILabel>> names;
     for (const auto& record : m_deviceList) {
         auto camera = JarvoSmartCamera::initWithDeviceId(record->devId());
         auto view = std::make_shared<JVCameraPlayView>();
         view->setVideoView(camera->videoView());
         view->statusView()->setDelegate(self);
         view->statusView()->setHidden(true);
+        auto name = std::make_shared<UILabel>();
+        name->setText(record->name());
+        name->setFont(UIFont::systemFontOfSize(11));
+        name->setTextColor(UIColor::whiteColor());
+        name->setTextAlignment(NSTextAlignment::Right);
+        view->addSubview(name);
         camera->addObserver(self);
         cameras.push_back(camera);
         views.push_back(view);
+        names.push_back(name);
     }
     m_cameraList = std::move(cameras);
     m_playViewList = std::move(views);
+    m_nameLabels = std::move(names);
     if (m_grid)
         m_grid->reloadData();
 }
@@ -61,6 +71,11 @@ std::shared_ptr<JarvoSmartCamera> JVCameraMultiPlaybackViewController::cameraAtI
 std::shared_ptr<JVCameraPlayView> JVCameraMultiPlaybackViewController::playViewAtIndex(long index) const
 {
     return index < 0 || std::size_t(index) >= m_playViewList.size() ? nullptr : m_playViewList[std::size_t(index)];
+}
+
+std::shared_ptr<UILabel> JVCameraMultiPlaybackViewController::nameLabelAtIndex(long index) const
+{
+    return index < 0 || std::size_t(index) >= m_nameLabels.size() ? nullptr : m_nameLabels[std::size_t(index)];
 }
 
 std::vector<std::shared_ptr<JarvoSmartCamera>> JVCameraMultiPlaybackViewController::camerasAtPage(std::size_t page) const

@@ -33,6 +33,7 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/lists/UICollectionView.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "uikit/base/JXBaseViewController.h"
@@ -71,6 +72,7 @@ public:
 
     std::shared_ptr<JarvoSmartCamera> cameraAtIndex(long index) const;
     std::shared_ptr<JVCameraPlayView> playViewAtIndex(long index) const;
+    std::shared_ptr<UILabel> nameLabelAtIndex(long index) const;
     std::vector<std::shared_ptr<JarvoSmartCamera>> camerasAtPage(std::size_t page) const;
     Range visibleRange() const;
     bool isVisibleForIndex(std::size_t index) const { return visibleRange().contains(index); }
@@ -168,6 +170,8 @@ private:
     Devices m_deviceList;
     std::vector<std::shared_ptr<JarvoSmartCamera>> m_cameraList;
     std::vector<std::shared_ptr<JVCameraPlayView>> m_playViewList;
+    // Each player's channel name, in its top right corner.
+    std::vector<std::shared_ptr<UILabel>> m_nameLabels;
     std::size_t m_pageSize { 4 };
     std::size_t m_currentPage { 0 };
     std::size_t m_selectedIndex { 0 };

@@ -26,6 +26,8 @@ void JVCameraMultiPlaybackViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::blackColor());
     setUpViews();
     updateDate(NSDate::now());
+    // The day opens at 00:00:00 under the cursor.
+    m_timeLine->setCurrentTime(0);
     m_controlBar->enableAllButton(false);
     m_grid->reloadData();
     selectItemAtIndex(0);
@@ -136,6 +138,12 @@ std::shared_ptr<UICollectionViewCell> JVCameraMultiPlaybackViewController::colle
         return std::make_shared<UICollectionViewCell>();
     std::size_t item = std::size_t(indexPath.item());
     cell->setPlayView(playViewAtIndex(long(item)));
+    if (auto name = nameLabelAtIndex(long(item))) {
+        double width = m_layout->itemSize().width;
+        name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
+        if (auto superview = name->superview())
+            superview->bringSubviewToFront(name.get());
+    }
     cell->setSelectedBorderColor(m_pageSize == 1 ? UIColor::blackColor() : JV_HexColor(JVCameraPlayViewCollectionViewCell::kSelectedBorder));
     cell->setDoubleClickBlock(weakly([item](JVCameraMultiPlaybackViewController& self) { self.pickCameraAtIndex(item); }));
     return cell;

@@ -70,6 +70,10 @@ protected:
         ASSERT_TRUE(page) << "the playback button opens the channels' playback";
         ASSERT_EQ(page->cameraList().size(), 2u);
         EXPECT_EQ(page->deviceList()[0]->name(), "Yard left");
+        // Each player says whose it is.
+        ASSERT_TRUE(page->nameLabelAtIndex(1));
+        EXPECT_EQ(page->nameLabelAtIndex(1)->text(), "Yard right");
+        EXPECT_TRUE(UITestDriver::findViewWithText("Yard left"));
         for (const auto& camera : page->cameraList()) {
             watches.push_back(std::make_shared<FrameWatch>());
             camera->addObserver(watches.back());
@@ -119,6 +123,8 @@ TEST_F(MultiPlaybackWorld, TwoChannelsSeekToOneTimeAndPlayInStep)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
     EXPECT_FALSE(page->isClockRunning()) << "the clock waits for a time";
+    EXPECT_EQ(page->timeInterval(), 0);
+    EXPECT_EQ(page->timeLineView()->currentTime(), 0ul) << "the day opens at 00:00:00";
     chooseDay(kDay);
     ASSERT_TRUE(camsim->pump([&] { return listed(kDay); })) << "both channels list the day";
     EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal), "2026-12-28");
