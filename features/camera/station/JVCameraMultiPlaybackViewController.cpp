@@ -161,6 +161,12 @@ void JVCameraMultiPlaybackViewController::connectCameraAtIndex(std::size_t index
 void JVCameraMultiPlaybackViewController::requestTimesliceWithDate(const NSDate& date, std::size_t index,
     std::function<void(bool)> complete)
 {
+    askTimeslices(date, index, std::move(complete), false);
+}
+
+void JVCameraMultiPlaybackViewController::askTimeslices(const NSDate& date, std::size_t index, std::function<void(bool)> complete,
+    bool again)
+{
     auto camera = cameraAtIndex(long(index));
     if (!camera) {
         complete(false);
@@ -184,8 +190,11 @@ void JVCameraMultiPlaybackViewController::requestTimesliceWithDate(const NSDate&
             }
             auto kept = Rules::slicesOfDay(slices, dayStart);
             if (!kept) {
-                // Another day's answer took this request's place: ask again.
-                self.requestTimesliceWithDate(date, index, complete);
+                // Another day's answer took this request's place: ask once more.
+                if (again)
+                    complete(false);
+                else
+                    self.askTimeslices(date, index, complete, true);
                 return;
             }
             self.setStatus(index, JVCameraStatusViewStatusHidden, std::nullopt);

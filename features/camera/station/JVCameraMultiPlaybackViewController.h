@@ -149,6 +149,7 @@ public:
 private:
     void setUpNav();
     void setUpViews();
+    void askTimeslices(const NSDate& date, std::size_t index, std::function<void(bool)> complete, bool again);
     void setStatus(std::size_t index, std::uint64_t status, const std::optional<std::string>& text);
     std::optional<std::size_t> indexOfCamera(const JarvoSmartCamera& camera) const;
     void suspendClock();
