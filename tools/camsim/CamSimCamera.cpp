@@ -51,8 +51,9 @@ struct CamSimCamera::Session {
 
 CamSimCamera::CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs, Sender sender, Reporter reporter)
     : m_profile(std::move(profile)), m_index(index), m_sender(std::move(sender)), m_reporter(std::move(reporter)),
-      m_sdCard(nowMs / 1000), m_ptz(m_profile.kind == "ptz")
+      m_ptz(m_profile.kind == "ptz")
 {
+    writeCards(nowMs / 1000);
     m_random.seed(std::uint32_t(12345 + index));
     if (!m_profile.classicPoints.isNil())
         m_classic.emplace(m_profile.classicPoints, m_profile.kind == "ptz");
@@ -61,6 +62,19 @@ CamSimCamera::CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs,
 }
 
 CamSimCamera::~CamSimCamera() = default;
+
+void CamSimCamera::writeCards(std::int64_t todaySeconds)
+{
+    m_cards.clear();
+    m_cards.emplace_back(todaySeconds);
+    for (int n = 1; m_profile.channels > 1 && n <= m_profile.channels; ++n)
+        m_cards.emplace_back(todaySeconds, (n - 1) * kChannelShift);
+}
+
+const CamSimSdCard& CamSimCamera::cardOf(int channel) const
+{
+    return channel >= 0 && std::size_t(channel) < m_cards.size() ? m_cards[std::size_t(channel)] : m_cards.front();
+}
 
 void CamSimCamera::setAddresses(std::uint16_t udpPort, std::uint16_t tcpPort)
 {
@@ -328,14 +342,14 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         std::string month = request["month"].stringValue();
         if (month.size() != 6)
             return fail(kRefused, "month \"" + month + "\" is not yyyyMM");
-        return Value::dict({ { "code", 0 }, { "mask", std::int64_t(m_sdCard.daysOfMonth(month)) } });
+        return Value::dict({ { "code", 0 }, { "mask", std::int64_t(cardOf(session.channel).daysOfMonth(month)) } });
     }
     if (op == "sd.fragments") {
         std::string day = request["day"].stringValue();
         if (day.size() != 8)
             return fail(kRefused, "day \"" + day + "\" is not yyyyMMdd");
         Value list = Value::array();
-        for (const auto& span : m_sdCard.spansOfDay(day))
+        for (const auto& span : cardOf(session.channel).spansOfDay(day))
             list.append(Value::dict({ { "startTime", span.start }, { "endTime", span.end } }));
         return Value::dict({ { "code", 0 }, { "fragments", list } });
     }
@@ -344,7 +358,7 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         std::int64_t play = request["play"].intValue();
         if (stop <= start || play < start || play >= stop)
             return fail(kRefused, "play time outside its span");
-        if (!m_sdCard.isRecorded(play))
+        if (!cardOf(session.channel).isRecorded(play))
             return fail(kRefused, "nothing recorded at " + std::to_string(play));
         session.live = false;
         session.playback = { true, false, play * 1000, stop * 1000, play * 1000 };
@@ -506,7 +520,7 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
     // Pictures of the SD pages must not follow the calendar: the card can be
     // written as if today were another day.
     if (command["sdToday"].isNumber())
-        m_sdCard = CamSimSdCard(command["sdToday"].intValue() / 1000);
+        writeCards(command["sdToday"].intValue() / 1000);
     if (command.contains("hold")) {
         if (command["hold"].isNumber())
             m_holdMs = std::uint64_t(command["hold"].intValue());

@@ -95,7 +95,12 @@ private:
     int m_index;
     Sender m_sender;
     Reporter m_reporter;
-    CamSimSdCard m_sdCard;
+    // One card per channel (index 0 for a plain camera); channel n's
+    // spans lie (n - 1) × kChannelShift later than the first's.
+    static constexpr std::int64_t kChannelShift = 120;
+    std::vector<CamSimSdCard> m_cards;
+    void writeCards(std::int64_t todaySeconds);
+    const CamSimSdCard& cardOf(int channel) const;
     std::uint16_t m_udpPort { 0 };
     std::uint16_t m_tcpPort { 0 };
     std::map<std::uint32_t, std::unique_ptr<Session>> m_sessions;

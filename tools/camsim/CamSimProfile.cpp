@@ -99,6 +99,8 @@ Result<CamSimProfile> CamSimProfile::fromValue(const Value& v)
     if (p.width < 16 || p.height < 16 || p.width % 4 || p.height % 4 || p.width > 3840 || p.height > 2160
         || p.fps < 1 || p.fps > 30 || p.channels < 1 || p.channels > 16)
         return makeError(kProfileDomain, 6, "camera " + p.devId + " has an impossible picture size, rate or channel count");
+    if (p.kind == "station" && (p.channels < 2 || p.channels > 4))
+        return makeError(kProfileDomain, 6, "station " + p.devId + " has " + std::to_string(p.channels) + " channels, not 2 to 4");
     return p;
 }
 

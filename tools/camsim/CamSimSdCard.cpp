@@ -24,7 +24,7 @@ bool digits(const std::string& text, std::size_t count)
 }
 } // namespace
 
-CamSimSdCard::CamSimSdCard(std::int64_t todaySeconds)
+CamSimSdCard::CamSimSdCard(std::int64_t todaySeconds, std::int64_t shiftSeconds)
 {
     std::int64_t today = todaySeconds - todaySeconds % 86400;
     for (int back = 34; back >= 0; --back) {
@@ -34,9 +34,8 @@ CamSimSdCard::CamSimSdCard(std::int64_t todaySeconds)
         gmtime_r(&t, &tm);
         if (tm.tm_mday % 5 == 0)
             continue;
-        m_spans.push_back({ start + 8 * 3600, start + 8 * 3600 + 600 });
-        m_spans.push_back({ start + 12 * 3600 + 1800, start + 12 * 3600 + 2100 });
-        m_spans.push_back({ start + 18 * 3600, start + 18 * 3600 + 1200 });
+        for (auto [from, length] : { std::pair { 8 * 3600, 600 }, { 12 * 3600 + 1800, 300 }, { 18 * 3600, 1200 } })
+            m_spans.push_back({ start + from + shiftSeconds, start + from + shiftSeconds + length });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/camera/panel/JarvoSmartCameraPanelDelegate.h"
 #include "features/camera/station/JVBaseStationRules.h"
+#include "features/camera/station/JVCameraMultiPlaybackViewController.h"
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -149,7 +150,8 @@ void JVIPCBaseStationViewController::setUpUI()
 
     auto barView = std::make_shared<UIView>(CGRect { 0, bounds.size.height - bar, bounds.size.width, bar });
     barView->setBackgroundColor(UIColor::blackColor());
-    m_multiButton = std::make_shared<UIButton>(CGRect { 0, 0, bounds.size.width, kBottomBar });
+    double half = bounds.size.width / 2;
+    m_multiButton = std::make_shared<UIButton>(CGRect { 0, 0, half, kBottomBar });
     m_multiButton->setTitle(jv_localized("ipc_bases_mutli_view"), UIControlStateNormal);
     if (auto multi = jv_ipc_panel_imageNamed("multi_view"))
         m_multiButton->setImage(multi, UIControlStateNormal);
@@ -157,6 +159,14 @@ void JVIPCBaseStationViewController::setUpUI()
     m_multiButton->setBackgroundColor(JV_HexColor(0x1B1B1B));
     m_multiButton->addTarget(weakly([](JVIPCBaseStationViewController& page, UIControl&) { page.pushduoluVC(); }), UIControlEventTouchUpInside);
     barView->addSubview(m_multiButton);
+    m_playbackButton = std::make_shared<UIButton>(CGRect { half, 0, bounds.size.width - half, kBottomBar });
+    m_playbackButton->setTitle(jv_localized("ipc_basic_playback"), UIControlStateNormal);
+    m_playbackButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_playbackButton->setBackgroundColor(JV_HexColor(0x1B1B1B));
+    m_playbackButton->setAccessibilityIdentifier("jarvo_ipc_station_playback");
+    m_playbackButton->addTarget(weakly([](JVIPCBaseStationViewController& page, UIControl&) { page.pushMultiPlayback(); }),
+        UIControlEventTouchUpInside);
+    barView->addSubview(m_playbackButton);
     view()->addSubview(barView);
 }
 
@@ -295,6 +305,16 @@ void JVIPCBaseStationViewController::pushduoluVC()
         setters->selectCamera(m_models->front()->devId());
     if (auto nav = navigationController())
         nav->pushViewController(grid, true);
+}
+
+void JVIPCBaseStationViewController::pushMultiPlayback()
+{
+    if (!m_models)
+        return;
+    auto page = std::make_shared<JVCameraMultiPlaybackViewController>();
+    page->setDeviceList(*m_models);
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
 }
 
 void JVIPCBaseStationViewController::pushPage(const char* className, const std::string& channelId)

@@ -4,7 +4,8 @@
 // siren (when it has one) and a more item to its settings, it lists the
 // station's channels from the cloud, one row each; a banner says when the
 // station is offline. Non-recorder stations pair new channels from a
-// button under the list; the bottom bar plays all channels in the grid.
+// button under the list; the bottom bar plays all channels in the grid,
+// or their SD-card recordings side by side.
 //
 // The list loads on every appearance; a failed load keeps the last list.
 // The siren item changes only on the station's own reports.
@@ -51,6 +52,7 @@ public:
     void pushSettingVC();
     void addSubDeviceAction();
     void pushduoluVC();
+    void pushMultiPlayback();
     void handlerAlertWithModel(const std::shared_ptr<JarvoSmartDeviceModel>& model);
     void handlerPlayBackWithModel(const std::shared_ptr<JarvoSmartDeviceModel>& model);
     void handlerCloudWithModel(const std::shared_ptr<JarvoSmartDeviceModel>& model);
@@ -62,6 +64,7 @@ public:
     const std::shared_ptr<UITableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<UIButton>& addSubDeviceBtn() const { return m_addButton; }
     const std::shared_ptr<UIButton>& multiViewBtn() const { return m_multiButton; }
+    const std::shared_ptr<UIButton>& playbackBtn() const { return m_playbackButton; }
     const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
     bool showsOfflineBanner() const { return m_offlineBanner; }
 
@@ -83,7 +86,7 @@ private:
     std::optional<Devices> m_models;
     std::shared_ptr<JarvoSmartCameraDPManager> m_dpManager;
     std::shared_ptr<UITableView> m_tableView;
-    std::shared_ptr<UIButton> m_addButton, m_multiButton;
+    std::shared_ptr<UIButton> m_addButton, m_multiButton, m_playbackButton;
     JVNavigationBarItemPtr m_sirenItem, m_moreItem;
     bool m_offlineBanner { false };
 };

@@ -37,6 +37,9 @@ TEST(CamSimPartsTest, ProfilesAreCheckedWithAClearReason)
         { R"({"devId":"a","p2pId":"P","transports":["quic"]})", "has no transport" },
         { R"({"devId":"a","p2pId":"P","width":641})", "impossible picture size" },
         { R"({"devId":"a","p2pId":"P","udpPort":70000})", "impossible udpPort" },
+        { R"({"devId":"s","p2pId":"P","kind":"station","channels":4})", "" },
+        { R"({"devId":"s","p2pId":"P","kind":"station"})", "station s has 1 channels, not 2 to 4" },
+        { R"({"devId":"s","p2pId":"P","kind":"station","channels":5})", "station s has 5 channels, not 2 to 4" },
         { R"([1])", "not a JSON object" },
     };
     for (const auto& c : cases) {
@@ -100,6 +103,24 @@ TEST(CamSimPartsTest, TheSdCardHoldsThirtyFiveDaysBarTheFifths)
     EXPECT_TRUE(card.spansOfDay("2026122x").empty());
     EXPECT_TRUE(card.isRecorded(midnight + 8 * 3600 + 599));
     EXPECT_FALSE(card.isRecorded(midnight + 8 * 3600 + 600));
+}
+
+TEST(CamSimPartsTest, AChannelsCardHoldsTheSameSpansLater)
+{
+    std::int64_t today = 1798452000; // 2026-12-28 10:00 UTC
+    std::int64_t midnight = today - today % 86400;
+    CamSimSdCard first(today), third(today, 240);
+    auto a = first.spansOfDay("20261228"), c = third.spansOfDay("20261228");
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(c.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(c[i].start, a[i].start + 240) << i;
+        EXPECT_EQ(c[i].end - c[i].start, a[i].end - a[i].start) << i;
+    }
+    EXPECT_TRUE(first.isRecorded(midnight + 8 * 3600));
+    EXPECT_FALSE(third.isRecorded(midnight + 8 * 3600 + 239));
+    EXPECT_TRUE(third.isRecorded(midnight + 8 * 3600 + 240));
+    EXPECT_EQ(third.daysOfMonth("202612"), first.daysOfMonth("202612"));
 }
 
 TEST(CamSimPartsTest, TheBandCarriesTimeAndPoseWithItsSum)

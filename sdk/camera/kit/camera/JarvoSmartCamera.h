@@ -116,6 +116,8 @@ public:
     bool isPreviewing() const { return m_previewing; }
     bool isStartPreviewing() const { return m_startPreviewing; }
     bool isPlaybacking() const { return m_playbacking; }
+    // A playback asked for and neither stopped nor played out.
+    bool isStartPlaybacking() const { return m_startPlaybacking; }
     bool isPlaybackPuased() const { return m_playbackPaused; }
     bool isTalking() const { return m_talking; }
     bool isRecording() const { return m_recording; }

@@ -1,0 +1,346 @@
+// The multi-channel playback's views and controls: the bar, the players,
+// the date, the time bars, the calendar and the control bar.
+
+#include "features/camera/station/JVCameraMultiPlaybackViewController.h"
+
+#include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
+#include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+unsigned edgeOf(std::size_t i) { return i % 2 ? UICollectionViewScrollPositionRight : UICollectionViewScrollPositionLeft; }
+} // namespace
+
+void JVCameraMultiPlaybackViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    setUpNav();
+    m_clockRunning = false;
+    view()->setBackgroundColor(UIColor::blackColor());
+    setUpViews();
+    updateDate(NSDate::now());
+    // The day opens at 00:00:00 under the cursor.
+    m_timeLine->setCurrentTime(0);
+    m_controlBar->enableAllButton(false);
+    m_grid->reloadData();
+    selectItemAtIndex(0);
+    loadDataAtRange(visibleRange());
+}
+
+void JVCameraMultiPlaybackViewController::setUpNav()
+{
+    setStatusBarStyle(UIStatusBarStyle::LightContent);
+    setJv_topBarBackgroundColor(*this, JV_HexColor(0x1B1B1B));
+    setJv_topBarSeparatorAlpha(*this, 0);
+    if (auto back = jv_naviPresentBackItem(*this)) {
+        back->setNormalTintColor(UIColor::whiteColor());
+        setJv_topBarBackItem(*this, back);
+    }
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
+        make.normalTitle(jv_localized("ipc_basic_playback")).normalTintColor(UIColor::whiteColor())
+            .titleFont(UIFont::systemFontOfSize(17)).userInteractionEnabled(false);
+    }));
+}
+
+void JVCameraMultiPlaybackViewController::setUpViews()
+{
+    auto self = sharedFromThis<JVCameraMultiPlaybackViewController>();
+    double w = JV_ScreenWidth(), h = view()->bounds().size.height;
+    double top = JV_StatusBarHeight() + 44;
+    double gridH = w * 9 / 16;
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    m_layout = std::make_shared<JVCameraFlowLayout>();
+    m_layout->setItemSize({ w / 2, gridH / 2 });
+    m_grid = std::make_shared<UICollectionView>(CGRect { 0, top, w, gridH }, m_layout);
+    m_grid->setBackgroundColor(UIColor::blackColor());
+    m_grid->setPagingEnabled(true);
+    m_grid->setAccessibilityIdentifier("jarvo_ipc_multi_playback_grid");
+    m_grid->registerClass<JVCameraPlayViewCollectionViewCell>(JVCameraPlayViewCollectionViewCell::kReuseIdentifier);
+    m_grid->setDataSource(self);
+    m_grid->setDelegate(self);
+    view()->addSubview(m_grid);
+
+    m_dateButton = std::make_shared<UIButton>(CGRect { 0, top + gridH, w, kDateHeight });
+    m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
+    m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_dateButton->setBackgroundColor(UIColor::clearColor());
+    m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
+    m_dateButton->addTarget(weakly([](JVCameraMultiPlaybackViewController& page, UIControl&) { page.dateButtonAction(); }),
+        UIControlEventTouchUpInside);
+    if (auto arrow = jv_ipc_panel_imageNamed("pps_date_down_arrow")) {
+        auto arrowView = std::make_shared<UIImageView>(arrow);
+        arrowView->setFrame({ w / 2 + 60 - 4, 26.5 - 3, 8, 6 });
+        arrowView->setAlpha(0.5);
+        m_dateButton->addSubview(arrowView);
+    }
+    view()->addSubview(m_dateButton);
+
+    m_timeLine = std::make_shared<JVCameraMultiTimeLineView>(CGRect { 0, top + gridH + kDateHeight, w, kTimeLineHeight });
+    m_timeLine->setDataSource(self);
+    m_timeLine->setDelegate(self);
+    m_timeLine->setAccessibilityIdentifier("jarvo_ipc_multi_playback_timeline");
+    view()->addSubview(m_timeLine);
+
+    double barH = JV_IsNotchScreen() ? 102 : 68;
+    m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
+    m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    setSlot(kSnapshot, "snapshoot", &JVCameraMultiPlaybackViewController::snapAction, "jarvo_ipc_cloud_snap");
+    setSlot(kPause, "pause", &JVCameraMultiPlaybackViewController::pauseAction, "jarvo_ipc_cloud_pause");
+    setSlot(kRecord, "recordoff", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_cloud_record");
+    view()->addSubview(m_controlBar);
+
+    m_calendar = std::make_shared<JVCameraBlackCalendarView>(view()->bounds(), false);
+    m_calendar->setDataSource(self);
+    m_calendar->setDelegate(self);
+    m_calendar->setHidden(true);
+    view()->addSubview(m_calendar);
+}
+
+void JVCameraMultiPlaybackViewController::setSlot(long slot, const char* image,
+    void (JVCameraMultiPlaybackViewController::*action)(), const char* identifier)
+{
+    std::string name(image);
+    auto item = JVCameraToolBarButtonItem::itemWithImage(jv_ipc_panel_imageNamed("jv_camera_tool_" + name + "_normal"),
+        sharedFromThis<JVCameraMultiPlaybackViewController>(), [action](JVCameraMultiPlaybackViewController& page) { (page.*action)(); });
+    if (auto lit = jv_ipc_panel_imageNamed("jv_camera_tool_" + name + "_highlighted"))
+        item->setImage_forState(lit, UIControlStateHighlighted);
+    item->setIdentifier(identifier);
+    // Replacing an item keeps its button's enabled state.
+    auto buttons = m_controlBar->itemButtons();
+    bool enabled = slot < long(buttons.size()) ? buttons[std::size_t(slot)]->isEnabled() : true;
+    m_controlBar->setItem_atIndex(item, slot);
+    m_controlBar->enableButton_atIndex(enabled, slot);
+    buttons = m_controlBar->itemButtons();
+    if (slot < long(buttons.size()))
+        buttons[std::size_t(slot)]->setAccessibilityIdentifier(identifier);
+}
+
+// --- Players -----------------------------------------------------------------
+
+long JVCameraMultiPlaybackViewController::collectionView_numberOfItemsInSection(UICollectionView&, long)
+{
+    return long(m_playViewList.size());
+}
+
+std::shared_ptr<UICollectionViewCell> JVCameraMultiPlaybackViewController::collectionView_cellForItemAtIndexPath(UICollectionView& view,
+    const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
+        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVCameraPlayViewCollectionViewCell::kReuseIdentifier, indexPath));
+    if (!cell)
+        return std::make_shared<UICollectionViewCell>();
+    std::size_t item = std::size_t(indexPath.item());
+    cell->setPlayView(playViewAtIndex(long(item)));
+    if (auto name = nameLabelAtIndex(long(item))) {
+        double width = m_layout->itemSize().width;
+        name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
+        if (auto superview = name->superview())
+            superview->bringSubviewToFront(name.get());
+    }
+    cell->setSelectedBorderColor(m_pageSize == 1 ? UIColor::blackColor() : JV_HexColor(JVCameraPlayViewCollectionViewCell::kSelectedBorder));
+    cell->setDoubleClickBlock(weakly([item](JVCameraMultiPlaybackViewController& self) { self.pickCameraAtIndex(item); }));
+    return cell;
+}
+
+void JVCameraMultiPlaybackViewController::selectItemAtIndex(std::size_t index)
+{
+    if (index >= m_playViewList.size())
+        return;
+    m_selectedIndex = index;
+    if (m_grid) {
+        m_grid->layoutIfNeeded();
+        m_grid->selectItemAtIndexPath_animated_scrollPosition(NSIndexPath::indexPathForItem_inSection(long(index), 0), false, edgeOf(index));
+        m_grid->setContentOffset({ double(m_currentPage) * m_grid->bounds().size.width, 0 });
+    }
+    auto camera = cameraAtIndex(long(index));
+    if (camera && m_controlBar)
+        m_controlBar->enableAllButton(camera->isPlaybacking());
+    updateRecordState();
+}
+
+void JVCameraMultiPlaybackViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath)
+{
+    selectItemAtIndex(std::size_t(indexPath.item()));
+}
+
+void JVCameraMultiPlaybackViewController::pickCameraAtIndex(std::size_t index)
+{
+    m_pageSize = m_pageSize == 1 ? 4 : 1;
+    m_currentPage = index / m_pageSize;
+    double w = m_grid->bounds().size.width, h = m_grid->bounds().size.height;
+    m_layout->setItemSize(m_pageSize == 1 ? CGSize { w, h } : CGSize { w / 2, h / 2 });
+    m_grid->reloadData();
+    selectItemAtIndex(index);
+    if (m_timeLine)
+        m_timeLine->reload();
+}
+
+void JVCameraMultiPlaybackViewController::scrollToPage(std::size_t page)
+{
+    if (page == m_currentPage || JVMultiPlaybackRules::visibleRange(page, m_pageSize, m_cameraList.size()).length == 0)
+        return;
+    std::size_t from = m_currentPage;
+    m_currentPage = page;
+    if (m_grid)
+        m_grid->setContentOffset({ double(page) * m_grid->bounds().size.width, 0 });
+    didScrollToPage(page, from);
+}
+
+void JVCameraMultiPlaybackViewController::didScrollToPage(std::size_t page, std::size_t from)
+{
+    selectItemAtIndex(page * m_pageSize);
+    stopForPage(from);
+    loadDataAtRange(visibleRange());
+}
+
+void JVCameraMultiPlaybackViewController::scrollViewDidEndDragging_willDecelerate(UIScrollView& scrollView, bool decelerate)
+{
+    if (!decelerate)
+        scrollViewDidEndDecelerating(scrollView);
+}
+
+void JVCameraMultiPlaybackViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    if (&scrollView != m_grid.get())
+        return;
+    double width = scrollView.bounds().size.width;
+    std::size_t page = width > 0 ? std::size_t(std::max(0.0, scrollView.contentOffset().x / width + 0.5)) : 0;
+    if (page == m_currentPage)
+        return;
+    std::size_t from = m_currentPage;
+    m_currentPage = page;
+    didScrollToPage(page, from);
+}
+
+// --- Calendar ----------------------------------------------------------------
+
+void JVCameraMultiPlaybackViewController::dateButtonAction()
+{
+    m_calendar->show(m_currentDate);
+}
+
+std::optional<bool> JVCameraMultiPlaybackViewController::calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&, std::int64_t,
+    std::int64_t, std::int64_t)
+{
+    return true;
+}
+
+void JVCameraMultiPlaybackViewController::calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&, std::int64_t,
+    std::int64_t, std::int64_t, const NSDate& date)
+{
+    m_calendar->hide();
+    m_controlBar->enableAllButton(false);
+    updateDate(date);
+    loadDataAtRange(visibleRange());
+}
+
+// --- Control bar -------------------------------------------------------------
+
+void JVCameraMultiPlaybackViewController::checkPhotoPermission(std::function<void(JVCameraMultiPlaybackViewController&)> then)
+{
+    if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
+        JVPermissionUtil::requestPhotoPermission(weakly([then](JVCameraMultiPlaybackViewController& self, bool granted) {
+            if (granted)
+                then(self);
+        }));
+    } else if (JVPermissionUtil::isPhotoLibraryDenied()) {
+        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
+    } else {
+        then(*this);
+    }
+}
+
+void JVCameraMultiPlaybackViewController::snapAction()
+{
+    if (!cameraAtIndex(long(m_selectedIndex)))
+        return;
+    checkPhotoPermission([](JVCameraMultiPlaybackViewController& self) {
+        auto camera = self.cameraAtIndex(long(self.m_selectedIndex));
+        if (!camera)
+            return;
+        camera->snapShoot(self.weakly([](JVCameraMultiPlaybackViewController& page, const UIImagePtr&) {
+            JVCameraToastView::showSuccess_inView(jv_localized("pps_photo_saved"), page.view());
+        }), self.weakly([](JVCameraMultiPlaybackViewController& page, const NSError& error) {
+            JVCameraToastView::showError_inView(error.localizedDescription(), page.view());
+        }));
+    });
+}
+
+void JVCameraMultiPlaybackViewController::recordAction()
+{
+    if (!cameraAtIndex(long(m_selectedIndex)))
+        return;
+    checkPhotoPermission([](JVCameraMultiPlaybackViewController& self) {
+        auto camera = self.cameraAtIndex(long(self.m_selectedIndex));
+        if (!camera)
+            return;
+        auto failed = self.weakly([](JVCameraMultiPlaybackViewController& page, const NSError& error) {
+            JVCameraToastView::showError_inView(error.localizedDescription(), page.view());
+        });
+        if (camera->isRecording())
+            camera->stopRecord(self.weakly([](JVCameraMultiPlaybackViewController& page) {
+                JVCameraToastView::showSuccess_inView(jv_localized("pps_video_saved"), page.view());
+                page.updateRecordState();
+            }), failed);
+        else
+            camera->startRecord(self.weakly([](JVCameraMultiPlaybackViewController& page) { page.updateRecordState(); }), failed);
+    });
+}
+
+void JVCameraMultiPlaybackViewController::pauseAction()
+{
+    for (const auto& camera : camerasAtPage(m_currentPage))
+        camera->pausePlayback(weakly([](JVCameraMultiPlaybackViewController& self) {
+            self.m_paused = true;
+            self.suspendClock();
+            self.updatePausedState();
+        }), nullptr);
+}
+
+void JVCameraMultiPlaybackViewController::resumeAction()
+{
+    for (const auto& camera : camerasAtPage(m_currentPage))
+        camera->resumePlayback(weakly([](JVCameraMultiPlaybackViewController& self) {
+            self.m_paused = false;
+            self.resumeClock();
+            self.updatePausedState();
+        }), nullptr);
+}
+
+void JVCameraMultiPlaybackViewController::updatePausedState()
+{
+    if (!m_controlBar)
+        return;
+    if (m_paused)
+        setSlot(kPause, "play", &JVCameraMultiPlaybackViewController::resumeAction, "jarvo_ipc_playback_play");
+    else
+        setSlot(kPause, "pause", &JVCameraMultiPlaybackViewController::pauseAction, "jarvo_ipc_playback_pause");
+    updateRecordState();
+}
+
+void JVCameraMultiPlaybackViewController::updateRecordState()
+{
+    if (!m_controlBar)
+        return;
+    auto camera = cameraAtIndex(long(m_selectedIndex));
+    if (!camera || !camera->isPlaybacking() || camera->isPlaybackPuased()) {
+        m_controlBar->enableButton_atIndex(false, kRecord);
+        return;
+    }
+    bool recording = camera->isRecording();
+    if (recording)
+        setSlot(kRecord, "recordon", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_off");
+    else
+        setSlot(kRecord, "recordoff", &JVCameraMultiPlaybackViewController::recordAction, "jarvo_ipc_playback_record_on");
+    if (m_grid)
+        m_grid->setUserInteractionEnabled(!recording);
+    if (m_timeLine)
+        m_timeLine->setUserInteractionEnabled(!recording);
+}

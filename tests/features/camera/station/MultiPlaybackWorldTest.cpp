@@ -1,0 +1,265 @@
+// The station's channels played back side by side against the local cloud
+// and a camsim station of two channels, each with its own card (channel 2's
+// periods start two minutes after channel 1's): reached from the panel's
+// bottom bar, both channels seek to one time and play in step, a channel
+// with nothing at the time waits for the shared clock, leaving stops every
+// channel and coming back plays on, and a day's late answer is dropped.
+// The page's clock is the platform clock the tests hold; camsim is real.
+
+#include <gtest/gtest.h>
+
+#include "features/camera/station/JVCameraMultiPlaybackViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+constexpr std::int64_t kDay = 1798416000;       // 2026-12-28 00:00 UTC, the card's last day
+constexpr std::int64_t kMorning = 8 * 3600;     // channel 1's first period starts
+constexpr std::int64_t kChannelShift = 120;     // channel 2's periods start later
+constexpr std::int64_t kFrameMs = 1000 / 5;     // the fixture's 5 frames a second
+
+// The time codes of one channel's frames, as the app decodes them.
+class FrameWatch : public JarvoSmartCameraObserver {
+public:
+    void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo& info) override
+    {
+        last = std::int64_t(info.timeMs);
+        if (!first)
+            first = last;
+        ++frames;
+    }
+    std::optional<std::int64_t> first;
+    std::int64_t last { 0 };
+    std::size_t frames { 0 };
+};
+
+class MultiPlaybackWorld : public BaseStationWorldFixture {
+protected:
+    void SetUp() override
+    {
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::UTC());
+        BaseStationWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "sdToday", kHeldMs } })).isNil());
+    }
+    void TearDown() override
+    {
+        if (page)
+            page->stopAll();
+        watches.clear();
+        page.reset();
+        BaseStationWorldFixture::TearDown();
+        NSTimeZone::setDefaultTimeZone(std::nullopt);
+    }
+
+    // From the panel's bottom bar, as a user taps it.
+    void openPage()
+    {
+        ASSERT_NO_FATAL_FAILURE(openPanel());
+        ASSERT_TRUE(panel->playbackBtn());
+        EXPECT_EQ(panel->playbackBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_playback"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_station_playback"));
+        settle();
+        page = std::dynamic_pointer_cast<JVCameraMultiPlaybackViewController>(nav->topViewController());
+        ASSERT_TRUE(page) << "the playback button opens the channels' playback";
+        ASSERT_EQ(page->cameraList().size(), 2u);
+        EXPECT_EQ(page->deviceList()[0]->name(), "Yard left");
+        // Each player says whose it is.
+        ASSERT_TRUE(page->nameLabelAtIndex(1));
+        EXPECT_EQ(page->nameLabelAtIndex(1)->text(), "Yard right");
+        EXPECT_TRUE(UITestDriver::findViewWithText("Yard left"));
+        for (const auto& camera : page->cameraList()) {
+            watches.push_back(std::make_shared<FrameWatch>());
+            camera->addObserver(watches.back());
+        }
+    }
+    // The calendar's answer for a day.
+    void chooseDay(std::int64_t dayStart)
+    {
+        page->calendarView_didSelectYear_month_day_date(*page->calendarView(), 0, 0, 0, NSDate::dateWithTimeIntervalSince1970(double(dayStart)));
+    }
+    bool listed(std::int64_t dayStart)
+    {
+        for (const auto& record : page->deviceList()) {
+            Value slices = page->timeslicesOf(record->devId());
+            if (slices.count() == 0 || slices[0]["startTime"].intValue() < dayStart || slices[0]["startTime"].intValue() >= dayStart + 86400)
+                return false;
+        }
+        return true;
+    }
+    // The time bars report where a drag ended and which bars had a period there.
+    void dragTo(std::int64_t secondOfDay)
+    {
+        page->cameraMultiTimeLineViewWillBeginDraging(*page->timeLineView());
+        std::map<long, std::shared_ptr<JVCameraTimeLineViewSource>> sources;
+        for (long bar = 0; bar < 2; ++bar) {
+            auto data = page->cameraMultiTimeLineView_dataForTimeLineAtIndex(*page->timeLineView(), bar);
+            for (const auto& s : data.value_or(JVCameraTimeLineSources {}))
+                if (s->startTimeIntervalSinceCurrentDay() <= double(secondOfDay) && double(secondOfDay) < s->stopTimeIntervalSinceCurrentDay())
+                    sources[bar] = s;
+        }
+        page->cameraMultiTimeLineView_didEndScrollingAtTime_inSources(*page->timeLineView(), double(secondOfDay) + 0.4, sources);
+    }
+    bool playing(std::size_t i) { return page->cameraList()[i]->isPlaybacking() && watches[i]->frames > 0; }
+    std::size_t playbackRequests(const char* op)
+    {
+        std::size_t n = 0;
+        for (const auto& r : camsim->reports("request"))
+            n += r["op"].stringValue() == op ? 1 : 0;
+        return n;
+    }
+
+    std::shared_ptr<JVCameraMultiPlaybackViewController> page;
+    std::vector<std::shared_ptr<FrameWatch>> watches;
+};
+
+TEST_F(MultiPlaybackWorld, TwoChannelsSeekToOneTimeAndPlayInStep)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    EXPECT_FALSE(page->isClockRunning()) << "the clock waits for a time";
+    EXPECT_EQ(page->timeInterval(), 0);
+    EXPECT_EQ(page->timeLineView()->currentTime(), 0ul) << "the day opens at 00:00:00";
+    chooseDay(kDay);
+    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); })) << "both channels list the day";
+    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal), "2026-12-28");
+    // One bar per channel of the page, each from its own card.
+    auto bar0 = page->cameraMultiTimeLineView_dataForTimeLineAtIndex(*page->timeLineView(), 0);
+    auto bar1 = page->cameraMultiTimeLineView_dataForTimeLineAtIndex(*page->timeLineView(), 1);
+    ASSERT_TRUE(bar0 && bar1);
+    ASSERT_EQ(bar0->size(), 3u);
+    EXPECT_EQ((*bar0)[0]->startTimeIntervalSinceCurrentDay(), double(kMorning));
+    EXPECT_EQ((*bar1)[0]->startTimeIntervalSinceCurrentDay(), double(kMorning + kChannelShift));
+    EXPECT_FALSE(page->cameraMultiTimeLineView_dataForTimeLineAtIndex(*page->timeLineView(), 2)) << "no third channel";
+
+    auto clock = ManualClock::install(double(kDay + kMorning));
+    std::int64_t at = kMorning + 180;
+    dragTo(at);
+    EXPECT_EQ(page->timeInterval(), at);
+    ASSERT_TRUE(camsim->pump([&] { return playing(0) && playing(1) && watches[0]->frames >= 5 && watches[1]->frames >= 5; }));
+    EXPECT_TRUE(page->isClockRunning()) << "a start sets the clock going";
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(*watches[i]->first / 1000, kDay + at) << "channel " << i << " starts at the chosen time";
+    // In step: the latest time codes of the two lie within one frame.
+    ASSERT_TRUE(camsim->pump([&] {
+        return watches[0]->frames >= 10 && watches[1]->frames >= 10 && std::llabs(watches[0]->last - watches[1]->last) <= kFrameMs;
+    }));
+    EXPECT_LE(std::llabs(watches[0]->last - watches[1]->last), kFrameMs);
+
+    // The shared clock moves on without restarting a channel that plays.
+    std::size_t starts = playbackRequests("playback.start");
+    std::int64_t before = page->timeInterval();
+    clock->advance(3.0);
+    EXPECT_EQ(page->timeInterval(), before + 3);
+    EXPECT_EQ(page->timeLineView()->currentTime(), (unsigned long)(before + 3));
+    EXPECT_EQ(playbackRequests("playback.start"), starts);
+    EXPECT_TRUE(page->cameraList()[0]->isStartPlaybacking() && page->cameraList()[1]->isStartPlaybacking());
+}
+
+TEST_F(MultiPlaybackWorld, AChannelWithNothingAtTheTimeWaitsForTheSharedClock)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
+    auto clock = ManualClock::install(double(kDay + kMorning));
+    // 08:01: channel 1 has a period, channel 2's starts at 08:02.
+    dragTo(kMorning + 60);
+    ASSERT_TRUE(camsim->pump([&] { return playing(0); }));
+    EXPECT_FALSE(page->cameraList()[1]->isStartPlaybacking()) << "nothing recorded there: stopped";
+    EXPECT_EQ(watches[1]->frames, 0u);
+    EXPECT_EQ(page->timeInterval(), kMorning + 61) << "the first start's tick comes at once";
+    clock->advance(58.0);
+    EXPECT_FALSE(page->cameraList()[1]->isStartPlaybacking()) << "08:01:59 is still in its gap";
+    clock->advance(1.0);
+    EXPECT_EQ(page->timeInterval(), kMorning + kChannelShift);
+    EXPECT_TRUE(page->cameraList()[1]->isStartPlaybacking()) << "the tick at 08:02:00 starts it";
+    ASSERT_TRUE(camsim->pump([&] { return playing(1); }));
+    EXPECT_EQ(*watches[1]->first / 1000, kDay + kMorning + kChannelShift) << "at the clock's time";
+}
+
+TEST_F(MultiPlaybackWorld, LeavingStopsEveryChannelAndTheReturnPlaysOnTheClock)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
+    {
+        auto clock = ManualClock::install(double(kDay + kMorning));
+        dragTo(kMorning + 200);
+        ASSERT_TRUE(camsim->pump([&] { return playing(0) && playing(1); }));
+    }
+    std::size_t stops = playbackRequests("playback.stop");
+    nav->popViewControllerAnimated(false);
+    settle();
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(page->cameraList()[i]->isStartPlaybacking()) << "channel " << i;
+        EXPECT_TRUE(page->cameraList()[i]->isConnected()) << "the link stays";
+    }
+    ASSERT_TRUE(camsim->pump([&] { return playbackRequests("playback.stop") >= stops + 2; })) << "camsim hears both stops";
+    EXPECT_TRUE(page->isClockRunning()) << "kept for the return";
+
+    // Back again: the clock is made anew and its first tick plays both on.
+    std::int64_t left = page->timeInterval();
+    for (auto& w : watches)
+        *w = FrameWatch();
+    auto clock = ManualClock::install(double(kDay + kMorning));
+    nav->pushViewController(page, false);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(page->timeInterval(), left + 1);
+    ASSERT_TRUE(camsim->pump([&] { return playing(0) && playing(1); }));
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(*watches[i]->first / 1000, kDay + left + 1) << "channel " << i;
+    clock->advance(1.0);
+    EXPECT_EQ(page->timeInterval(), left + 2) << "and it ticks";
+}
+
+TEST_F(MultiPlaybackWorld, ADaysLateAnswerIsDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
+    // Every answer of the station now comes 1.5 s late: the day before is
+    // asked for, then the last day again before the first answer is in.
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "delay", 1.5 } })).isNil());
+    chooseDay(kDay - 86400);
+    EXPECT_TRUE(page->timeslicesOf(page->deviceList()[0]->devId()).isNil()) << "the new day starts empty";
+    chooseDay(kDay);
+    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); })) << "the last day's lists, not the day before's";
+    for (const auto& record : page->deviceList()) {
+        Value slices = page->timeslicesOf(record->devId());
+        ASSERT_EQ(slices.count(), 3u);
+        for (std::size_t i = 0; i < slices.count(); ++i)
+            EXPECT_GE(slices[i]["startTime"].intValue(), kDay) << record->name();
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto status = page->playViewAtIndex(long(i))->statusView();
+        EXPECT_TRUE(status->isHidden() || status->status() != JVCameraStatusViewStatusFailed) << "no failure shown for the dropped answer";
+    }
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "delay", 0 } })).isNil());
+}
+
+class MultiPlaybackPictures : public MultiPlaybackWorld { };
+
+TEST_F(MultiPlaybackPictures, TwoChannelsOnTheirTimeBars)
+{
+    ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "holdPlayback", true } })).isNil());
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    chooseDay(kDay);
+    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
+    auto clock = ManualClock::install(double(kDay + kMorning));
+    dragTo(kMorning + 180);
+    ASSERT_TRUE(camsim->pump([&] { return watches[0]->frames >= 15 && watches[1]->frames >= 15; }));
+    // The video views draw on the held clock; less than a tick goes by.
+    for (int i = 0; i < 5; ++i)
+        clock->advance(0.1);
+    settle();
+    EXPECT_EQ(page->timeInterval(), kMorning + 181);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/station/reference",
+        "station_multi_playback", testsupport::kVideoPictureLevels));
+}
+
+} // namespace
