@@ -185,6 +185,8 @@ private:
         ASSERT_TRUE(cloud.store().putDevice(device));
         Value extras = homes.deviceExtras(kCamera);
         extras.set("skills", Value::dict({ { "p2pType", 2 } }));
+        // The cloud-storage service knows the camera by its uuid.
+        extras.set("uuid", kCamera);
         ASSERT_TRUE(homes.putDeviceExtras(kCamera, extras));
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kCameraRecords, kCamera,
             Value::dict({ { "p2pId", kP2pId }, { "password", "pw-fisheye-camera" }, { "p2pType", 2 },
