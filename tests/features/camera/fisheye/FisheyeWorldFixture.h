@@ -111,6 +111,21 @@ protected:
         settle();
     }
 
+    // The phone on its side: the screen and the window turn, then `shown`
+    // hears the interface turn (once more when a control turned it first).
+    void turn(JVBaseCameraViewController& shown, bool landscape)
+    {
+        CGRect bounds = landscape ? CGRect::make(0, 0, 667, 375) : CGRect::make(0, 0, 375, 667);
+        UIScreen::mainScreen()->setBounds(bounds);
+        window->setFrame(bounds);
+        window->layoutIfNeeded();
+        if (landscape == shown.isPortrait())
+            shown.fullscreenAction();
+        else
+            shown.applicationDidChangeStatusBarOrientation();
+        settle();
+    }
+
     void closeWindow()
     {
         if (page) {
