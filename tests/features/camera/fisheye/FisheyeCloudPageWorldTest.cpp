@@ -177,3 +177,60 @@ TEST_F(FisheyeCloudPageWorldTest, WithoutAPlanTheCoverOffersTheServiceAndNothing
     EXPECT_FALSE(cloudPage->presenter()->isPlaying());
     EXPECT_FALSE(cloudRenderer() && cloudRenderer()->lastPicture()) << "no frame reached the renderer";
 }
+
+// A running recording is never cut silently: a day chip asks first; "cancel"
+// keeps the recording and the day, "Confirm" saves the recording (the album
+// entrance flashes) and plays the chosen day.
+TEST_F(FisheyeCloudPageWorldTest, ADayChangeAsksBeforeEndingARecording)
+{
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    auto presenter = cloudPage->presenter();
+    auto newest = presenter->selectedDay()->uploadDay;
+    std::string oldest = presenter->dateStrs().front();
+    ASSERT_TRUE(UITestDriver::tapView(*cloudPage->controlBar()->itemButtons()[2]));
+    ASSERT_TRUE(until([&] { return presenter->isRecording(); }, 10));
+    settle();
+    EXPECT_EQ(cloudPage->controlBar()->items()[2]->identifier(), "jarvo_ipc_cloud_record_on");
+    EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isEnabled()) << "no snapshot while recording";
+    EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[1]->isEnabled()) << "no pause while recording";
+
+    auto chooseOldestAndAnswer = [&](const std::string& answer) {
+        ASSERT_TRUE(UITestDriver::tapViewWithText(oldest));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }, 10));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }, 10));
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseOldestAndAnswer(jv_localized("cancel")));
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, newest);
+    EXPECT_TRUE(cloudPage->albumFlash()->flashViewQueue().empty());
+
+    ASSERT_NO_FATAL_FAILURE(chooseOldestAndAnswer(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !cloudPage->albumFlash()->flashViewQueue().empty(); }, 20));
+    auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].dataItems.size(), 1u) << "the recording is in the album";
+    EXPECT_EQ(presenter->selectedDay()->uploadDay, presenter->cloudStorageDays().front().uploadDay);
+    ASSERT_TRUE(playing()) << "the chosen day plays";
+}
+
+// A snapshot the album cannot take keeps nothing and says so.
+TEST_F(FisheyeCloudPageWorldTest, ASnapshotTheAlbumCannotTakeSavesNothingAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(putPlan());
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory((dir / "no-such-folder").string());
+    ASSERT_TRUE(UITestDriver::tapView(*cloudPage->controlBar()->itemButtons()[0]));
+    ASSERT_TRUE(until([&] {
+        return UITestDriver::findViewWithText(jv_localized("ipc_errmsg_snapshot_failed")) != nullptr;
+    }, 10));
+    EXPECT_TRUE(cloudPage->albumFlash()->flashViewQueue().empty()) << "no entrance for a picture not kept";
+    EXPECT_TRUE(album.fetchAllResources(std::string(kCamera)).empty());
+    EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isLoading()) << "the spinner stopped";
+    album.setDocumentsDirectory((dir / "documents").string());
+}
