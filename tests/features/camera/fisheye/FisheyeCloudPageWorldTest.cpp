@@ -191,6 +191,9 @@ TEST_F(FisheyeCloudPageWorldTest, ADayChangeAsksBeforeEndingARecording)
     std::string oldest = presenter->dateStrs().front();
     ASSERT_TRUE(UITestDriver::tapView(*cloudPage->controlBar()->itemButtons()[2]));
     ASSERT_TRUE(until([&] { return presenter->isRecording(); }, 10));
+    // The recording holds a picture once a key frame (every 2 s of the clip) has played into it.
+    std::int64_t from = presenter->timeLineTimeInterval();
+    ASSERT_TRUE(until([&] { return presenter->timeLineTimeInterval() >= from + 3; }, 20));
     settle();
     EXPECT_EQ(cloudPage->controlBar()->items()[2]->identifier(), "jarvo_ipc_cloud_record_on");
     EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isEnabled()) << "no snapshot while recording";
@@ -209,7 +212,8 @@ TEST_F(FisheyeCloudPageWorldTest, ADayChangeAsksBeforeEndingARecording)
     EXPECT_TRUE(cloudPage->albumFlash()->flashViewQueue().empty());
 
     ASSERT_NO_FATAL_FAILURE(chooseOldestAndAnswer(jv_localized("Confirm")));
-    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !cloudPage->albumFlash()->flashViewQueue().empty(); }, 20));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !cloudPage->albumFlash()->flashViewQueue().empty(); }, 20))
+        << "recording " << presenter->isRecording() << "\n" << UITestDriver::viewDump();
     auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].dataItems.size(), 1u) << "the recording is in the album";
