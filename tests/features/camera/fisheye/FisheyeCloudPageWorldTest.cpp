@@ -3,8 +3,9 @@
 // code) and camsim's fisheye camera: a running plan plays the newest day
 // through the fisheye renderer with the lens the live page hands in, with
 // the day strip, the day's bar and its events; the bar seeks up to the
-// day's last second but one; without a plan the cover offers the service
-// and nothing plays.
+// day's last second but one; a day change asks before ending a recording;
+// a snapshot the album cannot take says so; an expired plan plays under
+// its banner; without a plan the cover offers the service and nothing plays.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -37,11 +38,11 @@ protected:
     // A running plan for the camera, as the cloud keeps the demo's. The
     // cloud's week of recordings ends on a fixed day (the evening of
     // 14 November 2023), so its days and pictures read the same on any day.
-    void putPlan()
+    void putPlan(const char* status = "running")
     {
         cloud.setClockSkew(1'700'000'000.0 - Clock::current().wallNow());
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraStorage::kPlans, kCamera,
-            Value::dict({ { "status", "running" }, { "secret", "Fy7Qm2Lx9Vb4Nc8Rt1Kp6Hw3Js5Dg0Za" }, { "uuid", kCamera },
+            Value::dict({ { "status", status }, { "secret", "Fy7Qm2Lx9Vb4Nc8Rt1Kp6Hw3Js5Dg0Za" }, { "uuid", kCamera },
                 { "productId", "camsim.fisheye" }, { "name", kName }, { "cameraIndex", std::int64_t(4) } })));
     }
     // The live page's menu, then its cloud row.
@@ -237,4 +238,18 @@ TEST_F(FisheyeCloudPageWorldTest, ASnapshotTheAlbumCannotTakeSavesNothingAndSays
     EXPECT_TRUE(album.fetchAllResources(std::string(kCamera)).empty());
     EXPECT_FALSE(cloudPage->controlBar()->itemButtons()[0]->isLoading()) << "the spinner stopped";
     album.setDocumentsDirectory((dir / "documents").string());
+}
+
+// An expired plan whose week is still kept plays it under the banner that
+// says so, with no cover.
+TEST_F(FisheyeCloudPageWorldTest, AnExpiredPlanPlaysWhatItKeepsUnderTheBanner)
+{
+    ASSERT_NO_FATAL_FAILURE(putPlan("expire"));
+    ASSERT_NO_FATAL_FAILURE(openCloudPage());
+    ASSERT_TRUE(playing());
+    ASSERT_TRUE(cloudPage->expiredView());
+    EXPECT_FALSE(cloudPage->expiredView()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
+    EXPECT_FALSE(cloudPage->cloudStateView());
+    EXPECT_EQ(cloudPage->presenter()->dateStrs().back(), "11.04") << "the week ended ten days before";
 }
