@@ -5,6 +5,7 @@
 
 #include "features/camera/fisheye/JVSingleHalfFisheyeCameraViewController.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
+#include "features/camera/fisheye/JVFisheyeVideo.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -182,18 +183,7 @@ void JVSingleHalfFisheyeCameraViewController::layoutBtnAction()
 
 void JVSingleHalfFisheyeCameraViewController::checkPhotoPermision(std::function<void()> allowed)
 {
-    if (JVPermissionUtil::isPhotoLibraryNotDetermined()) {
-        JVPermissionUtil::requestPhotoPermission([allowed](bool granted) {
-            if (granted)
-                allowed();
-        });
-        return;
-    }
-    if (JVPermissionUtil::isPhotoLibraryDenied()) {
-        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_photos_noauthority"));
-        return;
-    }
-    allowed();
+    jv_fisheye_checkPhotoPermission(std::move(allowed));
 }
 
 void JVSingleHalfFisheyeCameraViewController::snapShootAction()

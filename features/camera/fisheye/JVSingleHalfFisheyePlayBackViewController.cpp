@@ -137,6 +137,8 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
     for (int i = 0; i < 4; ++i)
         buttons[i]->setFrame({ w / 4 * i, 0, w / 4, kControlHeight });
     view()->addSubview(bar);
+    m_controlBar = bar;
+    setUpLandscape();
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
     entrance->setFrame({ 0, bar->frame().origin.y - 64, w, 64 });
@@ -427,9 +429,11 @@ void JVSingleHalfFisheyePlayBackViewController::timeLineView_didEndScrollingAtTi
 
 void JVSingleHalfFisheyePlayBackViewController::enableAllControl(bool enabled)
 {
+    m_controlsEnabled = enabled;
     for (const auto& b : { m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn })
         if (b)
             b->setEnabled(enabled);
+    updateLandscapeControls();
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updateControls()
@@ -445,6 +449,7 @@ void JVSingleHalfFisheyePlayBackViewController::updateControls()
     bool recording = presenter()->isRecording();
     m_recordBtn->setAccessibilityIdentifier(
         recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off");
+    updateLandscapeControls();
 }
 
 void JVSingleHalfFisheyePlayBackViewController::soundAction()

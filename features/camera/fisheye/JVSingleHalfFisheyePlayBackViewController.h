@@ -4,7 +4,10 @@
 // fisheye renderer (JVFisheyeSurface, made with the lens template the live
 // page hands in), with a status overlay, the day's time bar (it follows
 // the playing position each second, and a drag seeks, up to 23:59:58) and
-// a bar of sound, snapshot, pause and record. Background, return and every
+// a bar of sound, snapshot, pause and record. The full-screen button turns
+// the page to landscape: the picture fills the screen under the playback
+// mask, with the time bar as a strip along the bottom; both stay, since a
+// tap on the picture belongs to the renderer. Background, return and every
 // way out while recording behave as on the live page.
 //
 // Thread-safety: main thread, except camera_didReceiveVideoFrame, which
@@ -14,6 +17,7 @@
 #include <limits>
 #include <memory>
 
+#include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
 #include "features/camera/fisheye/JVFisheyeSurface.h"
@@ -32,7 +36,8 @@ class JVSingleHalfFisheyePlayBackViewController : public JVBaseCameraViewControl
                                                   public JVCameraNewStatusViewDelegate,
                                                   public JVCameraTimeLineScrollViewDelegate,
                                                   public JVNavigationBarScreenProtocol,
-                                                  public JVFisheyeLensPage {
+                                                  public JVFisheyeLensPage,
+                                                  public JVCameraControlViewDelegate {
     JV_CLASS(JVSingleHalfFisheyePlayBackViewController, JVBaseCameraViewController)
 public:
     static constexpr std::int64_t kHold = std::numeric_limits<std::int64_t>::max();
@@ -60,6 +65,15 @@ public:
     void pauseAction();
     void recordAction();
     void showRecordingAlert(std::function<void(bool proceed)> decided);
+    void layoutForPortrait() override;
+    void layoutForLandscap() override;
+    // Not from portrait while recording; back to portrait always.
+    bool shouldAutorotate() const override;
+    void controlView_didControlAction(UIView& controls, long control) override;
+    void controlView_didHideAllControl_animated(UIView&, bool, bool) override { }
+    const std::shared_ptr<JVCameraPlaybackControlMaskView>& fsControlView() const { return m_fsControl; }
+    const std::shared_ptr<UIButton>& fullScreenBtn() const { return m_fullScreenBtn; }
+    const std::shared_ptr<UIView>& controlBar() const { return m_controlBar; }
 
     const std::shared_ptr<UIView>& glBGview() const { return m_glBGview; }
     const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
@@ -68,6 +82,8 @@ public:
     const std::shared_ptr<UILabel>& dateLabel() const { return m_dateLabel; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& snapBtn() const { return m_snapBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& pauseBtn() const { return m_pauseBtn; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& soundBtn() const { return m_soundBtn; }
+    const std::shared_ptr<JVCameraFuncLoadingButton>& recordBtn() const { return m_recordBtn; }
     const std::shared_ptr<JVFisheyeAlbumFlash>& albumFlash() const { return m_albumFlash; }
     std::int64_t count() const { return m_count; }
 
@@ -90,6 +106,8 @@ private:
     void updateSources();
     void updateDate();
     void updateControls();
+    void setUpLandscape();
+    void updateLandscapeControls();
     void enableAllControl(bool enabled);
     void fireTimer();
     void stopRecord();
@@ -108,6 +126,10 @@ private:
     std::shared_ptr<UILabel> m_dateLabel;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn;
+    std::shared_ptr<UIView> m_controlBar;
+    std::shared_ptr<UIButton> m_fullScreenBtn;
+    std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
+    bool m_controlsEnabled { false };
     std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<NSTimer> m_timer;

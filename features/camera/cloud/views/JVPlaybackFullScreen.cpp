@@ -28,14 +28,21 @@ std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, cons
     return button;
 }
 
-std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoZoom& video,
-    std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape)
+std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page,
+    std::weak_ptr<JVCameraControlViewDelegate> delegate)
 {
     CGSize screen = UIScreen::mainScreen()->bounds().size;
     auto controls = std::make_shared<JVCameraPlaybackControlMaskView>(CGRect { 0, 0, screen.height, screen.width },
         std::move(delegate));
     controls->setHidden(true);
     page.addSubview(controls);
+    return controls;
+}
+
+std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoZoom& video,
+    std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape)
+{
+    auto controls = jv_playback_makeControls(page, std::move(delegate));
     std::weak_ptr<JVCameraPlaybackControlMaskView> weak = controls;
     // The video's own single tap waits until no double tap (a zoom) came.
     video.setOnTap([weak, landscape] {

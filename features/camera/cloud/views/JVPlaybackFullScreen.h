@@ -26,6 +26,10 @@ CGRect jv_playback_portraitVideoFrame();
 // A 46 pt button at the lower right of `video` that calls `action`.
 std::shared_ptr<UIButton> jv_playback_fullScreenButton(const CGRect& video, const std::string& identifier,
     std::function<void()> action);
+// The controls in `page`, hidden, at the turned screen's size; they slide
+// only when the page asks.
+std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page,
+    std::weak_ptr<JVCameraControlViewDelegate> delegate);
 // The controls in `page`, hidden; a single tap on the video slides them while `landscape()`.
 std::shared_ptr<JVCameraPlaybackControlMaskView> jv_playback_makeControls(UIView& page, JVPlaybackVideoZoom& video,
     std::weak_ptr<JVCameraControlViewDelegate> delegate, std::function<bool()> landscape);

@@ -30,20 +30,7 @@ protected:
         CGRect area = page->glBGview()->convertRect_toView(page->glBGview()->bounds(), nullptr);
         return { area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2 };
     }
-    // The phone on its side: the screen and the window turn, then the page
-    // hears the interface turn (once more when a control turned it first).
-    void turn(bool landscape)
-    {
-        CGRect bounds = landscape ? CGRect::make(0, 0, 667, 375) : CGRect::make(0, 0, 375, 667);
-        UIScreen::mainScreen()->setBounds(bounds);
-        window->setFrame(bounds);
-        window->layoutIfNeeded();
-        if (landscape == page->isPortrait())
-            page->fullscreenAction();
-        else
-            page->applicationDidChangeStatusBarOrientation();
-        settle();
-    }
+    void turn(bool landscape) { FisheyeWorldFixture::turn(*page, landscape); }
 };
 
 TEST_F(FisheyeLivePageWorldTest, ShowsTheDewarpedLensAndTurnsWithADrag)

@@ -111,6 +111,21 @@ protected:
         settle();
     }
 
+    // The phone on its side: the screen and the window turn, then `shown`
+    // hears the interface turn (once more when a control turned it first).
+    void turn(JVBaseCameraViewController& shown, bool landscape)
+    {
+        CGRect bounds = landscape ? CGRect::make(0, 0, 667, 375) : CGRect::make(0, 0, 375, 667);
+        UIScreen::mainScreen()->setBounds(bounds);
+        window->setFrame(bounds);
+        window->layoutIfNeeded();
+        if (landscape == shown.isPortrait())
+            shown.fullscreenAction();
+        else
+            shown.applicationDidChangeStatusBarOrientation();
+        settle();
+    }
+
     void closeWindow()
     {
         if (page) {
@@ -185,6 +200,8 @@ private:
         ASSERT_TRUE(cloud.store().putDevice(device));
         Value extras = homes.deviceExtras(kCamera);
         extras.set("skills", Value::dict({ { "p2pType", 2 } }));
+        // The cloud-storage service knows the camera by its uuid.
+        extras.set("uuid", kCamera);
         ASSERT_TRUE(homes.putDeviceExtras(kCamera, extras));
         ASSERT_TRUE(cloud.store().putDocument(CloudCameraDemo::kCameraRecords, kCamera,
             Value::dict({ { "p2pId", kP2pId }, { "password", "pw-fisheye-camera" }, { "p2pType", 2 },
