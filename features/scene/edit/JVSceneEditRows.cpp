@@ -1,7 +1,9 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
+#include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/edit/JVSceneDelayText.h"
+#include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -78,7 +80,7 @@ double rowWidth() { return JV_ScreenWidth() - 32; }
 
 double textLeft(const JVSceneEditRow& row)
 {
-    bool icon = !row.iconUrl.empty() && (row.kind == Kind::DeviceAction || row.kind == Kind::NoticeAction);
+    bool icon = !row.iconUrl.empty() && (row.kind == Kind::DeviceAction || row.kind == Kind::NoticeAction || row.kind == Kind::Condition);
     return icon ? 64 : 16;
 }
 
@@ -238,6 +240,11 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
         r.index = std::int64_t(i);
         r.deletable = true;
         r.arrow = !manual;
+        auto icon = JVSceneItemIcons::ofCondition(*c);
+        r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;
+        // A watched point of a device that left the home is dimmed; its texts stay readable.
+        if (c->entityType == 1 && !JarvoSmartDevice::deviceWithDeviceId(c->entityId))
+            r.alpha = 0.4;
         if (manual) {
             r.title = jv_localized("scene_click_execute");
         } else {
@@ -255,6 +262,11 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
                 // The device, then what it does.
                 r.title = name;
                 r.detail = c->exprDisplay;
+            } else if (c->entityType == JVGeofenceCondition::kEntityType) {
+                // "Arrive at Home": a direction the record cannot tell reads as arriving.
+                bool leave = JVGeofenceCondition::fenceType(*c) == JVGeofenceCondition::Exit;
+                r.title = jv_localized(leave ? "jv_geofence_leave_desc" : "jv_geofence_arrive_desc") + " "
+                    + JVGeofenceCondition::geoTitle(*c).value_or("");
             } else if (c->entityType == 9 || c->entityType == 11) {
                 r.title = c->exprDisplay;
                 r.detail = c->extraInfo["members"].stringValue();

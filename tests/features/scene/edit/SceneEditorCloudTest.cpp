@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
@@ -996,4 +997,133 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
     EXPECT_FALSE(chooser->isShowing());
+}
+
+// A condition on a device that left the home: a watched point's row is
+// dimmed and opens nothing, nor does a held point's; a motion sensor's
+// condition reopens its picker all the same, and one of a device the home
+// has reopens as ever. Every condition row shows its kind's picture.
+TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMotionOneReopens)
+{
+    auto point = [](std::int64_t type, const std::string& devId, const char* name, const char* dp, const char* text, Value expr) {
+        return Value::dict({ { "entityType", type }, { "entityId", devId }, { "entityName", name }, { "entitySubIds", dp },
+            { "exprDisplay", text }, { "expr", std::move(expr) } });
+    };
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-gone" }, { "name", "Gone devices" }, { "matchType", 1 },
+        { "conditions", Value::array({
+              point(1, "gone-plug", "Old plug", "19", "Power : above 100.0W", Value::array({ Value::array({ "$dp19", ">", 1000 }) })),
+              point(13, "gone-plug", "Old plug", "1", "\"On\" Lasts for 1min",
+                  Value::array({ Value::array({ Value::array({ Value::array({ "$dp1", "==", true }), "condCalculate", "$calObj" }), "==", true }) })),
+              point(7, "gone-pir", "Old motion sensor", "1", "Motion : Someone moves", Value::array({ Value::array({ "$dp1", "==", "pir" }) })),
+              point(1, kLamp, "Lamp", "1", "switch_led : On", Value::array({ Value::array({ "$dp1", "==", true }) })),
+              Value::dict({ { "entityType", 10 }, { "expr", Value::array({ Value::array({ "$action", "==", "enter" }) }) },
+                  { "extraInfo", Value::dict({ { "geotitle", "Office" }, { "radius", 200 },
+                                     { "center", Value::dict({ { "latitude", 31.23 }, { "longitude", 121.47 } }) } }) } }) }) },
+        { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(rule);
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorExisting;
+    target.sceneModel = rule;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = editor();
+    ASSERT_TRUE(page);
+    auto conditionRow = [&](const std::string& id) -> const JVSceneEditRow* {
+        for (const auto& section : page->sections())
+            for (const auto& row : section.rows)
+                if (row.identifier == id)
+                    return &row;
+        return nullptr;
+    };
+    const std::string deviceIcon = "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+    struct Look {
+        const char* id;
+        double alpha;
+        bool bundledIcon;
+        std::vector<std::string> texts;
+    } looks[] = {
+        { "scene_condition_0", 0.4, true, { "Old plug", "Power : above 100.0W" } },
+        { "scene_condition_1", 1.0, true, { "\"On\" Lasts for 1min", "Old plug" } },
+        { "scene_condition_2", 1.0, true, { "Motion : Someone moves", "Old motion sensor" } },
+        // The lamp of the home, named as the home names it.
+        { "scene_condition_3", 1.0, true, { "lamp-1", "switch_led : On" } },
+        { "scene_condition_4", 1.0, true, { "Arriving at Office" } },
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.id);
+        auto row = conditionRow(look.id);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->alpha, look.alpha);
+        EXPECT_FALSE(row->iconUrl.empty());
+        EXPECT_EQ(row->iconUrl.find("://") == std::string::npos, look.bundledIcon) << row->iconUrl;
+        EXPECT_EQ(rowTexts(look.id), look.texts);
+    }
+    EXPECT_EQ(conditionRow("scene_condition_0")->iconUrl, deviceIcon);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_conditions_of_gone_devices"));
+
+    // The dimmed point and the held point of the gone plug open nothing.
+    for (const char* id : { "scene_condition_0", "scene_condition_1" }) {
+        ASSERT_TRUE(tap(id));
+        EXPECT_EQ(editor(), page) << id;
+    }
+    // The motion sensor's condition opens its picker all the same, which
+    // then hears from the cloud that the sensor is gone.
+    ASSERT_TRUE(tap("scene_condition_2"));
+    auto picker = std::dynamic_pointer_cast<JVConditionSelectDPViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker && picker->navigationController()) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("no such device") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("alert_0"));
+    picker->navigationController()->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(editor(), page);
+    // The lamp's condition reopens its picker.
+    ASSERT_TRUE(tap("scene_condition_3"));
+    picker = std::dynamic_pointer_cast<JVConditionSelectDPViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker && picker->navigationController()) << UITestDriver::viewDump();
+    picker->navigationController()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(editor(), page);
+    // Nothing was changed by looking.
+    EXPECT_FALSE(page->isChanged());
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 5u);
+}
+
+// A lamp's action of two points in a stored automation: deleting one
+// point's row and saving leaves the cloud the other point, which its run
+// still sets.
+TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOtherInTheCloud)
+{
+    Value lamp = Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", kLamp },
+        { "executorProperty", Value::dict({ { "1", true }, { "2", 500 } }) },
+        { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "On" }) }, { "2", Value::array({ "Brightness", "50%" }) } }) },
+        { "extraProperty", Value::dict({ { "percent", Value::dict({ { "2", "50%" } }) } }) } });
+    auto rule = created(Value::dict({ { "name", "Two points" }, { "actions", Value::array({ lamp, switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(rule);
+    showTab();
+    ASSERT_TRUE(tap("scene_edit_0"));
+    auto page = editor();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->actionRows().size(), 3u) << "one row per point of the lamp, one for the plug";
+    // The cloud names the points by the product's schema.
+    EXPECT_EQ(rowTexts("scene_action_0")[1], "switch_led:On");
+    EXPECT_EQ(rowTexts("scene_action_0_1")[1], "bright:50%");
+
+    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_EQ(page->actionRows().size(), 2u);
+    EXPECT_EQ(rowTexts("scene_action_0")[1], "bright:50%");
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; })) << UITestDriver::viewDump();
+    settle(3);
+    auto stored = *cloud->store().document("scene-rule", rule->sceneId);
+    ASSERT_EQ(stored["actions"].count(), 2u) << stored.toJSON();
+    EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kLamp);
+    EXPECT_EQ(stored["actions"][0]["executorProperty"], Value::dict({ { "2", 500 } })) << stored.toJSON();
+    EXPECT_EQ(stored["actions"][1]["entityId"].stringValue(), kPlug);
+
+    // Its run sets the brightness and leaves the lamp's switch alone.
+    bool lampWasOn = cloudDevice(kLamp).dps["1"].boolValue();
+    cloud->scenes().run(stored, "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 500 && cloudDevice(kPlug).dps["1"].boolValue(); }))
+        << cloudDevice(kLamp).dps.toJSON();
+    EXPECT_EQ(cloudDevice(kLamp).dps["1"].boolValue(), lampWasOn);
 }
