@@ -989,6 +989,32 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
     settle(3);
 
+    // The action kinds' names are read whole, the longest on two lines.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(chooser->isShowing());
+    std::size_t names = 0;
+    for (const auto& item : chooser->items()) {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_" + std::to_string(item.itemType));
+        ASSERT_TRUE(row) << item.entityName;
+        for (const auto& sub : row->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub)) {
+                ++names;
+                EXPECT_EQ(label->text(), item.entityName);
+                // The whole name, wrapped at the label's width, fits its frame and its lines.
+                UILabel whole;
+                whole.setNumberOfLines(0);
+                whole.setFont(label->font());
+                whole.setText(item.entityName);
+                double needed = whole.sizeThatFits({ label->frame().size.width, 1e6 }).height;
+                EXPECT_LE(needed, label->frame().size.height) << item.entityName;
+                EXPECT_LE(needed, label->sizeThatFits({ label->frame().size.width, 1e6 }).height) << item.entityName;
+            }
+    }
+    EXPECT_EQ(names, chooser->items().size());
+    ASSERT_TRUE(tap("scene_add_item_title"));
+
     EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "a new rule has no id";
     // Leaving the editor forgets the catalogue; the next editor asks again.
     ASSERT_TRUE(tap("scene_edit_back"));
