@@ -1,8 +1,8 @@
 // Device conditions made by taps in the real editor, stored by the local
 // cloud and fired by simulated devices over mosquitto: a metering plug's
 // rising power and a climate sensor's rising temperature cross their lines
-// once, a motion sensor sees someone, and a plug's power-on state changes
-// on the device. The pickers name every point and value as the product
+// once, a motion sensor sees someone, a plug's power-on state changes on
+// the device, and the climate sensor's humidity falls below its line. The pickers name every point and value as the product
 // does ("Power", "Someone moves"), never by its code.
 
 #include <gtest/gtest.h>
@@ -194,6 +194,11 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
             { Value::dict({ { "38", "power_on" } }), Value::dict({ { "38", "memory" } }), Value::dict({ { "38", "memory" } }),
                 Value::dict({ { "38", "power_off" } }) },
             { 0, 1, 1, 1 } },
+        // From 24.0 degrees on, the air dries: 48, 45, then 43 % falls below
+        // 44 %; 40 and, as it cools again, 43 % stay below. A point of whole
+        // percent, stored as shown.
+        { "Bedroom climate sensor", kClimate, "Humidity", nullptr, 0, 44.0, 1, R"([["$dp2","<",44]])", "Humidity : below 44%",
+            "climate", {}, { 0, 0, 1, 1, 1 } },
     };
     openEditor();
     for (const auto& c : cases) {
