@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
@@ -178,13 +179,15 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         const char* readings;
         std::vector<Value> reports;
         std::vector<std::size_t> fired;
+        // The value input's text, with its unit, when the condition is reopened.
+        const char* label = "";
     } cases[] = {
         // 40, 75, then 120 W crosses 100 W; 180 and 240 W stay above.
         { "Kitchen plug", kMeterPlug, "Power", nullptr, 2, 100.0, 1, R"([["$dp19",">",1000]])", "Power : above 100.0W", "meter", {},
-            { 0, 0, 1, 1, 1 } },
+            { 0, 0, 1, 1, 1 }, "100.0W" },
         // 22.0, 22.5, 23.0 (not above), then 23.5 and 24.0.
         { "Bedroom climate sensor", kClimate, "Temperature", nullptr, 2, 23.0, 1, R"([["$dp1",">",230]])",
-            "Temperature : above 23.0\u2103", "climate", {}, { 0, 0, 0, 1, 1 } },
+            "Temperature : above 23.0\u2103", "climate", {}, { 0, 0, 0, 1, 1 }, "23.0\u2103" },
         // Someone passes on every third tick, then the hall is quiet again.
         { "Hall motion sensor", kMotion, "Motion", "Someone moves", 0, 0, 7, R"([["$dp1","==","pir"]])", "Motion : Someone moves",
             "motion", {}, { 0, 0, 1, 1 } },
@@ -198,7 +201,7 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         // 44 %; 40 and, as it cools again, 43 % stay below. A point of whole
         // percent, stored as shown.
         { "Bedroom climate sensor", kClimate, "Humidity", nullptr, 0, 44.0, 1, R"([["$dp2","<",44]])", "Humidity : below 44%",
-            "climate", {}, { 0, 0, 1, 1, 1 } },
+            "climate", {}, { 0, 0, 1, 1, 1 }, "44%" },
     };
     openEditor();
     for (const auto& c : cases) {
@@ -213,19 +216,37 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         for (const char* code : { "cur_power", "relay_status", "pir", "temp_current" })
             EXPECT_FALSE(UITestDriver::findViewWithText(code)) << code;
         ASSERT_TRUE(tapText(c.point));
-        auto picker = top<JVConditionSelectDPViewController>();
-        ASSERT_TRUE(picker && until([&] { return picker->loaded(); })) << UITestDriver::viewDump();
+        std::optional<std::int64_t> chosenRow;
+        auto choose = [&] {
+            auto picker = top<JVConditionSelectDPViewController>();
+            ASSERT_TRUE(picker && until([&] { return picker->loaded(); })) << UITestDriver::viewDump();
+            settle();
+            if (c.row) {
+                ASSERT_TRUE(tapText(c.row));
+                chosenRow = picker->model().selectedRow;
+            } else {
+                ASSERT_TRUE(tap("condition_operator_" + std::to_string(c.op)));
+                ASSERT_TRUE(picker->valueView());
+                picker->valueView()->handleUserSelectValue(Value(c.shown));
+                settle();
+                ASSERT_TRUE(tap("autoset_next"));
+            }
+            ASSERT_TRUE(until([&] { return top<JVEditSceneViewController>() != nullptr; })) << UITestDriver::viewDump();
+        };
+        ASSERT_NO_FATAL_FAILURE(choose());
+        ASSERT_EQ(session()->conditions.size(), 1u);
+        // Reopened, the picker starts where the condition stands, and the
+        // choice made again replaces it in place.
+        ASSERT_TRUE(tap("scene_condition_0"));
+        auto reopened = top<JVConditionSelectDPViewController>();
+        ASSERT_TRUE(reopened && until([&] { return reopened->loaded(); })) << UITestDriver::viewDump();
         settle();
         if (c.row) {
-            ASSERT_TRUE(tapText(c.row));
-        } else {
-            ASSERT_TRUE(tap("condition_operator_" + std::to_string(c.op)));
-            ASSERT_TRUE(picker->valueView());
-            picker->valueView()->handleUserSelectValue(Value(c.shown));
-            settle();
-            ASSERT_TRUE(tap("autoset_next"));
-        }
-        ASSERT_TRUE(until([&] { return top<JVEditSceneViewController>() != nullptr; })) << UITestDriver::viewDump();
+            ASSERT_GE(chosenRow.value_or(-1), 0);
+            EXPECT_EQ(reopened->model().selectedRow, *chosenRow);
+        } else
+            EXPECT_EQ(reopened->valueView()->labelText(), c.label);
+        ASSERT_NO_FATAL_FAILURE(choose());
         ASSERT_EQ(session()->conditions.size(), 1u);
         EXPECT_EQ(session()->conditions[0]->entityType, c.entityType);
         EXPECT_EQ(session()->conditions[0]->expr.toJSON(), c.expr);
