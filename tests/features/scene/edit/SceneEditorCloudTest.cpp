@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
@@ -246,6 +247,21 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     EXPECT_EQ(model()->stickyOnTop, !before);
     ASSERT_TRUE(tap("setscene_homepage"));
     EXPECT_EQ(model()->stickyOnTop, before);
+
+    // Deleting the tap leaves the placeholder, and the period row takes the switch's place.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+    ASSERT_TRUE(tap("scene_condition_0_delete"));
+    EXPECT_TRUE(model()->conditions.empty());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("satisfy_following_conditions")));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_valid_time"));
+    // The header has its match type and takes conditions again.
+    EXPECT_TRUE(UITestDriver::findViewWithText("When any holds"));
+    add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
+    ASSERT_TRUE(add);
+    EXPECT_NEAR(add->alpha(), 1.0, 1e-6);
 }
 
 TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
