@@ -53,7 +53,9 @@ constexpr double kSaveBarHeight = 69;
 // The key of an action's first row ("" for an action shown in one row).
 std::string firstShowKey(const JVSceneEditRow& row)
 {
-    if (!row.action || !row.action->actionDisplayNew.isDictionary() || row.action->actionDisplayNew.count() == 0)
+    // Only a device or group action has a row per entry; a notice's entries are notes.
+    if (row.kind != JVSceneEditRow::Kind::DeviceAction || !row.action || !row.action->actionDisplayNew.isDictionary()
+        || row.action->actionDisplayNew.count() == 0)
         return {};
     return row.action->actionDisplayNew.dictionaryValue().begin()->first;
 }

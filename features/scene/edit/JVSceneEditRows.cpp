@@ -80,7 +80,9 @@ double rowWidth() { return JV_ScreenWidth() - 32; }
 
 double textLeft(const JVSceneEditRow& row)
 {
-    bool icon = !row.iconUrl.empty() && (row.kind == Kind::DeviceAction || row.kind == Kind::NoticeAction || row.kind == Kind::Condition);
+    bool icon = !row.iconUrl.empty()
+        && (row.kind == Kind::DeviceAction || row.kind == Kind::NoticeAction || row.kind == Kind::DelayAction
+            || row.kind == Kind::SceneAction || row.kind == Kind::Condition);
     return icon ? 64 : 16;
 }
 
@@ -158,7 +160,7 @@ void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
         auto group = JarvoSmartGroup::groupWithGroupId(a.entityId);
         auto model = group ? group->groupModel() : nullptr;
         r.alpha = model ? 1.0 : 0.4;
-        r.iconUrl = model ? model->iconUrl() : std::string();
+        r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
         return;
     }
     auto device = JarvoSmartDevice::deviceWithDeviceId(a.entityId);
@@ -355,6 +357,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             Row r = base(Kind::DelayAction, "action_delay");
             r.title = jv_localized("scene_delay");
             r.detail = JVSceneDelayText::ofProperty(a->executorProperty);
+            r.iconUrl = JVSceneItemIcons::ofAction(*a).bundleImage;
             measure(r, 6);
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
@@ -363,6 +366,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             auto target = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(a->entityId);
             r.title = target && !target->name.empty() ? target->name : a->entityName;
             r.detail = jv_localized("jv_scene_action_" + e);
+            // The default scene or automation picture.
+            auto icon = JVSceneItemIcons::ofAction(*a);
+            r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;
             measure(r, 6);
             rows.push_back(r);
         } else {

@@ -12,6 +12,7 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -215,6 +216,8 @@ TEST(JVSceneEditRows, NoticesSayWhatTheyDoOrThatTheirPackageRanOut)
 
 TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
 {
+    // Measured with the app's own texts, as a user reads them.
+    testsupport::ScopedAppResources resources;
     std::string longText;
     for (int i = 0; i < 12; ++i)
         longText += "a rather long stretch of words ";
@@ -230,7 +233,9 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
     model.actions = { delay, gone };
     auto actions = JVSceneEditRows::actionRows(model, 0);
     ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0].height, 72);
+    EXPECT_EQ(actions[0].height, 72) << actions[0].title << "|" << actions[0].detail;
+    EXPECT_EQ(actions[0].iconUrl, "JVSmartSceneModule.bundle/images/jv_action_delay");
+    EXPECT_EQ(JVSceneEditRows::textLeft(actions[0]), 64);
     EXPECT_GT(actions[1].height, 72 + 30);
     for (const auto& row : actions)
         EXPECT_TRUE(row.arrow);

@@ -1060,8 +1060,19 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
               point(1, kLamp, "Lamp", "1", "switch_led : On", Value::array({ Value::array({ "$dp1", "==", true }) })),
               Value::dict({ { "entityType", 10 }, { "expr", Value::array({ Value::array({ "$action", "==", "enter" }) }) },
                   { "extraInfo", Value::dict({ { "geotitle", "Office" }, { "radius", 200 },
-                                     { "center", Value::dict({ { "latitude", 31.23 }, { "longitude", 121.47 } }) } }) } }) }) },
-        { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+                                     { "center", Value::dict({ { "latitude", 31.23 }, { "longitude", 121.47 } }) } }) } }),
+              Value::dict({ { "entityType", 9 }, { "entityId", "gone-camera" }, { "exprDisplay", "A face is recognised" },
+                  { "extraInfo", Value::dict({ { "members", "Ann" } }) } }),
+              Value::dict({ { "entityType", 11 }, { "entityId", "gone-lock" }, { "exprDisplay", "A member comes home" },
+                  { "extraInfo", Value::dict({ { "members", "Bram,Cleo" } }) } }) }) },
+        { "actions", Value::array({ switchAction(kPlug, true),
+                         // A group since removed, a text message whose package ran out, a call, an automation switched on.
+                         Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", "4242" }, { "entityName", "Old lamps" },
+                             { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "Off" }) } }) } }),
+                         Value::dict({ { "actionExecutor", "smsSend" },
+                             { "actionDisplayNew", Value::dict({ { "package_has_expired", Value::array({ "The text message package has run out" }) } }) } }),
+                         Value::dict({ { "actionExecutor", "mobileVoiceSend" } }),
+                         Value::dict({ { "actionExecutor", "ruleEnable" }, { "entityId", "rule-night" }, { "entityName", "Night watch" } }) }) } }));
     ASSERT_TRUE(rule);
     JVSceneRouteTarget target;
     target.screen = JVSceneRouteTarget::Screen::EditorExisting;
@@ -1090,6 +1101,8 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
         // The lamp of the home, named as the home names it.
         { "scene_condition_3", 1.0, true, { "lamp-1", "switch_led : On" } },
         { "scene_condition_4", 1.0, true, { "Arriving at Office" } },
+        { "scene_condition_5", 1.0, true, { "A face is recognised", "Ann" } },
+        { "scene_condition_6", 1.0, true, { "A member comes home", "Bram,Cleo" } },
     };
     for (const auto& look : looks) {
         SCOPED_TRACE(look.id);
@@ -1102,6 +1115,28 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     }
     EXPECT_EQ(conditionRow("scene_condition_0")->iconUrl, deviceIcon);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_conditions_of_gone_devices"));
+    // Further down, the rest of the row kinds: the face and member
+    // conditions, then a gone group dimmed, the notices' second lines and
+    // the automation switched on.
+    const auto& actions = page->actionRows();
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(actions[1].alpha, 0.4);
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { jv_localized("group_item_flag") + ":Old lamps", "Switch:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_2")[1], "The text message package has run out");
+    EXPECT_TRUE(actions[2].detailWarns);
+    EXPECT_FALSE(actions[3].detailWarns);
+    EXPECT_EQ(rowTexts("scene_action_4")[0], "Night watch");
+    EXPECT_EQ(actions[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_default_auto_icon");
+    EXPECT_EQ(actions[1].iconUrl, deviceIcon) << "a gone group keeps a picture";
+    // Every action but the first moves up, the notice with a note too.
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
+    for (const char* id : { "scene_action_1_up", "scene_action_2_up", "scene_action_3_up", "scene_action_4_up" })
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+    ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 310 }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_more_row_kinds"));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 310 }, { 187, 600 }));
+    settle();
 
     // The dimmed point and the held point of the gone plug open nothing.
     for (const char* id : { "scene_condition_0", "scene_condition_1" }) {
@@ -1127,7 +1162,7 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     EXPECT_EQ(editor(), page);
     // Nothing was changed by looking.
     EXPECT_FALSE(page->isChanged());
-    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 5u);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 7u);
 }
 
 // A lamp's action of two points in a stored automation: deleting one
