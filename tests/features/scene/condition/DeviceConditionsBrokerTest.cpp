@@ -12,6 +12,8 @@
 
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
+#include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
+#include "features/scene/condition/JVSelectTimeWindowView.h"
 #include "tests/features/scene/condition/ConditionPickersFixture.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudPublisher.h"
@@ -286,4 +288,65 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         // The next case starts from a new automation's editor.
         ASSERT_NO_FATAL_FAILURE(openEditor());
     }
+}
+
+// The plug's switch held on for a minute, made in the editor, fires once
+// from the simulated plug's own reports and the cloud's clock: not while it
+// is off, not at once when it goes on, once when the minute is up, and not
+// again while it stays on.
+TEST_F(DeviceConditionsBroker, ASwitchHeldOnForAMinuteFiresOnceFromTheSimulatedPlugsReports)
+{
+    openEditor();
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("When a device changes"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Kitchen plug") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("Kitchen plug"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Switch") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("Switch"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("\"On\" Lasts for") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("\"On\" Lasts for"));
+    auto held = top<JVSelectDPTimeWindowViewController>();
+    ASSERT_TRUE(held) << UITestDriver::viewDump();
+    settle();
+    // Hours, minutes, seconds: the minutes wheel turned to one.
+    held->wheel()->pickerView()->selectRow_inComponent_animated(1, 1, false);
+    settle();
+    ASSERT_EQ(held->selectedSeconds(), 60);
+    ASSERT_TRUE(tap("held_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(session()->conditions[0]->entityType, 13);
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Plug held on"));
+    auto stored = cloudRuleNamed("Plug held on");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["conditions"][0]["expr"].toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
+    EXPECT_EQ((*stored)["conditions"][0]["entityId"].stringValue(), kMeterPlug);
+    EXPECT_EQ((*stored)["conditions"][0]["extraInfo"]["timeWindow"].intValue(), 60);
+
+    std::size_t before = lamp->commands().size();
+    auto report = [&](bool on) {
+        ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", on } })));
+        ASSERT_TRUE(until([&] {
+            auto device = cloud->store().device(kMeterPlug);
+            return device && device->dps["1"] == Value(on);
+        }));
+        settle();
+    };
+    auto tick = [&](double seconds, std::size_t fired) {
+        settle(seconds);
+        cloud->scenes().conditionTickNow();
+        settle();
+        ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+        EXPECT_EQ(lamp->commands().size(), before + fired) << "after " << seconds << " s";
+    };
+    ASSERT_NO_FATAL_FAILURE(report(false));
+    ASSERT_NO_FATAL_FAILURE(tick(61, 0));
+    ASSERT_NO_FATAL_FAILURE(report(true));
+    ASSERT_NO_FATAL_FAILURE(tick(0, 0));
+    ASSERT_NO_FATAL_FAILURE(tick(61, 1));
+    ASSERT_NO_FATAL_FAILURE(tick(61, 1));
+    ASSERT_EQ(lamp->commands().size(), before + 1);
+    EXPECT_EQ(lamp->commands().back().body["dps"], Value::dict({ { "1", true } }));
 }
