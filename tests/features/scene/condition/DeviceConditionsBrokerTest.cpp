@@ -338,7 +338,9 @@ TEST_F(DeviceConditionsBroker, ASwitchHeldOnForAMinuteFiresOnceFromTheSimulatedP
         settle(seconds);
         cloud->scenes().conditionTickNow();
         settle();
-        ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+        // The lamp hears a command a moment after the cloud's run.
+        ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0 && lamp->commands().size() >= before + fired; }))
+            << "after " << seconds << " s the lamp had " << lamp->commands().size() - before << " commands of " << fired;
         EXPECT_EQ(lamp->commands().size(), before + fired) << "after " << seconds << " s";
     };
     ASSERT_NO_FATAL_FAILURE(report(false));
