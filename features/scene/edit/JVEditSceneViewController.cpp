@@ -53,7 +53,9 @@ constexpr double kSaveBarHeight = 69;
 // The key of an action's first row ("" for an action shown in one row).
 std::string firstShowKey(const JVSceneEditRow& row)
 {
-    if (!row.action || !row.action->actionDisplayNew.isDictionary() || row.action->actionDisplayNew.count() == 0)
+    // Only a device or group action has a row per entry; a notice's entries are notes.
+    if (row.kind != JVSceneEditRow::Kind::DeviceAction || !row.action || !row.action->actionDisplayNew.isDictionary()
+        || row.action->actionDisplayNew.count() == 0)
         return {};
     return row.action->actionDisplayNew.dictionaryValue().begin()->first;
 }
@@ -412,6 +414,9 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             jv_setImageWithURL(icon, row.iconUrl, UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_condition_device_icon"));
         else
             icon->setImage(UIImage::imageNamed(row.iconUrl));
+        // The place pin and the tap mark keep their own shapes.
+        if (row.key == "condition_geofence" || row.key == "condition_manual")
+            icon->setContentMode(UIViewContentMode::ScaleAspectFit);
         control->addSubview(icon);
     }
     // Condition and action rows wrap their texts at the width their height was measured at.
@@ -430,7 +435,9 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (measured)
         title->setFrame(CGRect::make(left, twoLines ? 15 : 0, textWidth, twoLines ? titleHeight : row.height));
     else
-        title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines ? 0 : 120), twoLines ? 24 : row.height));
+        // A one-line row keeps room on its right only for a value shown there.
+        title->setFrame(CGRect::make(left, twoLines ? 12 : 0, width - left - right - (twoLines || row.detail.empty() ? 0 : 120),
+            twoLines ? 24 : row.height));
     title->setAlpha(row.alpha);
     title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(17)
                                                                                   : UIFont::systemFontOfSize(16));
@@ -440,6 +447,14 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     if (row.kind == Kind::Delete) {
         title->setFrame(CGRect::make(0, 0, width, row.height));
         title->setTextAlignment(NSTextAlignment::Center);
+    }
+    if (row.kind == Kind::UnknownExecutor) {
+        // A warning on a pale band, in two lines rather than cut off.
+        control->setBackgroundColor(JV_HexColor(0xFDFCEC));
+        title->setFont(UIFont::systemFontOfSize(13));
+        title->setTextColor(JV_HexColor(0xF86E21));
+        title->setNumberOfLines(2);
+        title->setFrame(CGRect::make(16, 0, width - 32, row.height));
     }
     title->setText(row.title);
     control->addSubview(title);

@@ -185,9 +185,14 @@ void JVSceneAddItemTypeListAlert::layoutRows()
         else
             icon->setImage(UIImage::imageNamed(it.iconUrl));
         row->addSubview(icon);
-        auto text = std::make_shared<UILabel>(CGRect::make(64, (kRowHeight - 20) / 2, width - 64 - 40, 20));
+        // A long kind's name takes a second line rather than being cut.
+        auto text = std::make_shared<UILabel>();
         text->setText(it.entityName);
         text->setFont(UIFont::systemFontOfSize(16));
+        text->setNumberOfLines(2);
+        double textWidth = width - 64 - 40;
+        double textHeight = std::min(kRowHeight - 8, std::max(20.0, text->sizeThatFits({ textWidth, 1e6 }).height));
+        text->setFrame(CGRect::make(64, (kRowHeight - textHeight) / 2, textWidth, textHeight));
         text->setTextColor(JV_HexColor(0x02242C));
         row->addSubview(text);
         auto arrow = std::make_shared<UIImageView>(CGRect::make(width - 32, (kRowHeight - 16) / 2, 16, 16));

@@ -1,7 +1,9 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
+#include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/edit/JVSceneDelayText.h"
+#include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -78,7 +80,9 @@ double rowWidth() { return JV_ScreenWidth() - 32; }
 
 double textLeft(const JVSceneEditRow& row)
 {
-    bool icon = !row.iconUrl.empty() && (row.kind == Kind::DeviceAction || row.kind == Kind::NoticeAction);
+    bool icon = !row.iconUrl.empty()
+        && (row.kind == Kind::DeviceAction || row.kind == Kind::NoticeAction || row.kind == Kind::DelayAction
+            || row.kind == Kind::SceneAction || row.kind == Kind::Condition);
     return icon ? 64 : 16;
 }
 
@@ -156,7 +160,7 @@ void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
         auto group = JarvoSmartGroup::groupWithGroupId(a.entityId);
         auto model = group ? group->groupModel() : nullptr;
         r.alpha = model ? 1.0 : 0.4;
-        r.iconUrl = model ? model->iconUrl() : std::string();
+        r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
         return;
     }
     auto device = JarvoSmartDevice::deviceWithDeviceId(a.entityId);
@@ -238,6 +242,11 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
         r.index = std::int64_t(i);
         r.deletable = true;
         r.arrow = !manual;
+        auto icon = JVSceneItemIcons::ofCondition(*c);
+        r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;
+        // A watched point of a device that left the home is dimmed; its texts stay readable.
+        if (c->entityType == 1 && !JarvoSmartDevice::deviceWithDeviceId(c->entityId))
+            r.alpha = 0.4;
         if (manual) {
             r.title = jv_localized("scene_click_execute");
         } else {
@@ -255,6 +264,11 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
                 // The device, then what it does.
                 r.title = name;
                 r.detail = c->exprDisplay;
+            } else if (c->entityType == JVGeofenceCondition::kEntityType) {
+                // "Arrive at Home": a direction the record cannot tell reads as arriving.
+                bool leave = JVGeofenceCondition::fenceType(*c) == JVGeofenceCondition::Exit;
+                r.title = jv_localized(leave ? "jv_geofence_leave_desc" : "jv_geofence_arrive_desc") + " "
+                    + JVGeofenceCondition::geoTitle(*c).value_or("");
             } else if (c->entityType == 9 || c->entityType == 11) {
                 r.title = c->exprDisplay;
                 r.detail = c->extraInfo["members"].stringValue();
@@ -343,6 +357,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             Row r = base(Kind::DelayAction, "action_delay");
             r.title = jv_localized("scene_delay");
             r.detail = JVSceneDelayText::ofProperty(a->executorProperty);
+            r.iconUrl = JVSceneItemIcons::ofAction(*a).bundleImage;
             measure(r, 6);
             rows.push_back(r);
         } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
@@ -351,6 +366,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             auto target = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(a->entityId);
             r.title = target && !target->name.empty() ? target->name : a->entityName;
             r.detail = jv_localized("jv_scene_action_" + e);
+            // The default scene or automation picture.
+            auto icon = JVSceneItemIcons::ofAction(*a);
+            r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;
             measure(r, 6);
             rows.push_back(r);
         } else {

@@ -57,8 +57,9 @@ struct JVSceneEditRow {
     bool movable { false };
     // Accessibility identifier.
     std::string identifier;
-    // A device action's look: its picture, 0.4 when its device or group
-    // is gone, the offline note, and the colour its entry sets ("#RRGGBB").
+    // A device action's or condition's look: its picture (a URL or a
+    // bundle image), 0.4 when its device or group is gone, the offline
+    // note, and the colour its entry sets ("#RRGGBB").
     std::string iconUrl;
     double alpha { 1 };
     std::string badge;

@@ -1,16 +1,19 @@
 // Device conditions made by taps in the real editor, stored by the local
 // cloud and fired by simulated devices over mosquitto: a metering plug's
 // rising power and a climate sensor's rising temperature cross their lines
-// once, a motion sensor sees someone, and a plug's power-on state changes
-// on the device. The pickers name every point and value as the product
+// once, a motion sensor sees someone, a plug's power-on state changes on
+// the device, and the climate sensor's humidity falls below its line. The pickers name every point and value as the product
 // does ("Power", "Someone moves"), never by its code.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
+#include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
+#include "features/scene/condition/JVSelectTimeWindowView.h"
 #include "tests/features/scene/condition/ConditionPickersFixture.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudPublisher.h"
@@ -178,13 +181,15 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         const char* readings;
         std::vector<Value> reports;
         std::vector<std::size_t> fired;
+        // The value input's text, with its unit, when the condition is reopened.
+        const char* label = "";
     } cases[] = {
         // 40, 75, then 120 W crosses 100 W; 180 and 240 W stay above.
         { "Kitchen plug", kMeterPlug, "Power", nullptr, 2, 100.0, 1, R"([["$dp19",">",1000]])", "Power : above 100.0W", "meter", {},
-            { 0, 0, 1, 1, 1 } },
+            { 0, 0, 1, 1, 1 }, "100.0W" },
         // 22.0, 22.5, 23.0 (not above), then 23.5 and 24.0.
         { "Bedroom climate sensor", kClimate, "Temperature", nullptr, 2, 23.0, 1, R"([["$dp1",">",230]])",
-            "Temperature : above 23.0\u2103", "climate", {}, { 0, 0, 0, 1, 1 } },
+            "Temperature : above 23.0\u2103", "climate", {}, { 0, 0, 0, 1, 1 }, "23.0\u2103" },
         // Someone passes on every third tick, then the hall is quiet again.
         { "Hall motion sensor", kMotion, "Motion", "Someone moves", 0, 0, 7, R"([["$dp1","==","pir"]])", "Motion : Someone moves",
             "motion", {}, { 0, 0, 1, 1 } },
@@ -194,6 +199,11 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
             { Value::dict({ { "38", "power_on" } }), Value::dict({ { "38", "memory" } }), Value::dict({ { "38", "memory" } }),
                 Value::dict({ { "38", "power_off" } }) },
             { 0, 1, 1, 1 } },
+        // From 24.0 degrees on, the air dries: 48, 45, then 43 % falls below
+        // 44 %; 40 and, as it cools again, 43 % stay below. A point of whole
+        // percent, stored as shown.
+        { "Bedroom climate sensor", kClimate, "Humidity", nullptr, 0, 44.0, 1, R"([["$dp2","<",44]])", "Humidity : below 44%",
+            "climate", {}, { 0, 0, 1, 1, 1 }, "44%" },
     };
     openEditor();
     for (const auto& c : cases) {
@@ -208,19 +218,37 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         for (const char* code : { "cur_power", "relay_status", "pir", "temp_current" })
             EXPECT_FALSE(UITestDriver::findViewWithText(code)) << code;
         ASSERT_TRUE(tapText(c.point));
-        auto picker = top<JVConditionSelectDPViewController>();
-        ASSERT_TRUE(picker && until([&] { return picker->loaded(); })) << UITestDriver::viewDump();
+        std::optional<std::int64_t> chosenRow;
+        auto choose = [&] {
+            auto picker = top<JVConditionSelectDPViewController>();
+            ASSERT_TRUE(picker && until([&] { return picker->loaded(); })) << UITestDriver::viewDump();
+            settle();
+            if (c.row) {
+                ASSERT_TRUE(tapText(c.row));
+                chosenRow = picker->model().selectedRow;
+            } else {
+                ASSERT_TRUE(tap("condition_operator_" + std::to_string(c.op)));
+                ASSERT_TRUE(picker->valueView());
+                picker->valueView()->handleUserSelectValue(Value(c.shown));
+                settle();
+                ASSERT_TRUE(tap("autoset_next"));
+            }
+            ASSERT_TRUE(until([&] { return top<JVEditSceneViewController>() != nullptr; })) << UITestDriver::viewDump();
+        };
+        ASSERT_NO_FATAL_FAILURE(choose());
+        ASSERT_EQ(session()->conditions.size(), 1u);
+        // Reopened, the picker starts where the condition stands, and the
+        // choice made again replaces it in place.
+        ASSERT_TRUE(tap("scene_condition_0"));
+        auto reopened = top<JVConditionSelectDPViewController>();
+        ASSERT_TRUE(reopened && until([&] { return reopened->loaded(); })) << UITestDriver::viewDump();
         settle();
         if (c.row) {
-            ASSERT_TRUE(tapText(c.row));
-        } else {
-            ASSERT_TRUE(tap("condition_operator_" + std::to_string(c.op)));
-            ASSERT_TRUE(picker->valueView());
-            picker->valueView()->handleUserSelectValue(Value(c.shown));
-            settle();
-            ASSERT_TRUE(tap("autoset_next"));
-        }
-        ASSERT_TRUE(until([&] { return top<JVEditSceneViewController>() != nullptr; })) << UITestDriver::viewDump();
+            ASSERT_GE(chosenRow.value_or(-1), 0);
+            EXPECT_EQ(reopened->model().selectedRow, *chosenRow);
+        } else
+            EXPECT_EQ(reopened->valueView()->labelText(), c.label);
+        ASSERT_NO_FATAL_FAILURE(choose());
         ASSERT_EQ(session()->conditions.size(), 1u);
         EXPECT_EQ(session()->conditions[0]->entityType, c.entityType);
         EXPECT_EQ(session()->conditions[0]->expr.toJSON(), c.expr);
@@ -260,4 +288,67 @@ TEST_F(DeviceConditionsBroker, EachKindMadeInTheEditorFiresOnceFromTheSimulatedD
         // The next case starts from a new automation's editor.
         ASSERT_NO_FATAL_FAILURE(openEditor());
     }
+}
+
+// The plug's switch held on for a minute, made in the editor, fires once
+// from the simulated plug's own reports and the cloud's clock: not while it
+// is off, not at once when it goes on, once when the minute is up, and not
+// again while it stays on.
+TEST_F(DeviceConditionsBroker, ASwitchHeldOnForAMinuteFiresOnceFromTheSimulatedPlugsReports)
+{
+    openEditor();
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("When a device changes"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Kitchen plug") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("Kitchen plug"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Switch") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("Switch"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("\"On\" Lasts for") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tapText("\"On\" Lasts for"));
+    auto held = top<JVSelectDPTimeWindowViewController>();
+    ASSERT_TRUE(held) << UITestDriver::viewDump();
+    settle();
+    // Hours, minutes, seconds: the minutes wheel turned to one.
+    held->wheel()->pickerView()->selectRow_inComponent_animated(1, 1, false);
+    settle();
+    ASSERT_EQ(held->selectedSeconds(), 60);
+    ASSERT_TRUE(tap("held_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(session()->conditions[0]->entityType, 13);
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Plug held on"));
+    auto stored = cloudRuleNamed("Plug held on");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["conditions"][0]["expr"].toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
+    EXPECT_EQ((*stored)["conditions"][0]["entityId"].stringValue(), kMeterPlug);
+    EXPECT_EQ((*stored)["conditions"][0]["extraInfo"]["timeWindow"].intValue(), 60);
+
+    std::size_t before = lamp->commands().size();
+    auto report = [&](bool on) {
+        ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", on } })));
+        ASSERT_TRUE(until([&] {
+            auto device = cloud->store().device(kMeterPlug);
+            return device && device->dps["1"] == Value(on);
+        }));
+        settle();
+    };
+    auto tick = [&](double seconds, std::size_t fired) {
+        settle(seconds);
+        cloud->scenes().conditionTickNow();
+        settle();
+        // The lamp hears a command a moment after the cloud's run.
+        ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0 && lamp->commands().size() >= before + fired; }))
+            << "after " << seconds << " s the lamp had " << lamp->commands().size() - before << " commands of " << fired;
+        EXPECT_EQ(lamp->commands().size(), before + fired) << "after " << seconds << " s";
+    };
+    ASSERT_NO_FATAL_FAILURE(report(false));
+    ASSERT_NO_FATAL_FAILURE(tick(61, 0));
+    ASSERT_NO_FATAL_FAILURE(report(true));
+    ASSERT_NO_FATAL_FAILURE(tick(0, 0));
+    ASSERT_NO_FATAL_FAILURE(tick(61, 1));
+    ASSERT_NO_FATAL_FAILURE(tick(61, 1));
+    ASSERT_EQ(lamp->commands().size(), before + 1);
+    EXPECT_EQ(lamp->commands().back().body["dps"], Value::dict({ { "1", true } }));
 }

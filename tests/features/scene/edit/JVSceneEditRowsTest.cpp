@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/action/JVSceneActionPickers.h"
+#include "features/scene/condition/JVSceneTimeText.h"
+#include "foundation/date/NSDateJVHelpers.h"
 #include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/AppResources.h"
 
 namespace {
 
@@ -213,6 +216,8 @@ TEST(JVSceneEditRows, NoticesSayWhatTheyDoOrThatTheirPackageRanOut)
 
 TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
 {
+    // Measured with the app's own texts, as a user reads them.
+    testsupport::ScopedAppResources resources;
     std::string longText;
     for (int i = 0; i < 12; ++i)
         longText += "a rather long stretch of words ";
@@ -228,7 +233,9 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
     model.actions = { delay, gone };
     auto actions = JVSceneEditRows::actionRows(model, 0);
     ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0].height, 72);
+    EXPECT_EQ(actions[0].height, 72) << actions[0].title << "|" << actions[0].detail;
+    EXPECT_EQ(actions[0].iconUrl, "JVSmartSceneModule.bundle/images/jv_action_delay");
+    EXPECT_EQ(JVSceneEditRows::textLeft(actions[0]), 64);
     EXPECT_GT(actions[1].height, 72 + 30);
     for (const auto& row : actions)
         EXPECT_TRUE(row.arrow);
@@ -274,4 +281,69 @@ TEST(JVSceneEditRows, RowsGrowWithTheirWrappedTextsAndCarryTheirArrows)
     EXPECT_GT(JVSceneEditRows::nameRowHeight(named), oneLine + 30);
     // The texts are measured in the room the arrow and the buttons leave.
     EXPECT_LT(JVSceneEditRows::textWidth(actions[1], 343), 343 - 64 - 22 - 8 - 64);
+}
+
+// Each condition row carries its kind's picture; a watched point of a device
+// that left the home is dimmed (its texts kept), a held or motion one is not.
+TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceThatLeft)
+{
+    auto condition = [](std::int64_t type, const char* entityId, const char* name, const char* text, Value expr = Value(),
+                         Value extra = Value()) {
+        auto c = std::make_shared<JarvoSmartSceneConditionModel>();
+        c->entityType = type;
+        c->entityId = entityId;
+        c->entityName = name;
+        c->exprDisplay = text;
+        c->expr = std::move(expr);
+        c->extraInfo = std::move(extra);
+        return c;
+    };
+    const std::string images = "JVSmartSceneModule.bundle/images/";
+    struct Case {
+        std::shared_ptr<JarvoSmartSceneConditionModel> condition;
+        std::string icon;
+        double alpha;
+        std::vector<std::string> texts;
+    } cases[] = {
+        { condition(1, "gone-plug", "Old plug", "Power : above 100.0W"), images + "jv_condition_device_icon", 0.4,
+            { "Old plug", "Power : above 100.0W" } },
+        { condition(13, "gone-plug", "Old plug", "\"On\" Lasts for 1min"), images + "jv_condition_device_icon", 1.0,
+            { "\"On\" Lasts for 1min", "Old plug" } },
+        { condition(7, "gone-pir", "Old sensor", "Motion : Someone moves"), images + "jv_condition_device_icon", 1.0,
+            { "Motion : Someone moves", "Old sensor" } },
+        { condition(6, "", "", "", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "1111111" } }) })),
+            images + "jv_condition_timer_icon", 1.0, { jv_localized("timer") + ":" + JVSceneTimeText::clockText("07:30", JV_Is24HourClock()), jv_localized("clock_timer_everyday") } },
+        { condition(10, "", "", "", Value::array({ Value::array({ "$action", "==", "exit" }) }), Value::dict({ { "geotitle", "Office" } })),
+            images + "jv_geofence_location", 1.0, { jv_localized("jv_geofence_leave_desc") + " Office" } },
+        // A direction the record cannot tell reads as arriving.
+        { condition(10, "", "", "", Value::array(), Value::dict({ { "geotitle", "Home" } })), images + "jv_geofence_location", 1.0,
+            { jv_localized("jv_geofence_arrive_desc") + " Home" } },
+        { condition(JarvoSmartSceneConditionModel::kTapToRun, "", "", ""), images + "jv_scene_tap_icon", 1.0,
+            { jv_localized("scene_click_execute") } },
+    };
+    // Weather carries its own picture.
+    auto weather = condition(3, "1001", "Shanghai", "Temperature : above 30\u00B0C");
+    weather->iconUrl = "https://icons/weather.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon + " " + std::to_string(c.condition->entityType));
+        JarvoSmartSceneModel model;
+        model.conditions = { c.condition };
+        auto rows = JVSceneEditRows::conditionRows(model);
+        ASSERT_GE(rows.size(), 2u);
+        const auto& row = rows[1];
+        EXPECT_EQ(row.iconUrl, c.icon);
+        EXPECT_EQ(row.alpha, c.alpha);
+        std::vector<std::string> texts { row.title };
+        if (!row.detail.empty())
+            texts.push_back(row.detail);
+        EXPECT_EQ(texts, c.texts);
+        // The texts start right of the picture, and were measured there.
+        EXPECT_EQ(JVSceneEditRows::textLeft(row), 64);
+    }
+    JarvoSmartSceneModel model;
+    model.conditions = { weather };
+    auto rows = JVSceneEditRows::conditionRows(model);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1].iconUrl, "https://icons/weather.png");
+    EXPECT_EQ(rows[1].alpha, 1.0);
 }

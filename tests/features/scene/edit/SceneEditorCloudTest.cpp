@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
@@ -245,6 +247,21 @@ TEST_F(SceneEditorCloud, ATapToRunScenesHeaderRefusesMoreConditionsAndItsSwitchP
     EXPECT_EQ(model()->stickyOnTop, !before);
     ASSERT_TRUE(tap("setscene_homepage"));
     EXPECT_EQ(model()->stickyOnTop, before);
+
+    // Deleting the tap leaves the placeholder, and the period row takes the switch's place.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+    ASSERT_TRUE(tap("scene_condition_0_delete"));
+    EXPECT_TRUE(model()->conditions.empty());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_empty"));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("satisfy_following_conditions")));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_show_home_page"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_valid_time"));
+    // The header has its match type and takes conditions again.
+    EXPECT_TRUE(UITestDriver::findViewWithText("When any holds"));
+    add = UITestDriver::findViewWithAccessibilityIdentifier("scene_condition_add_button");
+    ASSERT_TRUE(add);
+    EXPECT_NEAR(add->alpha(), 1.0, 1e-6);
 }
 
 TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
@@ -988,6 +1005,32 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
     settle(3);
 
+    // The action kinds' names are read whole, the longest on two lines.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(chooser->isShowing());
+    std::size_t names = 0;
+    for (const auto& item : chooser->items()) {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier("scene_add_item_" + std::to_string(item.itemType));
+        ASSERT_TRUE(row) << item.entityName;
+        for (const auto& sub : row->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub)) {
+                ++names;
+                EXPECT_EQ(label->text(), item.entityName);
+                // The whole name, wrapped at the label's width, fits its frame and its lines.
+                UILabel whole;
+                whole.setNumberOfLines(0);
+                whole.setFont(label->font());
+                whole.setText(item.entityName);
+                double needed = whole.sizeThatFits({ label->frame().size.width, 1e6 }).height;
+                EXPECT_LE(needed, label->frame().size.height) << item.entityName;
+                EXPECT_LE(needed, label->sizeThatFits({ label->frame().size.width, 1e6 }).height) << item.entityName;
+            }
+    }
+    EXPECT_EQ(names, chooser->items().size());
+    ASSERT_TRUE(tap("scene_add_item_title"));
+
     EXPECT_FALSE(JVSceneAddActionUtil::sharedInstance()->ruleId()) << "a new rule has no id";
     // Leaving the editor forgets the catalogue; the next editor asks again.
     ASSERT_TRUE(tap("scene_edit_back"));
@@ -996,4 +1039,168 @@ TEST_F(SceneEditorCloud, TheAddItemPanelDimsWhatTheSceneCannotTakeClosesOnItsTit
     ASSERT_TRUE(until([&] { return editor() == nullptr; }));
     EXPECT_FALSE(JVSceneConditionCatalogue::shared()->last().has_value());
     EXPECT_FALSE(chooser->isShowing());
+}
+
+// A condition on a device that left the home: a watched point's row is
+// dimmed and opens nothing, nor does a held point's; a motion sensor's
+// condition reopens its picker all the same, and one of a device the home
+// has reopens as ever. Every condition row shows its kind's picture.
+TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMotionOneReopens)
+{
+    auto point = [](std::int64_t type, const std::string& devId, const char* name, const char* dp, const char* text, Value expr) {
+        return Value::dict({ { "entityType", type }, { "entityId", devId }, { "entityName", name }, { "entitySubIds", dp },
+            { "exprDisplay", text }, { "expr", std::move(expr) } });
+    };
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-gone" }, { "name", "Gone devices" }, { "matchType", 1 },
+        { "conditions", Value::array({
+              point(1, "gone-plug", "Old plug", "19", "Power : above 100.0W", Value::array({ Value::array({ "$dp19", ">", 1000 }) })),
+              point(13, "gone-plug", "Old plug", "1", "\"On\" Lasts for 1min",
+                  Value::array({ Value::array({ Value::array({ Value::array({ "$dp1", "==", true }), "condCalculate", "$calObj" }), "==", true }) })),
+              point(7, "gone-pir", "Old motion sensor", "1", "Motion : Someone moves", Value::array({ Value::array({ "$dp1", "==", "pir" }) })),
+              point(1, kLamp, "Lamp", "1", "switch_led : On", Value::array({ Value::array({ "$dp1", "==", true }) })),
+              Value::dict({ { "entityType", 10 }, { "expr", Value::array({ Value::array({ "$action", "==", "enter" }) }) },
+                  { "extraInfo", Value::dict({ { "geotitle", "Office" }, { "radius", 200 },
+                                     { "center", Value::dict({ { "latitude", 31.23 }, { "longitude", 121.47 } }) } }) } }),
+              Value::dict({ { "entityType", 9 }, { "entityId", "gone-camera" }, { "exprDisplay", "A face is recognised" },
+                  { "extraInfo", Value::dict({ { "members", "Ann" } }) } }),
+              Value::dict({ { "entityType", 11 }, { "entityId", "gone-lock" }, { "exprDisplay", "A member comes home" },
+                  { "extraInfo", Value::dict({ { "members", "Bram,Cleo" } }) } }) }) },
+        { "actions", Value::array({ switchAction(kPlug, true),
+                         // A group since removed, a text message whose package ran out, a call, an automation switched on.
+                         Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", "4242" }, { "entityName", "Old lamps" },
+                             { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "Off" }) } }) } }),
+                         Value::dict({ { "actionExecutor", "smsSend" },
+                             { "actionDisplayNew", Value::dict({ { "package_has_expired", Value::array({ "The text message package has run out" }) } }) } }),
+                         Value::dict({ { "actionExecutor", "mobileVoiceSend" } }),
+                         Value::dict({ { "actionExecutor", "ruleEnable" }, { "entityId", "rule-night" }, { "entityName", "Night watch" } }) }) } }));
+    ASSERT_TRUE(rule);
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorExisting;
+    target.sceneModel = rule;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = editor();
+    ASSERT_TRUE(page);
+    auto conditionRow = [&](const std::string& id) -> const JVSceneEditRow* {
+        for (const auto& section : page->sections())
+            for (const auto& row : section.rows)
+                if (row.identifier == id)
+                    return &row;
+        return nullptr;
+    };
+    const std::string deviceIcon = "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+    struct Look {
+        const char* id;
+        double alpha;
+        bool bundledIcon;
+        std::vector<std::string> texts;
+    } looks[] = {
+        { "scene_condition_0", 0.4, true, { "Old plug", "Power : above 100.0W" } },
+        { "scene_condition_1", 1.0, true, { "\"On\" Lasts for 1min", "Old plug" } },
+        { "scene_condition_2", 1.0, true, { "Motion : Someone moves", "Old motion sensor" } },
+        // The lamp of the home, named as the home names it.
+        { "scene_condition_3", 1.0, true, { "lamp-1", "switch_led : On" } },
+        { "scene_condition_4", 1.0, true, { "Arriving at Office" } },
+        { "scene_condition_5", 1.0, true, { "A face is recognised", "Ann" } },
+        { "scene_condition_6", 1.0, true, { "A member comes home", "Bram,Cleo" } },
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.id);
+        auto row = conditionRow(look.id);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->alpha, look.alpha);
+        EXPECT_FALSE(row->iconUrl.empty());
+        EXPECT_EQ(row->iconUrl.find("://") == std::string::npos, look.bundledIcon) << row->iconUrl;
+        EXPECT_EQ(rowTexts(look.id), look.texts);
+    }
+    EXPECT_EQ(conditionRow("scene_condition_0")->iconUrl, deviceIcon);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_conditions_of_gone_devices"));
+    // Further down, the rest of the row kinds: the face and member
+    // conditions, then a gone group dimmed, the notices' second lines and
+    // the automation switched on.
+    const auto& actions = page->actionRows();
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(actions[1].alpha, 0.4);
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { jv_localized("group_item_flag") + ":Old lamps", "Switch:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_2")[1], "The text message package has run out");
+    EXPECT_TRUE(actions[2].detailWarns);
+    EXPECT_FALSE(actions[3].detailWarns);
+    EXPECT_EQ(rowTexts("scene_action_4")[0], "Night watch");
+    EXPECT_EQ(actions[4].iconUrl, "JVSmartSceneModule.bundle/images/jv_scene_default_auto_icon");
+    EXPECT_EQ(actions[1].iconUrl, deviceIcon) << "a gone group keeps a picture";
+    // Every action but the first moves up, the notice with a note too.
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
+    for (const char* id : { "scene_action_1_up", "scene_action_2_up", "scene_action_3_up", "scene_action_4_up" })
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+    ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 310 }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_more_row_kinds"));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 310 }, { 187, 600 }));
+    settle();
+
+    // The dimmed point and the held point of the gone plug open nothing.
+    for (const char* id : { "scene_condition_0", "scene_condition_1" }) {
+        ASSERT_TRUE(tap(id));
+        EXPECT_EQ(editor(), page) << id;
+    }
+    // The motion sensor's condition opens its picker all the same, which
+    // then hears from the cloud that the sensor is gone.
+    ASSERT_TRUE(tap("scene_condition_2"));
+    auto picker = std::dynamic_pointer_cast<JVConditionSelectDPViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker && picker->navigationController()) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("no such device") != nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("alert_0"));
+    picker->navigationController()->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(editor(), page);
+    // The lamp's condition reopens its picker.
+    ASSERT_TRUE(tap("scene_condition_3"));
+    picker = std::dynamic_pointer_cast<JVConditionSelectDPViewController>(JV_TopViewController());
+    ASSERT_TRUE(picker && picker->navigationController()) << UITestDriver::viewDump();
+    picker->navigationController()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(editor(), page);
+    // Nothing was changed by looking.
+    EXPECT_FALSE(page->isChanged());
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 7u);
+}
+
+// A lamp's action of two points in a stored automation: deleting one
+// point's row and saving leaves the cloud the other point, which its run
+// still sets.
+TEST_F(SceneEditorCloud, DeletingOnePointOfATwoPointActionAndSavingKeepsTheOtherInTheCloud)
+{
+    Value lamp = Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", kLamp },
+        { "executorProperty", Value::dict({ { "1", true }, { "2", 500 } }) },
+        { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "On" }) }, { "2", Value::array({ "Brightness", "50%" }) } }) },
+        { "extraProperty", Value::dict({ { "percent", Value::dict({ { "2", "50%" } }) } }) } });
+    auto rule = created(Value::dict({ { "name", "Two points" }, { "actions", Value::array({ lamp, switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(rule);
+    showTab();
+    ASSERT_TRUE(tap("scene_edit_0"));
+    auto page = editor();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->actionRows().size(), 3u) << "one row per point of the lamp, one for the plug";
+    // The cloud names the points by the product's schema.
+    EXPECT_EQ(rowTexts("scene_action_0")[1], "switch_led:On");
+    EXPECT_EQ(rowTexts("scene_action_0_1")[1], "bright:50%");
+
+    ASSERT_TRUE(tap("scene_action_0_delete"));
+    ASSERT_EQ(page->actionRows().size(), 2u);
+    EXPECT_EQ(rowTexts("scene_action_0")[1], "bright:50%");
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; })) << UITestDriver::viewDump();
+    settle(3);
+    auto stored = *cloud->store().document("scene-rule", rule->sceneId);
+    ASSERT_EQ(stored["actions"].count(), 2u) << stored.toJSON();
+    EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kLamp);
+    EXPECT_EQ(stored["actions"][0]["executorProperty"], Value::dict({ { "2", 500 } })) << stored.toJSON();
+    EXPECT_EQ(stored["actions"][1]["entityId"].stringValue(), kPlug);
+
+    // Its run sets the brightness and leaves the lamp's switch alone.
+    bool lampWasOn = cloudDevice(kLamp).dps["1"].boolValue();
+    cloud->scenes().run(stored, "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 500 && cloudDevice(kPlug).dps["1"].boolValue(); }))
+        << cloudDevice(kLamp).dps.toJSON();
+    EXPECT_EQ(cloudDevice(kLamp).dps["1"].boolValue(), lampWasOn);
 }
