@@ -365,7 +365,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
             // The target's name as the lists know it now (renamed since, too).
             auto target = JVSmartSceneDataSource::sharedInstance()->modelWithSceneId(a->entityId);
             r.title = target && !target->name.empty() ? target->name : a->entityName;
-            r.detail = jv_localized("jv_scene_action_" + e);
+            // "Automation:Turn on": what kind of rule, then what happens to it.
+            r.detail = jv_localized(e == "ruleTrigger" ? "jv_scene" : "jv_automatic") + ":"
+                + jv_localized(e == "ruleTrigger" ? "jv_exe" : e == "ruleEnable" ? "jv_touch" : "jv_disable");
             // The default scene or automation picture.
             auto icon = JVSceneItemIcons::ofAction(*a);
             r.iconUrl = icon.url.empty() ? icon.bundleImage : icon.url;

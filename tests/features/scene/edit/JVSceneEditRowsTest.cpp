@@ -143,6 +143,34 @@ TEST(JVSceneEditRows, ARuleActionsRowNamesItsTargetAsTheListsKnowItNow)
     sources->clear();
 }
 
+// A rule action's second line names the kind of rule, then what happens to it.
+TEST(JVSceneEditRows, ARuleActionsSecondLineNamesTheRuleKindAndItsVerb)
+{
+    testsupport::ScopedAppResources resources;
+    struct Case {
+        const char* executor;
+        const char* detail;
+    } cases[] = {
+        { "ruleTrigger", "Tap-to-run scene:Run" },
+        { "ruleEnable", "Automation:Turn on" },
+        { "ruleDisable", "Automation:Turn off" },
+    };
+    JarvoSmartSceneModel model;
+    for (const auto& c : cases) {
+        auto a = std::make_shared<JarvoSmartSceneActionModel>();
+        a->actionExecutor = c.executor;
+        a->entityId = "rule-not-kept";
+        a->entityName = "Night";
+        model.actions.push_back(a);
+    }
+    auto rows = JVSceneEditRows::actionRows(model, 0);
+    ASSERT_GE(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].executor);
+        EXPECT_EQ(rows[i].detail, cases[i].detail);
+    }
+}
+
 // A weather condition reopens with the units its picker reads: the user's
 // Celsius, else what the condition's own text says; stored units stay.
 TEST(JVSceneEditRows, AWeatherConditionReopensWithItsUnits)
