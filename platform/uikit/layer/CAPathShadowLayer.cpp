@@ -12,22 +12,18 @@ namespace {
 constexpr int kSteps = 8;
 }
 
-void CAPathShadowLayer::layerDidChange(std::string_view keyPath)
-{
-    // The shadow is this layer's recorded content, so it is drawn again
-    // when what shapes it changes.
-    if (keyPath.starts_with("shadow"))
-        setNeedsDisplay();
-    CALayer::layerDidChange(keyPath);
-}
-
 void CAPathShadowLayer::drawContent(CGContext& ctx, const State& s)
 {
-    if (!m_shadowPath || m_shadowPath->isEmpty() || !s.shadowColor || s.shadowOpacity <= 0
-        || s.shadowColor->alpha() <= 0)
+    if (m_shadowPath)
+        drawShadowOfPath(ctx, *m_shadowPath, s);
+}
+
+void CAPathShadowLayer::drawShadowOfPath(CGContext& ctx, const UIBezierPath& path, const State& s)
+{
+    if (path.isEmpty() || !s.shadowColor || s.shadowOpacity <= 0 || s.shadowColor->alpha() <= 0)
         return;
     UIBezierPath closed;
-    closed.appendPath(*m_shadowPath);
+    closed.appendPath(path);
     closed.closePath();
     cairo_t* cr = ctx.cairo();
     ctx.saveGState();

@@ -8,7 +8,6 @@
 // Thread-safety: main thread only.
 
 #include <memory>
-#include <string_view>
 
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/layer/CALayer.h"
@@ -26,7 +25,9 @@ public:
         setNeedsDisplay();
     }
 
-    void layerDidChange(std::string_view keyPath) override;
+    // Draws the shadow `path` casts with the shadow values of `state`, in
+    // the layer's coordinates: what a shape layer casts under its fill.
+    static void drawShadowOfPath(CGContext& context, const UIBezierPath& path, const State& state);
 
 protected:
     void drawContent(CGContext& context, const State& presented) override;

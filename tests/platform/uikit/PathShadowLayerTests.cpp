@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/uikit/layer/CAPathShadowLayer.h"
+#include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIView.h"
 #include "tests/support/ReferenceImage.h"
@@ -107,4 +108,43 @@ TEST(PathShadowLayer, FollowsChangesOfWhatShapesIt)
     s.layer->setShadowPath(square);
     EXPECT_EQ(redAt(s, 60, 25), 255) << "a new path replaces the old";
     EXPECT_NEAR(redAt(s, 95, 65), 204, 3);
+}
+
+TEST(PathShadowLayer, AFilledShapeCastsItsShadowFromItsOutline)
+{
+    // A white arrow on white: only its shadow shows where it is.
+    auto root = std::make_shared<UIView>(CGRect::make(0, 0, 120, 80));
+    root->setBackgroundColor(UIColor::whiteColor());
+    auto shape = CAShapeLayer::layer();
+    shape->setFrame(CGRect::make(0, 0, 120, 80));
+    auto arrow = UIBezierPath::bezierPath();
+    arrow->moveToPoint({ 40, 50 });
+    arrow->addLineToPoint({ 60, 20 });
+    arrow->addLineToPoint({ 80, 50 });
+    arrow->closePath();
+    shape->setPath(arrow);
+    shape->setFillColor(UIColor::whiteColor());
+    shape->setShadowColor(UIColor::blackColor());
+    shape->setShadowOpacity(0.2f);
+    shape->setShadowRadius(5);
+    shape->setShadowOffset({ 0, 0 });
+    root->layer()->addSublayer(shape);
+    auto red = [&](double x, double y) {
+        auto image = ViewRenderer::snapshot(*root, 1);
+        return image ? int((image->pixelAt(int(x), int(y)) >> 16) & 0xFF) : -1;
+    };
+    EXPECT_EQ(red(60, 40), 255) << "the fill covers its own shadow";
+    EXPECT_LT(red(60, 17), 250) << "the shadow shows above the tip";
+    EXPECT_LT(red(60, 52), 250) << "and under the base";
+    EXPECT_EQ(red(60, 5), 255) << "not past the radius";
+    shape->setShadowOpacity(0);
+    EXPECT_EQ(red(60, 17), 255) << "a changed shadow is drawn again";
+    shape->setShadowOpacity(0.2f);
+    ASSERT_LT(red(60, 17), 250);
+    shape->setFillColor(nullptr);
+    shape->setStrokeColor(UIColor::whiteColor());
+    EXPECT_EQ(red(60, 17), 255) << "a stroke alone casts nothing";
+    shape->setFillColor(UIColor::whiteColor());
+    shape->setBackgroundColor(UIColor::whiteColor());
+    EXPECT_EQ(red(60, 17), 255) << "with a background the bounds cast, not the outline";
 }
