@@ -109,15 +109,7 @@ public:
     void saverShowError(const NSError& error) override { JXProgressUtils::showError(error); }
     void saverAskEnable(const std::string&, std::function<void(bool)> answer) override
     {
-        auto once = std::make_shared<std::function<void(bool)>>(std::move(answer));
-        JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_enable_now"), "",
-            jv_localized("cancel"), { jv_localized("jv_alert_confirm") }, [once](const JVAlertView::Ptr&, long index) {
-                if (!*once)
-                    return;
-                auto a = std::move(*once);
-                *once = nullptr;
-                a(index == 1);
-            });
+        JVSceneSaver::showEnableAlert(std::move(answer));
     }
     void saverLeave(bool successToast) override
     {

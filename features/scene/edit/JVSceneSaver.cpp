@@ -12,6 +12,9 @@
 #include "sdk/scene/Model/JVSceneError.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/alert/JVAlertAction.h"
 
 namespace {
 
@@ -267,10 +270,12 @@ void JVSceneSaver::savedNew(const ModelPtr& created)
                     complete();
                 },
                 [weak, complete](const NSError& error) {
-                    if (auto self = weak.lock())
-                        if (auto host = self->m_host.lock())
-                            host->saverShowError(error);
+                    // The editor leaves first; the refusal shows over what it leaves to.
+                    auto self = weak.lock();
+                    auto host = self ? self->m_host.lock() : nullptr;
                     complete();
+                    if (host)
+                        host->saverShowError(error);
                 });
             // Counted once asked, whatever the cloud answers.
             jv_usageEvent(kEventEnableNow);
@@ -315,4 +320,23 @@ void JVSceneSaver::failed(const NSError& error)
     if (!host)
         return;
     host->saverShowError(error);
+}
+
+std::shared_ptr<JVAlertView> JVSceneSaver::showEnableAlert(std::function<void(bool enable)> answer)
+{
+    auto once = std::make_shared<std::function<void(bool)>>(std::move(answer));
+    auto reply = [once](bool yes) {
+        if (!*once)
+            return;
+        auto a = std::move(*once);
+        *once = nullptr;
+        a(yes);
+    };
+    auto alert = JVAlertView::initWithTitle(jv_localized("scene_create_auto_status_tip"), "", JVAlertViewStyle::Alert,
+        {}, "", [](const JVAlertView::Ptr&, long) {});
+    alert->addAlertAction(JVAlertAction::actionWithTitle_alertAciton(jv_localized("scene_auto_status_no"), [reply] { reply(false); }));
+    alert->addAlertAction(JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("scene_auto_status_yes"),
+        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [reply] { reply(true); }));
+    alert->show();
+    return alert;
 }

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "features/scene/edit/JVSceneSaveChecks.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
@@ -89,6 +90,9 @@ public:
     void handleSaveScene();
     // Sends a panel event to an open device panel, if any.
     static void dispatchPanelEvent(const std::string& name, const Value& data);
+    // The question after a new automation is saved: No, then a bold Yes;
+    // `answer` runs once, with the button tapped. The alert is shown.
+    static std::shared_ptr<JVAlertView> showEnableAlert(std::function<void(bool enable)> answer);
 
 private:
     void savedNew(const ModelPtr& created);

@@ -17,6 +17,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
@@ -30,15 +31,12 @@ JVAddSceneGuidRecommendView::JVAddSceneGuidRecommendView(double moveMaxY, double
 {
     setBackgroundColor(UIColor::clearColor());
     double width = JV_ScreenWidth();
-    m_dragView = std::make_shared<UIView>(CGRect::make(0, 0, width, kHandleHeight));
+    // The sheet's shadow falls above it only, over the guide it slides on.
+    m_dragView = std::make_shared<JVShadowView>(CGRect::make(0, 0, width, kHandleHeight));
+    m_dragView->jv_shaodwRadius(16, UIColor::colorWithWhite(0, 0.2), { 0, 0 }, JVShadowView::kSideTop);
+    m_dragView->jv_cornerRadius_byRoundingCorners(16, UIRectCornerTopLeft | UIRectCornerTopRight);
     m_dragView->setBackgroundColor(JV_HexColor(0xFFFFFF));
     m_dragView->setAccessibilityIdentifier("guide_recommend_handle");
-    m_dragView->layer()->setCornerRadius(16);
-    m_dragView->layer()->setMaskedCorners(kCALayerMinXMinYCorner | kCALayerMaxXMinYCorner);
-    m_dragView->layer()->setShadowColor(UIColor::blackColor());
-    m_dragView->layer()->setShadowOpacity(0.2f);
-    m_dragView->layer()->setShadowRadius(16);
-    m_dragView->layer()->setShadowOffset({ 0, 0 });
     addSubview(m_dragView);
     m_topLine = std::make_shared<UIView>(CGRect::make((width - 34) / 2, 6, 34, 5));
     m_topLine->setBackgroundColor(JV_HexColor(0xD7DBDB));

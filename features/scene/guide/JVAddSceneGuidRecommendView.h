@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/uikit/gestures/UIGestureRecognizer.h"
+#include "features/scene/guide/JVShadowView.h"
 #include "platform/uikit/view/UIView.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -67,6 +68,8 @@ public:
 
     double movMaxY() const { return m_maxY; }
     double movMinY() const { return m_minY; }
+    // The handle the sheet is dragged and tapped by.
+    const std::shared_ptr<JVShadowView>& dragView() const { return m_dragView; }
     double criticalY() const { return m_criticalY; }
     bool didAddFakeBack() const { return m_didAddFakeBack; }
     std::size_t numberOfSections() const;
@@ -83,7 +86,8 @@ private:
     double m_maxY { 0 }, m_minY { 0 }, m_criticalY { 0 };
     bool m_didAddFakeBack { false };
     std::weak_ptr<JVAddSceneGuidRecommendViewDelegate> m_delegate;
-    std::shared_ptr<UIView> m_dragView, m_topLine, m_midLine;
+    std::shared_ptr<JVShadowView> m_dragView;
+    std::shared_ptr<UIView> m_topLine, m_midLine;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UIScrollView> m_content;
     std::vector<std::shared_ptr<UIView>> m_contentViews;

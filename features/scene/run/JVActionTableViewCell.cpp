@@ -12,6 +12,7 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -153,15 +154,29 @@ void JVActionTableViewCell::showTarget(const JarvoSmartSceneActionModel& action)
         auto model = group ? group->groupModel() : nullptr;
         m_title->setText(model ? model->name() : action.entityName);
         std::string icon = model ? model->iconUrl() : std::string();
-        if (!icon.empty())
+        if (!icon.empty()) {
             jv_setImageWithURL(m_icon, icon);
+            return;
+        }
+        // A group without a picture of its own looks like what it groups.
+        auto members = model ? JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue())
+                             : std::vector<JVHomeCacheService::DevicePtr> {};
+        std::string memberIcon = members.empty() || !members.front() ? std::string() : members.front()->iconUrl();
+        if (!memberIcon.empty())
+            jv_setImageWithURL(m_icon, memberIcon, UIImage::imageNamed(kDevicePlaceholder));
         else
-            m_icon->setImage(UIImage::imageNamed(kDevicePlaceholder));
+            showStillIcon(kDevicePlaceholder);
         return;
     }
     auto scene = JarvoSmartSceneCacheService::sharedInstance()->getSceneModelWithSceneId(action.entityId);
     m_title->setText(scene ? scene->name : action.entityName);
-    m_icon->setImage(UIImage::imageNamed(kSceneImage));
+    showStillIcon(kSceneImage);
+}
+
+void JVActionTableViewCell::showStillIcon(const char* name)
+{
+    // A reused cell's late picture must not land over this row's.
+    jv_setImageWithURL(m_icon, std::string(), UIImage::imageNamed(name));
 }
 
 void JVActionTableViewCell::showStatus(const JVSceneRunRow& row, const JVSceneRunSheet::DeviceLookup& devices)

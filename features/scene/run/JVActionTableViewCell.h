@@ -56,6 +56,7 @@ public:
 private:
     void build();
     void showTarget(const JarvoSmartSceneActionModel& action);
+    void showStillIcon(const char* name);
     void showStatus(const JVSceneRunRow& row, const JVSceneRunSheet::DeviceLookup& devices);
 
     std::shared_ptr<UIImageView> m_icon;

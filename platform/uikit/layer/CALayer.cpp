@@ -167,6 +167,9 @@ void CALayer::change(std::string_view keyPath, const AnimatableValue& newValue)
     // Content is drawn for a size.
     if (m_model.bounds.size != oldSize)
         setNeedsDisplay();
+    // Layers that cast their shadow from their own drawing draw it again.
+    if (keyPath.starts_with("shadow"))
+        setNeedsDisplay();
     if (m_animatesWithViews)
         if (auto* ctx = UIViewAnimationContext::current())
             ctx->layerChanged(*this, keyPath, old, newValue);

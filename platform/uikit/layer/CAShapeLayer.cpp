@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/layer/CAPathShadowLayer.h"
 
 JV_REGISTER_CLASS(CAShapeLayer);
 
@@ -14,8 +15,13 @@ void CAShapeLayer::drawContent(CGContext& ctx, const State& s)
 {
     if (!m_path || m_path->isEmpty())
         return;
+    const bool filled = m_fill && m_fill->alpha() > 0;
+    // A filled shape casts its shadow from its outline; with a background,
+    // the layer's bounds already cast one.
+    if (filled && !(s.backgroundColor && s.backgroundColor->alpha() > 0))
+        CAPathShadowLayer::drawShadowOfPath(ctx, *m_path, s);
     ctx.saveGState();
-    if (m_fill && m_fill->alpha() > 0) {
+    if (filled) {
         ctx.beginPath();
         ctx.addPath(*m_path);
         ctx.setFillColor(m_fill);

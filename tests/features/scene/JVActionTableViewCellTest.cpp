@@ -14,6 +14,10 @@
 #include "platform/uikit/controls/UIActivityIndicatorView.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/support/AppResources.h"
 
 namespace {
@@ -194,4 +198,48 @@ TEST_F(JVActionTableViewCellTest, ThePieFillsInTwoSecondsAndStartsOverWithOneTim
     NSRunLoop::runUntilIdle();
     pie->beginAnimation();
     EXPECT_NEAR(pie->progress(), 0.1, 0.026);
+}
+
+TEST_F(JVActionTableViewCellTest, AGroupWithoutItsOwnPictureShowsItsFirstMembers)
+{
+    constexpr std::int64_t kHome = 4401;
+    auto cache = JVHomeCacheService::sharedInstance();
+    // Pictures from a port nothing listens on: the row asks for them, none arrives.
+    const std::string plug = "http://127.0.0.1:9/plug.png", lamp = "http://127.0.0.1:9/lamp.png",
+                      own = "http://127.0.0.1:9/group.png";
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "plug" }, { "name", "Plug" }, { "iconUrl", plug } })),
+                                JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "lamp" }, { "name", "Lamp" }, { "iconUrl", lamp } })),
+                                JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "bare" }, { "name", "Bare" } })) },
+        kHome);
+    auto group = [](const char* id, const char* name, const std::string& icon) {
+        return JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", id }, { "name", name }, { "iconUrl", icon } }));
+    };
+    cache->updateGroupList({ group("901", "Plugs", ""), group("902", "Own", own), group("903", "Empty", ""),
+                               group("904", "Bare ones", "") },
+        kHome);
+    cache->updateDeviceGroupRelationWithDeviceList({ "plug", "lamp" }, 901, false);
+    cache->updateDeviceGroupRelationWithDeviceList({ "lamp" }, 902, false);
+    cache->updateDeviceGroupRelationWithDeviceList({ "bare", "plug" }, 904, false);
+    struct Case {
+        const char* what;
+        const char* group;
+        std::string title, url;
+    };
+    const Case cases[] = {
+        { "no picture: the first member's", "901", "Plugs", plug },
+        { "its own picture first", "902", "Own", own },
+        { "no members: the placeholder", "903", "Empty", "" },
+        { "a first member without a picture: the placeholder", "904", "Bare ones", "" },
+    };
+    JVActionTableViewCell cell;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cell.setRow(cellRow(cellAction("deviceGroupDpIssue", c.group), JVSceneRunRow::Running), lookup());
+        EXPECT_EQ(cell.titleLable()->text(), c.title);
+        EXPECT_EQ(jv_imageURL(*cell.iconImageView()), c.url);
+        if (c.url.empty()) {
+            EXPECT_TRUE(cell.iconImageView()->image()) << "the placeholder shows";
+        }
+    }
+    cache->reset();
 }

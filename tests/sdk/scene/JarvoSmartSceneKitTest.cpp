@@ -20,6 +20,7 @@
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
 
 namespace {
@@ -614,17 +615,33 @@ TEST_F(JarvoSmartSceneKit, ActionPointsOfADeviceAndOfAGroupComeFromTheCloud)
 {
     auto manager = JarvoSmartSceneManager::sharedInstance();
     using Points = std::vector<JarvoSmartSceneDPModel>;
+    // Groups of the home: its points are its first member's.
+    auto group = [&](const char* id, Value members) {
+        return CloudHomeStore(cloud->store()).putGroup(Value::dict({ { "id", id }, { "homeId", homeId }, { "name", id },
+            { "productId", "lamp.p" }, { "devIds", std::move(members) } }));
+    };
+    ASSERT_TRUE(group("7201", Value::array({ kLamp, kPlug })));
+    ASSERT_TRUE(group("7202", Value::array({ kPlug, kLamp })));
+    ASSERT_TRUE(group("7203", Value::array()));
     struct Case {
         const char* what;
         std::function<void(std::function<void(const Points&)>, JarvoSmartSceneManager::Failure)> ask;
         bool ok;
         const char* code;
+        // Whose points come back; none for an empty answer.
+        const char* devId;
     } cases[] = {
-        { "the lamp", [&](auto ok, auto failed) { manager->getActionDeviceDPListWithDevId(kLamp, ok, failed); }, true, "" },
+        { "the lamp", [&](auto ok, auto failed) { manager->getActionDeviceDPListWithDevId(kLamp, ok, failed); }, true, "", kLamp },
         { "a device of nobody's", [&](auto ok, auto failed) { manager->getActionDeviceDPListWithDevId("stranger-9", ok, failed); },
-            false, "NOT_EXISTS" },
+            false, "NOT_EXISTS", "" },
         { "a group of nobody's", [&](auto ok, auto failed) { manager->getActionGroupDPListWithGroupId("9999", ok, failed); }, false,
-            "NOT_EXISTS" },
+            "NOT_EXISTS", "" },
+        { "a group led by the lamp", [&](auto ok, auto failed) { manager->getActionGroupDPListWithGroupId("7201", ok, failed); },
+            true, "", kLamp },
+        { "a group led by the plug", [&](auto ok, auto failed) { manager->getActionGroupDPListWithGroupId("7202", ok, failed); },
+            true, "", kPlug },
+        { "a group without members", [&](auto ok, auto failed) { manager->getActionGroupDPListWithGroupId("7203", ok, failed); },
+            true, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -649,14 +666,18 @@ TEST_F(JarvoSmartSceneKit, ActionPointsOfADeviceAndOfAGroupComeFromTheCloud)
             EXPECT_EQ(error->stringCode(), c.code) << error->description();
             continue;
         }
-        // The lamp's switch, named and with its two rows, set as an action.
+        if (!*c.devId) {
+            EXPECT_TRUE(points.empty());
+            continue;
+        }
+        // The switch, named and with its two rows, set as an action.
         auto power = std::find_if(points.begin(), points.end(), [](const auto& p) { return p.dpId == 1; });
         ASSERT_NE(power, points.end());
         EXPECT_FALSE(power->entityName.empty());
         EXPECT_EQ(power->entityType, 1);
         EXPECT_EQ(power->valueRangeJson, Value::array({ Value::array({ true, "On" }), Value::array({ false, "Off" }) }));
         for (const auto& p : points)
-            EXPECT_EQ(p.devId, kLamp);
+            EXPECT_EQ(p.devId, c.devId);
     }
-    EXPECT_EQ(cloud->receivedCount("jarvo.m.action.list"), 3u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.action.list"), 6u);
 }

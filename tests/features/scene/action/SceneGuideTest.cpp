@@ -17,6 +17,7 @@
 #include "features/scene/guide/JVAddSceneGuideManager.h"
 #include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/guide/JVAddSmartViewController.h"
+#include "features/scene/guide/JVAddSceneGuidRecommendView.h"
 #include "features/scene/tab/JVSceneIndexAutoCell.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
@@ -217,6 +218,16 @@ TEST_F(SceneGuide, TheAddButtonOpensTheAddSmartPageWhoseCardsOpenTheGuideWithIts
     auto sheet = guide->recommendView();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->frame().origin.y, sheet->movMaxY());
+    // Its handle casts its shadow upwards only, its top corners rounded.
+    auto handle = sheet->dragView();
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->shadowSide(), JVShadowView::kSideTop);
+    EXPECT_DOUBLE_EQ(handle->shadowRadius(), 16);
+    EXPECT_NEAR(JVShadowView::rgbaComponents(handle->shadowColor())[3], 0.2, 1.0 / 255);
+    EXPECT_EQ(handle->rectCorner(), unsigned(UIRectCornerTopLeft | UIRectCornerTopRight));
+    EXPECT_DOUBLE_EQ(handle->cornerRadius(), 16);
+    EXPECT_EQ(handle->backContentView()->backgroundColor()->alpha(), 1);
+    EXPECT_EQ(handle->subviews().size(), 1u) << "its bar, title and line sit in its content";
     EXPECT_DOUBLE_EQ(guide->pagingView()->frame().size.height,
         JV_ScreenHeight() - JV_NaviBarHeight() - 109 - JVAddSceneGuideManager::recommendViewHeight());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "guide_sheet_folded"));

@@ -173,7 +173,7 @@ protected:
         field->setText(name);
         ASSERT_TRUE(tap("alert_1"));
         ASSERT_TRUE(tap("scene_edit_save"));
-        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The automation is saved. Turn it on now?") != nullptr; }));
         settle();
         ASSERT_TRUE(tap("alert_1"));
         ASSERT_TRUE(until([&] { return cloudRuleNamed(name) && (*cloudRuleNamed(name))["enabled"].boolValue(); }));

@@ -492,13 +492,22 @@ struct FakeHost : JVSceneSaver::Host {
     int errors = 0, leaves = 0, prompts = 0;
     std::function<void(bool)> answer;
     void saverShowMessage(const std::string& key) override { messages.push_back(key); }
-    void saverShowError(const NSError&) override { ++errors; }
+    void saverShowError(const NSError&) override
+    {
+        ++errors;
+        order.push_back("error");
+    }
     void saverAskEnable(const std::string&, std::function<void(bool)> a) override
     {
         ++prompts;
         answer = std::move(a);
     }
-    void saverLeave(bool) override { ++leaves; }
+    void saverLeave(bool) override
+    {
+        ++leaves;
+        order.push_back("leave");
+    }
+    std::vector<std::string> order;
 };
 
 // A cloud that holds each request until the test answers it.
@@ -671,6 +680,9 @@ TEST_F(SceneEditSession, TheEnableAnswerIsCountedAndAYesTurnsTheListedRecordOn)
         EXPECT_EQ(listed->enabled, c.listedOn);
         EXPECT_EQ(host->errors, c.errors);
         EXPECT_EQ(host->leaves, 1);
+        if (c.errors) {
+            EXPECT_EQ(host->order, (std::vector<std::string> { "leave", "error" })) << "the refusal shows once the editor left";
+        }
         session->clearCurrentSceneModel();
     }
     JVSmartSceneDataSource::sharedInstance()->resetScenes({});

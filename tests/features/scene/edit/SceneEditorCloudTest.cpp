@@ -286,7 +286,7 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_automation"));
     ASSERT_TRUE(tap("scene_edit_save"));
     // A new automation asks whether to turn it on now.
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }))
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("The automation is saved. Turn it on now?") != nullptr; }))
         << UITestDriver::viewDump();
     ASSERT_TRUE(editor()) << "leaves only once the prompt is answered";
     settle();
