@@ -1,11 +1,13 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/layer/CALayerActivity.h"
+#include "platform/uikit/layer/CAShapeLayer.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/foundation/Dispatch.h"
@@ -82,6 +84,9 @@ struct CALayer::ContentCache {
     cairo_matrix_t matrix {};
     // Ink extents in that device space; empty when nothing was drawn.
     CGRect ink;
+    // Where the recording is complete, in that device space, when the layer
+    // recorded only its visible part; empty when it recorded everything.
+    CGRect limit;
     std::uint64_t version { 0 };
     // What subclasses draw from the presented state.
     CGRect bounds;
@@ -128,6 +133,38 @@ cairo_matrix_t replayMatrix(const cairo_matrix_t& recorded, const cairo_matrix_t
 bool isIntegerShift(const cairo_matrix_t& m)
 {
     return near(m.xx, 1) && near(m.yy, 1) && near(m.xy, 0) && near(m.yx, 0) && nearInteger(m.x0) && nearInteger(m.y0);
+}
+
+// Device pixels recorded beyond the visible area, so that small pans by
+// whole pixels can replay the recording.
+constexpr double kRecordingMargin = 32;
+
+bool contains(const CGRect& outer, const CGRect& inner)
+{
+    return inner.minX() >= outer.minX() - 1e-6 && inner.minY() >= outer.minY() - 1e-6
+        && inner.maxX() <= outer.maxX() + 1e-6 && inner.maxY() <= outer.maxY() + 1e-6;
+}
+
+CGRect intersection(const CGRect& a, const CGRect& b)
+{
+    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Whether what the context shows, mapped back to where the content was
+// recorded, lies where the recording is complete.
+bool recordingCovers(const CGRect& limit, const cairo_matrix_t& replay, CGSize contextSize, double contextScale)
+{
+    if (limit.size.width <= 0 || limit.size.height <= 0)
+        return true;
+    cairo_matrix_t back = replay;
+    if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS)
+        return false;
+    CGRect shown = CGRect::make(0, 0, contextSize.width * contextScale, contextSize.height * contextScale);
+    return contains(limit, mapBox(back, shown));
 }
 
 } // namespace
@@ -544,7 +581,9 @@ void CALayer::ensureContent(const double matrix[6], const State& s, bool animati
         // While it moves, the recording follows; at rest it must land on
         // whole device pixels under the same scale and rotation, so that it
         // shows exactly as a fresh drawing would.
-        if (animating || isIntegerShift(replayMatrix(m_content->matrix, now)))
+        cairo_matrix_t replay = replayMatrix(m_content->matrix, now);
+        if ((animating || isIntegerShift(replay))
+            && recordingCovers(m_content->limit, replay, contextSize, contextScale))
             return;
     }
     auto cache = std::make_unique<ContentCache>();
@@ -555,15 +594,37 @@ void CALayer::ensureContent(const double matrix[6], const State& s, bool animati
     cache->strokeStart = s.strokeStart;
     cache->strokeEnd = s.strokeEnd;
     cairo_t* cr = cairo_create(cache->recording);
+    // A shape layer knows what its content covers; long strokes record only
+    // what shows.
+    const auto* shape = !m_contents && !m_delegate.lock() ? dynamic_cast<const CAShapeLayer*>(this) : nullptr;
+    if (shape && shape->drawsOnlyInsideClip() && contextSize.width > 0 && contextSize.height > 0) {
+        cache->limit = CGRect::make(-kRecordingMargin, -kRecordingMargin,
+            contextSize.width * contextScale + 2 * kRecordingMargin, contextSize.height * contextScale + 2 * kRecordingMargin);
+        cairo_rectangle(cr, cache->limit.minX(), cache->limit.minY(), cache->limit.size.width, cache->limit.size.height);
+        cairo_clip(cr);
+    }
     cairo_set_matrix(cr, &now);
     {
         CGContext recorder(cr, contextSize, contextScale);
         drawInContext(recorder);
     }
     cairo_destroy(cr);
-    double x = 0, y = 0, w = 0, h = 0;
-    cairo_recording_surface_ink_extents(cache->recording, &x, &y, &w, &h);
-    cache->ink = CGRect::make(x, y, w, h);
+    std::optional<CGRect> extent = shape ? std::optional(shape->drawnExtent(s)) : std::nullopt;
+    if (extent) {
+        // Whole device pixels around the box, one to spare for antialiasing.
+        CGRect box = extent->size.width > 0 && extent->size.height > 0 ? mapBox(now, *extent) : CGRect {};
+        if (box.size.width > 0 && box.size.height > 0) {
+            double x0 = std::floor(box.minX()) - 1, y0 = std::floor(box.minY()) - 1;
+            box = CGRect::make(x0, y0, std::ceil(box.maxX()) + 1 - x0, std::ceil(box.maxY()) + 1 - y0);
+            if (cache->limit.size.width > 0)
+                box = intersection(box, cache->limit);
+        }
+        cache->ink = box;
+    } else {
+        double x = 0, y = 0, w = 0, h = 0;
+        cairo_recording_surface_ink_extents(cache->recording, &x, &y, &w, &h);
+        cache->ink = CGRect::make(x, y, w, h);
+    }
     m_content = std::move(cache);
 }
 
