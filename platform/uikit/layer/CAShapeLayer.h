@@ -2,7 +2,8 @@
 // A layer that draws a path: filled, stroked, or both, with the stroke
 // drawn only between strokeStart and strokeEnd (fractions of its length;
 // both animatable) for progress rings. Long stroked polylines draw only
-// their lines near the visible area.
+// their lines near the visible area. The layer's drawn box comes from the
+// path and stroke alone, so subclasses draw nothing of their own.
 
 #include <memory>
 #include <vector>
