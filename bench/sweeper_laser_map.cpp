@@ -15,6 +15,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapBitmap.h"
 #include "features/sweeper/laser/JVRCTPathSmoothing.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -120,9 +121,28 @@ void BM_ZoomedFrameWithPath(benchmark::State& state)
 }
 BENCHMARK(BM_ZoomedFrameWithPath)->Unit(benchmark::kMillisecond);
 
-// Each frame a step of a pinch about zoom (argument / 100): the whole path
-// in view at 1, a ninth of it at 3.
+// Each frame a step of a pinch about zoom (argument / 100), the map's
+// content in live motion as the scroll view puts it while fingers pinch.
 void BM_PinchFrameAtZoom(benchmark::State& state)
+{
+    std::shared_ptr<UIWindow> window;
+    auto map = mapWithPath(window);
+    double base = double(state.range(0)) / 100;
+    map->setZoomScale(base);
+    ViewRenderer::snapshot(*map, 1);
+    CALayerSetLiveMotion(*map->contentView()->layer(), true);
+    int step = 0;
+    for (auto _ : state) {
+        map->setZoomScale(base + 0.01 * (++step % 2));
+        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+    }
+}
+BENCHMARK(BM_PinchFrameAtZoom)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Each frame a step of a zoom set by the panel, the whole picture drawn
+// afresh each time; the content shows about a fifth of the map at 1 and a
+// forty-fifth at 3.
+void BM_SetZoomFrameAtZoom(benchmark::State& state)
 {
     std::shared_ptr<UIWindow> window;
     auto map = mapWithPath(window);
@@ -133,7 +153,7 @@ void BM_PinchFrameAtZoom(benchmark::State& state)
         benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
     }
 }
-BENCHMARK(BM_PinchFrameAtZoom)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetZoomFrameAtZoom)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // Each frame a drag by a fraction of a point at zoom 2.
 void BM_PannedFrameWithPath(benchmark::State& state)

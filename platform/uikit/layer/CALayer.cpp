@@ -1,5 +1,6 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/layer/CALayerActivity.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 
 #include <cairo.h>
@@ -87,6 +88,8 @@ struct CALayer::ContentCache {
     // Where the recording is complete, in that device space, when the layer
     // recorded only its visible part; empty when it recorded everything.
     CGRect limit;
+    // The recording drawn over `limit`, for frames in live motion.
+    cairo_surface_t* raster { nullptr };
     std::uint64_t version { 0 };
     // What subclasses draw from the presented state.
     CGRect bounds;
@@ -96,6 +99,8 @@ struct CALayer::ContentCache {
     {
         if (recording)
             cairo_surface_destroy(recording);
+        if (raster)
+            cairo_surface_destroy(raster);
     }
 };
 
@@ -136,8 +141,14 @@ bool isIntegerShift(const cairo_matrix_t& m)
 }
 
 // Device pixels recorded beyond the visible area, so that small pans by
-// whole pixels can replay the recording.
+// whole pixels can replay the recording; in live motion, a share of the
+// view on each side, so that a pinch out keeps replaying for a while.
 constexpr double kRecordingMargin = 32;
+constexpr double kLiveMotionMargin = 0.25;
+
+const char kLiveMotionKey = 0;
+// Layers in live motion being rendered, counting nesting.
+int s_liveRenders = 0;
 
 bool contains(const CGRect& outer, const CGRect& inner)
 {
@@ -168,6 +179,16 @@ bool recordingCovers(const CGRect& limit, const cairo_matrix_t& replay, CGSize c
 }
 
 } // namespace
+
+void CALayerSetLiveMotion(CALayer& layer, bool on)
+{
+    if (on)
+        layer.setAttached(&kLiveMotionKey, true);
+    else
+        layer.setAttached(&kLiveMotionKey, std::any());
+}
+
+bool CALayerIsInLiveMotion(const CALayer& layer) { return layer.attached<bool>(&kLiveMotionKey).value_or(false); }
 
 bool CALayer::DamageRegion::intersects(const CGRect& box) const
 {
@@ -598,8 +619,11 @@ void CALayer::ensureContent(const double matrix[6], const State& s, bool animati
     // what shows.
     const auto* shape = !m_contents && !m_delegate.lock() ? dynamic_cast<const CAShapeLayer*>(this) : nullptr;
     if (shape && shape->drawsOnlyInsideClip() && contextSize.width > 0 && contextSize.height > 0) {
-        cache->limit = CGRect::make(-kRecordingMargin, -kRecordingMargin,
-            contextSize.width * contextScale + 2 * kRecordingMargin, contextSize.height * contextScale + 2 * kRecordingMargin);
+        double w = contextSize.width * contextScale, h = contextSize.height * contextScale;
+        double mx = kRecordingMargin, my = kRecordingMargin;
+        if (s_liveRenders > 0)
+            mx = std::max(mx, w * kLiveMotionMargin), my = std::max(my, h * kLiveMotionMargin);
+        cache->limit = CGRect::make(-mx, -my, w + 2 * mx, h + 2 * my);
         cairo_rectangle(cr, cache->limit.minX(), cache->limit.minY(), cache->limit.size.width, cache->limit.size.height);
         cairo_clip(cr);
     }
@@ -639,7 +663,32 @@ void CALayer::replayContent(CGContext& ctx) const
     cairo_save(cr);
     cairo_identity_matrix(cr);
     const CGRect& ink = m_content->ink;
-    if (isIntegerShift(map)) {
+    if (s_liveRenders > 0 && m_content->limit.size.width > 0) {
+        // In live motion the last drawing moves as a bitmap.
+        const CGRect& limit = m_content->limit;
+        if (!m_content->raster) {
+            m_content->raster = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::ceil(limit.size.width)),
+                int(std::ceil(limit.size.height)));
+            cairo_t* r = cairo_create(m_content->raster);
+            cairo_set_source_surface(r, m_content->recording, -limit.minX(), -limit.minY());
+            cairo_paint(r);
+            cairo_destroy(r);
+        }
+        cairo_matrix_t shift, placed;
+        cairo_matrix_init_translate(&shift, limit.minX(), limit.minY());
+        cairo_matrix_multiply(&placed, &shift, &map);
+        if (cairo_matrix_invert(&placed) == CAIRO_STATUS_SUCCESS) {
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(m_content->raster);
+            cairo_pattern_set_matrix(pattern, &placed);
+            cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+            cairo_set_source(cr, pattern);
+            cairo_transform(cr, &map);
+            cairo_rectangle(cr, ink.minX(), ink.minY(), ink.size.width, ink.size.height);
+            cairo_identity_matrix(cr);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
+        }
+    } else if (isIntegerShift(map)) {
         double dx = std::round(map.x0), dy = std::round(map.y0);
         cairo_set_source_surface(cr, m_content->recording, dx, dy);
         cairo_rectangle(cr, std::floor(ink.minX()) + dx, std::floor(ink.minY()) + dy,
@@ -677,7 +726,13 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
     State s = presentationState();
     if (s.opacity <= 0.001)
         return;
-    animating = animating || !m_animations.empty();
+    const bool live = CALayerIsInLiveMotion(*this);
+    animating = animating || !m_animations.empty() || live;
+    struct LiveScope {
+        bool on;
+        explicit LiveScope(bool live) : on(live) { s_liveRenders += on; }
+        ~LiveScope() { s_liveRenders -= on; }
+    } liveScope(live);
     // Boxes from the compositor's walk, when this layer was part of it.
     const bool culled = damage && m_pass == damage->pass;
     if (culled && !damage->intersects(m_passTreeBox))

@@ -1,14 +1,20 @@
 // Long stroked polylines draw only what shows: zoomed and panned pictures
 // match the same line drawn whole, pans past what was drawn show the rest,
+// a pinch moves the last drawing as a bitmap and draws afresh when it ends,
 // and a shape layer's drawn box holds its whole stroke.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIView.h"
+#include "tests/platform/uikit/TestWindow.h"
 
 namespace {
 
@@ -177,4 +183,79 @@ TEST(ShapeLayerStroke, TheDrawnBoxHoldsTheWholeStroke)
     }
     auto empty = CAShapeLayer::layer();
     EXPECT_EQ(empty->drawnExtent(empty->presentationState()).size.width, 0) << "no path, nothing drawn";
+}
+
+namespace {
+
+// Pictures of the scroll view at each step of a pinch, and whether the
+// zoomed content was in live motion then.
+struct PinchJournal : UIScrollViewDelegate {
+    std::shared_ptr<UIView> zoomed;
+    std::shared_ptr<UIScrollView> scroll;
+    std::vector<bool> liveWhileZooming;
+    bool liveAtEnd { true };
+    UIImagePtr lastFrame;
+    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override { return zoomed; }
+    void scrollViewDidZoom(UIScrollView&) override
+    {
+        liveWhileZooming.push_back(CALayerIsInLiveMotion(*zoomed->layer()));
+        lastFrame = ViewRenderer::snapshot(*scroll, 1);
+    }
+    void scrollViewDidEndZooming(UIScrollView&, UIView*, double) override { liveAtEnd = CALayerIsInLiveMotion(*zoomed->layer()); }
+};
+
+} // namespace
+
+TEST(ShapeLayerStroke, APinchMovesTheLastDrawingAndDrawsAfreshWhenItEnds)
+{
+    auto clock = ManualClock::install();
+    auto window = uikit_test::makeKeyWindow();
+    auto journal = std::make_shared<PinchJournal>();
+    journal->scroll = std::make_shared<UIScrollView>(CGRect { 0, 100, 300, 400 });
+    auto& scroll = *journal->scroll;
+    scroll.setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    scroll.setBackgroundColor(UIColor::whiteColor());
+    Plan plan(false, CGLineJoin::Round);
+    plan.content->setFrame({ 0, 0, 400, 400 });
+    journal->zoomed = plan.content;
+    scroll.addSubview(plan.content);
+    scroll.setContentSize({ 400, 400 });
+    scroll.setDelegate(journal);
+    scroll.setMinimumZoomScale(1);
+    scroll.setMaximumZoomScale(4);
+    window->addSubview(journal->scroll);
+    ASSERT_TRUE(ViewRenderer::snapshot(scroll, 1));
+
+    ASSERT_TRUE(UITestDriver::pinch({ 150, 300 }, 40, 60));
+    ASSERT_GT(journal->liveWhileZooming.size(), 1u);
+    for (bool live : journal->liveWhileZooming)
+        EXPECT_TRUE(live) << "the content is in live motion while the fingers move";
+    EXPECT_FALSE(journal->liveAtEnd) << "and no longer once they lift";
+
+    // The last frame of the pinch is the earlier drawing scaled: the line
+    // shows, thicker and softer than a fresh drawing of it.
+    auto atRest = ViewRenderer::snapshot(scroll, 1);
+    Plan fresh(true, CGLineJoin::Round);
+    auto reference = std::make_shared<UIScrollView>(CGRect { 0, 0, 300, 400 });
+    reference->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    reference->setBackgroundColor(UIColor::whiteColor());
+    auto freshJournal = std::make_shared<PinchJournal>();
+    freshJournal->zoomed = fresh.content;
+    freshJournal->scroll = reference;
+    fresh.content->setFrame({ 0, 0, 400, 400 });
+    reference->addSubview(fresh.content);
+    reference->setContentSize({ 400, 400 });
+    reference->setDelegate(freshJournal);
+    reference->setMinimumZoomScale(1);
+    reference->setMaximumZoomScale(4);
+    reference->setZoomScale(scroll.zoomScale());
+    reference->setContentOffset(scroll.contentOffset());
+    auto expected = ViewRenderer::snapshot(*reference, 1);
+    ASSERT_TRUE(journal->lastFrame && atRest && expected);
+    long shown = drawnPixels(*expected);
+    EXPECT_GT(shown, 200);
+    EXPECT_GT(drawnPixels(*journal->lastFrame), shown / 2) << "the moving frame shows the line";
+    EXPECT_GT(worstDifference(*journal->lastFrame, *expected), 3) << "as a bitmap, not drawn again";
+    EXPECT_LE(differingPerMille(*atRest, *expected), 1.0) << "at rest it is drawn afresh";
+    EXPECT_LE(worstDifference(*atRest, *expected), 16);
 }
