@@ -15,6 +15,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapBitmap.h"
 #include "features/sweeper/laser/JVRCTPathSmoothing.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -81,11 +82,12 @@ void BM_PathSmoothed(benchmark::State& state)
 }
 BENCHMARK(BM_PathSmoothed)->Unit(benchmark::kMillisecond);
 
-void BM_ZoomedFrameWithPath(benchmark::State& state)
+// The robot's map at full size with the long path drawn, in a phone-sized view.
+std::shared_ptr<JVRCTLaserMap> mapWithPath(std::shared_ptr<UIWindow>& window)
 {
     NSRunLoop::adoptCurrentThreadAsMain();
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 812));
-    auto window = std::make_shared<UIWindow>();
+    window = std::make_shared<UIWindow>();
     window->makeKeyAndVisible();
     auto map = std::make_shared<JVRCTLaserMap>();
     map->setFrame({ 0, 0, 375, 500 });
@@ -103,6 +105,13 @@ void BM_ZoomedFrameWithPath(benchmark::State& state)
     map->setPathWidth(2);
     map->setPathColor("#E0533D");
     map->setPathData(pathJson(100'000));
+    return map;
+}
+
+void BM_ZoomedFrameWithPath(benchmark::State& state)
+{
+    std::shared_ptr<UIWindow> window;
+    auto map = mapWithPath(window);
     double zoom = 1;
     for (auto _ : state) {
         zoom = zoom >= 3 ? 1 : zoom + 0.25;
@@ -111,6 +120,56 @@ void BM_ZoomedFrameWithPath(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomedFrameWithPath)->Unit(benchmark::kMillisecond);
+
+// Each frame a step of a pinch about zoom (argument / 100), the map's
+// content in live motion as the scroll view puts it while fingers pinch.
+void BM_PinchFrameAtZoom(benchmark::State& state)
+{
+    std::shared_ptr<UIWindow> window;
+    auto map = mapWithPath(window);
+    double base = double(state.range(0)) / 100;
+    map->setZoomScale(base);
+    ViewRenderer::snapshot(*map, 1);
+    CALayerSetLiveMotion(*map->contentView()->layer(), true);
+    int step = 0;
+    for (auto _ : state) {
+        map->setZoomScale(base + 0.01 * (++step % 2));
+        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+    }
+}
+BENCHMARK(BM_PinchFrameAtZoom)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Each frame a step of a zoom set by the panel, the whole picture drawn
+// afresh each time; the content shows about a fifth of the map at 1 and a
+// forty-fifth at 3.
+void BM_SetZoomFrameAtZoom(benchmark::State& state)
+{
+    std::shared_ptr<UIWindow> window;
+    auto map = mapWithPath(window);
+    double base = double(state.range(0)) / 100;
+    int step = 0;
+    for (auto _ : state) {
+        map->setZoomScale(base + 0.01 * (++step % 2));
+        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+    }
+}
+BENCHMARK(BM_SetZoomFrameAtZoom)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// Each frame a drag by a fraction of a point at zoom 2.
+void BM_PannedFrameWithPath(benchmark::State& state)
+{
+    std::shared_ptr<UIWindow> window;
+    auto map = mapWithPath(window);
+    map->setZoomScale(2);
+    CGPoint start = map->contentOffset();
+    int step = 0;
+    for (auto _ : state) {
+        double d = 0.7 * (++step % 40);
+        map->setContentOffset({ start.x + d, start.y + d });
+        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+    }
+}
+BENCHMARK(BM_PannedFrameWithPath)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

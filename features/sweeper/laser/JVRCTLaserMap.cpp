@@ -184,8 +184,7 @@ void JVRCTLaserMap::setScaleProperty(const Value& scale)
 
 Value JVRCTLaserMap::currentPos() const
 {
-    const Value& points = m_content ? m_content->pathLayer()->pathPoints() : Value::nil();
-    return points.count() ? points[points.count() - 1] : Value();
+    return m_content ? m_content->pathLayer()->currentPos() : Value();
 }
 
 void JVRCTLaserMap::laserMapContentViewDidRendering()

@@ -36,18 +36,16 @@ void JVRCTLaserPathSubLayer::setDataColor(const Value& colorText)
 void JVRCTLaserPathLayer::setPathData(Value text)
 {
     m_pathData = std::move(text);
-    m_pathPoints = JVRCTObjectFromJSONString(m_pathData);
-    if (!m_pathPoints.isArray())
-        m_pathPoints = Value();
-    if (m_pathPoints.count() < 2)
+    m_path = JVRCTPathPoints::parse(m_pathData);
+    m_pathPoints.reset();
+    if (m_path.points.size() < 2)
         clearLayer();
-    std::size_t n = m_pathPoints.count();
-    m_currentPos = n ? m_pathPoints[n - 1] : Value();
-    const Value& first = m_pathPoints[0];
-    if (first.contains("type")) {
+    m_currentPos = m_path.last;
+    const Value& first = m_path.first;
+    if (m_path.styleKey == "type") {
         m_style = Typed;
         m_dataColors = m_currentPos["dataColors"].isDictionary() ? m_currentPos["dataColors"] : Value();
-    } else if (first.contains("skip")) {
+    } else if (m_path.styleKey == "skip") {
         m_style = Skip;
         m_dataColors = Value::dict({ { "0", m_pathColor }, { "1", "#00FFFFFF" } });
     } else {
@@ -58,9 +56,18 @@ void JVRCTLaserPathLayer::setPathData(Value text)
         m_smoothed = first["isSmoothed"].boolValue();
 }
 
+const Value& JVRCTLaserPathLayer::pathPoints() const
+{
+    if (!m_pathPoints) {
+        Value list = JVRCTObjectFromJSONString(m_pathData);
+        m_pathPoints = list.isArray() ? std::move(list) : Value();
+    }
+    return *m_pathPoints;
+}
+
 bool JVRCTLaserPathLayer::canRender() const
 {
-    return m_pathWidth > 0 && !m_pathColor.isNil() && !m_pathData.isNil() && m_pathPoints.isArray();
+    return m_pathWidth > 0 && !m_pathColor.isNil() && !m_pathData.isNil() && m_path.isList;
 }
 
 std::shared_ptr<JVRCTLaserPathSubLayer> JVRCTLaserPathLayer::subLayerForKey(const std::string& key) const
@@ -91,11 +98,8 @@ void JVRCTLaserPathLayer::renderWithOrigin(CGPoint origin, double scale)
             m_usedKeys.push_back(key);
     };
     TimeInterval start = Clock::current().monotonicNow();
-    const auto& points = m_pathPoints.arrayValue();
-    auto place = [&](const Value& p) {
-        CGPoint m = JVRCTConvertPointFromDic(p);
-        return CGPoint { origin.x + m.x * scale, origin.y + m.y * scale };
-    };
+    const auto& points = m_path.points;
+    auto place = [&](const JVRCTPathPoint& p) { return CGPoint { origin.x + p.at.x * scale, origin.y + p.at.y * scale }; };
     if (m_style == Plain) {
         // A plain path has one key, "0".
         if (auto sub = subLayerForKey("0")) {
@@ -107,9 +111,8 @@ void JVRCTLaserPathLayer::renderWithOrigin(CGPoint origin, double scale)
             }
         }
     } else {
-        const char* attribute = m_style == Typed ? "type" : "skip";
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-            std::string ak = keyText(points[k][attribute]), an = keyText(points[k + 1][attribute]);
+            std::string ak = keyText(points[k].key), an = keyText(points[k + 1].key);
             use(ak);
             use(an);
             auto sub = subLayerForKey(an);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "features/sweeper/laser/JVRCTPathPoints.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
@@ -51,7 +52,8 @@ public:
     // Parses the points, chooses the style and colours; fewer than two
     // points clear the layer.
     void setPathData(Value text);
-    const Value& pathPoints() const { return m_pathPoints; }
+    // The points as the general JSON parser reads them (read when asked).
+    const Value& pathPoints() const;
     // The last point as sent (robot position and marker settings).
     const Value& currentPos() const { return m_currentPos; }
     const Value& dataColors() const { return m_dataColors; }
@@ -72,7 +74,8 @@ private:
     float m_pathWidth { 0 };
     Value m_pathColor;
     Value m_pathData;
-    Value m_pathPoints;
+    JVRCTPathPoints m_path;
+    mutable std::optional<Value> m_pathPoints;
     Value m_currentPos;
     Value m_dataColors;
     Style m_style { Plain };

@@ -5,6 +5,8 @@
 
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "features/sweeper/util/JVRCTSweeperStatePlan.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -290,7 +292,12 @@ Value JVRCTVisionMapContentView::userInfo() const
 void JVRCTVisionMapContentView::updateMapStateAndEditInfo()
 {
     setWallDrawing(false);
-    rebuildListShapes();
+    // Kinds without a list keep what they show; the kind being edited is
+    // rebuilt even then, and drawn last, above the others.
+    bool typed = JVRCTSweeperMapStateManager::sharedManager().hasTypeMap();
+    for (const auto& step : JVRCTSweeperUpdatePlan(m_mapState, typed, m_editMap))
+        if (step.rebuilt || m_areaLists.contains(step.type))
+            rebuildListShapes(step.type);
     if (m_mainMap)
         setSweeperViewEnabled();
 }

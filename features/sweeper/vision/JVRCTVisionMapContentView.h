@@ -98,7 +98,8 @@ private:
     void place(JVRCTSweeperMarkView& icon, const Value& pos, const Value& url, const char* placeholder);
     void putSpot(CGPoint at, bool animated);
     std::shared_ptr<JVRCTSweeperCropView> addZone(std::uint64_t type, CGPoint centre, CGSize size, double angle);
-    void rebuildListShapes();
+    // Replaces the shapes drawn from the panel's list of one kind.
+    void rebuildListShapes(std::uint64_t type);
     void handleWallStroke(UIGestureRecognizer& pan);
     void setWallDrawing(bool on);
     Value zonePoints(const JVRCTSweeperCropView& zone) const;

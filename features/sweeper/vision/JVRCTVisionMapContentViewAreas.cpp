@@ -103,21 +103,31 @@ void JVRCTVisionMapContentView::setAreaColor(std::uint64_t type, const Value& co
         m_areaColors.erase(type);
 }
 
-void JVRCTVisionMapContentView::rebuildListShapes()
+void JVRCTVisionMapContentView::rebuildListShapes(std::uint64_t onlyType)
 {
-    for (const auto& weak : m_listShapes)
-        if (auto shape = weak.lock()) {
-            shape->removeFromSuperview();
-            std::erase_if(m_zones, [&](const auto& z) { return z.get() == shape.get(); });
-            std::erase_if(m_walls, [&](const auto& w) { return w.get() == shape.get(); });
-        }
-    m_listShapes.clear();
+    auto typeOf = [](const std::shared_ptr<UIView>& shape) -> std::uint64_t {
+        if (std::dynamic_pointer_cast<JVRCTSweeperVWallView>(shape))
+            return 4;
+        auto zone = std::dynamic_pointer_cast<JVRCTSweeperCropView>(shape);
+        return zone ? zone->type() : 0;
+    };
+    std::erase_if(m_listShapes, [&](const std::weak_ptr<UIView>& weak) {
+        auto shape = weak.lock();
+        if (!shape)
+            return true;
+        if (typeOf(shape) != onlyType)
+            return false;
+        shape->removeFromSuperview();
+        std::erase_if(m_zones, [&](const auto& z) { return z.get() == shape.get(); });
+        std::erase_if(m_walls, [&](const auto& w) { return w.get() == shape.get(); });
+        return true;
+    });
     if (!canRendering())
         return;
     JVRCTPointFunction toView = [this](CGPoint cell) { return mapPointScaleWithPoint(cell); };
-    for (const auto& [type, list] : m_areaLists) {
-        if (!list.isArray())
-            continue;
+    if (auto found = m_areaLists.find(onlyType); found != m_areaLists.end() && found->second.isArray()) {
+        const std::uint64_t type = found->first;
+        const Value& list = found->second;
         for (const Value& points : list.arrayValue()) {
             if (type == 4) {
                 if (!points.isArray() || points.count() < 2)

@@ -1,11 +1,14 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/layer/CALayerActivity.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
+#include "platform/uikit/layer/CAShapeLayer.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/foundation/Dispatch.h"
@@ -82,6 +85,11 @@ struct CALayer::ContentCache {
     cairo_matrix_t matrix {};
     // Ink extents in that device space; empty when nothing was drawn.
     CGRect ink;
+    // Where the recording is complete, in that device space, when the layer
+    // recorded only its visible part; empty when it recorded everything.
+    CGRect limit;
+    // The recording drawn over `limit`, for frames in live motion.
+    cairo_surface_t* raster { nullptr };
     std::uint64_t version { 0 };
     // What subclasses draw from the presented state.
     CGRect bounds;
@@ -91,6 +99,8 @@ struct CALayer::ContentCache {
     {
         if (recording)
             cairo_surface_destroy(recording);
+        if (raster)
+            cairo_surface_destroy(raster);
     }
 };
 
@@ -130,7 +140,55 @@ bool isIntegerShift(const cairo_matrix_t& m)
     return near(m.xx, 1) && near(m.yy, 1) && near(m.xy, 0) && near(m.yx, 0) && nearInteger(m.x0) && nearInteger(m.y0);
 }
 
+// Device pixels recorded beyond the visible area, so that small pans by
+// whole pixels can replay the recording; in live motion, a share of the
+// view on each side, so that a pinch out keeps replaying for a while.
+constexpr double kRecordingMargin = 32;
+constexpr double kLiveMotionMargin = 0.25;
+
+const char kLiveMotionKey = 0;
+// Layers in live motion being rendered, counting nesting.
+int s_liveRenders = 0;
+
+bool contains(const CGRect& outer, const CGRect& inner)
+{
+    return inner.minX() >= outer.minX() - 1e-6 && inner.minY() >= outer.minY() - 1e-6
+        && inner.maxX() <= outer.maxX() + 1e-6 && inner.maxY() <= outer.maxY() + 1e-6;
+}
+
+CGRect intersection(const CGRect& a, const CGRect& b)
+{
+    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Whether what the context shows, mapped back to where the content was
+// recorded, lies where the recording is complete.
+bool recordingCovers(const CGRect& limit, const cairo_matrix_t& replay, CGSize contextSize, double contextScale)
+{
+    if (limit.size.width <= 0 || limit.size.height <= 0)
+        return true;
+    cairo_matrix_t back = replay;
+    if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS)
+        return false;
+    CGRect shown = CGRect::make(0, 0, contextSize.width * contextScale, contextSize.height * contextScale);
+    return contains(limit, mapBox(back, shown));
+}
+
 } // namespace
+
+void CALayerSetLiveMotion(CALayer& layer, bool on)
+{
+    if (on)
+        layer.setAttached(&kLiveMotionKey, true);
+    else
+        layer.setAttached(&kLiveMotionKey, std::any());
+}
+
+bool CALayerIsInLiveMotion(const CALayer& layer) { return layer.attached<bool>(&kLiveMotionKey).value_or(false); }
 
 bool CALayer::DamageRegion::intersects(const CGRect& box) const
 {
@@ -547,7 +605,9 @@ void CALayer::ensureContent(const double matrix[6], const State& s, bool animati
         // While it moves, the recording follows; at rest it must land on
         // whole device pixels under the same scale and rotation, so that it
         // shows exactly as a fresh drawing would.
-        if (animating || isIntegerShift(replayMatrix(m_content->matrix, now)))
+        cairo_matrix_t replay = replayMatrix(m_content->matrix, now);
+        if ((animating || isIntegerShift(replay))
+            && recordingCovers(m_content->limit, replay, contextSize, contextScale))
             return;
     }
     auto cache = std::make_unique<ContentCache>();
@@ -558,15 +618,40 @@ void CALayer::ensureContent(const double matrix[6], const State& s, bool animati
     cache->strokeStart = s.strokeStart;
     cache->strokeEnd = s.strokeEnd;
     cairo_t* cr = cairo_create(cache->recording);
+    // A shape layer knows what its content covers; long strokes record only
+    // what shows.
+    const auto* shape = !m_contents && !m_delegate.lock() ? dynamic_cast<const CAShapeLayer*>(this) : nullptr;
+    if (shape && shape->drawsOnlyInsideClip() && contextSize.width > 0 && contextSize.height > 0) {
+        double w = contextSize.width * contextScale, h = contextSize.height * contextScale;
+        double mx = kRecordingMargin, my = kRecordingMargin;
+        if (s_liveRenders > 0)
+            mx = std::max(mx, w * kLiveMotionMargin), my = std::max(my, h * kLiveMotionMargin);
+        cache->limit = CGRect::make(-mx, -my, w + 2 * mx, h + 2 * my);
+        cairo_rectangle(cr, cache->limit.minX(), cache->limit.minY(), cache->limit.size.width, cache->limit.size.height);
+        cairo_clip(cr);
+    }
     cairo_set_matrix(cr, &now);
     {
         CGContext recorder(cr, contextSize, contextScale);
         drawInContext(recorder);
     }
     cairo_destroy(cr);
-    double x = 0, y = 0, w = 0, h = 0;
-    cairo_recording_surface_ink_extents(cache->recording, &x, &y, &w, &h);
-    cache->ink = CGRect::make(x, y, w, h);
+    std::optional<CGRect> extent = shape ? std::optional(shape->drawnExtent(s)) : std::nullopt;
+    if (extent) {
+        // Whole device pixels around the box, one to spare for antialiasing.
+        CGRect box = extent->size.width > 0 && extent->size.height > 0 ? mapBox(now, *extent) : CGRect {};
+        if (box.size.width > 0 && box.size.height > 0) {
+            double x0 = std::floor(box.minX()) - 1, y0 = std::floor(box.minY()) - 1;
+            box = CGRect::make(x0, y0, std::ceil(box.maxX()) + 1 - x0, std::ceil(box.maxY()) + 1 - y0);
+            if (cache->limit.size.width > 0)
+                box = intersection(box, cache->limit);
+        }
+        cache->ink = box;
+    } else {
+        double x = 0, y = 0, w = 0, h = 0;
+        cairo_recording_surface_ink_extents(cache->recording, &x, &y, &w, &h);
+        cache->ink = CGRect::make(x, y, w, h);
+    }
     m_content = std::move(cache);
 }
 
@@ -581,7 +666,32 @@ void CALayer::replayContent(CGContext& ctx) const
     cairo_save(cr);
     cairo_identity_matrix(cr);
     const CGRect& ink = m_content->ink;
-    if (isIntegerShift(map)) {
+    if (s_liveRenders > 0 && m_content->limit.size.width > 0) {
+        // In live motion the last drawing moves as a bitmap.
+        const CGRect& limit = m_content->limit;
+        if (!m_content->raster) {
+            m_content->raster = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(std::ceil(limit.size.width)),
+                int(std::ceil(limit.size.height)));
+            cairo_t* r = cairo_create(m_content->raster);
+            cairo_set_source_surface(r, m_content->recording, -limit.minX(), -limit.minY());
+            cairo_paint(r);
+            cairo_destroy(r);
+        }
+        cairo_matrix_t shift, placed;
+        cairo_matrix_init_translate(&shift, limit.minX(), limit.minY());
+        cairo_matrix_multiply(&placed, &shift, &map);
+        if (cairo_matrix_invert(&placed) == CAIRO_STATUS_SUCCESS) {
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(m_content->raster);
+            cairo_pattern_set_matrix(pattern, &placed);
+            cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+            cairo_set_source(cr, pattern);
+            cairo_transform(cr, &map);
+            cairo_rectangle(cr, ink.minX(), ink.minY(), ink.size.width, ink.size.height);
+            cairo_identity_matrix(cr);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
+        }
+    } else if (isIntegerShift(map)) {
         double dx = std::round(map.x0), dy = std::round(map.y0);
         cairo_set_source_surface(cr, m_content->recording, dx, dy);
         cairo_rectangle(cr, std::floor(ink.minX()) + dx, std::floor(ink.minY()) + dy,
@@ -619,7 +729,13 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
     State s = presentationState();
     if (s.opacity <= 0.001)
         return;
-    animating = animating || !m_animations.empty();
+    const bool live = CALayerIsInLiveMotion(*this);
+    animating = animating || !m_animations.empty() || live;
+    struct LiveScope {
+        bool on;
+        explicit LiveScope(bool live) : on(live) { s_liveRenders += on; }
+        ~LiveScope() { s_liveRenders -= on; }
+    } liveScope(live);
     // Boxes from the compositor's walk, when this layer was part of it.
     const bool culled = damage && m_pass == damage->pass;
     if (culled && !damage->intersects(m_passTreeBox))

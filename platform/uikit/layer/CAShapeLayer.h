@@ -1,7 +1,9 @@
 #pragma once
 // A layer that draws a path: filled, stroked, or both, with the stroke
 // drawn only between strokeStart and strokeEnd (fractions of its length;
-// both animatable) for progress rings.
+// both animatable) for progress rings. Long stroked polylines draw only
+// their lines near the visible area. The layer's drawn box comes from the
+// path and stroke alone, so subclasses draw nothing of their own.
 
 #include <memory>
 #include <vector>
@@ -33,10 +35,24 @@ public:
     double strokeEnd() const { return modelState().strokeEnd; }
     void setStrokeEnd(double v) { setValueForKeyPath("strokeEnd", v); }
 
+    // The box, in bounds space, that the content covers, known without
+    // drawing it; saves measuring a recording's ink.
+    CGRect drawnExtent(const State& presented) const;
+    // True when the content drawn holds only what lies inside the clip.
+    bool drawsOnlyInsideClip() const;
+
 protected:
     void drawContent(CGContext& context, const State& presented) override;
 
 private:
+    bool strokes(const State& s) const;
+    bool fills() const { return m_fill && m_fill->alpha() > 0; }
+    // A long stroke of straight lines, undashed, that only strokes: the
+    // parts outside the clip can be left out without changing what shows.
+    bool cullable() const;
+    // Adds to the context's path the lines that can reach `visible`.
+    void addVisibleLines(CGContext& context, const CGRect& visible) const;
+
     std::shared_ptr<UIBezierPath> m_path;
     UIColorPtr m_fill { UIColor::blackColor() };
     UIColorPtr m_stroke;

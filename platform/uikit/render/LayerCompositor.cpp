@@ -9,6 +9,7 @@
 
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint6
     CALayer::State s = layer.presentationState();
     if (s.opacity <= 0.001)
         return {};
-    animating = animating || layer.hasAnimations();
+    animating = animating || layer.hasAnimations() || CALayerIsInLiveMotion(layer);
     // The same steps, in the same order, as CALayer::render takes on the
     // context, so the matrices agree to the bit.
     cairo_matrix_t m;

@@ -7,6 +7,7 @@
 #include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/animation/CADisplayLink.h"
 #include "platform/uikit/gestures/UIPinchGestureRecognizer.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
 namespace {
@@ -149,6 +150,7 @@ void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch)
         m_zoomStart = -1;
         m_pinchBase = m_zoomScale;
         m_zooming = true;
+        CALayerSetLiveMotion(*view->layer(), true);
         d->scrollViewWillBeginZooming(*this, view.get());
         [[fallthrough]];
     case UIGestureRecognizerState::Changed:
@@ -157,6 +159,7 @@ void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch)
     case UIGestureRecognizerState::Ended:
     case UIGestureRecognizerState::Cancelled:
         m_zooming = false;
+        CALayerSetLiveMotion(*view->layer(), false);
         d->scrollViewDidEndZooming(*this, view.get(), m_zoomScale);
         break;
     default: break;

@@ -324,6 +324,47 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     EXPECT_EQ(content()->zones().size(), 1u);
 }
 
+TEST_F(VisionMapFixture, UpdatesFollowTheStatesTableOfKinds)
+{
+    showRoom();
+    const char* zone = R"([[{"x":%d,"y":2},{"x":%d,"y":2},{"x":%d,"y":5},{"x":%d,"y":5}]])";
+    auto zoneAt = [&](int x) {
+        char text[160];
+        std::snprintf(text, sizeof text, zone, x, x + 3, x + 3, x);
+        return Value::fromJSON(text).value();
+    };
+    map->setAreaList(2, zoneAt(2));
+    map->setAreaList(3, zoneAt(8));
+    content()->setEditMap(true);
+    content()->setMapState(2);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->zones().size(), 2u);
+    auto index = [&](std::uint64_t type) {
+        const auto& views = content()->subviews();
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (auto z = std::dynamic_pointer_cast<JVRCTSweeperCropView>(views[i]); z && z->type() == type)
+                return int(i);
+        return -1;
+    };
+    EXPECT_GT(index(2), index(3)) << "the kind being edited lies above the others";
+    content()->setMapState(3);
+    content()->updateMapStateAndEditInfo();
+    EXPECT_GT(index(3), index(2)) << "and follows the state";
+    for (const auto& z : content()->zones())
+        EXPECT_EQ(z->isUserInteractionEnabled(), z->type() == 3) << "only the state's own kind takes touches";
+
+    // States past the four kinds touch nothing drawn.
+    auto kept = content()->zones();
+    map->setAreaList(3, zoneAt(12));
+    content()->setMapState(5);
+    content()->updateMapStateAndEditInfo();
+    EXPECT_EQ(content()->zones(), kept);
+    content()->setMapState(3);
+    content()->updateMapStateAndEditInfo();
+    ASSERT_EQ(content()->zones().size(), 2u);
+    EXPECT_NE(content()->zones(), kept) << "back in a state, the new list shows";
+}
+
 } // namespace visionmap
 
 namespace visionmap {

@@ -8,6 +8,7 @@
 #include "features/sweeper/laser/JVRCTLaserMapBitmap.h"
 #include "features/sweeper/laser/JVRCTLaserMapModel.h"
 #include "features/sweeper/laser/JVRCTLaserPathLayer.h"
+#include "features/sweeper/laser/JVRCTPathPoints.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 #include "tools/devicesim/DeviceSimRobot.h"
@@ -36,6 +37,14 @@ int sweeperMapData(const std::uint8_t* data, std::size_t size)
 int sweeperPathJson(const std::uint8_t* data, std::size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
+    // The reader of the regular shape agrees with the general parser.
+    if (auto fast = JVRCTPathPoints::parseRegular(text)) {
+        auto general = JVRCTPathPoints::fromList(JVRCTObjectFromJSONString(Value(text)));
+        JV_FUZZ_CHECK(general.isList && fast->styleKey == general.styleKey && fast->first == general.first
+            && fast->last == general.last && fast->points.size() == general.points.size());
+        for (std::size_t i = 0; i < general.points.size(); ++i)
+            JV_FUZZ_CHECK(fast->points[i].at == general.points[i].at && fast->points[i].key == general.points[i].key);
+    }
     auto path = std::make_shared<JVRCTLaserPathLayer>(CGRect { 0, 0, 64, 64 });
     path->setPathWidth(2);
     path->setPathColor("#FF0000");
