@@ -6,6 +6,7 @@
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/date/NSDateJVHelpers.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -161,6 +162,12 @@ void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
         auto model = group ? group->groupModel() : nullptr;
         r.alpha = model ? 1.0 : 0.4;
         r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+        if (model && model->iconUrl().empty()) {
+            // A group without a picture of its own looks like what it groups.
+            auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue());
+            if (!members.empty() && members.front() && !members.front()->iconUrl().empty())
+                r.iconUrl = members.front()->iconUrl();
+        }
         return;
     }
     auto device = JarvoSmartDevice::deviceWithDeviceId(a.entityId);

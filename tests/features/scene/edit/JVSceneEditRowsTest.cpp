@@ -12,6 +12,9 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/support/AppResources.h"
 
 namespace {
@@ -374,4 +377,54 @@ TEST(JVSceneEditRows, ConditionRowsShowTheirKindsPictureAndDimAPointOfADeviceTha
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[1].iconUrl, "https://icons/weather.png");
     EXPECT_EQ(rows[1].alpha, 1.0);
+}
+
+// A group action's row shows the group's own picture, else its first
+// member's, else the device placeholder.
+TEST(JVSceneEditRows, AGroupActionWithoutItsOwnPictureShowsItsFirstMembers)
+{
+    constexpr std::int64_t kHome = 4402;
+    auto cache = JVHomeCacheService::sharedInstance();
+    const std::string plug = "http://127.0.0.1:9/plug.png", own = "http://127.0.0.1:9/group.png";
+    const std::string placeholder = "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "plug" }, { "name", "Plug" }, { "iconUrl", plug } })),
+                                JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "bare" }, { "name", "Bare" } })) },
+        kHome);
+    auto group = [&](const char* id, const char* name, const std::string& icon) {
+        return JarvoSmartGroupModel::fromJSON(
+            Value::dict({ { "id", id }, { "name", name }, { "iconUrl", icon }, { "homeId", kHome } }));
+    };
+    cache->updateGroupList({ group("911", "Plugs", ""), group("912", "Own", own), group("913", "Empty", ""),
+                               group("914", "Bare ones", "") },
+        kHome);
+    cache->updateDeviceGroupRelationWithDeviceList({ "plug", "bare" }, 911, false);
+    cache->updateDeviceGroupRelationWithDeviceList({ "plug" }, 912, false);
+    cache->updateDeviceGroupRelationWithDeviceList({ "bare", "plug" }, 914, false);
+    struct Case {
+        const char* what;
+        const char* group;
+        std::string icon;
+        double alpha;
+    } cases[] = {
+        { "no picture: the first member's", "911", plug, 1.0 },
+        { "its own picture first", "912", own, 1.0 },
+        { "no members: the placeholder", "913", placeholder, 1.0 },
+        { "a first member without a picture: the placeholder", "914", placeholder, 1.0 },
+        { "a group that is gone: the placeholder, dimmed", "919", placeholder, 0.4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneModel model;
+        auto a = std::make_shared<JarvoSmartSceneActionModel>();
+        a->actionExecutor = "deviceGroupDpIssue";
+        a->entityId = c.group;
+        a->entityName = "Saved name";
+        a->executorProperty = Value::dict({ { "1", true } });
+        model.actions.push_back(a);
+        auto rows = JVSceneEditRows::actionRows(model, 0);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0].iconUrl, c.icon);
+        EXPECT_DOUBLE_EQ(rows[0].alpha, c.alpha);
+    }
+    cache->reset();
 }
