@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudErrorDomain.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -341,6 +342,9 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
             Value::dict({ { "status", 1 }, { "devId", devId }, { "activeTime", CloudNumberForms::integerTime(now) } }));
         !status)
         return activationRefused("JARVO_COMMON_ERROR", status.error().message());
+    // The home's apps list it now, not at their next load.
+    if (device.homeId != 0)
+        CloudPublisherChanges::deviceAdded(cloud, device.homeId, devId);
 
     return activationAnswer(true, deviceLoginResult(cloud, device));
 }
@@ -403,6 +407,7 @@ CloudReply bindHeldDevices(CloudCallContext& call, CloudHomeStore& homes)
         if (auto status = store.putDevice(device); !status)
             return cloudStoreFailed(status.error());
         (void)store.removeDocument(kHeldKind, device.devId);
+        CloudPublisherChanges::deviceAdded(call.cloud, device.homeId, device.devId);
     }
     return CloudReply::ok(true);
 }
@@ -468,6 +473,7 @@ CloudReply bindCellular(CloudCallContext& call, CloudHomeStore& homes, const std
         device.online = false;
         if (auto status = store.putDevice(device); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::deviceAdded(call.cloud, device.homeId, device.devId);
     }
     return CloudReply::ok(homes.deviceJSON(device));
 }

@@ -16,8 +16,16 @@ TEST_F(CloudPairingBrokerTest, AnActivatedDeviceGoesOnlineWithItsOwnLogin)
     auto broker = startBroker();
     // The cloud hears devices only once its own client is on the broker.
     ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
-    login();
+    std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
+    Value user = login();
+    awaitReload(*broker, reloads);
     std::int64_t homeId = cloud.store().homes(demo.uid).at(0).homeId;
+    // The home's app, on the home's topic.
+    auto app = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+    bool subscribed = false;
+    app->channel->subscribeToTopic("m/ug/" + std::to_string(homeId), Value::dict(), [&] { subscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
     auto token = client->call("jarvo.m.device.token.create", "1.0", Value::dict({ { "homeId", homeId } }));
     ASSERT_TRUE(token.envelope["success"].boolValue()) << token.envelope.toJSON();
     const Value& t = token.envelope["result"];
@@ -48,6 +56,15 @@ TEST_F(CloudPairingBrokerTest, AnActivatedDeviceGoesOnlineWithItsOwnLogin)
         auto stored = cloud.store().device("jvbrk00001");
         return stored && stored->online;
     })) << "the cloud heard the device come online";
+    // The home's apps are told it joined, not left to find it at their next load.
+    auto added = [&] {
+        for (const auto& m : app->delegate->messages)
+            if (m.topic == "m/ug/" + std::to_string(homeId) && m.model.protocol() == 0 && m.model.type() == "add"
+                && m.model.devId() == "jvbrk00001")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(eventually(added)) << "protocol 0 \"add\" on the home's topic";
 
     // The poll, as the token's owner, lists it.
     auto listed = client->call("jarvo.m.device.list.token", "3.0", Value::dict({ { "token", t["token"] } }));
