@@ -54,6 +54,15 @@ bool pairingIsAlnum(const std::string& text)
     return true;
 }
 
+// When the device joined its home, in its record: the apps list the newest first.
+void stampActiveTime(CloudStore& store, const std::string& devId, double now)
+{
+    CloudHomeStore homes(store);
+    Value extras = homes.deviceExtras(devId);
+    extras.set("activeTime", CloudNumberForms::integerTime(now));
+    (void)homes.putDeviceExtras(devId, extras);
+}
+
 CloudReply createToken(CloudCallContext& call, CloudHomeStore& homes)
 {
     // A mesh node's token names its home as "gid" and itself in "options";
@@ -343,8 +352,10 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
         !status)
         return activationRefused("JARVO_COMMON_ERROR", status.error().message());
     // The home's apps list it now, not at their next load.
-    if (device.homeId != 0)
+    if (device.homeId != 0) {
+        stampActiveTime(store, devId, now);
         CloudPublisherChanges::deviceAdded(cloud, device.homeId, devId);
+    }
 
     return activationAnswer(true, deviceLoginResult(cloud, device));
 }
@@ -407,6 +418,7 @@ CloudReply bindHeldDevices(CloudCallContext& call, CloudHomeStore& homes)
         if (auto status = store.putDevice(device); !status)
             return cloudStoreFailed(status.error());
         (void)store.removeDocument(kHeldKind, device.devId);
+        stampActiveTime(store, device.devId, call.cloud.now());
         CloudPublisherChanges::deviceAdded(call.cloud, device.homeId, device.devId);
     }
     return CloudReply::ok(true);
@@ -473,6 +485,7 @@ CloudReply bindCellular(CloudCallContext& call, CloudHomeStore& homes, const std
         device.online = false;
         if (auto status = store.putDevice(device); !status)
             return cloudStoreFailed(status.error());
+        stampActiveTime(call.cloud.store(), device.devId, call.cloud.now());
         CloudPublisherChanges::deviceAdded(call.cloud, device.homeId, device.devId);
     }
     return CloudReply::ok(homes.deviceJSON(device));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/devicesim/DeviceSimPairingDevice.h"
 
@@ -65,6 +66,10 @@ TEST_F(CloudPairingBrokerTest, AnActivatedDeviceGoesOnlineWithItsOwnLogin)
         return false;
     };
     EXPECT_TRUE(eventually(added)) << "protocol 0 \"add\" on the home's topic";
+    // Its record says when it joined, so the home lists it first.
+    Value record = CloudHomeStore(cloud.store()).deviceJSON(*cloud.store().device("jvbrk00001"));
+    EXPECT_TRUE(record["activeTime"].isNumber()) << record.toJSON();
+    EXPECT_NEAR(double(record["activeTime"].intValue()), cloud.now(), 5);
 
     // The poll, as the token's owner, lists it.
     auto listed = client->call("jarvo.m.device.list.token", "3.0", Value::dict({ { "token", t["token"] } }));
@@ -125,6 +130,8 @@ TEST_F(CloudPairingBrokerTest, CellularDevicesGoOnlineOnceTheirCodeIsBound)
         request.common.set("gid", homeId);
         auto bound = client->send(request);
         ASSERT_TRUE(bound.envelope["success"].boolValue()) << c.name << bound.envelope.toJSON();
+        EXPECT_EQ(bound.envelope["result"]["activeTime"].intValue(), CloudNumberForms::integerTime(cloud.now()))
+            << c.name << ": bound now, so listed first";
         std::string devId = CloudPairingCalls::deviceIdFor(c.uuid);
         ASSERT_TRUE(eventually([&] { return device.state() == DeviceSimPairingDevice::State::Online; }))
             << c.name << ": " << device.failure() << broker->log();
