@@ -121,6 +121,16 @@ Result<Value> CamSimServer::start()
         cameras.append(Value::dict({ { "devId", camera->profile().devId }, { "udp", udp }, { "tcp", tcp } }));
     }
     ready.set("cameras", cameras);
+    if (m_options.qrCameras.isArray() && !m_options.qrCameras.arrayValue().empty()) {
+        CamSimQRCameras::Options qr { m_options.uploads.url, m_options.uploads.caFile, m_options.uploads.address,
+            m_options.useMqtt ? m_options.mqtt.host : std::string(), m_options.useMqtt ? m_options.mqtt.port : 0,
+            m_options.mqtt.caFile, m_options.screenFile };
+        auto made = CamSimQRCameras::make(m_options.qrCameras, std::move(qr));
+        if (!made)
+            return std::unexpected(made.error());
+        m_qr = std::move(*made);
+        ready.set("qrCameras", m_qr->uuids());
+    }
     if (m_options.useMqtt) {
         for (auto& camera : m_cameras) {
             DeviceSimProfile device;
@@ -230,6 +240,11 @@ void CamSimServer::run()
         std::int64_t now = nowMs();
         for (auto& camera : m_cameras)
             camera->tick(now);
+        if (m_qr) {
+            m_qr->tick(now);
+            for (Value r : m_qr->takeReports())
+                report("", std::move(r));
+        }
         if (m_uploads)
             for (Value finished : m_uploads->takeFinished())
                 report(finished["camera"].stringValue(), std::move(finished));
@@ -473,6 +488,10 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
     Value answer;
     if (!command || !command->isDictionary()) {
         answer = Value::dict({ { "error", "not a JSON object: " + (command ? std::string("wrong kind") : command.error().message()) } });
+    } else if (auto qr = m_qr ? m_qr->control(*command) : std::nullopt) {
+        answer = std::move(*qr);
+        if ((*command).contains("tag"))
+            answer.set("tag", (*command)["tag"]);
     } else {
         std::string id = (*command)["camera"].stringValue();
         auto it = std::find_if(m_cameras.begin(), m_cameras.end(),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/camsim/CamSimCamera.h"
+#include "tools/camsim/CamSimQRCameras.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/camsim/CamSimWifiSwitch.h"
 #include "tools/camsim/CamSimDoorbell.h"
@@ -33,6 +34,10 @@ public:
         DeviceSimMqttDevice::Options mqtt;
         // Where events go as the device uploads them (none without a url).
         CamSimUploads::Options uploads;
+        // Factory-fresh cameras that pair by a QR code (CamSimQRCameras),
+        // and the screen file they watch.
+        Value qrCameras;
+        std::string screenFile;
     };
 
     CamSimServer(std::vector<CamSimProfile> cameras, Options options);
@@ -86,5 +91,6 @@ private:
     int m_wake[2] { -1, -1 };
     std::map<int, Connection> m_connections;
     std::unique_ptr<CamSimUploads> m_uploads;
+    std::unique_ptr<CamSimQRCameras> m_qr;
     std::atomic<bool> m_stop { false };
 };

@@ -224,6 +224,10 @@ Status seedProducts(LocalCloud& cloud)
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.tracker" }, { "name", "Cellular tracker" },
         { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "tracker" }, { "categoryCode", "tracker" },
         { "schemaInfo", Value::dict({ { "schema", tracker.toJSON() } }) } })));
+    // The camera camsim pairs by the QR code: no points of its own yet.
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.qrcamera" }, { "name", "QR camera" },
+        { "iconUrl", CloudPictures::url(cloud, "device_camera.png") }, { "category", "sp" }, { "categoryCode", "sp" },
+        { "schemaInfo", Value::dict({ { "schema", Value::array().toJSON() } }) } })));
     return seedPairingCatalogue(cloud);
 }
 
@@ -668,6 +672,20 @@ Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesyste
         { "ble", true } }));
     std::string text = list.toJSON();
     // Owner-only: the factory keys let a device into any home.
+    if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
+        return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
+    return {};
+}
+
+Status CloudDemo::writeQRCameraFile(LocalCloud& cloud, const std::filesystem::path& path)
+{
+    JV_TRY(std::string key, CloudPairingCalls::manufacture(cloud, kPairingQRCameraUuid, "demo.qrcamera"));
+    Value world = Value::array({ Value::dict({ { "ssid", kPairingWifiSsid }, { "password", kPairingWifiPassword },
+        { "band", "2.4" } }) });
+    std::string text = Value::array({ Value::dict({ { "uuid", kPairingQRCameraUuid }, { "productId", "demo.qrcamera" },
+                                          { "factoryKey", key }, { "world", world } }) })
+                           .toJSON();
+    // Owner-only: the factory key lets the camera into any home.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
         return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
     return {};

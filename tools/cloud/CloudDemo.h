@@ -73,6 +73,10 @@ public:
     static constexpr const char* kPairingTrackerUuid = "kvnewtracker1";
     static constexpr const char* kPairingTrackerCode = "KV-TRACKER-0001";
     static Status writePairingDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
+    // A factory-fresh camera that reads the QR code the app shows, played
+    // by camsim (--qr-cameras); its key owner-only in that file.
+    static constexpr const char* kPairingQRCameraUuid = "kvnewqrcam1";
+    static Status writeQRCameraFile(LocalCloud& cloud, const std::filesystem::path& path);
     // One splash advertisement, valid from a day ago for a year, whose
     // picture is an object of the cloud's storage.
     static Status publishSplash(LocalCloud& cloud);

@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudErrorDomain.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -51,6 +52,15 @@ bool pairingIsAlnum(const std::string& text)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     return true;
+}
+
+// When the device joined its home, in its record: the apps list the newest first.
+void stampActiveTime(CloudStore& store, const std::string& devId, double now)
+{
+    CloudHomeStore homes(store);
+    Value extras = homes.deviceExtras(devId);
+    extras.set("activeTime", CloudNumberForms::integerTime(now));
+    (void)homes.putDeviceExtras(devId, extras);
 }
 
 CloudReply createToken(CloudCallContext& call, CloudHomeStore& homes)
@@ -341,6 +351,11 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
             Value::dict({ { "status", 1 }, { "devId", devId }, { "activeTime", CloudNumberForms::integerTime(now) } }));
         !status)
         return activationRefused("JARVO_COMMON_ERROR", status.error().message());
+    // The home's apps list it now, not at their next load.
+    if (device.homeId != 0) {
+        stampActiveTime(store, devId, now);
+        CloudPublisherChanges::deviceAdded(cloud, device.homeId, devId);
+    }
 
     return activationAnswer(true, deviceLoginResult(cloud, device));
 }
@@ -403,6 +418,8 @@ CloudReply bindHeldDevices(CloudCallContext& call, CloudHomeStore& homes)
         if (auto status = store.putDevice(device); !status)
             return cloudStoreFailed(status.error());
         (void)store.removeDocument(kHeldKind, device.devId);
+        stampActiveTime(store, device.devId, call.cloud.now());
+        CloudPublisherChanges::deviceAdded(call.cloud, device.homeId, device.devId);
     }
     return CloudReply::ok(true);
 }
@@ -468,6 +485,8 @@ CloudReply bindCellular(CloudCallContext& call, CloudHomeStore& homes, const std
         device.online = false;
         if (auto status = store.putDevice(device); !status)
             return cloudStoreFailed(status.error());
+        stampActiveTime(call.cloud.store(), device.devId, call.cloud.now());
+        CloudPublisherChanges::deviceAdded(call.cloud, device.homeId, device.devId);
     }
     return CloudReply::ok(homes.deviceJSON(device));
 }

@@ -74,6 +74,12 @@ void CloudPublisherChanges::sharesChanged(LocalCloud& cloud, const std::string& 
         publisher->publishToAccount(receiverUid, kDeviceOrShareProtocol, {}, Value::dict());
 }
 
+void CloudPublisherChanges::deviceAdded(LocalCloud& cloud, std::int64_t homeId, const std::string& devId)
+{
+    if (auto* publisher = cloud.publisher())
+        publisher->publishToHome(homeId, kDeviceOrShareProtocol, "add", Value::dict(), devId);
+}
+
 void CloudPublisherChanges::deviceRemoved(LocalCloud& cloud, std::int64_t homeId, const std::string& devId)
 {
     if (auto* publisher = cloud.publisher())

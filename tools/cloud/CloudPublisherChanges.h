@@ -39,6 +39,9 @@ public:
     // 0 {} on the receiver's user topics: its shared devices and groups
     // changed.
     static void sharesChanged(LocalCloud& cloud, const std::string& receiverUid);
+    // 0 "add" on the home topic, meta "devId" the device: a device paired
+    // into the home (activated, bound after discovery, a cellular code bound).
+    static void deviceAdded(LocalCloud& cloud, std::int64_t homeId, const std::string& devId);
     // 0 "del" on the home topic, meta "devId" the device: gone from the home.
     static void deviceRemoved(LocalCloud& cloud, std::int64_t homeId, const std::string& devId);
     // 11 {"devId"} on the device's own topic, before its record goes: the

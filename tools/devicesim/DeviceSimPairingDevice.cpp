@@ -391,7 +391,7 @@ void DeviceSimPairingDevice::activate(const std::string& registerString)
     setState(State::Activating);
     std::string token = registerString.substr(2, 8);
     std::string secret = registerString.substr(10, 4);
-    auto t = static_cast<std::int64_t>(Clock::current().wallNow());
+    auto t = static_cast<std::int64_t>(Clock::current().wallNow()) + m_clockOffset;
     std::string signedText = "secret=" + secret + "&t=" + std::to_string(t) + "&token=" + token + "&uuid=" + m_options.uuid;
     Value body = Value::dict({ { "uuid", m_options.uuid }, { "token", token }, { "secret", secret }, { "t", t },
         { "sign", pairingSimHmacHex(m_options.factoryKey, signedText) } });

@@ -108,6 +108,9 @@ public:
     // text ("KVQR1:" and JSON {"s", "p", "t"}); false when it is no
     // configuration. Then as hear().
     bool seeQRCode(const std::string& text);
+    // Seconds added to the device's own time when it signs: a device in
+    // another process than a test's moved cloud clock signs with its time.
+    void setClockOffset(std::int64_t seconds) { m_clockOffset = seconds; }
 
     std::uint16_t ezPort() const { return m_ezPort; }
     std::uint16_t apPort() const { return m_apPort; }
@@ -151,6 +154,7 @@ private:
     std::atomic<std::size_t> m_attachAttempts { 0 };
     std::atomic<bool> m_resetOrdered { false };
     std::atomic<std::size_t> m_resets { 0 };
+    std::atomic<std::int64_t> m_clockOffset { 0 };
     std::uint16_t m_ezPort { 0 };
     std::uint16_t m_apPort { 0 };
     std::uint16_t m_wiredPort { 0 };

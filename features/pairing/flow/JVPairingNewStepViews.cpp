@@ -114,7 +114,7 @@ void JVAActivatorNewWiFiPdView::build()
     // Shown in clear at first: the user checks what they type.
     m_password = field("wifi_ssid_hint_password", "input_wifi_password", 2);
     updateFieldIcons();
-    m_eye = jv_wifiPasswordEye(m_password, "activator_wifi_eye");
+    m_eye = jv_wifiStepPasswordEye(m_password, "activator_wifi_eye");
     m_middleLine = std::make_shared<UIView>();
     m_middleLine->setBackgroundColor(JV_HexColor(0xE5E5E5));
     m_bottomLine = std::make_shared<UIView>();

@@ -103,7 +103,7 @@ void JVAActivatorWiFiPasswordView::build()
         if (auto self = weak.lock(); self && !self->m_busy)
             self->nextButtonAction();
     }, UIControlEventTouchUpInside);
-    m_eye = jv_wifiPasswordEye(m_field, "activator_wifi_eye");
+    m_eye = jv_wifiStepPasswordEye(m_field, "activator_wifi_eye");
     // The phone's own Wi-Fi settings, to join another network.
     m_switchWifi = UIButton::buttonWithType(UIButtonType::Custom);
     m_switchWifi->setImage(UIImage::imageNamed("Activator.bundle/jv_activator_wifi_changeIcon"), UIControlStateNormal);

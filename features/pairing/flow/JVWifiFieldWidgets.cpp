@@ -1,5 +1,9 @@
 #include "features/pairing/flow/JVWifiFieldWidgets.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVUsageEvent.h"
+#include "platform/uikit/graphics/UIFont.h"
+
 namespace {
 
 constexpr const char* kEyeOpen = "DURezadIviverirArovudeVir.bundle/jv_password_open";
@@ -20,6 +24,27 @@ std::shared_ptr<UIButton> jv_wifiPasswordEye(const std::shared_ptr<UITextField>&
         bool hide = !target->isSecureTextEntry();
         target->setSecureTextEntry(hide);
         static_cast<UIButton&>(sender).setImage(UIImage::imageNamed(hide ? kEyeClosed : kEyeOpen), UIControlStateNormal);
+    }, UIControlEventTouchUpInside);
+    return eye;
+}
+
+std::shared_ptr<UIButton> jv_wifiStepPasswordEye(const std::shared_ptr<UITextField>& password, const std::string& identifier)
+{
+    auto eye = jv_wifiPasswordEye(password, identifier);
+    std::weak_ptr<UITextField> field = password;
+    // After the toggle above: the field's mode is already the new one.
+    eye->addTarget([field](UIControl&) {
+        auto target = field.lock();
+        if (!target)
+            return;
+        if (!target->isSecureTextEntry()) {
+            jv_usageEvent(kJVWifiPasswordShownEvent);
+            target->setFont(UIFont::systemFontOfSize(17));
+            target->setPlaceholder(jv_localized("wifi_ssid_hint_password"));
+        }
+        std::string text = target->text();
+        target->setText(" ");
+        target->setText(text);
     }, UIControlEventTouchUpInside);
     return eye;
 }

@@ -13,4 +13,9 @@
 
 // Toggles the field's hiding and its own picture; holds the field weakly.
 std::shared_ptr<UIButton> jv_wifiPasswordEye(const std::shared_ptr<UITextField>& password, const std::string& identifier);
+// The Wi-Fi steps' eye: as above, and showing the password also records
+// kJVWifiPasswordShownEvent and gives the field back its font (system 17)
+// and placeholder; either way the field is drawn again in its new mode.
+inline constexpr const char* kJVWifiPasswordShownEvent = "fed5a4333d870a2f47474b10b369ae16";
+std::shared_ptr<UIButton> jv_wifiStepPasswordEye(const std::shared_ptr<UITextField>& password, const std::string& identifier);
 void jv_wifiFieldIcons(JVActivatorTextField& ssid, JVActivatorTextField& password);

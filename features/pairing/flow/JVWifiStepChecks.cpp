@@ -7,6 +7,7 @@
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -74,12 +75,13 @@ void JVWifiStepChecks::run() const
     auto self = *this;
     if ((looksFiveGHz(ssid) || knownFiveGHz) && !support5G) {
         call(stopSpinner);
-        return wifiStepAlert(jv_localized("ez_notSupport_5G_tip"), jv_localized("ez_notSupport_5G_change"),
+        wifiStepAlert(jv_localized("ez_notSupport_5G_tip"), jv_localized("ez_notSupport_5G_change"),
             jv_localized("ez_notSupport_5G_continue"), [self](long index) {
                 if (index == 1)
                     return openWifiSettings();
                 self.continueAfter5G();
             });
+        return jv_usageEvent(kFiveGHzAlertEvent);
     }
     if (password.empty()) {
         call(stopSpinner);

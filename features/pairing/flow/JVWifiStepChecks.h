@@ -21,6 +21,9 @@
 
 #include "platform/uikit/controls/UITextField.h"
 
+// Recorded once the 5 GHz alert shows.
+inline constexpr const char* kFiveGHzAlertEvent = "ed91aca05b712658626d59e3dc67d94e";
+
 struct JVWifiStepChecks {
     std::string ssid;
     std::string password;

@@ -1,6 +1,7 @@
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -621,6 +622,13 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
     }
     case Kind::Screenshot: {
         std::filesystem::path path = step.text;
+        // "$JV_NAME": the file the world names, where a simulator looks.
+        if (step.text.starts_with("$")) {
+            const char* named = std::getenv(step.text.c_str() + 1);
+            if (!named || !*named)
+                return std::unexpected(journeyError(4, step.text.substr(1) + " names no file in this world"));
+            path = named;
+        }
         if (path.is_relative() && !m_base.empty())
             path = m_base / path;
         return UITestDriver::saveScreenshot(path);

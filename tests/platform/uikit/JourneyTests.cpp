@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/foundation/Dispatch.h"
@@ -83,6 +84,23 @@ TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
     EXPECT_TRUE(outcome.passed) << outcome.failure;
     EXPECT_EQ(outcome.stepsRun, 10u);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
+}
+
+TEST_F(JourneyTests, AScreenshotToAWorldVariableWritesTheFileItNames)
+{
+    // Where a simulator looks: the world names the file, the journey only the variable.
+    auto target = dir.path() / "seen" / "screen.png";
+    std::filesystem::create_directories(target.parent_path());
+    ::setenv("JV_JOURNEY_TEST_SCREEN", target.c_str(), 1);
+    auto outcome = play(R"({"steps": [{"waitFor": "Devices", "timeout": 5}, {"screenshot": "$JV_JOURNEY_TEST_SCREEN"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "$JV_JOURNEY_TEST_SCREEN")) << "not a file named like the variable";
+
+    ::unsetenv("JV_JOURNEY_TEST_SCREEN");
+    auto unset = play(R"({"steps": [{"screenshot": "$JV_JOURNEY_TEST_SCREEN"}]})");
+    EXPECT_FALSE(unset.passed);
+    EXPECT_NE(unset.failure.find("JV_JOURNEY_TEST_SCREEN names no file in this world"), std::string::npos) << unset.failure;
 }
 
 TEST_F(JourneyTests, AHoldKeepsTheFingerDownForItsSecondsThenLifts)

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/devicesim/DeviceSimPairingDevice.h"
 
@@ -16,8 +17,16 @@ TEST_F(CloudPairingBrokerTest, AnActivatedDeviceGoesOnlineWithItsOwnLogin)
     auto broker = startBroker();
     // The cloud hears devices only once its own client is on the broker.
     ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
-    login();
+    std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
+    Value user = login();
+    awaitReload(*broker, reloads);
     std::int64_t homeId = cloud.store().homes(demo.uid).at(0).homeId;
+    // The home's app, on the home's topic.
+    auto app = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+    bool subscribed = false;
+    app->channel->subscribeToTopic("m/ug/" + std::to_string(homeId), Value::dict(), [&] { subscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
     auto token = client->call("jarvo.m.device.token.create", "1.0", Value::dict({ { "homeId", homeId } }));
     ASSERT_TRUE(token.envelope["success"].boolValue()) << token.envelope.toJSON();
     const Value& t = token.envelope["result"];
@@ -48,6 +57,19 @@ TEST_F(CloudPairingBrokerTest, AnActivatedDeviceGoesOnlineWithItsOwnLogin)
         auto stored = cloud.store().device("jvbrk00001");
         return stored && stored->online;
     })) << "the cloud heard the device come online";
+    // The home's apps are told it joined, not left to find it at their next load.
+    auto added = [&] {
+        for (const auto& m : app->delegate->messages)
+            if (m.topic == "m/ug/" + std::to_string(homeId) && m.model.protocol() == 0 && m.model.type() == "add"
+                && m.model.devId() == "jvbrk00001")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(eventually(added)) << "protocol 0 \"add\" on the home's topic";
+    // Its record says when it joined, so the home lists it first.
+    Value record = CloudHomeStore(cloud.store()).deviceJSON(*cloud.store().device("jvbrk00001"));
+    EXPECT_TRUE(record["activeTime"].isNumber()) << record.toJSON();
+    EXPECT_NEAR(double(record["activeTime"].intValue()), cloud.now(), 5);
 
     // The poll, as the token's owner, lists it.
     auto listed = client->call("jarvo.m.device.list.token", "3.0", Value::dict({ { "token", t["token"] } }));
@@ -108,6 +130,8 @@ TEST_F(CloudPairingBrokerTest, CellularDevicesGoOnlineOnceTheirCodeIsBound)
         request.common.set("gid", homeId);
         auto bound = client->send(request);
         ASSERT_TRUE(bound.envelope["success"].boolValue()) << c.name << bound.envelope.toJSON();
+        EXPECT_EQ(bound.envelope["result"]["activeTime"].intValue(), CloudNumberForms::integerTime(cloud.now()))
+            << c.name << ": bound now, so listed first";
         std::string devId = CloudPairingCalls::deviceIdFor(c.uuid);
         ASSERT_TRUE(eventually([&] { return device.state() == DeviceSimPairingDevice::State::Online; }))
             << c.name << ": " << device.failure() << broker->log();

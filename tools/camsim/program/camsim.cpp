@@ -8,15 +8,22 @@
 //          [--rendezvous-key-file FILE]
 //          [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]
 //          [--cloud-url https://HOST:PORT --cloud-ca FILE [--cloud-address 127.0.0.1]]
+//          [--qr-cameras FILE [--screen FILE]]
+//
+// --qr-cameras lists factory-fresh cameras that pair by reading the QR
+// code the app shows ([{"uuid", "productId", "factoryKey", "world"}]; it
+// holds factory keys, so it is read, never printed); they look at the
+// PNG each time one is written to the --screen file.
 //
 // It prints one JSON line once everything listens:
-//   {"ready": true, "control": N, "rendezvous": N, "cameras": [{"devId", "udp", "tcp"}]}
+//   {"ready": true, "control": N, "rendezvous": N, "cameras": [{"devId", "udp", "tcp"}], "qrCameras"?: [uuid]}
 // SIGINT or SIGTERM ends it. Keys and passwords come from files, never from
 // the command line.
 
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tools/camsim/CamSimServer.h"
@@ -95,6 +102,18 @@ int main(int argc, char** argv)
             options.uploads.caFile = value;
         else if (flag == "--cloud-address")
             options.uploads.address = value;
+        else if (flag == "--qr-cameras") {
+            std::optional<Value> list;
+            if (readFile(value, text))
+                if (auto parsed = Value::fromJSON(text))
+                    list = *parsed;
+            if (!list) {
+                std::fprintf(stderr, "camsim: cannot read the QR cameras in %s\n", value.c_str());
+                return 2;
+            }
+            options.qrCameras = *list;
+        } else if (flag == "--screen")
+            options.screenFile = value;
         else {
             std::fprintf(stderr, "camsim: unknown option %s\n", flag.c_str());
             return 2;

@@ -335,6 +335,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::filesystem::path qrCameras = std::filesystem::path(args.dataDir) / "camsim-qr-cameras.json";
+    if (auto written = CloudDemo::writeQRCameraFile(cloud, qrCameras); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+
     std::filesystem::path robotDevices = std::filesystem::path(args.dataDir) / "robot-devices.json";
     if (auto written = CloudRobotDemo::writeRobotFile(cloud, robotDevices); !written) {
         std::cerr << "kalvorcloud: " << written.error().description() << "\n";

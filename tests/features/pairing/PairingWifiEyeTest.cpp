@@ -1,0 +1,134 @@
+// The Wi-Fi steps' eye and their analytics: showing the password records
+// its event and gives the field back its font and placeholder, hiding it
+// records nothing, and the typed password survives both; the 5 GHz alert
+// records its event once it shows, and no other check does.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVPairingNewStepViews.h"
+#include "features/pairing/flow/JVPairingStepViews.h"
+#include "features/pairing/flow/JVWifiFieldWidgets.h"
+#include "features/pairing/flow/JVWifiStepChecks.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
+
+namespace {
+
+// The analytics service, as the list of events recorded.
+class PairingWifiEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(PairingWifiEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(PairingWifiEvents);
+
+class PairingWifiEyeTest : public PairingScreenFixture {
+protected:
+    void SetUp() override
+    {
+        PairingScreenFixture::SetUp();
+        PairingWifiEvents::ids.clear();
+        JVModule::registService(PairingWifiEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    }
+    void TearDown() override
+    {
+        JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+        PairingWifiEvents::ids.clear();
+        PairingScreenFixture::TearDown();
+    }
+
+    struct Step {
+        const char* name;
+        const char* field;
+        const char* confirm;
+        std::function<std::shared_ptr<UIView>(const std::string& ssid, const std::string& password)> make;
+    };
+    static std::vector<Step> steps()
+    {
+        return {
+            { "classic", "activator_wifi_password", "activator_wifi_next",
+                [](const std::string& ssid, const std::string& password) {
+                    auto view = JVAActivatorWiFiPasswordView::make();
+                    view->setSsid(ssid, false);
+                    view->setPassword(password);
+                    view->setOnNext([](const std::string&, const std::string&) {});
+                    return std::static_pointer_cast<UIView>(view);
+                } },
+            { "new interaction", "input_wifi_password", "add_device_confirm",
+                [](const std::string& ssid, const std::string& password) {
+                    auto view = JVAActivatorNewWiFiPdView::make();
+                    view->setSsid(ssid);
+                    view->setPassword(password);
+                    view->setOnNext([](const std::string&, const std::string&) {});
+                    return std::static_pointer_cast<UIView>(view);
+                } },
+        };
+    }
+
+    std::shared_ptr<UIView> show(const Step& step, const std::string& ssid, const std::string& password)
+    {
+        auto view = step.make(ssid, password);
+        view->setFrame(window->bounds());
+        window->addSubview(view);
+        settle(0.1);
+        return view;
+    }
+
+    long eventsNamed(const char* id) const { return std::ranges::count(PairingWifiEvents::ids, std::string(id)); }
+};
+
+} // namespace
+
+TEST_F(PairingWifiEyeTest, ShowingThePasswordRecordsItAndResetsTheFieldsFontAndPlaceholder)
+{
+    for (const auto& step : steps()) {
+        SCOPED_TRACE(step.name);
+        PairingWifiEvents::ids.clear();
+        auto view = show(step, "Home", "kalvor-wifi");
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier(step.field));
+        ASSERT_TRUE(field);
+        ASSERT_FALSE(field->isSecureTextEntry()) << "in clear at first";
+        // Whatever the field was given meanwhile, showing puts its own back.
+        field->setFont(UIFont::boldSystemFontOfSize(12));
+        field->setPlaceholder("something else");
+
+        ASSERT_TRUE(tapId("activator_wifi_eye"));
+        EXPECT_TRUE(field->isSecureTextEntry());
+        EXPECT_EQ(eventsNamed(kJVWifiPasswordShownEvent), 0) << "hiding records nothing";
+        EXPECT_EQ(field->font()->pointSize(), 12) << "nor resets the field";
+        EXPECT_EQ(field->text(), "kalvor-wifi");
+
+        ASSERT_TRUE(tapId("activator_wifi_eye"));
+        EXPECT_FALSE(field->isSecureTextEntry());
+        EXPECT_EQ(eventsNamed(kJVWifiPasswordShownEvent), 1);
+        EXPECT_EQ(field->font()->pointSize(), 17);
+        EXPECT_EQ(field->font()->fontName(), UIFont::systemFontOfSize(17)->fontName());
+        EXPECT_EQ(field->placeholder(), jv_localized("wifi_ssid_hint_password"));
+        EXPECT_EQ(field->text(), "kalvor-wifi") << "the password survives the redraw";
+        view->removeFromSuperview();
+        settle();
+    }
+}
+
+TEST_F(PairingWifiEyeTest, TheFiveGHzAlertRecordsItsEventOnceItShows)
+{
+    struct Case {
+        const char* ssid;
+        long events;
+    } cases[] = { { "Home-5G", 1 }, { "Home", 0 }, { "5G-Home", 0 } };
+    for (const auto& step : steps()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(step.name) + ": " + c.ssid);
+            PairingWifiEvents::ids.clear();
+            auto view = show(step, c.ssid, "secret");
+            ASSERT_TRUE(tapId(step.confirm));
+            settle(0.5);
+            EXPECT_EQ(shows(jv_localized("ez_notSupport_5G_tip")), c.events == 1);
+            EXPECT_EQ(eventsNamed(kFiveGHzAlertEvent), c.events);
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            view->removeFromSuperview();
+            settle();
+        }
+    }
+}
