@@ -43,6 +43,20 @@ CGRect looseBounds(const UIBezierPath& path)
     return CGRect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
+// A filled shape casts its shadow from its outline; with a background,
+// the layer's bounds already cast one.
+bool castsPathShadow(const CALayer::State& s)
+{
+    return !(s.backgroundColor && s.backgroundColor->alpha() > 0) && s.shadowColor && s.shadowOpacity > 0
+        && s.shadowColor->alpha() > 0;
+}
+
+CGRect unionOf(const CGRect& a, const CGRect& b)
+{
+    double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return CGRect::make(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
+
 bool meets(const CGRect& box, double ax, double ay, double bx, double by)
 {
     return std::max(ax, bx) >= box.minX() && std::min(ax, bx) <= box.maxX() && std::max(ay, by) >= box.minY()
@@ -78,6 +92,15 @@ CGRect CAShapeLayer::drawnExtent(const State& s) const
     if (!m_path || m_path->isEmpty())
         return CGRect {};
     CGRect box = looseBounds(*m_path);
+    CGRect shadow {};
+    if (fills() && castsPathShadow(s)) {
+        // The outline's shadow, moved by its offset and grown by its radius.
+        double r = std::max(0.0, s.shadowRadius);
+        shadow = box.insetBy(-r, -r);
+        shadow.origin.x += s.shadowOffset.width;
+        shadow.origin.y += s.shadowOffset.height;
+    }
+    auto withShadow = [&](CGRect drawn) { return shadow.size.width > 0 ? unionOf(drawn, shadow) : drawn; };
     if (strokes(s)) {
         // How far a stroke reaches past its path: half the width, times the
         // miter limit for miter joins, times √2 for square caps.
@@ -86,9 +109,9 @@ CGRect CAShapeLayer::drawnExtent(const State& s) const
             reach *= kMiterLimit;
         else if (m_cap == CGLineCap::Square)
             reach *= M_SQRT2;
-        return box.insetBy(-reach, -reach);
+        return withShadow(box.insetBy(-reach, -reach));
     }
-    return fills() ? box : CGRect {};
+    return fills() ? withShadow(box) : CGRect {};
 }
 
 void CAShapeLayer::addVisibleLines(CGContext& ctx, const CGRect& visible) const
@@ -144,9 +167,7 @@ void CAShapeLayer::drawContent(CGContext& ctx, const State& s)
     if (!m_path || m_path->isEmpty())
         return;
     const bool filled = m_fill && m_fill->alpha() > 0;
-    // A filled shape casts its shadow from its outline; with a background,
-    // the layer's bounds already cast one.
-    if (filled && !(s.backgroundColor && s.backgroundColor->alpha() > 0))
+    if (filled && castsPathShadow(s))
         CAPathShadowLayer::drawShadowOfPath(ctx, *m_path, s);
     ctx.saveGState();
     if (filled) {
