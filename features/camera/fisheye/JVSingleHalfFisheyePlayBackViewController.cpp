@@ -82,7 +82,8 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
 void JVSingleHalfFisheyePlayBackViewController::setUpUI()
 {
     view()->setBackgroundColor(UIColor::blackColor());
-    jv_camera_setClearNavigationBar(*this, presenter()->naviTitle());
+    jv_camera_setClearNavigationBar(*this, jv_localized("pps_flashback"));
+    presenter(); // made with the render host
     view()->addSubview(m_glBGview);
     auto self = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
     using Action = void (JVSingleHalfFisheyePlayBackViewController::*)();

@@ -7,6 +7,7 @@
 // stay on screen, and its back control returns to the portrait bars.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -40,6 +41,43 @@ protected:
             calendar->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
     }
     std::string title(const UIButton& button) { return button.titleForState(UIControlStateNormal).value_or(""); }
+    // Opens the calendar from the date and finds the latest recorded day
+    // before the page's (the previous month's when the page's is the 1st).
+    void openCalendarOnAnEarlierDay()
+    {
+        std::string today = sd->presenter()->playbackDate();
+        EXPECT_EQ(title(*sd->dateButton()), today);
+        int y = 0, m = 0, d = 0;
+        ASSERT_EQ(std::sscanf(today.c_str(), "%d-%d-%d", &y, &m, &d), 3) << today;
+        ASSERT_TRUE(UITestDriver::tapView(*sd->dateButton()));
+        settle();
+        auto calendar = sd->calendarView();
+        ASSERT_FALSE(calendar->isHidden());
+        ASSERT_TRUE(until([&] { return sd->presenter()->containsDate(y, m, d); })) << "the card's days of the month";
+        settle();
+        EXPECT_EQ(calendar->month().month, m) << "it opens on the page's day";
+        // The card keeps no recordings on days that are multiples of 5.
+        pickY = y, pickM = m, pickD = d - 1;
+        if (pickD % 5 == 0)
+            --pickD;
+        if (pickD < 1) {
+            ASSERT_TRUE(UITestDriver::tapView(*calendar->prevButton()));
+            pickM = m == 1 ? 12 : m - 1;
+            pickY = m == 1 ? y - 1 : y;
+            pickD = int(JVCameraCalendarMonth::daysInMonth(pickY, pickM));
+            if (pickD % 5 == 0)
+                --pickD;
+            ASSERT_TRUE(until([&] { return sd->presenter()->containsDate(pickY, pickM, pickD); }));
+            settle();
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%d-%02d-%02d", pickY, pickM, pickD);
+        picked = text;
+        ASSERT_TRUE(cellOfDay(pickD));
+        ASSERT_TRUE(cellOfDay(pickD)->isUserInteractionEnabled());
+    }
+    int pickY = 0, pickM = 0, pickD = 0;
+    std::string picked;
 
     // 375 x 667: the picture 375 x 210.9375 under the top bar, the 46 pt
     // strip, the 53 pt date, the bottom bar (taller on a notched screen).
@@ -86,45 +124,17 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
 TEST_F(FisheyeSDPageWorldTest, TheDateOpensTheCardsDaysAndAPickedDayPlaysFromTheCard)
 {
     ASSERT_NO_FATAL_FAILURE(openSDPage());
-    std::string today = sd->presenter()->playbackDate();
-    EXPECT_EQ(title(*sd->dateButton()), today);
-    int y = 0, m = 0, d = 0;
-    ASSERT_EQ(std::sscanf(today.c_str(), "%d-%d-%d", &y, &m, &d), 3) << today;
-
-    ASSERT_TRUE(UITestDriver::tapView(*sd->dateButton()));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openCalendarOnAnEarlierDay());
     auto calendar = sd->calendarView();
-    ASSERT_FALSE(calendar->isHidden());
-    ASSERT_TRUE(until([&] { return sd->presenter()->containsDate(y, m, d); })) << "the card's days of the month";
-    settle();
-    EXPECT_EQ(calendar->month().month, m) << "it opens on the page's day";
-    // The card keeps no recordings on days that are multiples of 5.
-    int pickY = y, pickM = m, pickD = d - 1;
-    if (pickD % 5 == 0)
-        --pickD;
-    if (pickD < 1) {
-        ASSERT_TRUE(UITestDriver::tapView(*calendar->prevButton()));
-        pickM = m == 1 ? 12 : m - 1;
-        pickY = m == 1 ? y - 1 : y;
-        pickD = int(JVCameraCalendarMonth::daysInMonth(pickY, pickM));
-        if (pickD % 5 == 0)
-            --pickD;
-        ASSERT_TRUE(until([&] { return sd->presenter()->containsDate(pickY, pickM, pickD); }));
-        settle();
-    }
     int blank = (pickD / 5) * 5;
     if (blank >= 5) {
         EXPECT_FALSE(sd->presenter()->containsDate(pickY, pickM, blank));
         EXPECT_FALSE(cellOfDay(blank)->isUserInteractionEnabled()) << "a day without recordings takes no tap";
     }
     auto cell = cellOfDay(pickD);
-    ASSERT_TRUE(cell);
-    ASSERT_TRUE(cell->isUserInteractionEnabled());
     ASSERT_TRUE(UITestDriver::tapView(*cell));
     settle();
     EXPECT_TRUE(calendar->isHidden());
-    char picked[16];
-    std::snprintf(picked, sizeof picked, "%d-%02d-%02d", pickY, pickM, pickD);
     EXPECT_EQ(sd->presenter()->playbackDate(), picked);
     EXPECT_EQ(title(*sd->dateButton()), picked);
 
@@ -205,6 +215,46 @@ TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
     EXPECT_FALSE(sd->soundBtn()->isHidden());
     EXPECT_EQ(sd->timeLineView()->frame(), portraitTimeBar());
     EXPECT_EQ(sd->glBGview()->frame().size.width, 375);
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+// A running recording is never cut silently: a picked day asks first;
+// "cancel" keeps the recording and the day, "Confirm" saves the recording
+// (the album entrance flashes) and plays the picked day.
+TEST_F(FisheyeSDPageWorldTest, APickedDayAsksBeforeEndingARecording)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    std::string today = presenter->playbackDate();
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isRecording(); }, 10));
+    // The recording holds a picture once a key frame has played into it.
+    std::int64_t from = presenter->timeLineInterval();
+    ASSERT_TRUE(until([&] { return presenter->timeLineInterval() >= from + 3; }, 20));
+    settle();
+
+    auto pickAndAnswer = [&](const std::string& answer) {
+        ASSERT_NO_FATAL_FAILURE(openCalendarOnAnEarlierDay());
+        ASSERT_TRUE(UITestDriver::tapView(*cellOfDay(pickD)));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }, 10));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }, 10));
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(pickAndAnswer(jv_localized("cancel")));
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_EQ(presenter->playbackDate(), today);
+    EXPECT_EQ(title(*sd->dateButton()), today);
+    EXPECT_TRUE(sd->albumFlash()->flashViewQueue().empty());
+
+    ASSERT_NO_FATAL_FAILURE(pickAndAnswer(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !sd->albumFlash()->flashViewQueue().empty(); }, 20));
+    EXPECT_EQ(presenter->playbackDate(), picked);
+    EXPECT_EQ(title(*sd->dateButton()), picked);
+    ASSERT_TRUE(until([&] {
+        return presenter->playbackState() == JVCameraPlaybackStatePlaying && sd->statusView()->isHidden();
+    })) << "the picked day plays";
     sd->jv_naviBackItemAction(nullptr);
     settle();
 }
