@@ -15,12 +15,6 @@
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyePlayBackViewController);
 
-namespace {
-constexpr double kDateHeight = 36;
-constexpr double kTimeBarHeight = 64;
-constexpr double kControlHeight = 72;
-} // namespace
-
 JVSingleHalfFisheyePlayBackViewController::~JVSingleHalfFisheyePlayBackViewController()
 {
     if (m_timer)
@@ -87,62 +81,66 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
 
 void JVSingleHalfFisheyePlayBackViewController::setUpUI()
 {
-    view()->setBackgroundColor(JV_HexColor(0x1D1D1D));
-    jv_camera_setClearNavigationBar(*this, presenter()->naviTitle());
-    double w = view()->bounds().size.width, h = view()->bounds().size.height;
-    double top = JV_NaviBarHeight(), videoH = w * 9 / 16;
-    m_glBGview->setFrame({ 0, top, w, videoH });
+    view()->setBackgroundColor(UIColor::blackColor());
+    jv_camera_setClearNavigationBar(*this, jv_localized("pps_flashback"));
+    presenter(); // made with the render host
     view()->addSubview(m_glBGview);
-    m_statusView = std::make_shared<JVCameraNewStatusView>();
-    m_statusView->setBackgroundColor(UIColor::blackColor());
-    m_statusView->setDelegate(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
-    m_statusView->setFrame(m_glBGview->frame());
-    m_statusView->setHidden(true);
-    view()->addSubview(m_statusView);
-    const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
-    tip->setFrame({ 0, top + videoH - 44, w, 44 });
-    view()->addSubview(tip);
-    double below = top + videoH;
-    m_dateLabel = std::make_shared<UILabel>(CGRect { 0, below, w, kDateHeight });
-    m_dateLabel->setTextColor(UIColor::whiteColor());
-    m_dateLabel->setFont(UIFont::systemFontOfSize(15));
-    m_dateLabel->setTextAlignment(NSTextAlignment::Center);
-    view()->addSubview(m_dateLabel);
-    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, below + kDateHeight, w, kTimeBarHeight });
-    m_timeLine->setDelegate(sharedFromThis<JVSingleHalfFisheyePlayBackViewController>());
-    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_fisheye_timeline");
-    view()->addSubview(m_timeLine);
-    auto bar
-        = std::make_shared<UIView>(CGRect { 0, h - kControlHeight - (JV_IsNotchScreen() ? 34 : 0), w, kControlHeight });
     auto self = sharedFromThis<JVSingleHalfFisheyePlayBackViewController>();
     using Action = void (JVSingleHalfFisheyePlayBackViewController::*)();
-    auto make = [&](const char* image, const char* title, const char* identifier, Action action) {
+    auto make = [&](UIView& parent, const char* image, const char* title, const char* identifier, Action action) {
         auto button = jv_camera_funcButton(image, title, identifier);
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         button->addTarget(
             self, [action](JVSingleHalfFisheyePlayBackViewController& p, UIControl&) { (p.*action)(); },
             UIControlEventTouchUpInside);
-        bar->addSubview(button);
+        parent.addSubview(button);
         return button;
     };
-    m_soundBtn = make("jv_camera_playback_SoundOff", "ipc_panel_button_sound_off", "jarvo_ipc_playback_sound",
-        &JVSingleHalfFisheyePlayBackViewController::soundAction);
-    m_snapBtn = make("jv_camera_tool_snapshot", "ipc_basic_screenshot", "jarvo_ipc_playback_snap",
-        &JVSingleHalfFisheyePlayBackViewController::snapShootAction);
-    m_pauseBtn = make("jv_camera_playback_pause", "ipc_panel_button_pause", "jarvo_ipc_playback_pause",
-        &JVSingleHalfFisheyePlayBackViewController::pauseAction);
-    m_recordBtn = make("jv_camera_tool_record", "ipc_basic_record", "jarvo_ipc_playback_record_off",
-        &JVSingleHalfFisheyePlayBackViewController::recordAction);
-    std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn };
-    for (int i = 0; i < 4; ++i)
-        buttons[i]->setFrame({ w / 4 * i, 0, w / 4, kControlHeight });
-    view()->addSubview(bar);
-    m_controlBar = bar;
+    m_soundBtn = make(*view(), "jv_camera_playback_SoundOff", "ipc_panel_button_sound_off",
+        "jarvo_ipc_playback_speaker", &JVSingleHalfFisheyePlayBackViewController::soundAction);
     setUpLandscape();
+    const auto& tip = m_cellularTip->mobileNetWorkTipView(44);
+    view()->addSubview(tip);
+    m_backColorView = std::make_shared<UIView>();
+    m_backColorView->setBackgroundColor(JV_HexColor(0x1D1D1D));
+    m_backColorView->setUserInteractionEnabled(false);
+    view()->addSubview(m_backColorView);
+    m_dateButton = std::make_shared<UIButton>();
+    m_dateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_dateButton->titleLabel()->setFont(UIFont::systemFontOfSize(17));
+    m_dateButton->setAccessibilityIdentifier("jarvo_ipc_playback_date");
+    m_dateButton->addTarget(
+        self, [](JVSingleHalfFisheyePlayBackViewController& p, UIControl&) { p.dateButtonAction(); },
+        UIControlEventTouchUpInside);
+    view()->addSubview(m_dateButton);
+    m_controlBar = std::make_shared<UIView>();
+    m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    m_snapBtn = make(*m_controlBar, "jv_camera_tool_snapshot", "ipc_basic_screenshot", "jarvo_ipc_playback_snap",
+        &JVSingleHalfFisheyePlayBackViewController::snapShootAction);
+    m_pauseBtn = make(*m_controlBar, "jv_camera_playback_pause", "ipc_panel_button_pause",
+        "jarvo_ipc_playback_pause", &JVSingleHalfFisheyePlayBackViewController::pauseAction);
+    m_recordBtn = make(*m_controlBar, "jv_camera_tool_record", "ipc_basic_record", "jarvo_ipc_playback_record_off",
+        &JVSingleHalfFisheyePlayBackViewController::recordAction);
+    view()->addSubview(m_controlBar);
+    m_statusView = std::make_shared<JVCameraNewStatusView>();
+    m_statusView->setBackgroundColor(UIColor::blackColor());
+    m_statusView->setDelegate(self);
+    m_statusView->setHidden(true);
+    view()->addSubview(m_statusView);
+    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect {});
+    m_timeLine->setDelegate(self);
+    view()->addSubview(m_timeLine);
+    m_calendar = JVCameraPlaybackCalendar::make(
+        presenter(), view(),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& page, std::function<void(bool)> decided) {
+            page.showRecordingAlert(std::move(decided));
+        }),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateDate(); }));
+    view()->addSubview(m_calendar->calendarView());
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
-    entrance->setFrame({ 0, bar->frame().origin.y - 64, w, 64 });
     view()->addSubview(entrance);
+    layoutForPortrait();
     enableAllControl(false);
 }
 
@@ -369,7 +367,12 @@ void JVSingleHalfFisheyePlayBackViewController::statusView_didTouchButtonInStatu
 // --- Day and time bar
 // --------------------------------------------------------------
 
-void JVSingleHalfFisheyePlayBackViewController::updateDate() { m_dateLabel->setText(presenter()->playbackDate()); }
+void JVSingleHalfFisheyePlayBackViewController::updateDate()
+{
+    m_dateButton->setTitle(presenter()->playbackDate(), UIControlStateNormal);
+}
+
+void JVSingleHalfFisheyePlayBackViewController::dateButtonAction() { m_calendar->show(); }
 
 void JVSingleHalfFisheyePlayBackViewController::updateSources()
 {

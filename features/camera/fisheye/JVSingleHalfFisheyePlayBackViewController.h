@@ -2,9 +2,11 @@
 // JVSingleHalfFisheyePlayBackViewController: the half-fisheye camera's SD
 // card page. It plays the card's recordings of the day through the
 // fisheye renderer (JVFisheyeSurface, made with the lens template the live
-// page hands in), with a status overlay, the day's time bar (it follows
-// the playing position each second, and a drag seeks, up to 23:59:58) and
-// a bar of sound, snapshot, pause and record. The full-screen button turns
+// page hands in), with a status overlay, sound and full screen in the
+// strip under the picture, the day's date (its calendar picks another
+// recorded day), the day's time bar (it follows the playing position each
+// second, and a drag seeks, up to 23:59:58) and a bottom bar of snapshot,
+// pause and record. The full-screen button turns
 // the page to landscape: the picture fills the screen under the playback
 // mask, with the time bar as a strip along the bottom; both stay, since a
 // tap on the picture belongs to the renderer. Background, return and every
@@ -21,6 +23,7 @@
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
 #include "features/camera/fisheye/JVFisheyeSurface.h"
+#include "features/camera/live/playback/JVCameraPlaybackCalendar.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/panel/JVBaseCameraViewController.h"
@@ -64,6 +67,7 @@ public:
     void snapShootAction();
     void pauseAction();
     void recordAction();
+    void dateButtonAction();
     void showRecordingAlert(std::function<void(bool proceed)> decided);
     void layoutForPortrait() override;
     void layoutForLandscap() override;
@@ -79,7 +83,8 @@ public:
     const std::shared_ptr<JVFisheyeSurface>& surface() const { return m_surface; }
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
-    const std::shared_ptr<UILabel>& dateLabel() const { return m_dateLabel; }
+    const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
+    const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar->calendarView(); }
     const std::shared_ptr<JVCameraFuncLoadingButton>& snapBtn() const { return m_snapBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& pauseBtn() const { return m_pauseBtn; }
     const std::shared_ptr<JVCameraFuncLoadingButton>& soundBtn() const { return m_soundBtn; }
@@ -123,7 +128,9 @@ private:
     std::shared_ptr<UIView> m_glBGview;
     std::shared_ptr<JVFisheyeSurface> m_surface;
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
-    std::shared_ptr<UILabel> m_dateLabel;
+    std::shared_ptr<UIView> m_backColorView;
+    std::shared_ptr<UIButton> m_dateButton;
+    std::shared_ptr<JVCameraPlaybackCalendar> m_calendar;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
     std::shared_ptr<JVCameraFuncLoadingButton> m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn;
     std::shared_ptr<UIView> m_controlBar;

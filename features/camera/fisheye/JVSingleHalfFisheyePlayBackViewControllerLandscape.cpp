@@ -7,9 +7,10 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
-constexpr double kSDDateHeight = 36;
-constexpr double kSDTimeBarHeight = 64;
-constexpr double kSDControlHeight = 72;
+constexpr double kSDStrip = 46;
+constexpr double kSDDateHeight = 53;
+// The time bar takes this share of the band between the date and the bar.
+constexpr double kSDTimeBarShare = 0.6;
 } // namespace
 
 void JVSingleHalfFisheyePlayBackViewController::setUpLandscape()
@@ -37,7 +38,9 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     double W = bounds.size.width, H = bounds.size.height;
     m_glBGview->setFrame(bounds);
     m_statusView->setFrame(bounds);
-    m_dateLabel->setHidden(true);
+    m_dateButton->setHidden(true);
+    m_soundBtn->setHidden(true);
+    m_backColorView->setHidden(true);
     m_controlBar->setHidden(true);
     m_fullScreenBtn->setHidden(true);
     m_cellularTip->mobileNetWorkTipView()->setHidden(true);
@@ -55,27 +58,32 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
 void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
 {
     CGRect bounds = view()->bounds();
-    double w = bounds.size.width, h = bounds.size.height;
-    double top = JV_NaviBarHeight(), below = top + w * 9 / 16;
-    CGRect video { 0, top, w, w * 9 / 16 };
-    m_glBGview->setFrame(video);
-    m_statusView->setFrame(video);
-    m_cellularTip->mobileNetWorkTipView()->setFrame({ 0, below - 44, w, 44 });
-    m_dateLabel->setFrame({ 0, below, w, kSDDateHeight });
-    m_dateLabel->setHidden(false);
-    m_timeLine->setFrame({ 0, below + kSDDateHeight, w, kSDTimeBarHeight });
-    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_fisheye_timeline");
-    m_controlBar->setFrame(
-        { 0, h - kSDControlHeight - (JV_IsNotchScreen() ? 34 : 0), w, kSDControlHeight });
-    auto buttons = m_controlBar->subviews();
-    for (std::size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->setFrame({ w / double(buttons.size()) * double(i), 0, w / double(buttons.size()), kSDControlHeight });
-    m_controlBar->setHidden(false);
-    m_fullScreenBtn->setFrame({ w - 46, below - 46, 46, 46 });
+    double W = bounds.size.width, H = bounds.size.height;
+    double NB = JV_NaviBarHeight(), o = W * 9 / 16, B = JV_IsNotchScreen() ? 102 : 68;
+    // The picture, then the strip of sound and full screen under it.
+    double strip = NB + o, below = strip + kSDStrip;
+    m_glBGview->setFrame({ 0, NB, W, o });
+    m_statusView->setFrame({ 0, JV_StatusBarHeight(), W, below - JV_StatusBarHeight() });
+    m_cellularTip->mobileNetWorkTipView()->setFrame({ 0, strip - 44, W, 44 });
+    m_soundBtn->setFrame({ 0, strip, kSDStrip, kSDStrip });
+    m_soundBtn->setHidden(false);
+    m_fullScreenBtn->setFrame({ W - kSDStrip, strip, kSDStrip, kSDStrip });
     m_fullScreenBtn->setHidden(false);
+    m_backColorView->setFrame({ 0, below, W, H - below - B });
+    m_backColorView->setHidden(false);
+    m_dateButton->setFrame({ 0, below, W, kSDDateHeight });
+    m_dateButton->setHidden(false);
+    m_timeLine->setFrame({ 0, below + kSDDateHeight, W, (H - below - kSDDateHeight - B) * kSDTimeBarShare });
+    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_playback_timeline");
+    m_controlBar->setFrame({ 0, H - B, W, B });
+    auto buttons = m_controlBar->subviews();
+    double item = W / double(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setFrame({ item * double(i), 0, item, B - (JV_IsNotchScreen() ? 34 : 0) });
+    m_controlBar->setHidden(false);
     setJv_topBarHidden(*this, false);
     m_fsControl->setHidden(true);
-    m_albumFlash->flashEntranceView()->setFrame({ 0, m_controlBar->frame().origin.y - 64, w, 64 });
+    m_albumFlash->flashEntranceView()->setFrame({ 0, below - 64, W, 64 });
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updateLandscapeControls()

@@ -1,14 +1,21 @@
-// The fisheye SD-card page turned on its side, against camsim's card and
-// the local cloud: its full-screen button turns it to landscape, where the
+// The fisheye SD-card page against camsim's card and the local cloud: in
+// portrait, sound and full screen sit in the strip under the picture, the
+// date opens the calendar of the card's recorded days and a picked day
+// plays from the card; its full-screen button turns it to landscape, where the
 // picture fills the screen under the playback mask and the day's bar is a
 // 46 pt strip along the bottom; the mask's controls follow what plays and
 // stay on screen, and its back control returns to the portrait bars.
 
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
 #include "tests/support/ReferenceImage.h"
+
+#include <cstdio>
+#include <ctime>
 
 class FisheyeSDPageWorldTest : public FisheyeWorldFixture {
 protected:
@@ -26,9 +33,125 @@ protected:
         }));
     }
     std::shared_ptr<EPSingleFishRendererSDK> sdRenderer() { return sd->surface()->renderer(); }
+    std::shared_ptr<JVCameraCalendarCollectionViewCell> cellOfDay(std::int64_t day)
+    {
+        auto calendar = sd->calendarView();
+        long item = long(calendar->month().blankCells() + day - 1);
+        return std::dynamic_pointer_cast<JVCameraCalendarCollectionViewCell>(
+            calendar->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+    }
+    std::string title(const UIButton& button) { return button.titleForState(UIControlStateNormal).value_or(""); }
+    // Opens the calendar from the date and finds the latest recorded day
+    // before the page's (the previous month's when the page's is the 1st).
+    void openCalendarOnAnEarlierDay()
+    {
+        std::string today = sd->presenter()->playbackDate();
+        EXPECT_EQ(title(*sd->dateButton()), today);
+        int y = 0, m = 0, d = 0;
+        ASSERT_EQ(std::sscanf(today.c_str(), "%d-%d-%d", &y, &m, &d), 3) << today;
+        ASSERT_TRUE(UITestDriver::tapView(*sd->dateButton()));
+        settle();
+        auto calendar = sd->calendarView();
+        ASSERT_FALSE(calendar->isHidden());
+        ASSERT_TRUE(until([&] { return sd->presenter()->containsDate(y, m, d); })) << "the card's days of the month";
+        settle();
+        EXPECT_EQ(calendar->month().month, m) << "it opens on the page's day";
+        // The card keeps no recordings on days that are multiples of 5.
+        pickY = y, pickM = m, pickD = d - 1;
+        if (pickD % 5 == 0)
+            --pickD;
+        if (pickD < 1) {
+            ASSERT_TRUE(UITestDriver::tapView(*calendar->prevButton()));
+            pickM = m == 1 ? 12 : m - 1;
+            pickY = m == 1 ? y - 1 : y;
+            pickD = int(JVCameraCalendarMonth::daysInMonth(pickY, pickM));
+            if (pickD % 5 == 0)
+                --pickD;
+            ASSERT_TRUE(until([&] { return sd->presenter()->containsDate(pickY, pickM, pickD); }));
+            settle();
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%d-%02d-%02d", pickY, pickM, pickD);
+        picked = text;
+        ASSERT_TRUE(cellOfDay(pickD));
+        ASSERT_TRUE(cellOfDay(pickD)->isUserInteractionEnabled());
+    }
+    int pickY = 0, pickM = 0, pickD = 0;
+    std::string picked;
+
+    // 375 x 667: the picture 375 x 210.9375 under the top bar, the 46 pt
+    // strip, the 53 pt date, the bottom bar (taller on a notched screen).
+    static double bottomBar() { return JV_IsNotchScreen() ? 102 : 68; }
+    static CGRect portraitTimeBar()
+    {
+        double below = JV_NaviBarHeight() + 375.0 * 9 / 16 + 46;
+        return CGRect::make(0, below + 53, 375, (667 - below - 53 - bottomBar()) * 0.6);
+    }
 
     std::shared_ptr<JVSingleHalfFisheyePlayBackViewController> sd;
 };
+
+TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndThreeToolsInTheBar)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    double strip = JV_NaviBarHeight() + 375.0 * 9 / 16;
+    EXPECT_EQ(sd->glBGview()->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 375.0 * 9 / 16));
+    EXPECT_EQ(sd->soundBtn()->frame(), CGRect::make(0, strip, 46, 46));
+    EXPECT_EQ(sd->fullScreenBtn()->frame(), CGRect::make(375 - 46, strip, 46, 46));
+    EXPECT_EQ(sd->dateButton()->frame(), CGRect::make(0, strip + 46, 375, 53));
+    EXPECT_EQ(sd->timeLineView()->frame(), portraitTimeBar());
+    EXPECT_EQ(sd->controlBar()->frame(), CGRect::make(0, 667 - bottomBar(), 375, bottomBar()));
+    auto tools = sd->controlBar()->subviews();
+    ASSERT_EQ(tools.size(), 3u) << "snapshot, pause and record";
+    EXPECT_EQ(tools[0].get(), sd->snapBtn().get());
+    EXPECT_EQ(tools[1].get(), sd->pauseBtn().get());
+    EXPECT_EQ(tools[2].get(), sd->recordBtn().get());
+    EXPECT_EQ(sd->soundBtn()->superview(), sd->view()) << "sound stands in the corner, not in the bar";
+    EXPECT_TRUE(sd->soundBtn()->isEnabled());
+
+    // The page around the picture; the picture itself is checked elsewhere.
+    sd->glBGview()->setHidden(true);
+    sd->dateButton()->setTitle("2026-12-28", UIControlStateNormal);
+    sd->timeLineView()->setCurrentTime(12 * 3600);
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
+        "tests/features/camera/fisheye/reference", "fisheye_sd_portrait"));
+    sd->glBGview()->setHidden(false);
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+TEST_F(FisheyeSDPageWorldTest, TheDateOpensTheCardsDaysAndAPickedDayPlaysFromTheCard)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    ASSERT_NO_FATAL_FAILURE(openCalendarOnAnEarlierDay());
+    auto calendar = sd->calendarView();
+    int blank = (pickD / 5) * 5;
+    if (blank >= 5) {
+        EXPECT_FALSE(sd->presenter()->containsDate(pickY, pickM, blank));
+        EXPECT_FALSE(cellOfDay(blank)->isUserInteractionEnabled()) << "a day without recordings takes no tap";
+    }
+    auto cell = cellOfDay(pickD);
+    ASSERT_TRUE(UITestDriver::tapView(*cell));
+    settle();
+    EXPECT_TRUE(calendar->isHidden());
+    EXPECT_EQ(sd->presenter()->playbackDate(), picked);
+    EXPECT_EQ(title(*sd->dateButton()), picked);
+
+    // The picked day's recordings come from the card and play.
+    ASSERT_TRUE(until([&] {
+        return sd->presenter()->playbackState() == JVCameraPlaybackStatePlaying && sd->statusView()->isHidden();
+    }));
+    const auto& slices = sd->presenter()->playbackTimeSlices();
+    ASSERT_EQ(slices.size(), 3u) << "the card's three spans of the day";
+    std::tm eight {};
+    eight.tm_year = pickY - 1900, eight.tm_mon = pickM - 1, eight.tm_mday = pickD, eight.tm_hour = 8;
+    EXPECT_EQ(slices[0].startTime, std::int64_t(timegm(&eight))) << "08:00 UTC of the picked day";
+    EXPECT_EQ(sd->timeLineView()->sourceModels().size(), 3u);
+    EXPECT_TRUE(sd->snapBtn()->isEnabled());
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
 
 TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
 {
@@ -44,7 +167,8 @@ TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
     EXPECT_FALSE(mask->isHidden());
     EXPECT_EQ(mask->frame(), CGRect::make(0, 0, 667, 375));
     EXPECT_TRUE(sd->controlBar()->isHidden()) << "the bottom bar gives way";
-    EXPECT_TRUE(sd->dateLabel()->isHidden());
+    EXPECT_TRUE(sd->dateButton()->isHidden());
+    EXPECT_TRUE(sd->soundBtn()->isHidden()) << "sound moves to the mask";
     EXPECT_TRUE(sd->fullScreenBtn()->isHidden());
     EXPECT_EQ(sd->timeLineView()->frame(), CGRect::make(0, 375 - 46, 667, 46)) << "the bar is a strip at the foot";
     EXPECT_FALSE(mask->allControlsHidden());
@@ -87,9 +211,50 @@ TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
     EXPECT_TRUE(sd->isPortrait());
     EXPECT_TRUE(mask->isHidden());
     EXPECT_FALSE(sd->controlBar()->isHidden());
-    EXPECT_FALSE(sd->dateLabel()->isHidden());
-    EXPECT_EQ(sd->timeLineView()->frame().size.height, 64);
+    EXPECT_FALSE(sd->dateButton()->isHidden());
+    EXPECT_FALSE(sd->soundBtn()->isHidden());
+    EXPECT_EQ(sd->timeLineView()->frame(), portraitTimeBar());
     EXPECT_EQ(sd->glBGview()->frame().size.width, 375);
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+// A running recording is never cut silently: a picked day asks first;
+// "cancel" keeps the recording and the day, "Confirm" saves the recording
+// (the album entrance flashes) and plays the picked day.
+TEST_F(FisheyeSDPageWorldTest, APickedDayAsksBeforeEndingARecording)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    std::string today = presenter->playbackDate();
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isRecording(); }, 10));
+    // The recording holds a picture once a key frame has played into it.
+    std::int64_t from = presenter->timeLineInterval();
+    ASSERT_TRUE(until([&] { return presenter->timeLineInterval() >= from + 3; }, 20));
+    settle();
+
+    auto pickAndAnswer = [&](const std::string& answer) {
+        ASSERT_NO_FATAL_FAILURE(openCalendarOnAnEarlierDay());
+        ASSERT_TRUE(UITestDriver::tapView(*cellOfDay(pickD)));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip"))); }, 10));
+        ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(answer)); }, 5));
+        ASSERT_TRUE(until([&] { return !UITestDriver::findViewWithText(jv_localized("pps_video_shift_tip")); }, 10));
+        settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(pickAndAnswer(jv_localized("cancel")));
+    EXPECT_TRUE(presenter->isRecording());
+    EXPECT_EQ(presenter->playbackDate(), today);
+    EXPECT_EQ(title(*sd->dateButton()), today);
+    EXPECT_TRUE(sd->albumFlash()->flashViewQueue().empty());
+
+    ASSERT_NO_FATAL_FAILURE(pickAndAnswer(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !sd->albumFlash()->flashViewQueue().empty(); }, 20));
+    EXPECT_EQ(presenter->playbackDate(), picked);
+    EXPECT_EQ(title(*sd->dateButton()), picked);
+    ASSERT_TRUE(until([&] {
+        return presenter->playbackState() == JVCameraPlaybackStatePlaying && sd->statusView()->isHidden();
+    })) << "the picked day plays";
     sd->jv_naviBackItemAction(nullptr);
     settle();
 }
