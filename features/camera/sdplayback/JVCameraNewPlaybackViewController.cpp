@@ -7,7 +7,6 @@
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/NSDateFormatter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -145,12 +144,14 @@ void JVCameraNewPlaybackViewController::setupUI()
     m_noCardCover->setHidden(true);
     view()->addSubview(m_noCardCover);
 
-    m_calendar = std::make_shared<JVCameraBlackCalendarView>(CGRect { 0, top, w, h - top }, false);
-    m_calendar->setDataSource(sharedFromThis<JVCameraNewPlaybackViewController>());
-    m_calendar->setDelegate(sharedFromThis<JVCameraNewPlaybackViewController>());
-    m_calendar->setHidden(true);
+    m_calendar = JVCameraPlaybackCalendar::make(
+        presenter(), view(),
+        weakly([](JVCameraNewPlaybackViewController& page, std::function<void(bool)> decided) {
+            page.showRecordingAlert(std::move(decided));
+        }),
+        weakly([](JVCameraNewPlaybackViewController& page) { page.updateDate(); }), top);
     setUpFullScreen();
-    view()->addSubview(m_calendar);
+    view()->addSubview(m_calendar->calendarView());
     updateDate();
 }
 
@@ -426,41 +427,7 @@ void JVCameraNewPlaybackViewController::updateSources()
     m_timeLine->setSourceModels(jv_camera_daySources(*presenter()));
 }
 
-void JVCameraNewPlaybackViewController::dateButtonAction()
-{
-    NSDateFormatter formatter;
-    formatter.setDateFormat("yyyy-MM-dd");
-    m_calendar->show(formatter.dateFromString(presenter()->playbackDate()));
-}
-
-std::optional<bool> JVCameraNewPlaybackViewController::calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&,
-    std::int64_t year, std::int64_t month, std::int64_t day)
-{
-    return presenter()->containsDate(year, month, day);
-}
-
-void JVCameraNewPlaybackViewController::calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year,
-    std::int64_t month)
-{
-    JXProgressUtils::showMessag(jv_localized("loading"), view());
-    presenter()->getPlaybackDaysWithYear(year, month, weakly([](JVCameraNewPlaybackViewController& self, const std::optional<NSError>&) {
-        JXProgressUtils::hideHUDForView(self.view(), false);
-        if (auto grid = self.m_calendar->collectionView())
-            grid->reloadData();
-    }));
-}
-
-void JVCameraNewPlaybackViewController::calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&,
-    std::int64_t year, std::int64_t month, std::int64_t day, const NSDate&)
-{
-    m_calendar->hide();
-    showRecordingAlert(weakly([year, month, day](JVCameraNewPlaybackViewController& self, bool go) {
-        if (!go)
-            return;
-        self.presenter()->changeDate(year, month, day);
-        self.updateDate();
-    }));
-}
+void JVCameraNewPlaybackViewController::dateButtonAction() { m_calendar->show(); }
 
 void JVCameraNewPlaybackViewController::fireTimer()
 {

@@ -26,6 +26,7 @@
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "features/camera/live/playback/JVCameraPlaybackCalendar.h"
 #include "uikit/camera/calendar/JVCameraBlackCalendarView.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
@@ -36,8 +37,6 @@ class NSTimer;
 
 class JVCameraNewPlaybackViewController : public JVBaseCameraViewController,
                                           public JVCameraNewStatusViewDelegate,
-                                          public JVCameraCalendarViewDataSource,
-                                          public JVCameraCalendarViewDelegate,
                                           public JVCameraTimeLineScrollViewDelegate,
                                           public JVNavigationBarScreenProtocol,
                                           public JVCameraControlViewDelegate {
@@ -88,7 +87,7 @@ public:
     const std::shared_ptr<JVCameraNewStatusView>& statusView() const { return m_statusView; }
     const std::shared_ptr<UIButton>& dateButton() const { return m_dateButton; }
     const std::shared_ptr<JVCameraTimeLineScrollView>& timeLineView() const { return m_timeLine; }
-    const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar; }
+    const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_calendar->calendarView(); }
     const std::shared_ptr<JVCameraControlBar>& controlBar() const { return m_controlBar; }
     const std::shared_ptr<UIButton>& soundButton() const { return m_soundButton; }
     const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
@@ -97,11 +96,6 @@ public:
     std::int64_t count() const { return m_count; }
 
     void statusView_didTouchButtonInStatus(JVCameraNewStatusView&, std::uint64_t status) override;
-    std::optional<bool> calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&, std::int64_t year,
-        std::int64_t month, std::int64_t day) override;
-    void calendarView_didSelectYear_month(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month) override;
-    void calendarView_didSelectYear_month_day_date(JVCameraCalendarBaseView&, std::int64_t year, std::int64_t month,
-        std::int64_t day, const NSDate& date) override;
     void timeLineViewWillBeginDraging(JVCameraTimeLineScrollView&) override;
     void timeLineViewDidEndDraging(JVCameraTimeLineScrollView&) override;
     void timeLineView_didEndScrollingAtTime_inSource(JVCameraTimeLineScrollView&, double seconds,
@@ -137,7 +131,7 @@ private:
     std::shared_ptr<JVCameraNewStatusView> m_statusView;
     std::shared_ptr<UIButton> m_dateButton;
     std::shared_ptr<JVCameraTimeLineScrollView> m_timeLine;
-    std::shared_ptr<JVCameraBlackCalendarView> m_calendar;
+    std::shared_ptr<JVCameraPlaybackCalendar> m_calendar;
     std::shared_ptr<JVCameraControlBar> m_controlBar;
     std::shared_ptr<UIButton> m_soundButton;
     std::shared_ptr<UIView> m_noCardCover;

@@ -1,24 +1,35 @@
 #include "features/camera/live/playback/JVCameraPlaybackCalendar.h"
 
+#include <algorithm>
+
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "uikit/core/JXProgressUtils.h"
 
 std::shared_ptr<JVCameraPlaybackCalendar> JVCameraPlaybackCalendar::make(std::weak_ptr<JVCameraPresenter> presenter,
-    std::weak_ptr<UIView> page, Guard guard, std::function<void()> dayChanged)
+    std::weak_ptr<UIView> page, Guard guard, std::function<void()> dayChanged, double top)
 {
     std::shared_ptr<JVCameraPlaybackCalendar> calendar(new JVCameraPlaybackCalendar());
     calendar->m_presenter = std::move(presenter);
     calendar->m_page = std::move(page);
     calendar->m_guard = std::move(guard);
     calendar->m_dayChanged = std::move(dayChanged);
-    CGRect bounds = calendar->m_page.lock() ? calendar->m_page.lock()->bounds() : CGRect {};
-    calendar->m_view = std::make_shared<JVCameraBlackCalendarView>(bounds, false);
+    calendar->m_top = top;
+    calendar->m_view = std::make_shared<JVCameraBlackCalendarView>(calendar->frameOnPage(), false);
     calendar->m_view->setDataSource(calendar);
     calendar->m_view->setDelegate(calendar);
     calendar->m_view->setHidden(true);
     return calendar;
+}
+
+CGRect JVCameraPlaybackCalendar::frameOnPage() const
+{
+    auto page = m_page.lock();
+    if (!page)
+        return {};
+    CGRect bounds = page->bounds();
+    return { 0, m_top, bounds.size.width, std::max(0.0, bounds.size.height - m_top) };
 }
 
 void JVCameraPlaybackCalendar::show()
@@ -28,8 +39,8 @@ void JVCameraPlaybackCalendar::show()
         return;
     NSDateFormatter formatter;
     formatter.setDateFormat("yyyy-MM-dd");
-    if (auto page = m_page.lock())
-        m_view->setFrame(page->bounds());
+    if (m_page.lock())
+        m_view->setFrame(frameOnPage());
     m_view->show(formatter.dateFromString(presenter->playbackDate()));
 }
 

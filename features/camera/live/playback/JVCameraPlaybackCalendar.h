@@ -27,11 +27,14 @@ public:
     // The page's guard before a running recording is cut; it answers once.
     using Guard = std::function<void(std::function<void(bool proceed)>)>;
 
+    // The calendar covers the page below `top` (a page under its own
+    // navigation bar keeps the bar).
     static std::shared_ptr<JVCameraPlaybackCalendar> make(std::weak_ptr<JVCameraPresenter> presenter,
-        std::weak_ptr<UIView> page, Guard guard, std::function<void()> dayChanged);
+        std::weak_ptr<UIView> page, Guard guard, std::function<void()> dayChanged, double top = 0);
 
     const std::shared_ptr<JVCameraBlackCalendarView>& calendarView() const { return m_view; }
     void show();
+    CGRect frameOnPage() const;
 
     std::optional<bool> calendarView_hasVideoOnYear_month_day(JVCameraCalendarBaseView&, std::int64_t year,
         std::int64_t month, std::int64_t day) override;
@@ -45,6 +48,7 @@ private:
     std::weak_ptr<JVCameraPresenter> m_presenter;
     std::weak_ptr<UIView> m_page;
     Guard m_guard;
+    double m_top { 0 };
     std::function<void()> m_dayChanged;
     std::shared_ptr<JVCameraBlackCalendarView> m_view;
 };

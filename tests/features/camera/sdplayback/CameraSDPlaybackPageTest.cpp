@@ -26,6 +26,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
 
@@ -330,4 +332,44 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     ASSERT_TRUE(until([&] { return grid->resources().empty(); }));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(album.fetchAllResources(std::string(kCamera)).empty());
+}
+
+// The date opens the card's calendar under the top bar; a recorded day
+// picked there plays that day from the card.
+TEST_F(CameraSDPlaybackPageTest, TheDateOpensTheCardsCalendarUnderTheBarAndAPickedDayPlays)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] {
+        auto state = page->presenter()->playbackState();
+        return state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStateNoData;
+    }));
+    std::string shown = page->presenter()->playbackDate();
+    int y = 0, m = 0, d = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "%d-%d-%d", &y, &m, &d), 3) << shown;
+    ASSERT_TRUE(UITestDriver::tapView(*page->dateButton()));
+    settle();
+    auto calendar = page->calendarView();
+    ASSERT_FALSE(calendar->isHidden());
+    EXPECT_EQ(calendar->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 667 - JV_NaviBarHeight())) << "the bar stays";
+    // The day before, in the same month (the 1st picks itself); camsim's
+    // card keeps nothing on days that are multiples of 5.
+    int pick = d > 1 ? d - 1 : d;
+    if (pick % 5 == 0)
+        --pick;
+    ASSERT_TRUE(until([&] { return page->presenter()->containsDate(y, m, pick); })) << "the card's days of the month";
+    settle();
+    long item = long(calendar->month().blankCells() + pick - 1);
+    auto cell = std::dynamic_pointer_cast<JVCameraCalendarCollectionViewCell>(
+        calendar->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->isUserInteractionEnabled());
+    ASSERT_TRUE(UITestDriver::tapView(*cell));
+    settle();
+    EXPECT_TRUE(calendar->isHidden());
+    char picked[16];
+    std::snprintf(picked, sizeof picked, "%d-%02d-%02d", y, m, pick);
+    EXPECT_EQ(page->presenter()->playbackDate(), picked);
+    EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal).value_or(""), picked);
+    ASSERT_TRUE(until([&] { return page->presenter()->playbackState() == JVCameraPlaybackStatePlaying; }));
+    EXPECT_FALSE(page->presenter()->playbackTimeSlices().empty()) << "the picked day's recordings";
 }
