@@ -39,6 +39,22 @@ void UIScrollView::setMaximumZoomScale(double scale)
         setZoomScale(m_maxZoom);
 }
 
+namespace {
+
+// An animated zoom that ends, or gives way, takes its content out of live
+// motion, so its next frame draws afresh.
+void endAnimatedZoom(UIScrollView& scroll, double& zoomStart)
+{
+    if (zoomStart < 0)
+        return;
+    zoomStart = -1;
+    auto d = scroll.delegate();
+    if (auto view = d ? d->viewForZoomingInScrollView(scroll) : nullptr)
+        CALayerSetLiveMotion(*view->layer(), false);
+}
+
+} // namespace
+
 void UIScrollView::setZoomScale(double scale, bool animated)
 {
     if (!std::isfinite(scale))
@@ -47,7 +63,7 @@ void UIScrollView::setZoomScale(double scale, bool animated)
     CGSize size = bounds().size;
     CGPoint anchor = contentOffset() + CGPoint { size.width / 2, size.height / 2 };
     if (!animated) {
-        m_zoomStart = -1;
+        endAnimatedZoom(*this, m_zoomStart);
         applyZoom(scale, anchor);
         return;
     }
@@ -76,7 +92,7 @@ void UIScrollView::zoomToRect(const CGRect& rect, bool animated)
         return o;
     };
     if (!animated) {
-        m_zoomStart = -1;
+        endAnimatedZoom(*this, m_zoomStart);
         applyZoom(scale, contentOffset());
         setContentOffset(offsetFor(scale));
         d->scrollViewDidEndZooming(*this, view.get(), m_zoomScale);
@@ -87,6 +103,8 @@ void UIScrollView::zoomToRect(const CGRect& rect, bool animated)
     m_zoomOffsetFrom = contentOffset();
     m_zoomOffsetTo = offsetFor(scale);
     m_zoomStart = CACurrentMediaTime();
+    // Like a pinch, the frames of an animated zoom move the last drawing.
+    CALayerSetLiveMotion(*view->layer(), true);
     if (!m_zoomLink)
         m_zoomLink = CADisplayLink::displayLink([weak = weakFromThis<UIScrollView>()](CADisplayLink& link) {
             if (auto self = weak.lock())
@@ -110,7 +128,7 @@ void UIScrollView::stepZoom(double now)
     setContentOffset(offset);
     if (u < 1)
         return;
-    m_zoomStart = -1;
+    endAnimatedZoom(*this, m_zoomStart);
     m_zoomLink->setPaused(true);
     if (auto d = delegate()) {
         auto view = d->viewForZoomingInScrollView(*this);
@@ -147,7 +165,7 @@ void UIScrollView::handlePinch(UIPinchGestureRecognizer& pinch)
         return;
     switch (pinch.state()) {
     case UIGestureRecognizerState::Began:
-        m_zoomStart = -1;
+        endAnimatedZoom(*this, m_zoomStart);
         m_pinchBase = m_zoomScale;
         m_zooming = true;
         CALayerSetLiveMotion(*view->layer(), true);

@@ -6,6 +6,7 @@
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/platform/uikit/GeometryPrinters.h"
@@ -112,6 +113,31 @@ TEST_F(ZoomFixture, AnimatedZoomRunsOnThePlatformClock)
     EXPECT_EQ(scroll->contentOffset(), (CGPoint { 200, 200 }));
     ASSERT_EQ(journal->ends.size(), 1u);
     EXPECT_DOUBLE_EQ(journal->ends[0], 2);
+}
+
+// An animated zoom moves its content like a pinch, as its last drawing,
+// until it ends or a zoom without animation takes over.
+TEST_F(ZoomFixture, AnAnimatedZoomKeepsItsContentInLiveMotionUntilItEnds)
+{
+    auto& layer = *journal->zoomed->layer();
+    scroll->zoomToRect(CGRectMake(100, 100, 150, 200), true);
+    EXPECT_TRUE(CALayerIsInLiveMotion(layer));
+    clock->advance(0.15);
+    EXPECT_TRUE(CALayerIsInLiveMotion(layer)) << "between its frames";
+    clock->advance(0.3);
+    ASSERT_EQ(journal->ends.size(), 1u);
+    EXPECT_FALSE(CALayerIsInLiveMotion(layer)) << "drawn afresh at rest";
+
+    scroll->zoomToRect(CGRectMake(0, 0, 600, 800), true);
+    clock->advance(0.1);
+    EXPECT_TRUE(CALayerIsInLiveMotion(layer));
+    scroll->setZoomScale(3, false);
+    EXPECT_FALSE(CALayerIsInLiveMotion(layer)) << "a zoom set at once ends the animation's motion";
+    clock->advance(0.5);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 3) << "and the animation does not come back";
+    EXPECT_FALSE(CALayerIsInLiveMotion(layer));
+    scroll->setZoomScale(1, false);
+    EXPECT_FALSE(CALayerIsInLiveMotion(layer)) << "nothing was animating";
 }
 
 TEST_F(ZoomFixture, PinchZoomsAboutTheFingersWithinTheLimits)
