@@ -156,7 +156,7 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
         state.PauseTiming();
         double outAt = stamps().out, backAt = stamps().back;
         if (outAt == 0 || backAt == 0) {
-            state.SkipWithError("a stage was not seen");
+            state.SkipWithError(outAt == 0 ? "the lamp was not seen taking the command" : "the report was not seen posted");
             return;
         }
         totals.push_back(drawn - tapped);

@@ -599,7 +599,10 @@ bool JVHomeListHandler::remapDeviceTiles(const Device& device)
                 auto tile = remap(slot, page);
                 if (!tile)
                     return false;
-                apply.push_back([&slot, tile] { slot = tile; });
+                apply.push_back([&slot, tile, this] {
+                    m_reportedRows.emplace_back(slot, tile);
+                    slot = tile;
+                });
             }
         }
         // A grid row is replaced by a copy holding the new tile, so the
@@ -617,12 +620,16 @@ bool JVHomeListHandler::remapDeviceTiles(const Device& device)
                         return false;
                     *side = tile;
                 }
-                apply.push_back([&row, copy] { row = copy; });
+                apply.push_back([&row, copy, this] {
+                    m_reportedRows.emplace_back(row, copy);
+                    row = copy;
+                });
             }
         }
     }
     if (apply.empty())
         return false;
+    m_reportedRows.clear();
     for (auto& step : apply)
         step();
     return true;

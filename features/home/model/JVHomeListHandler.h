@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/home/JVJXHomeDataEntity.h"
@@ -125,6 +126,10 @@ public:
     // Maps the device's tiles again where they stand; false, changing
     // nothing, when only a rebuild gives the right pages.
     bool remapDeviceTiles(const Device& device);
+    // The rows the last kTileReported replaced: each the old data and the
+    // new, on whichever page they sit.
+    using Replacement = std::pair<JVTSViewDataPtr, JVTSViewDataPtr>;
+    const std::vector<Replacement>& reportedRows() const { return m_reportedRows; }
 
     // Home delegate.
     void homeDidUpdateInfo(JarvoSmartHome& home) override;
@@ -154,6 +159,7 @@ private:
     std::shared_ptr<JVTSViewConfig> m_config { JVTSViewConfig::configInstance() };
     JVTSViewConfigItem::Self m_shareItem, m_simpleItem, m_multipleItem, m_shareSimpleItem, m_shareMultiItem;
     std::map<std::string, JarvoDeviceNoticeModel> m_waringInfo;
+    std::vector<Replacement> m_reportedRows;
     std::vector<std::string> m_roomNames;
     std::shared_ptr<JVHITabHoverDataProvider> m_tabHoverDataProvider;
     std::vector<std::shared_ptr<JVHomeIndexModel>> m_indexModels;

@@ -89,6 +89,7 @@ void JVTSTableViewController::loadData()
 void JVTSTableViewController::rebuildRows()
 {
     m_rows.clear();
+    m_rowOfData.clear();
     auto configDelegate = m_configDelegate.lock();
     auto config = configDelegate ? configDelegate->getViewConfig() : nullptr;
     if (!config || !m_dataProviderDelegate)
@@ -104,6 +105,15 @@ void JVTSTableViewController::rebuildRows()
                 m_rows.push_back({ item, data });
         }
     }
+    indexRows();
+}
+
+void JVTSTableViewController::indexRows()
+{
+    m_rowOfData.clear();
+    m_rowOfData.reserve(m_rows.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        m_rowOfData.emplace(m_rows[i].data.get(), i);
 }
 
 void JVTSTableViewController::forceReload()
@@ -119,12 +129,7 @@ void JVTSTableViewController::reloadChangedRows()
     auto table = tableView();
     if (before.size() != m_rows.size())
         return table->reloadData();
-    CGFloat width = view()->bounds().size.width;
-    auto heightOf = [width](const Row& row) {
-        auto operations = JVTSComponentClasses::find(row.item->viewClass);
-        return operations ? operations->getViewSizeWithEntity(row.data, CGSize { width, std::numeric_limits<double>::max() }).height
-                          : 0.0;
-    };
+    auto heightOf = [this](const Row& row) { return heightOfRow(row); };
     std::vector<NSIndexPath> changed;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         // Configs may be made afresh for each ask: the same kind of row is
@@ -141,6 +146,47 @@ void JVTSTableViewController::reloadChangedRows()
     }
     if (!changed.empty())
         table->reloadRowsAtIndexPaths_withRowAnimation(changed, UITableViewRowAnimation::None);
+}
+
+double JVTSTableViewController::heightOfRow(const Row& row)
+{
+    auto operations = JVTSComponentClasses::find(row.item->viewClass);
+    CGFloat width = view()->bounds().size.width;
+    return operations ? operations->getViewSizeWithEntity(row.data, CGSize { width, std::numeric_limits<double>::max() }).height
+                      : 0.0;
+}
+
+void JVTSTableViewController::reloadReplacedRows(const std::vector<Replacement>& replaced)
+{
+    // Checked first, changed after: a fallback starts from the rows as they were.
+    std::vector<std::pair<std::size_t, JVTSViewDataPtr>> found;
+    for (const auto& [old, now] : replaced) {
+        if (!old || !now)
+            continue;
+        auto [first, last] = m_rowOfData.equal_range(old.get());
+        for (auto it = first; it != last; ++it) {
+            const Row& row = m_rows[it->second];
+            Row next { row.item, now };
+            if (!JVTSComponentClasses::dataAdopts(now, row.item->dataProtocol) || heightOfRow(row) != heightOfRow(next))
+                return reloadChangedRows();
+            found.emplace_back(it->second, now);
+        }
+    }
+    if (found.empty())
+        return;
+    std::vector<NSIndexPath> changed;
+    for (auto& [index, now] : found) {
+        auto [first, last] = m_rowOfData.equal_range(m_rows[index].data.get());
+        for (auto it = first; it != last; ++it)
+            if (it->second == index) {
+                m_rowOfData.erase(it);
+                break;
+            }
+        m_rowOfData.emplace(now.get(), index);
+        m_rows[index].data = std::move(now);
+        changed.push_back(NSIndexPath::indexPathForRow_inSection(long(index), 0));
+    }
+    tableView()->reloadRowsAtIndexPaths_withRowAnimation(changed, UITableViewRowAnimation::None);
 }
 
 std::shared_ptr<UITableViewCell> JVTSTableViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,

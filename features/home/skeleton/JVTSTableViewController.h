@@ -21,6 +21,8 @@
 // Thread-safety: main thread.
 
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "features/home/skeleton/JVTSBaseCallbackHandler.h"
@@ -62,6 +64,12 @@ public:
     // long as none of them changes height and the rows stay the same
     // kinds in the same order; otherwise reloads the whole list.
     void reloadChangedRows();
+    // The rows whose data was replaced, each pair the old data and the new,
+    // told by the data's owner: only those rows are looked at and reloaded.
+    // Old data this page does not show is passed over. A row whose height
+    // or kind would change falls back to reloadChangedRows.
+    using Replacement = std::pair<JVTSViewDataPtr, JVTSViewDataPtr>;
+    void reloadReplacedRows(const std::vector<Replacement>& replaced);
     const std::vector<Row>& rows() const { return m_rows; }
     // The component view shown for a row; null when the row is not on screen.
     std::shared_ptr<UIView> componentViewAtRow(std::size_t row) const;
@@ -83,6 +91,8 @@ protected:
     virtual void beforeViewDidLoad() { }
     virtual void afterRequestFinshed() { }
     void rebuildRows();
+    // Rebuilds m_rowOfData from m_rows.
+    void indexRows();
 
 private:
     std::weak_ptr<JVTSViewConfigProtocol> m_configDelegate;
@@ -94,8 +104,11 @@ private:
     bool m_resetVisibleCellHierarchy { false };
     std::shared_ptr<UITableView> m_tableView;
     std::vector<Row> m_rows;
+    // Where each row's data sits in m_rows, kept with it.
+    std::unordered_multimap<const JVTSIViewData*, std::size_t> m_rowOfData;
 
     const Row* rowAt(const NSIndexPath& indexPath) const;
+    double heightOfRow(const Row& row);
     static std::shared_ptr<UIView> componentOfCell(const UITableViewCell& cell);
     void restackCells(UITableView& tableView, UITableViewCell& appearing, const NSIndexPath& indexPath);
 };

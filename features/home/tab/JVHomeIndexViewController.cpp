@@ -567,7 +567,7 @@ void JVHomeIndexViewController::localDataUpdate(unsigned type)
         // its pages are not shown again when it is uncovered.
         for (const auto& [index, item] : m_pagingView->showingItems())
             if (auto page = std::dynamic_pointer_cast<JVHomeIndexContentViewController>(item))
-                page->reloadChangedRows();
+                page->reloadReplacedRows(m_listHandler->reportedRows());
         return;
     }
     if (type == JVHomeListHandler::kRoomsChanged)

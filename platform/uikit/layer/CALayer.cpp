@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/uikit/graphics/UIGraphicsContextScope.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
+#include "platform/uikit/graphics/RecordingPixels.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ struct CALayer::ContentCache {
     // The recording drawn over `limit`, for frames in live motion.
     cairo_surface_t* raster { nullptr };
     std::uint64_t version { 0 };
+    // Moves on only when a new recording paints other pixels than the one
+    // before it: what the compositor damages for.
+    std::uint64_t identity { 0 };
     // What subclasses draw from the presented state.
     CGRect bounds;
     double strokeStart { 0 };
@@ -107,6 +112,12 @@ struct CALayer::ContentCache {
 namespace {
 
 std::uint64_t nextLayerId()
+{
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+std::uint64_t nextContentIdentity()
 {
     static std::uint64_t next = 0;
     return ++next;
@@ -652,6 +663,12 @@ void CALayer::ensureContent(const double matrix[6], const State& s, bool animati
         cairo_recording_surface_ink_extents(cache->recording, &x, &y, &w, &h);
         cache->ink = CGRect::make(x, y, w, h);
     }
+    // Setters often ask for a redraw that draws the same again.
+    const bool same = m_content && m_content->ink == cache->ink
+        && std::memcmp(&m_content->matrix, &cache->matrix, sizeof(cairo_matrix_t)) == 0
+        && (cache->ink.size.width <= 0 || cache->ink.size.height <= 0
+            || recordingpixels::samePixels(m_content->recording, cache->recording, cache->ink));
+    cache->identity = same ? m_content->identity : nextContentIdentity();
     m_content = std::move(cache);
 }
 
@@ -712,6 +729,8 @@ void CALayer::replayContent(CGContext& ctx) const
     }
     cairo_restore(cr);
 }
+
+std::uint64_t CALayer::contentIdentity() const { return m_content ? m_content->identity : 0; }
 
 CGRect CALayer::contentBox(const double matrix[6]) const
 {

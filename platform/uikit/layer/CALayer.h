@@ -228,6 +228,8 @@ private:
     void ensureContent(const double matrix[6], const State& presented, bool animating, CGSize contextSize,
         double contextScale);
     void replayContent(CGContext& context) const;
+    // Tells recordings apart by the pixels they paint; 0 before any.
+    std::uint64_t contentIdentity() const;
     // The device box the recorded content covers under `matrix`.
     CGRect contentBox(const double matrix[6]) const;
     void roundedPath(CGContext& context, const State& s, CGRect rect, double radius) const;

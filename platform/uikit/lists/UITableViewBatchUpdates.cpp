@@ -229,12 +229,16 @@ void UITableView::applyUpdate(Update u)
         if (auto it = toNew.find(ip); it != toNew.end())
             selected.insert(it->second);
     m_selected = std::move(selected);
-    for (auto& [s, v] : m_headers)
-        recycleHeaderFooter(v);
-    for (auto& [s, v] : m_footers)
-        recycleHeaderFooter(v);
-    m_headers.clear();
-    m_footers.clear();
+    // Headers and footers stay while every section does: changing rows
+    // leaves them as they were, and the layout moves them.
+    if (!u.insertedSections.empty() || !u.deletedSections.empty() || !u.reloadedSections.empty()) {
+        for (auto& [s, v] : m_headers)
+            recycleHeaderFooter(v);
+        for (auto& [s, v] : m_footers)
+            recycleHeaderFooter(v);
+        m_headers.clear();
+        m_footers.clear();
+    }
     for (auto& [ip, cell] : m_visible)
         configureCell(ip, *cell);
     computeGeometry();

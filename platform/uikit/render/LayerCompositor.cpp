@@ -128,7 +128,7 @@ CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint6
     f.add(s.shadowColor).add(s.shadowOpacity).add(s.shadowOffset.width).add(s.shadowOffset.height).add(s.shadowRadius);
     f.add(s.strokeStart).add(s.strokeEnd);
     f.add(std::uint64_t(layer.masksToBounds())).add(std::uint64_t(layer.maskedCorners()));
-    f.add(layer.contentVersion()).add(std::uint64_t(reinterpret_cast<std::uintptr_t>(layer.m_content.get())));
+    f.add(layer.contentIdentity());
     if (auto mask = layer.mask()) {
         CALayer::State ms = mask->presentationState();
         f.add(mask->layerId()).add(mask->contentVersion()).add(mask->m_treeVersion).add(ms.bounds).add(ms.position.x)

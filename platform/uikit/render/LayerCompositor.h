@@ -5,10 +5,12 @@
 //
 // Each frame walks the trees first: every visible layer gets its device box
 // (geometry, shadow, recorded content) and a fingerprint of everything that
-// decides its pixels (presented state, device matrix, content version, the
-// group, clip and stacking it sits in). Boxes of layers whose fingerprint or
-// box moved, appeared or went away make the damage; only the damage is
-// cleared and composited again, and layers wholly outside it are skipped.
+// decides its pixels (presented state, device matrix, the pixels its
+// recorded content paints, the group, clip and stacking it sits in), so
+// content drawn again to the same pixels damages nothing. Boxes of layers
+// whose fingerprint or box moved, appeared or went away make the damage;
+// only the damage is cleared and composited again, and layers wholly
+// outside it are skipped.
 // Layer content is replayed from each layer's recording (see CALayer.h).
 //
 // The picture is handed out as an image sharing the compositor's pixels;

@@ -378,3 +378,69 @@ TEST_F(ComponentTable, ChangedRowsReloadAloneWhileTheListKeepsItsShape)
             c.plugHeight);
     }
 }
+
+TEST_F(ComponentTable, ReplacedRowsReloadAloneAndOthersAreNotLookedAt)
+{
+    struct Case {
+        const char* name;
+        double plugHeight;   // the replacing data's row height
+        bool stranger;       // the replacing data answers no row protocol
+        bool notShown;       // the replaced data is on no row of this page
+        const char* plugShows;
+        bool othersKept;     // lamp and fan neither refreshed nor remade
+        long rowCount;
+    } cases[] = {
+        { "same height", 44, false, false, "Plug on", true, 3 },
+        { "taller", 80, false, false, "Plug on", false, 3 },
+        { "not a row", 44, true, false, "Fan", false, 2 },
+        { "not on this page", 44, false, true, "Plug", true, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows({ "Lamp", "Plug", "Fan" });
+        auto table = show();
+        auto lamp = rowView(*table, 0);
+        auto plug = rowView(*table, 1);
+        auto fan = rowView(*table, 2);
+        ASSERT_TRUE(lamp && plug && fan);
+        int lampBefore = lamp->refreshes, plugBefore = plug->refreshes, fanBefore = fan->refreshes;
+        JVTSViewDataPtr old = c.notShown ? std::make_shared<RowData>("Elsewhere") : provider->list[1];
+        JVTSViewDataPtr now;
+        if (c.stranger)
+            now = std::make_shared<StrangerData>();
+        else
+            now = std::make_shared<RowData>("Plug on", c.plugHeight);
+        if (!c.notShown)
+            provider->list[1] = now;
+        table->reloadReplacedRows({ { old, now } });
+        window->layoutIfNeeded();
+        EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), c.rowCount);
+        ASSERT_TRUE(rowView(*table, 1));
+        EXPECT_EQ(rowView(*table, 1)->shown, c.plugShows);
+        bool othersKept = rowView(*table, 0) == lamp && lamp->refreshes == lampBefore && fan->refreshes == fanBefore;
+        EXPECT_EQ(othersKept, c.othersKept);
+        if (c.notShown)
+            EXPECT_EQ(plug->refreshes, plugBefore);
+        if (!c.stranger)
+            EXPECT_EQ(table->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height,
+                c.notShown ? 44 : c.plugHeight);
+    }
+}
+
+TEST_F(ComponentTable, ASecondReplacementFindsTheRowByItsNewData)
+{
+    rows({ "Lamp", "Plug", "Fan" });
+    auto table = show();
+    JVTSViewDataPtr first = std::make_shared<RowData>("Plug on");
+    provider->list[1] = first;
+    table->reloadReplacedRows({ { table->rows()[1].data, first } });
+    JVTSViewDataPtr second = std::make_shared<RowData>("Plug off");
+    provider->list[1] = second;
+    auto fan = rowView(*table, 2);
+    int fanBefore = fan->refreshes;
+    table->reloadReplacedRows({ { first, second } });
+    window->layoutIfNeeded();
+    EXPECT_EQ(rowView(*table, 1)->shown, "Plug off");
+    EXPECT_EQ(table->rows()[1].data, second);
+    EXPECT_EQ(fan->refreshes, fanBefore);
+}

@@ -7,6 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/render/LayerCompositor.h"
 #include "platform/uikit/render/ViewRenderer.h"
 
@@ -22,6 +23,11 @@ public:
         auto* ctx = UIGraphicsGetCurrentContext();
         ctx->setFillColor(m_color);
         ctx->fillEllipseInRect(bounds());
+    }
+    void setColor(UIColorPtr color)
+    {
+        m_color = std::move(color);
+        setNeedsDisplay();
     }
     int draws { 0 };
 
@@ -195,11 +201,64 @@ TEST(LayerCaching, OnlyTheChangedRegionIsCompositedAgain)
     ASSERT_TRUE(compositor.compose({ root }, s.root->bounds().size, 2));
     EXPECT_EQ(compositor.lastDamagedArea(), 0) << "no change, nothing painted";
 
-    s.right->setNeedsDisplay();
+    s.right->setColor(UIColor::colorWithHex(0x00FF00));
     auto image = compositor.compose({ root }, s.root->bounds().size, 2);
     ASSERT_TRUE(image);
     EXPECT_GT(compositor.lastDamagedArea(), 80.0 * 80.0);
     EXPECT_LE(compositor.lastDamagedArea(), 86.0 * 86.0) << "only the redrawn view's box, and a little around it";
-    EXPECT_EQ(image->pixelAt(2 * 140, 2 * 30), 0xFF0000FFu);
+    EXPECT_EQ(image->pixelAt(2 * 140, 2 * 30), 0xFF00FF00u);
+    EXPECT_LE(worstDifference(*image, *drawnAfresh(*s.root, 2)), 3);
+}
+
+// A view told to draw again that draws what it drew before paints nothing:
+// setters that ask for a redraw with the same look cost no compositing.
+TEST(LayerCaching, RedrawingTheSamePixelsPaintsNothing)
+{
+    struct Case {
+        const char* name;
+        CGRect frame;
+        std::uint32_t color;  // what the view draws now (it drew blue)
+        bool painted;
+    } cases[] = {
+        { "same pixels", CGRectMake(120, 10, 40, 40), 0x0000FF, false },
+        { "another colour", CGRectMake(120, 10, 40, 40), 0xFF8800, true },
+        // Too big to compare for less than painting it: taken as changed.
+        { "same pixels, a big view", CGRectMake(0, 0, 200, 160), 0x0000FF, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rootView = std::make_shared<UIView>(CGRectMake(0, 0, 200, 160));
+        rootView->setBackgroundColor(UIColor::whiteColor());
+        auto view = std::make_shared<CountingView>(c.frame, UIColor::colorWithHex(0x0000FF));
+        rootView->addSubview(view);
+        LayerCompositor compositor;
+        LayerCompositor::Root root { rootView->layer().get(), CGAffineTransform { 2, 0, 0, 2, 0, 0 } };
+        ASSERT_TRUE(compositor.compose({ root }, rootView->bounds().size, 2));
+        int draws = view->draws;
+        view->setColor(UIColor::colorWithHex(c.color));
+        auto image = compositor.compose({ root }, rootView->bounds().size, 2);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(view->draws, draws + 1) << "the content is drawn again either way";
+        EXPECT_EQ(compositor.lastDamagedArea() > 0, c.painted);
+        EXPECT_EQ(image->pixelAt(int(2 * c.frame.midX()), int(2 * c.frame.midY())), 0xFF000000u | c.color);
+        EXPECT_LE(worstDifference(*image, *drawnAfresh(*rootView, 2)), 3);
+    }
+}
+
+TEST(LayerCaching, ALabelGivenTheSameLookAgainPaintsNothing)
+{
+    Scene s;
+    LayerCompositor compositor;
+    LayerCompositor::Root root { s.root->layer().get(), CGAffineTransform { 2, 0, 0, 2, 0, 0 } };
+    ASSERT_TRUE(compositor.compose({ root }, s.root->bounds().size, 2));
+    s.label->setFont(UIFont::systemFontOfSize(17));
+    s.label->setTextColor(s.label->textColor());
+    ASSERT_TRUE(compositor.compose({ root }, s.root->bounds().size, 2));
+    EXPECT_EQ(compositor.lastDamagedArea(), 0);
+    s.label->setText("Kitchen");
+    auto image = compositor.compose({ root }, s.root->bounds().size, 2);
+    ASSERT_TRUE(image);
+    EXPECT_GT(compositor.lastDamagedArea(), 0);
+    EXPECT_LE(compositor.lastDamagedArea(), 2.0 * 184 * 2.0 * 34) << "the label's box alone";
     EXPECT_LE(worstDifference(*image, *drawnAfresh(*s.root, 2)), 3);
 }

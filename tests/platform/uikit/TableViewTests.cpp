@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -596,3 +597,49 @@ TEST_F(TableFixture, FootersRegisteredHeaderViewsAndTheTablesOwnHeaderAndFooter)
     EXPECT_LE(decorated->headersMade, 31) << "one per section shown";
     EXPECT_LE(table->subviews().size(), 20u) << "headers that scrolled away left the table";
 }
+
+namespace {
+
+// Row changes leave the section headers as they are (and move them where
+// rows went); section changes make them again.
+TEST_F(TableFixture, RowChangesKeepTheHeadersSectionChangesRemakeThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Rows&, UITableView&)> change;
+        bool kept;
+        double secondHeaderY;
+    } cases[] = {
+        { "reload a row", [](Rows& r, UITableView& t) {
+             r.data[0][1] = "Lamp on";
+             t.reloadRowsAtIndexPaths_withRowAnimation({ { 0, 1 } }, UITableViewRowAnimation::None);
+         }, true, 28 + 3 * 44 },
+        { "insert a row", [](Rows& r, UITableView& t) {
+             r.data[0].insert(r.data[0].begin(), "Fan");
+             t.insertRowsAtIndexPaths_withRowAnimation({ { 0, 0 } }, UITableViewRowAnimation::None);
+         }, true, 28 + 4 * 44 },
+        { "reload the section", [](Rows& r, UITableView& t) {
+             r.headers[0] = "Kitchen";
+             t.reloadSections_withRowAnimation({ 0 }, UITableViewRowAnimation::None);
+         }, false, 28 + 3 * 44 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->headers = { "Living room", "Bedroom" };
+        if (table)
+            table->removeFromSuperview();
+        makeTable({ { "Lamp", "Plug", "Heater" }, { "Fan" } });
+        auto first = table->headerViewForSection(0);
+        ASSERT_TRUE(first);
+        c.change(*rows, *table);
+        window->layoutIfNeeded();
+        auto now = std::dynamic_pointer_cast<UITableViewHeaderFooterView>(table->headerViewForSection(0));
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now == first, c.kept);
+        EXPECT_EQ(now->textLabel()->text(), rows->headers[0]);
+        ASSERT_TRUE(table->headerViewForSection(1));
+        EXPECT_EQ(table->headerViewForSection(1)->frame().minY(), c.secondHeaderY);
+    }
+}
+
+} // namespace
