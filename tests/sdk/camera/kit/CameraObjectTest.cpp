@@ -152,8 +152,11 @@ protected:
         if (!until([&] { return connected.ok.has_value(); }) || !*connected.ok)
             return ::testing::AssertionFailure() << "no connection (" << connected.code << ")";
         camera.startPreview(preview.success(), preview.failure());
-        if (!until([&] { return observer->firstFrames == 1; }))
-            return ::testing::AssertionFailure() << "no first frame";
+        // The preview's answer too: it writes into this frame.
+        if (!until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }))
+            return ::testing::AssertionFailure() << "no first frame or no answer to the preview";
+        if (!*preview.ok)
+            return ::testing::AssertionFailure() << "the preview failed (" << preview.code << ")";
         return ::testing::AssertionSuccess();
     }
 
