@@ -637,11 +637,12 @@ bool WKWebView::engineRetriesUnaskedCancel(const std::string& failingUri, const 
 
 void WKWebView::engineTrustThenRetry(void* certificate, const std::string& host, const std::string& uri)
 {
+    WebKitWebContext* context = webkit_web_view_get_context(m_engine->view);
+    webkit_web_context_allow_tls_certificate_for_host(context, static_cast<GTlsCertificate*>(certificate), host.c_str());
+    // An older load's refusal: the newer load needs no retry.
     if (m_engine->awaitingStart)
         return;
     m_engine->retryPending = true;
-    WebKitWebContext* context = webkit_web_view_get_context(m_engine->view);
-    webkit_web_context_allow_tls_certificate_for_host(context, static_cast<GTlsCertificate*>(certificate), host.c_str());
     // Loaded again only once the network process holds the allowance (a
     // sooner load is refused again) and the engine has finished with the
     // refused load (a sooner one can be cancelled along with it).
