@@ -303,7 +303,7 @@ TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
     ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
     ASSERT_TRUE(*connected.ok) << connected.code;
     camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
     EXPECT_TRUE(*preview.ok);
     camera->disConnect();
 }
@@ -350,7 +350,7 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     ASSERT_TRUE(*connected.ok);
     Outcome preview;
     camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
     // The camera goes silent: a day query gives up with the camera's own
     // code, then the link ends and the observers hear it.
     s_camsim->control("kit_std", Value::dict({ { "disconnect", true } }));
@@ -505,7 +505,7 @@ TEST_F(CameraObjectTest, AConnectionIsTracedFromTheTapToTheFirstFrameUnderOneId)
     ASSERT_TRUE(*connected.ok);
     camera->startPreview(preview.success(), preview.failure());
     ASSERT_TRUE(until([&] {
-        return !steps.empty() && steps.back().step == "first_frame_render_finish";
+        return !steps.empty() && steps.back().step == "first_frame_render_finish" && preview.ok.has_value();
     }));
     ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
     std::string order;
