@@ -21,6 +21,7 @@
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/webkit/GLibMainContextPump.h"
 #include "platform/webkit/WKBundleScheme.h"
+#include "platform/webkit/WKServerCertificate.h"
 
 namespace {
 
@@ -148,10 +149,11 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError
         // The network process's own cancellation of a connection: no one
         // asked for it, so it can be a torn-down connection's, not the page's.
         bool connectionCancelled = error && error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED;
+        NSError failure = errorFromGError(error);
         bool notOurs = (cancelled && view->engineLoadWasSuperseded(text(failingUri)))
-            || ((cancelled || connectionCancelled) && view->engineRetriesUnaskedCancel(text(failingUri)));
+            || ((cancelled || connectionCancelled) && view->engineRetriesUnaskedCancel(text(failingUri), failure));
         if (!notOurs)
-            view->engineLoadFailed(errorFromGError(error));
+            view->engineLoadFailed(failure);
     }
     // Our screens report failures themselves; no engine error page.
     return TRUE;
@@ -227,55 +229,6 @@ std::string hostOf(const gchar* uri)
     return host;
 }
 
-// The certificate each server ("host:port") was last refused for: the
-// network process may still be tearing those connections down when the next
-// load of the server starts, and then cancels that load without asking about
-// the certificate.
-struct RefusedCertificates {
-    std::mutex lock;
-    std::map<std::string, GTlsCertificate*> byServer;
-};
-
-RefusedCertificates& refusedCertificates()
-{
-    static auto* refused = new RefusedCertificates;
-    return *refused;
-}
-
-void noteRefusedCertificate(const std::string& server, GTlsCertificate* certificate)
-{
-    if (!certificate || server.empty())
-        return;
-    auto& refused = refusedCertificates();
-    std::lock_guard guard(refused.lock);
-    auto& slot = refused.byServer[server];
-    if (slot)
-        g_object_unref(slot);
-    slot = G_TLS_CERTIFICATE(g_object_ref(certificate));
-}
-
-// The certificate this server was refused for, referenced, or null.
-GTlsCertificate* refusedCertificateOf(const std::string& server)
-{
-    auto& refused = refusedCertificates();
-    std::lock_guard guard(refused.lock);
-    auto it = refused.byServer.find(server);
-    return it == refused.byServer.end() ? nullptr : G_TLS_CERTIFICATE(g_object_ref(it->second));
-}
-
-// "host:port" of an address: one server's certificate, of the many a
-// host may serve on its ports.
-std::string serverOf(const gchar* uri)
-{
-    GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
-    if (!parsed)
-        return {};
-    std::string server = std::string(g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "") + ":"
-        + std::to_string(g_uri_get_port(parsed));
-    g_uri_unref(parsed);
-    return server;
-}
-
 gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer data)
 {
     // Taken once per certificate and host: a second refusal is a failure.
@@ -287,16 +240,13 @@ gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* cer
         auto key = std::make_pair(host, std::string(pem ? pem : ""));
         g_free(pem);
         if (allowed.insert(key).second) {
-            webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(engineView), certificate, host.c_str());
-            // Loaded again once the engine has finished with the refused
-            // load: started any sooner, the new load can be cancelled along
-            // with the old one.
             if (auto view = static_cast<SignalTarget*>(data)->view.lock())
-                view->engineRetryOnceFinished(text(uri));
+                view->engineTrustThenRetry(certificate, host, text(uri));
+            else
+                webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(engineView), certificate, host.c_str());
             return TRUE;
         }
     }
-    noteRefusedCertificate(serverOf(uri), certificate);
     if (auto view = static_cast<SignalTarget*>(data)->view.lock())
         view->engineLoadFailed(NSError(NSURLErrorDomain, NSURLErrorServerCertificateUntrusted,
             "The certificate of " + text(uri) + " is not trusted"));
@@ -349,6 +299,12 @@ struct WKWebViewEngineState {
     bool stopAsked { false };
     // A cancellation nobody asked for was answered by loading once more.
     bool retriedUnaskedCancel { false };
+    // Counts the app's loads, so a late answer about an older one is dropped.
+    unsigned generation { 0 };
+    // The load goes on once the certificate is looked at or its allowance
+    // is in place; the engine's own load has ended meanwhile.
+    bool retryPending { false };
+    bool finishedWhileRetryPending { false };
 };
 
 namespace {
@@ -514,18 +470,9 @@ Status WKWebView::allowCertificateForHost(const std::string& certificatePem, con
         allowed.byHost.emplace(host, certificate);
     }
     // The allowance goes to the engine's network process, where pages
-    // connect from, on the channel its cookie questions take: once one asked
-    // behind it is answered, the allowance is in place there.
+    // connect from, on a channel of its own.
     auto answered = std::make_shared<bool>(false);
-    webkit_cookie_manager_get_all_cookies(webkit_web_context_get_cookie_manager(engineContext()), nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
-            GList* list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
-            g_list_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
-            **flag = true;
-        },
-        new std::shared_ptr<bool>(answered));
-    GLibMainContextPump::shared().wake();
+    WKServerCertificate::afterNetworkSideHolds(engineContext(), [answered] { *answered = true; });
     if (!NSRunLoop::runUntil([answered] { return *answered; }, kAllowanceSeconds))
         return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "the engine did not take the certificate"));
     return {};
@@ -650,29 +597,66 @@ void WKWebView::beginLoad()
     m_engine->swallowNextFinish = false;
     m_engine->stopAsked = false;
     m_engine->retriedUnaskedCancel = false;
+    ++m_engine->generation;
+    m_engine->retryPending = false;
+    m_engine->finishedWhileRetryPending = false;
 }
 
-bool WKWebView::engineRetriesUnaskedCancel(const std::string& failingUri)
+bool WKWebView::engineRetriesUnaskedCancel(const std::string& failingUri, const NSError& failure)
 {
-    // A host whose certificate was refused before, and which the app now
-    // trusts: the engine is told so, as when it asks, and the page loaded
-    // once more; a second cancellation is the load's.
+    // The engine opens a connection of its own ahead of a page's load; when
+    // that one refuses the server's certificate, the page's load, waiting
+    // on it, is cancelled without the engine asking about the certificate.
+    // The certificate is fetched here instead: one the app trusts is handed
+    // to the engine and the page loaded once more; a second cancellation is
+    // the load's.
     if (m_engine->stopAsked || m_timedOut || m_engine->awaitingStart || m_engine->retriedUnaskedCancel
-        || failingUri.empty() || !m_engine->retryOnceFinished.empty())
-        return false;
-    std::string host = hostOf(failingUri.c_str());
-    GTlsCertificate* certificate = refusedCertificateOf(serverOf(failingUri.c_str()));
-    if (!certificate)
-        return false;
-    bool trusted = signedByTrustedAuthority(certificate, host) || allowedForHost(certificate, host);
-    if (trusted)
-        webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(m_engine->view), certificate, host.c_str());
-    g_object_unref(certificate);
-    if (!trusted)
+        || m_engine->retryPending || !m_engine->retryOnceFinished.empty() || schemeOf(failingUri) != "https")
         return false;
     m_engine->retriedUnaskedCancel = true;
-    m_engine->retryOnceFinished = failingUri;
+    m_engine->retryPending = true;
+    m_engine->finishedWhileRetryPending = false;
+    WKServerCertificate::fetch(failingUri,
+        [weak = weakFromThis<WKWebView>(), generation = m_engine->generation, failingUri, failure](GTlsCertificate* certificate) {
+            auto self = weak.lock();
+            if (!self || self->m_engine->generation != generation || !self->m_engine->retryPending)
+                return;
+            std::string host = hostOf(failingUri.c_str());
+            if (certificate && (signedByTrustedAuthority(certificate, host) || allowedForHost(certificate, host))) {
+                self->engineTrustThenRetry(certificate, host, failingUri);
+                return;
+            }
+            self->m_engine->retryPending = false;
+            bool refused = certificate && !WKServerCertificate::systemTrusts(certificate, host);
+            self->engineLoadFailed(refused ? NSError(NSURLErrorDomain, NSURLErrorServerCertificateUntrusted,
+                                                 "The certificate of " + failingUri + " is not trusted")
+                                           : failure);
+        });
     return true;
+}
+
+void WKWebView::engineTrustThenRetry(void* certificate, const std::string& host, const std::string& uri)
+{
+    WebKitWebContext* context = webkit_web_view_get_context(m_engine->view);
+    webkit_web_context_allow_tls_certificate_for_host(context, static_cast<GTlsCertificate*>(certificate), host.c_str());
+    // An older load's refusal: the newer load needs no retry.
+    if (m_engine->awaitingStart)
+        return;
+    m_engine->retryPending = true;
+    // Loaded again only once the network process holds the allowance (a
+    // sooner load is refused again) and the engine has finished with the
+    // refused load (a sooner one can be cancelled along with it).
+    WKServerCertificate::afterNetworkSideHolds(context, [weak = weakFromThis<WKWebView>(), generation = m_engine->generation, uri] {
+        auto self = weak.lock();
+        if (!self || self->m_engine->generation != generation || !self->m_engine->retryPending)
+            return;
+        self->m_engine->retryPending = false;
+        if (self->m_timedOut || self->m_engine->stopAsked || self->m_engine->failedThisLoad)
+            return;
+        self->m_engine->retryOnceFinished = uri;
+        if (std::exchange(self->m_engine->finishedWhileRetryPending, false) || !webkit_web_view_is_loading(self->m_engine->view))
+            self->scheduleRetry();
+    });
 }
 
 bool WKWebView::engineLoadWasSuperseded(const std::string& failingUri)
@@ -717,6 +701,7 @@ void WKWebView::loadHTMLString(const std::string& html, const std::string& baseU
 void WKWebView::stopLoading()
 {
     m_engine->stopAsked = true;
+    m_engine->retryPending = false;
     cancelTimeout();
     webkit_web_view_stop_loading(m_engine->view);
     GLibMainContextPump::shared().wake();
@@ -749,7 +734,7 @@ bool WKWebView::goToBackForwardOffset(int offset)
     return true;
 }
 
-bool WKWebView::isLoading() const { return webkit_web_view_is_loading(m_engine->view); }
+bool WKWebView::isLoading() const { return m_engine->retryPending || webkit_web_view_is_loading(m_engine->view); }
 
 std::string WKWebView::URL() const { return text(webkit_web_view_get_uri(m_engine->view)); }
 
@@ -1234,26 +1219,12 @@ void WKWebView::engineLoadChanged(int event)
     // newer one's own end comes with the engine no longer loading.
     if (std::exchange(m_engine->swallowNextFinish, false) && webkit_web_view_is_loading(m_engine->view))
         return;
+    if (m_engine->retryPending) {
+        m_engine->finishedWhileRetryPending = true;
+        return;
+    }
     if (!m_engine->retryOnceFinished.empty()) {
-        // Off the signal, so the finished load is wholly done with; the
-        // app's time-out covers both loads.
-        struct Retry {
-            WebKitWebView* view;
-            std::string uri;
-        };
-        g_idle_add_full(
-            G_PRIORITY_DEFAULT_IDLE,
-            [](gpointer raw) -> gboolean {
-                auto* retry = static_cast<Retry*>(raw);
-                webkit_web_view_load_uri(retry->view, retry->uri.c_str());
-                return G_SOURCE_REMOVE;
-            },
-            new Retry { WEBKIT_WEB_VIEW(g_object_ref(m_engine->view)), std::exchange(m_engine->retryOnceFinished, {}) },
-            [](gpointer raw) {
-                auto* retry = static_cast<Retry*>(raw);
-                g_object_unref(retry->view);
-                delete retry;
-            });
+        scheduleRetry();
         return;
     }
     // An end before this load committed, with no failure of its own, is a
@@ -1268,11 +1239,28 @@ void WKWebView::engineLoadChanged(int event)
         m_didFinish();
 }
 
-void WKWebView::engineRetryOnceFinished(const std::string& uri)
+void WKWebView::scheduleRetry()
 {
-    if (m_engine->awaitingStart)
-        return;
-    m_engine->retryOnceFinished = uri;
+    // Off the signal, so the finished load is wholly done with; the
+    // app's time-out covers both loads.
+    struct Retry {
+        WebKitWebView* view;
+        std::string uri;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer raw) -> gboolean {
+            auto* retry = static_cast<Retry*>(raw);
+            webkit_web_view_load_uri(retry->view, retry->uri.c_str());
+            return G_SOURCE_REMOVE;
+        },
+        new Retry { WEBKIT_WEB_VIEW(g_object_ref(m_engine->view)), std::exchange(m_engine->retryOnceFinished, {}) },
+        [](gpointer raw) {
+            auto* retry = static_cast<Retry*>(raw);
+            g_object_unref(retry->view);
+            delete retry;
+        });
+    GLibMainContextPump::shared().wake();
 }
 
 void WKWebView::engineLoadFailed(const NSError& error)

@@ -229,13 +229,17 @@ public:
     void engineFinishDecision(void* decision, const WKNavigationAction& info);
     void engineLoadChanged(int event);
     void engineLoadFailed(const NSError& error);
-    void engineRetryOnceFinished(const std::string& uri);
+    // Hands the engine a certificate (GTlsCertificate*) the app trusts for
+    // `host` and loads `uri` once more when the engine holds it.
+    void engineTrustThenRetry(void* certificate, const std::string& host, const std::string& uri);
     // Whether a cancelled load at this address was cut short by a newer
     // one (then its failure is not the newer load's).
     bool engineLoadWasSuperseded(const std::string& failingUri);
     // Whether a load the engine cancelled by itself (nobody stopped it and
-    // no newer load cut it short) is to be loaded once more instead.
-    bool engineRetriesUnaskedCancel(const std::string& failingUri);
+    // no newer load cut it short) is looked into instead: loaded once more
+    // when the server's certificate is one the app trusts, else failed
+    // (`failure`, or an untrusted certificate).
+    bool engineRetriesUnaskedCancel(const std::string& failingUri, const NSError& failure);
     bool engineScriptDialog(void* dialog);
     void engineScriptMessage(const std::string& name, const Value& body);
     void engineBridgeMessage(const std::string& name, const Value& body);
@@ -250,6 +254,7 @@ private:
     void cancelTimeout();
     void finishFailure(const NSError& error);
     void beginLoad();
+    void scheduleRetry();
     void fitEngineToBounds();
     void watchPageChanges();
     // Puts the page's visible texts over the picture as views of their own

@@ -21,6 +21,8 @@
 #include "modulekit/JVTabItemAttribute.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/PeerActivity.h"
+#include "platform/foundation/URLLoadActivity.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -97,7 +99,12 @@ protected:
 
     void settle(double seconds = 1)
     {
-        testsupport::advanceAfterLoads(*clock, seconds);
+        // A call the cloud holds on purpose stays in flight: the clock waits
+        // only for the others, not for the real-time bound.
+        NSRunLoop::runUntil([this] {
+            return PeerActivity::runningCount() == 0 && URLLoadActivity::runningTaskCount() <= cloud->heldCount();
+        }, 10.0);
+        clock->advance(seconds);
         window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
     }

@@ -210,7 +210,47 @@ TEST_F(HttpsPages, PagesOfTheTrustedAuthorityLoadOthersStillFail)
         } else {
             ASSERT_FALSE(failures.empty());
             EXPECT_EQ(failures.front().domain(), NSURLErrorDomain);
+            EXPECT_EQ(failures.front().code(), NSURLErrorServerCertificateUntrusted) << failures.front().localizedDescription();
             EXPECT_EQ(c.server->requestCount("/partner"), 0u);
+        }
+    }
+}
+
+// The engine opens a connection of its own ahead of a page's load and
+// can refuse the certificate there, cancelling the page's load without a
+// certificate question; a server of the trusted authority the view never
+// met must load all the same, every time, and a stranger still fails as
+// untrusted. Many fresh servers, so that cancellation comes up in the run.
+TEST_F(HttpsPages, FirstLoadsOfTheTrustedAuthoritysServersAllFinish)
+{
+    testsupport::TestCertificateAuthority cloudCa("Cloud CA");
+    testsupport::TestCertificateAuthority otherCa("Other CA");
+    struct Restore {
+        ~Restore() { WKWebView::setTrustedAuthorityPEM(""); }
+    } restore;
+    WKWebView::setTrustedAuthorityPEM(cloudCa.certificatePem());
+    makeView();
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        bool trusted = i % 3 != 2;
+        HttpsTestServer server((trusted ? cloudCa : otherCa).issueServerIdentity({ "127.0.0.1" }));
+        std::string title = "Page " + std::to_string(i);
+        server.route("/page", HttpTestResponse::text(200, "<title>" + title + "</title>", { { "Content-Type", "text/html" } }));
+        failures.clear();
+        int before = finished;
+        web->loadRequest(NSURLRequest(server.url("/page")));
+        ASSERT_TRUE(waitFor([&] { return finished > before || !failures.empty(); }));
+        if (trusted) {
+            ASSERT_TRUE(failures.empty()) << failures.front().localizedDescription();
+            EXPECT_TRUE(waitFor([&] { return web->title() == std::optional<std::string>(title); }));
+            EXPECT_FALSE(web->isLoading());
+        } else {
+            EXPECT_EQ(failures.front().domain(), NSURLErrorDomain);
+            EXPECT_EQ(failures.front().code(), NSURLErrorServerCertificateUntrusted) << failures.front().localizedDescription();
+            EXPECT_EQ(server.requestCount("/page"), 0u);
+            ASSERT_TRUE(evaluate("1"));
+            EXPECT_EQ(failures.size(), 1u);
+            EXPECT_FALSE(web->isLoading());
         }
     }
 }
@@ -235,12 +275,11 @@ TEST_F(HttpsPages, TrustedCertificateLoadsAndAStrangerFails)
     ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
     // The engine reports the refused certificate as such or, when busy, as a
     // connection its network layer cancelled, with no certificate signal at
-    // all. That reaches the screens as an unknown failure, never as the
-    // cancellation they ignore, so they still show the load failed; and the
-    // stranger is never asked for the page.
+    // all; the view looks at the certificate itself then, so the screens
+    // hear of an untrusted certificate either way, never of the
+    // cancellation they ignore; and the stranger is never asked for the page.
     EXPECT_EQ(failures.front().domain(), NSURLErrorDomain);
-    EXPECT_TRUE(failures.front().code() == NSURLErrorServerCertificateUntrusted
-        || failures.front().code() == NSURLErrorUnknown)
+    EXPECT_EQ(failures.front().code(), NSURLErrorServerCertificateUntrusted)
         << failures.front().code() << " " << failures.front().localizedDescription();
     ASSERT_TRUE(evaluate("1"));
     EXPECT_NE(web->title(), std::optional<std::string>("Stranger"));

@@ -152,8 +152,11 @@ protected:
         if (!until([&] { return connected.ok.has_value(); }) || !*connected.ok)
             return ::testing::AssertionFailure() << "no connection (" << connected.code << ")";
         camera.startPreview(preview.success(), preview.failure());
-        if (!until([&] { return observer->firstFrames == 1; }))
-            return ::testing::AssertionFailure() << "no first frame";
+        // The preview's answer too: it writes into this frame.
+        if (!until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }))
+            return ::testing::AssertionFailure() << "no first frame or no answer to the preview";
+        if (!*preview.ok)
+            return ::testing::AssertionFailure() << "the preview failed (" << preview.code << ")";
         return ::testing::AssertionSuccess();
     }
 
@@ -300,7 +303,7 @@ TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
     ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
     ASSERT_TRUE(*connected.ok) << connected.code;
     camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
     EXPECT_TRUE(*preview.ok);
     camera->disConnect();
 }
@@ -347,7 +350,7 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     ASSERT_TRUE(*connected.ok);
     Outcome preview;
     camera->startPreview(preview.success(), preview.failure());
-    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
     // The camera goes silent: a day query gives up with the camera's own
     // code, then the link ends and the observers hear it.
     s_camsim->control("kit_std", Value::dict({ { "disconnect", true } }));
@@ -502,7 +505,7 @@ TEST_F(CameraObjectTest, AConnectionIsTracedFromTheTapToTheFirstFrameUnderOneId)
     ASSERT_TRUE(*connected.ok);
     camera->startPreview(preview.success(), preview.failure());
     ASSERT_TRUE(until([&] {
-        return !steps.empty() && steps.back().step == "first_frame_render_finish";
+        return !steps.empty() && steps.back().step == "first_frame_render_finish" && preview.ok.has_value();
     }));
     ASSERT_TRUE(until([&] { return preview.ok.has_value(); }));
     std::string order;

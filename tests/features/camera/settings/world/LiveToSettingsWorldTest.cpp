@@ -69,9 +69,14 @@ TEST_F(LiveToSettingsWorldTest, TheMoreMenuLeadsToTheSettingsWhereTheCameraConfi
     NSRunLoop::runUntilIdle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
     NSRunLoop::runUntilIdle();
-    // The menu drops down from the bar: its item takes a finger once it is in place.
-    ASSERT_TRUE(until([] { return bool(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more_list_setting")); }, 10))
-        << UITestDriver::viewDump();
+    // The menu drops down from the bar: its item takes a finger once it is in
+    // place. A first look at a camera lays the gesture guide over it all; the
+    // user taps it away.
+    ASSERT_TRUE(until([] {
+        if (UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_gesture_guide"))
+            (void)UITestDriver::tapViewWithText("Tap anywhere to close");
+        return bool(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more_list_setting"));
+    }, 10)) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] {
         settings = std::dynamic_pointer_cast<JarvoSmartCameraSettingViewController>(nav->topViewController());
         return settings != nullptr;
