@@ -156,7 +156,13 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         Value::array({ mode(4, "QR code") }));
     qrCamera.set("display", Value::dict({ { "qcTip", "Hold the phone 15 cm in front of the camera's lens." },
                                 { "qcAddBtText", "The camera beeped" },
-                                { "qcTipIconUrl", CloudPictures::url(cloud, "device_camera.png") } }));
+                                { "qcTipIconUrl", CloudPictures::url(cloud, "device_camera.png") },
+                                { "qcScanTitle", "Show the camera a code" },
+                                { "qcScanDesc", "Your phone shows a code with your Wi-Fi. Hold it 15 cm in front of the lens." },
+                                { "qcScanImg", CloudPictures::url(cloud, "device_camera.png") },
+                                { "qcScanBtn", "Show the code" },
+                                { "qcVoiceTips", "Wait until the camera beeps, then tap below." },
+                                { "qcVoiceBtn", "The camera beeped" } }));
     Value cameras = Value::dict({ { "name", "Cameras" }, { "level1Code", "cameras" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Indoor cameras" }, { "tagCode", "sp" },
             { "level3Items", Value::array({ qrCamera }) } }) }) } });

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "features/pairing/flow/JVWifiFieldWidgets.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Utf8.h"
@@ -20,6 +23,7 @@
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVNearbyMaskView);
@@ -60,6 +64,18 @@ void maskLimitField(const std::shared_ptr<UITextField>& field)
         if (utf8CharacterCount(f.text()) > JVNearbyWifiPasswordView::kFieldLimit)
             f.setText(std::string(utf8Prefix(f.text(), JVNearbyWifiPasswordView::kFieldLimit)));
     }, UIControlEventEditingChanged);
+}
+
+// Bluetooth devices have their own pairing help; the rest the network one.
+void openFailureHelp(std::uint64_t kind)
+{
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (!domains)
+        return;
+    bool bluetooth = kind == JVActivatorKindBle || kind == JVActivatorKindBleWifi4 || kind == JVActivatorKindBleWifi6;
+    Value params = bluetooth ? Value() : Value::dict({ { "lang", JV_SystemLanguageCode().value_or("en") } });
+    domains->gotoWebViewWithBizCode("faq", std::string(bluetooth ? "mesh4" : "network"), "", params, std::nullopt,
+        nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
 } // namespace
@@ -426,16 +442,18 @@ void JVASSearchDeviceView::gotoAddDeviceFailure()
     custom->addSubview(text);
     m_card->setHidden(true);
     std::weak_ptr<JVNearbyMaskView> weakMask = mask;
+    std::uint64_t kind = m_entry ? m_entry->deviceModelType : JVActivatorKindWifi;
     JVAlertView::alertInView_title_message_customView_cancelTitle_cancelColor_otherTitles_clickAction(mask, "", "",
         custom, jv_localized("jv_mesh_ble_open_help"), nullptr, { jv_localized("jv_ez_status_failed_know") },
-        [weakMask](const JVAlertView::Ptr&, long index) {
+        [weakMask, kind](const JVAlertView::Ptr&, long index) {
             auto mask = weakMask.lock();
             if (!mask)
                 return;
-            if (index == 1)
-                mask->hide();
-            else
-                mask->setHidden(true);
+            // The help page comes over the radar: no invisible mask is left
+            // on it to swallow the user's taps when they come back.
+            mask->hide();
+            if (index != 1)
+                openFailureHelp(kind);
         });
 }
 

@@ -30,6 +30,9 @@ void JVLinkModeQRCodeFactory::tokenArrived()
     if (!page)
         return;
     auto intro = JVAActivatorQrcodeIntroduceView::make();
+    const auto& cat = category();
+    intro->updateTitle(cat.displayText("qcScanTitle"), cat.displayText("qcScanDesc"), cat.displayText("qcScanImg"),
+        cat.displayText("qcScanBtn"));
     std::weak_ptr<JVLinkModeQRCodeFactory> weak = weakFromThis<JVLinkModeQRCodeFactory>();
     intro->setOnNext([weak] {
         if (auto self = weak.lock())
@@ -46,6 +49,7 @@ void JVLinkModeQRCodeFactory::showCode()
         return;
     m_codeView = JVAActivatorQRCodePrepareView::make();
     m_codeView->setToken(config().token, config().ssid, config().password);
+    m_codeView->updateTips(category().displayText("qcVoiceTips"), category().displayText("qcVoiceBtn"));
     std::weak_ptr<JVLinkModeQRCodeFactory> weak = weakFromThis<JVLinkModeQRCodeFactory>();
     m_codeView->setOnNext([weak] {
         if (auto self = weak.lock())

@@ -6,6 +6,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/activator/JVQRConfigPayload.h"
 #include "uikit/core/UIImageJVHelpers.h"
 #include "features/pairing/help/JVQRPrepareHelpController.h"
@@ -30,14 +31,31 @@ void JVAActivatorQrcodeIntroduceView::build()
     setBackgroundColor(UIColor::whiteColor());
     m_title = jv_pairingStepLabel(jv_localized("jv_qr_intro_title"), 20, 0x22242C, true);
     m_content = jv_pairingStepLabel(jv_localized("jv_qr_intro_content"), 14, 0x5F6066);
+    m_picture = std::make_shared<UIImageView>(UIImage::imageNamed(kIntroPlaceholder));
+    m_picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_picture->setAccessibilityIdentifier("activator_qr_intro_picture");
     m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_qr_intro_next");
     std::weak_ptr<JVAActivatorQrcodeIntroduceView> weak = weakFromThis<JVAActivatorQrcodeIntroduceView>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onNext)
             self->m_onNext();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_content, m_next })
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_content, m_picture, m_next })
         addSubview(v);
+}
+
+void JVAActivatorQrcodeIntroduceView::updateTitle(const std::string& title, const std::string& content,
+    const std::string& iconUrl, const std::string& btnText)
+{
+    m_title->setText(title.empty() ? jv_localized("jv_qr_intro_title") : title);
+    m_content->setText(content.empty() ? jv_localized("jv_qr_intro_content") : content);
+    m_next->setTitle(btnText.empty() ? jv_localized("jv_activator_next") : btnText, UIControlStateNormal);
+    auto placeholder = UIImage::imageNamed(kIntroPlaceholder);
+    if (iconUrl.starts_with("http://") || iconUrl.starts_with("https://"))
+        jv_setImageWithURL(m_picture, iconUrl, placeholder);
+    else
+        m_picture->setImage(placeholder);
+    setNeedsLayout();
 }
 
 void JVAActivatorQrcodeIntroduceView::layoutSubviews()
@@ -46,7 +64,10 @@ void JVAActivatorQrcodeIntroduceView::layoutSubviews()
     double w = bounds().size.width;
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     m_content->setFrame(CGRect::make(24, 70, w - 48, 100));
-    m_next->setFrame(CGRect::make(24, 200, w - 48, 44));
+    // Narrow screens keep the picture small enough for the button below it.
+    double side = w < 375 ? 180 : 250 * w / 375;
+    m_picture->setFrame(CGRect::make((w - side) / 2, 180, side, side / 1.16));
+    m_next->setFrame(CGRect::make(24, 200 + side / 1.16, w - 48, 44));
 }
 
 std::shared_ptr<JVAActivatorQRCodePrepareView> JVAActivatorQRCodePrepareView::make()
@@ -94,6 +115,12 @@ void JVAActivatorQRCodePrepareView::build()
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_code, m_tips, m_next, m_help })
         addSubview(v);
     registNotification();
+}
+
+void JVAActivatorQRCodePrepareView::updateTips(const std::string& tip, const std::string& btnText)
+{
+    m_tips->setText(tip.empty() ? jv_localized("jv_qr_code_tips") : tip);
+    m_next->setTitle(btnText.empty() ? jv_localized("jv_qr_code_heard") : btnText, UIControlStateNormal);
 }
 
 void JVAActivatorQRCodePrepareView::registNotification()

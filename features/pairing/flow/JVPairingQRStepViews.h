@@ -22,13 +22,23 @@ class JVAActivatorQrcodeIntroduceView : public UIView {
 public:
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorQrcodeIntroduceView> make();
+    // The category's own texts and picture; an empty one keeps the built-in
+    // text, an address that is not a web one keeps the placeholder picture.
+    void updateTitle(const std::string& title, const std::string& content, const std::string& iconUrl,
+        const std::string& btnText);
+    const std::string& title() const { return m_title->text(); }
+    const std::string& content() const { return m_content->text(); }
+    std::string buttonTitle() const { return m_next->titleForState(UIControlStateNormal).value_or(""); }
+    UIImagePtr picture() const { return m_picture->image(); }
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
     void layoutSubviews() override;
 
 private:
+    static constexpr const char* kIntroPlaceholder = "Activator.bundle/jv_add_device_placeholder";
     void build();
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_content;
+    std::shared_ptr<UIImageView> m_picture;
     std::shared_ptr<UIButton> m_next;
     std::function<void()> m_onNext;
 };
@@ -43,6 +53,10 @@ public:
     // The code's text is kept only in the picture drawn from it.
     void setToken(const std::string& token, const std::string& ssid, const std::string& password);
     UIImagePtr codeImage() const { return m_code->image(); }
+    // The category's tip and button texts; empty ones keep the built-in texts.
+    void updateTips(const std::string& tip, const std::string& btnText);
+    const std::string& tips() const { return m_tips->text(); }
+    std::string buttonTitle() const { return m_next->titleForState(UIControlStateNormal).value_or(""); }
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
     void didMoveToWindow() override;
     void layoutSubviews() override;

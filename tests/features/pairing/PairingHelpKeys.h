@@ -31,10 +31,13 @@ public:
         opened.push_back(key);
         success(std::nullopt);
     }
-    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
-        const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
+    // A page of a business domain: kept as "biz/key" and its parameters.
+    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string&,
+        const Value& params, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
     {
-        failure(NSError("test", 1, "not asked"));
+        opened.push_back(bizCode + "/" + key.value_or("") + (params.isNil() ? "" : " " + params.toJSON()));
+        if (success)
+            success();
     }
     void gotoWebViewWithKey(const std::string& key, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
     {

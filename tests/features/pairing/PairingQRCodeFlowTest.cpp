@@ -15,15 +15,19 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/activator/JVQRConfigPayload.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
+#include "tools/cloud/CloudPictures.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
 
 class PairingQRCodeFlowTest : public PairingScreenFixture {
 protected:
-    void openFlow()
+    void openFlow(Value display = Value::dict())
     {
-        ASSERT_FALSE(JVActivatorRouter::gotoActivator(
-            JVDeviceCategoryModel::fromJSON(product("qr.camera", "Camera", { JVLinkModeQRCode })), false));
+        Value category = product("qr.camera", "Camera", { JVLinkModeQRCode });
+        category.set("display", std::move(display));
+        ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(category), false));
         settle();
         ASSERT_TRUE(flow());
         ASSERT_TRUE(showsId("activator_wifi_password"));
@@ -47,13 +51,19 @@ protected:
             && until([&] { return flow()->currentStep() == JVAViewTypeQrcodeIntroduce; });
     }
 
-    // From the Wi-Fi step to the step that shows the code.
-    void toTheCode()
+    // From the Wi-Fi step to the introduction.
+    void toTheIntroduction(Value display = Value::dict())
     {
-        openFlow();
+        openFlow(std::move(display));
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
         ASSERT_TRUE(next(kHomePassword));
         ASSERT_TRUE(tokenAsked(asked));
+    }
+
+    // From the Wi-Fi step to the step that shows the code.
+    void toTheCode(Value display = Value::dict())
+    {
+        ASSERT_NO_FATAL_FAILURE(toTheIntroduction(std::move(display)));
         ASSERT_TRUE(tapId("activator_qr_intro_next"));
         ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
     }
@@ -187,4 +197,63 @@ TEST_F(PairingQRCodeFlowTest, TheCodesHelpPageExplainsAndTheCodeIsBrightAgainAft
     NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
     EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness);
     EXPECT_TRUE(codeOnScreen()) << "readable";
+}
+
+TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAndPictureFromTheCloud)
+{
+    // Pictures come from the local cloud, with the app's trust.
+    JVWebImageAppSession::install();
+    auto placeholder = UIImage::imageNamed("Activator.bundle/jv_add_device_placeholder");
+    ASSERT_TRUE(placeholder);
+    auto introPicture = [] {
+        auto view = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("activator_qr_intro_picture"));
+        return view ? view->image() : nullptr;
+    };
+    struct Case {
+        const char* name;
+        Value display;
+        std::string title, content, introButton, tips, codeButton;
+        bool cloudPicture;
+    } cases[] = {
+        { "the product's own texts and picture",
+            Value::dict({ { "qcScanTitle", "Show the camera a code" }, { "qcScanDesc", "Face the lens from a hand's width away." },
+                { "qcScanImg", CloudPictures::url(*cloud, "device_camera.png") }, { "qcScanBtn", "I am ready" },
+                { "qcVoiceTips", "Wait for two short beeps." }, { "qcVoiceBtn", "It beeped twice" } }),
+            "Show the camera a code", "Face the lens from a hand's width away.", "I am ready", "Wait for two short beeps.",
+            "It beeped twice", true },
+        { "empty texts and an address that is no web one",
+            Value::dict({ { "qcScanTitle", "" }, { "qcScanDesc", "" }, { "qcScanImg", "camera.png" }, { "qcScanBtn", "" },
+                { "qcVoiceTips", "" }, { "qcVoiceBtn", "" } }),
+            jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"), jv_localized("jv_activator_next"),
+            jv_localized("jv_qr_code_tips"), jv_localized("jv_qr_code_heard"), false },
+        { "a product that says nothing", Value::dict(), jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"),
+            jv_localized("jv_activator_next"), jv_localized("jv_qr_code_tips"), jv_localized("jv_qr_code_heard"), false },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(toTheIntroduction(c.display));
+        EXPECT_TRUE(shows(c.title));
+        EXPECT_TRUE(shows(c.content));
+        EXPECT_TRUE(shows(c.introButton));
+        ASSERT_TRUE(introPicture()) << "a picture at once, the placeholder while the cloud's loads";
+        if (c.cloudPicture)
+            EXPECT_TRUE(until([&] { return introPicture()->size().width != placeholder->size().width; }))
+                << "the product's picture, loaded from the cloud";
+        if (c.cloudPicture) {
+            settle(1);
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "qr_intro"));
+        }
+        else
+            EXPECT_EQ(introPicture()->size().width, placeholder->size().width) << "the placeholder stays";
+        ASSERT_TRUE(tap(c.introButton));
+        ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
+        EXPECT_TRUE(shows(c.tips));
+        EXPECT_TRUE(shows(c.codeButton));
+        EXPECT_TRUE(codeOnScreen()) << "the texts leave the code readable";
+    }
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
 }

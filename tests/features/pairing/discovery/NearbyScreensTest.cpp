@@ -26,6 +26,7 @@
 #include "modulekit/JVModuleMixBridge.h"
 #include "sdk/activator/search/JVASActivatorWifiServices.h"
 #include "tests/features/pairing/PairingHelpKeys.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
@@ -1003,4 +1004,35 @@ TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAga
     EXPECT_TRUE(radar->isShow()) << "the shown page again";
     EXPECT_TRUE(until([&] { return ez->discovery()->isRunning(); }, 30)) << "and it searches";
     EXPECT_EQ(radar->badgeCount(), 2u) << "what it found stays on the radar";
+}
+
+TEST_F(NearbyRadarHelp, ThePairingFailuresHelpOpensThePageOfTheDevicesKindAndLeavesNoMaskBehind)
+{
+    std::string lang = Value::dict({ { "lang", JV_SystemLanguageCode().value_or("en") } }).toJSON();
+    struct Case {
+        const char* name;
+        std::uint64_t kind;
+        bool help;
+        std::vector<std::string> opened;
+    } cases[] = {
+        { "a Bluetooth device's help", JVActivatorKindBle, true, { "faq/mesh4" } },
+        { "a Bluetooth and Wi-Fi device's help", JVActivatorKindBleWifi6, true, { "faq/mesh4" } },
+        { "a Wi-Fi device's help, in the app's language", JVActivatorKindWifi, true, { "faq/network " + lang } },
+        { "understood opens nothing", JVActivatorKindBle, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PairingHelpKeys::opened.clear();
+        auto mask = JVNearbyMaskView::make(bleEntry(c.kind, "fail01", "Failing lamp"), JVNearbyMaskView::kProgress, {});
+        window->addSubview(mask);
+        settle(0);
+        clock->advance(101);
+        settle(0.1);
+        ASSERT_TRUE(showsId("nearby_progress_failure"));
+        ASSERT_TRUE(tap(jv_localized(c.help ? "jv_mesh_ble_open_help" : "jv_ez_status_failed_know")));
+        settle(1);
+        EXPECT_EQ(PairingHelpKeys::opened, c.opened);
+        EXPECT_FALSE(mask->superview()) << "no mask, hidden or not, is left over the page";
+        EXPECT_FALSE(showsId("nearby_progress_failure"));
+    }
 }
