@@ -48,19 +48,21 @@ void CloudTimerRunner::arm()
         auto me = weak.lock();
         if (!me)
             return;
+        bool stopped;
+        {
+            std::lock_guard l(me->m_runLock);
+            stopped = me->m_stopped;
+        }
+        // The next tick is armed before this look is counted, so a clock
+        // moved on as soon as the count shows always finds it waiting.
+        if (!stopped)
+            me->arm();
         // The look is counted once its commands ended; the next one does
         // not wait for them.
         me->look([weak] {
             if (auto counted = weak.lock())
                 ++counted->m_ticks;
         });
-        bool stopped;
-        {
-            std::lock_guard l(me->m_runLock);
-            stopped = me->m_stopped;
-        }
-        if (!stopped)
-            me->arm();
     });
 }
 
