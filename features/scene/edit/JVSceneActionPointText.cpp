@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "features/scene/action/JVSceneFunctionModels.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
@@ -72,6 +73,9 @@ std::string valueText(const Value& value, const JarvoSmartSchemaModel* point, co
         dp.schemaSelectedValue = value.intValue();
         if (!names.devId.empty() && dp.isPercentDisplayDP())
             return std::to_string(dp.valueToPercent()) + "%";
+        if (auto kind = names.devId.empty() ? 0 : dp.displayType();
+            kind == JarvoSmartSceneDPModel::Countdown || kind == JarvoSmartSceneDPModel::Countdown1)
+            return JVSceneActionBuilder::countdownText(value.intValue(), kind == JarvoSmartSceneDPModel::Countdown);
         return scaled(value.doubleValue(), point->property.scale) + point->property.unit;
     }
     if (type == "enum" && value.isString()) {

@@ -3,7 +3,7 @@
 // schema, for a rule that came without the cloud's display texts: the
 // point's name (the device's own name for it, then the product's text for
 // it, then the schema's) and the value it sets, as the action pickers
-// would have written them; never a bare code.
+// would have written them (a percentage, a countdown); never a bare code.
 //
 //   for (auto& [key, text] : JVSceneActionPointText::ofAction(*action)) ...  // {"1", "Switch:On"}
 //
