@@ -17,7 +17,7 @@ std::string scaledText(std::int64_t raw, std::int64_t scale)
     return buffer;
 }
 
-std::string countdownText(std::int64_t s, bool withSeconds)
+std::string countdownTextOf(std::int64_t s, bool withSeconds)
 {
     std::string out;
     if (s >= 3600)
@@ -201,7 +201,7 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
         if (type == JarvoSmartSceneDPModel::Countdown || type == JarvoSmartSceneDPModel::Countdown1) {
             executor.set(key, dp->schemaSelectedValue);
             display.set(key, Value::array({ Value(function.functionName),
-                                 Value(countdownText(dp->schemaSelectedValue, type == JarvoSmartSceneDPModel::Countdown)) }));
+                                 Value(countdownTextOf(dp->schemaSelectedValue, type == JarvoSmartSceneDPModel::Countdown)) }));
             extra.set("countdown", true);
         } else if (property.type == "enum") {
             std::string chosen = dp->selectedRow < std::int64_t(property.range.size()) ? property.range[std::size_t(dp->selectedRow)] : "";
@@ -314,3 +314,8 @@ std::array<double, 3> hsvFromAction(const JarvoSmartSceneActionModel* action, co
 }
 
 } // namespace JVSceneActionBuilder
+
+std::string JVSceneActionBuilder::countdownText(std::int64_t seconds, bool withSeconds)
+{
+    return countdownTextOf(seconds, withSeconds);
+}

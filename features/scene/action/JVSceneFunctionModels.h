@@ -103,5 +103,8 @@ std::array<double, 3> hsvFromAction(const JarvoSmartSceneActionModel* action, co
 std::array<int, 3> rgbOfHSV(double h, double s, double v);
 // A hex text as a number (what "%x" would read); 0 when it is not one.
 std::int64_t numberWithHexString(const std::string& text);
+// A countdown point's value as the pickers show it ("1h30min"), with its
+// seconds for a countdown that counts them.
+std::string countdownText(std::int64_t seconds, bool withSeconds);
 
 } // namespace JVSceneActionBuilder

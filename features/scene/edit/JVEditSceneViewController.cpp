@@ -54,10 +54,15 @@ constexpr double kSaveBarHeight = 69;
 std::string firstShowKey(const JVSceneEditRow& row)
 {
     // Only a device or group action has a row per entry; a notice's entries are notes.
-    if (row.kind != JVSceneEditRow::Kind::DeviceAction || !row.action || !row.action->actionDisplayNew.isDictionary()
-        || row.action->actionDisplayNew.count() == 0)
+    if (row.kind != JVSceneEditRow::Kind::DeviceAction || !row.action)
         return {};
-    return row.action->actionDisplayNew.dictionaryValue().begin()->first;
+    const Value& shows = row.action->actionDisplayNew;
+    if (shows.isDictionary() && shows.count() > 0)
+        return shows.dictionaryValue().begin()->first;
+    // Rows the schema named stand for the points themselves.
+    if (row.actionShowKey.empty() || !row.action->executorProperty.isDictionary() || row.action->executorProperty.count() == 0)
+        return {};
+    return row.action->executorProperty.dictionaryValue().begin()->first;
 }
 
 // Whether a row's view, made for `a`, shows and does exactly what one made for `b` would.

@@ -2,6 +2,7 @@
 
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/edit/JVSceneActionPointText.h"
 #include "features/scene/edit/JVSceneDelayText.h"
 #include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSmartSceneDataSource.h"
@@ -341,6 +342,19 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                     measure(r, 6);
                     rows.push_back(r);
                 }
+            } else if (auto points = JVSceneActionPointText::ofAction(*a); a->actionDisplay.empty() && !points.empty()) {
+                // No texts came with the rule: the product's schema names its points.
+                for (std::size_t part = 0; part < points.size(); ++part) {
+                    Row r = base(Kind::DeviceAction, "action_device");
+                    r.title = title;
+                    r.actionShowKey = points[part].first;
+                    r.detail = points[part].second;
+                    deviceLook(r, *a);
+                    if (part > 0)
+                        r.identifier += "_" + std::to_string(part);
+                    measure(r, 6);
+                    rows.push_back(r);
+                }
             } else {
                 Row r = base(Kind::DeviceAction, "action_device");
                 r.title = title;
@@ -463,10 +477,15 @@ std::shared_ptr<JarvoSmartSceneActionModel> JVSceneEditRows::withoutPoint(const 
     const std::string& showKey)
 {
     const Value& shows = action.actionDisplayNew;
-    if (showKey.empty() || !shows.isDictionary() || shows.count() < 2 || !shows.contains(showKey))
+    // Without texts, each row stands for one point the action sets.
+    bool byPoint = !shows.isDictionary() || shows.count() == 0;
+    if (showKey.empty() || (byPoint && !action.executorProperty.contains(showKey)))
+        return nullptr;
+    if (!byPoint && (shows.count() < 2 || !shows.contains(showKey)))
         return nullptr;
     auto rest = std::make_shared<JarvoSmartSceneActionModel>(action);
-    rest->actionDisplayNew.remove(showKey);
+    if (!byPoint)
+        rest->actionDisplayNew.remove(showKey);
     Value points = Value::dict();
     for (const auto& [key, value] : action.executorProperty.dictionaryValue()) {
         bool gone = action.executorProperty.contains(showKey) ? key == showKey : !rest->actionDisplayNew.contains(key);

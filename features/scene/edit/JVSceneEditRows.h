@@ -137,8 +137,8 @@ struct Move {
 std::optional<Move> actionMove(const std::vector<JVSceneEditRow>& rows, std::size_t fromRow, std::size_t toRow);
 
 // A device action without the point of one of its rows (`showKey`, the
-// row's actionDisplayNew key; a colour entry takes the points no other
-// entry shows); nullptr when nothing of the action would be left, or the
+// row's actionDisplayNew key, or the point's own key when the rule came
+// without texts; a colour entry takes the points no other entry shows); nullptr when nothing of the action would be left, or the
 // row stands for the whole action.
 std::shared_ptr<JarvoSmartSceneActionModel> withoutPoint(const JarvoSmartSceneActionModel& action, const std::string& showKey);
 

@@ -428,3 +428,92 @@ TEST(JVSceneEditRows, AGroupActionWithoutItsOwnPictureShowsItsFirstMembers)
     }
     cache->reset();
 }
+
+// A device or group action that came without display texts names each point
+// it sets from the product's schema (the device's own name for a point
+// first, then the product's texts), one row per point, never a bare code,
+// and deleting one such row keeps the others.
+TEST(JVSceneEditRows, AnActionWithoutTextsNamesItsPointsFromTheSchema)
+{
+    constexpr std::int64_t kHome = 4403;
+    auto cache = JVHomeCacheService::sharedInstance();
+    const std::string schema = Value::array({
+        Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "name", "Switch" }, { "mode", "rw" },
+            { "property", Value::dict({ { "type", "bool" } }) } }),
+        Value::dict({ { "id", 2 }, { "code", "bright_value" }, { "name", "Brightness" }, { "mode", "rw" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 }, { "scale", 1 }, { "unit", "%" } }) } }),
+        Value::dict({ { "id", 3 }, { "code", "work_mode" }, { "name", "" }, { "mode", "rw" },
+            { "property", Value::dict({ { "type", "enum" }, { "range", Value::array({ "white", "cold_white" }) } }) } }),
+        Value::dict({ { "id", 4 }, { "code", "countdown" }, { "name", "Timer" }, { "mode", "rw" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 86400 }, { "unit", "s" } }) } }),
+    }).toJSON();
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "lamp" }, { "name", "Lamp" },
+        { "schema", schema }, { "dpName", Value::dict({ { "1", "Main light" } }) } })),
+                                JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "strip" }, { "name", "Strip" }, { "schema", schema },
+                                    { "schemaExt", Value::array({ Value::dict({ { "id", 2 }, { "inputType", "percent" } }),
+                                                       Value::dict({ { "id", 4 }, { "inputType", "countdown" } }) }).toJSON() },
+                                    { "displayMsgs", Value::dict({ { "dp_switch_led", "Power" }, { "dp_switch_led_on", "Lit" },
+                                                         { "dp_work_mode_white", "Warm white" } }) } })) },
+        kHome);
+    cache->updateGroupProductList(Value::array({ Value::dict({ { "id", "p-lamp" },
+        { "schemaInfo", Value::dict({ { "schema", schema } }) } }) }));
+    cache->updateGroupList({ JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", "921" }, { "name", "Lamps" },
+                               { "productId", "p-lamp" }, { "homeId", kHome } })) },
+        kHome);
+    auto action = [](const char* executor, const char* entity, Value points, std::string display = {}) {
+        auto a = std::make_shared<JarvoSmartSceneActionModel>();
+        a->actionExecutor = executor;
+        a->entityId = entity;
+        a->entityName = "Saved";
+        a->executorProperty = std::move(points);
+        a->actionDisplay = std::move(display);
+        return a;
+    };
+    const std::string on = jv_localized("jv_scene_switch_on"), off = jv_localized("jv_scene_switch_off");
+    struct Case {
+        const char* what;
+        std::shared_ptr<JarvoSmartSceneActionModel> action;
+        std::vector<std::string> details;
+    } cases[] = {
+        { "the device's own point name, a scaled value with its unit, an unnamed choice by its code",
+            action("dpIssue", "lamp", Value::dict({ { "1", true }, { "2", 505 }, { "3", "cold_white" } })),
+            { "Main light:" + on, "Brightness:50.5%", "Work mode:Cold white" } },
+        { "the product's texts, a percent point as a percentage, a countdown in hours, minutes and seconds",
+            action("dpIssue", "strip", Value::dict({ { "1", true }, { "2", 505 }, { "3", "white" }, { "4", 5430 } })),
+            { "Power:Lit", "Brightness:50%", "Work mode:Warm white",
+                "Timer:1" + jv_localized("jv_countdown_hour") + "30" + jv_localized("jv_countdown_minute") + "30"
+                    + jv_localized("jv_countdown_second") } },
+        { "a countdown without its mark reads as a number", action("dpIssue", "lamp", Value::dict({ { "4", 90 } })), { "Timer:90s" } },
+        { "a group reads its product's schema", action("deviceGroupDpIssue", "921", Value::dict({ { "1", false } })),
+            { "Switch:" + off } },
+        { "a point the schema does not know reads by its key", action("dpIssue", "lamp", Value::dict({ { "9", 7 } })), { "9:7" } },
+        { "a device that left the home still says what it sets", action("dpIssue", "gone", Value::dict({ { "1", true } })),
+            { "1:" + on } },
+        { "a saved one-line text wins", action("dpIssue", "lamp", Value::dict({ { "1", true } }), "Switch:On"), { "Switch:On" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JarvoSmartSceneModel model;
+        model.actions.push_back(c.action);
+        auto rows = JVSceneEditRows::actionRows(model, 0);
+        std::vector<std::string> details;
+        for (const auto& r : rows)
+            details.push_back(r.detail);
+        EXPECT_EQ(details, c.details);
+    }
+
+    // Each row stands for its point: deleting one keeps the others.
+    auto lamp = action("dpIssue", "lamp", Value::dict({ { "1", true }, { "2", 505 } }));
+    lamp->extraProperty = Value::dict({ { "percent", Value::dict({ { "2", "50%" } }) } });
+    JarvoSmartSceneModel model;
+    model.actions.push_back(lamp);
+    auto rows = JVSceneEditRows::actionRows(model, 0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].identifier, rows[0].identifier + "_1");
+    auto rest = JVSceneEditRows::withoutPoint(*lamp, rows[1].actionShowKey);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->executorProperty, Value::dict({ { "1", true } }));
+    EXPECT_TRUE(rest->extraProperty["percent"].isEmpty());
+    EXPECT_FALSE(JVSceneEditRows::withoutPoint(*rest, "1")) << "the last point takes the action with it";
+    cache->reset();
+}

@@ -1121,6 +1121,8 @@ TEST_F(SceneEditorCloud, ConditionsOfADeviceThatLeftTheHomeAreDimmedAndOnlyAMoti
     const auto& actions = page->actionRows();
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[1].alpha, 0.4);
+    // The plug's action came without texts: its schema names what it sets.
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "plug-1", "Switch led:" + jv_localized("jv_scene_switch_on") }));
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { jv_localized("group_item_flag") + ":Old lamps", "Switch:Off" }));
     EXPECT_EQ(rowTexts("scene_action_2")[1], "The text message package has run out");
     EXPECT_TRUE(actions[2].detailWarns);
