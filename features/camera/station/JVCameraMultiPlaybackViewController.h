@@ -92,6 +92,8 @@ public:
     void snapAction();
     void pauseAction();
     void resumeAction();
+    // Pauses or resumes every camera of the page; each answer sets the clock.
+    void setPagePaused(bool paused);
     void recordAction();
     void dateButtonAction();
     void timeLineTimerAction();

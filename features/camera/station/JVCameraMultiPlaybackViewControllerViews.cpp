@@ -294,24 +294,26 @@ void JVCameraMultiPlaybackViewController::recordAction()
     });
 }
 
-void JVCameraMultiPlaybackViewController::pauseAction()
-{
-    for (const auto& camera : camerasAtPage(m_currentPage))
-        camera->pausePlayback(weakly([](JVCameraMultiPlaybackViewController& self) {
-            self.m_paused = true;
-            self.suspendClock();
-            self.updatePausedState();
-        }), nullptr);
-}
+void JVCameraMultiPlaybackViewController::pauseAction() { setPagePaused(true); }
 
-void JVCameraMultiPlaybackViewController::resumeAction()
+void JVCameraMultiPlaybackViewController::resumeAction() { setPagePaused(false); }
+
+void JVCameraMultiPlaybackViewController::setPagePaused(bool paused)
 {
-    for (const auto& camera : camerasAtPage(m_currentPage))
-        camera->resumePlayback(weakly([](JVCameraMultiPlaybackViewController& self) {
-            self.m_paused = false;
-            self.resumeClock();
+    for (const auto& camera : camerasAtPage(m_currentPage)) {
+        auto done = weakly([paused](JVCameraMultiPlaybackViewController& self) {
+            self.m_paused = paused;
+            if (paused)
+                self.suspendClock();
+            else
+                self.resumeClock();
             self.updatePausedState();
-        }), nullptr);
+        });
+        if (paused)
+            camera->pausePlayback(std::move(done), nullptr);
+        else
+            camera->resumePlayback(std::move(done), nullptr);
+    }
 }
 
 void JVCameraMultiPlaybackViewController::updatePausedState()
