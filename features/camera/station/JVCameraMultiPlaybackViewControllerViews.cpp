@@ -257,14 +257,21 @@ void JVCameraMultiPlaybackViewController::checkPhotoPermission(std::function<voi
     }
 }
 
-void JVCameraMultiPlaybackViewController::snapAction()
+void JVCameraMultiPlaybackViewController::withSelectedCameraForAlbum(
+    std::function<void(JVCameraMultiPlaybackViewController&, const std::shared_ptr<JarvoSmartCamera>&)> then)
 {
     if (!cameraAtIndex(long(m_selectedIndex)))
         return;
-    checkPhotoPermission([](JVCameraMultiPlaybackViewController& self) {
-        auto camera = self.cameraAtIndex(long(self.m_selectedIndex));
-        if (!camera)
-            return;
+    checkPhotoPermission([then = std::move(then)](JVCameraMultiPlaybackViewController& self) {
+        // The choice may have moved while the permission was asked.
+        if (auto camera = self.cameraAtIndex(long(self.m_selectedIndex)))
+            then(self, camera);
+    });
+}
+
+void JVCameraMultiPlaybackViewController::snapAction()
+{
+    withSelectedCameraForAlbum([](JVCameraMultiPlaybackViewController& self, const std::shared_ptr<JarvoSmartCamera>& camera) {
         camera->snapShoot(self.weakly([](JVCameraMultiPlaybackViewController& page, const UIImagePtr&) {
             JVCameraToastView::showSuccess_inView(jv_localized("pps_photo_saved"), page.view());
         }), self.weakly([](JVCameraMultiPlaybackViewController& page, const NSError& error) {
@@ -275,12 +282,7 @@ void JVCameraMultiPlaybackViewController::snapAction()
 
 void JVCameraMultiPlaybackViewController::recordAction()
 {
-    if (!cameraAtIndex(long(m_selectedIndex)))
-        return;
-    checkPhotoPermission([](JVCameraMultiPlaybackViewController& self) {
-        auto camera = self.cameraAtIndex(long(self.m_selectedIndex));
-        if (!camera)
-            return;
+    withSelectedCameraForAlbum([](JVCameraMultiPlaybackViewController& self, const std::shared_ptr<JarvoSmartCamera>& camera) {
         auto failed = self.weakly([](JVCameraMultiPlaybackViewController& page, const NSError& error) {
             JVCameraToastView::showError_inView(error.localizedDescription(), page.view());
         });
