@@ -132,21 +132,17 @@ long JVCameraMultiPlaybackViewController::collectionView_numberOfItemsInSection(
 std::shared_ptr<UICollectionViewCell> JVCameraMultiPlaybackViewController::collectionView_cellForItemAtIndexPath(UICollectionView& view,
     const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
-        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVCameraPlayViewCollectionViewCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        return std::make_shared<UICollectionViewCell>();
     std::size_t item = std::size_t(indexPath.item());
-    cell->setPlayView(playViewAtIndex(long(item)));
-    if (auto name = nameLabelAtIndex(long(item))) {
-        double width = m_layout->itemSize().width;
-        name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
-        if (auto superview = name->superview())
-            superview->bringSubviewToFront(name.get());
-    }
-    cell->setSelectedBorderColor(m_pageSize == 1 ? UIColor::blackColor() : JV_HexColor(JVCameraPlayViewCollectionViewCell::kSelectedBorder));
-    cell->setDoubleClickBlock(weakly([item](JVCameraMultiPlaybackViewController& self) { self.pickCameraAtIndex(item); }));
-    return cell;
+    auto placeName = [&] {
+        if (auto name = nameLabelAtIndex(long(item))) {
+            double width = m_layout->itemSize().width;
+            name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
+            if (auto superview = name->superview())
+                superview->bringSubviewToFront(name.get());
+        }
+    };
+    return JVCameraPlayViewCollectionViewCell::tileAt(view, indexPath, [&] { return playViewAtIndex(long(item)); },
+        placeName, m_pageSize, weakly([item](JVCameraMultiPlaybackViewController& self) { self.pickCameraAtIndex(item); }));
 }
 
 void JVCameraMultiPlaybackViewController::selectItemAtIndex(std::size_t index)
