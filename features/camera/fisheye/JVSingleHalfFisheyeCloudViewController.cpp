@@ -1,7 +1,7 @@
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
-#include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
+#include "features/camera/cloud/views/JVCloudDayViews.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -11,7 +11,6 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
-#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
@@ -115,39 +114,13 @@ void JVSingleHalfFisheyeCloudViewController::setUpUI()
     tip->setFrame({ 0, below - 44, w, 44 });
     view()->addSubview(tip);
 
-    auto layout = std::make_shared<UICollectionViewFlowLayout>();
-    layout->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
-    layout->setItemSize({ 46, 46 });
-    layout->setMinimumInteritemSpacing(6);
-    layout->setMinimumLineSpacing(6);
-    layout->setSectionInset({ 0, 12, 0, 12 });
-    m_dateView = std::make_shared<UICollectionView>(CGRect { 0, below, w, kCloudDayStripHeight }, layout);
-    m_dateView->setBackgroundColor(UIColor::clearColor());
-    m_dateView->registerClass<JVCameraCloudeDateCell>(kDateCell);
-    m_dateView->setDataSource(sharedFromThis<JVSingleHalfFisheyeCloudViewController>());
-    m_dateView->setDelegate(sharedFromThis<JVSingleHalfFisheyeCloudViewController>());
-    view()->addSubview(m_dateView);
-
-    double barTop = below + kCloudDayStripHeight;
-    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, barTop, w, kCloudTimeBarHeight });
-    m_timeLine->setDelegate(sharedFromThis<JVSingleHalfFisheyeCloudViewController>());
-    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_cloud_timeline");
-    view()->addSubview(m_timeLine);
-
-    double barH = JV_IsNotchScreen() ? 102 : 68;
-    double listTop = barTop + kCloudTimeBarHeight;
-    m_events = std::make_shared<JVCameraEventRecordView>(CGRect { 0, listTop, w, std::max(0.0, h - barH - listTop) });
-    m_events->setBackgroundColor(UIColor::clearColor());
-    m_events->setDataSource(sharedFromThis<JVSingleHalfFisheyeCloudViewController>());
-    m_events->setDelegate(sharedFromThis<JVSingleHalfFisheyeCloudViewController>());
-    m_events->hideMoreBar(true);
-    auto line = std::make_shared<UIView>(CGRect { 0, 0, w, 0.5 });
-    line->setBackgroundColor(JV_HexColor(0x23262E));
-    m_events->addSubview(line);
-    view()->addSubview(m_events);
-
-    m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
-    m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    auto days = jv_cloud_makeDayViews(sharedFromThis<JVSingleHalfFisheyeCloudViewController>(),
+        { below, w, h, kCloudDayStripHeight, 46, 6, kCloudTimeBarHeight, kDateCell });
+    m_dateView = days.days;
+    m_timeLine = days.timeLine;
+    m_events = days.events;
+    m_controlBar = days.controlBar;
+    double barH = days.controlBarHeight;
     view()->addSubview(m_controlBar);
     setUpControls();
 

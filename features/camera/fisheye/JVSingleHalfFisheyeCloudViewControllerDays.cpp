@@ -2,7 +2,7 @@
 // the day's time bar and the day's events.
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
-#include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
+#include "features/camera/cloud/views/JVCloudDayViews.h"
 #include "features/camera/fisheye/JVSingleHalfFisheyeCloudViewController.h"
 #include "features/camera/live/playback/JVCameraPlaybackDay.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -22,11 +22,7 @@ long JVSingleHalfFisheyeCloudViewController::collectionView_numberOfItemsInSecti
 std::shared_ptr<UICollectionViewCell> JVSingleHalfFisheyeCloudViewController::collectionView_cellForItemAtIndexPath(
     UICollectionView& view, const NSIndexPath& ip)
 {
-    auto cell = view.dequeueReusableCellWithReuseIdentifier_forIndexPath(kDateCell, ip);
-    const auto& texts = presenter()->dateStrs();
-    if (auto date = std::dynamic_pointer_cast<JVCameraCloudeDateCell>(cell); date && ip.row() < long(texts.size()))
-        date->setDate(texts[std::size_t(ip.row())]);
-    return cell;
+    return jv_cloud_dayCell(view, kDateCell, ip, presenter()->dateStrs());
 }
 
 void JVSingleHalfFisheyeCloudViewController::collectionView_didSelectItemAtIndexPath(
@@ -73,17 +69,8 @@ void JVSingleHalfFisheyeCloudViewController::updateDateView()
     const auto& day = presenter()->selectedDay();
     if (texts.empty() || !day)
         return;
-    auto text = JVCameraCloudPresenter::dateStringWithCloudDay(&*day);
-    m_dateView->reloadData();
-    m_dateView->layoutIfNeeded();
-    for (std::size_t i = 0; text && i < texts.size(); ++i)
-        if (texts[i] == *text) {
-            m_dateView->selectItemAtIndexPath_animated_scrollPosition(
-                NSIndexPath::indexPathForItem_inSection(long(i), 0), true, UICollectionViewScrollPositionLeft);
-            double most = std::max(0.0, m_dateView->contentSize().width - m_dateView->bounds().size.width);
-            m_dateView->setContentOffset({ std::min(most, double(i) * kCloudDayChipStep), 0 });
-            return;
-        }
+    // A day the strip cannot name still reloads the strip.
+    jv_cloud_showDay(*m_dateView, texts, JVCameraCloudPresenter::dateStringWithCloudDay(&*day), kCloudDayChipStep, true);
 }
 
 // --- Events --------------------------------------------------------------------------

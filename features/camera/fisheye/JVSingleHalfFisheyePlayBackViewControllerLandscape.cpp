@@ -106,13 +106,4 @@ void JVSingleHalfFisheyePlayBackViewController::updateLandscapeControls()
 }
 
 void JVSingleHalfFisheyePlayBackViewController::controlView_didControlAction(UIView&, long control)
-{
-    switch (control) {
-    case JVCameraControlTypeSound: soundAction(); break;
-    case JVCameraControlTypeRecord: recordAction(); break;
-    case JVCameraControlTypeSnapshot: snapShootAction(); break;
-    case JVCameraControlTypePause: pauseAction(); break;
-    case JVCameraControlTypeBack: fullscreenAction(); break;
-    default: break;
-    }
-}
+{ jv_playback_controlAction(*this, control); }

@@ -5,6 +5,22 @@
 
 JV_REGISTER_CLASS(JVCameraPlayViewCollectionViewCell);
 
+std::shared_ptr<UICollectionViewCell> JVCameraPlayViewCollectionViewCell::tileAt(UICollectionView& grid,
+    const NSIndexPath& ip, const std::function<std::shared_ptr<UIView>()>& playView,
+    const std::function<void()>& placed, std::size_t pageSize, std::function<void()> doubleTap)
+{
+    auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
+        grid.dequeueReusableCellWithReuseIdentifier_forIndexPath(kReuseIdentifier, ip));
+    if (!cell)
+        return std::make_shared<UICollectionViewCell>();
+    cell->setPlayView(playView());
+    if (placed)
+        placed();
+    cell->setSelectedBorderColor(pageSize == 1 ? UIColor::blackColor() : JV_HexColor(kSelectedBorder));
+    cell->setDoubleClickBlock(std::move(doubleTap));
+    return cell;
+}
+
 JVCameraPlayViewCollectionViewCell::JVCameraPlayViewCollectionViewCell()
     : m_borderView(std::make_shared<UIView>())
     , m_selectedBorderColor(JV_HexColor(kSelectedBorder))

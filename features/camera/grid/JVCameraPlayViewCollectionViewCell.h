@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/uikit/lists/UICollectionView.h"
 #include "platform/uikit/lists/UICollectionViewCell.h"
 
 class JVCameraPlayViewCollectionViewCell : public UICollectionViewCell {
@@ -18,6 +19,12 @@ public:
     static constexpr std::uint32_t kSelectedBorder = 0xFF4800;
 
     JVCameraPlayViewCollectionViewCell();
+    // The multi-camera pages' tile at `ip` of `grid`: the view `playView()`
+    // gives, then `placed()`, the selection border of a page of `pageSize`
+    // tiles and `doubleTap`; a plain cell where the grid holds another kind.
+    static std::shared_ptr<UICollectionViewCell> tileAt(UICollectionView& grid, const NSIndexPath& ip,
+        const std::function<std::shared_ptr<UIView>()>& playView, const std::function<void()>& placed,
+        std::size_t pageSize, std::function<void()> doubleTap);
 
     std::shared_ptr<UIView> playView() const { return m_playView; }
     void setPlayView(const std::shared_ptr<UIView>& view);

@@ -372,15 +372,9 @@ long JVMultiCameraViewController::collectionView_numberOfItemsInSection(UICollec
 std::shared_ptr<UICollectionViewCell> JVMultiCameraViewController::collectionView_cellForItemAtIndexPath(UICollectionView& view,
     const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
-        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVCameraPlayViewCollectionViewCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        return std::make_shared<UICollectionViewCell>();
     std::size_t item = std::size_t(indexPath.item());
-    cell->setPlayView(playViewAtIndex(long(item)));
-    cell->setSelectedBorderColor(m_pageSize == 1 ? UIColor::blackColor() : JV_HexColor(JVCameraPlayViewCollectionViewCell::kSelectedBorder));
-    cell->setDoubleClickBlock(weakly([item](JVMultiCameraViewController& self) { self.pickCameraAtIndex(item); }));
-    return cell;
+    return JVCameraPlayViewCollectionViewCell::tileAt(view, indexPath, [&] { return playViewAtIndex(long(item)); }, nullptr,
+        m_pageSize, weakly([item](JVMultiCameraViewController& self) { self.pickCameraAtIndex(item); }));
 }
 
 void JVMultiCameraViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath)

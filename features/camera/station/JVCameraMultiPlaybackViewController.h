@@ -92,6 +92,8 @@ public:
     void snapAction();
     void pauseAction();
     void resumeAction();
+    // Pauses or resumes every camera of the page; each answer sets the clock.
+    void setPagePaused(bool paused);
     void recordAction();
     void dateButtonAction();
     void timeLineTimerAction();
@@ -159,6 +161,9 @@ private:
     void updateRecordState();
     void setSlot(long slot, const char* image, void (JVCameraMultiPlaybackViewController::*action)(), const char* identifier);
     void checkPhotoPermission(std::function<void(JVCameraMultiPlaybackViewController&)> then);
+    // With the album allowed, `then` on the camera chosen by then (none: nothing).
+    void withSelectedCameraForAlbum(
+        std::function<void(JVCameraMultiPlaybackViewController&, const std::shared_ptr<JarvoSmartCamera>&)> then);
     template<class F> auto weakly(F f)
     {
         std::weak_ptr<JVCameraMultiPlaybackViewController> weak = sharedFromThis<JVCameraMultiPlaybackViewController>();

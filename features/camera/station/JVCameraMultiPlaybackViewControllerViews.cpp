@@ -132,21 +132,17 @@ long JVCameraMultiPlaybackViewController::collectionView_numberOfItemsInSection(
 std::shared_ptr<UICollectionViewCell> JVCameraMultiPlaybackViewController::collectionView_cellForItemAtIndexPath(UICollectionView& view,
     const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<JVCameraPlayViewCollectionViewCell>(
-        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVCameraPlayViewCollectionViewCell::kReuseIdentifier, indexPath));
-    if (!cell)
-        return std::make_shared<UICollectionViewCell>();
     std::size_t item = std::size_t(indexPath.item());
-    cell->setPlayView(playViewAtIndex(long(item)));
-    if (auto name = nameLabelAtIndex(long(item))) {
-        double width = m_layout->itemSize().width;
-        name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
-        if (auto superview = name->superview())
-            superview->bringSubviewToFront(name.get());
-    }
-    cell->setSelectedBorderColor(m_pageSize == 1 ? UIColor::blackColor() : JV_HexColor(JVCameraPlayViewCollectionViewCell::kSelectedBorder));
-    cell->setDoubleClickBlock(weakly([item](JVCameraMultiPlaybackViewController& self) { self.pickCameraAtIndex(item); }));
-    return cell;
+    auto placeName = [&] {
+        if (auto name = nameLabelAtIndex(long(item))) {
+            double width = m_layout->itemSize().width;
+            name->setFrame({ 6, 4, std::max(0.0, width - 12), 16 });
+            if (auto superview = name->superview())
+                superview->bringSubviewToFront(name.get());
+        }
+    };
+    return JVCameraPlayViewCollectionViewCell::tileAt(view, indexPath, [&] { return playViewAtIndex(long(item)); },
+        placeName, m_pageSize, weakly([item](JVCameraMultiPlaybackViewController& self) { self.pickCameraAtIndex(item); }));
 }
 
 void JVCameraMultiPlaybackViewController::selectItemAtIndex(std::size_t index)
@@ -257,14 +253,21 @@ void JVCameraMultiPlaybackViewController::checkPhotoPermission(std::function<voi
     }
 }
 
-void JVCameraMultiPlaybackViewController::snapAction()
+void JVCameraMultiPlaybackViewController::withSelectedCameraForAlbum(
+    std::function<void(JVCameraMultiPlaybackViewController&, const std::shared_ptr<JarvoSmartCamera>&)> then)
 {
     if (!cameraAtIndex(long(m_selectedIndex)))
         return;
-    checkPhotoPermission([](JVCameraMultiPlaybackViewController& self) {
-        auto camera = self.cameraAtIndex(long(self.m_selectedIndex));
-        if (!camera)
-            return;
+    checkPhotoPermission([then = std::move(then)](JVCameraMultiPlaybackViewController& self) {
+        // The choice may have moved while the permission was asked.
+        if (auto camera = self.cameraAtIndex(long(self.m_selectedIndex)))
+            then(self, camera);
+    });
+}
+
+void JVCameraMultiPlaybackViewController::snapAction()
+{
+    withSelectedCameraForAlbum([](JVCameraMultiPlaybackViewController& self, const std::shared_ptr<JarvoSmartCamera>& camera) {
         camera->snapShoot(self.weakly([](JVCameraMultiPlaybackViewController& page, const UIImagePtr&) {
             JVCameraToastView::showSuccess_inView(jv_localized("pps_photo_saved"), page.view());
         }), self.weakly([](JVCameraMultiPlaybackViewController& page, const NSError& error) {
@@ -275,12 +278,7 @@ void JVCameraMultiPlaybackViewController::snapAction()
 
 void JVCameraMultiPlaybackViewController::recordAction()
 {
-    if (!cameraAtIndex(long(m_selectedIndex)))
-        return;
-    checkPhotoPermission([](JVCameraMultiPlaybackViewController& self) {
-        auto camera = self.cameraAtIndex(long(self.m_selectedIndex));
-        if (!camera)
-            return;
+    withSelectedCameraForAlbum([](JVCameraMultiPlaybackViewController& self, const std::shared_ptr<JarvoSmartCamera>& camera) {
         auto failed = self.weakly([](JVCameraMultiPlaybackViewController& page, const NSError& error) {
             JVCameraToastView::showError_inView(error.localizedDescription(), page.view());
         });
@@ -294,24 +292,26 @@ void JVCameraMultiPlaybackViewController::recordAction()
     });
 }
 
-void JVCameraMultiPlaybackViewController::pauseAction()
-{
-    for (const auto& camera : camerasAtPage(m_currentPage))
-        camera->pausePlayback(weakly([](JVCameraMultiPlaybackViewController& self) {
-            self.m_paused = true;
-            self.suspendClock();
-            self.updatePausedState();
-        }), nullptr);
-}
+void JVCameraMultiPlaybackViewController::pauseAction() { setPagePaused(true); }
 
-void JVCameraMultiPlaybackViewController::resumeAction()
+void JVCameraMultiPlaybackViewController::resumeAction() { setPagePaused(false); }
+
+void JVCameraMultiPlaybackViewController::setPagePaused(bool paused)
 {
-    for (const auto& camera : camerasAtPage(m_currentPage))
-        camera->resumePlayback(weakly([](JVCameraMultiPlaybackViewController& self) {
-            self.m_paused = false;
-            self.resumeClock();
+    for (const auto& camera : camerasAtPage(m_currentPage)) {
+        auto done = weakly([paused](JVCameraMultiPlaybackViewController& self) {
+            self.m_paused = paused;
+            if (paused)
+                self.suspendClock();
+            else
+                self.resumeClock();
             self.updatePausedState();
-        }), nullptr);
+        });
+        if (paused)
+            camera->pausePlayback(std::move(done), nullptr);
+        else
+            camera->resumePlayback(std::move(done), nullptr);
+    }
 }
 
 void JVCameraMultiPlaybackViewController::updatePausedState()

@@ -1,7 +1,7 @@
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
-#include "features/camera/cloud/views/JVCameraCloudeDateCell.h"
+#include "features/camera/cloud/views/JVCloudDayViews.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -11,7 +11,6 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
-#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
@@ -86,39 +85,13 @@ void JVCameraCloudViewController::setupUI()
     view()->addSubview(m_statusView);
 
     double stripTop = top + videoH;
-    auto layout = std::make_shared<UICollectionViewFlowLayout>();
-    layout->setScrollDirection(UICollectionViewScrollDirection::Horizontal);
-    layout->setItemSize({ kDayChip, kDayChip });
-    layout->setMinimumInteritemSpacing(kDayChipSpace);
-    layout->setMinimumLineSpacing(kDayChipSpace);
-    layout->setSectionInset({ 0, 12, 0, 12 });
-    m_dateView = std::make_shared<UICollectionView>(CGRect { 0, stripTop, w, kStripHeight }, layout);
-    m_dateView->setBackgroundColor(UIColor::clearColor());
-    m_dateView->registerClass<JVCameraCloudeDateCell>(kDateCell);
-    m_dateView->setDataSource(sharedFromThis<JVCameraCloudViewController>());
-    m_dateView->setDelegate(sharedFromThis<JVCameraCloudViewController>());
-    view()->addSubview(m_dateView);
-
-    double barTop = stripTop + kStripHeight;
-    m_timeLine = std::make_shared<JVCameraTimeLineScrollView>(CGRect { 0, barTop, w, kTimeBarHeight });
-    m_timeLine->setDelegate(sharedFromThis<JVCameraCloudViewController>());
-    jv_camera_styleDayTimeBar(*m_timeLine, "jarvo_ipc_cloud_timeline");
-    view()->addSubview(m_timeLine);
-
-    double barH = JV_IsNotchScreen() ? 102 : 68;
-    double listTop = barTop + kTimeBarHeight;
-    m_events = std::make_shared<JVCameraEventRecordView>(CGRect { 0, listTop, w, std::max(0.0, h - barH - listTop) });
-    m_events->setBackgroundColor(UIColor::clearColor());
-    m_events->setDataSource(sharedFromThis<JVCameraCloudViewController>());
-    m_events->setDelegate(sharedFromThis<JVCameraCloudViewController>());
-    m_events->hideMoreBar(true);
-    auto line = std::make_shared<UIView>(CGRect { 0, 0, w, 0.5 });
-    line->setBackgroundColor(JV_HexColor(0x23262E));
-    m_events->addSubview(line);
-    view()->addSubview(m_events);
-
-    m_controlBar = std::make_shared<JVCameraControlBar>(CGRect { 0, h - barH, w, barH });
-    m_controlBar->setBackgroundColor(JV_HexColor(0x1A1A1A));
+    auto below = jv_cloud_makeDayViews(sharedFromThis<JVCameraCloudViewController>(),
+        { stripTop, w, h, kStripHeight, kDayChip, kDayChipSpace, kTimeBarHeight, kDateCell });
+    m_dateView = below.days;
+    m_timeLine = below.timeLine;
+    m_events = below.events;
+    m_controlBar = below.controlBar;
+    double barH = below.controlBarHeight;
     addToolBar();
     view()->addSubview(m_controlBar);
 
@@ -381,10 +354,7 @@ long JVCameraCloudViewController::collectionView_numberOfItemsInSection(UICollec
 std::shared_ptr<UICollectionViewCell> JVCameraCloudViewController::collectionView_cellForItemAtIndexPath(
     UICollectionView& view, const NSIndexPath& ip)
 {
-    auto cell = view.dequeueReusableCellWithReuseIdentifier_forIndexPath(kDateCell, ip);
-    if (auto date = std::dynamic_pointer_cast<JVCameraCloudeDateCell>(cell); date && ip.row() < long(presenter()->dateStrs().size()))
-        date->setDate(presenter()->dateStrs()[std::size_t(ip.row())]);
-    return cell;
+    return jv_cloud_dayCell(view, kDateCell, ip, presenter()->dateStrs());
 }
 
 void JVCameraCloudViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& ip)
@@ -432,22 +402,8 @@ void JVCameraCloudViewController::updateDateView()
     const auto& day = presenter()->selectedDay();
     if (texts.empty() || !day)
         return;
-    auto text = JVCameraCloudPresenter::dateStringWithCloudDay(&*day);
-    if (!text)
-        return;
-    m_dateView->reloadData();
-    // The strip scrolls to its item only once it knows the items' places.
-    m_dateView->layoutIfNeeded();
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i] == *text) {
-            m_dateView->selectItemAtIndexPath_animated_scrollPosition(NSIndexPath::indexPathForItem_inSection(long(i), 0),
-                true, UICollectionViewScrollPositionLeft);
-            // The chosen day at the left edge, as far as the strip goes.
-            double most = std::max(0.0, m_dateView->contentSize().width - m_dateView->bounds().size.width);
-            double x = std::min(most, double(i) * (kDayChip + kDayChipSpace));
-            m_dateView->setContentOffset({ x, 0 });
-            return;
-        }
+    jv_cloud_showDay(*m_dateView, texts, JVCameraCloudPresenter::dateStringWithCloudDay(&*day), kDayChip + kDayChipSpace,
+        false);
 }
 
 // --- Time bar ----------------------------------------------------------------------

@@ -76,16 +76,7 @@ void JVCameraCloudViewController::layoutForPortrait()
 }
 
 void JVCameraCloudViewController::controlView_didControlAction(UIView&, long control)
-{
-    switch (control) {
-    case JVCameraControlTypeSound: soundAction(); break;
-    case JVCameraControlTypeRecord: recordAction(); break;
-    case JVCameraControlTypeSnapshot: snapShootAction(); break;
-    case JVCameraControlTypePause: pauseAction(); break;
-    case JVCameraControlTypeBack: fullscreenAction(); break;
-    default: break;
-    }
-}
+{ jv_playback_controlAction(*this, control); }
 
 void JVCameraCloudViewController::controlView_didHideAllControl_animated(UIView&, bool hidden, bool animated)
 {

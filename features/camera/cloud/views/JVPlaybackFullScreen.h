@@ -78,6 +78,19 @@ JVPlaybackFullScreenViews jv_playback_makeFullScreen(const std::shared_ptr<Page>
                 return p && !p->isPortrait();
             } });
 }
+// The landscape controls' taps on the page's own actions.
+template<class Page>
+void jv_playback_controlAction(Page& page, long control)
+{
+    switch (control) {
+    case JVCameraControlTypeSound: page.soundAction(); break;
+    case JVCameraControlTypeRecord: page.recordAction(); break;
+    case JVCameraControlTypeSnapshot: page.snapShootAction(); break;
+    case JVCameraControlTypePause: page.pauseAction(); break;
+    case JVCameraControlTypeBack: page.fullscreenAction(); break;
+    default: break;
+    }
+}
 // The landscape bar: a 46 pt strip along the bottom without its long bar.
 void jv_playback_layoutTimeBarForLandscape(JVCameraTimeLineScrollView& bar, double width, double height);
 // The bar (and the strip above it, when given) below the page's bottom

@@ -7,9 +7,9 @@
 
 #include "platform/audio/JVAudioSource.h"
 #include "platform/audio/JVFileAudioSource.h"
-#include "platform/audio/JVWavFile.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/fisheye/FisheyeWorldFixture.h"
+#include "tests/support/ClickWav.h"
 
 class FisheyeTalkWorldTest : public FisheyeWorldFixture {
 protected:
@@ -17,14 +17,8 @@ protected:
     {
         FisheyeWorldFixture::SetUp();
         // The microphone: quiet with two clicks (10 ms of 1 kHz) 600 ms apart.
-        JVWavFile wav;
-        wav.sampleRate = 16000;
-        wav.channels.assign(1, std::vector<float>(16000 * 2, 0.0f));
-        for (int at : { 300, 900 })
-            for (int i = 0; i < 160; ++i)
-                wav.channels[0][std::size_t(at * 16 + i)] = 0.8f * float(std::sin(2 * M_PI * 1000 * i / 16000.0));
         std::string path = (dir / "clicks.wav").string();
-        ASSERT_TRUE(wav.write(path));
+        ASSERT_TRUE(click_wav::write(path));
         JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
         JVAudioSources::setMicrophoneFactory([path](double, int) { return JVFileAudioSource::fromFile(path, 320); });
     }

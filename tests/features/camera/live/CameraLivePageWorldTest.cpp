@@ -28,6 +28,7 @@
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ClickWav.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
@@ -188,14 +189,8 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
 TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheClicks)
 {
     // The microphone plays quiet with two clicks (10 ms of 1 kHz) 600 ms apart.
-    JVWavFile wav;
-    wav.sampleRate = 16000;
-    wav.channels.assign(1, std::vector<float>(16000 * 2, 0.0f));
-    for (int at : { 300, 900 })
-        for (int i = 0; i < 160; ++i)
-            wav.channels[0][std::size_t(at * 16 + i)] = 0.8f * float(std::sin(2 * M_PI * 1000 * i / 16000.0));
     std::string path = (dir / "clicks.wav").string();
-    ASSERT_TRUE(wav.write(path));
+    ASSERT_TRUE(click_wav::write(path));
     JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
     JVAudioSources::setMicrophoneFactory([path](double, int) { return JVFileAudioSource::fromFile(path, 320); });
     ASSERT_NO_FATAL_FAILURE(openLive());

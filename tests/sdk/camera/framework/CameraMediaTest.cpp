@@ -9,6 +9,7 @@
 #include "platform/audio/MemoryAudioPlayback.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "tests/support/ClickWav.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
 #include "tests/support/ClockWaits.h"
@@ -240,13 +241,7 @@ TEST_F(CameraLinkTest, TalkingSendsTheMicrophonesWavClicksAtTheirTimes)
     // The microphone plays a WAV file on the manual clock: quiet with two
     // clicks (10 ms of 1 kHz) 600 ms apart.
     testsupport::TempDir dir;
-    JVWavFile wav;
-    wav.sampleRate = 16000;
-    wav.channels.assign(1, std::vector<float>(16000 * 2, 0.0f));
-    for (int at : { 300, 900 })
-        for (int i = 0; i < 160; ++i)
-            wav.channels[0][std::size_t(at * 16 + i)] = 0.8f * float(std::sin(2 * M_PI * 1000 * i / 16000.0));
-    ASSERT_TRUE(wav.write((dir / "clicks.wav").string()));
+    ASSERT_TRUE(click_wav::write((dir / "clicks.wav").string()));
     auto clock = ManualClock::install();
     JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
     std::string path = (dir / "clicks.wav").string();
