@@ -10,6 +10,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/render/LayerCompositor.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "tests/platform/uikit/PixelDifferences.h"
 
 namespace {
 
@@ -59,34 +60,8 @@ UIImagePtr drawnAfresh(UIView& root, double scale)
     return ctx->makeImage();
 }
 
-int worstDifference(const UIImage& a, const UIImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            std::uint32_t p = a.pixelAt(x, y), q = b.pixelAt(x, y);
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
-        }
-    return worst;
-}
-
-// Pixels off by more than rasteriser rounding, in thousandths of the
-// picture (the reference images allow one).
-double differingPerMille(const UIImage& a, const UIImage& b)
-{
-    long differing = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            std::uint32_t p = a.pixelAt(x, y), q = b.pixelAt(x, y);
-            for (int shift = 0; shift < 32; shift += 8)
-                if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 3) {
-                    ++differing;
-                    break;
-                }
-        }
-    return 1000.0 * double(differing) / (double(a.pixelWidth()) * a.pixelHeight());
-}
+using uikit_test::differingPerMille;
+using uikit_test::worstDifference;
 
 } // namespace
 
