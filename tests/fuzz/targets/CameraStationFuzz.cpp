@@ -1,12 +1,15 @@
 // The readers of a base station's cloud answers: the sub-device list in
-// a recorder's node order, the battery text of any level, and the cloud
-// disk's plan, capacities and used share.
+// a recorder's node order, the battery text of any level, the cloud
+// disk's plan, capacities and used share, and the storage kinds' bit set
+// and capacity figures.
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "features/camera/station/JVBaseStationRules.h"
+#include "features/camera/station/JVBaseStationStorageRules.h"
 #include "features/camera/station/JVCloudDiskRules.h"
 #include "platform/foundation/Value.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -49,6 +52,27 @@ int cameraStationAnswers(const std::uint8_t* data, std::size_t size)
     JV_FUZZ_CHECK(JVCloudDiskRules::gigabytes(answer["capacity"]).ends_with("GB"));
     JVCloudDiskRules::planOf(answer);
     JVCloudDiskRules::dateOf(answer["expireData"]);
+
+    // Storage: the selector offers only kinds the bit set holds, ticks at
+    // most one of them, and a pick writes a kind it offered.
+    auto supported = std::uint64_t(answer["storage_type"].intValue());
+    auto current = answer["current_storage"].intValue();
+    auto choice = JVBaseStationStorageRules::choice(supported, current);
+    for (auto kind : choice.kinds)
+        JV_FUZZ_CHECK((supported & kind) == kind && !JVBaseStationStorageRules::kindKey(kind).empty());
+    JV_FUZZ_CHECK(!choice.selected || *choice.selected < choice.kinds.size());
+    for (std::size_t i = 0; i < choice.kinds.size(); ++i)
+        JV_FUZZ_CHECK(JVBaseStationStorageRules::valueForPick(supported, i) == choice.kinds[i]);
+    // The ticked option is the kind recorded to.
+    JV_FUZZ_CHECK(!choice.selected || std::int64_t(choice.kinds[*choice.selected]) == current);
+    // Capacities: never negative, and used and free never more than the total holds.
+    auto figures = JVBaseStationStorageRules::capacityTexts(answer);
+    double g[3] {};
+    for (int i = 0; i < 3; ++i) {
+        JV_FUZZ_CHECK(figures[i].ends_with("G") && figures[i].find('-') == std::string::npos);
+        g[i] = std::strtod(figures[i].c_str(), nullptr);
+    }
+    JV_FUZZ_CHECK(g[1] <= g[0] + 0.01 && g[2] <= g[0] - g[1] + 0.02);
     return 0;
 }
 
