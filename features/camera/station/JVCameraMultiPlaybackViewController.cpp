@@ -253,7 +253,8 @@ void JVCameraMultiPlaybackViewController::startPlayWithTime_atIndex(std::int64_t
     camera->startPlaybackWithPlayTime(time, jv_int(slice["startTime"]), jv_int(slice["endTime"]),
         weakly([index, selected](JVCameraMultiPlaybackViewController& self) {
             self.setStatus(index, JVCameraStatusViewStatusHidden, std::nullopt);
-            self.resumeClock();
+            if (self.m_onScreen)
+                self.resumeClock();
             if (selected && self.m_controlBar)
                 self.m_controlBar->enableAllButton(true);
             self.updateRecordState();
@@ -343,18 +344,22 @@ void JVCameraMultiPlaybackViewController::updateDate(const NSDate& date)
 void JVCameraMultiPlaybackViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    m_onScreen = true;
     if (!m_appeared) {
         m_appeared = true;
         return;
     }
-    // Back from a page above: the clock goes on as it was left.
-    if (m_clockRunning)
+    // Back from a page above: the clock is made anew and goes on as it was left.
+    if (m_clockRunning) {
+        suspendClock();
         resumeClock();
+    }
 }
 
 void JVCameraMultiPlaybackViewController::viewWillDisappear(bool animated)
 {
     JXBaseViewController::viewWillDisappear(animated);
+    m_onScreen = false;
     bool running = m_clockRunning;
     suspendClock();
     m_clockRunning = running;

@@ -200,4 +200,7 @@ private:
     bool m_clockRunning { false };
     bool m_paused { false };
     bool m_appeared { false };
+    // Between will-appear and will-disappear: a start answered after leaving
+    // must not set the clock going behind the page above.
+    bool m_onScreen { false };
 };
