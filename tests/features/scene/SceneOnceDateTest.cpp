@@ -7,6 +7,7 @@
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLocale.h"
 #include "tests/features/scene/SceneTabFixture.h"
@@ -32,6 +33,8 @@ TEST_F(SceneOnceDate, TheEditorShowsAOneOffTimersDayInThePhonesLanguage)
         {
             NSLocale::setPreferredLanguages(std::nullopt);
             NSBundle::setMainBundle(bundle);
+            // The editor read the app bundle's brand colours; later tests draw without them.
+            JVTheme::resetSharedTheme();
         }
     } restore { NSBundle::mainBundle() };
     NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
