@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
@@ -32,10 +33,16 @@ std::mutex& sharedLock()
     return m;
 }
 
-std::shared_ptr<JVTheme>& sharedSlot()
+struct SharedTheme {
+    std::shared_ptr<JVTheme> theme;
+    // The bundle it was read from: another main bundle brings its own colours.
+    std::string bundlePath;
+};
+
+SharedTheme& sharedSlot()
 {
-    static std::shared_ptr<JVTheme> theme;
-    return theme;
+    static SharedTheme shared;
+    return shared;
 }
 
 } // namespace
@@ -75,25 +82,27 @@ UIColorPtr JVTheme::themedColor(UIColorPtr (JVTheme::*getter)() const, std::uint
 
 std::shared_ptr<JVTheme> JVTheme::theme()
 {
-    std::lock_guard guard(sharedLock());
-    auto& theme = sharedSlot();
-    if (theme)
-        return theme;
     auto bundle = NSBundle::mainBundle();
+    std::string bundlePath = bundle ? bundle->bundlePath() : std::string();
+    std::lock_guard guard(sharedLock());
+    auto& shared = sharedSlot();
+    if (shared.theme && shared.bundlePath == bundlePath)
+        return shared.theme;
+    shared = {};
     auto path = bundle ? bundle->pathForResource("customColor", "plist") : std::nullopt;
     if (!path)
         return nullptr;
     auto data = NSFileManager::defaultManager()->contentsAtPath(*path);
     if (!data)
         return nullptr;
-    theme = themeWithPlistData(*data);
-    return theme;
+    shared = { themeWithPlistData(*data), bundlePath };
+    return shared.theme;
 }
 
 void JVTheme::resetSharedTheme()
 {
     std::lock_guard guard(sharedLock());
-    sharedSlot().reset();
+    sharedSlot() = {};
 }
 
 std::optional<JVTheme::Appearance> JVTheme::appearance()

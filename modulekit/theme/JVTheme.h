@@ -41,7 +41,8 @@ public:
         UIColorPtr webViewBackgroundColor;
     };
 
-    // The main bundle's theme, made on first use; nullptr when the bundle has
+    // The main bundle's theme, made on first use and again when another
+    // bundle becomes the main one; nullptr when the bundle has
     // no customColor.plist or it is no dictionary (tried again next call).
     static std::shared_ptr<JVTheme> theme();
     // One of theme()'s colours, or `fallback` (0xRRGGBB) where the brand's

@@ -88,3 +88,22 @@ TEST(JVThemeTest, DefaultBrandThemeAndAppearance)
     NSBundle::setMainBundle(nullptr);
     JVTheme::resetSharedTheme();
 }
+
+// A theme read under one main bundle is not kept when another takes its place.
+TEST(JVThemeTest, AnotherMainBundleBringsItsOwnColours)
+{
+    testsupport::TempDir dir;
+    auto plain = dir.path() / "Plain.app";
+    testsupport::writeFile(plain / "Info.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>");
+    JVTheme::resetSharedTheme();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    auto branded = JVTheme::theme();
+    ASSERT_TRUE(branded);
+    EXPECT_EQ(JVTheme::theme(), branded) << "read once per bundle";
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(plain.string()));
+    EXPECT_FALSE(JVTheme::theme()) << "a bundle without brand colours has none";
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+    EXPECT_TRUE(JVTheme::theme());
+    NSBundle::setMainBundle(nullptr);
+    JVTheme::resetSharedTheme();
+}
