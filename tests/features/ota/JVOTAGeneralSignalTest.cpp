@@ -86,6 +86,12 @@ TEST_F(OTAGeneralSignalTest, ASilentDeviceCountsAsNoSignalAfterTwoSeconds)
     // The other device speaking up is not the answer.
     auto got = ask("dev1");
     ASSERT_TRUE(eventually([&] { return !sims[0]->commands().empty(); }));
+    // The wait starts once the question is acknowledged, which may come after
+    // the device has it; the broker acknowledges a later message after it.
+    auto acked = std::make_shared<bool>(false);
+    channel->publishMessage(Bytes { 0x01 }, "m/test/ack-order", [acked] { *acked = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return *acked; }));
+    NSRunLoop::runUntilIdle();
     ASSERT_TRUE(sims[1]->publishSignal(-40));
     clock->advance(1.5);
     NSRunLoop::runUntilIdle();
