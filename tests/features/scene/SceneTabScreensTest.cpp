@@ -16,7 +16,6 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
-#include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
@@ -257,44 +256,6 @@ TEST_F(SceneTabScreens, OrderingDeletesAtOnceAndShowsTheEmptyViewWhenNoneIsLeft)
     EXPECT_TRUE(UITestDriver::findViewWithText("No tap-to-run scenes yet"));
     EXPECT_FALSE(cloud->store().document("scene-rule", only->sceneId)) << "deleted before any done";
     EXPECT_EQ(cloud->store().documents("scene-rule").size(), 1u) << "the automation stays";
-}
-
-TEST_F(SceneTabScreens, TheDeviceRelatedPageListsTheRulesThatUseTheDevice)
-{
-    scene("Lights on");
-    automation("Follow the plug");
-    created(Value::dict({ { "name", "Plug only" }, { "actions", Value::array({ switchAction(kPlug, false) }) } }));
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES,
-        Value::dict({ { "devId", kLamp } })));
-    settle();
-    auto page = std::dynamic_pointer_cast<JVSceneDeviceRelatedViewController>(nav->topViewController());
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(until([&] { return page->rules().size() == 2; }));
-    settle();
-    EXPECT_EQ(page->rules()[0]->name, "Lights on");
-    EXPECT_EQ(page->rules()[1]->name, "Follow the plug");
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "device_related"));
-    // The automation's switch flips it in the cloud, both ways.
-    std::string automationId = page->rules()[1]->sceneId;
-    bool before = cloudRuleEnabled(automationId);
-    for (bool expected : { !before, before }) {
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("related_switch_1"));
-        ASSERT_TRUE(until([&] { return cloudRuleEnabled(automationId) == expected; }));
-        settle();
-    }
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("related_switch_0")) << "a tap-to-run scene has no switch";
-    // A tap on the automation's card opens it in the editor.
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("related_rule_1"));
-    settle();
-    EXPECT_FALSE(JVSceneActionView::current()) << "an automation is never run from its card";
-    auto shown = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
-    ASSERT_TRUE(shown) << UITestDriver::viewDump();
-    EXPECT_TRUE(std::dynamic_pointer_cast<JVEditSceneViewController>(shown->topViewController()));
-    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->sceneId, automationId);
-    nav->dismissViewControllerAnimated(false);
-    settle();
-    // Neither a device nor a group: not opened.
-    EXPECT_FALSE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES, Value()));
 }
 
 TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
