@@ -147,7 +147,7 @@ protected:
         lan = std::make_unique<DeviceSimGateway>(gateway->profile());
         ASSERT_TRUE(lan->start("127.0.0.1", 0));
         lan->setLocalSceneHandler([g = gateway.get()](const Value& body) {
-            (void)g->runLocalScene(DeviceSimLocalScenes::idText(body["sid"]));
+            (void)g->runLocalScene(DeviceSimLocalScenes::startedId(body));
         });
         socketChannel = JarvoSmartSocketChannel::create();
         socketService = std::make_shared<JVSocketService>();
@@ -664,4 +664,56 @@ TEST_F(SceneGatewayLocal, AGatewayGroupsActionGoesToEachMemberThenTheGroupOverTh
     EXPECT_EQ((*code)["dps"].toJSON(), R"({"201":"power-code"})");
     EXPECT_EQ((*code)["uid"].stringValue(), JarvoUser::sharedInstance()->uid());
     EXPECT_NEAR(double((*code)["t"].intValue()), clock->wallNow(), 1.0) << "whole seconds of the clock";
+}
+
+TEST_F(SceneGatewayLocal, ANewLocalSceneStartsOnItsGatewayByLanType19ThenByMqtt403AndItsMembersReport)
+{
+    linkOverLan();
+    if (HasFatalFailure())
+        return;
+    auto made = created(Value::dict({ { "name", "Kept by id" },
+        { "actions", Value::array({ switchAction("zsub-1a", true), switchAction("zsub-1b", true) }) } }));
+    ASSERT_TRUE(made);
+    // Marked in the cloud as one its gateway keeps; the home's list brings the mark.
+    auto doc = cloud->store().document("scene-rule", made->sceneId);
+    ASSERT_TRUE(doc);
+    doc->set("newLocalScene", true);
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", made->sceneId, *doc));
+    ASSERT_EQ(load().successes, 1);
+    auto rule = store()->ownRule(made->sceneId);
+    ASSERT_TRUE(rule && rule->newLocalScene);
+    // The gateway keeps the scene under the rule's id, its members on.
+    auto on = [](const std::string&) { return std::optional<Value>(Value::dict({ { "1", true } })); };
+    gateway->localScenes().command(Value::dict({ { "action", 0 }, { "sid", rule->sceneId }, { "gid", rule->sceneId },
+                                       { "cids", Value::array({ "1a", "1b" }) } }),
+        on);
+    auto offAgain = [&] {
+        for (const char* node : { "1a", "1b" })
+            EXPECT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
+        return until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); });
+    };
+    ASSERT_TRUE(offAgain());
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    auto run = [&] {
+        Answer answer = wait([&](auto done, auto failed) { JVSceneRunner::shared()->run(rule, done, failed); });
+        EXPECT_EQ(answer.successes, 1) << (answer.error ? answer.error->message() : "");
+        auto sheet = JVSceneRunner::shared()->latestSheet();
+        return sheet && sheet->rows().size() == 2 && until([&] {
+            return sheet->rows()[0].status == JVSceneRunRow::Done && sheet->rows()[1].status == JVSceneRunRow::Done;
+        });
+    };
+
+    ASSERT_TRUE(run()) << "the members' own reports settle the rows";
+    ASSERT_EQ(lanRequestsOf(19).size(), 1u);
+    EXPECT_EQ(lanRequestsOf(19)[0].toJSON(), Value::dict({ { "sceneId", rule->sceneId } }).toJSON());
+    EXPECT_TRUE(subDeviceOn("zsub-1a") && subDeviceOn("zsub-1b"));
+    EXPECT_TRUE(commandsOf(403).empty());
+
+    // Off the LAN the same start goes through the broker.
+    ASSERT_TRUE(offAgain());
+    unlinkLan();
+    ASSERT_TRUE(run());
+    ASSERT_EQ(commandsOf(403).size(), 1u);
+    EXPECT_EQ(commandsOf(403)[0].toJSON(), Value::dict({ { "sceneId", rule->sceneId } }).toJSON());
+    EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was asked neither time";
 }
