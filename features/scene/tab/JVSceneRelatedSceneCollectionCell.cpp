@@ -46,6 +46,8 @@ JVSceneRelatedSceneCollectionCell::JVSceneRelatedSceneCollectionCell()
     content->addSubview(m_dim);
     m_title->setTextColor(UIColor::whiteColor());
     m_title->setFont(UIFont::systemFontOfSize(16));
+    // A long name takes a second line rather than losing its end.
+    m_title->setNumberOfLines(2);
     content->addSubview(m_title);
     auto dots = JVSceneCardLook::skinImage("jv_scene_three_point");
     m_edit->setImage(dots, UIControlStateNormal);
