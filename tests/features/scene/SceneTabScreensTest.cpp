@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
@@ -206,6 +208,7 @@ TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
 
 TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
 {
+    RecordEvents events;
     scene("A");
     scene("B");
     scene("C");
@@ -220,6 +223,10 @@ TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
     EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "A", "B" }));
     ASSERT_TRUE(dragRow("A", "B"));
     EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "B", "A" }));
+    auto moves = [] {
+        return std::count(SceneTabEvents::ids.begin(), SceneTabEvents::ids.end(), JVSceneSortViewController::kEventRowMoved);
+    };
+    EXPECT_EQ(moves(), 2) << "each drag counted";
     // Past the end: nothing.
     sort->move(5, 0);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ordering"));
