@@ -1,7 +1,7 @@
 // The scene tab's screens in a headless window against the local cloud,
 // compared with their reference pictures: both pages filled and empty, the
-// run card, the menu, the ordering page, the device-related page and the
-// execution log.
+// run card, the menu, the ordering page and the execution log (the
+// device-related page has its own file).
 
 #include <gtest/gtest.h>
 
