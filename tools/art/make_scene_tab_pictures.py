@@ -28,6 +28,11 @@ def corner_buttons(skin):
     c.shade(polyline([(14, 26), (38, 26)], 4), WHITE)
     c.shade(polyline([(26, 14), (26, 38)], 4), WHITE)
     c.save(f"{skin}/jv_scene_add@2x.png")
+    # 24 x 24: the device-related cards' three dots, without the disc.
+    c = Canvas(48, 48)
+    for x in (12, 24, 36):
+        c.shade(circle(x, 24, 3.4), WHITE)
+    c.save(f"{skin}/jv_scene_three_point@2x.png")
 
 
 def switches(skin):
@@ -61,6 +66,19 @@ def empty_pages(images):
     c.shade(ring(120, 120, 32, 8), grey)
     c.shade(polyline([(120, 100), (120, 122), (136, 132)], 7), grey)
     c.save(f"{images}/jv_scene_auto_empty@2x.png")
+
+
+def related_empty(skin):
+    # 120 x 120: a card with a plug mark, nothing uses the device yet.
+    grey = rgba("#DADCE0")
+    c = Canvas(240, 240)
+    c.shade(rrect(40, 60, 200, 180, 18), grey)
+    c.clear(rrect(52, 72, 188, 168, 12))
+    c.shade(rrect(96, 104, 144, 140, 8), grey)
+    for x in (108, 132):
+        c.shade(polyline([(x, 88), (x, 104)], 7), grey)
+    c.shade(polyline([(120, 140), (120, 156)], 7), grey)
+    c.save(f"{skin}/jv_empty_no_add@2x.png")
 
 
 def menu_icons(images):
@@ -138,6 +156,7 @@ def main(root):
     switches(skin)
     strip_arrow(skin)
     empty_pages(images)
+    related_empty(skin)
     menu_icons(skin)
     add_button(images)
     kind_icons(images)

@@ -478,6 +478,23 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
             handler(start);
         return;
     }
+    case 19: {
+        // A new local scene, started by the id it is kept under; answered
+        // under the request's number once handed on.
+        std::function<void(const Value&)> handler;
+        {
+            std::lock_guard lock(m_lock);
+            handler = m_localSceneHandler;
+        }
+        const Value& start = request.body["data"].isDictionary() ? request.body["data"] : request.body;
+        if (!handler || !start.contains("sceneId")) {
+            reply(connection, request, 1, Value(), "no scene to start");
+            return;
+        }
+        handler(start);
+        reply(connection, request, 0, Value::dict());
+        return;
+    }
     case 9:
         reply(connection, request, 0, Value::dict());
         return;

@@ -97,7 +97,8 @@ public:
     // device does. Empty removes it.
     void setCommandObserver(std::function<void(const Value& changed)> observer);
     // Hears a start of one of the gateway's own scenes (type 17, {"sid",
-    // "gid"}) on the simulator's thread; the program starts it on the
+    // "gid"}, or a new local scene's type 19, {"sceneId"}, which is
+    // answered) on the simulator's thread; the program starts it on the
     // gateway's MQTT side, where its sub-devices report. Empty removes it.
     void setLocalSceneHandler(std::function<void(const Value& body)> handler);
     // Takes every command that names a node ("cid") instead of the

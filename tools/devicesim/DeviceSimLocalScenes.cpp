@@ -9,6 +9,11 @@ std::string DeviceSimLocalScenes::idText(const Value& value)
     return {};
 }
 
+std::string DeviceSimLocalScenes::startedId(const Value& start)
+{
+    return idText(start.contains("sid") ? start["sid"] : start["sceneId"]);
+}
+
 void DeviceSimLocalScenes::setPlay(Play play)
 {
     std::lock_guard lock(m_lock);

@@ -8,8 +8,9 @@
 // "rets"}: one result per node id in the command's order, 0 done. A node
 // the gateway does not have fails with 5; the play can make chosen nodes
 // fail with a code of their own, and make the gateway stay silent.
-// Starting a scene (LAN type 17 {"sid", "gid"}) gives back what each
-// member is to be set to.
+// Starting a scene (LAN type 17 {"sid", "gid"}, or a new local scene kept
+// under the rule's id: LAN type 19 or MQTT 403 {"sceneId"}) gives back
+// what each member is to be set to.
 //
 //   DeviceSimLocalScenes scenes;
 //   scenes.setPlay({ .failures = { { "1b", 4 } } });
@@ -33,6 +34,8 @@ class DeviceSimLocalScenes {
 public:
     static constexpr std::int64_t kCommandProtocol = 204;
     static constexpr std::int64_t kAnswerProtocol = 205;
+    // A new local scene started through the broker, {"sceneId"}.
+    static constexpr std::int64_t kStartProtocol = 403;
     static constexpr std::int64_t kUnknownNode = 5;
 
     struct Play {
@@ -58,6 +61,9 @@ public:
 
     // A number or a text, as the app may send either.
     static std::string idText(const Value& value);
+    // The scene a start names: "sid" (type 17) or a new local scene's
+    // "sceneId" (LAN type 19, MQTT 403).
+    static std::string startedId(const Value& start);
 
 private:
     struct Scene {

@@ -262,6 +262,14 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
             (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, answerEnvelope(*answer), m_profile.localKey);
         return;
     }
+    if (command.protocol == DeviceSimLocalScenes::kStartProtocol && command.body.contains("sceneId")) {
+        {
+            std::lock_guard lock(m_lock);
+            m_commands.push_back(command);
+        }
+        (void)runLocalScene(DeviceSimLocalScenes::startedId(command.body));
+        return;
+    }
     if (command.protocol == DeviceSimLocalScenes::kCommandProtocol) {
         {
             std::lock_guard lock(m_lock);

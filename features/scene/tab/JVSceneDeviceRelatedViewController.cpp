@@ -3,39 +3,79 @@
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
-#include "features/scene/tab/JVSceneCardControls.h"
-#include "platform/uikit/controls/UIButton.h"
+#include "features/scene/tab/JVSceneCardLook.h"
+#include "features/scene/tab/JVSceneRelatedSceneCollectionCell.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "platform/uikit/controls/UIControl.h"
-#include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/UIFont.h"
-#include "platform/uikit/layer/CALayer.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
-#include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/empty/JVEmptyView.h"
 
 JV_REGISTER_CLASS(JVSceneDeviceRelatedViewController);
 
-JVSceneLists::SceneList JVSceneDeviceRelatedViewController::related(const JVSceneLists::SceneList& all,
-    const std::string& entityId)
+namespace {
+
+// Condition kinds that name a device: data point, PIR, a device's
+// numeric and enum values.
+bool namesADevice(std::int64_t entityType)
 {
-    JVSceneLists::SceneList uses;
+    return entityType == 1 || entityType == 7 || entityType == 9 || entityType == 11;
+}
+
+bool ownRule(const std::shared_ptr<JarvoSmartSceneModel>& rule)
+{
+    return rule && rule->recommendType == 0 && rule->collectionType == 0;
+}
+
+} // namespace
+
+JVSceneDeviceRelatedViewController::Membership JVSceneDeviceRelatedViewController::kitMembership()
+{
+    return [](const std::string& groupId, const std::string& devId) {
+        auto group = JarvoSmartGroup::groupWithGroupId(groupId);
+        auto model = group ? group->groupModel() : nullptr;
+        if (!model)
+            return false;
+        for (const auto& member : JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue()))
+            if (member && member->devId() == devId)
+                return true;
+        return false;
+    };
+}
+
+bool JVSceneDeviceRelatedViewController::isRelated(const JarvoSmartSceneModel& rule, const std::string& entityId,
+    int entityType, const Membership& members)
+{
     if (entityId.empty())
-        return uses;
-    for (const auto& rule : all) {
-        if (!rule || rule->recommendType != 0 || rule->collectionType != 0)
+        return false;
+    bool devicePage = entityType == kDevice;
+    for (const auto& c : rule.conditions)
+        if (devicePage && c && namesADevice(c->entityType) && c->entityId == entityId)
+            return true;
+    for (const auto& a : rule.actions) {
+        if (!a)
             continue;
-        bool found = false;
-        for (const auto& a : rule->actions)
-            found = found || (a && a->entityId == entityId);
-        for (const auto& c : rule->conditions)
-            found = found || (c && c->entityId == entityId);
-        if (found)
-            uses.push_back(rule);
+        const std::string& executor = a->actionExecutor;
+        if (executor == "dpIssue" || executor == "irIssue" || executor == "irIssueVii") {
+            if (devicePage && a->entityId == entityId)
+                return true;
+        } else if (executor == "deviceGroupDpIssue") {
+            if (devicePage ? members && members(a->entityId, entityId) : a->entityId == entityId)
+                return true;
+        }
     }
-    auto pages = JVSceneLists::split(uses);
-    JVSceneLists::SceneList out = pages.scenes;
-    out.insert(out.end(), pages.automations.begin(), pages.automations.end());
+    return false;
+}
+
+JVSceneLists::SceneList JVSceneDeviceRelatedViewController::rules() const
+{
+    auto out = m_sceneList;
+    out.insert(out.end(), m_automationList.begin(), m_automationList.end());
     return out;
 }
 
@@ -43,111 +83,197 @@ void JVSceneDeviceRelatedViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
-    setTitle(jv_localized("jv_scene_device_related"));
-    m_empty = std::make_shared<UILabel>();
-    m_empty->setText(jv_localized("jv_scene_empty_tip"));
-    m_empty->setTextAlignment(NSTextAlignment::Center);
-    m_empty->setTextColor(JV_HexColor(0xA2A3AA));
-    m_empty->setFrame(CGRect::make(16, JV_NaviBarHeight() + 100, JV_ScreenWidth() - 32, 40));
-    view()->addSubview(m_empty);
-    loadData();
-}
-
-void JVSceneDeviceRelatedViewController::loadData()
-{
+    m_empty = std::make_shared<JVEmptyView>();
+    m_empty->setImage(JVSceneCardLook::skinImage("jv_empty_no_add"));
+    m_empty->setTitle(jv_localized("jv_scene_no_related_scenes"));
+    initData();
+    initView();
+    reloadList();
+    auto store = JVSceneListStore::shared();
+    if (!store->all().empty())
+        return;
+    // Nothing held yet for the home: its list once, then filtered as usual.
     std::weak_ptr<JVSceneDeviceRelatedViewController> weak = weakFromThis<JVSceneDeviceRelatedViewController>();
-    JVSceneListStore::shared()->loadWithoutTemplates(
+    store->loadWithoutTemplates(
         [weak](const JVSceneListStore::Result&) {
             if (auto self = weak.lock()) {
-                self->m_rules = related(JVSceneListStore::shared()->all(), self->m_entityId);
-                self->rebuild();
+                self->initData();
+                self->reloadList();
             }
         },
         [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
-void JVSceneDeviceRelatedViewController::rebuild()
+void JVSceneDeviceRelatedViewController::viewDidAppearNotAtFirstTime(bool animated)
 {
-    for (const auto& card : m_cards)
-        card->removeFromSuperview();
-    m_cards.clear();
-    m_empty->setHidden(!m_rules.empty());
-    double width = JV_ScreenWidth();
-    double y = JV_NaviBarHeight() + 16;
-    std::weak_ptr<JVSceneDeviceRelatedViewController> weak = weakFromThis<JVSceneDeviceRelatedViewController>();
-    for (std::size_t row = 0; row < m_rules.size(); ++row) {
-        const auto& rule = m_rules[row];
-        auto card = std::make_shared<UIControl>();
-        card->setFrame(CGRect::make(16, y, width - 32, 64));
-        card->setBackgroundColor(jv_colorWithHexString(Value(JVSceneLists::cardColor(*rule))));
-        card->layer()->setCornerRadius(12);
-        card->setAccessibilityIdentifier("related_rule_" + std::to_string(row));
-        auto name = std::make_shared<UILabel>();
-        name->setFrame(CGRect::make(12, 0, width - 56, 64));
-        name->setText(rule->name);
-        name->setTextColor(UIColor::whiteColor());
-        name->setFont(UIFont::boldSystemFontOfSize(15));
-        card->addSubview(name);
-        if (JVSceneLists::belongsToScenePage(*rule)) {
-            // The card runs the scene; this opens it.
-            auto edit = JVSceneCardControls::editButton(CGRect::make(width - 32 - 48, 18, 36, 28),
-                "related_edit_" + std::to_string(row), [weak, row] {
-                    if (auto self = weak.lock())
-                        self->editRule(row);
-                });
-            card->addSubview(edit);
-        } else {
-            auto toggle = JVSceneCardControls::automationSwitch(CGRect::make(width - 32 - 60, 17, 48, 29), rule->enabled,
-                "related_switch_" + std::to_string(row), [weak, row] {
-                    if (auto self = weak.lock())
-                        self->switchRule(row);
-                });
-            card->addSubview(toggle);
+    JXBaseViewController::viewDidAppearNotAtFirstTime(animated);
+    // Back from the editor or a run: what the lists hold now.
+    initData();
+    reloadList();
+}
+
+void JVSceneDeviceRelatedViewController::initData()
+{
+    m_sceneList.clear();
+    m_automationList.clear();
+    std::string name;
+    bool found = false;
+    if (m_entityType != kDevice) {
+        auto group = m_entityId.empty() ? nullptr : JarvoSmartGroup::groupWithGroupId(m_entityId);
+        if (auto model = group ? group->groupModel() : nullptr) {
+            found = true;
+            name = model->name();
         }
-        card->addTarget(
-            [weak, row](UIControl&) {
-                if (auto self = weak.lock())
-                    self->tapRule(row);
-            },
-            UIControlEventTouchUpInside);
-        view()->addSubview(card);
-        m_cards.push_back(card);
-        y += 74;
+    } else {
+        auto device = m_entityId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(m_entityId);
+        if (auto model = device ? device->deviceModel() : nullptr) {
+            found = true;
+            name = model->name();
+        }
     }
-}
-
-void JVSceneDeviceRelatedViewController::tapRule(std::size_t row)
-{
-    if (row >= m_rules.size())
+    if (!found || m_entityId.empty())
+        JXProgressUtils::showError(jv_localized("scene_not_find_dev_info"));
+    setTitle(name);
+    if (m_entityId.empty())
         return;
-    // A tap-to-run scene runs; an automation opens in the editor.
-    if (JVSceneLists::belongsToScenePage(*m_rules[row]))
-        JVSceneRunner::shared()->run(m_rules[row]);
-    else
-        editRule(row);
+    auto members = kitMembership();
+    const auto& pages = JVSceneListStore::shared()->pages();
+    for (const auto& rule : pages.automations)
+        if (ownRule(rule) && isRelated(*rule, m_entityId, m_entityType, members))
+            m_automationList.push_back(rule);
+    for (const auto& rule : pages.scenes)
+        if (ownRule(rule) && isRelated(*rule, m_entityId, m_entityType, members))
+            m_sceneList.push_back(rule);
 }
 
-void JVSceneDeviceRelatedViewController::editRule(std::size_t row)
+void JVSceneDeviceRelatedViewController::initView()
 {
-    if (row < m_rules.size())
-        std::make_shared<JVSmartSceneProtocolImpl>()->editScene(m_rules[row]);
+    CGFloat width = JV_ScreenWidth();
+    CGFloat side = (width - 48) / 2;
+    auto layout = std::make_shared<UICollectionViewFlowLayout>();
+    layout->setItemSize({ side, side * 0.75 });
+    layout->setSectionInset({ 0, 16, 8, 16 });
+    layout->setMinimumInteritemSpacing(16);
+    layout->setMinimumLineSpacing(16);
+    layout->setHeaderReferenceSize({ width, 44 });
+    CGFloat top = JV_NaviBarHeight();
+    m_collection = std::make_shared<UICollectionView>(
+        CGRect::make(0, top, width, std::max<CGFloat>(0, view()->bounds().size.height - top)), layout);
+    m_collection->setBackgroundColor(UIColor::clearColor());
+    m_collection->registerClass<JVSceneRelatedSceneCollectionCell>(JVSceneRelatedSceneCollectionCell::kIdentifier);
+    m_collection->registerSupplementaryClass<JVSceneRelatedCollectionViewHeaderView>(UICollectionElementKindSectionHeader,
+        JVSceneRelatedCollectionViewHeaderView::kIdentifier);
+    m_collection->setDataSource(weakFromThis<JVSceneDeviceRelatedViewController>());
+    m_collection->setDelegate(weakFromThis<JVSceneDeviceRelatedViewController>());
+    view()->addSubview(m_collection);
+    setJv_emptyView(*view(), m_empty);
 }
 
-void JVSceneDeviceRelatedViewController::switchRule(std::size_t row)
+void JVSceneDeviceRelatedViewController::reloadList()
 {
-    if (row >= m_rules.size() || JVSceneLists::belongsToScenePage(*m_rules[row]))
+    if (!m_sceneList.empty() || !m_automationList.empty()) {
+        m_collection->setHidden(false);
+        jv_hideEmptyView(*view(), false);
+        m_collection->reloadData();
         return;
-    auto rule = m_rules[row];
+    }
+    m_collection->setHidden(true);
+    jv_showEmptyView(*view(), false);
+}
+
+const JVSceneLists::SceneList* JVSceneDeviceRelatedViewController::listOf(long section) const
+{
+    if (section == 0)
+        return !m_sceneList.empty() ? &m_sceneList : (!m_automationList.empty() ? &m_automationList : nullptr);
+    if (section == 1 && !m_sceneList.empty() && !m_automationList.empty())
+        return &m_automationList;
+    return nullptr;
+}
+
+std::shared_ptr<JarvoSmartSceneModel> JVSceneDeviceRelatedViewController::ruleAt(const NSIndexPath& indexPath) const
+{
+    const auto* list = listOf(indexPath.section());
+    if (!list || indexPath.item() < 0 || std::size_t(indexPath.item()) >= list->size())
+        return nullptr;
+    return (*list)[std::size_t(indexPath.item())];
+}
+
+std::size_t JVSceneDeviceRelatedViewController::flatIndex(const NSIndexPath& indexPath) const
+{
+    return std::size_t(indexPath.item()) + (listOf(indexPath.section()) == &m_automationList ? m_sceneList.size() : 0);
+}
+
+long JVSceneDeviceRelatedViewController::numberOfSectionsInCollectionView(UICollectionView&)
+{
+    return long(!m_sceneList.empty()) + long(!m_automationList.empty());
+}
+
+long JVSceneDeviceRelatedViewController::collectionView_numberOfItemsInSection(UICollectionView&, long section)
+{
+    const auto* list = listOf(section);
+    return list ? long(list->size()) : 0;
+}
+
+std::shared_ptr<UICollectionViewCell> JVSceneDeviceRelatedViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& view, const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<JVSceneRelatedSceneCollectionCell>(
+        view.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVSceneRelatedSceneCollectionCell::kIdentifier, indexPath));
+    auto rule = ruleAt(indexPath);
+    if (!cell || !rule)
+        return cell;
+    cell->setSceneModel(rule);
+    cell->setIndex(flatIndex(indexPath));
     std::weak_ptr<JVSceneDeviceRelatedViewController> weak = weakFromThis<JVSceneDeviceRelatedViewController>();
-    JVSceneListStore::shared()->switchAutomation(rule->sceneId, !rule->enabled,
-        [weak] {
-            if (auto self = weak.lock())
-                self->rebuild();
-        },
-        [weak](const NSError& error) {
-            if (auto self = weak.lock())
-                self->rebuild();
-            JXProgressUtils::showError(error);
-        });
-    rebuild();
+    cell->setOnEdit([weak, rule] {
+        if (auto self = weak.lock())
+            self->edit(rule);
+    });
+    cell->setOnSwitch([weak, rule](bool on) {
+        if (auto self = weak.lock())
+            self->switchRule(rule, on);
+    });
+    return cell;
+}
+
+std::shared_ptr<UICollectionReusableView> JVSceneDeviceRelatedViewController::collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+    UICollectionView& view, const std::string& kind, const NSIndexPath& indexPath)
+{
+    if (kind != UICollectionElementKindSectionHeader)
+        return nullptr;
+    auto header = std::dynamic_pointer_cast<JVSceneRelatedCollectionViewHeaderView>(
+        view.dequeueReusableSupplementaryViewOfKind_withReuseIdentifier_forIndexPath(kind,
+            JVSceneRelatedCollectionViewHeaderView::kIdentifier, indexPath));
+    if (header)
+        header->setTitle(jv_localized(listOf(indexPath.section()) == &m_sceneList ? "jv_scene" : "jv_automatic"));
+    return header;
+}
+
+void JVSceneDeviceRelatedViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath)
+{
+    tapRule(flatIndex(indexPath));
+}
+
+void JVSceneDeviceRelatedViewController::tapRule(std::size_t index)
+{
+    auto all = rules();
+    if (index >= all.size())
+        return;
+    auto rule = all[index];
+    if (rule->isManualScene())
+        JVSceneRunner::shared()->run(rule);
+    else
+        edit(rule);
+}
+
+void JVSceneDeviceRelatedViewController::edit(const std::shared_ptr<JarvoSmartSceneModel>& rule)
+{
+    std::make_shared<JVSmartSceneProtocolImpl>()->editScene(rule);
+}
+
+void JVSceneDeviceRelatedViewController::switchRule(const std::shared_ptr<JarvoSmartSceneModel>& rule, bool on)
+{
+    // The card keeps what the user chose; a refusal is only told.
+    JVSceneListStore::shared()->switchAutomation(rule->sceneId, on, nullptr,
+        [](const NSError& error) { JXProgressUtils::showError(error); });
 }

@@ -1,25 +1,38 @@
 #pragma once
-// JVSceneDeviceRelatedViewController: the rules of the current home that
-// use one device (entity type 0) or group (1) in a condition or an action,
-// fresh from the cloud, tap-to-run scenes first. A tap on a scene runs it;
-// the device settings page's scenes row and the route
+// JVSceneDeviceRelatedViewController: the current home's tap-to-run scenes
+// and automations that involve one device (entity type 0) or one group (1),
+// filtered from the lists the scene store holds, in two sections of cards,
+// scenes first. A rule is related when a device condition names the device
+// (device page only), or an action sets the device or, on a device page, a
+// group the device is a member of. A tap runs a tap-to-run scene and opens
+// an automation in the editor; the "···" button opens a scene, the switch
+// turns an automation on or off. The page filters again each time it comes
+// back. The device settings page's scenes row and the route
 // "jv_scene_device_related_scenes" open it.
+//
+// The store is asked for the home's list only when it holds none yet (the
+// Smart tab not visited since sign-in).
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "features/scene/list/JVSceneLists.h"
+#include "platform/uikit/lists/UICollectionViewFlowLayout.h"
 #include "uikit/base/JXBaseViewController.h"
 
-class UIControl;
-class UILabel;
+class JVEmptyView;
 
-class JVSceneDeviceRelatedViewController : public JXBaseViewController {
+class JVSceneDeviceRelatedViewController : public JXBaseViewController,
+                                           public UICollectionViewDataSource,
+                                           public UICollectionViewDelegateFlowLayout {
     JV_CLASS(JVSceneDeviceRelatedViewController, JXBaseViewController)
 public:
+    static constexpr int kDevice = 0;
+    static constexpr int kGroup = 1;
+
     void setEntity(std::string entityId, int entityType)
     {
         m_entityId = std::move(entityId);
@@ -28,23 +41,51 @@ public:
     const std::string& entityId() const { return m_entityId; }
     int entityType() const { return m_entityType; }
 
+    // Whether a group holds a device.
+    using Membership = std::function<bool(const std::string& groupId, const std::string& devId)>;
+    // The home cache's members.
+    static Membership kitMembership();
+    static bool isRelated(const JarvoSmartSceneModel& rule, const std::string& entityId, int entityType,
+        const Membership& members);
+
     void viewDidLoad() override;
-    void loadData();
-    // The rules among `all` that use the entity: scenes, then automations.
-    static JVSceneLists::SceneList related(const JVSceneLists::SceneList& all, const std::string& entityId);
-    const JVSceneLists::SceneList& rules() const { return m_rules; }
+    void viewDidAppearNotAtFirstTime(bool animated) override;
+
+    const JVSceneLists::SceneList& sceneList() const { return m_sceneList; }
+    const JVSceneLists::SceneList& automationList() const { return m_automationList; }
+    // The scenes, then the automations.
+    JVSceneLists::SceneList rules() const;
+    const std::shared_ptr<UICollectionView>& collectionView() const { return m_collection; }
+    const std::shared_ptr<JVEmptyView>& emptyView() const { return m_empty; }
+
     // A tap on a card: runs a tap-to-run scene, opens an automation.
-    void tapRule(std::size_t row);
-    void editRule(std::size_t row);
-    // Switches an automation; the card follows the cloud's answer.
-    void switchRule(std::size_t row);
+    void tapRule(std::size_t index);
+
+    // UICollectionViewDataSource
+    long numberOfSectionsInCollectionView(UICollectionView&) override;
+    long collectionView_numberOfItemsInSection(UICollectionView&, long section) override;
+    std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& view,
+        const NSIndexPath& indexPath) override;
+    std::shared_ptr<UICollectionReusableView> collectionView_viewForSupplementaryElementOfKind_atIndexPath(
+        UICollectionView& view, const std::string& kind, const NSIndexPath& indexPath) override;
+    // UICollectionViewDelegate
+    void collectionView_didSelectItemAtIndexPath(UICollectionView& view, const NSIndexPath& indexPath) override;
 
 private:
-    void rebuild();
+    void initData();
+    void initView();
+    void reloadList();
+    // The section's list: the scenes come first when there are any.
+    const JVSceneLists::SceneList* listOf(long section) const;
+    std::shared_ptr<JarvoSmartSceneModel> ruleAt(const NSIndexPath& indexPath) const;
+    std::size_t flatIndex(const NSIndexPath& indexPath) const;
+    void edit(const std::shared_ptr<JarvoSmartSceneModel>& rule);
+    void switchRule(const std::shared_ptr<JarvoSmartSceneModel>& rule, bool on);
 
     std::string m_entityId;
-    int m_entityType { 0 };
-    JVSceneLists::SceneList m_rules;
-    std::vector<std::shared_ptr<UIControl>> m_cards;
-    std::shared_ptr<UILabel> m_empty;
+    int m_entityType { kDevice };
+    JVSceneLists::SceneList m_sceneList;
+    JVSceneLists::SceneList m_automationList;
+    std::shared_ptr<UICollectionView> m_collection;
+    std::shared_ptr<JVEmptyView> m_empty;
 };

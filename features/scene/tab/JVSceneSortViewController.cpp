@@ -5,6 +5,7 @@
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/JVUsageEvent.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -163,6 +164,7 @@ void JVSceneSortViewController::tableView_moveRowAtIndexPath_toIndexPath(UITable
     if (from.row() < 0 || to.row() < 0 || std::size_t(from.row()) >= m_rules.size() || std::size_t(to.row()) >= m_rules.size())
         return;
     moveRule(std::size_t(from.row()), std::size_t(to.row()));
+    jv_usageEvent(kEventRowMoved);
 }
 
 void JVSceneSortViewController::move(std::size_t from, std::size_t to)

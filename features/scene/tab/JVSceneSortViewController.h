@@ -42,6 +42,8 @@ class JVSceneSortViewController : public JXBaseViewController, public UITableVie
     JV_CLASS(JVSceneSortViewController, JXBaseViewController)
 public:
     static constexpr double kRowHeight = 56;
+    // Counted each time the user drags a row to a new place.
+    static constexpr const char* kEventRowMoved = "JV_EVENT_10000097";
 
     void setEditAutomations(bool automations) { m_automations = automations; }
     bool editsAutomations() const { return m_automations; }

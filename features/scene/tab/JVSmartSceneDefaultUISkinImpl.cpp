@@ -79,12 +79,11 @@ std::optional<bool> JVSmartSceneDefaultUISkinImpl::handleRouteWithScheme(const s
         auto page = std::make_shared<JVSceneDeviceRelatedViewController>();
         const Value& group = params["groupId"];
         const Value& device = params["devId"];
+        // Without either the page still opens and says the device is not found.
         if (!group.isNilOrNull() && !group.stringValue().empty())
-            page->setEntity(group.stringValue(), 1);
+            page->setEntity(group.stringValue(), JVSceneDeviceRelatedViewController::kGroup);
         else if (!device.isNilOrNull() && !device.stringValue().empty())
-            page->setEntity(device.stringValue(), 0);
-        else
-            return false;
+            page->setEntity(device.stringValue(), JVSceneDeviceRelatedViewController::kDevice);
         return JVSceneScreens::push(page);
     }
     return false;

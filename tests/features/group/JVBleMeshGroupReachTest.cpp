@@ -13,6 +13,7 @@
 #include "features/group/mesh/JVBleMeshGroupRoad.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
 #include "features/group/mesh/JVMeshGroupRun.h"
+#include "features/scene/run/JVSmartSceneLocalLanExecutor.h"
 #include "platform/foundation/Base64.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
@@ -326,6 +327,33 @@ TEST_F(BleMeshGroupReachTest, AGroupCommandTakesTheLinkOnlyWhenTheLinkReachesEve
             body = c.body;
     EXPECT_EQ(body["cid"], Value("8001"));
     EXPECT_TRUE(lit(hallId));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BleMeshGroupReachTest, AScenesActionOnTheGroupTakesTheLinkToItsMembersAndTheirReportsSayItWasDone)
+{
+    std::int64_t groupId = newGroup();
+    openRoad(groupId);
+    runToEnd({}, { hallId });
+    ASSERT_TRUE(outcome.failures.empty());
+    auto lit = [this](const std::string& devId) { return record(devId)->dps()["1"] == Value(true); };
+    ASSERT_FALSE(lit(hallId));
+    auto action = JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "actionExecutor", "deviceGroupDpIssue" },
+        { "entityId", std::to_string(groupId) }, { "executorProperty", Value::dict({ { "1", true } }) } }));
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    JVSmartSceneLocalLanExecutor::executeAction(*action);
+    // The hall light's own report over the air turns its record on.
+    EXPECT_TRUE(airUntil([&] { return lit(hallId); })) << "the group's address never reached the member";
+    for (const auto& c : spy->commands())
+        EXPECT_NE(c.protocol, 5) << "the gateway was not asked: " << c.body.toJSON();
+    // Off again the same way, on the same link.
+    action->executorProperty = Value::dict({ { "1", false } });
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    JVSmartSceneLocalLanExecutor::executeAction(*action);
+    EXPECT_TRUE(airUntil([&] { return !lit(hallId); }));
 }
 
 } // namespace

@@ -603,5 +603,7 @@ TEST_F(SceneTabCloud, TheHomeStripsCardRunsItsSceneWithTheRunCard)
     ASSERT_TRUE(JVSceneRunner::shared()->latestSheet());
     EXPECT_EQ(JVSceneRunner::shared()->latestSheet()->title(), "From home");
     ASSERT_TRUE(until([&] { return runsInCloudOf(*cloud, rule->sceneId) == 1; }));
+    // The log entry comes when the run starts; its actions follow.
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
     EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
 }

@@ -1,9 +1,11 @@
 // The scene tab's screens in a headless window against the local cloud,
 // compared with their reference pictures: both pages filled and empty, the
-// run card, the menu, the ordering page, the device-related page and the
-// execution log.
+// run card, the menu, the ordering page and the execution log (the
+// device-related page has its own file).
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/list/JVSceneHomeNavigation.h"
@@ -16,7 +18,6 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
-#include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
@@ -207,6 +208,7 @@ TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
 
 TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
 {
+    RecordEvents events;
     scene("A");
     scene("B");
     scene("C");
@@ -221,6 +223,10 @@ TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
     EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "A", "B" }));
     ASSERT_TRUE(dragRow("A", "B"));
     EXPECT_EQ(rowNames(*sort), (std::vector<std::string> { "C", "B", "A" }));
+    auto moves = [] {
+        return std::count(SceneTabEvents::ids.begin(), SceneTabEvents::ids.end(), JVSceneSortViewController::kEventRowMoved);
+    };
+    EXPECT_EQ(moves(), 2) << "each drag counted";
     // Past the end: nothing.
     sort->move(5, 0);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ordering"));
@@ -257,44 +263,6 @@ TEST_F(SceneTabScreens, OrderingDeletesAtOnceAndShowsTheEmptyViewWhenNoneIsLeft)
     EXPECT_TRUE(UITestDriver::findViewWithText("No tap-to-run scenes yet"));
     EXPECT_FALSE(cloud->store().document("scene-rule", only->sceneId)) << "deleted before any done";
     EXPECT_EQ(cloud->store().documents("scene-rule").size(), 1u) << "the automation stays";
-}
-
-TEST_F(SceneTabScreens, TheDeviceRelatedPageListsTheRulesThatUseTheDevice)
-{
-    scene("Lights on");
-    automation("Follow the plug");
-    created(Value::dict({ { "name", "Plug only" }, { "actions", Value::array({ switchAction(kPlug, false) }) } }));
-    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES,
-        Value::dict({ { "devId", kLamp } })));
-    settle();
-    auto page = std::dynamic_pointer_cast<JVSceneDeviceRelatedViewController>(nav->topViewController());
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(until([&] { return page->rules().size() == 2; }));
-    settle();
-    EXPECT_EQ(page->rules()[0]->name, "Lights on");
-    EXPECT_EQ(page->rules()[1]->name, "Follow the plug");
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "device_related"));
-    // The automation's switch flips it in the cloud, both ways.
-    std::string automationId = page->rules()[1]->sceneId;
-    bool before = cloudRuleEnabled(automationId);
-    for (bool expected : { !before, before }) {
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("related_switch_1"));
-        ASSERT_TRUE(until([&] { return cloudRuleEnabled(automationId) == expected; }));
-        settle();
-    }
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("related_switch_0")) << "a tap-to-run scene has no switch";
-    // A tap on the automation's card opens it in the editor.
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("related_rule_1"));
-    settle();
-    EXPECT_FALSE(JVSceneActionView::current()) << "an automation is never run from its card";
-    auto shown = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
-    ASSERT_TRUE(shown) << UITestDriver::viewDump();
-    EXPECT_TRUE(std::dynamic_pointer_cast<JVEditSceneViewController>(shown->topViewController()));
-    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->sceneId, automationId);
-    nav->dismissViewControllerAnimated(false);
-    settle();
-    // Neither a device nor a group: not opened.
-    EXPECT_FALSE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES, Value()));
 }
 
 TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)

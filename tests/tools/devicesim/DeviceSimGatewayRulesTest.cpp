@@ -16,6 +16,7 @@
 #include "sdk/base/core/JVCoreLanModel.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimGateway.h"
+#include "tools/devicesim/DeviceSimLocalScenes.h"
 
 namespace {
 
@@ -39,10 +40,24 @@ public:
         ASSERT_EQ(::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
     }
 
+    // The frames the gateway sent so far, read without waiting.
+    std::vector<JVCoreLanRecord> received()
+    {
+        std::uint8_t chunk[4096];
+        for (;;) {
+            ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            m_in.insert(m_in.end(), chunk, chunk + n);
+        }
+        return JVCoreLanModel::parse(m_in, true, "gw_raw", "3.3", "", Bytes {});
+    }
+
     bool connected { false };
 
 private:
     int m_fd { -1 };
+    Bytes m_in;
 };
 
 DeviceSimProfile profile(const std::string& lpv)
@@ -164,6 +179,41 @@ TEST(DeviceSimGatewayRulesTest, AStartOfTheGatewaysOwnSceneIsHandedOnWithItsIds)
     }));
     std::lock_guard guard(heardLock);
     EXPECT_EQ(heard[0].toJSON(), R"({"gid":"3","sid":"3"})") << "a start without a scene id is not one";
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeviceSimGatewayRulesTest, ANewLocalScenesStartIsHandedOnByItsIdAndAnswered)
+{
+    DeviceSimGateway gateway(profile("3.3"));
+    std::mutex heardLock;
+    std::vector<std::string> heard;
+    gateway.setLocalSceneHandler([&](const Value& body) {
+        std::lock_guard guard(heardLock);
+        heard.push_back(DeviceSimLocalScenes::startedId(body));
+    });
+    ASSERT_TRUE(gateway.start("127.0.0.1", 0));
+    RawClient client(gateway.tcpPort());
+    ASSERT_TRUE(client.connected);
+    client.send(19, 1, bytesFromString(R"({"other":"x"})"), "3.3");
+    client.send(19, 2, bytesFromString(R"({"sceneId":"rule-9"})"), "3.3");
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard guard(heardLock);
+        return gateway.requests().size() == 2 && heard.size() == 1;
+    }));
+    {
+        std::lock_guard guard(heardLock);
+        EXPECT_EQ(heard, std::vector<std::string> { "rule-9" }) << "a start without an id is not one";
+    }
+    std::vector<JVCoreLanRecord> answers;
+    ASSERT_TRUE(eventually([&] { return (answers = client.received()).size() == 2; }));
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.index);
+        EXPECT_EQ(answer.type, 19);
+        EXPECT_EQ(answer.code, answer.index == 2 ? 0 : 1) << "answered under the request's number";
+    }
 }
 
 } // namespace

@@ -290,7 +290,7 @@ int main(int argc, char** argv)
             // A gateway's own scene started on the LAN sets its members,
             // which report on MQTT like any sub-device.
             gateway->setLocalSceneHandler([raw = device.get()](const Value& body) {
-                (void)raw->runLocalScene(DeviceSimLocalScenes::idText(body["sid"]));
+                (void)raw->runLocalScene(DeviceSimLocalScenes::startedId(body));
             });
             mqttDevices.push_back(std::move(device));
         }

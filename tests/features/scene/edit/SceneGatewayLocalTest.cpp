@@ -33,6 +33,8 @@
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
+#include <set>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -145,7 +147,7 @@ protected:
         lan = std::make_unique<DeviceSimGateway>(gateway->profile());
         ASSERT_TRUE(lan->start("127.0.0.1", 0));
         lan->setLocalSceneHandler([g = gateway.get()](const Value& body) {
-            (void)g->runLocalScene(DeviceSimLocalScenes::idText(body["sid"]));
+            (void)g->runLocalScene(DeviceSimLocalScenes::startedId(body));
         });
         socketChannel = JarvoSmartSocketChannel::create();
         socketService = std::make_shared<JVSocketService>();
@@ -604,4 +606,114 @@ TEST_F(SceneGatewayLocal, AGatewayKeptScenesAddButtonOffersOnlyThatGatewaysDevic
     ASSERT_TRUE(picker) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("zsub-1b") != nullptr; })) << UITestDriver::viewDump();
     EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "the gateway's sub-devices only";
+}
+
+TEST_F(SceneGatewayLocal, AGatewayGroupsActionGoesToEachMemberThenTheGroupOverTheLanAndAnInfraredCodeAsType7)
+{
+    linkOverLan();
+    if (HasFatalFailure())
+        return;
+    lan->setNodeCommandHandler([g = gateway.get()](const Value& command) {
+        (void)g->publishSubDeviceReport(command["cid"].stringValue(), command["dps"]);
+        return DeviceSimGateway::NodeReports {};
+    });
+    for (const char* node : { "1a", "1b" })
+        ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
+    ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); }));
+    // The gateway's own group of its two sub-devices, in the cloud and the kit.
+    Value record = Value::dict({ { "homeId", homeId }, { "name", "Hall lights" }, { "type", 2 }, { "meshId", kHub },
+        { "productId", "lamp.p" }, { "devIds", Value::array({ "zsub-1a", "zsub-1b" }) } });
+    auto made = CloudHomeStore(cloud->store()).createGroup(record);
+    ASSERT_TRUE(made);
+    const std::int64_t kGroupId = std::stoll(*made);
+    record.set("id", kGroupId);
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->addGroupModel(JarvoSmartGroupModel::fromJSON(record), homeId);
+    cache->updateDeviceGroupRelationWithDeviceList({ "zsub-1a", "zsub-1b" }, kGroupId, false);
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    Value groupOn = Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", std::to_string(kGroupId) },
+        { "executorProperty", Value::dict({ { "1", true } }) } });
+    // The TV's remote, learnt by the gateway.
+    addCloudDevice("ir-tv", "lamp.p", true, Value::dict({ { "parentId", kHub } }));
+    Value infrared = Value::dict({ { "actionExecutor", "irIssueVii" }, { "entityId", "ir-tv" },
+        { "executorProperty", Value::dict({ { "201", "power-code" } }) }, { "extraProperty", Value::dict({ { "gwId", kHub } }) } });
+    auto rule = created(Value::dict({ { "name", "Evening" }, { "actions", Value::array({ groupOn, infrared }) } }));
+    ASSERT_TRUE(rule);
+
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    Answer run = wait([&](auto done, auto failed) { JVSceneRunner::shared()->run(rule, done, failed); });
+    ASSERT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
+    EXPECT_EQ(JVSceneRunner::shared()->lastRoad(), JVSceneRunner::Road::Local);
+    // The members' own reports over MQTT say they took it.
+    ASSERT_TRUE(until([&] { return subDeviceOn("zsub-1a") && subDeviceOn("zsub-1b"); }));
+    EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was not asked";
+    // Each member is told, then the group once more as a group command.
+    std::vector<std::string> told;
+    std::optional<Value> code;
+    for (const auto& r : lan->requests()) {
+        const Value& command = r.body["data"].isDictionary() ? r.body["data"] : r.body;
+        if (command["cid"].isString() && command["dps"]["1"].boolValue())
+            told.push_back(command["ctype"] == Value(2) ? "group" : command["cid"].stringValue());
+        if (r.type == 7 && r.body.contains("uid"))
+            code = r.body;
+    }
+    EXPECT_EQ(told, (std::vector<std::string> { "1a", "1b", "group" }));
+    ASSERT_TRUE(code) << "the infrared code as type 7";
+    EXPECT_EQ((*code)["devId"].stringValue(), kHub);
+    EXPECT_EQ((*code)["dps"].toJSON(), R"({"201":"power-code"})");
+    EXPECT_EQ((*code)["uid"].stringValue(), JarvoUser::sharedInstance()->uid());
+    EXPECT_NEAR(double((*code)["t"].intValue()), clock->wallNow(), 1.0) << "whole seconds of the clock";
+}
+
+TEST_F(SceneGatewayLocal, ANewLocalSceneStartsOnItsGatewayByLanType19ThenByMqtt403AndItsMembersReport)
+{
+    linkOverLan();
+    if (HasFatalFailure())
+        return;
+    auto made = created(Value::dict({ { "name", "Kept by id" },
+        { "actions", Value::array({ switchAction("zsub-1a", true), switchAction("zsub-1b", true) }) } }));
+    ASSERT_TRUE(made);
+    // Marked in the cloud as one its gateway keeps; the home's list brings the mark.
+    auto doc = cloud->store().document("scene-rule", made->sceneId);
+    ASSERT_TRUE(doc);
+    doc->set("newLocalScene", true);
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", made->sceneId, *doc));
+    ASSERT_EQ(load().successes, 1);
+    auto rule = store()->ownRule(made->sceneId);
+    ASSERT_TRUE(rule && rule->newLocalScene);
+    // The gateway keeps the scene under the rule's id, its members on.
+    auto on = [](const std::string&) { return std::optional<Value>(Value::dict({ { "1", true } })); };
+    gateway->localScenes().command(Value::dict({ { "action", 0 }, { "sid", rule->sceneId }, { "gid", rule->sceneId },
+                                       { "cids", Value::array({ "1a", "1b" }) } }),
+        on);
+    auto offAgain = [&] {
+        for (const char* node : { "1a", "1b" })
+            EXPECT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
+        return until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); });
+    };
+    ASSERT_TRUE(offAgain());
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    auto run = [&] {
+        Answer answer = wait([&](auto done, auto failed) { JVSceneRunner::shared()->run(rule, done, failed); });
+        EXPECT_EQ(answer.successes, 1) << (answer.error ? answer.error->message() : "");
+        auto sheet = JVSceneRunner::shared()->latestSheet();
+        return sheet && sheet->rows().size() == 2 && until([&] {
+            return sheet->rows()[0].status == JVSceneRunRow::Done && sheet->rows()[1].status == JVSceneRunRow::Done;
+        });
+    };
+
+    ASSERT_TRUE(run()) << "the members' own reports settle the rows";
+    ASSERT_EQ(lanRequestsOf(19).size(), 1u);
+    EXPECT_EQ(lanRequestsOf(19)[0].toJSON(), Value::dict({ { "sceneId", rule->sceneId } }).toJSON());
+    EXPECT_TRUE(subDeviceOn("zsub-1a") && subDeviceOn("zsub-1b"));
+    EXPECT_TRUE(commandsOf(403).empty());
+
+    // Off the LAN the same start goes through the broker.
+    ASSERT_TRUE(offAgain());
+    unlinkLan();
+    ASSERT_TRUE(run());
+    ASSERT_EQ(commandsOf(403).size(), 1u);
+    EXPECT_EQ(commandsOf(403)[0].toJSON(), Value::dict({ { "sceneId", rule->sceneId } }).toJSON());
+    EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was asked neither time";
 }
