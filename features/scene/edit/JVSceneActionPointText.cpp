@@ -114,6 +114,8 @@ std::vector<std::pair<std::string, std::string>> JVSceneActionPointText::ofActio
         if (auto model = group ? group->groupModel() : nullptr) {
             names.schema = model->schemaArray();
             names.dpNames = model->dpName();
+            // A group has no record of its own: its product's texts name its points.
+            names.displayMsgs = model->productInfo()["shortcut"]["displayMsgs"];
         }
         return ofPoints(action.executorProperty, names);
     }
