@@ -118,3 +118,39 @@ TEST_F(CloudDemoHome, TheProductListCarriesEachDemoProductsTextsInItsShortcut)
     ASSERT_TRUE(texts.contains("bare.p"));
     EXPECT_TRUE(texts["bare.p"].isNil()) << "a product without a pack gains no shortcut: " << texts["bare.p"].toJSON();
 }
+
+// A group names its functions by its own product's pack, by its first
+// member's product's when its own has none.
+TEST_F(CloudDemoHome, AGroupsFunctionsAreNamedByItsProductsPack)
+{
+    auto demo = CloudDemo::seed(cloud);
+    ASSERT_TRUE(demo);
+    CloudHomeStore homes(cloud.store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "socket.p" }, { "name", "Sockets" },
+        { "i18n", Value::dict({ { "en", Value::dict({ { "dp_switch_1", "Socket" }, { "dp_switch_1_on", "Live" } }) } }) } })));
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "bare.p" }, { "name", "Bare" } })));
+    auto plug = cloud.store().device("demo-plug-0001");
+    ASSERT_TRUE(plug);
+    auto session = cloud.openSession(demo->uid, app.appKey);
+    ASSERT_TRUE(session);
+    client->setSession(session->sid, session->ecode);
+    struct Case {
+        const char* product;
+        const char* name;
+        const char* on;
+    } cases[] = {
+        { "socket.p", "Socket", "Live" },
+        { "bare.p", "Switch", "On" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        auto groupId = homes.createGroup(Value::dict({ { "homeId", plug->homeId }, { "name", c.product }, { "productId", c.product },
+            { "devIds", Value::array({ plug->devId }) } }));
+        ASSERT_TRUE(groupId);
+        auto reply = client->call("jarvo.m.linkage.function.list", "1.0", Value::dict({ { "groupId", *groupId } }));
+        ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+        const Value& first = reply.envelope["result"][0];
+        EXPECT_EQ(first["functionName"].stringValue(), c.name) << first.toJSON();
+        EXPECT_EQ(first["dataPoints"][0]["valueRangeJson"][0][1].stringValue(), c.on) << first.toJSON();
+    }
+}
