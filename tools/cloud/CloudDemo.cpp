@@ -218,7 +218,7 @@ Status seedProducts(LocalCloud& cloud)
     for (const auto& [id, name, category, schema, i18n] : { std::tuple { "demo.pir", "Demo motion sensor", "pir", motion, motionTexts },
              std::tuple { "demo.th", "Demo climate sensor", "wsdcg", climate, climateTexts } })
         JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", id }, { "name", name },
-            { "iconUrl", CloudPictures::url(cloud, category == std::string("pir") ? "device_lamp.png" : "reading_temp.png") },
+            { "iconUrl", CloudPictures::url(cloud, category == std::string("pir") ? "device_motion.png" : "device_climate.png") },
             { "category", category }, { "categoryCode", category }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
             { "i18n", i18n } })));
     // Mesh lights found nearby are named from these: the simulated SIG
