@@ -196,7 +196,9 @@ Status seedProducts(LocalCloud& cloud)
     auto pack = [](Value texts) { return Value::dict({ { "en", std::move(texts) } }); };
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Demo lamp" },
         { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" },
-        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) },
+        // Its brightness is picked on the brightness slider in a condition.
+        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() },
+                                      { "schemaExt", Value::array({ Value::dict({ { "id", 2 }, { "inputStyle", "bright" } }) }).toJSON() } }) },
         { "shortcut", Value::dict({ { "switchDp", "1" }, { "quickOpDps", Value::array({ 2 }) },
             { "displayMsgs", Value::dict({ { "quickop_dp_bright_value", "Brightness" } }) } }) },
         { "i18n", pack(Value::dict({ { "dp_switch_led", "Switch" }, { "dp_bright_value", "Brightness" } })) } })));
