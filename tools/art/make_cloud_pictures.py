@@ -50,6 +50,26 @@ def gateway(c):
     c.shade(circle(62, 61, 4), rgba("#FFFFFF"))
 
 
+def motion(c):
+    # A motion sensor: a white dome with its lens and the waves it sees, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E5F6EC"))
+    c.shade(ring(48, 50, 34, 3), rgba("#37A65F"))
+    c.shade(circle(48, 50, 24), rgba("#FFFFFF"))
+    c.shade(ring(48, 50, 24, 3), rgba("#37A65F"))
+    c.shade(circle(48, 50, 9), rgba("#37A65F"))
+
+
+def climate(c):
+    # A climate sensor: a thermometer beside a drop, 96 x 96.
+    colour = rgba("#00A7A7")
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E0F5F5"))
+    c.shade(rrect(29, 18, 39, 60, 5), colour)
+    c.shade(circle(34, 66, 11), colour)
+    c.shade(circle(64, 58, 14), colour)
+    for x in (52, 56, 60, 64, 68, 72, 76):
+        c.shade(polyline([(64, 30), (x, 52)], 5), colour)
+
+
 def sun(c, colour):
     c.shade(circle(60, 60, 24), rgba(colour))
     for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0), (-0.7, -0.7), (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7)):
@@ -139,6 +159,12 @@ def main(folder):
     c = Canvas(96, 96)
     camera(c)
     c.save(f"{folder}/device_camera.png")
+    c = Canvas(96, 96)
+    motion(c)
+    c.save(f"{folder}/device_motion.png")
+    c = Canvas(96, 96)
+    climate(c)
+    c.save(f"{folder}/device_climate.png")
     for kind in ("sunny", "overcast", "rain", "cloudy", "clear"):
         for suffix, colour in (("", "#FFFFFF"), ("_orange", "#FF8A1F")):
             c = Canvas(120, 120)

@@ -191,26 +191,36 @@ Status seedProducts(LocalCloud& cloud)
         namedPoint(18, "cur_current", "Current", valueProperty(0, 30000, 0, "mA"), "ro"),
         namedPoint(19, "cur_power", "Power", valueProperty(0, 50000, 1, "W"), "ro"),
         namedPoint(20, "cur_voltage", "Voltage", valueProperty(0, 2500, 1, "V"), "ro") });
+    // Each product's language pack names its points and values for the
+    // pickers and rows, groups of the product included.
+    auto pack = [](Value texts) { return Value::dict({ { "en", std::move(texts) } }); };
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Demo lamp" },
         { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" },
-        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) },
+        // Its brightness is picked on the brightness slider in a condition.
+        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() },
+                                      { "schemaExt", Value::array({ Value::dict({ { "id", 2 }, { "inputStyle", "bright" } }) }).toJSON() } }) },
         { "shortcut", Value::dict({ { "switchDp", "1" }, { "quickOpDps", Value::array({ 2 }) },
-            { "displayMsgs", Value::dict({ { "quickop_dp_bright_value", "Brightness" } }) } }) } })));
+            { "displayMsgs", Value::dict({ { "quickop_dp_bright_value", "Brightness" } }) } }) },
+        { "i18n", pack(Value::dict({ { "dp_switch_led", "Switch" }, { "dp_bright_value", "Brightness" } })) } })));
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.plug" }, { "name", "Demo plug" },
         { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "cz" },
         { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
-        { "sSchema", plugStandardMapping() }, { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+        { "sSchema", plugStandardMapping() }, { "shortcut", Value::dict({ { "switchDp", "1" } }) },
+        { "i18n", pack(Value::dict({ { "dp_switch_1", "Switch" }, { "dp_cur_current", "Current" }, { "dp_cur_power", "Power" },
+                      { "dp_cur_voltage", "Voltage" } })) } })));
     // The demo home's sensors: motion, and temperature with humidity.
     Value motion = Value::array({ namedPoint(1, "pir", "Motion", property("enum", Value::dict({ { "range", Value::array({ "pir", "none" }) } })), "ro"),
         namedPoint(4, "battery_percentage", "Battery", valueProperty(0, 100, 0, "%"), "ro") });
     Value climate = Value::array({ namedPoint(1, "temp_current", "Temperature", valueProperty(-200, 600, 1, "℃"), "ro"),
         namedPoint(2, "humidity_value", "Humidity", valueProperty(0, 100, 0, "%"), "ro") });
     // The motion sensor's language pack names what its values mean.
-    Value motionTexts = Value::dict({ { "en", Value::dict({ { "dp_pir_pir", "Someone moves" }, { "dp_pir_none", "No one" } }) } });
+    Value motionTexts = pack(Value::dict({ { "dp_pir", "Motion" }, { "dp_pir_pir", "Someone moves" }, { "dp_pir_none", "No one" },
+        { "dp_battery_percentage", "Battery" } }));
+    Value climateTexts = pack(Value::dict({ { "dp_temp_current", "Temperature" }, { "dp_humidity_value", "Humidity" } }));
     for (const auto& [id, name, category, schema, i18n] : { std::tuple { "demo.pir", "Demo motion sensor", "pir", motion, motionTexts },
-             std::tuple { "demo.th", "Demo climate sensor", "wsdcg", climate, Value::dict() } })
+             std::tuple { "demo.th", "Demo climate sensor", "wsdcg", climate, climateTexts } })
         JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", id }, { "name", name },
-            { "iconUrl", CloudPictures::url(cloud, category == std::string("pir") ? "device_lamp.png" : "reading_temp.png") },
+            { "iconUrl", CloudPictures::url(cloud, category == std::string("pir") ? "device_motion.png" : "device_climate.png") },
             { "category", category }, { "categoryCode", category }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
             { "i18n", i18n } })));
     // Mesh lights found nearby are named from these: the simulated SIG

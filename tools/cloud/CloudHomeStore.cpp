@@ -58,6 +58,17 @@ std::optional<Value> CloudHomeStore::productForApp(const std::string& productId)
     for (const auto& [key, value] : (*record)["panel"].dictionaryValue())
         answer.set(key, value);
     answer.remove("panel");
+    // The app reads a product's texts from its shortcut only, so the
+    // language pack travels there; a text the shortcut names itself wins.
+    const Value& pack = (*record)["i18n"]["en"];
+    if (pack.isDictionary() && !pack.isEmpty()) {
+        Value shortcut = answer["shortcut"].isDictionary() ? answer["shortcut"] : Value::dict();
+        Value texts = pack;
+        for (const auto& [key, value] : shortcut["displayMsgs"].dictionaryValue())
+            texts.set(key, value);
+        shortcut.set("displayMsgs", texts);
+        answer.set("shortcut", shortcut);
+    }
     return answer;
 }
 

@@ -47,7 +47,8 @@ public:
     std::optional<Value> product(const std::string& productId) const;
     // The product as the app is answered it: its panel's keys ("uiId",
     // "uiType", ...) at the top, as on a device record, for a group's panel
-    // has only its product to go by.
+    // has only its product to go by; its language pack ("i18n" "en") as
+    // the shortcut's "displayMsgs".
     std::optional<Value> productForApp(const std::string& productId) const;
 
     Value deviceExtras(const std::string& devId) const;

@@ -54,8 +54,8 @@ Value dataPointOf(const Value& point, const std::string& devId, const Value& lan
     std::string code = point["code"].stringValue();
     Value rows = Value::array();
     if (type == "bool") {
-        rows.append(Value::array({ true, "On" }));
-        rows.append(Value::array({ false, "Off" }));
+        rows.append(Value::array({ true, CloudConditionSource::enumValueName("on", code, lang) }));
+        rows.append(Value::array({ false, CloudConditionSource::enumValueName("off", code, lang) }));
     } else if (type == "enum") {
         for (const auto& v : property["range"].arrayValue())
             rows.append(Value::array({ v, CloudConditionSource::enumValueName(v.stringValue(), code, lang) }));
@@ -133,10 +133,12 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
             auto group = homes.group(groupId);
             if (!group || !homes.canSeeGroup(*group, cloudUidOf(call)))
                 return actionNotExists("no such group");
+            // The group's own product names its points; a member's when it has no pack.
+            Value lang = CloudConditionSource::languageOfProduct(homes, (*group)["productId"].stringValue());
             for (const auto& member : (*group)["devIds"].arrayValue())
                 if (auto device = call.cloud.store().device(member.stringValue()))
                     return CloudReply::ok(functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), device->devId,
-                        CloudConditionSource::languageOf(homes, *device)));
+                        lang.isDictionary() ? lang : CloudConditionSource::languageOf(homes, *device)));
             return CloudReply::ok(Value::array());
         }
         std::string devId = call.params["devId"].stringValue();

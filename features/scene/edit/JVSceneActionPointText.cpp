@@ -11,6 +11,7 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
 
 namespace {
@@ -114,6 +115,12 @@ std::vector<std::pair<std::string, std::string>> JVSceneActionPointText::ofActio
         if (auto model = group ? group->groupModel() : nullptr) {
             names.schema = model->schemaArray();
             names.dpNames = model->dpName();
+            // A group has no record of its own: its product's texts name its
+            // points, its first member marks its percent and countdown points.
+            names.displayMsgs = model->productInfo()["shortcut"]["displayMsgs"];
+            auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue());
+            if (!members.empty() && members.front())
+                names.devId = members.front()->devId();
         }
         return ofPoints(action.executorProperty, names);
     }

@@ -119,7 +119,8 @@ TEST(CloudConditionSource, FunctionsAreNamedAsTheConditionsOnTheSamePoints)
     Value schema = Value::array({ writable(point(1, "switch_led", "", Value::dict({ { "type", "bool" } }))),
         writable(point(2, "work_mode", "", Value::dict({ { "type", "enum" }, { "range", Value::array({ "white", "auto_dry" }) } }))),
         writable(point(3, "bright_value", "Brightness", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }))) });
-    Value lang = Value::dict({ { "dp_switch_led", "Power" }, { "dp_work_mode", "Mode" }, { "dp_work_mode_white", "White light" } });
+    Value lang = Value::dict({ { "dp_switch_led", "Power" }, { "dp_switch_led_on", "Lit" }, { "dp_work_mode", "Mode" },
+        { "dp_work_mode_white", "White light" } });
     Value functions = CloudSceneActionCalls::functionsOfSchema(schema, "lamp-1", lang);
     Value choices = CloudConditionSource::choicesOfSchema(schema, "lamp-1", lang);
     ASSERT_EQ(functions.count(), 3u) << functions.toJSON();
@@ -135,6 +136,10 @@ TEST(CloudConditionSource, FunctionsAreNamedAsTheConditionsOnTheSamePoints)
     }
     EXPECT_EQ(functions[1]["dataPoints"][0]["valueRangeJson"],
         Value::array({ Value::array({ "white", "White light" }), Value::array({ "auto_dry", "Auto dry" }) }));
+    // A switch's values too; one the pack leaves out reads On or Off.
+    EXPECT_EQ(functions[0]["dataPoints"][0]["valueRangeJson"], Value::array({ Value::array({ true, "Lit" }), Value::array({ false, "Off" }) }));
+    EXPECT_EQ(CloudRuleTexts::valueText(schema[0], Value(true), lang), "Lit");
+    EXPECT_EQ(CloudRuleTexts::valueText(schema[0], Value(false), lang), "Off");
     // Without a pack the schema's name, else the code.
     Value bare = CloudSceneActionCalls::functionsOfSchema(schema, "lamp-1");
     EXPECT_EQ(bare[0]["functionName"].stringValue(), "switch_led");

@@ -2,6 +2,7 @@
 // their own addresses (after everyone else's, which stay as the cloud
 // records them), and its order shows them below every other device and group.
 
+#include <map>
 #include <set>
 
 #include "tests/support/TestSupport.h"
@@ -75,4 +76,81 @@ TEST_F(CloudDemoHome, TheProductListNamesEachProductsPanelAtTheTop)
     EXPECT_EQ(lamp["uiVersion"], Value("1.0.0"));
     EXPECT_FALSE(lamp.contains("panel")) << lamp.toJSON();
     EXPECT_TRUE(lamp["schemaInfo"]["schema"].isString());
+}
+
+// The app reads a product's texts from its shortcut: each demo product's
+// language pack names its points there, beside the texts the shortcut
+// names itself, and a text of both keeps the shortcut's.
+TEST_F(CloudDemoHome, TheProductListCarriesEachDemoProductsTextsInItsShortcut)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_TRUE(CloudDemo::seedSensors(cloud));
+    CloudHomeStore homes(cloud.store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "both.p" }, { "name", "Both" },
+        { "shortcut", Value::dict({ { "switchDp", "1" }, { "displayMsgs", Value::dict({ { "dp_switch_1", "Mains" } }) } }) },
+        { "i18n", Value::dict({ { "en", Value::dict({ { "dp_switch_1", "Socket" }, { "dp_cur_power", "Load" } }) } }) } })));
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "bare.p" }, { "name", "Bare" } })));
+    signIn();
+    auto reply = client->call("jarvo.m.device.ref.info.list", "4.0",
+        Value::dict({ { "productIds", Value::array({ "demo.lamp", "demo.plug", "demo.pir", "demo.th", "both.p", "bare.p" }) } }));
+    ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    std::map<std::string, Value> texts;
+    for (const auto& product : reply.envelope["result"].arrayValue())
+        texts[product["id"].stringValue()] = product["shortcut"]["displayMsgs"];
+    struct Case {
+        const char* product;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        { "demo.lamp", "dp_switch_led", "Switch" },
+        { "demo.lamp", "dp_bright_value", "Brightness" },
+        { "demo.lamp", "quickop_dp_bright_value", "Brightness" },
+        { "demo.plug", "dp_cur_power", "Power" },
+        { "demo.plug", "dp_cur_voltage", "Voltage" },
+        { "demo.pir", "dp_pir", "Motion" },
+        { "demo.pir", "dp_pir_pir", "Someone moves" },
+        { "demo.th", "dp_humidity_value", "Humidity" },
+        { "both.p", "dp_switch_1", "Mains" },
+        { "both.p", "dp_cur_power", "Load" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(texts[c.product][c.key].stringValue(), c.text) << c.product << " " << c.key << ": " << texts[c.product].toJSON();
+    ASSERT_TRUE(texts.contains("bare.p"));
+    EXPECT_TRUE(texts["bare.p"].isNil()) << "a product without a pack gains no shortcut: " << texts["bare.p"].toJSON();
+}
+
+// A group names its functions by its own product's pack, by its first
+// member's product's when its own has none.
+TEST_F(CloudDemoHome, AGroupsFunctionsAreNamedByItsProductsPack)
+{
+    auto demo = CloudDemo::seed(cloud);
+    ASSERT_TRUE(demo);
+    CloudHomeStore homes(cloud.store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "socket.p" }, { "name", "Sockets" },
+        { "i18n", Value::dict({ { "en", Value::dict({ { "dp_switch_1", "Socket" }, { "dp_switch_1_on", "Live" } }) } }) } })));
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "bare.p" }, { "name", "Bare" } })));
+    auto plug = cloud.store().device("demo-plug-0001");
+    ASSERT_TRUE(plug);
+    auto session = cloud.openSession(demo->uid, app.appKey);
+    ASSERT_TRUE(session);
+    client->setSession(session->sid, session->ecode);
+    struct Case {
+        const char* product;
+        const char* name;
+        const char* on;
+    } cases[] = {
+        { "socket.p", "Socket", "Live" },
+        { "bare.p", "Switch", "On" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        auto groupId = homes.createGroup(Value::dict({ { "homeId", plug->homeId }, { "name", c.product }, { "productId", c.product },
+            { "devIds", Value::array({ plug->devId }) } }));
+        ASSERT_TRUE(groupId);
+        auto reply = client->call("jarvo.m.linkage.function.list", "1.0", Value::dict({ { "groupId", *groupId } }));
+        ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+        const Value& first = reply.envelope["result"][0];
+        EXPECT_EQ(first["functionName"].stringValue(), c.name) << first.toJSON();
+        EXPECT_EQ(first["dataPoints"][0]["valueRangeJson"][0][1].stringValue(), c.on) << first.toJSON();
+    }
 }

@@ -37,6 +37,8 @@ TEST_F(LocalCloudPicturesTest, ServesItsPicturesByNameAndNothingElse)
     const Case cases[] = {
         { "/pictures/device_lamp.png", 200, 96 },
         { "/pictures/device_plug.png", 200, 96 },
+        { "/pictures/device_motion.png", 200, 96 },
+        { "/pictures/device_climate.png", 200, 96 },
         { "/pictures/weather_rain_orange.png", 200, 120 },
         { "/pictures/reading_pm25.png", 200, 48 },
         { "/pictures/nothing.png", 404, 0 },
@@ -58,6 +60,7 @@ TEST_F(LocalCloudPicturesTest, EveryPictureTheDemoNamesIsServed)
 {
     auto demo = CloudDemo::seed(cloud);
     ASSERT_TRUE(demo);
+    ASSERT_TRUE(CloudDemo::seedSensors(cloud));
     CloudHomeStore homes(cloud.store());
     std::set<std::string> urls;
     for (const auto& home : cloud.store().homes(demo->uid)) {
@@ -71,8 +74,8 @@ TEST_F(LocalCloudPicturesTest, EveryPictureTheDemoNamesIsServed)
         urls.insert(weather["iconUrl"].stringValue());
         urls.insert(weather["inIconUrl"].stringValue());
     }
-    // Two devices, three readings, five weathers in two colours.
-    EXPECT_EQ(urls.size(), 2u + 3u + 10u);
+    // The lamp, the plug and the two sensors, three readings, five weathers in two colours.
+    EXPECT_EQ(urls.size(), 4u + 3u + 10u);
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
         ASSERT_TRUE(url.starts_with(cloud.url("/pictures/")));

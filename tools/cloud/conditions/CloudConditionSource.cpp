@@ -7,7 +7,12 @@
 
 Value CloudConditionSource::languageOf(CloudHomeStore& homes, const CloudDevice& device)
 {
-    auto product = homes.product(device.productId);
+    return languageOfProduct(homes, device.productId);
+}
+
+Value CloudConditionSource::languageOfProduct(CloudHomeStore& homes, const std::string& productId)
+{
+    auto product = homes.product(productId);
     return product ? (*product)["i18n"]["en"] : Value();
 }
 
@@ -47,8 +52,8 @@ Value CloudConditionSource::choicesOfSchema(const Value& schema, const std::stri
             continue;
         Value rows = Value::array();
         if (type == "bool") {
-            rows.append(Value::array({ true, "On" }));
-            rows.append(Value::array({ false, "Off" }));
+            rows.append(Value::array({ true, enumValueName("on", code, lang) }));
+            rows.append(Value::array({ false, enumValueName("off", code, lang) }));
         } else if (type == "enum") {
             for (const auto& v : point["property"]["range"].arrayValue())
                 rows.append(Value::array({ v, enumValueName(v.stringValue(), code, lang) }));

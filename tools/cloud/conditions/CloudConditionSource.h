@@ -8,8 +8,9 @@
 //   Value choices = CloudConditionSource::choicesOfSchema(schema, "demo-plug-0001", lang);
 //
 // `lang` is the product's language pack ("i18n" "en" of its record):
-// "dp_<code>" names a point, "dp_<code>_<value>" an enum value; without
-// one the schema's name, else the code, and the value as a word.
+// "dp_<code>" names a point, "dp_<code>_<value>" an enum value (and
+// "_on"/"_off" a switch's); without one the schema's name, else the code,
+// and the value as a word.
 //
 // Thread-safety: pure functions.
 
@@ -33,4 +34,5 @@ public:
     static std::string enumValueName(const std::string& value, const std::string& code = {}, const Value& lang = Value());
     // The language pack of a device's product.
     static Value languageOf(CloudHomeStore& homes, const CloudDevice& device);
+    static Value languageOfProduct(CloudHomeStore& homes, const std::string& productId);
 };

@@ -61,7 +61,7 @@ std::string CloudRuleTexts::valueText(const Value& point, const Value& value, co
     const Value& property = point["property"];
     std::string type = property["type"].stringValue();
     if (type == "bool")
-        return value.boolValue() ? "On" : "Off";
+        return CloudConditionSource::enumValueName(value.boolValue() ? "on" : "off", point["code"].stringValue(), lang);
     if (type == "enum")
         return CloudConditionSource::enumValueName(value.stringValue(), point["code"].stringValue(), lang);
     if (type == "value" && value.isNumber()) {

@@ -456,10 +456,16 @@ TEST(JVSceneEditRows, AnActionWithoutTextsNamesItsPointsFromTheSchema)
                                                          { "dp_work_mode_white", "Warm white" } }) } })) },
         kHome);
     cache->updateGroupProductList(Value::array({ Value::dict({ { "id", "p-lamp" },
-        { "schemaInfo", Value::dict({ { "schema", schema } }) } }) }));
+                                                     { "schemaInfo", Value::dict({ { "schema", schema } }) } }),
+        Value::dict({ { "id", "p-strip" }, { "schemaInfo", Value::dict({ { "schema", schema } }) },
+            { "shortcut", Value::dict({ { "displayMsgs", Value::dict({ { "dp_switch_led", "Power" }, { "dp_switch_led_off", "Dark" },
+                                                                { "dp_work_mode_white", "Warm white" } }) } }) } }) }));
     cache->updateGroupList({ JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", "921" }, { "name", "Lamps" },
-                               { "productId", "p-lamp" }, { "homeId", kHome } })) },
+                                 { "productId", "p-lamp" }, { "homeId", kHome } })),
+                               JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", "922" }, { "name", "Strips" },
+                                   { "productId", "p-strip" }, { "homeId", kHome } })) },
         kHome);
+    cache->updateDeviceGroupRelationWithDeviceList({ "strip" }, 922, false);
     auto action = [](const char* executor, const char* entity, Value points, std::string display = {}) {
         auto a = std::make_shared<JarvoSmartSceneActionModel>();
         a->actionExecutor = executor;
@@ -486,6 +492,9 @@ TEST(JVSceneEditRows, AnActionWithoutTextsNamesItsPointsFromTheSchema)
         { "a countdown without its mark reads as a number", action("dpIssue", "lamp", Value::dict({ { "4", 90 } })), { "Timer:90s" } },
         { "a group reads its product's schema", action("deviceGroupDpIssue", "921", Value::dict({ { "1", false } })),
             { "Switch:" + off } },
+        { "a group reads its product's texts and its first member's percent mark",
+            action("deviceGroupDpIssue", "922", Value::dict({ { "1", false }, { "2", 505 }, { "3", "white" } })),
+            { "Power:Dark", "Brightness:50%", "Work mode:Warm white" } },
         { "a point the schema does not know reads by its key", action("dpIssue", "lamp", Value::dict({ { "9", 7 } })), { "9:7" } },
         { "a device that left the home still says what it sets", action("dpIssue", "gone", Value::dict({ { "1", true } })),
             { "1:" + on } },

@@ -1,0 +1,102 @@
+// The value view of a device condition takes its slider's style from the
+// device's schema extension: plain (the value shown over the slider, minus
+// and plus at its ends), brightness (a small and a large sun) or colour
+// temperature (a snowflake and a warm sun over the cold-to-warm band).
+
+#include <gtest/gtest.h>
+
+#include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
+#include "features/scene/condition/JVConditionSelectDpValueView.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+bool samePicture(const UIImagePtr& a, const UIImagePtr& b)
+{
+    if (!a || !b || a->size().width != b->size().width || a->size().height != b->size().height)
+        return false;
+    for (int y = 0; y < int(a->size().height); ++y)
+        for (int x = 0; x < int(a->size().width); ++x)
+            if (a->pixelAt(x, y) != b->pixelAt(x, y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(JVConditionSelectDpValueView, TheSchemaExtensionChoosesTheSlidersStyleAndItsEndPictures)
+{
+    testsupport::ScopedAppResources resources;
+    UIScreen::mainScreen()->reset();
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    UIScreen::mainScreen()->setScale(1);
+    constexpr std::int64_t kHome = 4471;
+    auto cache = JVHomeCacheService::sharedInstance();
+    const std::string schema = Value::array({
+        Value::dict({ { "id", 2 }, { "code", "bright_value" }, { "mode", "rw" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 }, { "scale", 0 }, { "step", 1 } }) } }),
+        Value::dict({ { "id", 3 }, { "code", "temp_value" }, { "mode", "rw" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 }, { "scale", 0 }, { "step", 1 } }) } }),
+    }).toJSON();
+    const std::string ext = Value::array({ Value::dict({ { "id", 2 }, { "inputStyle", "bright" } }),
+                                               Value::dict({ { "id", 3 }, { "inputStyle", "temp" } }) })
+                                .toJSON();
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "styled" }, { "schema", schema }, { "schemaExt", ext } })),
+                                JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "plain" }, { "schema", schema } })) },
+        kHome);
+    const std::string images = "JVSmartSceneModule.bundle/images/";
+    struct Case {
+        const char* devId;
+        std::int64_t dpId;
+        JVConditionSelectDpValueView::Style style;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        { "plain", 2, JVConditionSelectDpValueView::Style::Plain, "", "" },
+        { "styled", 2, JVConditionSelectDpValueView::Style::Brightness, "jv_scene_component_bright_left", "jv_scene_component_bright_right" },
+        { "styled", 3, JVConditionSelectDpValueView::Style::Temperature, "jv_scene_component_temp_left", "jv_scene_component_temp_right" },
+    };
+    auto points = JarvoSmartSchemaModel::arrayFromJSONText(schema);
+    auto host = std::make_shared<UIView>();
+    host->setFrame(CGRect::make(0, 0, 375, 600));
+    host->setBackgroundColor(UIColor::whiteColor());
+    std::vector<std::unique_ptr<JarvoSmartSceneDPModel>> models;
+    double y = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.devId) + " " + std::to_string(c.dpId));
+        auto dp = std::make_unique<JarvoSmartSceneDPModel>(JarvoSmartSceneDPModel::fromJSON(Value::dict({ { "devId", c.devId } })));
+        dp->dpId = c.dpId;
+        for (const auto& p : points)
+            if (p.dpId == std::to_string(c.dpId))
+                dp->dpModel = p;
+        auto view = std::make_shared<JVConditionSelectDpValueView>(*dp, nullptr);
+        view->setup();
+        EXPECT_EQ(view->style(), c.style);
+        ASSERT_TRUE(view->slider());
+        auto sub = view->slider()->subButton();
+        auto add = view->slider()->addButton();
+        ASSERT_TRUE(sub && add);
+        if (*c.left) {
+            EXPECT_TRUE(samePicture(sub->imageForState(UIControlStateNormal), UIImage::imageNamed(images + c.left)));
+            EXPECT_TRUE(samePicture(add->imageForState(UIControlStateNormal), UIImage::imageNamed(images + c.right)));
+        } else {
+            EXPECT_FALSE(samePicture(sub->imageForState(UIControlStateNormal), UIImage::imageNamed(images + "jv_scene_component_bright_left")))
+                << "the plain slider keeps its minus";
+        }
+        view->setFrame(CGRect::make(0, y, 375, 200));
+        host->addSubview(view);
+        y += 200;
+        models.push_back(std::move(dp));
+    }
+    host->layoutIfNeeded();
+    auto image = ViewRenderer::snapshot(*host, 1);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testsupport::matchesReference(image, "tests/features/scene/condition/reference", "value_view_styles"));
+    host.reset();
+    cache->reset();
+    UIScreen::mainScreen()->reset();
+}
