@@ -12,10 +12,15 @@
 //     left behind over the first (goal <= 2 MB: nothing is kept once a
 //     panel closes);
 //   - web_processes: the resident size of the web engine's processes
-//     (programs the app started) with the plug's panel open.
+//     (programs the app started) with the plug's panel open;
+//   - home_own, after_round2_own, second_round_growth_own: of the resident
+//     size, the app's own pages (heaps, stacks, anonymous maps), without
+//     the pages of mapped programs and libraries, which the system shares
+//     with their files and takes back under pressure.
 // The biggest holders at the end (the allocator, the script engines'
 // heaps, pictures, caches, the largest mappings: GStreamer, fonts and the
-// web engine's libraries show there by name) are printed after the table.
+// web engine's libraries show there by name) are printed after the table,
+// with what the second round added to each.
 // JV_BENCH_APP=PATH launches that program instead of the app built beside
 // the benchmark.
 
@@ -55,10 +60,11 @@ double megabytes(std::int64_t kilobytes)
     return double(kilobytes) / 1024.0;
 }
 
-void printHolders(const Value& report)
+void printHolders(const Value& report, const Value& before)
 {
-    std::printf("\nWhere the app's memory is after both rounds (resident %.1f MB):\n",
-        megabytes(report["residentKB"].intValue()));
+    std::printf("\nWhere the app's memory is after both rounds (resident %.1f MB, its own %.1f MB, mapped files %.1f MB):\n",
+        megabytes(report["residentKB"].intValue()), megabytes(report["residentAnonymousKB"].intValue()),
+        megabytes(report["residentFilesKB"].intValue()));
     std::printf("  %-40s %9.1f MB\n", "allocator in use", megabytes(report["mallocInUseKB"].intValue()));
     std::printf("  %-40s %9.1f MB\n", "allocator free, kept", megabytes(report["mallocFreeKB"].intValue()));
     for (const auto& [name, held] : report["holders"].dictionaryValue())
@@ -68,9 +74,12 @@ void printHolders(const Value& report)
     for (const auto& [name, kb] : report["mappingsKB"].dictionaryValue())
         mapped.emplace_back(kb.intValue(), name);
     std::sort(mapped.rbegin(), mapped.rend());
-    std::printf("  largest mappings:\n");
+    std::printf("  largest mappings (and what the second round added):\n");
     for (const auto& [kb, name] : mapped)
-        std::printf("    %-38s %9.1f MB\n", name.c_str(), megabytes(kb));
+        std::printf("    %-38s %9.1f MB %+7.1f MB\n", name.c_str(), megabytes(kb),
+            megabytes(kb - before["mappingsKB"][name].intValue()));
+    std::printf("  allocator in use after the second round: %+.1f MB\n",
+        megabytes(report["mallocInUseKB"].intValue() - before["mallocInUseKB"].intValue()));
 }
 
 void BM_AppMemory_PanelsOpenedAndClosedTwice(benchmark::State& state)
@@ -118,7 +127,11 @@ void BM_AppMemory_PanelsOpenedAndClosedTwice(benchmark::State& state)
     for (const auto& program : reports["plug_open"]["programs"].arrayValue())
         web += program["residentKB"].intValue();
     state.counters["web_processes"] = megabytes(web);
-    printHolders(reports["after_round2"]);
+    state.counters["home_own"] = megabytes(reports["home"]["residentAnonymousKB"].intValue());
+    state.counters["after_round2_own"] = megabytes(reports["after_round2"]["residentAnonymousKB"].intValue());
+    state.counters["second_round_growth_own"] = megabytes(reports["after_round2"]["residentAnonymousKB"].intValue()
+        - reports["after_round1"]["residentAnonymousKB"].intValue());
+    printHolders(reports["after_round2"], reports["after_round1"]);
 }
 
 BENCHMARK(BM_AppMemory_PanelsOpenedAndClosedTwice)->Unit(benchmark::kSecond)->Iterations(1);

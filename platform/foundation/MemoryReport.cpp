@@ -19,17 +19,19 @@ std::string readText(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// "VmRSS:   1234 kB" of a /proc/<pid>/status, in bytes.
-std::uint64_t residentOf(const std::string& status)
+// A "Field:   1234 kB" line of a /proc/<pid>/status, in bytes.
+std::uint64_t statusBytes(const std::string& status, std::string_view field)
 {
-    auto at = status.find("VmRSS:");
+    auto at = status.find(field);
     if (at == std::string::npos)
         return 0;
-    std::istringstream in(status.substr(at + 6));
+    std::istringstream in(status.substr(at + field.size()));
     std::uint64_t kb = 0;
     in >> kb;
     return kb * 1024;
 }
+
+std::uint64_t residentOf(const std::string& status) { return statusBytes(status, "VmRSS:"); }
 
 // The name a mapping's path is counted under.
 std::string mappingName(std::string_view path)
@@ -163,7 +165,10 @@ std::vector<std::pair<std::string, std::uint64_t>> MemoryReport::groupMappings(s
 MemoryReport MemoryReport::now()
 {
     MemoryReport report;
-    report.resident = residentOf(readText("/proc/self/status"));
+    std::string status = readText("/proc/self/status");
+    report.resident = residentOf(status);
+    report.residentAnonymous = statusBytes(status, "RssAnon:");
+    report.residentFiles = statusBytes(status, "RssFile:");
     struct mallinfo2 info = mallinfo2();
     report.mallocInUse = info.uordblks + info.hblkhd;
     report.mallocFree = info.fordblks;
@@ -185,6 +190,7 @@ Value MemoryReport::toValue() const
     Value programs = Value::array();
     for (const auto& p : descendants)
         programs.append(Value::dict({ { "pid", p.pid }, { "name", p.name }, { "residentKB", kb(p.resident) } }));
-    return Value::dict({ { "residentKB", kb(resident) }, { "mallocInUseKB", kb(mallocInUse) },
+    return Value::dict({ { "residentKB", kb(resident) }, { "residentAnonymousKB", kb(residentAnonymous) },
+        { "residentFilesKB", kb(residentFiles) }, { "mallocInUseKB", kb(mallocInUse) },
         { "mallocFreeKB", kb(mallocFree) }, { "mappingsKB", mapped }, { "holders", held }, { "programs", programs } });
 }

@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/MemoryHolders.h"
+#include "platform/foundation/MemoryTrim.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -620,6 +621,7 @@ WKWebView::~WKWebView()
     gtk_widget_destroy(m_engine->window);
     g_object_unref(m_engine->content);
     GLibMainContextPump::shared().wake();
+    MemoryTrim::soon();
 }
 
 void WKWebView::beginLoad()
