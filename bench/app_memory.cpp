@@ -60,26 +60,35 @@ double megabytes(std::int64_t kilobytes)
     return double(kilobytes) / 1024.0;
 }
 
-void printHolders(const Value& report, const Value& before)
+// One line per holder: at the home, after both rounds, and what the
+// second round added over the first.
+void printHolders(const std::map<std::string, Value>& reports)
 {
-    std::printf("\nWhere the app's memory is after both rounds (resident %.1f MB, its own %.1f MB, mapped files %.1f MB):\n",
-        megabytes(report["residentKB"].intValue()), megabytes(report["residentAnonymousKB"].intValue()),
-        megabytes(report["residentFilesKB"].intValue()));
-    std::printf("  %-40s %9.1f MB\n", "allocator in use", megabytes(report["mallocInUseKB"].intValue()));
-    std::printf("  %-40s %9.1f MB\n", "allocator free, kept", megabytes(report["mallocFreeKB"].intValue()));
-    for (const auto& [name, held] : report["holders"].dictionaryValue())
-        std::printf("  %-40s %9.1f MB in %lld\n", name.c_str(), megabytes(held["kB"].intValue()),
-            static_cast<long long>(held["items"].intValue()));
+    const Value& home = reports.at("home");
+    const Value& round1 = reports.at("after_round1");
+    const Value& round2 = reports.at("after_round2");
+    auto line = [](const std::string& name, std::int64_t atHome, std::int64_t after, std::int64_t added,
+                    const std::string& items) {
+        std::printf("  %-38s %9.1f %9.1f %+8.1f  %s\n", name.c_str(), megabytes(atHome), megabytes(after),
+            megabytes(added), items.c_str());
+    };
+    std::printf("\nWhere the app's memory is, MB:              at home    after  2nd round\n");
+    for (const auto& [key, name] : { std::pair { "residentKB", "resident" }, { "residentAnonymousKB", "its own pages" },
+             { "residentFilesKB", "mapped files' pages" }, { "mallocInUseKB", "allocator in use" },
+             { "mallocFreeKB", "allocator free, kept" } })
+        line(name, home[key].intValue(), round2[key].intValue(), round2[key].intValue() - round1[key].intValue(), "");
+    for (const auto& [name, held] : round2["holders"].dictionaryValue())
+        line(name, home["holders"][name]["kB"].intValue(), held["kB"].intValue(),
+            held["kB"].intValue() - round1["holders"][name]["kB"].intValue(),
+            "in " + std::to_string(home["holders"][name]["items"].intValue()) + " / "
+                + std::to_string(held["items"].intValue()));
     std::vector<std::pair<std::int64_t, std::string>> mapped;
-    for (const auto& [name, kb] : report["mappingsKB"].dictionaryValue())
+    for (const auto& [name, kb] : round2["mappingsKB"].dictionaryValue())
         mapped.emplace_back(kb.intValue(), name);
     std::sort(mapped.rbegin(), mapped.rend());
-    std::printf("  largest mappings (and what the second round added):\n");
+    std::printf("  largest mappings:\n");
     for (const auto& [kb, name] : mapped)
-        std::printf("    %-38s %9.1f MB %+7.1f MB\n", name.c_str(), megabytes(kb),
-            megabytes(kb - before["mappingsKB"][name].intValue()));
-    std::printf("  allocator in use after the second round: %+.1f MB\n",
-        megabytes(report["mallocInUseKB"].intValue() - before["mallocInUseKB"].intValue()));
+        line("  " + name, home["mappingsKB"][name].intValue(), kb, kb - round1["mappingsKB"][name].intValue(), "");
 }
 
 void BM_AppMemory_PanelsOpenedAndClosedTwice(benchmark::State& state)
@@ -131,7 +140,7 @@ void BM_AppMemory_PanelsOpenedAndClosedTwice(benchmark::State& state)
     state.counters["after_round2_own"] = megabytes(reports["after_round2"]["residentAnonymousKB"].intValue());
     state.counters["second_round_growth_own"] = megabytes(reports["after_round2"]["residentAnonymousKB"].intValue()
         - reports["after_round1"]["residentAnonymousKB"].intValue());
-    printHolders(reports["after_round2"], reports["after_round1"]);
+    printHolders(reports);
 }
 
 BENCHMARK(BM_AppMemory_PanelsOpenedAndClosedTwice)->Unit(benchmark::kSecond)->Iterations(1);
