@@ -12,10 +12,15 @@
 //     left behind over the first (goal <= 2 MB: nothing is kept once a
 //     panel closes);
 //   - web_processes: the resident size of the web engine's processes
-//     (programs the app started) with the plug's panel open.
+//     (programs the app started) with the plug's panel open;
+//   - home_own, after_round2_own, second_round_growth_own: of the resident
+//     size, the app's own pages (heaps, stacks, anonymous maps), without
+//     the pages of mapped programs and libraries, which the system shares
+//     with their files and takes back under pressure.
 // The biggest holders at the end (the allocator, the script engines'
 // heaps, pictures, caches, the largest mappings: GStreamer, fonts and the
-// web engine's libraries show there by name) are printed after the table.
+// web engine's libraries show there by name) are printed after the table,
+// with what the second round added to each.
 // JV_BENCH_APP=PATH launches that program instead of the app built beside
 // the benchmark.
 
@@ -55,22 +60,35 @@ double megabytes(std::int64_t kilobytes)
     return double(kilobytes) / 1024.0;
 }
 
-void printHolders(const Value& report)
+// One line per holder: at the home, after both rounds, and what the
+// second round added over the first.
+void printHolders(const std::map<std::string, Value>& reports)
 {
-    std::printf("\nWhere the app's memory is after both rounds (resident %.1f MB):\n",
-        megabytes(report["residentKB"].intValue()));
-    std::printf("  %-40s %9.1f MB\n", "allocator in use", megabytes(report["mallocInUseKB"].intValue()));
-    std::printf("  %-40s %9.1f MB\n", "allocator free, kept", megabytes(report["mallocFreeKB"].intValue()));
-    for (const auto& [name, held] : report["holders"].dictionaryValue())
-        std::printf("  %-40s %9.1f MB in %lld\n", name.c_str(), megabytes(held["kB"].intValue()),
-            static_cast<long long>(held["items"].intValue()));
+    const Value& home = reports.at("home");
+    const Value& round1 = reports.at("after_round1");
+    const Value& round2 = reports.at("after_round2");
+    auto line = [](const std::string& name, std::int64_t atHome, std::int64_t after, std::int64_t added,
+                    const std::string& items) {
+        std::printf("  %-38s %9.1f %9.1f %+8.1f  %s\n", name.c_str(), megabytes(atHome), megabytes(after),
+            megabytes(added), items.c_str());
+    };
+    std::printf("\nWhere the app's memory is, MB:              at home    after  2nd round\n");
+    for (const auto& [key, name] : { std::pair { "residentKB", "resident" }, { "residentAnonymousKB", "its own pages" },
+             { "residentFilesKB", "mapped files' pages" }, { "mallocInUseKB", "allocator in use" },
+             { "mallocFreeKB", "allocator free, kept" } })
+        line(name, home[key].intValue(), round2[key].intValue(), round2[key].intValue() - round1[key].intValue(), "");
+    for (const auto& [name, held] : round2["holders"].dictionaryValue())
+        line(name, home["holders"][name]["kB"].intValue(), held["kB"].intValue(),
+            held["kB"].intValue() - round1["holders"][name]["kB"].intValue(),
+            "in " + std::to_string(home["holders"][name]["items"].intValue()) + " / "
+                + std::to_string(held["items"].intValue()));
     std::vector<std::pair<std::int64_t, std::string>> mapped;
-    for (const auto& [name, kb] : report["mappingsKB"].dictionaryValue())
+    for (const auto& [name, kb] : round2["mappingsKB"].dictionaryValue())
         mapped.emplace_back(kb.intValue(), name);
     std::sort(mapped.rbegin(), mapped.rend());
     std::printf("  largest mappings:\n");
     for (const auto& [kb, name] : mapped)
-        std::printf("    %-38s %9.1f MB\n", name.c_str(), megabytes(kb));
+        line("  " + name, home["mappingsKB"][name].intValue(), kb, kb - round1["mappingsKB"][name].intValue(), "");
 }
 
 void BM_AppMemory_PanelsOpenedAndClosedTwice(benchmark::State& state)
@@ -118,7 +136,11 @@ void BM_AppMemory_PanelsOpenedAndClosedTwice(benchmark::State& state)
     for (const auto& program : reports["plug_open"]["programs"].arrayValue())
         web += program["residentKB"].intValue();
     state.counters["web_processes"] = megabytes(web);
-    printHolders(reports["after_round2"]);
+    state.counters["home_own"] = megabytes(reports["home"]["residentAnonymousKB"].intValue());
+    state.counters["after_round2_own"] = megabytes(reports["after_round2"]["residentAnonymousKB"].intValue());
+    state.counters["second_round_growth_own"] = megabytes(reports["after_round2"]["residentAnonymousKB"].intValue()
+        - reports["after_round1"]["residentAnonymousKB"].intValue());
+    printHolders(reports);
 }
 
 BENCHMARK(BM_AppMemory_PanelsOpenedAndClosedTwice)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,11 +1,14 @@
 #include "platform/foundation/MemoryReport.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -19,17 +22,70 @@ std::string readText(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// "VmRSS:   1234 kB" of a /proc/<pid>/status, in bytes.
-std::uint64_t residentOf(const std::string& status)
+// A file's text in pages of its own, outside the allocator: the smaps text
+// runs to megabytes, and the allocator, once such a block is freed, keeps
+// later blocks of that size in its heap, resident after they are freed.
+class PagesText {
+public:
+    explicit PagesText(const char* path)
+    {
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        for (;;) {
+            if (m_size == m_capacity && !grow())
+                break;
+            ssize_t got = read(fd, m_data + m_size, m_capacity - m_size);
+            if (got <= 0)
+                break;
+            m_size += std::size_t(got);
+        }
+        close(fd);
+    }
+    ~PagesText()
+    {
+        if (m_data)
+            munmap(m_data, m_capacity);
+    }
+    PagesText(const PagesText&) = delete;
+    PagesText& operator=(const PagesText&) = delete;
+
+    std::string_view text() const { return { m_data, m_size }; }
+
+private:
+    bool grow()
+    {
+        std::size_t capacity = m_capacity ? m_capacity * 2 : std::size_t(1) << 20;
+        void* data = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data == MAP_FAILED)
+            return false;
+        if (m_data) {
+            std::memcpy(data, m_data, m_size);
+            munmap(m_data, m_capacity);
+        }
+        m_data = static_cast<char*>(data);
+        m_capacity = capacity;
+        return true;
+    }
+
+    char* m_data { nullptr };
+    std::size_t m_size { 0 };
+    std::size_t m_capacity { 0 };
+};
+
+// A "Field:   1234 kB" line of a /proc/<pid>/status, in bytes.
+std::uint64_t statusBytes(const std::string& status, std::string_view field)
 {
-    auto at = status.find("VmRSS:");
+    auto at = status.find(field);
     if (at == std::string::npos)
         return 0;
-    std::istringstream in(status.substr(at + 6));
+    std::istringstream in(status.substr(at + field.size()));
     std::uint64_t kb = 0;
     in >> kb;
     return kb * 1024;
 }
+
+std::uint64_t residentOf(const std::string& status) { return statusBytes(status, "VmRSS:"); }
 
 // The name a mapping's path is counted under.
 std::string mappingName(std::string_view path)
@@ -163,11 +219,14 @@ std::vector<std::pair<std::string, std::uint64_t>> MemoryReport::groupMappings(s
 MemoryReport MemoryReport::now()
 {
     MemoryReport report;
-    report.resident = residentOf(readText("/proc/self/status"));
+    std::string status = readText("/proc/self/status");
+    report.resident = residentOf(status);
+    report.residentAnonymous = statusBytes(status, "RssAnon:");
+    report.residentFiles = statusBytes(status, "RssFile:");
     struct mallinfo2 info = mallinfo2();
     report.mallocInUse = info.uordblks + info.hblkhd;
     report.mallocFree = info.fordblks;
-    report.mappings = groupMappings(readText("/proc/self/smaps"), kLargest);
+    report.mappings = groupMappings(PagesText("/proc/self/smaps").text(), kLargest);
     report.holders = MemoryHolders::measure();
     report.descendants = descendantsOf(int(getpid()));
     return report;
@@ -185,6 +244,7 @@ Value MemoryReport::toValue() const
     Value programs = Value::array();
     for (const auto& p : descendants)
         programs.append(Value::dict({ { "pid", p.pid }, { "name", p.name }, { "residentKB", kb(p.resident) } }));
-    return Value::dict({ { "residentKB", kb(resident) }, { "mallocInUseKB", kb(mallocInUse) },
+    return Value::dict({ { "residentKB", kb(resident) }, { "residentAnonymousKB", kb(residentAnonymous) },
+        { "residentFilesKB", kb(residentFiles) }, { "mallocInUseKB", kb(mallocInUse) },
         { "mallocFreeKB", kb(mallocFree) }, { "mappingsKB", mapped }, { "holders", held }, { "programs", programs } });
 }

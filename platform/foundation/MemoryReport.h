@@ -23,6 +23,11 @@
 
 struct MemoryReport {
     std::uint64_t resident { 0 };
+    // Of it, the process's own pages (heaps, stacks, anonymous maps) and
+    // pages of mapped files (programs and libraries), which the system
+    // shares with the files and can take back.
+    std::uint64_t residentAnonymous { 0 };
+    std::uint64_t residentFiles { 0 };
     // In use by the allocator's callers, and free inside its arenas.
     std::uint64_t mallocInUse { 0 };
     std::uint64_t mallocFree { 0 };
@@ -33,6 +38,11 @@ struct MemoryReport {
         int pid { 0 };
         std::string name;
         std::uint64_t resident { 0 };
+    // Of it, the process's own pages (heaps, stacks, anonymous maps) and
+    // pages of mapped files (programs and libraries), which the system
+    // shares with the files and can take back.
+    std::uint64_t residentAnonymous { 0 };
+    std::uint64_t residentFiles { 0 };
     };
     // Every program started by this one or by its children.
     std::vector<Program> descendants;
@@ -46,7 +56,7 @@ struct MemoryReport {
     static std::vector<std::pair<std::string, std::uint64_t>> groupMappings(std::string_view smaps, std::size_t largest);
 
     // Kilobytes throughout, as /proc gives them:
-    // {"residentKB", "mallocInUseKB", "mallocFreeKB", "mappingsKB": {name: kB},
+    // {"residentKB", "residentAnonymousKB", "residentFilesKB", "mallocInUseKB", "mallocFreeKB", "mappingsKB": {name: kB},
     //  "holders": {name: {"kB", "items"}}, "programs": [{"pid", "name", "residentKB"}]}
     Value toValue() const;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/MemoryHolders.h"
+#include "platform/foundation/MemoryTrim.h"
 
 // The engine's watchdog is in its private interface, which Debian does not
 // ship as a header; the library exports it. The GLib context's own engine
@@ -229,6 +230,7 @@ ScriptEngine::~ScriptEngine()
         liveEngines().contexts.erase(jscContextGetJSContext(m_impl->context));
     }
     g_object_unref(m_impl->context);
+    MemoryTrim::soon();
 }
 
 std::optional<ScriptException> ScriptEngine::evaluate(std::string_view code, const std::string& sourceURL,

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,8 @@
 #include <utility>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MemoryHolders.h"
+#include "platform/foundation/MemoryTrim.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -53,6 +56,23 @@ std::map<WebKitWebView*, BundleSource>& bundleRoots()
 {
     static std::map<WebKitWebView*, BundleSource> roots;
     return roots;
+}
+
+// Engine views not yet finalized (the page process's hidden one too), in
+// the memory report: one that outlives its screen is a leak.
+std::atomic<std::uint64_t>& liveEngineViews()
+{
+    static std::atomic<std::uint64_t> count { 0 };
+    return count;
+}
+
+void countEngineView(WebKitWebView* view)
+{
+    [[maybe_unused]] static const bool listed = (MemoryHolders::set("web engine views", [] {
+        return MemoryHolders::Held { 0, liveEngineViews().load() };
+    }), true);
+    ++liveEngineViews();
+    g_object_weak_ref(G_OBJECT(view), [](gpointer, GObject*) { --liveEngineViews(); }, nullptr);
 }
 
 // Leaked with the process: the page process lives as long as we do.
@@ -392,6 +412,20 @@ bool& engineStarted()
     return started;
 }
 
+// The views draw in software only, yet the app's process would set up a
+// GL display (Mesa's software driver and libLLVM, some 50 MB) that nothing
+// draws with: GTK probes GLX when it opens the display, the engine's
+// DMA-BUF renderer opens EGL, and starting the page process asks EGL for
+// a render device. The page process keeps its own display. A value the
+// environment already holds is kept. Set while the program loads, before
+// any thread reads the environment beside the change.
+[[maybe_unused]] const bool kGraphicsDriversKeptOut = [] {
+    setenv("GDK_GL", "disable", 0);
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);
+    return true;
+}();
+
 // The engine's one context. Its website data (local storage, databases,
 // caches) lives under the process's data root, as the rest of the app's
 // data does: the engine's default folders are shared by every process of
@@ -440,6 +474,7 @@ Status WKWebView::startEngine()
     // views): a new screen then costs a view, not a process start.
     WebKitWebView* warm = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
     g_object_ref_sink(warm);
+    countEngineView(warm);
     webkit_web_view_load_html(warm, "", nullptr);
     sharedProcessView() = warm;
     GLibMainContextPump::shared().wake();
@@ -504,6 +539,7 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     }
     engine->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", sharedProcessView(),
         "user-content-manager", engine->content, nullptr));
+    countEngineView(engine->view);
     WebKitSettings* settings = webkit_web_view_get_settings(engine->view);
     // Software drawing: the snapshots must work on a virtual display.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -585,6 +621,7 @@ WKWebView::~WKWebView()
     gtk_widget_destroy(m_engine->window);
     g_object_unref(m_engine->content);
     GLibMainContextPump::shared().wake();
+    MemoryTrim::soon();
 }
 
 void WKWebView::beginLoad()

@@ -83,10 +83,15 @@ TEST(MemoryReport, MemoryThisProcessTouchesShowsInItsResidentSizeAndMappings)
     munmap(block, kSize);
 
     EXPECT_GE(after.resident, before.resident + kSize - (4u << 20));
+    EXPECT_GE(after.residentAnonymous, before.residentAnonymous + kSize - (4u << 20));
+    EXPECT_GT(after.residentFiles, 0u) << "the program's own file is mapped";
+    EXPECT_LE(after.residentAnonymous + after.residentFiles, after.resident);
     // Other threads' allocations may come and go meanwhile; the block itself dominates.
     EXPECT_GE(mapped(after, "anonymous"), kSize);
     Value line = after.toValue();
     EXPECT_EQ(line["residentKB"].intValue(), std::int64_t((after.resident + 512) / 1024));
+    EXPECT_EQ(line["residentAnonymousKB"].intValue(), std::int64_t((after.residentAnonymous + 512) / 1024));
+    EXPECT_EQ(line["residentFilesKB"].intValue(), std::int64_t((after.residentFiles + 512) / 1024));
     EXPECT_GE(line["mappingsKB"]["anonymous"].intValue(), std::int64_t(kSize / 1024));
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/webkit/WKBundleScheme.h"
@@ -414,6 +417,45 @@ TEST_F(WebViewTest, TheViewDrawsThePagesPicture)
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->pixelAt(10, 50), 0xFF0000FFu);
     EXPECT_EQ(drawn->pixelAt(300, 400), 0xFFFF0000u);
+}
+
+// The views draw in software, so the app's own process maps no GL driver
+// (Mesa's software rasteriser and libLLVM), while the page still draws.
+TEST_F(WebViewTest, ThePageDrawsWithNoGraphicsDriverInTheAppsProcess)
+{
+    testsupport::writeFile(root / "green.html", "<html><body style='margin:0;background:#00ff00'></body></html>");
+    makeView();
+    loadBundlePage("green.html");
+    ASSERT_TRUE(waitFor([&] { return web->lastSnapshot() != nullptr; }));
+    EXPECT_EQ(web->lastSnapshot()->pixelAt(100, 100), 0xFF00FF00u);
+
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::vector<std::string> drivers;
+    while (std::getline(maps, line))
+        for (const char* driver : { "libLLVM", "_dri.so", "libEGL_mesa", "libGLX_mesa", "libgallium" })
+            if (line.find(driver) != std::string::npos)
+                drivers.push_back(line.substr(line.rfind(' ') + 1));
+    EXPECT_TRUE(drivers.empty()) << drivers.front();
+}
+
+// A view that goes lets the engine finalize its own view: none outlives
+// the screen that showed it.
+TEST_F(WebViewTest, AViewThatGoesReleasesItsEngineView)
+{
+    auto engineViews = [] { return MemoryHolders::measure()["web engine views"].items; };
+    auto before = engineViews();
+    ASSERT_GE(before, 1u) << "the page process's hidden view";
+    testsupport::writeFile(root / "page.html", "<html><body><p>Page</p></body></html>");
+    makeView();
+    std::weak_ptr<WKWebView> gone = web;
+    loadBundlePage("page.html");
+    ASSERT_TRUE(waitFor([&] { return web->lastSnapshot() != nullptr; }));
+    EXPECT_EQ(engineViews(), before + 1);
+
+    web.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(waitFor([&] { return engineViews() == before; })) << engineViews() << " engine views, " << before << " before";
 }
 
 // A page that changes itself (its scripts, a message from the app) shows

@@ -11,6 +11,7 @@
 #include "features/panel/script/JVRCTPanelViewController.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -107,6 +108,25 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
     ASSERT_TRUE(eventually([&] { return lamp->commands().size() == 2; }));
     EXPECT_EQ(host.clicks->size(), 1u);
+}
+
+// Closing the panel lets go of it and of its script engine; only the warm
+// bridge kept for the next panel stays.
+TEST_F(LampPanelEndToEndTest, AClosedPanelLetsGoOfItsScriptEngine)
+{
+    auto engines = [] { return MemoryHolders::measure()["script engines"].items; };
+    auto panel = openPanel();
+    ASSERT_TRUE(panel);
+    std::weak_ptr<JVRCTPanelViewController> gone = panel;
+    auto open = engines();
+    ASSERT_GE(open, 2u) << "the panel's and the warm one";
+
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !nav->isTransitioning(); })) << "the push ends";
+    nav->popViewControllerAnimated(false);
+    ASSERT_NE(nav->topViewController(), panel);
+    panel.reset();
+    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return gone.expired() && engines() == open - 1; }, 0.05,
+        kEventuallySeconds)) << engines() << " engines, " << open << " with the panel open; the panel " << (gone.expired() ? "went" : "stayed");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "features/panel/web/JVH5PanelViewController.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -86,6 +87,35 @@ TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsRepor
         NSRunLoop::runUntilIdle();
         return run("document.body.getAttribute('data-network')").stringValue() == "offline";
     }));
+}
+
+// Going back from the panel lets go of it, its web view and the engine's
+// view behind it.
+TEST_F(DemoPlugPanelTest, APanelLeftByBackLetsGoOfItsWebView)
+{
+    auto engineViews = [] { return MemoryHolders::measure()["web engine views"].items; };
+    auto before = engineViews();
+    panel = std::make_shared<JVH5PanelViewController>();
+    panel->setDevId("plug1");
+    panel->setGwId("plug1");
+    panel->setDevice(cache->getDeviceInfoWithDevId("plug1"));
+    panel->setUrl((testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html").string());
+    auto nav = std::make_shared<UINavigationController>();
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    window->setRootViewController(nav);
+    nav->pushViewController(panel, false);
+    settle();
+    ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; }));
+    std::weak_ptr<JVH5PanelViewController> goneScreen = panel;
+    std::weak_ptr<WKWebView> goneView = panel->webView();
+    EXPECT_EQ(engineViews(), before + 1);
+
+    nav->popViewControllerAnimated(false);
+    panel.reset();
+    EXPECT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return goneScreen.expired() && goneView.expired() && engineViews() == before;
+    })) << engineViews() << " engine views, " << before << " before";
 }
 
 TEST_F(DemoPlugPanelTest, ThePageOpensOnTheCachesStateAndTheWindowFollowsEveryReport)
