@@ -159,6 +159,8 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
     auto listed = [&](const std::string& id, std::int64_t type) {
         return std::find(things.begin(), things.end(), std::make_pair(id, type)) != things.end();
     };
+    // What the saved order does not hold yet (a device just paired) comes
+    // after it.
     for (const auto& device : homes.devicesSeenIn(homeId, uid))
         if (!listed(device.devId, 6))
             things.emplace_back(device.devId, 6);
@@ -167,7 +169,9 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
             things.emplace_back(group["id"].stringValue(), 5);
     auto rooms = homes.roomsOf(homeId);
     Value list = Value::array();
-    std::int64_t homeOrder = 0;
+    // The app shows the highest place first, so the list counts down: the
+    // saved order reads top to bottom as the sort page sent it.
+    std::int64_t homeOrder = std::int64_t(things.size());
     for (const auto& [id, type] : things) {
         std::int64_t roomId = 0, order = 0;
         for (const auto& room : rooms) {
@@ -177,7 +181,7 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
                     roomId = room["id"].intValue(), order = std::int64_t(i);
         }
         list.append(Value::dict({ { "bizId", id }, { "bizType", type }, { "roomId", roomId }, { "displayOrder", order },
-            { "homeDisplayOrder", homeOrder++ } }));
+            { "homeDisplayOrder", --homeOrder } }));
     }
     return list;
 }
@@ -609,4 +613,17 @@ void CloudHomeCalls::registerInto(LocalCloud& cloud)
             list.append(group);
         return CloudReply::ok(list);
     });
+}
+
+Value CloudHomeCalls::placeOfDevice(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId,
+    std::int64_t homeId)
+{
+    if (homes.roleOf(homeId, cloudUidOf(call)) == Role::None)
+        return Value();
+    Value list = sortList(call, homes, homeId);
+    for (const auto& entry : list.arrayValue())
+        if (entry["bizType"].intValue() == 6 && entry["bizId"].stringValue() == devId)
+            return Value::dict({ { "roomId", entry["roomId"] }, { "displayOrder", entry["displayOrder"] },
+                { "homeDisplayOrder", entry["homeDisplayOrder"] } });
+    return Value();
 }

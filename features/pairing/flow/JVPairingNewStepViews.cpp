@@ -1,4 +1,6 @@
 #include "features/pairing/flow/JVPairingNewStepViews.h"
+
+#include "features/pairing/service/JVActivatorAPMDeviceCategory.h"
 #include "features/pairing/flow/JVWifiFieldWidgets.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 
@@ -100,7 +102,7 @@ void JVAActivatorNewWiFiPdView::build()
         auto f = std::make_shared<JVActivatorTextField>();
         f->setFont(UIFont::systemFontOfSize(17));
         f->setTextColor(JV_HexColor(0x22242C));
-        f->setPlaceholder(jv_localized(placeholder));
+        f->setLabelAttributedPlaceholder(jv_localized(placeholder));
         f->setAccessibilityIdentifier(id);
         f->setTag(tag);
         f->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(sharedFromThis<JVAActivatorNewWiFiPdView>()));
@@ -242,6 +244,8 @@ void JVAActivatorNewWiFiPdView::continue5G() { checks().continueAfter5G(); }
 
 void JVAActivatorNewWiFiPdView::handOver()
 {
+    JVActivatorAPMDeviceCategory::shareInstance()->closeSelection();
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
     // What the field shows is what goes, even when the phone named another network.
     if (m_onNext)
         m_onNext(m_wifiName->text(), m_password->text());

@@ -1,4 +1,6 @@
 #include "features/pairing/flow/JVPairingStepViews.h"
+
+#include "features/pairing/service/JVActivatorAPMDeviceCategory.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "platform/foundation/Utf8.h"
@@ -65,7 +67,7 @@ void JVAActivatorWiFiPasswordView::build()
         auto f = std::make_shared<JVActivatorTextField>();
         f->setFont(UIFont::systemFontOfSize(17));
         f->setTextColor(JV_HexColor(0x22242C));
-        f->setPlaceholder(jv_localized(placeholder));
+        f->setLabelAttributedPlaceholder(jv_localized(placeholder));
         f->setAccessibilityIdentifier(id);
         f->setTag(tag);
         f->setReturnKeyType(UIReturnKeyType::Done);
@@ -174,6 +176,9 @@ void JVAActivatorWiFiPasswordView::nextButtonAction()
     m_field->resignFirstResponder();
     auto checks = JVWifiStepChecks::forStep<JVAActivatorWiFiPasswordView>(
         weakFromThis<JVAActivatorWiFiPasswordView>().lock(), m_field, [](JVAActivatorWiFiPasswordView& self) {
+            JVActivatorAPMDeviceCategory::shareInstance()->closeSelection();
+            // The network is chosen: later changes are the run's to handle.
+            NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(&self));
             if (!self.m_onNext)
                 return;
             // The flow runs from here; the step is no longer the one that answers.
