@@ -160,7 +160,8 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
         return std::find(things.begin(), things.end(), std::make_pair(id, type)) != things.end();
     };
     // What the saved order does not hold yet (a device just paired) comes
-    // after it.
+    // after it, each later one above the one before.
+    const std::size_t saved = things.size();
     for (const auto& device : homes.devicesSeenIn(homeId, uid))
         if (!listed(device.devId, 6))
             things.emplace_back(device.devId, 6);
@@ -169,10 +170,13 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
             things.emplace_back(group["id"].stringValue(), 5);
     auto rooms = homes.roomsOf(homeId);
     Value list = Value::array();
-    // The app shows the highest place first, so the list counts down: the
-    // saved order reads top to bottom as the sort page sent it.
-    std::int64_t homeOrder = std::int64_t(things.size());
-    for (const auto& [id, type] : things) {
+    // The app shows the highest place first: the saved order counts down
+    // from the top, so it reads as the sort page sent it; the rest count
+    // up from 0 below it.
+    const std::int64_t total = std::int64_t(things.size());
+    for (std::size_t index = 0; index < things.size(); ++index) {
+        const auto& [id, type] = things[index];
+        std::int64_t homeOrder = index < saved ? total - 1 - std::int64_t(index) : std::int64_t(index - saved);
         std::int64_t roomId = 0, order = 0;
         for (const auto& room : rooms) {
             const auto& members = room[type == 6 ? "devIds" : "groupIds"].arrayValue();
@@ -181,7 +185,7 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
                     roomId = room["id"].intValue(), order = std::int64_t(i);
         }
         list.append(Value::dict({ { "bizId", id }, { "bizType", type }, { "roomId", roomId }, { "displayOrder", order },
-            { "homeDisplayOrder", --homeOrder } }));
+            { "homeDisplayOrder", homeOrder } }));
     }
     return list;
 }

@@ -5,6 +5,7 @@
 
 #include "features/pairing/model/JVPairingFormat.h"
 #include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/helpers/JVNetworkStatus.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVUsageEvent.h"
@@ -71,6 +72,11 @@ void JVWifiStepChecks::run() const
     if (ssid.empty()) {
         call(stopSpinner);
         return JXProgressUtils::showError(jv_localized("wifi_ssid_empty"));
+    }
+    if (!JV_NetworkReachable()) {
+        call(stopSpinner);
+        return JXProgressUtils::showError(
+            jv_localized(JV_NetworkStatus() == kJVNetworkStatusWiFi ? "network_time_out" : "jv_ez_current_no_wifi"));
     }
     auto self = *this;
     if ((looksFiveGHz(ssid) || knownFiveGHz) && !support5G) {

@@ -1,6 +1,7 @@
 #pragma once
 // JVWifiStepChecks: what a Wi-Fi step checks before it hands the network
 // and password on, in this order, each with its alert: no name (an error),
+// no network (an error: not on Wi-Fi, or a Wi-Fi that does not answer),
 // a 5 GHz name the device cannot join (change network, or go on), no
 // password (go on, or type one), a device's own hotspot (go on, or change
 // network) and a space in the password (go on, or edit). Going on from an

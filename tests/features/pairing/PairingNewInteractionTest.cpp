@@ -423,6 +423,59 @@ TEST_F(PairingNewInteractionTest, BothWiFiStepsCheckWhatTheyHandOn)
     }
 }
 
+TEST_F(PairingNewInteractionTest, OffTheNetworkBothWiFiStepsSayWhyAndHandNothingOver)
+{
+    struct Case {
+        const char* name;
+        NetworkState state;
+        bool handed;
+    } cases[] = {
+        { "no network at all", NetworkState::notReachable(), false },
+        { "cellular only", NetworkState::viaWWAN("LTE"), true },
+    };
+    struct Step {
+        const char* name;
+        const char* confirm;
+        std::function<std::shared_ptr<UIView>(std::function<void()>)> make;
+    } steps[] = {
+        { "new interaction", "add_device_confirm",
+            [](std::function<void()> next) {
+                auto view = JVAActivatorNewWiFiPdView::make();
+                view->setSsid("Home");
+                view->setPassword("secret");
+                view->setOnNext([next](const std::string&, const std::string&) { next(); });
+                return std::static_pointer_cast<UIView>(view);
+            } },
+        { "classic", "activator_wifi_next",
+            [](std::function<void()> next) {
+                auto view = JVAActivatorWiFiPasswordView::make();
+                view->setSsid("Home", false);
+                view->setPassword("secret");
+                view->setOnNext([next](const std::string&, const std::string&) { next(); });
+                return std::static_pointer_cast<UIView>(view);
+            } },
+    };
+    for (const auto& step : steps) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(step.name) + ": " + c.name);
+            int handed = 0;
+            auto view = step.make([&] { ++handed; });
+            view->setFrame(window->bounds());
+            window->addSubview(view);
+            settle(0.1);
+            network->setState(c.state);
+            settle(0.1);
+            ASSERT_TRUE(tapId(step.confirm));
+            EXPECT_EQ(handed, c.handed ? 1 : 0);
+            EXPECT_EQ(shows(jv_localized("jv_ez_current_no_wifi")), !c.handed) << "the reason, when nothing goes on";
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            network->setState(NetworkState::viaWiFi(homeWifi()));
+            view->removeFromSuperview();
+            settle();
+        }
+    }
+}
+
 TEST_F(PairingNewInteractionTest, TheClassicWiFiStepsEyeShowsThePasswordAndItsSwitchOpensTheWifiSettings)
 {
     auto view = JVAActivatorWiFiPasswordView::make();
