@@ -137,10 +137,17 @@ Status seedPairingCatalogue(LocalCloud& cloud)
             { "level3Items", Value::array({ product("demo.lamp", "Wi-Fi lamp", "device_lamp.png", "dj",
                 Value::array({ mode(1, "EZ mode"), mode(2, "AP mode") })),
                 guided, product("demo.blelamp", "Bluetooth lamp", "device_lamp.png", "dj", Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
+    // The plug again by the new steps without guide pages: the Wi-Fi step,
+    // the one-page reset, the plug's own hotspot, then the staged progress.
+    Value guidedPlug = product("demo.plug", "Guided Wi-Fi plug", "device_plug.png", "cz", Value::array({ mode(2, "AP mode") }));
+    guidedPlug.set("nProcess", true);
+    guidedPlug.set("display", Value::dict({ { "apAddBtText", "The light blinks slowly" },
+                                  { "apTip", "Hold the plug's button for five seconds until its light blinks slowly." },
+                                  { "apTipIconUrl", CloudPictures::url(cloud, "device_plug.png") } }));
     Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
-                Value::array({ mode(2, "AP mode") })) }) } }),
+                Value::array({ mode(2, "AP mode") })), guidedPlug }) } }),
             Value::dict({ { "name", "Hubs and trackers" }, { "tagCode", "hub" },
                 { "level3Items", Value::array({ product("demo.wiredhub", "Wired hub", "device_gateway.png", "wg",
                                                     Value::array({ mode(8, "Wired") })),
@@ -945,8 +952,8 @@ Status CloudDemo::arrangeHome(LocalCloud& cloud)
         std::string key = std::to_string(home.homeId);
         if (store.document("biz-order", key))
             return {};
-        // All devices lists the highest place first: the lamp and plug go
-        // last, the sensors first (they show below everything else).
+        // Built from the bottom: the sensors show below everything else,
+        // the lamp and plug above it.
         Value first = Value::array(), rest = Value::array(), sensors = Value::array();
         for (const auto& device : store.devices(home.homeId)) {
             Value entry = Value::dict({ { "bizId", device.devId }, { "bizType", "6" } });
@@ -961,7 +968,12 @@ Status CloudDemo::arrangeHome(LocalCloud& cloud)
         auto mainDevices = first.arrayValue();
         for (auto it = mainDevices.rbegin(); it != mainDevices.rend(); ++it)
             rest.append(*it);
-        return store.putDocument("biz-order", key, Value::dict({ { "list", rest } }));
+        // Saved top to bottom, as the sort page saves it.
+        auto bottomUp = rest.arrayValue();
+        Value topDown = Value::array();
+        for (auto it = bottomUp.rbegin(); it != bottomUp.rend(); ++it)
+            topDown.append(*it);
+        return store.putDocument("biz-order", key, Value::dict({ { "list", topDown } }));
     }
     return {};
 }

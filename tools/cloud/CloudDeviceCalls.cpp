@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudDeviceCalls.h"
 
+#include "tools/cloud/CloudHomeCalls.h"
+
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMeshNodeCalls.h"
@@ -98,6 +100,12 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         Value json = homes.deviceJSONFor(*device, cloudUidOf(call));
         if (homes.isDeviceSharedTo(device->devId, cloudUidOf(call)) && homes.roleOf(device->homeId, cloudUidOf(call)) == Role::None)
             json.set("isShare", true);
+        // Its place in the home, so a device the app first hears of here
+        // (one just paired) stands where the home's order puts it.
+        Value place = CloudHomeCalls::placeOfDevice(call, homes, device->devId, device->homeId);
+        for (const char* key : { "displayOrder", "homeDisplayOrder" })
+            if (place.contains(key))
+                json.set(key, place[key]);
         return CloudReply::ok(json);
     });
 

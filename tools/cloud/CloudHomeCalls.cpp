@@ -159,6 +159,9 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
     auto listed = [&](const std::string& id, std::int64_t type) {
         return std::find(things.begin(), things.end(), std::make_pair(id, type)) != things.end();
     };
+    // What the saved order does not hold yet (a device just paired) comes
+    // after it, each later one above the one before.
+    const std::size_t saved = things.size();
     for (const auto& device : homes.devicesSeenIn(homeId, uid))
         if (!listed(device.devId, 6))
             things.emplace_back(device.devId, 6);
@@ -167,8 +170,13 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
             things.emplace_back(group["id"].stringValue(), 5);
     auto rooms = homes.roomsOf(homeId);
     Value list = Value::array();
-    std::int64_t homeOrder = 0;
-    for (const auto& [id, type] : things) {
+    // The app shows the highest place first: the saved order counts down
+    // from the top, so it reads as the sort page sent it; the rest count
+    // up from 0 below it.
+    const std::int64_t total = std::int64_t(things.size());
+    for (std::size_t index = 0; index < things.size(); ++index) {
+        const auto& [id, type] = things[index];
+        std::int64_t homeOrder = index < saved ? total - 1 - std::int64_t(index) : std::int64_t(index - saved);
         std::int64_t roomId = 0, order = 0;
         for (const auto& room : rooms) {
             const auto& members = room[type == 6 ? "devIds" : "groupIds"].arrayValue();
@@ -177,7 +185,7 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
                     roomId = room["id"].intValue(), order = std::int64_t(i);
         }
         list.append(Value::dict({ { "bizId", id }, { "bizType", type }, { "roomId", roomId }, { "displayOrder", order },
-            { "homeDisplayOrder", homeOrder++ } }));
+            { "homeDisplayOrder", homeOrder } }));
     }
     return list;
 }
@@ -609,4 +617,17 @@ void CloudHomeCalls::registerInto(LocalCloud& cloud)
             list.append(group);
         return CloudReply::ok(list);
     });
+}
+
+Value CloudHomeCalls::placeOfDevice(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId,
+    std::int64_t homeId)
+{
+    if (homes.roleOf(homeId, cloudUidOf(call)) == Role::None)
+        return Value();
+    Value list = sortList(call, homes, homeId);
+    for (const auto& entry : list.arrayValue())
+        if (entry["bizType"].intValue() == 6 && entry["bizId"].stringValue() == devId)
+            return Value::dict({ { "roomId", entry["roomId"] }, { "displayOrder", entry["displayOrder"] },
+                { "homeDisplayOrder", entry["homeDisplayOrder"] } });
+    return Value();
 }

@@ -11,9 +11,21 @@
 //
 // Thread-safety: handlers run on server threads; the store locks.
 
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
 class LocalCloud;
+class CloudHomeStore;
+struct CloudCallContext;
 
 class CloudHomeCalls {
 public:
     static void registerInto(LocalCloud& cloud);
+    // A device's place in its home as the home's order list shows it to the
+    // caller: {"roomId", "displayOrder", "homeDisplayOrder"}; nil when the
+    // caller does not see it there.
+    static Value placeOfDevice(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId,
+        std::int64_t homeId);
 };

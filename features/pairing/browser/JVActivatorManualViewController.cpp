@@ -1,4 +1,6 @@
 #include "features/pairing/browser/JVActivatorManualViewController.h"
+
+#include "features/pairing/service/JVActivatorAPMDeviceCategory.h"
 #include "features/pairing/browser/JVADeviceHeaderView.h"
 #include "features/pairing/browser/JVAManualContentCollectionViewCell.h"
 #include "features/pairing/browser/JVAManualMenuTableViewCell.h"
@@ -200,9 +202,9 @@ void JVActivatorManualViewController::rebuild()
             double top = y + double(i / 3) * (cell + width * 18 / 375 + spacing);
             auto button = std::make_shared<JVAManualContentCollectionViewCell>(CGRect::make(x, top, cell, cell + width * 18 / 375));
             button->bindImage_title_capability(product.icon, product.name, product.activatorDes);
-            button->addTarget([weak, product](UIControl&) {
+            button->addTarget([weak, product, groupName = group.name](UIControl&) {
                 if (auto self = weak.lock())
-                    self->tapProduct(product);
+                    self->tapProduct(product, groupName);
             }, UIControlEventTouchUpInside);
             m_grid->addSubview(button);
             m_gridItems.push_back(button);
@@ -266,10 +268,17 @@ void JVActivatorManualViewController::doSomethingWhenAlertClosed()
         m_bleTipsView->setAlpha(1);
 }
 
-void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& product)
+void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& product, const std::string& groupName)
 {
+    const auto& level1 = m_viewModel->dataArray();
+    std::string category = m_viewModel->selectedMenuIndex() < level1.size() ? level1[m_viewModel->selectedMenuIndex()].name : "";
+    std::string parent = groupName == "undefined" ? category : (category.empty() ? groupName : category + "-" + groupName);
     if (!product.sale.empty())
-        return JXProgressUtils::showError(product.sale);
-    if (auto error = JVActivatorRouter::gotoActivator(product, true))
+        JXProgressUtils::showError(product.sale);
+    else if (auto error = JVActivatorRouter::gotoActivator(product, true))
         JXProgressUtils::showError(*error);
+    JVActivatorAPMDeviceCategory::shareInstance()->productTapped(product, parent);
 }
+
+// The next visit's first tap begins a new selection event.
+JVActivatorManualViewController::~JVActivatorManualViewController() { JVActivatorAPMDeviceCategory::instanceDealloc(); }

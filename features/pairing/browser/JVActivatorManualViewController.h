@@ -32,6 +32,7 @@ public:
     // Product heights and columns as the grid lays them on a screen W wide.
     static double productCellWidth(double screenWidth);
 
+    ~JVActivatorManualViewController() override;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
@@ -61,7 +62,8 @@ public:
 
 private:
     void rebuild();
-    void tapProduct(const JVDeviceCategoryModel& product);
+    // `group` is the section the product sits in.
+    void tapProduct(const JVDeviceCategoryModel& product, const std::string& groupName);
 
     std::string m_parentPid;
     double m_bottomOffset { 0 };

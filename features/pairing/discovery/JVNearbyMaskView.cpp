@@ -105,13 +105,13 @@ void JVNearbyWifiPasswordView::build()
     m_ssid->setTag(1);
     m_ssid->setFont(UIFont::systemFontOfSize(17));
     m_ssid->setTextColor(JV_HexColor(0x22242C));
-    m_ssid->setPlaceholder(jv_localized("wifi_ssid_hint_name"));
+    m_ssid->setLabelAttributedPlaceholder(jv_localized("wifi_ssid_hint_name"));
     m_ssid->setAccessibilityIdentifier("nearby_wifi_ssid");
     m_password = std::make_shared<JVActivatorTextField>();
     m_password->setTag(2);
     m_password->setFont(UIFont::systemFontOfSize(17));
     m_password->setTextColor(JV_HexColor(0x22242C));
-    m_password->setPlaceholder(jv_localized("wifi_ssid_hint_password"));
+    m_password->setLabelAttributedPlaceholder(jv_localized("wifi_ssid_hint_password"));
     m_password->setAccessibilityIdentifier("nearby_wifi_password");
     maskLimitField(m_ssid);
     maskLimitField(m_password);

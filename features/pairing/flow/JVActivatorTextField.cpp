@@ -20,3 +20,9 @@ void JVActivatorTextField::setLeftIcon(const std::string& imageName)
     setLeftView(icon);
     setNeedsLayout();
 }
+
+void JVActivatorTextField::setLabelAttributedPlaceholder(const std::string& text)
+{
+    setAttributedPlaceholder(NSAttributedString(text,
+        { .font = UIFont::systemFontOfSize(17), .foregroundColor = UIColor::colorWithHex(kPlaceholderColor) }));
+}

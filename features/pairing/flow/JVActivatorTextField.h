@@ -8,6 +8,7 @@
 //
 // Thread rule: main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/uikit/controls/UITextField.h"
@@ -20,6 +21,9 @@ public:
     // The icon on the left, always shown; the same name changes nothing.
     void setLeftIcon(const std::string& imageName);
     const std::string& leftIcon() const { return m_leftIcon; }
+    // The Wi-Fi steps' hint: light grey (0xA2A3AA), system font 17.
+    void setLabelAttributedPlaceholder(const std::string& text);
+    static constexpr std::uint32_t kPlaceholderColor = 0xA2A3AA;
 
 private:
     std::string m_leftIcon;

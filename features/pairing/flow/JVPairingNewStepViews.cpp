@@ -1,4 +1,6 @@
 #include "features/pairing/flow/JVPairingNewStepViews.h"
+
+#include "features/pairing/service/JVActivatorAPMDeviceCategory.h"
 #include "features/pairing/flow/JVWifiFieldWidgets.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 
@@ -76,6 +78,7 @@ std::shared_ptr<JVAActivatorNewWiFiPdView> JVAActivatorNewWiFiPdView::make()
 
 JVAActivatorNewWiFiPdView::~JVAActivatorNewWiFiPdView()
 {
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
     logDealloc("JVAActivatorNewWiFiPdView");
 }
 
@@ -100,7 +103,7 @@ void JVAActivatorNewWiFiPdView::build()
         auto f = std::make_shared<JVActivatorTextField>();
         f->setFont(UIFont::systemFontOfSize(17));
         f->setTextColor(JV_HexColor(0x22242C));
-        f->setPlaceholder(jv_localized(placeholder));
+        f->setLabelAttributedPlaceholder(jv_localized(placeholder));
         f->setAccessibilityIdentifier(id);
         f->setTag(tag);
         f->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(sharedFromThis<JVAActivatorNewWiFiPdView>()));
@@ -131,6 +134,28 @@ void JVAActivatorNewWiFiPdView::build()
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_description, m_wifiName, m_middleLine,
              m_password, m_eye, m_bottomLine, m_pwWrongTip, m_next })
         m_card->addSubview(v);
+    watchNetwork();
+}
+
+void JVAActivatorNewWiFiPdView::watchNetwork()
+{
+    auto weak = weakFromThis<JVAActivatorNewWiFiPdView>();
+    m_reachability = Reachability::reachabilityForInternetConnection();
+    m_reachability->startNotifier();
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(sharedFromThis<NSObject>(), Reachability::kReachabilityChangedNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->m_networkAlert.reachabilityChanged();
+        },
+        m_reachability, DispatchQueue::main());
+    center.addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->m_networkAlert.check();
+        },
+        nullptr, DispatchQueue::main());
+    m_networkAlert.check();
 }
 
 void JVAActivatorNewWiFiPdView::setSsid(const std::string& ssid)
@@ -242,6 +267,8 @@ void JVAActivatorNewWiFiPdView::continue5G() { checks().continueAfter5G(); }
 
 void JVAActivatorNewWiFiPdView::handOver()
 {
+    JVActivatorAPMDeviceCategory::shareInstance()->closeSelection();
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
     // What the field shows is what goes, even when the phone named another network.
     if (m_onNext)
         m_onNext(m_wifiName->text(), m_password->text());

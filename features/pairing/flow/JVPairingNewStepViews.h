@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "features/pairing/flow/JVWifiStepChecks.h"
+#include "platform/foundation/Reachability.h"
+#include "features/pairing/flow/JVWifiStepChecks.h"
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/Dispatch.h"
@@ -103,6 +105,10 @@ private:
     bool m_isPasswordWrong { false };
     bool m_busy { false };
     std::function<void(const std::string&, const std::string&)> m_onNext;
+    // Off Wi-Fi the step says so, until the phone is on Wi-Fi again.
+    JVWifiStepNetworkAlert m_networkAlert;
+    std::shared_ptr<Reachability> m_reachability;
+    void watchNetwork();
     std::function<void(int)> m_onHelp;
     std::function<bool(std::size_t)> m_shouldChangeLength;
 };

@@ -1,4 +1,8 @@
 #include "features/pairing/flow/JVPairingQRStepViews.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include "features/pairing/flow/JVPairingStepWidgets.h"
@@ -12,7 +16,51 @@
 #include "features/pairing/help/JVQRPrepareHelpController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+
+double qrScaled(double n) { return JV_ScreenWidth() * n / 375; }
+
+// The white card both steps draw on, with its soft shadow.
+std::shared_ptr<UIView> qrCard()
+{
+    auto card = std::make_shared<UIView>();
+    card->setBackgroundColor(UIColor::whiteColor());
+    card->layer()->setCornerRadius(8);
+    card->layer()->setShadowColor(JV_HexAlphaColor(0x000000, 0.1));
+    card->layer()->setShadowOffset(CGSize { 0, 10 });
+    card->layer()->setShadowOpacity(1);
+    card->layer()->setShadowRadius(20);
+    card->setClipsToBounds(true);
+    return card;
+}
+
+CGRect qrCardFrame(const CGRect& bounds)
+{
+    double height = std::min(bounds.size.height - 4, JV_ScreenHeight() - JV_NaviBarHeight() - 40);
+    return CGRect::make(15, 4, std::max(0.0, bounds.size.width - 30), std::max(0.0, height));
+}
+
+std::shared_ptr<UIButton> qrButton(const std::string& title, const std::string& identifier, double fontSize)
+{
+    auto button = jv_pairingStepButton(title, identifier, qrScaled(27));
+    button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(fontSize));
+    button->setClipsToBounds(true);
+    return button;
+}
+
+// A label's height for its text at a width.
+double qrTextHeight(const std::shared_ptr<UILabel>& label, double width)
+{
+    return std::ceil(label->sizeThatFits(CGSizeMake(width, 10000)).height);
+}
+
+// The small phone (320 x 480 points) draws a smaller code nearer the top.
+bool qrSmallPhone() { return JV_ScreenWidth() <= 320 && JV_ScreenHeight() <= 480; }
+
+} // namespace
 
 JV_REGISTER_CLASS(JVAActivatorQrcodeIntroduceView);
 JV_REGISTER_CLASS(JVAActivatorQRCodePrepareView);
@@ -28,20 +76,22 @@ std::shared_ptr<JVAActivatorQrcodeIntroduceView> JVAActivatorQrcodeIntroduceView
 
 void JVAActivatorQrcodeIntroduceView::build()
 {
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_qr_intro_title"), 20, 0x22242C, true);
-    m_content = jv_pairingStepLabel(jv_localized("jv_qr_intro_content"), 14, 0x5F6066);
+    setBackgroundColor(UIColor::clearColor());
+    m_card = qrCard();
+    m_title = jv_pairingStepLabel(jv_localized("jv_qr_intro_title"), qrScaled(24), 0x333333, true);
+    m_content = jv_pairingStepLabel(jv_localized("jv_qr_intro_content"), qrScaled(15), 0x4A4A4A);
     m_picture = std::make_shared<UIImageView>(UIImage::imageNamed(kIntroPlaceholder));
     m_picture->setContentMode(UIViewContentMode::ScaleAspectFit);
     m_picture->setAccessibilityIdentifier("activator_qr_intro_picture");
-    m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_qr_intro_next");
+    m_next = qrButton(jv_localized("jv_activator_next"), "activator_qr_intro_next", 20);
     std::weak_ptr<JVAActivatorQrcodeIntroduceView> weak = weakFromThis<JVAActivatorQrcodeIntroduceView>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onNext)
             self->m_onNext();
     }, UIControlEventTouchUpInside);
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_content, m_picture, m_next })
-        addSubview(v);
+        m_card->addSubview(v);
+    addSubview(m_card);
 }
 
 void JVAActivatorQrcodeIntroduceView::updateTitle(const std::string& title, const std::string& content,
@@ -61,13 +111,23 @@ void JVAActivatorQrcodeIntroduceView::updateTitle(const std::string& title, cons
 void JVAActivatorQrcodeIntroduceView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_content->setFrame(CGRect::make(24, 70, w - 48, 100));
-    // Narrow screens keep the picture small enough for the button below it.
-    double side = w < 375 ? 180 : 250 * w / 375;
-    m_picture->setFrame(CGRect::make((w - side) / 2, 180, side, side / 1.16));
-    m_next->setFrame(CGRect::make(24, 200 + side / 1.16, w - 48, 44));
+    CGRect card = qrCardFrame(bounds());
+    m_card->setFrame(card);
+    double w = card.size.width, h = card.size.height;
+    bool narrow = JV_ScreenWidth() < 375;
+    double textWidth = std::max(0.0, w - 52);
+    double titleTop = narrow ? 30 : qrScaled(50);
+    m_title->setFrame(CGRect::make(26, titleTop, textWidth, qrTextHeight(m_title, textWidth)));
+    double contentTop = m_title->frame().maxY() + (narrow ? 10 : qrScaled(15));
+    m_content->setFrame(CGRect::make(26, contentTop, textWidth, qrTextHeight(m_content, textWidth)));
+    double buttonHeight = qrScaled(54);
+    m_next->setFrame(CGRect::make(26, h - qrScaled(40) - buttonHeight, textWidth, buttonHeight));
+    // Narrow screens keep the picture small enough for the texts above it.
+    double side = narrow ? 180 : qrScaled(250);
+    double pictureHeight = side / 1.16;
+    // Centred on the step view, which the card sits in 15 points from its left.
+    double centre = bounds().size.width / 2 - card.origin.x;
+    m_picture->setFrame(CGRect::make(centre - side / 2, m_next->frame().minY() - qrScaled(50) - pictureHeight, side, pictureHeight));
 }
 
 std::shared_ptr<JVAActivatorQRCodePrepareView> JVAActivatorQRCodePrepareView::make()
@@ -88,12 +148,9 @@ void JVAActivatorQRCodePrepareView::build()
     // Every restore goes back to what the user had before the step, even
     // after they changed it by hand meanwhile.
     m_originBrightness = UIScreen::mainScreen()->brightness();
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_qr_code_title"), 20, 0x22242C, true);
-    m_code = std::make_shared<UIImageView>();
-    m_code->setAccessibilityIdentifier("activator_qr_code");
-    m_tips = jv_pairingStepLabel(jv_localized("jv_qr_code_tips"), 14, 0x5F6066);
-    m_next = jv_pairingStepButton(jv_localized("jv_qr_code_heard"), "activator_qr_next");
+    setBackgroundColor(UIColor::clearColor());
+    m_card = qrCard();
+    m_next = qrButton(jv_localized("jv_qr_code_heard"), "activator_qr_next", qrScaled(20));
     std::weak_ptr<JVAActivatorQRCodePrepareView> weak = weakFromThis<JVAActivatorQRCodePrepareView>();
     m_next->addTarget([weak](UIControl&) {
         auto self = weak.lock();
@@ -103,24 +160,36 @@ void JVAActivatorQRCodePrepareView::build()
         if (self->m_onNext)
             self->m_onNext();
     }, UIControlEventTouchUpInside);
-    m_help = UIButton::buttonWithType(UIButtonType::Custom);
-    m_help->setTitle(jv_localized("ipc_qrpair_help"), UIControlStateNormal);
-    m_help->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
-    m_help->titleLabel()->setFont(UIFont::systemFontOfSize(15));
-    m_help->setAccessibilityIdentifier("activator_qr_help");
-    m_help->addTarget([weak](UIControl&) {
+    // The help line: the category's tip, and a tap on it opens the help.
+    m_tint = jv_pairingStepLabel(jv_localized("ipc_qrpair_help"), 16, 0x81828B);
+    m_tint->setTextAlignment(NSTextAlignment::Center);
+    m_tint->setAccessibilityIdentifier("activator_qr_help");
+    m_tint->setUserInteractionEnabled(true);
+    m_tint->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
         if (auto self = weak.lock())
             self->helpAction();
-    }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_code, m_tips, m_next, m_help })
-        addSubview(v);
+    }));
+    m_code = std::make_shared<UIImageView>();
+    m_code->setAccessibilityIdentifier("activator_qr_code");
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_next, m_tint, m_code })
+        m_card->addSubview(v);
+    addSubview(m_card);
     registNotification();
 }
 
 void JVAActivatorQRCodePrepareView::updateTips(const std::string& tip, const std::string& btnText)
 {
-    m_tips->setText(tip.empty() ? jv_localized("jv_qr_code_tips") : tip);
+    m_tint->setText(tip.empty() ? jv_localized("ipc_qrpair_help") : tip);
     m_next->setTitle(btnText.empty() ? jv_localized("jv_qr_code_heard") : btnText, UIControlStateNormal);
+    setNeedsLayout();
+}
+
+double JVAActivatorQRCodePrepareView::codeSide() const
+{
+    if (qrSmallPhone())
+        return 250;
+    double width = bounds().size.width > 0 ? bounds().size.width : JV_ScreenWidth();
+    return std::max(0.0, width - 44);
 }
 
 void JVAActivatorQRCodePrepareView::registNotification()
@@ -152,7 +221,7 @@ void JVAActivatorQRCodePrepareView::helpAction()
 
 void JVAActivatorQRCodePrepareView::setToken(const std::string& token, const std::string& ssid, const std::string& password)
 {
-    m_code->setImage(jv_qrCodeWithString_width(JVQRConfigPayload::text(ssid, password, token), kCodeWidth));
+    m_code->setImage(jv_qrCodeWithString_width(JVQRConfigPayload::text(ssid, password, token), codeSide()));
 }
 
 void JVAActivatorQRCodePrepareView::keepAwake(bool awake)
@@ -182,10 +251,17 @@ void JVAActivatorQRCodePrepareView::didMoveToWindow()
 void JVAActivatorQRCodePrepareView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_code->setFrame(CGRect::make((w - kCodeWidth) / 2, 70, kCodeWidth, kCodeWidth));
-    m_tips->setFrame(CGRect::make(24, 80 + kCodeWidth, w - 48, 60));
-    m_next->setFrame(CGRect::make(24, 150 + kCodeWidth, w - 48, 44));
-    m_help->setFrame(CGRect::make(24, 206 + kCodeWidth, w - 48, 30));
+    CGRect card = qrCardFrame(bounds());
+    m_card->setFrame(card);
+    double w = card.size.width, h = card.size.height;
+    double gap = (qrSmallPhone() ? 20 : 40) * JV_ScreenWidth() / 375;
+    double side = codeSide();
+    double textWidth = std::max(0.0, w - 52);
+    double buttonHeight = qrScaled(54);
+    m_next->setFrame(CGRect::make(26, h - gap - buttonHeight, textWidth, buttonHeight));
+    double tintHeight = qrTextHeight(m_tint, textWidth);
+    m_tint->setFrame(CGRect::make(26, m_next->frame().minY() - qrScaled(25) - tintHeight, textWidth, tintHeight));
+    // Centred on the step view, which the card sits in 15 points from its left.
+    double centre = bounds().size.width / 2 - card.origin.x;
+    m_code->setFrame(CGRect::make(centre - side / 2, gap, side, side));
 }

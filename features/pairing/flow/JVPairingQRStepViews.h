@@ -36,6 +36,7 @@ public:
 private:
     static constexpr const char* kIntroPlaceholder = "Activator.bundle/jv_add_device_placeholder";
     void build();
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_content;
     std::shared_ptr<UIImageView> m_picture;
@@ -46,7 +47,6 @@ private:
 class JVAActivatorQRCodePrepareView : public UIView {
     JV_CLASS(JVAActivatorQRCodePrepareView, UIView)
 public:
-    static constexpr double kCodeWidth = 240;
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorQRCodePrepareView> make();
     ~JVAActivatorQRCodePrepareView() override;
@@ -55,7 +55,10 @@ public:
     UIImagePtr codeImage() const { return m_code->image(); }
     // The category's tip and button texts; empty ones keep the built-in texts.
     void updateTips(const std::string& tip, const std::string& btnText);
-    const std::string& tips() const { return m_tips->text(); }
+    // The help line, which shows the tip.
+    const std::string& tips() const { return m_tint->text(); }
+    // The code's side: the step's width less 44 points (250 on the smallest phone).
+    double codeSide() const;
     std::string buttonTitle() const { return m_next->titleForState(UIControlStateNormal).value_or(""); }
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
     void didMoveToWindow() override;
@@ -73,11 +76,10 @@ public:
 private:
     void build();
     void keepAwake(bool awake);
-    std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UIImageView> m_code;
-    std::shared_ptr<UILabel> m_tips;
+    std::shared_ptr<UIView> m_card;
     std::shared_ptr<UIButton> m_next;
-    std::shared_ptr<UIButton> m_help;
+    std::shared_ptr<UILabel> m_tint;
+    std::shared_ptr<UIImageView> m_code;
     std::function<void()> m_onNext;
     // The idle timer's state before the code showed; none while it does not.
     std::optional<bool> m_idleBefore;

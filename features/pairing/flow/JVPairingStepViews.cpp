@@ -1,4 +1,6 @@
 #include "features/pairing/flow/JVPairingStepViews.h"
+
+#include "features/pairing/service/JVActivatorAPMDeviceCategory.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "platform/foundation/Utf8.h"
@@ -65,7 +67,7 @@ void JVAActivatorWiFiPasswordView::build()
         auto f = std::make_shared<JVActivatorTextField>();
         f->setFont(UIFont::systemFontOfSize(17));
         f->setTextColor(JV_HexColor(0x22242C));
-        f->setPlaceholder(jv_localized(placeholder));
+        f->setLabelAttributedPlaceholder(jv_localized(placeholder));
         f->setAccessibilityIdentifier(id);
         f->setTag(tag);
         f->setReturnKeyType(UIReturnKeyType::Done);
@@ -128,6 +130,28 @@ void JVAActivatorWiFiPasswordView::build()
                 self->rereadNetwork();
         },
         nullptr, DispatchQueue::main());
+    watchNetwork();
+}
+
+void JVAActivatorWiFiPasswordView::watchNetwork()
+{
+    auto weak = weakFromThis<JVAActivatorWiFiPasswordView>();
+    m_reachability = Reachability::reachabilityForInternetConnection();
+    m_reachability->startNotifier();
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(sharedFromThis<NSObject>(), Reachability::kReachabilityChangedNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->m_networkAlert.reachabilityChanged();
+        },
+        m_reachability, DispatchQueue::main());
+    center.addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->m_networkAlert.check();
+        },
+        nullptr, DispatchQueue::main());
+    m_networkAlert.check();
 }
 
 JVAActivatorWiFiPasswordView::~JVAActivatorWiFiPasswordView()
@@ -174,6 +198,9 @@ void JVAActivatorWiFiPasswordView::nextButtonAction()
     m_field->resignFirstResponder();
     auto checks = JVWifiStepChecks::forStep<JVAActivatorWiFiPasswordView>(
         weakFromThis<JVAActivatorWiFiPasswordView>().lock(), m_field, [](JVAActivatorWiFiPasswordView& self) {
+            JVActivatorAPMDeviceCategory::shareInstance()->closeSelection();
+            // The network is chosen: later changes are the run's to handle.
+            NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(&self));
             if (!self.m_onNext)
                 return;
             // The flow runs from here; the step is no longer the one that answers.

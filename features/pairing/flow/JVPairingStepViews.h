@@ -7,6 +7,8 @@
 //
 // Thread rule: main queue.
 
+#include "features/pairing/flow/JVWifiStepChecks.h"
+#include "platform/foundation/Reachability.h"
 #include "features/pairing/flow/JVPasswordTipsView.h"
 #include "features/pairing/flow/JVActivityIndicatorButton.h"
 #include <cstdint>
@@ -107,6 +109,10 @@ private:
     bool m_support5G { false };
     bool m_busy { false };
     std::function<void(const std::string&, const std::string&)> m_onNext;
+    // Off Wi-Fi the step says so, until the phone is on Wi-Fi again.
+    JVWifiStepNetworkAlert m_networkAlert;
+    std::shared_ptr<Reachability> m_reachability;
+    void watchNetwork();
 };
 
 class JVAActivatorSearchDeviceView : public UIView {

@@ -40,7 +40,10 @@ std::shared_ptr<UIButton> jv_wifiStepPasswordEye(const std::shared_ptr<UITextFie
         if (!target->isSecureTextEntry()) {
             jv_usageEvent(kJVWifiPasswordShownEvent);
             target->setFont(UIFont::systemFontOfSize(17));
-            target->setPlaceholder(jv_localized("wifi_ssid_hint_password"));
+            if (auto styled = std::dynamic_pointer_cast<JVActivatorTextField>(target))
+                styled->setLabelAttributedPlaceholder(jv_localized("wifi_ssid_hint_password"));
+            else
+                target->setPlaceholder(jv_localized("wifi_ssid_hint_password"));
         }
         std::string text = target->text();
         target->setText(" ");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "features/pairing/model/JVPairingFormat.h"
 #include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/helpers/JVNetworkStatus.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVUsageEvent.h"
@@ -72,6 +74,11 @@ void JVWifiStepChecks::run() const
         call(stopSpinner);
         return JXProgressUtils::showError(jv_localized("wifi_ssid_empty"));
     }
+    if (!JV_NetworkReachable()) {
+        call(stopSpinner);
+        return JXProgressUtils::showError(
+            jv_localized(JV_NetworkStatus() == kJVNetworkStatusWiFi ? "network_time_out" : "jv_ez_current_no_wifi"));
+    }
     auto self = *this;
     if ((looksFiveGHz(ssid) || knownFiveGHz) && !support5G) {
         call(stopSpinner);
@@ -114,4 +121,29 @@ void JVWifiStepChecks::continueAfter5G() const
     auto self = *this;
     wifiStepAlert(jv_localized("jv_add_network_nocode"), jv_localized("jv_add_network_nocode_goon"),
         jv_localized("action_back"), [self](long index) { index == 1 ? call(self.handOver) : call(self.editPassword); });
+}
+
+void JVWifiStepNetworkAlert::check()
+{
+    dismiss();
+    if (JV_NetworkStatus() == kJVNetworkStatusWiFi)
+        return;
+    m_alert = JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("jv_ez_current_no_wifi"), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_ap_connect_go") },
+        jv_localized("action_cancel"), [](const JVAlertView::Ptr&, long index) {
+            if (index == 1)
+                JVWifiStepChecks::openWifiSettings();
+        });
+}
+
+void JVWifiStepNetworkAlert::reachabilityChanged()
+{
+    if (JV_NetworkStatus() == kJVNetworkStatusWiFi)
+        dismiss();
+}
+
+void JVWifiStepNetworkAlert::dismiss()
+{
+    if (auto alert = std::exchange(m_alert, nullptr); alert && alert->isShowing())
+        alert->dismiss();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // JVWifiStepChecks: what a Wi-Fi step checks before it hands the network
 // and password on, in this order, each with its alert: no name (an error),
+// no network (an error: not on Wi-Fi, or a Wi-Fi that does not answer),
 // a 5 GHz name the device cannot join (change network, or go on), no
 // password (go on, or type one), a device's own hotspot (go on, or change
 // network) and a space in the password (go on, or edit). Going on from an
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "platform/uikit/controls/UITextField.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 // Recorded once the 5 GHz alert shows.
 inline constexpr const char* kFiveGHzAlertEvent = "ed91aca05b712658626d59e3dc67d94e";
@@ -70,4 +72,21 @@ struct JVWifiStepChecks {
         };
         return checks;
     }
+};
+
+// The not-on-Wi-Fi alert a Wi-Fi step keeps while it is shown: put up when
+// the step is made or the app comes back off Wi-Fi ("go" opens the Wi-Fi
+// settings), taken away once the phone is on Wi-Fi again.
+class JVWifiStepNetworkAlert {
+public:
+    ~JVWifiStepNetworkAlert() { dismiss(); }
+    // Off Wi-Fi: the alert (one at a time); on Wi-Fi: none.
+    void check();
+    // A reachability change: back on Wi-Fi takes the alert away.
+    void reachabilityChanged();
+    void dismiss();
+    bool isShown() const { return m_alert && m_alert->isShowing(); }
+
+private:
+    JVAlertView::Ptr m_alert;
 };

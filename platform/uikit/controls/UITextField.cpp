@@ -34,6 +34,14 @@ void UITextField::setText(std::string text)
 void UITextField::setPlaceholder(std::string placeholder)
 {
     m_placeholder = std::move(placeholder);
+    m_attributedPlaceholder.reset();
+    setNeedsDisplay();
+}
+
+void UITextField::setAttributedPlaceholder(NSAttributedString placeholder)
+{
+    m_placeholder = placeholder.string();
+    m_attributedPlaceholder = std::move(placeholder);
     setNeedsDisplay();
 }
 
@@ -228,7 +236,11 @@ void UITextField::drawRect(const CGRect&)
         return;
     CGRect r = placeholder ? placeholderRectForBounds(b) : (m_editing ? editingRectForBounds(b) : textRectForBounds(b));
     UIColorPtr color = placeholder ? UIColor::placeholderColor() : m_textColor;
-    TextLayout layout(NSAttributedString(shown, { .font = m_font, .foregroundColor = color }),
+    NSAttributedString drawn(shown, { .font = m_font, .foregroundColor = color });
+    if (placeholder && m_attributedPlaceholder)
+        for (const auto& run : m_attributedPlaceholder->runs())
+            drawn.addAttributes(run.attributes, run.range);
+    TextLayout layout(drawn,
         { .numberOfLines = 1, .lineBreakMode = NSLineBreakMode::ByClipping, .alignment = m_alignment, .font = m_font, .color = color });
     CGSize used = layout.size();
     ctx->saveGState();

@@ -49,6 +49,10 @@ public:
     void setText(std::string text);
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder);
+    // The placeholder with its own look; runs without a colour or font take
+    // the placeholder grey and the field's font. setPlaceholder drops it.
+    const std::optional<NSAttributedString>& attributedPlaceholder() const { return m_attributedPlaceholder; }
+    void setAttributedPlaceholder(NSAttributedString placeholder);
     UIFontPtr font() const { return m_font; }
     void setFont(UIFontPtr font);
     UIColorPtr textColor() const { return m_textColor; }
@@ -96,6 +100,7 @@ private:
 
     std::string m_text;
     std::string m_placeholder;
+    std::optional<NSAttributedString> m_attributedPlaceholder;
     UIFontPtr m_font;
     UIColorPtr m_textColor;
     NSTextAlignment m_alignment { NSTextAlignment::Natural };

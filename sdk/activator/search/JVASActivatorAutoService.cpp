@@ -204,6 +204,13 @@ std::shared_ptr<JarvoSmartRequest> JVASActivatorAutoService::request()
     return m_request;
 }
 
+const std::shared_ptr<JVActivitorDeviceInfoViewModel>& JVASActivatorAutoService::infoViewModel()
+{
+    if (!m_infoViewModel)
+        m_infoViewModel = std::make_shared<JVActivitorDeviceInfoViewModel>();
+    return m_infoViewModel;
+}
+
 std::int64_t JVASActivatorAutoService::currentHomeId() const
 {
     return JVSearchActivatorEnvironment::current().currentHomeId();

@@ -31,6 +31,7 @@
 
 #include "platform/foundation/NSObject.h"
 #include "sdk/activator/JarvoSmartAutoActivator.h"
+#include "sdk/activator/search/JVActivitorDeviceInfoViewModel.h"
 #include "sdk/activator/search/JVSearchActivatorProtocols.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 
@@ -52,6 +53,8 @@ public:
     void setIsCustomUI(bool value) { m_isCustomUI = value; }
     bool isCustomUI() const { return m_isCustomUI; }
     void setRequest(std::shared_ptr<JarvoSmartRequest> request) { m_request = std::move(request); }
+    // Product information lookups; made on first read.
+    const std::shared_ptr<JVActivitorDeviceInfoViewModel>& infoViewModel();
 
     void startSearchDevice() override;
     void startConfig(const JVActivatorDeviceModels& entries) override;
@@ -96,6 +99,7 @@ private:
     std::mutex m_lock;
     std::set<std::string> m_deviceArray;
     std::shared_ptr<JarvoSmartRequest> m_request;
+    std::shared_ptr<JVActivitorDeviceInfoViewModel> m_infoViewModel;
 };
 
 // Splits chosen Wi-Fi entries for a bind: refused ones stay out of the

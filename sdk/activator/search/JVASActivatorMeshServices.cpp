@@ -178,10 +178,7 @@ void JVASActivatorMeshRunService::lookUpProduct(const std::string& productId, co
 {
     if (m_productLookup)
         return m_productLookup(productId, mac, std::move(done));
-    auto lookup = std::make_shared<JVAddDeviceService>();
-    lookup->getProductInfoWithProductId(productId, "", mac,
-        [done, lookup](const std::optional<JVDeviceConfigInfo>& info) { done(info); },
-        [done, lookup](const NSError&) { done(std::nullopt); });
+    askProductInfo(productId, mac, std::move(done));
 }
 
 void JVASActivatorMeshRunService::stopConfigRun()
@@ -268,6 +265,15 @@ JVActivatorDeviceModelPtr JVASActivatorBleMeshService::nodeEntry(const std::shar
         entry->iconUrl = it->second.icon;
     }
     return entry;
+}
+
+void JVASActivatorBleMeshService::askProductInfo(const std::string& productId, const std::string&, ProductDone done)
+{
+    infoViewModel()->getProductInfoByProductId(productId, "", "",
+        [done, productId](const JVActivatorDeviceModelPtr& product) {
+            done(JVDeviceConfigInfo { .name = product->name, .icon = product->iconUrl, .productId = productId });
+        },
+        [done](const NSError&) { done(std::nullopt); });
 }
 
 void JVASActivatorBleMeshService::didScanDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node)
@@ -446,6 +452,21 @@ void JVASActivatorSigMeshService::sigMeshManager_didScanedDevice(JarvoSmartSIGMe
         }
         self->reportFound(entry);
     });
+}
+
+const std::shared_ptr<JVAddDeviceService>& JVASActivatorSigMeshService::addService()
+{
+    if (!m_addService)
+        m_addService = std::make_shared<JVAddDeviceService>();
+    return m_addService;
+}
+
+void JVASActivatorSigMeshService::askProductInfo(const std::string& productId, const std::string& mac, ProductDone done)
+{
+    auto service = addService();
+    service->getProductInfoWithProductId(productId, "", mac,
+        [done, service](const std::optional<JVDeviceConfigInfo>& info) { done(info); },
+        [done, service](const NSError&) { done(std::nullopt); });
 }
 
 void JVASActivatorSigMeshService::startBatch(const JVActivatorDeviceModels& nodes)

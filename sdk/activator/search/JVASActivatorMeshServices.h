@@ -55,8 +55,12 @@ public:
     // The card (made on first use through the search environment).
     std::shared_ptr<JVMeshActivateViewing> meshActivatorView();
 
+    // The product-information cache: product id (SIG: product id and the
+    // node's MAC) to the product's name and icon.
+    const std::map<std::string, JVDeviceConfigInfo>& meshInfo() const { return m_meshInfo; }
+
     // Where product names come from: the cloud's product information by
-    // default; `done` hears nothing for a product the cloud does not know.
+    // default; `done` hears nothing when the lookup failed.
     using ProductLookup = std::function<void(const std::string& productId, const std::string& mac,
         std::function<void(const std::optional<JVDeviceConfigInfo>&)> done)>;
     void setProductLookup(ProductLookup lookup) { m_productLookup = std::move(lookup); }
@@ -68,6 +72,9 @@ protected:
     virtual std::uint64_t nodeKind() const = 0;
     virtual void startBatch(const JVActivatorDeviceModels& nodes) = 0;
     virtual void stopRun() = 0;
+    // The cloud's answer for one product, as each family asks it.
+    using ProductDone = std::function<void(const std::optional<JVDeviceConfigInfo>&)>;
+    virtual void askProductInfo(const std::string& productId, const std::string& mac, ProductDone done) = 0;
 
     // Algorithm of one node's result, shared by both families.
     void nodeAdded(const JVActivatorDeviceModelPtr& node, const std::string& devId);
@@ -132,6 +139,8 @@ protected:
     std::uint64_t nodeKind() const override { return JVActivatorKindBleMesh; }
     void startBatch(const JVActivatorDeviceModels& nodes) override;
     void stopRun() override;
+    // Through infoViewModel, by product id alone.
+    void askProductInfo(const std::string& productId, const std::string& mac, ProductDone done) override;
 
 private:
     void scanInMesh(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh);
@@ -169,9 +178,13 @@ protected:
     std::uint64_t nodeKind() const override { return JVActivatorKindSigMesh; }
     void startBatch(const JVActivatorDeviceModels& nodes) override;
     void stopRun() override;
+    // Through addService, by product id and the node's MAC.
+    void askProductInfo(const std::string& productId, const std::string& mac, ProductDone done) override;
 
 private:
     void scanInMesh(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh);
     JVActivatorDeviceModelPtr nodeEntry(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) const;
+    const std::shared_ptr<JVAddDeviceService>& addService();
+    std::shared_ptr<JVAddDeviceService> m_addService;
     std::shared_ptr<JarvoSmartBleMeshModel> m_mesh;
 };

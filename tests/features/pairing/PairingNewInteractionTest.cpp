@@ -10,6 +10,8 @@
 #include "tests/features/pairing/PairingHelpKeys.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "foundation/date/NSURLJVHelpers.h"
+
 #include "features/pairing/flow/JVAActivatorScanResultView.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
@@ -421,6 +423,119 @@ TEST_F(PairingNewInteractionTest, BothWiFiStepsCheckWhatTheyHandOn)
             settle();
         }
     }
+}
+
+TEST_F(PairingNewInteractionTest, OffTheNetworkBothWiFiStepsSayWhyAndHandNothingOver)
+{
+    struct Case {
+        const char* name;
+        NetworkState state;
+        bool handed;
+    } cases[] = {
+        { "no network at all", NetworkState::notReachable(), false },
+        { "cellular only", NetworkState::viaWWAN("LTE"), true },
+    };
+    struct Step {
+        const char* name;
+        const char* confirm;
+        std::function<std::shared_ptr<UIView>(std::function<void()>)> make;
+    } steps[] = {
+        { "new interaction", "add_device_confirm",
+            [](std::function<void()> next) {
+                auto view = JVAActivatorNewWiFiPdView::make();
+                view->setSsid("Home");
+                view->setPassword("secret");
+                view->setOnNext([next](const std::string&, const std::string&) { next(); });
+                return std::static_pointer_cast<UIView>(view);
+            } },
+        { "classic", "activator_wifi_next",
+            [](std::function<void()> next) {
+                auto view = JVAActivatorWiFiPasswordView::make();
+                view->setSsid("Home", false);
+                view->setPassword("secret");
+                view->setOnNext([next](const std::string&, const std::string&) { next(); });
+                return std::static_pointer_cast<UIView>(view);
+            } },
+    };
+    for (const auto& step : steps) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(step.name) + ": " + c.name);
+            int handed = 0;
+            auto view = step.make([&] { ++handed; });
+            view->setFrame(window->bounds());
+            window->addSubview(view);
+            settle(0.1);
+            network->setState(c.state);
+            settle(0.1);
+            ASSERT_TRUE(tapId(step.confirm));
+            EXPECT_EQ(handed, c.handed ? 1 : 0);
+            EXPECT_EQ(shows(jv_localized("jv_ez_current_no_wifi")), !c.handed) << "the reason, when nothing goes on";
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            network->setState(NetworkState::viaWiFi(homeWifi()));
+            view->removeFromSuperview();
+            settle();
+        }
+    }
+}
+
+TEST_F(PairingNewInteractionTest, OffWiFiBothStepsSaySoUntilThePhoneIsOnWiFiAgain)
+{
+    auto app = UIApplication::sharedApplication();
+    ASSERT_TRUE(app);
+    std::vector<std::string> opened;
+    app->setURLOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const std::string title = jv_localized("jv_ez_current_no_wifi");
+    std::vector<std::pair<const char*, std::function<std::shared_ptr<UIView>()>>> steps = {
+        { "new interaction", [] { return std::static_pointer_cast<UIView>(JVAActivatorNewWiFiPdView::make()); } },
+        { "classic", [] { return std::static_pointer_cast<UIView>(JVAActivatorWiFiPasswordView::make()); } },
+    };
+    for (const auto& [name, make] : steps) {
+        SCOPED_TRACE(name);
+        opened.clear();
+        network->setState(NetworkState::viaWiFi(homeWifi()));
+        auto onWifi = make();
+        window->addSubview(onWifi);
+        settle();
+        EXPECT_FALSE(shows(title)) << "on Wi-Fi the step says nothing";
+        onWifi->removeFromSuperview();
+        onWifi.reset();
+        settle();
+
+        network->setState(NetworkState::viaWWAN("LTE"));
+        settle();
+        auto view = make();
+        view->setFrame(window->bounds());
+        window->addSubview(view);
+        settle();
+        ASSERT_TRUE(shows(title)) << "made off Wi-Fi, the step says so";
+        EXPECT_TRUE(shows(jv_localized("action_cancel")));
+        ASSERT_TRUE(tap(jv_localized("jv_ap_connect_go")));
+        EXPECT_EQ(opened, std::vector<std::string> { jv_appPrefsWifi() }) << "its button opens the Wi-Fi settings";
+        EXPECT_FALSE(shows(title));
+
+        // Back in the app, still off Wi-Fi: it says so again, once.
+        NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+        settle();
+        EXPECT_TRUE(shows(title));
+        NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+        settle();
+        ASSERT_TRUE(tap(jv_localized("action_cancel")));
+        EXPECT_FALSE(shows(title)) << "one alert at a time: cancel leaves none";
+        EXPECT_EQ(opened.size(), 1u) << "cancel opens nothing";
+        // Joining Wi-Fi takes it away by itself.
+        NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+        settle();
+        ASSERT_TRUE(shows(title));
+        network->setState(NetworkState::viaWiFi(homeWifi()));
+        settle();
+        EXPECT_FALSE(shows(title)) << "on Wi-Fi again the alert goes";
+        view->removeFromSuperview();
+        settle();
+    }
+    app->setURLOpener(nullptr);
 }
 
 TEST_F(PairingNewInteractionTest, TheClassicWiFiStepsEyeShowsThePasswordAndItsSwitchOpensTheWifiSettings)

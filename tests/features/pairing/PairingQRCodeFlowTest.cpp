@@ -176,7 +176,7 @@ TEST_F(PairingQRCodeFlowTest, TheCodesHelpPageExplainsAndTheCodeIsBrightAgainAft
     screen->setBrightness(0.4);
     ASSERT_NO_FATAL_FAILURE(toTheCode());
     auto codeStep = flowPage();
-    ASSERT_TRUE(tap(jv_localized("ipc_qrpair_help")));
+    ASSERT_TRUE(tapId("activator_qr_help")) << "the help line under the code";
     settle(1);
     auto help = std::dynamic_pointer_cast<JVQRPrepareHelpController>(nav->topViewController());
     ASSERT_TRUE(help);
@@ -225,9 +225,9 @@ TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAn
             Value::dict({ { "qcScanTitle", "" }, { "qcScanDesc", "" }, { "qcScanImg", "camera.png" }, { "qcScanBtn", "" },
                 { "qcVoiceTips", "" }, { "qcVoiceBtn", "" } }),
             jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"), jv_localized("jv_activator_next"),
-            jv_localized("jv_qr_code_tips"), jv_localized("jv_qr_code_heard"), false },
+            jv_localized("ipc_qrpair_help"), jv_localized("jv_qr_code_heard"), false },
         { "a product that says nothing", Value::dict(), jv_localized("jv_qr_intro_title"), jv_localized("jv_qr_intro_content"),
-            jv_localized("jv_activator_next"), jv_localized("jv_qr_code_tips"), jv_localized("jv_qr_code_heard"), false },
+            jv_localized("jv_activator_next"), jv_localized("ipc_qrpair_help"), jv_localized("jv_qr_code_heard"), false },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

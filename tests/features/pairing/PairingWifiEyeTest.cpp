@@ -78,6 +78,19 @@ protected:
     long eventsNamed(const char* id) const { return std::ranges::count(PairingWifiEvents::ids, std::string(id)); }
 };
 
+// The colour and size the hint is drawn with, "" when it has none of its own.
+std::string placeholderLook(const UITextField& field)
+{
+    const auto& hint = field.attributedPlaceholder();
+    if (!hint || hint->runs().empty())
+        return "";
+    const auto& look = hint->runs().front().attributes;
+    char text[64];
+    std::snprintf(text, sizeof text, "%06X %g", look.foregroundColor ? look.foregroundColor->argb() & 0xFFFFFF : 0u,
+        look.font ? look.font->pointSize() : 0.0);
+    return text;
+}
+
 } // namespace
 
 TEST_F(PairingWifiEyeTest, ShowingThePasswordRecordsItAndResetsTheFieldsFontAndPlaceholder)
@@ -89,6 +102,11 @@ TEST_F(PairingWifiEyeTest, ShowingThePasswordRecordsItAndResetsTheFieldsFontAndP
         auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier(step.field));
         ASSERT_TRUE(field);
         ASSERT_FALSE(field->isSecureTextEntry()) << "in clear at first";
+        for (const char* id : { "activator_wifi_ssid", step.field }) {
+            auto hinted = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier(id));
+            ASSERT_TRUE(hinted) << id;
+            EXPECT_EQ(placeholderLook(*hinted), "A2A3AA 17") << id << ": the hint is light grey";
+        }
         // Whatever the field was given meanwhile, showing puts its own back.
         field->setFont(UIFont::boldSystemFontOfSize(12));
         field->setPlaceholder("something else");
@@ -105,6 +123,7 @@ TEST_F(PairingWifiEyeTest, ShowingThePasswordRecordsItAndResetsTheFieldsFontAndP
         EXPECT_EQ(field->font()->pointSize(), 17);
         EXPECT_EQ(field->font()->fontName(), UIFont::systemFontOfSize(17)->fontName());
         EXPECT_EQ(field->placeholder(), jv_localized("wifi_ssid_hint_password"));
+        EXPECT_EQ(placeholderLook(*field), "A2A3AA 17") << "with its light grey back";
         EXPECT_EQ(field->text(), "kalvor-wifi") << "the password survives the redraw";
         view->removeFromSuperview();
         settle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 #include "tests/platform/uikit/GeometryPrinters.h"
@@ -16,6 +17,7 @@
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/controls/UITextView.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/platform/uikit/TestWindow.h"
 
@@ -155,7 +157,44 @@ struct FieldDelegate : UITextFieldDelegate {
     }
 };
 
+// Pixels of the field's drawing near the colour (each channel within 40).
+int pixelsNear(UIView& view, std::uint32_t rgb)
+{
+    auto image = ViewRenderer::snapshot(view, 1);
+    int n = 0;
+    for (int y = 0; image && y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            std::uint32_t p = image->pixelAt(x, y);
+            bool near = true;
+            for (int shift : { 0, 8, 16 })
+                near = near && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= 40;
+            n += near;
+        }
+    return n;
+}
+
 } // namespace
+
+TEST(UITextField, AnAttributedPlaceholderDrawsInItsOwnColourUntilTextOrAPlainPlaceholderReplacesIt)
+{
+    auto field = std::make_shared<UITextField>(CGRectMake(0, 0, 240, 40));
+    field->setBackgroundColor(UIColor::whiteColor());
+    field->setAttributedPlaceholder(NSAttributedString("Wi-Fi password",
+        { .font = UIFont::systemFontOfSize(17), .foregroundColor = UIColor::colorWithHex(0xD01010) }));
+    EXPECT_EQ(field->placeholder(), "Wi-Fi password") << "the plain text follows the attributed one";
+    EXPECT_EQ(field->visibleText(), "Wi-Fi password");
+    EXPECT_GT(pixelsNear(*field, 0xD01010), 10) << "the placeholder is drawn in its own colour";
+
+    field->setText("secret");
+    EXPECT_EQ(pixelsNear(*field, 0xD01010), 0) << "typed text hides the placeholder";
+    field->setText("");
+    EXPECT_GT(pixelsNear(*field, 0xD01010), 10) << "and it comes back with its colour";
+
+    field->setPlaceholder("Wi-Fi password");
+    EXPECT_FALSE(field->attributedPlaceholder());
+    EXPECT_EQ(pixelsNear(*field, 0xD01010), 0) << "a plain placeholder is grey again";
+    EXPECT_GT(pixelsNear(*field, 0xC7C7CD), 10) << "the platform's placeholder grey";
+}
 
 TEST(UITextField, TapTypeDeleteAndReturnGoThroughTheDelegate)
 {

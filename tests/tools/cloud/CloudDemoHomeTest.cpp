@@ -36,12 +36,12 @@ TEST_F(CloudDemoHome, TheSensorsJoinOnceAndShowBelowEverythingElse)
     std::vector<std::string> ids;
     for (const auto& entry : (*order)["list"].arrayValue())
         ids.push_back(entry["bizId"].stringValue());
-    // The highest place is listed first: the lamp and plug last, the sensors first.
+    // Saved top to bottom: the lamp and plug first, the sensors last.
     ASSERT_GE(ids.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 2),
-        (std::vector<std::string> { CloudDemo::kMotionSensor, CloudDemo::kClimateSensor }));
-    EXPECT_EQ(ids.back(), "demo-lamp-0001");
-    EXPECT_EQ(ids[ids.size() - 2], "demo-plug-0001");
+        (std::vector<std::string> { "demo-lamp-0001", "demo-plug-0001" }));
+    EXPECT_EQ(ids.back(), CloudDemo::kMotionSensor);
+    EXPECT_EQ(ids[ids.size() - 2], CloudDemo::kClimateSensor);
 
     // The simulator plays each device at the address the cloud's record
     // names; the sensors, added last, move no one else's.
