@@ -7,6 +7,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+namespace {
+constexpr double kAnswerHoldSeconds = 1.5;
+} // namespace
+
 struct JVDiagnosisWaker::State {
     int wake { -1 };
     std::atomic<std::uint64_t> generation { 0 };
@@ -33,6 +37,7 @@ void JVDiagnosisWaker::arm(TimeInterval seconds)
 {
     const std::uint64_t generation = ++m_state->generation;
     m_state->expired = false;
+    m_answerHold.emplace(PeerLink::Lan, kAnswerHoldSeconds);
     std::uint64_t drained = 0;
     while (::read(m_state->wake, &drained, sizeof drained) > 0) { }
     std::weak_ptr<State> weak = m_state;
@@ -51,6 +56,10 @@ bool JVDiagnosisWaker::expired() const { return m_state->expired; }
 
 short JVDiagnosisWaker::waitFor(int fd, short events)
 {
+    struct Release {
+        std::optional<PeerActivity::Hold>& hold;
+        ~Release() { hold.reset(); }
+    } release { m_answerHold };
     for (;;) {
         if (m_state->expired)
             return 0;

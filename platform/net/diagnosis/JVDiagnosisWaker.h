@@ -3,7 +3,11 @@
 // is ready or a deadline on the platform clock passes, whichever is first.
 // The diagnosis probes block a background thread for their answers; their
 // time-outs still run on the installed clock, so a test moves them with
-// ManualClock::advance() instead of waiting real seconds.
+// ManualClock::advance() instead of waiting real seconds. From arm() until
+// the wait ends, the waker counts as a peer exchange under way
+// (PeerActivity), for at most 1.5 s of real time: a test does not move its
+// clock past an answer a loaded machine is still delivering, and a peer
+// that never answers still times out.
 //
 //   JVDiagnosisWaker waker;
 //   waker.arm(3.0);
@@ -13,8 +17,10 @@
 // on any thread.
 
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/PeerActivity.h"
 
 class JVDiagnosisWaker {
 public:
@@ -32,4 +38,5 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
+    std::optional<PeerActivity::Hold> m_answerHold;
 };
