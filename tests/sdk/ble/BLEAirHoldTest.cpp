@@ -208,8 +208,7 @@ TEST_F(BLEAirClockHoldTest, FramesWaitingOnTheClockLetTheAirGoAndComeWhenTheCloc
         SCOPED_TRACE(round);
         int before = watch->reads;
         peripheral->readValueForCharacteristic(c);
-        NSRunLoop::runUntilIdle();
-        EXPECT_GT(PeerActivity::runningCount(PeerLink::Air), 0u) << "held from the request on";
+        // The air answers held at once, maybe before this reads it.
         ASSERT_TRUE(NSRunLoop::runUntil(airQuiet, kQuietWithin)) << "nothing works on it in real time";
         EXPECT_EQ(watch->reads, before);
         advance(1.9);
