@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <random>
 #include <sstream>
 
@@ -265,7 +266,8 @@ void CBCentralManager::flushSyncs()
     for (const auto& peer : due) {
         std::uint32_t id = nextId();
         m_syncs[id] = peer;
-        JVAirLinkMessage sync { .type = JVAirType::Sync, .id = id, .peer = peer };
+        JVAirLinkMessage sync { .type = JVAirType::Sync, .id = id, .peer = peer,
+            .value = JVAirLink::encodeClock(clockMs()) };
         m_connection->socket->writeData(JVAirLink::encode(sync), 0);
     }
 }
@@ -275,6 +277,29 @@ void CBCentralManager::syncAnswered(std::uint32_t id)
     m_syncs.erase(id);
     if (m_syncs.empty() && m_syncsDue.empty())
         m_airHold.reset();
+}
+
+// The air keeps frames for this central's clock: nothing works on them in
+// real time, so the hold lets go and a sync at the due time fetches them.
+void CBCentralManager::syncHeld(std::uint32_t id, long long dueMs)
+{
+    auto it = m_syncs.find(id);
+    if (it == m_syncs.end())
+        return;
+    std::string peer = it->second;
+    m_syncs.erase(it);
+    std::weak_ptr<CBCentralManager> weak = weak_from_this();
+    m_queue->after(std::max(0.0, double(dueMs - clockMs() + 1) / 1000.0), [weak, peer] {
+        if (auto self = weak.lock())
+            self->syncBehind(peer);
+    });
+    if (m_syncs.empty() && m_syncsDue.empty())
+        m_airHold.reset();
+}
+
+long long CBCentralManager::clockMs()
+{
+    return std::llround(Clock::current().monotonicNow() * 1000.0);
 }
 
 // A link that ended may still carry what the air delays on it: the air
@@ -505,8 +530,10 @@ void CBCentralManager::receive(const JVAirLinkMessage& m)
         break;
     }
     case JVAirType::Sync:
-        if (m.flags != 0)
+        if (m.flags == JVAirSync::Answer)
             syncAnswered(m.id);
+        else if (m.flags == JVAirSync::Held)
+            syncHeld(m.id, JVAirLink::decodeClock(m.value).value_or(clockMs()));
         break;
     case JVAirType::Disconnect: {
         dropSyncs(m.peer);

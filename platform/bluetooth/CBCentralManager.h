@@ -108,6 +108,8 @@ private:
     void syncBehind(const std::string& peer);
     void flushSyncs();
     void syncAnswered(std::uint32_t id);
+    void syncHeld(std::uint32_t id, long long dueMs);
+    static long long clockMs();
     void dropSyncs(const std::string& peer);
     std::uint32_t nextId();
     bool usable() const;

@@ -70,6 +70,25 @@ bool JVAirLink::knownType(std::uint8_t type)
     return (type >= 1 && type <= 3) || (type >= 5 && type <= 22);
 }
 
+Bytes JVAirLink::encodeClock(long long milliseconds)
+{
+    Bytes out(8);
+    auto v = std::uint64_t(milliseconds);
+    for (int i = 7; i >= 0; --i, v >>= 8)
+        out[std::size_t(i)] = std::uint8_t(v & 0xff);
+    return out;
+}
+
+std::optional<long long> JVAirLink::decodeClock(const Bytes& value)
+{
+    if (value.size() != 8)
+        return std::nullopt;
+    std::uint64_t v = 0;
+    for (auto b : value)
+        v = (v << 8) | b;
+    return (long long)(v);
+}
+
 Bytes JVAirLink::encode(const JVAirLinkMessage& m)
 {
     if (m.value.size() > kMaxValue)

@@ -14,6 +14,7 @@
 // Thread-safety: pure functions; one decoder per connection.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ enum class JVAirType : std::uint8_t {
     ControlRsp = 21,    // air -> sender: flags = 0 done / 1 refused
     Sync = 22,          // central -> node (or the air) flags 0, echoed back flags 1: id, peer
 };
+
+// Sync flags: 0 asks (value: the central's clock, optional), 1 answers,
+// 2 held (value: the clock the first frame still held waits for).
+namespace JVAirSync {
+inline constexpr std::uint8_t Ask = 0;
+inline constexpr std::uint8_t Answer = 1;
+inline constexpr std::uint8_t Held = 2;
+}
 
 // Why a link ended (Disconnect flags).
 namespace JVAirReason {
@@ -73,6 +82,9 @@ public:
     // Empty when a field is too long for its place.
     static Bytes encode(const JVAirLinkMessage& message);
     static bool knownType(std::uint8_t type);
+    // A clock reading in milliseconds as a sync's value: 8 bytes, big-endian.
+    static Bytes encodeClock(long long milliseconds);
+    static std::optional<long long> decodeClock(const Bytes& value);
 };
 
 class JVAirLinkDecoder {

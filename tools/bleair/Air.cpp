@@ -50,11 +50,9 @@ void Air::run()
         for (auto& [fd, e] : m_endpoints)
             fds.push_back({ fd, POLLIN, 0 });
         int timeout = 200;
-        if (!m_pending.empty()) {
-            long long due = std::min_element(m_pending.begin(), m_pending.end(),
-                [](const Pending& a, const Pending& b) { return a.dueMs < b.dueMs; })->dueMs;
-            timeout = int(std::clamp(due - nowMs(), 0LL, 200LL));
-        }
+        for (const auto& p : m_pending)
+            if (p.clockOf.empty())
+                timeout = int(std::clamp(p.dueMs - nowMs(), 0LL, (long long)timeout));
         if (::poll(fds.data(), fds.size(), timeout) < 0)
             continue;
         flushPending();
@@ -182,10 +180,21 @@ void Air::sendOverLink(const std::string& a, const std::string& b, int fd, const
     // A link keeps its order: nothing overtakes a frame it still delays
     // toward the same end.
     auto pair = airPair(a, b);
+    if (l.clockDelayMs > 0 && !lossless) {
+        std::string central = clockEnd(a, b);
+        if (!central.empty()) {
+            long long due = *find(central)->clockMs + l.clockDelayMs;
+            for (const auto& p : m_pending)
+                if (p.fd == fd && p.link == pair && p.clockOf == central)
+                    due = std::max(due, p.dueMs);
+            m_pending.push_back({ due, fd, JVAirLink::encode(m), pair, central });
+            return;
+        }
+    }
     long long due = nowMs() + l.delayMs;
     bool behind = false;
     for (const auto& p : m_pending)
-        if (p.fd == fd && p.link == pair && p.dueMs >= due) {
+        if (p.fd == fd && p.link == pair && p.clockOf.empty() && p.dueMs >= due) {
             due = p.dueMs;
             behind = true;
         }
@@ -201,7 +210,41 @@ void Air::flushPending()
     long long now = nowMs();
     std::vector<Pending> due;
     std::erase_if(m_pending, [&](Pending& p) {
-        if (p.dueMs > now)
+        if (!p.clockOf.empty() || p.dueMs > now)
+            return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    std::stable_sort(due.begin(), due.end(), [](const Pending& x, const Pending& y) { return x.dueMs < y.dueMs; });
+    for (const auto& p : due)
+        if (m_endpoints.count(p.fd))
+            writeAll(p.fd, p.wire);
+}
+
+std::string Air::clockEnd(const std::string& a, const std::string& b)
+{
+    for (const auto* address : { &a, &b })
+        if (Endpoint* e = find(*address); e && e->clockMs)
+            return *address;
+    return {};
+}
+
+std::optional<long long> Air::clockDue(const std::string& a, const std::string& b, int fd) const
+{
+    std::optional<long long> first;
+    auto pair = airPair(a, b);
+    for (const auto& p : m_pending)
+        if (p.fd == fd && p.link == pair && !p.clockOf.empty() && (!first || p.dueMs < *first))
+            first = p.dueMs;
+    return first;
+}
+
+// What waited on this central's clock and is due now goes, in due order.
+void Air::releaseOnClock(const Endpoint& central)
+{
+    std::vector<Pending> due;
+    std::erase_if(m_pending, [&](Pending& p) {
+        if (p.clockOf != central.address || p.dueMs > *central.clockMs)
             return false;
         due.push_back(std::move(p));
         return true;
@@ -326,28 +369,50 @@ void Air::handle(Endpoint& from, const JVAirLinkMessage& m)
 
 // A sync travels behind what its sender sent before it and comes back
 // behind what the other end answered: to a connected node and back, else
-// answered by the air itself behind whatever the link still delays.
+// answered by the air itself behind whatever the link still delays. Behind
+// frames that wait on the central's clock it is answered held at once:
+// nothing works on them in real time.
 void Air::sync(Endpoint& from, const JVAirLinkMessage& m)
 {
+    if (m.flags == JVAirSync::Ask)
+        if (auto clock = JVAirLink::decodeClock(m.value)) {
+            from.clockMs = *clock;
+            releaseOnClock(from);
+        }
     Endpoint* to = m.peer.empty() ? nullptr : find(m.peer);
     bool linked = to && to != &from && connected(from.address, m.peer);
-    if (m.flags != 0) {
-        if (linked)
-            sendOverLink(from.address, m.peer, to->fd, { .type = JVAirType::Sync, .id = m.id, .flags = 1, .peer = from.address }, true);
+    auto held = [&](Endpoint& central, const std::string& peer, long long due) {
+        sendNow(central.fd, { .type = JVAirType::Sync, .id = m.id, .flags = JVAirSync::Held, .peer = peer,
+                                .value = JVAirLink::encodeClock(due) });
+    };
+    if (m.flags != JVAirSync::Ask) {
+        if (!linked)
+            return;
+        if (auto due = clockDue(from.address, m.peer, to->fd))
+            held(*to, from.address, *due);
+        else
+            sendOverLink(from.address, m.peer, to->fd,
+                { .type = JVAirType::Sync, .id = m.id, .flags = JVAirSync::Answer, .peer = from.address }, true);
         return;
     }
     if (linked) {
-        sendOverLink(from.address, m.peer, to->fd, { .type = JVAirType::Sync, .id = m.id, .peer = from.address }, true);
+        if (auto due = clockDue(from.address, m.peer, to->fd))
+            held(from, m.peer, *due);
+        else
+            sendOverLink(from.address, m.peer, to->fd, { .type = JVAirType::Sync, .id = m.id, .peer = from.address }, true);
         return;
     }
-    JVAirLinkMessage echo { .type = JVAirType::Sync, .id = m.id, .flags = 1, .peer = m.peer };
+    JVAirLinkMessage echo { .type = JVAirType::Sync, .id = m.id, .flags = JVAirSync::Answer, .peer = m.peer };
     if (m.peer.empty() || m.peer == from.address)
         sendNow(from.fd, echo);
+    else if (auto due = clockDue(from.address, m.peer, from.fd))
+        held(from, m.peer, *due);
     else
         sendOverLink(from.address, m.peer, from.fd, echo, true);
 }
 
-// Control lines: "link A B [range=0|1] [rssi=N] [loss=P] [delay=MS]",
+// Control lines: "link A B [range=0|1] [rssi=N] [loss=P] [delay=MS]
+// [clockdelay=MS]",
 // "cut A B"; "scanners" and "connections" answer what the air carries now.
 void Air::control(Endpoint& from, const JVAirLinkMessage& m)
 {
@@ -393,6 +458,8 @@ void Air::control(Endpoint& from, const JVAirLinkMessage& m)
                     l.loss = std::clamp(std::stod(value), 0.0, 1.0);
                 else if (key == "delay")
                     l.delayMs = std::clamp(std::stoi(value), 0, 60000);
+                else if (key == "clockdelay")
+                    l.clockDelayMs = std::clamp(std::stoi(value), 0, 3600000);
                 else
                     ok = false;
             } catch (...) {

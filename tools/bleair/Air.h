@@ -3,7 +3,8 @@
 // tests) connect over loopback TCP and speak JVAirLink frames; the air
 // carries advertisements to scanners and GATT between connected endpoints,
 // node to node as well. Each pair of endpoints has a link with a range flag,
-// an RSSI and faults tests turn on with control lines (loss, delay, cut).
+// an RSSI and faults tests turn on with control lines (loss, delay, a delay on a
+// central's clock, cut).
 // docs/protocols.md 26.8.
 //
 //   bleair::Air air(port);   // 0 picks a port; air.port() tells it
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -29,6 +31,9 @@ struct AirLinkState {
     int rssi { -55 };
     double loss { 0 };
     int delayMs { 0 };
+    // Counted on the clock of the link's central (what its syncs tell),
+    // not real time: a test's time-out can pass while frames wait.
+    int clockDelayMs { 0 };
 };
 
 class Air {
@@ -48,6 +53,8 @@ private:
         Bytes advertising;
         bool scanning { false };
         std::set<std::string> seen;
+        // The clock its latest sync told (a central's), ms.
+        std::optional<long long> clockMs;
     };
     struct Pending {
         long long dueMs;
@@ -55,6 +62,8 @@ private:
         Bytes wire;
         // The link it travels (the two addresses, ordered).
         std::pair<std::string, std::string> link;
+        // The central whose clock it waits on; empty: real time.
+        std::string clockOf;
     };
 
     void accept();
@@ -74,6 +83,12 @@ private:
     void sendOverLink(const std::string& a, const std::string& b, int fd, const JVAirLinkMessage& m,
         bool lossless = false);
     void sync(Endpoint& from, const JVAirLinkMessage& m);
+    // The first due time of the frames that wait on a clock toward `fd`
+    // on the link of `a` and `b`.
+    std::optional<long long> clockDue(const std::string& a, const std::string& b, int fd) const;
+    void releaseOnClock(const Endpoint& central);
+    // The end of the link whose syncs tell a clock; empty when neither.
+    std::string clockEnd(const std::string& a, const std::string& b);
     void sendNow(int fd, const JVAirLinkMessage& m);
     void flushPending();
     void repeatAdvertising();

@@ -1,6 +1,12 @@
 #include "tools/cloud/CloudPublisher.h"
 
+#include <arpa/inet.h>
 #include <mosquitto.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
@@ -8,7 +14,6 @@
 
 namespace {
 
-// Short: it also paces the first tries while the broker is not up yet.
 constexpr int kKeepAliveSeconds = 5;
 constexpr const char* kReportTopics = "smart/mb/in/+";
 
@@ -57,13 +62,51 @@ Status CloudPublisher::start()
     mosquitto_message_callback_set(m_mosq, onMessage);
     mosquitto_publish_callback_set(m_mosq, onPublish);
     mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
-    // The broker may start after the cloud: a refused first connect is
-    // tried again by the loop like any lost connection.
-    (void)mosquitto_connect_async(m_mosq, m_options.address.c_str(), m_options.port, kKeepAliveSeconds);
-    if (int rc = mosquitto_loop_start(m_mosq); rc != MOSQ_ERR_SUCCESS)
-        return mosquittoFailure(rc, "loop");
     m_started = true;
+    if (brokerListens()) {
+        (void)mosquitto_connect_async(m_mosq, m_options.address.c_str(), m_options.port, kKeepAliveSeconds);
+        if (int rc = mosquitto_loop_start(m_mosq); rc != MOSQ_ERR_SUCCESS)
+            return mosquittoFailure(rc, "loop");
+        m_looping = true;
+        return {};
+    }
+    // The broker starts after the cloud in most worlds: the first connect
+    // waits until it listens; later losses the loop tries again itself.
+    m_connector = std::thread([this] {
+        std::unique_lock lock(m_lock);
+        while (!m_stopped) {
+            lock.unlock();
+            bool listens = brokerListens();
+            lock.lock();
+            if (listens && !m_stopped) {
+                beginConnection();
+                return;
+            }
+            m_stopping.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stopped; });
+        }
+    });
     return {};
+}
+
+// Called with the lock held.
+void CloudPublisher::beginConnection()
+{
+    (void)mosquitto_connect_async(m_mosq, m_options.address.c_str(), m_options.port, kKeepAliveSeconds);
+    m_looping = mosquitto_loop_start(m_mosq) == MOSQ_ERR_SUCCESS;
+}
+
+bool CloudPublisher::brokerListens() const
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_options.port);
+    bool listens = inet_pton(AF_INET, m_options.address.c_str(), &address.sin_addr) == 1
+        && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return listens;
 }
 
 void CloudPublisher::stop()
@@ -77,10 +120,13 @@ void CloudPublisher::stop()
         waiting.swap(m_waiting);
         m_unconfirmed.clear();
     }
+    m_stopping.notify_all();
+    if (m_connector.joinable())
+        m_connector.join();
     m_confirmed.notify_all();
     for (auto& command : waiting)
         finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the cloud is stopping" }));
-    if (m_mosq && m_started) {
+    if (m_mosq && m_looping) {
         // The loop ends on its own once disconnected. Forced, it is cancelled
         // wherever it is: inside a report's store write that leaves the
         // database's lock held, and the cloud hangs closing it.

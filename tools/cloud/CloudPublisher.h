@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <thread>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -187,4 +188,11 @@ private:
     std::size_t m_nextReportListener { 1 };
     bool m_started { false };
     bool m_stopped { false };
+    // Until the broker listens: the library's first try with TLS on a
+    // refused port spins its loop until the keepalive has passed.
+    std::thread m_connector;
+    std::condition_variable m_stopping;
+    bool m_looping { false };
+    bool brokerListens() const;
+    void beginConnection();
 };

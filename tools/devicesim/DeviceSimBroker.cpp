@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <random>
@@ -98,6 +100,26 @@ DeviceSimBroker::~DeviceSimBroker()
 
 namespace {
 
+// A chosen port stays bound by this process, sharing its address and never
+// listening: another program's bind fails on it until this one ends, while
+// mosquitto's listener (which shares addresses) binds it beside the hold, at
+// its start and at every restart. The oldest holds go past a bound.
+void keepForBroker(int fd)
+{
+    static std::mutex lock;
+    static std::deque<int> held;
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    std::lock_guard guard(lock);
+    held.push_back(fd);
+    if (held.size() > 256) {
+        ::close(held.front());
+        held.pop_front();
+    }
+}
+
+// Bound without sharing, so a port another process holds or listens on
+// fails here.
 bool bindable(const std::string& host, std::uint16_t wanted, std::uint16_t* chosen)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -110,10 +132,13 @@ bool bindable(const std::string& host, std::uint16_t wanted, std::uint16_t* chos
     socklen_t length = sizeof address;
     bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
         && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    ::close(fd);
-    if (ok)
-        *chosen = ntohs(address.sin_port);
-    return ok;
+    if (!ok) {
+        ::close(fd);
+        return false;
+    }
+    *chosen = ntohs(address.sin_port);
+    keepForBroker(fd);
+    return true;
 }
 
 // The lowest port the kernel hands to outgoing connections.

@@ -72,7 +72,9 @@ public:
     void setTunedForLoad(bool tuned) { m_tunedForLoad = tuned; }
 
     // A TCP port that nothing listens on now, below the kernel's range for
-    // outgoing connections where it can be.
+    // outgoing connections where it can be. This process keeps it bound
+    // (sharing the address) so no other program takes it before the
+    // broker's listener, which binds beside the hold.
     static std::uint16_t freePort(const std::string& host = "127.0.0.1");
 
 private:

@@ -34,11 +34,13 @@ inline bool waitUntilTheChannelHears(JarvoSmartMQTTChannel& channel, const std::
     auto listener = std::make_shared<Listener>();
     listener->end = topicEnd;
     channel.addDelegate(listener);
+    // A probe sent before the grant is lost at once: the next one goes soon,
+    // within the same minute in all.
     bool heard = false;
-    for (int attempt = 0; attempt < 20 && !heard; ++attempt) {
+    for (int attempt = 0; attempt < 240 && !heard; ++attempt) {
         if (!send())
             break;
-        heard = NSRunLoop::runUntil([&] { return listener->heard > 0; }, 3.0);
+        heard = NSRunLoop::runUntil([&] { return listener->heard > 0; }, 0.25);
     }
     channel.removeDelegate(listener);
     return heard;

@@ -169,3 +169,72 @@ TEST_F(BLEAirHoldTest, AnEndedLinkStaysHeldUntilWhatTheAirDelayedOnItHasCome)
         EXPECT_EQ(watch->reads, reads + 1) << "a late answer is nobody's";
     }
 }
+
+namespace {
+
+// The same node behind a link whose frames wait on the central's clock,
+// which the test moves.
+class BLEAirClockHoldTest : public BLEAirHoldTest {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        BLEAirHoldTest::SetUp();
+    }
+    void TearDown() override
+    {
+        BLEAirHoldTest::TearDown();
+        clock.reset();
+    }
+    // Moves the clock and lets the air answer what that set going.
+    void advance(double seconds)
+    {
+        clock->advance(seconds);
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(NSRunLoop::runUntil(airQuiet, kQuietWithin));
+    }
+
+    std::shared_ptr<ManualClock> clock;
+};
+
+} // namespace
+
+TEST_F(BLEAirClockHoldTest, FramesWaitingOnTheClockLetTheAirGoAndComeWhenTheClockHasPassedTheirDelay)
+{
+    ASSERT_TRUE(world->control("link " + central->address() + " klvhold0001 clockdelay=2000"));
+    auto c = characteristic("2B10");
+    ASSERT_TRUE(c);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        int before = watch->reads;
+        peripheral->readValueForCharacteristic(c);
+        // The air answers held at once, maybe before this reads it.
+        ASSERT_TRUE(NSRunLoop::runUntil(airQuiet, kQuietWithin)) << "nothing works on it in real time";
+        EXPECT_EQ(watch->reads, before);
+        advance(1.9);
+        EXPECT_EQ(watch->reads, before) << "the request still waits on its way";
+        advance(0.2);
+        EXPECT_EQ(watch->reads, before) << "the node's answer waits on its way back";
+        advance(1.7);
+        EXPECT_EQ(watch->reads, before);
+        advance(0.3);
+        EXPECT_EQ(watch->reads, before + 1) << "the answer came before the air let go";
+    }
+}
+
+TEST_F(BLEAirClockHoldTest, ACutLinkHandsNothingLateOnWhenTheClockReachesWhatWaitedOnIt)
+{
+    ASSERT_TRUE(world->control("link " + central->address() + " klvhold0001 clockdelay=1000"));
+    auto c = characteristic("2B10");
+    ASSERT_TRUE(c);
+    peripheral->readValueForCharacteristic(c);
+    advance(1.5);
+    // The node has answered; its answer waits on the clock.
+    ASSERT_TRUE(world->control("cut " + central->address() + " klvhold0001"));
+    ASSERT_TRUE(bleairtest::until([&] { return watch->disconnects == 1; }));
+    EXPECT_EQ(watch->reads, 1);
+    EXPECT_TRUE(watch->readFailed) << "the read ends with the link";
+    ASSERT_TRUE(NSRunLoop::runUntil(airQuiet, kQuietWithin));
+    advance(1.0);
+    EXPECT_EQ(watch->reads, 1) << "a late answer is nobody's";
+}

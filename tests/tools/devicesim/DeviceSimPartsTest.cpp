@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <fstream>
+#include <set>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,26 +111,53 @@ TEST(DeviceSimBrokerTest, AnotherListenerOnItsPortIsNeverTakenForTheBroker)
     EXPECT_FALSE(broker.isRunning());
 }
 
-TEST(DeviceSimBrokerTest, AFreePortLiesBelowTheOutgoingConnectionsRangeAndCanBeBound)
+namespace {
+
+// What another program's listener gets when it binds `port`.
+int plainBind(std::uint16_t port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    int result = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::close(fd);
+    return result;
+}
+
+} // namespace
+
+// Between the choice and the broker's start another program's bind would
+// take the port and end the broker at its start: the port is kept from
+// them, not from the broker.
+TEST(DeviceSimBrokerTest, AFreePortLiesBelowTheOutgoingConnectionsRangeAndOnlyABrokerBindsIt)
 {
     std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
     unsigned low = 0;
     range >> low;
     if (low <= 20100)
         GTEST_SKIP() << "the outgoing range leaves no room below it here";
+    std::set<std::uint16_t> ports;
     for (int i = 0; i < 20; ++i) {
         std::uint16_t port = DeviceSimBroker::freePort();
         ASSERT_NE(port, 0);
         EXPECT_GE(port, 20000);
         EXPECT_LT(port, low);
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << port;
-        ::close(fd);
+        EXPECT_TRUE(ports.insert(port).second) << "a port already handed out: " << port;
+        EXPECT_EQ(plainBind(port), -1) << port;
     }
+    testsupport::TempDir dir;
+    DeviceSimBroker::Options options;
+    options.workDir = dir.path();
+    options.port = *ports.begin();
+    DeviceSimBroker broker(options);
+    ASSERT_TRUE(broker.start()) << broker.log();
+    EXPECT_EQ(broker.port(), options.port);
+    broker.stop();
+    EXPECT_EQ(plainBind(options.port), -1) << "still kept for a restart";
+    ASSERT_TRUE(broker.start()) << broker.log();
+    EXPECT_EQ(broker.port(), options.port);
 }
 
 TEST(DeviceSimBleWifiLinesTest, ReadsTheCredentialsOfBothRoadsAndAMeshGatewaysAndNothingElse)

@@ -3,6 +3,8 @@
 // a JVCamera connecting with what the records give a member (type 2 by
 // the rendezvous server string, type 3 by its ices candidates).
 
+#include <cstdlib>
+
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/camera/FreePortRun.h"
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
@@ -17,7 +19,8 @@ TEST(CameraHomeDemoTest, CamsimPlaysTheCloudsCamerasWhereItsRecordsSay)
     LocalCloud cloud;
     ASSERT_TRUE(cloud.start());
     ASSERT_TRUE(CloudDemo::seed(cloud));
-    std::uint16_t base = camtest::freeBase();
+    camtest::FreePortRun run;
+    std::uint16_t base = run.base();
     ASSERT_NE(base, 0) << "no run of free ports";
     ASSERT_TRUE(CloudCameraDemo::seed(cloud, { base, std::uint16_t(base + 1) }));
     testsupport::TempDir dir;
@@ -55,4 +58,42 @@ TEST(CameraHomeDemoTest, CamsimPlaysTheCloudsCamerasWhereItsRecordsSay)
     }
     EXPECT_EQ(connected, 5) << "porch, garden, garage, the yard station and the battery bell (without a broker it never sleeps)";
     JVCameraSdk::deinitP2pModuleV1();
+}
+
+namespace {
+
+// What another program gets when it binds `port` on loopback.
+bool othersBind(int type, std::uint16_t port)
+{
+    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
+
+// Between the choice and camsim's start a program beside would take a port
+// of the run and camsim could not bind it: the run is held from them until
+// it goes, and two runs never share a port.
+TEST(CameraHomeDemoTest, ARunOfPortsIsKeptFromOtherBindsUntilItGoes)
+{
+    std::uint16_t base = 0;
+    {
+        camtest::FreePortRun run;
+        camtest::FreePortRun other;
+        base = run.base();
+        ASSERT_NE(base, 0);
+        ASSERT_NE(other.base(), 0);
+        EXPECT_GE(std::abs(int(other.base()) - int(base)), camtest::FreePortRun::kLength) << "runs overlap";
+        for (std::uint16_t port = base; port < base + camtest::FreePortRun::kLength; ++port)
+            for (int type : { SOCK_DGRAM, SOCK_STREAM })
+                EXPECT_FALSE(othersBind(type, port)) << port << " type " << type;
+    }
+    EXPECT_TRUE(othersBind(SOCK_DGRAM, base));
+    EXPECT_TRUE(othersBind(SOCK_STREAM, base));
 }

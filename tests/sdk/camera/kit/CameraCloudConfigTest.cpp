@@ -33,7 +33,8 @@ protected:
         NSRunLoop::adoptCurrentThreadAsMain();
         ApiCloudFixture::SetUp();
         ASSERT_TRUE(CloudDemo::seed(*cloud));
-        std::uint16_t base = camtest::freeBase();
+        camtest::FreePortRun run;
+        std::uint16_t base = run.base();
         ASSERT_NE(base, 0) << "no run of free ports";
         ASSERT_TRUE(CloudCameraDemo::seed(*cloud, { base, std::uint16_t(base + 1) }));
         ASSERT_TRUE(CloudCameraDemo::writeCameraFile(*cloud, dir / "cameras.json"));

@@ -209,8 +209,9 @@ TEST(SigMeshAirTest, ADeviceThatNeverConnectsFailsWithConnectTimeoutAfterTwoSeri
     world.addMesh({ unprovisioned("siglamp03") });
     JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp03");
     ASSERT_TRUE(info.peripheral);
-    ASSERT_TRUE(world.control("link " + meshCentral() + " siglamp03 delay=600000"));
-    // The radio takes the connection request and never answers it.
+    // The radio takes the connection request and never answers it: the
+    // frames wait ten minutes of the clock the test moves.
+    ASSERT_TRUE(world.control("link " + meshCentral() + " siglamp03 clockdelay=600000"));
     auto provisioning = std::make_shared<Provisioning>();
     auto node = UnprovisionedMeshNode::create(info.peripheral, JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
         world.stateManager, provisioning);
