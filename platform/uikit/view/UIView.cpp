@@ -32,9 +32,6 @@ public:
             m_view->frameChangedForLayout();
         } else if (keyPath == "position" || keyPath == "transform") {
             m_view->frameChangedForLayout();
-        } else if (keyPath == "anchorPoint") {
-            // Constraints see the frame the anchor places.
-            m_view->layoutInputChanged();
         }
     }
 
