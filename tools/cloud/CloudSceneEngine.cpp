@@ -162,8 +162,11 @@ void CloudSceneEngine::work()
                 return;
             job = std::move(m_queue.front());
             m_queue.pop_front();
+            ++m_jobsInHand;
         }
         job();
+        std::lock_guard guard(m_lock);
+        --m_jobsInHand;
     }
 }
 
@@ -252,7 +255,8 @@ std::vector<std::string> CloudSceneEngine::fenceCrossed(const std::string& fence
 std::size_t CloudSceneEngine::activeRuns() const
 {
     std::lock_guard guard(m_lock);
-    return m_active;
+    // A queued look at a report may start a run: it counts until it has.
+    return m_active + m_queue.size() + m_jobsInHand;
 }
 
 std::size_t CloudSceneEngine::waitingDelays() const

@@ -143,6 +143,9 @@ private:
     std::map<std::int64_t, std::deque<std::string>> m_logs;
     std::mutex m_logLock;
     std::size_t m_active { 0 };
+    // Jobs a worker has taken off the queue and not finished: a report's look
+    // about to start a run counts as that run.
+    std::size_t m_jobsInHand { 0 };
     std::size_t m_refused { 0 };
     bool m_stopping { false };
 };
