@@ -110,6 +110,7 @@ TEST_F(PairingWifiLocationTest, WithoutANetworkNameTheStepAsksForLocationAndGoes
     const std::string servicesOff = jv_localized("jv_location_tips");
     const std::string permission = jv_localized("jv_activator_locationAlert_tips");
     const std::string noWifi = jv_localized("jv_ez_current_no_wifi");
+    EXPECT_NE(permission, "jv_activator_locationAlert_tips") << "the user reads a sentence";
     for (const auto& step : steps()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(step.name) + ": " + c.name);
