@@ -10,9 +10,12 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVUsageEvent.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "platform/foundation/WifiInfo.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/permission/JVLocationAlertTools.h"
 
 namespace {
 
@@ -126,14 +129,41 @@ void JVWifiStepChecks::continueAfter5G() const
 void JVWifiStepNetworkAlert::check()
 {
     dismiss();
-    if (JV_NetworkStatus() == kJVNetworkStatusWiFi)
+    if (JV_NetworkStatus() != kJVNetworkStatusWiFi)
+        m_alert = JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+            jv_localized("jv_ez_current_no_wifi"), "", nullptr, JVAlertViewStyle::Alert,
+            { jv_localized("jv_ap_connect_go") }, jv_localized("action_cancel"), [](const JVAlertView::Ptr&, long index) {
+                if (index == 1)
+                    JVWifiStepChecks::openWifiSettings();
+            });
+    checkLocation(WifiInfo::currentSSID());
+}
+
+void JVWifiStepNetworkAlert::checkLocation(const std::optional<std::string>& ssid)
+{
+    auto config = JVCustomConfig::sharedInstance();
+    if ((ssid && !ssid->empty()) || (config && config->isEnterpriseApp()))
         return;
-    m_alert = JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
-        jv_localized("jv_ez_current_no_wifi"), "", nullptr, JVAlertViewStyle::Alert, { jv_localized("jv_ap_connect_go") },
-        jv_localized("action_cancel"), [](const JVAlertView::Ptr&, long index) {
-            if (index == 1)
-                JVWifiStepChecks::openWifiSettings();
+    if (!CLLocationManager::locationServicesEnabled()) {
+        // Coming back to the app again does not stack a second one.
+        if (!m_servicesOffAlert || !m_servicesOffAlert->isShowing())
+            m_servicesOffAlert = JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+                jv_localized("jv_location_tips"), jv_localized("jv_location_details_step"), nullptr,
+                JVAlertViewStyle::Alert, {}, jv_localized("got_it"), nullptr);
+        return dismiss();
+    }
+    auto status = CLLocationManager::authorizationStatus();
+    if (status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse)
+        return;
+    if (!m_locationTools)
+        m_locationTools = std::make_shared<JVLocationAlertTools>();
+    m_locationTools->showAlertView_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("jv_activator_locationAlert_tips"), { jv_localized("jv_activator_locationAlert_settingNow") },
+        jv_localized("jv_activator_locationAlert_manualInput"), [](const JVAlertView::Ptr&, long index) {
+            if (auto app = UIApplication::sharedApplication(); app && index == 1)
+                app->openURL(jv_appPrefsLocation());
         });
+    dismiss();
 }
 
 void JVWifiStepNetworkAlert::reachabilityChanged()

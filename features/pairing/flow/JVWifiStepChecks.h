@@ -18,10 +18,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/uikit/controls/UITextField.h"
 #include "uikit/core/alert/JVAlertView.h"
+
+class JVLocationAlertTools;
 
 // Recorded once the 5 GHz alert shows.
 inline constexpr const char* kFiveGHzAlertEvent = "ed91aca05b712658626d59e3dc67d94e";
@@ -76,12 +79,18 @@ struct JVWifiStepChecks {
 
 // The not-on-Wi-Fi alert a Wi-Fi step keeps while it is shown: put up when
 // the step is made or the app comes back off Wi-Fi ("go" opens the Wi-Fi
-// settings), taken away once the phone is on Wi-Fi again.
+// settings), taken away once the phone is on Wi-Fi again. Without a
+// network name (the system gives none without location), outside
+// enterprise builds, a location alert takes its place: location services
+// off ("got it"), or the app not allowed ("settings now" opens the app's
+// location settings, "type it in" leaves the name field to the user).
 class JVWifiStepNetworkAlert {
 public:
     ~JVWifiStepNetworkAlert() { dismiss(); }
-    // Off Wi-Fi: the alert (one at a time); on Wi-Fi: none.
+    // Off Wi-Fi: the alert (one at a time); on Wi-Fi: none. Then the
+    // location check with the phone's current network name.
     void check();
+    void checkLocation(const std::optional<std::string>& ssid);
     // A reachability change: back on Wi-Fi takes the alert away.
     void reachabilityChanged();
     void dismiss();
@@ -89,4 +98,6 @@ public:
 
 private:
     JVAlertView::Ptr m_alert;
+    JVAlertView::Ptr m_servicesOffAlert;
+    std::shared_ptr<JVLocationAlertTools> m_locationTools;
 };

@@ -37,6 +37,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "platform/foundation/CLLocationManager.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
@@ -65,6 +66,8 @@ protected:
         testsupport::writeFile(brandDir.path() / "custom.json", Value::dict({ { "is_show_search", true } }).toJSON());
         NSBundle::setMainBundle(NSBundle::bundleWithPath(brandDir.path().string()));
         JVCustomConfig::resetSharedInstance();
+        // A phone that allowed location: the Wi-Fi steps ask for nothing.
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
         UIScreen::mainScreen()->reset();
         // The notch answer is kept for the process; this screen is another.
         jv_forgetNotchScreen();
@@ -111,6 +114,8 @@ protected:
         jv_forgetNotchScreen();
         NSBundle::setMainBundle(nullptr);
         JVCustomConfig::resetSharedInstance();
+        CLLocationManager::setLocationServicesEnabled(true);
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
         ProcessInfo::processInfo()->setDataRoot(previousRoot);
         NSUserDefaults::resetStandardUserDefaults();
     }

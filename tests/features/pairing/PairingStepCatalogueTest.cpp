@@ -6,6 +6,7 @@
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -34,6 +35,8 @@ protected:
         // The notch answer is kept for the process; this screen is another.
         jv_forgetNotchScreen();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        // Allowed, so a Wi-Fi step made here raises no location alert.
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
         container = JVNewAddDeviceView::initWithFrame(CGRect::make(0, 88, 375, 579));
@@ -45,6 +48,7 @@ protected:
     {
         container.reset();
         window.reset();
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
         UIScreen::mainScreen()->reset();
         // The notch answer is kept for the process; this screen is another.
         jv_forgetNotchScreen();

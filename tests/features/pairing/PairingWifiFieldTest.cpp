@@ -6,6 +6,7 @@
 
 #include "features/pairing/flow/JVActivatorTextField.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
+#include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -36,6 +37,11 @@ TEST(PairingWifiField, EachIconLightsUpWhileItsFieldHoldsText)
     UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
     auto window = std::make_shared<UIWindow>();
     window->makeKeyAndVisible();
+    // Allowed, so no location alert covers the fields before a name is set.
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
     auto step = JVAActivatorNewWiFiPdView::make();
     step->setFrame(CGRect::make(0, 64, 375, 603));
     window->addSubview(step);
