@@ -580,6 +580,9 @@ void WKWebView::watchPageChanges()
           "setTimeout(function(){queued=false;post.postMessage(0);},16);}"
           "new MutationObserver(tell).observe(document,{subtree:true,childList:true,attributes:true,characterData:true});"
           "['transitionend','animationend','scroll','load'].forEach(function(n){document.addEventListener(n,tell,true);});"
+          // The page takes a new view size some time after the view asked
+          // for it; only then does a picture show the new size.
+          "window.addEventListener('resize',tell);"
           "})();";
     WebKitUserScript* user = webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 // WKWebView: a real web page (WebKitGTK) shown as one of our views. The
 // engine draws into an offscreen GTK window; the view shows the latest
-// snapshot of it, taken after each load and on request, so a headless
-// screenshot holds the page the user would see.
+// snapshot of it, taken after each load, each change of the page (its new
+// size included) and on request, so a headless screenshot holds the page
+// the user would see.
 //
 //   WKWebViewConfiguration config;
 //   config.userScripts.push_back({ "window.ready && ready();" });
@@ -245,8 +246,9 @@ public:
     void engineBridgeMessage(const std::string& name, const Value& body);
     void engineTitleChanged();
     void engineProcessTerminated();
-    // The page changed (its document, an animation's end, a scroll): the
-    // view's picture follows within a frame or two, whatever changed it.
+    // The page changed (its document, an animation's end, a scroll, a new
+    // size): the view's picture follows within a frame or two, whatever
+    // changed it.
     void enginePageDamaged();
 
 private:

@@ -495,6 +495,32 @@ TEST_F(WebViewTest, TheViewFollowsThePageAndCarriesItsVisibleTexts)
     EXPECT_FALSE(textView("Off"));
 }
 
+// A view that grows shows the page at its new size once the page has
+// taken it, with nobody asking for a picture: the engine takes the size
+// some time after the view asks, however long that is.
+TEST_F(WebViewTest, TheViewsPictureFollowsItsNewSize)
+{
+    testsupport::writeFile(root / "plain.html",
+        "<html><body style='margin:0;background:#00ff00'><div style='height:50px;background:#0000ff'></div></body></html>");
+    makeView();
+    loadBundlePage("plain.html");
+    ASSERT_TRUE(waitFor([&] { return web->lastSnapshot() && web->lastSnapshot()->size() == CGSizeMake(320, 480); }));
+    auto screen = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    screen->addSubview(web);
+
+    for (const CGRect& frame : { CGRectMake(0, 0, 340, 500), CGRectMake(0, 100, 375, 567), CGRectMake(0, 0, 375, 667) }) {
+        web->setFrame(frame);
+        web->layoutIfNeeded();
+        ASSERT_TRUE(waitFor([&] { return web->lastSnapshot()->size() == frame.size; }))
+            << frame.size.width << "x" << frame.size.height << " never drawn; last "
+            << web->lastSnapshot()->size().width << "x" << web->lastSnapshot()->size().height;
+        auto picture = web->lastSnapshot();
+        EXPECT_EQ(picture->pixelAt(10, 20), 0xFF0000FFu);
+        EXPECT_EQ(picture->pixelAt(static_cast<int>(frame.size.width) - 5, static_cast<int>(frame.size.height) - 5),
+            0xFF00FF00u);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -74,24 +74,6 @@ void detachPopupWebView(const std::shared_ptr<WKWebView>& web)
     web->removeFromSuperview();
 }
 
-// The view shows the engine's last picture, taken at the popup's first
-// size: once the page has taken the new size, a new picture is taken.
-void refreshPopupPicture(const std::shared_ptr<WKWebView>& web, CGSize size, int triesLeft = 50)
-{
-    std::weak_ptr<WKWebView> weak = web;
-    web->evaluateJavaScript("[window.innerWidth, window.innerHeight]", [weak, size, triesLeft](Result<Value> inner) {
-        auto web = weak.lock();
-        if (!web || web->bounds().size != size)
-            return;
-        bool fits = inner && (*inner)[0].intValue() == static_cast<long>(size.width)
-            && (*inner)[1].intValue() == static_cast<long>(size.height);
-        if (fits || triesLeft <= 0)
-            web->takeSnapshot([](Result<UIImagePtr>) {});
-        else
-            refreshPopupPicture(web, size, triesLeft - 1);
-    });
-}
-
 } // namespace
 
 JVHybridPopupPlugin::JVHybridPopupPlugin()
@@ -260,8 +242,8 @@ void JVHybridPopupPlugin::show(const Value& argument, JVHybridCompletion complet
     web->setBackgroundColor(transparent ? UIColor::clearColor() : m_webViewDefaultBgColor);
     web->setHidden(false);
     containerView->bringSubviewToFront(web.get());
+    // The engine takes the new size now; the picture follows the page.
     web->layoutIfNeeded();
-    refreshPopupPicture(web, CGSizeMake(pw, ph));
     std::weak_ptr<UIView> weakMask = m_mask;
     UIView::animateWithDuration_delay_usingSpringWithDamping_initialSpringVelocity_options_animations_completion(
         kShowDuration, 0, 1.0, 0, 0,
