@@ -134,28 +134,7 @@ void JVAActivatorNewWiFiPdView::build()
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_description, m_wifiName, m_middleLine,
              m_password, m_eye, m_bottomLine, m_pwWrongTip, m_next })
         m_card->addSubview(v);
-    watchNetwork();
-}
-
-void JVAActivatorNewWiFiPdView::watchNetwork()
-{
-    auto weak = weakFromThis<JVAActivatorNewWiFiPdView>();
-    m_reachability = Reachability::reachabilityForInternetConnection();
-    m_reachability->startNotifier();
-    auto& center = NSNotificationCenter::defaultCenter();
-    center.addObserver(sharedFromThis<NSObject>(), Reachability::kReachabilityChangedNotification,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock())
-                self->m_networkAlert.reachabilityChanged();
-        },
-        m_reachability, DispatchQueue::main());
-    center.addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock())
-                self->m_networkAlert.check();
-        },
-        nullptr, DispatchQueue::main());
-    m_networkAlert.check();
+    m_networkAlert.watch(sharedFromThis<NSObject>());
 }
 
 void JVAActivatorNewWiFiPdView::setSsid(const std::string& ssid)

@@ -107,8 +107,6 @@ private:
     std::function<void(const std::string&, const std::string&)> m_onNext;
     // Off Wi-Fi the step says so, until the phone is on Wi-Fi again.
     JVWifiStepNetworkAlert m_networkAlert;
-    std::shared_ptr<Reachability> m_reachability;
-    void watchNetwork();
     std::function<void(int)> m_onHelp;
     std::function<bool(std::size_t)> m_shouldChangeLength;
 };

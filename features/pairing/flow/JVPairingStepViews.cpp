@@ -130,28 +130,7 @@ void JVAActivatorWiFiPasswordView::build()
                 self->rereadNetwork();
         },
         nullptr, DispatchQueue::main());
-    watchNetwork();
-}
-
-void JVAActivatorWiFiPasswordView::watchNetwork()
-{
-    auto weak = weakFromThis<JVAActivatorWiFiPasswordView>();
-    m_reachability = Reachability::reachabilityForInternetConnection();
-    m_reachability->startNotifier();
-    auto& center = NSNotificationCenter::defaultCenter();
-    center.addObserver(sharedFromThis<NSObject>(), Reachability::kReachabilityChangedNotification,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock())
-                self->m_networkAlert.reachabilityChanged();
-        },
-        m_reachability, DispatchQueue::main());
-    center.addObserver(sharedFromThis<NSObject>(), UIApplicationDidBecomeActiveNotification,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock())
-                self->m_networkAlert.check();
-        },
-        nullptr, DispatchQueue::main());
-    m_networkAlert.check();
+    m_networkAlert.watch(sharedFromThis<NSObject>());
 }
 
 JVAActivatorWiFiPasswordView::~JVAActivatorWiFiPasswordView()

@@ -11,6 +11,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVUsageEvent.h"
 #include "platform/foundation/CLLocationManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/WifiInfo.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -176,4 +177,26 @@ void JVWifiStepNetworkAlert::dismiss()
 {
     if (auto alert = std::exchange(m_alert, nullptr); alert && alert->isShowing())
         alert->dismiss();
+}
+
+void JVWifiStepNetworkAlert::watch(const std::shared_ptr<NSObject>& owner)
+{
+    // The alert lives in its owner: while the owner does, so does `this`.
+    std::weak_ptr<NSObject> weak = owner;
+    m_reachability = Reachability::reachabilityForInternetConnection();
+    m_reachability->startNotifier();
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(owner, Reachability::kReachabilityChangedNotification,
+        [weak, this](const NSNotification&) {
+            if (auto alive = weak.lock())
+                reachabilityChanged();
+        },
+        m_reachability, DispatchQueue::main());
+    center.addObserver(owner, UIApplicationDidBecomeActiveNotification,
+        [weak, this](const NSNotification&) {
+            if (auto alive = weak.lock())
+                check();
+        },
+        nullptr, DispatchQueue::main());
+    check();
 }

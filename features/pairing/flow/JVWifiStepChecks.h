@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/NSObject.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -93,6 +95,9 @@ public:
     void checkLocation(const std::optional<std::string>& ssid);
     // A reachability change: back on Wi-Fi takes the alert away.
     void reachabilityChanged();
+    // Checks now, on every reachability change and on the app's return, for
+    // as long as `owner` lives and observes; the alert must be its member.
+    void watch(const std::shared_ptr<NSObject>& owner);
     void dismiss();
     bool isShown() const { return m_alert && m_alert->isShowing(); }
 
@@ -100,4 +105,5 @@ private:
     JVAlertView::Ptr m_alert;
     JVAlertView::Ptr m_servicesOffAlert;
     std::shared_ptr<JVLocationAlertTools> m_locationTools;
+    std::shared_ptr<Reachability> m_reachability;
 };
