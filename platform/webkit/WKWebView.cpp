@@ -1143,6 +1143,9 @@ void WKWebView::fitEngineToBounds()
         return;
     m_engineSize = { static_cast<CGFloat>(width), static_cast<CGFloat>(height) };
     gtk_widget_set_size_request(GTK_WIDGET(m_engine->view), width, height);
+    // The window's default size is a floor for its size: a view that shrinks
+    // would keep the page at its first size.
+    gtk_window_set_default_size(GTK_WINDOW(m_engine->window), width, height);
     gtk_window_resize(GTK_WINDOW(m_engine->window), width, height);
     GLibMainContextPump::shared().wake();
 }

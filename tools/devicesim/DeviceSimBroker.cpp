@@ -249,6 +249,12 @@ bool DeviceSimBroker::accepts() const
 // also accepts connections, and would pass for this broker.
 bool DeviceSimBroker::ownsListener() const
 {
+    // Until its exec the child is a copy of this process, holding copies of
+    // our sockets: another listener of ours would pass for its own.
+    std::error_code unread;
+    auto childProgram = std::filesystem::read_symlink("/proc/" + std::to_string(m_pid) + "/exe", unread);
+    if (unread || childProgram == std::filesystem::read_symlink("/proc/self/exe", unread))
+        return false;
     std::ifstream table("/proc/" + std::to_string(m_pid) + "/net/tcp");
     std::set<std::string> inodes;
     std::string line;

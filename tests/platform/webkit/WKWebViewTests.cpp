@@ -508,7 +508,9 @@ TEST_F(WebViewTest, TheViewsPictureFollowsItsNewSize)
     auto screen = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
     screen->addSubview(web);
 
-    for (const CGRect& frame : { CGRectMake(0, 0, 340, 500), CGRectMake(0, 100, 375, 567), CGRectMake(0, 0, 375, 667) }) {
+    // Growing and shrinking both: a popup shown small after a large one.
+    for (const CGRect& frame : { CGRectMake(0, 0, 340, 500), CGRectMake(0, 100, 375, 567), CGRectMake(0, 0, 375, 667),
+             CGRectMake(0, 0, 200, 300), CGRectMake(0, 0, 375, 240), CGRectMake(10, 10, 120, 90) }) {
         web->setFrame(frame);
         web->layoutIfNeeded();
         ASSERT_TRUE(waitFor([&] { return web->lastSnapshot()->size() == frame.size; }))

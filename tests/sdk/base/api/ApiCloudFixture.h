@@ -141,9 +141,15 @@ protected:
         auto dns = JarvoSmartHTTPDNS::sharedInstance();
         dns->setPreResolveHosts({ cloud->apiHost() });
         ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            if (dns->isQueryInFlight(cloud->apiHost()))
+                return false;
             auto record = dns->recordForHost(cloud->apiHost());
-            return !dns->isQueryInFlight(cloud->apiHost()) && record && record->Ips() == std::vector<std::string> { address }
-                && !record->degradation();
+            if (record && record->Ips() == std::vector<std::string> { address } && !record->degradation())
+                return true;
+            // A query already on its way when the record changed (a lookup
+            // made while the test started) answers the old record.
+            dns->setPreResolveHosts({ cloud->apiHost() });
+            return false;
         }, 20.0));
     }
 
