@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/foundation/WorkerPool.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -257,6 +258,9 @@ TEST_F(CloudSceneBrokerTest, AFloodOfReportsParksDelaysWithoutThreadsCapsTheLogs
     // Every "on" starts a run that waits five hours.
     std::string id = saved(st::automation("Plug on, later lamp off", Value::array({ st::switchCondition(st::kPlug, true) }),
         Value::array({ st::delayAction(300, 0), st::switchAction(st::kLamp, false) })));
+    // The platform's shared workers start at their first job, which can come
+    // in the flood when this test runs first: they are not the rules' threads.
+    WorkerPool::shared();
     std::size_t before = threadCount();
     constexpr std::size_t kReports = 2 * (CloudSceneEngine::kLogsPerHome + 50);
     std::size_t acked = plug->acknowledgedCount();
