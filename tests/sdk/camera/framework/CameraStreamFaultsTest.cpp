@@ -38,12 +38,24 @@ TEST_F(CameraLinkTest, LostPacketsRecoverAtTheNextKeyFrameWithoutTornPictures)
         s_camsim->control("cam_std", Value::dict({ { "loss", loss } }));
         std::size_t before = o.recorder->frameCount();
         std::size_t sent = s_camsim->reports("frame").size();
-        // Two seconds of the camera's frames under loss.
-        ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("frame").size() >= sent + 20; }));
+        auto lostSinceBefore = [&] {
+            auto frames = o.recorder->frames();
+            for (std::size_t i = std::max<std::size_t>(before, 1); i < frames.size(); ++i)
+                if (frames[i].info.frameNumber != frames[i - 1].info.frameNumber + 1)
+                    return true;
+            return false;
+        };
+        // Two seconds of the camera's frames under loss, longer while luck
+        // (the loss also falls on packets coming in) has spared every frame.
+        ASSERT_TRUE(s_camsim->pump([&] {
+            std::size_t played = s_camsim->reports("frame").size() - sent;
+            return played >= 20 && (played >= 200 || lostSinceBefore());
+        }));
+        std::size_t played = s_camsim->reports("frame").size() - sent;
         s_camsim->control("cam_std", Value::dict({ { "loss", 0.0 } }));
         ASSERT_TRUE(waitFrames(*o.recorder, o.recorder->frameCount() + 5));
         auto frames = o.recorder->frames();
-        EXPECT_LT(frames.size() - before, 20u + 5u + 5u) << "frames were not lost";
+        EXPECT_LT(frames.size() - before, played + 5u + 5u) << "frames were not lost";
         std::uint64_t last = 0;
         for (std::size_t i = before; i < frames.size(); ++i) {
             ASSERT_TRUE(frames[i].code.has_value()) << "torn picture at frame " << frames[i].info.frameNumber;
