@@ -357,9 +357,7 @@ void JVAIFaceDetailViewController::jv_naviRightItemAction(const JVNavigationBarI
 
 long JVAIFaceDetailViewController::collectionView_numberOfItemsInSection(UICollectionView&, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_pager.days().days().size())
-        return 0;
-    return long(m_pager.days().days()[std::size_t(section)].records.size());
+    return m_pager.days().countIn(section);
 }
 
 std::shared_ptr<UICollectionViewCell> JVAIFaceDetailViewController::collectionView_cellForItemAtIndexPath(UICollectionView& grid,

@@ -225,9 +225,7 @@ void JVAIIdentificationRecordViewController::jv_naviRightItemAction(const JVNavi
 
 long JVAIIdentificationRecordViewController::tableView_numberOfRowsInSection(UITableView&, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_pager.days().days().size())
-        return 0;
-    return long(m_pager.days().days()[std::size_t(section)].records.size());
+    return m_pager.days().countIn(section);
 }
 
 std::shared_ptr<UITableViewCell> JVAIIdentificationRecordViewController::tableView_cellForRowAtIndexPath(UITableView& table,
