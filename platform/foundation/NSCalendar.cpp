@@ -37,6 +37,22 @@ constexpr UnitField kAddable[] = {
     { NSCalendarUnitSecond, UCAL_SECOND },
 };
 
+// The components read straight from their field; month and quarter are counted from ICU's 0-based month.
+constexpr UnitField kReadable[] = {
+    { NSCalendarUnitEra, UCAL_ERA },
+    { NSCalendarUnitYear, UCAL_YEAR },
+    { NSCalendarUnitDay, UCAL_DATE },
+    { NSCalendarUnitHour, UCAL_HOUR_OF_DAY },
+    { NSCalendarUnitMinute, UCAL_MINUTE },
+    { NSCalendarUnitSecond, UCAL_SECOND },
+    { NSCalendarUnitWeekday, UCAL_DAY_OF_WEEK },
+    { NSCalendarUnitWeekdayOrdinal, UCAL_DAY_OF_WEEK_IN_MONTH },
+    { NSCalendarUnitWeekOfMonth, UCAL_WEEK_OF_MONTH },
+    { NSCalendarUnitWeekOfYear, UCAL_WEEK_OF_YEAR },
+    { NSCalendarUnitYearForWeekOfYear, UCAL_YEAR_WOY },
+    { NSCalendarUnitDayOfYear, UCAL_DAY_OF_YEAR },
+};
+
 std::optional<std::int64_t>* slot(NSDateComponents& c, NSCalendarUnit unit)
 {
     switch (unit) {
@@ -64,6 +80,23 @@ std::int64_t nanosecondsOf(const NSDate& date)
     double t = date.timeIntervalSince1970();
     double ns = std::round((t - std::floor(t)) * 1e9);
     return ns >= 1e9 ? 0 : std::int64_t(ns);
+}
+
+// A week rule (first weekday, minimum days of the first week) is a day count of 1 to 7.
+bool takeWeekRule(std::optional<int>& rule, int value)
+{
+    if (value < 1 || value > 7)
+        return false;
+    rule = value;
+    return true;
+}
+
+// A working copy of the calendar, set to `date`.
+std::unique_ptr<icu::Calendar> calendarAt(const icu::Calendar& prototype, const NSDate& date, UErrorCode& status)
+{
+    std::unique_ptr<icu::Calendar> cal(prototype.clone());
+    cal->setTime(toUDate(date), status);
+    return cal;
 }
 
 } // namespace
@@ -147,10 +180,8 @@ int NSCalendar::firstWeekday() const
 
 void NSCalendar::setFirstWeekday(int weekday)
 {
-    if (weekday < 1 || weekday > 7)
-        return;
-    m_firstWeekday = weekday;
-    rebuild();
+    if (takeWeekRule(m_firstWeekday, weekday))
+        rebuild();
 }
 
 int NSCalendar::minimumDaysInFirstWeek() const
@@ -160,10 +191,8 @@ int NSCalendar::minimumDaysInFirstWeek() const
 
 void NSCalendar::setMinimumDaysInFirstWeek(int days)
 {
-    if (days < 1 || days > 7)
-        return;
-    m_minimumDays = days;
-    rebuild();
+    if (takeWeekRule(m_minimumDays, days))
+        rebuild();
 }
 
 NSDateComponents NSCalendar::components(NSCalendarUnit units, const NSDate& date) const
@@ -171,40 +200,18 @@ NSDateComponents NSCalendar::components(NSCalendarUnit units, const NSDate& date
     NSDateComponents c;
     if (!m_prototype)
         return c;
-    std::unique_ptr<icu::Calendar> cal(m_prototype->calendar->clone());
     UErrorCode status = U_ZERO_ERROR;
-    cal->setTime(toUDate(date), status);
+    auto cal = calendarAt(*m_prototype->calendar, date, status);
     auto get = [&](UCalendarDateFields f) { return std::int64_t(cal->get(f, status)); };
-    if (units & NSCalendarUnitEra)
-        c.era = get(UCAL_ERA);
-    if (units & NSCalendarUnitYear)
-        c.year = get(UCAL_YEAR);
+    for (const auto& uf : kReadable)
+        if (units & uf.unit)
+            c.setValue(get(uf.field), uf.unit);
     if (units & NSCalendarUnitMonth)
         c.month = get(UCAL_MONTH) + 1;
-    if (units & NSCalendarUnitDay)
-        c.day = get(UCAL_DATE);
-    if (units & NSCalendarUnitHour)
-        c.hour = get(UCAL_HOUR_OF_DAY);
-    if (units & NSCalendarUnitMinute)
-        c.minute = get(UCAL_MINUTE);
-    if (units & NSCalendarUnitSecond)
-        c.second = get(UCAL_SECOND);
-    if (units & NSCalendarUnitNanosecond)
-        c.nanosecond = nanosecondsOf(date);
-    if (units & NSCalendarUnitWeekday)
-        c.weekday = get(UCAL_DAY_OF_WEEK);
-    if (units & NSCalendarUnitWeekdayOrdinal)
-        c.weekdayOrdinal = get(UCAL_DAY_OF_WEEK_IN_MONTH);
     if (units & NSCalendarUnitQuarter)
         c.quarter = get(UCAL_MONTH) / 3 + 1;
-    if (units & NSCalendarUnitWeekOfMonth)
-        c.weekOfMonth = get(UCAL_WEEK_OF_MONTH);
-    if (units & NSCalendarUnitWeekOfYear)
-        c.weekOfYear = get(UCAL_WEEK_OF_YEAR);
-    if (units & NSCalendarUnitYearForWeekOfYear)
-        c.yearForWeekOfYear = get(UCAL_YEAR_WOY);
-    if (units & NSCalendarUnitDayOfYear)
-        c.dayOfYear = get(UCAL_DAY_OF_YEAR);
+    if (units & NSCalendarUnitNanosecond)
+        c.nanosecond = nanosecondsOf(date);
     if (units & NSCalendarUnitTimeZone)
         c.timeZone = m_timeZone;
     if (U_FAILURE(status))
@@ -222,9 +229,8 @@ NSDateComponents NSCalendar::components(NSCalendarUnit units, const NSDate& from
     NSDateComponents c;
     if (!m_prototype)
         return c;
-    std::unique_ptr<icu::Calendar> cal(m_prototype->calendar->clone());
     UErrorCode status = U_ZERO_ERROR;
-    cal->setTime(toUDate(from), status);
+    auto cal = calendarAt(*m_prototype->calendar, from, status);
     double target = toUDate(to);
     for (const auto& uf : kAddable) {
         if (!(units & uf.unit) || uf.unit == NSCalendarUnitDayOfYear || uf.unit == NSCalendarUnitWeekday
@@ -283,9 +289,8 @@ std::optional<NSDate> NSCalendar::dateByAddingComponents(const NSDateComponents&
 {
     if (!m_prototype)
         return std::nullopt;
-    std::unique_ptr<icu::Calendar> cal(m_prototype->calendar->clone());
     UErrorCode status = U_ZERO_ERROR;
-    cal->setTime(toUDate(date), status);
+    auto cal = calendarAt(*m_prototype->calendar, date, status);
     for (const auto& uf : kAddable) {
         auto v = c.valueForComponent(uf.unit);
         if (!v || *v == 0)
@@ -318,9 +323,8 @@ NSDate NSCalendar::startOfDayForDate(const NSDate& date) const
 {
     if (!m_prototype)
         return date;
-    std::unique_ptr<icu::Calendar> cal(m_prototype->calendar->clone());
     UErrorCode status = U_ZERO_ERROR;
-    cal->setTime(toUDate(date), status);
+    auto cal = calendarAt(*m_prototype->calendar, date, status);
     cal->set(UCAL_HOUR_OF_DAY, 0);
     cal->set(UCAL_MINUTE, 0);
     cal->set(UCAL_SECOND, 0);

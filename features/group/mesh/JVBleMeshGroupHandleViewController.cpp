@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "features/group/mesh/JVBleMeshGroupRoad.h"
-#include "features/group/mesh/JVMeshAddGroupPage.h"
 #include "features/group/mesh/JVBleMeshEditProcessView.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
+#include "features/group/mesh/JVMeshGroupPageParts.h"
 #include "features/group/mesh/JVSIGMeshLocalGroupRoad.h"
 #include "features/group/standard/JVAddGroupResultView.h"
 #include "features/group/standard/JVGroupPageParts.h"
@@ -13,10 +13,8 @@
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshNodeId.h"
@@ -48,20 +46,6 @@ std::vector<std::shared_ptr<JarvoSmartDeviceModel>> local_homeDevices()
 bool local_contains(const std::vector<std::string>& list, const std::string& id)
 {
     return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-void local_eraseId(std::vector<std::string>& list, const std::string& id)
-{
-    list.erase(std::remove(list.begin(), list.end(), id), list.end());
-}
-
-std::vector<std::string> local_without(const std::vector<std::string>& from, const std::vector<std::string>& gone)
-{
-    std::vector<std::string> out;
-    for (const auto& id : from)
-        if (!local_contains(gone, id))
-            out.push_back(id);
-    return out;
 }
 
 int local_hexDigit(char c)
@@ -146,31 +130,7 @@ std::vector<std::string> JVBleMeshGroupHandleViewController::candidates(
 void JVBleMeshGroupHandleViewController::viewDidLoad()
 {
     JXBaseTableViewController::viewDidLoad();
-    auto theme = JVTheme::theme();
-    if (theme && theme->app_bg_color())
-        view()->setBackgroundColor(theme->app_bg_color());
-    double top = JV_NaviBarHeight();
-    double width = JV_ScreenWidth();
-    auto table = tableView();
-    table->setFrame(CGRect::make(0, top, width, JV_ScreenHeight() - top - JV_TabBarHeight()));
-    table->setBackgroundColor(UIColor::clearColor());
-    table->registerClass<JVAddGroupDeviceCell>(JVAddGroupDeviceCell::kIdentifier);
-    view()->addSubview(table);
-
-    m_tipsLabel = std::make_shared<UILabel>();
-    m_tipsLabel->setText(jv_localized("group_control_tip"));
-    m_tipsLabel->setFont(UIFont::systemFontOfSize(13));
-    m_tipsLabel->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
-    m_tipsLabel->setTextAlignment(NSTextAlignment::Center);
-    m_tipsLabel->setFrame(CGRect::make(0, top, width, 30));
-    m_tipsLabel->setBackgroundColor(UIColor::colorWithHex(0xD0E1FD)->colorWithAlphaComponent(0.9));
-    view()->addSubview(m_tipsLabel);
-    auto header = std::make_shared<UIView>();
-    header->setFrame(CGRect::make(0, 0, width, 30));
-    header->setBackgroundColor(UIColor::clearColor());
-    table->setTableHeaderView(header);
-
-    setJv_naviBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("group_title_select_device")));
+    m_tipsLabel = jv_layOutMeshGroupPage(*this, tableView(), JV_TabBarHeight());
     m_confirmItem = JVNavigationBarItem::itemWithTitle(jv_localized("Confirm"));
     m_confirmItem->setAccessibilityIdentifier("mesh_local_group_confirm");
     m_confirmItem->setStatus(2);
@@ -182,7 +142,7 @@ void JVBleMeshGroupHandleViewController::viewDidLoad()
 
 void JVBleMeshGroupHandleViewController::initData()
 {
-    m_select.clear(), m_unselect.clear(), m_cloudSelect.clear(), m_cloudUnselect.clear();
+    m_chooser.clear();
     m_candidates = candidates(local_homeDevices(), m_vendorIds, m_currentType);
     JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
     std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
@@ -219,9 +179,7 @@ void JVBleMeshGroupHandleViewController::memberHeard(const std::string& devId)
 {
     if (isBusy())
         return;
-    if (!local_contains(m_select, devId))
-        m_select.push_back(devId);
-    local_eraseId(m_unselect, devId);
+    m_chooser.hear(devId);
     if (!querying())
         refreshConfirm();
     tableView()->reloadData();
@@ -233,15 +191,7 @@ void JVBleMeshGroupHandleViewController::syncFinish()
         m_syncTimer->invalidate();
     m_syncTimer = nullptr;
     JXProgressUtils::hideHUDForView(nullptr, true);
-    m_cloudSelect = m_select;
-    for (const auto& id : m_candidates) {
-        if (local_contains(m_select, id)) {
-            local_eraseId(m_unselect, id);
-        } else if (!local_contains(m_unselect, id)) {
-            m_unselect.push_back(id);
-            m_cloudUnselect.push_back(id);
-        }
-    }
+    m_chooser.settle(m_candidates);
     jv_showGroupCandidates(*view(), *tableView(), m_tipsLabel.get(), nullptr, m_candidates.empty());
     refreshConfirm();
     tableView()->reloadData();
@@ -275,16 +225,12 @@ std::optional<std::string> JVBleMeshGroupHandleViewController::titleForEmptyView
 
 void JVBleMeshGroupHandleViewController::refreshConfirm()
 {
-    unsigned status = m_select.empty() ? 2 : 0;
-    if (!m_confirmItem || m_confirmItem->status() == status)
-        return;
-    m_confirmItem->setStatus(status);
-    setJv_naviBarRightItem(*this, m_confirmItem);
+    jv_setMeshConfirmEnabled(*this, m_confirmItem, !m_chooser.members().empty());
 }
 
 long JVBleMeshGroupHandleViewController::tableView_numberOfRowsInSection(UITableView&, long section)
 {
-    return long(section == 0 ? m_select.size() : m_unselect.size());
+    return m_chooser.rows(section);
 }
 
 std::shared_ptr<UIView> JVBleMeshGroupHandleViewController::tableView_viewForHeaderInSection(UITableView&, long section)
@@ -295,49 +241,16 @@ std::shared_ptr<UIView> JVBleMeshGroupHandleViewController::tableView_viewForHea
 std::shared_ptr<UITableViewCell> JVBleMeshGroupHandleViewController::tableView_cellForRowAtIndexPath(
     UITableView& table, const NSIndexPath& path)
 {
-    auto cell = std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
-        table.dequeueReusableCellWithIdentifier_forIndexPath(JVAddGroupDeviceCell::kIdentifier, path));
-    const auto& list = path.section() == 0 ? m_select : m_unselect;
-    if (!cell || path.row() < 0 || std::size_t(path.row()) >= list.size())
-        return cell;
-    cell->setTag(int(path.section() * 100000 + path.row()));
-    cell->setAccessibilityIdentifier("mesh_local_" + std::to_string(path.section()) + "_" + std::to_string(path.row()));
-    cell->setDelegate(std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(
-        sharedFromThis<JVBleMeshGroupHandleViewController>()));
-    const std::string& devId = list[std::size_t(path.row())];
-    JarvoSmartGroupDevListModel entry;
-    entry.devId = devId;
-    entry.checked = path.section() == 0;
-    if (auto d = local_deviceModel(devId)) {
-        entry.name = d->name();
-        entry.iconUrl = d->iconUrl();
-        entry.productId = d->productId();
-        entry.online = d->isOnline();
-        entry.nodeId = d->nodeId();
-    }
-    cell->setItem(entry);
-    return cell;
+    return m_chooser.cell(table, path, "mesh_local_",
+        std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVBleMeshGroupHandleViewController>()));
 }
 
 void JVBleMeshGroupHandleViewController::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
 {
     if (isBusy() || querying())
         return;
-    bool fromMembers = cell.tag() / 100000 == 0;
-    std::size_t row = std::size_t(cell.tag() % 100000);
-    auto& from = fromMembers ? m_select : m_unselect;
-    auto& to = fromMembers ? m_unselect : m_select;
-    if (row >= from.size())
+    if (!m_chooser.tap(cell.tag()))
         return;
-    std::string devId = from[row];
-    auto device = local_deviceModel(devId);
-    if (!device || !device->isOnline()) {
-        jv_showMeshNodeUnmanageable();
-        tableView()->reloadData();
-        return;
-    }
-    from.erase(from.begin() + long(row));
-    to.push_back(devId);
     refreshConfirm();
     tableView()->reloadData();
 }
@@ -360,8 +273,7 @@ void JVBleMeshGroupHandleViewController::confirmAction(JVNavigationBarItem&)
     m_progressLabel = m_progressView->progressLabel();
 
     std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
-    m_run->start(local_nodesOf(local_without(m_cloudSelect, m_select), sigMesh()),
-        local_nodesOf(local_without(m_cloudUnselect, m_unselect), sigMesh()),
+    m_run->start(local_nodesOf(m_chooser.leaving(), sigMesh()), local_nodesOf(m_chooser.joining(), sigMesh()),
         [weak](std::size_t step, std::size_t of) {
             if (auto self = weak.lock(); self && self->m_progressLabel)
                 self->m_progressLabel->setText(std::to_string(step) + " / " + std::to_string(of));
@@ -386,17 +298,7 @@ void JVBleMeshGroupHandleViewController::runEnded(const JVMeshGroupRun::Outcome&
         return;
     }
     std::vector<JarvoSmartGroupDevListModel> removals, additions;
-    for (const auto& failure : outcome.failures) {
-        JarvoSmartGroupDevListModel entry;
-        entry.devId = failure.devId;
-        if (auto d = local_deviceModel(failure.devId)) {
-            entry.name = d->name();
-            entry.iconUrl = d->iconUrl();
-            entry.productId = d->productId();
-        }
-        entry.name += " · " + JVMeshAddGroupPage::failureText(failure.code);
-        (local_contains(m_cloudSelect, failure.devId) ? removals : additions).push_back(entry);
-    }
+    m_chooser.failureEntries(outcome.failures, additions, removals);
     m_failureView = std::make_shared<JVAddGroupResultView>();
     std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
     m_failureView->showWithTitle(jv_localized("jv_mesh_ble_group_list_failure"), additions, removals, [weak] {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "features/group/mesh/JVMeshGroupRun.h"
+#include "features/group/mesh/JVMeshNodeChooser.h"
 #include "features/group/standard/JVAddGroupDeviceCell.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseTableViewController.h"
@@ -73,8 +74,8 @@ public:
     bool sigMesh() const { return m_currentType == kSigMeshNode; }
     bool querying() const { return bool(m_syncTimer); }
     bool isBusy() const { return m_run && m_run->running(); }
-    const std::vector<std::string>& selectDevices() const { return m_select; }
-    const std::vector<std::string>& unSelectDevices() const { return m_unselect; }
+    const std::vector<std::string>& selectDevices() const { return m_chooser.members(); }
+    const std::vector<std::string>& unSelectDevices() const { return m_chooser.others(); }
     JVNavigationBarItemPtr confirmItem() const { return m_confirmItem; }
     std::shared_ptr<UILabel> progressLabel() const { return m_progressLabel; }
     std::shared_ptr<JVAddGroupResultView> failureView() const { return m_failureView; }
@@ -92,7 +93,8 @@ private:
     std::uint32_t m_group { 0 };
     std::vector<std::string> m_vendorIds;
     std::uint64_t m_currentType { 0 };
-    std::vector<std::string> m_candidates, m_select, m_unselect, m_cloudSelect, m_cloudUnselect;
+    std::vector<std::string> m_candidates;
+    JVMeshNodeChooser m_chooser;
     std::shared_ptr<JVBleMeshGroupRoad> m_bleRoad;
     std::shared_ptr<JVSIGMeshLocalGroupRoad> m_sigRoad;
     std::shared_ptr<JVMeshGroupRun> m_run;

@@ -1,19 +1,16 @@
 #include "features/group/mesh/JVMeshAddGroupPage.h"
 
-#include <algorithm>
-
 #include "features/group/mesh/JVBleMeshEditProcessView.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
+#include "features/group/mesh/JVMeshGroupPageParts.h"
 #include "features/group/standard/JVAddGroupResultView.h"
 #include "features/group/standard/JVGroupPageParts.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -36,30 +33,6 @@ std::string queryText(const Value& query, const char* key)
 std::shared_ptr<JarvoSmartDeviceModel> deviceModel(const std::string& devId)
 {
     return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
-}
-
-JarvoSmartGroupDevListModel entryFor(const std::string& devId, bool checked)
-{
-    JarvoSmartGroupDevListModel entry;
-    entry.devId = devId;
-    entry.checked = checked;
-    if (auto d = deviceModel(devId)) {
-        entry.name = d->name();
-        entry.iconUrl = d->iconUrl();
-        entry.productId = d->productId();
-        entry.online = d->isOnline();
-        entry.nodeId = d->nodeId();
-    }
-    return entry;
-}
-
-std::vector<std::string> without(const std::vector<std::string>& from, const std::vector<std::string>& gone)
-{
-    std::vector<std::string> out;
-    for (const auto& id : from)
-        if (std::find(gone.begin(), gone.end(), id) == gone.end())
-            out.push_back(id);
-    return out;
 }
 
 } // namespace
@@ -89,43 +62,10 @@ JVMeshAddGroupPage::~JVMeshAddGroupPage()
         m_road->close();
 }
 
-std::string JVMeshAddGroupPage::failureText(int code)
-{
-    if (code == JVMeshGroupAnswers::kGroupTableFull)
-        return jv_localized("bluemesh_device_add_group_full");
-    if (code == JVMeshGroupAnswers::kNotRecorded)
-        return jv_localized("jv_mesh_ble_group_not_recorded");
-    return jv_localized("state_abnormal");
-}
-
 void JVMeshAddGroupPage::viewDidLoad()
 {
     JXBaseTableViewController::viewDidLoad();
-    auto theme = JVTheme::theme();
-    if (theme && theme->app_bg_color())
-        view()->setBackgroundColor(theme->app_bg_color());
-    double top = JV_NaviBarHeight();
-    double width = JV_ScreenWidth();
-    auto table = tableView();
-    table->setFrame(CGRect::make(0, top, width, JV_ScreenHeight() - top));
-    table->setBackgroundColor(UIColor::clearColor());
-    table->registerClass<JVAddGroupDeviceCell>(JVAddGroupDeviceCell::kIdentifier);
-    view()->addSubview(table);
-
-    m_tipsLabel = std::make_shared<UILabel>();
-    m_tipsLabel->setText(jv_localized("group_control_tip"));
-    m_tipsLabel->setFont(UIFont::systemFontOfSize(13));
-    m_tipsLabel->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
-    m_tipsLabel->setTextAlignment(NSTextAlignment::Center);
-    m_tipsLabel->setFrame(CGRect::make(0, top, width, 30));
-    m_tipsLabel->setBackgroundColor(UIColor::colorWithHex(0xD0E1FD)->colorWithAlphaComponent(0.9));
-    view()->addSubview(m_tipsLabel);
-    auto header = std::make_shared<UIView>();
-    header->setFrame(CGRect::make(0, 0, width, 30));
-    header->setBackgroundColor(UIColor::clearColor());
-    table->setTableHeaderView(header);
-
-    setJv_naviBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("group_title_select_device")));
+    m_tipsLabel = jv_layOutMeshGroupPage(*this, tableView(), 0);
     m_confirmItem = JVNavigationBarItem::itemWithTitle(jv_localized("Confirm"));
     m_confirmItem->setAccessibilityIdentifier("mesh_group_confirm");
     m_confirmItem->setTargetAction(sharedFromThis<JVMeshAddGroupPage>(),
@@ -159,7 +99,7 @@ void JVMeshAddGroupPage::loadData()
     auto cache = JVHomeCacheService::sharedInstance();
     auto devices = cache->getDeviceListWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
     if (m_groupId.empty()) {
-        m_cloudUnselect = m_unselect = candidateIds(devices, m_pcc, true);
+        m_chooser.load({}, candidateIds(devices, m_pcc, true));
         showLists({});
         return;
     }
@@ -185,10 +125,8 @@ void JVMeshAddGroupPage::showLists(const std::vector<std::string>& members)
     auto all = candidateIds(JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(
                               JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId()),
         m_pcc, m_groupId.empty());
-    if (!m_groupId.empty()) {
-        m_cloudSelect = m_select = members;
-        m_cloudUnselect = m_unselect = without(all, members);
-    }
+    if (!m_groupId.empty())
+        m_chooser.load(members, all);
     jv_showGroupCandidates(*view(), *tableView(), m_tipsLabel.get(), nullptr, all.empty());
     refreshConfirm();
     tableView()->reloadData();
@@ -196,17 +134,12 @@ void JVMeshAddGroupPage::showLists(const std::vector<std::string>& members)
 
 void JVMeshAddGroupPage::refreshConfirm()
 {
-    unsigned status = m_select.empty() ? 2 : 0;
-    if (!m_confirmItem || m_confirmItem->status() == status)
-        return;
-    m_confirmItem->setStatus(status);
-    // The bar builds its button from the item: set again, it takes the new state.
-    setJv_naviBarRightItem(*this, m_confirmItem);
+    jv_setMeshConfirmEnabled(*this, m_confirmItem, !m_chooser.members().empty());
 }
 
 long JVMeshAddGroupPage::tableView_numberOfRowsInSection(UITableView&, long section)
 {
-    return long(section == 0 ? m_select.size() : m_unselect.size());
+    return m_chooser.rows(section);
 }
 
 std::shared_ptr<UIView> JVMeshAddGroupPage::tableView_viewForHeaderInSection(UITableView&, long section)
@@ -217,46 +150,23 @@ std::shared_ptr<UIView> JVMeshAddGroupPage::tableView_viewForHeaderInSection(UIT
 std::shared_ptr<UITableViewCell> JVMeshAddGroupPage::tableView_cellForRowAtIndexPath(
     UITableView& table, const NSIndexPath& path)
 {
-    auto cell = std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
-        table.dequeueReusableCellWithIdentifier_forIndexPath(JVAddGroupDeviceCell::kIdentifier, path));
-    const auto& list = path.section() == 0 ? m_select : m_unselect;
-    if (!cell || path.row() < 0 || std::size_t(path.row()) >= list.size())
-        return cell;
-    // The tag names the row and its section, so a tap knows which list it moves from.
-    cell->setTag(int(path.section() * 100000 + path.row()));
-    cell->setAccessibilityIdentifier("mesh_device_" + std::to_string(path.section()) + "_" + std::to_string(path.row()));
-    cell->setDelegate(
+    return m_chooser.cell(table, path, "mesh_device_",
         std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVMeshAddGroupPage>()));
-    cell->setItem(entryFor(list[std::size_t(path.row())], path.section() == 0));
-    return cell;
 }
 
 void JVMeshAddGroupPage::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
 {
     if (m_busy)
         return;
-    bool fromMembers = cell.tag() / 100000 == 0;
-    std::size_t row = std::size_t(cell.tag() % 100000);
-    auto& from = fromMembers ? m_select : m_unselect;
-    auto& to = fromMembers ? m_unselect : m_select;
-    if (row >= from.size())
+    if (!m_chooser.tap(cell.tag()))
         return;
-    std::string devId = from[row];
-    auto device = deviceModel(devId);
-    if (!device || !device->isOnline()) {
-        jv_showMeshNodeUnmanageable();
-        tableView()->reloadData();
-        return;
-    }
-    from.erase(from.begin() + long(row));
-    to.push_back(devId);
     refreshConfirm();
     tableView()->reloadData();
 }
 
 void JVMeshAddGroupPage::confirmAction(JVNavigationBarItem&)
 {
-    if (m_busy || m_select.empty())
+    if (m_busy || m_chooser.members().empty())
         return;
     if (m_groupId.empty())
         createGroup();
@@ -340,7 +250,7 @@ void JVMeshAddGroupPage::startRun()
     m_progressLabel = m_progressView->progressLabel();
 
     std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
-    m_run->start(nodesOf(without(m_cloudSelect, m_select)), nodesOf(without(m_cloudUnselect, m_unselect)),
+    m_run->start(nodesOf(m_chooser.leaving()), nodesOf(m_chooser.joining()),
         [weak](std::size_t step, std::size_t of) {
             if (auto self = weak.lock(); self && self->m_progressLabel)
                 self->m_progressLabel->setText(std::to_string(step) + " / " + std::to_string(of));
@@ -368,12 +278,7 @@ void JVMeshAddGroupPage::runEnded(const JVMeshGroupRun::Outcome& outcome)
         return;
     }
     std::vector<JarvoSmartGroupDevListModel> removals, additions;
-    for (const auto& failure : outcome.failures) {
-        auto entry = entryFor(failure.devId, false);
-        entry.name += " · " + failureText(failure.code);
-        bool removal = std::find(m_cloudSelect.begin(), m_cloudSelect.end(), failure.devId) != m_cloudSelect.end();
-        (removal ? removals : additions).push_back(entry);
-    }
+    m_chooser.failureEntries(outcome.failures, additions, removals);
     bool openNew = m_created && !outcome.allFailed();
     // The card puts itself over the window.
     m_failureView = std::make_shared<JVAddGroupResultView>();
@@ -402,7 +307,7 @@ void JVMeshAddGroupPage::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
     if (m_busy)
         return;
     std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
-    if (m_select.empty() && !m_groupId.empty()) {
+    if (m_chooser.members().empty() && !m_groupId.empty()) {
         JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_mesh_ble_group_nodevice"),
             "", jv_localized("cancel"), { jv_localized("operation_delete") }, [weak](const JVAlertView::Ptr&, long index) {
                 if (auto self = weak.lock(); self && index == 1)
@@ -410,8 +315,7 @@ void JVMeshAddGroupPage::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
             });
         return;
     }
-    bool changed = !without(m_cloudSelect, m_select).empty() || !without(m_cloudUnselect, m_unselect).empty();
-    if (m_select.empty() || !changed) {
+    if (m_chooser.members().empty() || !m_chooser.changed()) {
         jv_naviDefaultBackItemAction(*this);
         return;
     }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "features/group/mesh/JVMeshGroupRun.h"
+#include "features/group/mesh/JVMeshNodeChooser.h"
 #include "features/group/standard/JVAddGroupDeviceCell.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -41,9 +42,6 @@ class JVMeshAddGroupPage : public JXBaseTableViewController,
     JV_CLASS(JVMeshAddGroupPage, JXBaseTableViewController)
 public:
     ~JVMeshAddGroupPage() override;
-
-    // The text a failure code is shown with.
-    static std::string failureText(int code);
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -66,8 +64,8 @@ public:
 
     const std::string& groupId() const { return m_groupId; }
     bool isBusy() const { return m_busy; }
-    const std::vector<std::string>& selectDevices() const { return m_select; }
-    const std::vector<std::string>& unSelectDevices() const { return m_unselect; }
+    const std::vector<std::string>& selectDevices() const { return m_chooser.members(); }
+    const std::vector<std::string>& unSelectDevices() const { return m_chooser.others(); }
     JVNavigationBarItemPtr confirmItem() const { return m_confirmItem; }
     std::shared_ptr<UILabel> progressLabel() const { return m_progressLabel; }
     std::shared_ptr<JVAddGroupResultView> failureView() const { return m_failureView; }
@@ -105,7 +103,7 @@ private:
     std::string m_groupId, m_productId, m_groupName, m_pcc;
     bool m_created { false };
     bool m_busy { false };
-    std::vector<std::string> m_select, m_unselect, m_cloudSelect, m_cloudUnselect;
+    JVMeshNodeChooser m_chooser;
     std::shared_ptr<JVMeshGroupCloud> m_cloud;
     std::shared_ptr<JVMeshGroupEditorRoad> m_road;
     std::shared_ptr<JVMeshGroupRun> m_run;

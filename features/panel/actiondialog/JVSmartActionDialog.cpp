@@ -40,6 +40,67 @@ void pinEdges(const std::shared_ptr<UIView>& page, const JVSmartActionDialogMana
 
 template<class P, class T> std::shared_ptr<P> as(const std::shared_ptr<T>& p) { return std::dynamic_pointer_cast<P>(p); }
 
+// A one-page sheet under the model's title, the page filling its centre.
+template<class Model> JVSmartActionDialogManager showFilling(const Model& model, const std::shared_ptr<UIView>& page)
+{
+    auto manager = JVSmartActionDialog::showSimpleDialogWithTitle(model.dialogTitle(), page, bottomFor(model));
+    pinEdges(page, manager);
+    return manager;
+}
+
+// A page may report before or without a block.
+JVSmartActionDialogEventBlock orNothing(JVSmartActionDialogEventBlock callback)
+{
+    return [callback = std::move(callback)](const Value& e) {
+        if (callback)
+            callback(e);
+    };
+}
+
+// Stacks a present sub-model's slider with the block of its role; its index
+// in the stack, or -1 when the model has none.
+std::int64_t addSlider(JVSmartActionDialogSlidersView::Models& list, std::vector<JVSmartActionDialogEventBlock>& roles,
+    const JVSmartActionDialogSlidersView::Models::value_type& model, JVSmartActionDialogEventBlock role)
+{
+    if (!model)
+        return -1;
+    list.push_back(model);
+    roles.push_back(std::move(role));
+    return std::int64_t(list.size()) - 1;
+}
+
+// A position or level as the single-page delegates take it: cut toward
+// zero, with NaN and out-of-range values held at 0 and the ends.
+std::int64_t cutToInteger(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return v >= 9.2e18 ? INT64_MAX : v <= -9.2e18 ? INT64_MIN : std::int64_t(std::trunc(v));
+}
+
+void pinSliderBand(const std::shared_ptr<UIView>& page, const JVSmartActionDialogManager& manager, bool sameWidth)
+{
+    if (auto area = centerContainer(manager)) {
+        page->mas_remakeConstraints([&](ConstraintMaker& make) {
+            make.left().right().equalTo(area);
+            if (sameWidth)
+                make.width().equalTo(area);
+            make.height().equalTo(JV_ScreenAdaptionLength(90));
+            make.top().equalTo(area).offset(JV_ScreenAdaptionLength(80));
+        });
+    }
+}
+
+// Events of slider i go to blocks[i]; any other index to nobody.
+JVSmartActionDialogEventBlock routeBySliderIndex(std::vector<JVSmartActionDialogEventBlock> blocks)
+{
+    return [blocks = std::move(blocks)](const Value& e) {
+        const auto i = e["sliderIndex"].intValue();
+        if (i >= 0 && size_t(i) < blocks.size() && blocks[size_t(i)])
+            blocks[size_t(i)](e);
+    };
+}
+
 } // namespace
 
 JVSmartActionDialogManager JVSmartActionDialog::showDialogWithModel(const JVSmartActionDialogModelPtr& model,
@@ -131,9 +192,7 @@ JVSmartActionDialogManager JVSmartActionDialog::showSwitchDialogWithModel(
         if (callback)
             callback(e["isOn"].boolValue());
     });
-    auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
-    pinEdges(page, manager);
-    return manager;
+    return showFilling(*model, page);
 }
 
 JVSmartActionDialogManager JVSmartActionDialog::showSelectorDialogWithModel(
@@ -160,9 +219,7 @@ JVSmartActionDialogManager JVSmartActionDialog::showSelectorDialogWithModel(
         if (callback)
             callback(index);
     });
-    auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
-    pinEdges(page, manager);
-    return manager;
+    return showFilling(*model, page);
 }
 
 JVSmartActionDialogManager JVSmartActionDialog::showSliderNumberDialogWithModel(
@@ -184,60 +241,15 @@ JVSmartActionDialogManager JVSmartActionDialog::showSliderNumberDialogWithModel(
     if (!model)
         return nullptr;
     auto page = JVSmartActionDialogNumericSliderView::sliderViewWithModel(model);
-    page->setCallback([callback = std::move(callback)](const Value& e) {
-        if (callback)
-            callback(e);
-    });
+    page->setCallback(orNothing(std::move(callback)));
     auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
-    if (auto area = centerContainer(manager)) {
-        page->mas_remakeConstraints([&](ConstraintMaker& make) {
-            make.left().right().width().equalTo(area);
-            make.height().equalTo(JV_ScreenAdaptionLength(90));
-            make.top().equalTo(area).offset(JV_ScreenAdaptionLength(80));
-        });
-    }
+    pinSliderBand(page, manager, true);
     if (manager) {
         page->setDialogView(manager->dialogView());
         page->showTips();
     }
     return manager;
 }
-
-namespace {
-
-// A position or level as the single-page delegates take it: cut toward
-// zero, with NaN and out-of-range values held at 0 and the ends.
-std::int64_t cutToInteger(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return v >= 9.2e18 ? INT64_MAX : v <= -9.2e18 ? INT64_MIN : std::int64_t(std::trunc(v));
-}
-
-void pinSliderBand(const std::shared_ptr<UIView>& page, const JVSmartActionDialogManager& manager, bool sameWidth)
-{
-    if (auto area = centerContainer(manager)) {
-        page->mas_remakeConstraints([&](ConstraintMaker& make) {
-            make.left().right().equalTo(area);
-            if (sameWidth)
-                make.width().equalTo(area);
-            make.height().equalTo(JV_ScreenAdaptionLength(90));
-            make.top().equalTo(area).offset(JV_ScreenAdaptionLength(80));
-        });
-    }
-}
-
-// Events of slider i go to blocks[i]; any other index to nobody.
-JVSmartActionDialogEventBlock routeBySliderIndex(std::vector<JVSmartActionDialogEventBlock> blocks)
-{
-    return [blocks = std::move(blocks)](const Value& e) {
-        const auto i = e["sliderIndex"].intValue();
-        if (i >= 0 && size_t(i) < blocks.size() && blocks[size_t(i)])
-            blocks[size_t(i)](e);
-    };
-}
-
-} // namespace
 
 JVSmartActionDialogManager JVSmartActionDialog::showSliderColoursDialogWithModel(
     const std::shared_ptr<JVSmartActionDialogColoursModelProtocol>& model,
@@ -256,10 +268,7 @@ JVSmartActionDialogManager JVSmartActionDialog::showSliderColoursDialogWithModel
     if (!model)
         return nullptr;
     auto page = JVSmartActionDialogPaletteSliderView::sliderViewWithModel(model);
-    page->setCallback([callback = std::move(callback)](const Value& e) {
-        if (callback)
-            callback(e);
-    });
+    page->setCallback(orNothing(std::move(callback)));
     auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
     pinSliderBand(page, manager, false);
     // The drop stays inside the page: no dialog view.
@@ -288,14 +297,8 @@ JVSmartActionDialogManager JVSmartActionDialog::showSaturabilityIntensitySliderD
         return nullptr;
     JVSmartActionDialogSlidersView::Models list;
     std::vector<JVSmartActionDialogEventBlock> roles;
-    if (auto s = model->saturabilityModel()) {
-        list.push_back(s);
-        roles.push_back(std::move(saturabilityCallback));
-    }
-    if (auto i = model->intensityModel()) {
-        list.push_back(i);
-        roles.push_back(std::move(intensityCallback));
-    }
+    addSlider(list, roles, model->saturabilityModel(), std::move(saturabilityCallback));
+    addSlider(list, roles, model->intensityModel(), std::move(intensityCallback));
     auto page = JVSmartActionDialogSlidersView::slidersViewWithModels(list);
     page->setCenterEventBlock(routeBySliderIndex(std::move(roles)));
     auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
@@ -335,21 +338,10 @@ JVSmartActionDialogManager JVSmartActionDialog::showColoursSaturabilityIntensity
     // wherever the gap put it.
     JVSmartActionDialogSlidersView::Models list;
     std::vector<JVSmartActionDialogEventBlock> roles;
-    std::int64_t saturationIndex = -1;
     auto toColour = std::make_shared<JVSmartActionDialogEventBlock>();
-    if (auto c = model->coloursModel()) {
-        list.push_back(c);
-        roles.push_back([toColour](const Value& e) { (*toColour)(e); });
-    }
-    if (auto s = model->saturabilityModel()) {
-        saturationIndex = std::int64_t(list.size());
-        list.push_back(s);
-        roles.push_back(std::move(saturabilityCallback));
-    }
-    if (auto i = model->intensityModel()) {
-        list.push_back(i);
-        roles.push_back(std::move(intensityCallback));
-    }
+    addSlider(list, roles, model->coloursModel(), [toColour](const Value& e) { (*toColour)(e); });
+    std::int64_t saturationIndex = addSlider(list, roles, model->saturabilityModel(), std::move(saturabilityCallback));
+    addSlider(list, roles, model->intensityModel(), std::move(intensityCallback));
     auto page = JVSmartActionDialogSlidersView::slidersViewWithModels(list);
 
     // The palette, and the saturation slider whose band shows white to the picked colour.

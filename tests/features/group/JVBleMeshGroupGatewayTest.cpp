@@ -15,6 +15,7 @@
 #include "features/group/mesh/JVBleMeshGroupRoad.h"
 #include "features/group/mesh/JVMeshGroupAnswers.h"
 #include "features/group/mesh/JVMeshGroupRun.h"
+#include "features/group/mesh/JVMeshNodeChooser.h"
 #include "features/group/standard/JVAddGroupResultView.h"
 #include "features/group/standard/JVGroupPageParts.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -335,7 +336,7 @@ TEST_F(BleMeshGroupGatewayTest, ANodeThatJoinedButTheCloudRefusedIsToldApartAndR
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 30.0));
     EXPECT_EQ(outcome.failures, (std::vector<JVMeshGroupRun::Failure> { { "node-x", kNotRecorded } }));
     EXPECT_TRUE(cloudMembers(groupId).empty());
-    EXPECT_EQ(JVMeshAddGroupPage::failureText(kNotRecorded), jv_localized("jv_mesh_ble_group_not_recorded"));
+    EXPECT_EQ(JVMeshNodeChooser::failureText(kNotRecorded), jv_localized("jv_mesh_ble_group_not_recorded"));
 }
 
 TEST_F(BleMeshGroupGatewayTest, AnOpenRoadHoldsBothRolesAndClosingGivesThemBack)

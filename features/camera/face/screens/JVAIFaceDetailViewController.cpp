@@ -57,8 +57,7 @@ void JVAIFaceDetailViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     m_pager.reset();
     m_placeholder = jvFacePlaceholder();
-    m_editing = false;
-    m_fullSelect = false;
+    m_edit.reset();
     setUpNav();
     setUpUI();
     if (auto header = jv_refreshHeader(*m_grid))
@@ -156,10 +155,8 @@ void JVAIFaceDetailViewController::setUpUI()
 
 void JVAIFaceDetailViewController::initReload()
 {
-    if (m_editing) {
-        jvFaceEndRefreshing(*m_grid, false);
+    if (!jvFaceMayReload(*m_grid, m_edit.editing()))
         return;
-    }
     m_pager.reset();
     // The grid follows the emptied list at once, so it never shows rows the list no longer has.
     m_grid->reloadData();
@@ -168,34 +165,19 @@ void JVAIFaceDetailViewController::initReload()
 
 void JVAIFaceDetailViewController::loadMore()
 {
-    if (m_editing) {
-        if (auto footer = jv_refreshFooter(*m_grid))
-            footer->endRefreshing();
-        return;
-    }
-    requestData();
+    if (jvFaceMayLoadMore(*m_grid, m_edit.editing()))
+        requestData();
 }
 
 void JVAIFaceDetailViewController::requestData()
 {
-    auto presenter = m_presenter;
-    if (!presenter)
-        return;
-    std::uint64_t offset = m_pager.offset();
-    std::weak_ptr<JVAIFaceDetailViewController> weak = sharedFromThis<JVAIFaceDetailViewController>();
-    jvFaceRequestPage(view(), m_grid,
-        [presenter, offset](JVAIFaceService::Result ok, JVAIFaceService::Failure fail) {
-            presenter->requestRecordWithOffset(offset, Pager::kPage, std::move(ok), std::move(fail));
-        },
-        [weak](const Value& answer) {
-            if (auto self = weak.lock())
-                self->handleData(answer);
-        });
+    jvFaceRequestRecords(sharedFromThis<JVAIFaceDetailViewController>(), &JVAIFaceDetailViewController::handleData, m_presenter,
+        m_pager.offset(), Pager::kPage, m_grid);
 }
 
 void JVAIFaceDetailViewController::handleData(const Value& answer)
 {
-    auto size = m_pager.add(answer, 0);
+    auto size = m_pager.add(answer, m_edit.pageMark());
     if (!size)
         return;
     jvFaceFooterAfterPage(*m_grid, Pager::morePagesAfter(*size));
@@ -225,28 +207,23 @@ void JVAIFaceDetailViewController::rightItemAction()
 
 void JVAIFaceDetailViewController::editItemClicked()
 {
-    if (m_editing) {
+    if (m_edit.editing()) {
         setJv_topBarBackItem(*this, imageItem("JVNavigationRes.bundle/jv_navi_back"));
         setJv_topBarRightItem(*this, imageItem("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
-        m_fullSelect = false;
-        m_pager.days().markAll(0);
     } else {
         setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
         setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
-        m_pager.days().markAll(1);
     }
-    m_editing = !m_editing;
-    m_confirmDelete->setHidden(!m_editing);
+    m_edit.toggle(m_pager.days());
+    m_confirmDelete->setHidden(!m_edit.editing());
     reloadDeleteBtn();
     m_grid->reloadData();
 }
 
 void JVAIFaceDetailViewController::edittingRightBtnClickAction()
 {
-    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_fullSelect ? "jv_ez_select_all" : "jv_ez_deselect")));
-    m_pager.days().markAll(m_fullSelect ? 1 : 2);
+    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_edit.toggleAll(m_pager.days()))));
     reloadDeleteBtn();
-    m_fullSelect = !m_fullSelect;
     m_grid->reloadData();
 }
 
@@ -362,7 +339,7 @@ void JVAIFaceDetailViewController::confirmDeleteBtnClicked()
 
 void JVAIFaceDetailViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    if (m_editing) {
+    if (m_edit.editing()) {
         editItemClicked();
         return;
     }
@@ -372,7 +349,7 @@ void JVAIFaceDetailViewController::jv_naviBackItemAction(const JVNavigationBarIt
 
 void JVAIFaceDetailViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
 {
-    if (m_editing)
+    if (m_edit.editing())
         edittingRightBtnClickAction();
     else
         rightItemAction();
@@ -380,9 +357,7 @@ void JVAIFaceDetailViewController::jv_naviRightItemAction(const JVNavigationBarI
 
 long JVAIFaceDetailViewController::collectionView_numberOfItemsInSection(UICollectionView&, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_pager.days().days().size())
-        return 0;
-    return long(m_pager.days().days()[std::size_t(section)].records.size());
+    return m_pager.days().countIn(section);
 }
 
 std::shared_ptr<UICollectionViewCell> JVAIFaceDetailViewController::collectionView_cellForItemAtIndexPath(UICollectionView& grid,
@@ -413,8 +388,8 @@ void JVAIFaceDetailViewController::collectionView_didSelectItemAtIndexPath(UICol
     auto record = m_pager.days().at(ip.section(), ip.item());
     if (!record)
         return;
-    if (m_editing) {
-        record->rightIconType = record->rightIconType == 1 ? 2 : 1;
+    if (m_edit.editing()) {
+        JVFaceRecordEditing::flip(*record);
         reloadDeleteBtn();
         grid.reloadItemsAtIndexPaths({ ip });
         return;

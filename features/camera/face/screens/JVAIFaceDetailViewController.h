@@ -13,6 +13,7 @@
 
 #include "features/camera/face/JVAIFaceMarkPresenter.h"
 #include "features/camera/face/JVAIFaceRecognitionModel.h"
+#include "features/camera/face/screens/JVFaceRecordEditing.h"
 #include "features/camera/face/screens/JVFaceRecordPager.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -40,8 +41,8 @@ public:
 
     const Days& days() const { return m_pager.days(); }
     std::uint64_t offset() const { return m_pager.offset(); }
-    bool isEdittingMode() const { return m_editing; }
-    bool isFullSelectMode() const { return m_fullSelect; }
+    bool isEdittingMode() const { return m_edit.editing(); }
+    bool isFullSelectMode() const { return m_edit.fullSelect(); }
     const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
     const std::shared_ptr<UIImageView>& faceImageView() const { return m_face; }
     const std::shared_ptr<UICollectionView>& collectionView() const { return m_grid; }
@@ -80,8 +81,7 @@ private:
     std::uint64_t m_editType { 0 };
     Pager m_pager;
     UIImagePtr m_placeholder;
-    bool m_editing { false };
-    bool m_fullSelect { false };
+    JVFaceRecordEditing m_edit;
     std::shared_ptr<UIImageView> m_face;
     std::shared_ptr<UILabel> m_name;
     std::shared_ptr<UICollectionViewFlowLayout> m_layout;

@@ -40,8 +40,7 @@ void JVAIIdentificationRecordViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
-    m_editing = false;
-    m_fullSelect = false;
+    m_edit.reset();
     m_pager.reset();
     setJv_topBarBackItem(*this, backItem());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithMaker([](JVNavigationBarItemMaker& make) {
@@ -116,10 +115,8 @@ void JVAIIdentificationRecordViewController::showEmptyState(bool show)
 
 void JVAIIdentificationRecordViewController::initReload()
 {
-    if (m_editing) {
-        jvFaceEndRefreshing(*m_table, false);
+    if (!jvFaceMayReload(*m_table, m_edit.editing()))
         return;
-    }
     m_pager.reset();
     m_table->reloadData();
     requestData();
@@ -127,34 +124,19 @@ void JVAIIdentificationRecordViewController::initReload()
 
 void JVAIIdentificationRecordViewController::loadMore()
 {
-    if (m_editing) {
-        if (auto footer = jv_refreshFooter(*m_table))
-            footer->endRefreshing();
-        return;
-    }
-    requestData();
+    if (jvFaceMayLoadMore(*m_table, m_edit.editing()))
+        requestData();
 }
 
 void JVAIIdentificationRecordViewController::requestData()
 {
-    auto presenter = m_presenter;
-    if (!presenter)
-        return;
-    std::uint64_t offset = m_pager.offset();
-    std::weak_ptr<JVAIIdentificationRecordViewController> weak = sharedFromThis<JVAIIdentificationRecordViewController>();
-    jvFaceRequestPage(view(), m_table,
-        [presenter, offset](JVAIFaceService::Result ok, JVAIFaceService::Failure fail) {
-            presenter->requestRecordWithOffset(offset, Pager::kPage, std::move(ok), std::move(fail));
-        },
-        [weak](const Value& answer) {
-            if (auto self = weak.lock())
-                self->handleData(answer);
-        });
+    jvFaceRequestRecords(sharedFromThis<JVAIIdentificationRecordViewController>(),
+        &JVAIIdentificationRecordViewController::handleData, m_presenter, m_pager.offset(), Pager::kPage, m_table);
 }
 
 void JVAIIdentificationRecordViewController::handleData(const Value& answer)
 {
-    auto size = m_pager.add(answer, m_editing ? 1 : 0);
+    auto size = m_pager.add(answer, m_edit.pageMark());
     if (!size)
         return;
     jvFaceFooterAfterPage(*m_table, Pager::morePagesAfter(*size));
@@ -173,18 +155,15 @@ void JVAIIdentificationRecordViewController::updateRightItemState()
 
 void JVAIIdentificationRecordViewController::editItemClicked()
 {
-    if (m_editing) {
+    if (m_edit.editing()) {
         setJv_topBarBackItem(*this, backItem());
         setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("edit")));
-        m_fullSelect = false;
-        m_pager.days().markAll(0);
     } else {
         setJv_topBarBackItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("cancel")));
         setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized("jv_ez_select_all")));
-        m_pager.days().markAll(1);
     }
-    m_editing = !m_editing;
-    m_confirmDelete->setHidden(!m_editing);
+    m_edit.toggle(m_pager.days());
+    m_confirmDelete->setHidden(!m_edit.editing());
     view()->setNeedsLayout();
     reloadDeleteBtn();
     m_table->reloadData();
@@ -192,9 +171,7 @@ void JVAIIdentificationRecordViewController::editItemClicked()
 
 void JVAIIdentificationRecordViewController::edittingRightBtnClickAction()
 {
-    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_fullSelect ? "jv_ez_select_all" : "jv_ez_deselect")));
-    m_pager.days().markAll(m_fullSelect ? 1 : 2);
-    m_fullSelect = !m_fullSelect;
+    setJv_topBarRightItem(*this, JVNavigationBarItem::itemWithTitle(jv_localized(m_edit.toggleAll(m_pager.days()))));
     reloadDeleteBtn();
     m_table->reloadData();
 }
@@ -230,7 +207,7 @@ void JVAIIdentificationRecordViewController::confirmDeleteBtnClicked()
 
 void JVAIIdentificationRecordViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    if (m_editing) {
+    if (m_edit.editing()) {
         editItemClicked();
         return;
     }
@@ -240,7 +217,7 @@ void JVAIIdentificationRecordViewController::jv_naviBackItemAction(const JVNavig
 
 void JVAIIdentificationRecordViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
 {
-    if (m_editing)
+    if (m_edit.editing())
         edittingRightBtnClickAction();
     else if (!m_pager.days().empty())
         editItemClicked();
@@ -248,9 +225,7 @@ void JVAIIdentificationRecordViewController::jv_naviRightItemAction(const JVNavi
 
 long JVAIIdentificationRecordViewController::tableView_numberOfRowsInSection(UITableView&, long section)
 {
-    if (section < 0 || std::size_t(section) >= m_pager.days().days().size())
-        return 0;
-    return long(m_pager.days().days()[std::size_t(section)].records.size());
+    return m_pager.days().countIn(section);
 }
 
 std::shared_ptr<UITableViewCell> JVAIIdentificationRecordViewController::tableView_cellForRowAtIndexPath(UITableView& table,
@@ -280,12 +255,12 @@ std::shared_ptr<UIView> JVAIIdentificationRecordViewController::tableView_viewFo
 void JVAIIdentificationRecordViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& ip)
 {
     table.deselectRowAtIndexPath_animated(ip, true);
-    if (!m_editing)
+    if (!m_edit.editing())
         return;
     auto record = m_pager.days().at(ip.section(), ip.row());
     if (!record)
         return;
-    record->rightIconType = record->rightIconType == 1 ? 2 : 1;
+    JVFaceRecordEditing::flip(*record);
     reloadDeleteBtn();
     table.reloadRowsAtIndexPaths_withRowAnimation({ ip }, UITableViewRowAnimation::None);
 }

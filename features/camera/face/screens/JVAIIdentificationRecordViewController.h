@@ -12,6 +12,7 @@
 
 #include "features/camera/face/JVAIFacePresenter.h"
 #include "features/camera/face/JVAIIdentificationRecordModel.h"
+#include "features/camera/face/screens/JVFaceRecordEditing.h"
 #include "features/camera/face/screens/JVFaceRecordPager.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -35,8 +36,8 @@ public:
 
     const Days& days() const { return m_pager.days(); }
     std::uint64_t offset() const { return m_pager.offset(); }
-    bool isEdittingMode() const { return m_editing; }
-    bool isFullSelectMode() const { return m_fullSelect; }
+    bool isEdittingMode() const { return m_edit.editing(); }
+    bool isFullSelectMode() const { return m_edit.fullSelect(); }
     const std::shared_ptr<UITableView>& tableView() const { return m_table; }
     const std::shared_ptr<UIButton>& confirmDeleteBtn() const { return m_confirmDelete; }
 
@@ -68,8 +69,7 @@ private:
 
     std::shared_ptr<JVAIFacePresenter> m_presenter;
     Pager m_pager;
-    bool m_editing { false };
-    bool m_fullSelect { false };
+    JVFaceRecordEditing m_edit;
     std::shared_ptr<UITableView> m_table;
     std::shared_ptr<UIButton> m_confirmDelete;
 };

@@ -29,6 +29,13 @@ public:
             n += d.records.size();
         return n;
     }
+    // How many records the day at `section` holds; 0 past the days.
+    long countIn(long section) const
+    {
+        if (section < 0 || std::size_t(section) >= m_days.size())
+            return 0;
+        return long(m_days[std::size_t(section)].records.size());
+    }
     std::shared_ptr<Record> at(long section, long item) const
     {
         if (section < 0 || item < 0 || std::size_t(section) >= m_days.size())

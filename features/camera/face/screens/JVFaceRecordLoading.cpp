@@ -52,3 +52,18 @@ void jvFaceRequestPage(const std::shared_ptr<UIView>& view, const std::shared_pt
             JXProgressUtils::showError(error);
         });
 }
+
+bool jvFaceMayReload(UIScrollView& list, bool editing)
+{
+    if (editing)
+        jvFaceEndRefreshing(list, false);
+    return !editing;
+}
+
+bool jvFaceMayLoadMore(UIScrollView& list, bool editing)
+{
+    if (editing)
+        if (auto footer = jv_refreshFooter(list))
+            footer->endRefreshing();
+    return !editing;
+}

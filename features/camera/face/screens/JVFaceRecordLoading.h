@@ -9,6 +9,7 @@
 // Thread-safety: main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,3 +25,27 @@ void jvFaceFooterAfterPage(UIScrollView& list, bool morePages);
 // `handle` gets a successful answer; both blocks do nothing once the view or list is gone.
 void jvFaceRequestPage(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIScrollView>& list,
     const JVFacePageRequest& request, std::function<void(const Value&)> handle);
+// Edit mode keeps the list as it is: a pull or a load-more then only ends
+// its animation. True when the load may go on.
+bool jvFaceMayReload(UIScrollView& list, bool editing);
+bool jvFaceMayLoadMore(UIScrollView& list, bool editing);
+
+// The page of `pageSize` records at `offset` from the presenter; `page`
+// hears the answer through `handle` while it lives.
+template<class Page, class Presenter>
+void jvFaceRequestRecords(const std::shared_ptr<Page>& page, void (Page::*handle)(const Value&),
+    const std::shared_ptr<Presenter>& presenter, std::uint64_t offset, std::uint64_t pageSize,
+    const std::shared_ptr<UIScrollView>& list)
+{
+    if (!presenter)
+        return;
+    std::weak_ptr<Page> weak = page;
+    jvFaceRequestPage(page->view(), list,
+        [presenter, offset, pageSize](JVAIFaceService::Result ok, JVAIFaceService::Failure fail) {
+            presenter->requestRecordWithOffset(offset, pageSize, std::move(ok), std::move(fail));
+        },
+        [weak, handle](const Value& answer) {
+            if (auto self = weak.lock())
+                ((*self).*handle)(answer);
+        });
+}

@@ -125,6 +125,31 @@ TEST_F(FaceRecordPages, APersonsSightingsComeByDayThirtyAPageAndADeletionSkipsNo
     EXPECT_EQ(ids.size(), 29u);
 }
 
+TEST_F(FaceRecordPages, APageThatArrivesInEditModeCanBeMarkedAtOnce)
+{
+    std::int64_t ada = 0;
+    for (int i = 0; i < 31; ++i)
+        ada = visit(0, std::uint64_t(i), kVisit + i * 60);
+    ASSERT_TRUE(cloud->faces().confirm(homeId, ada, true));
+    auto page = openPerson();
+    ASSERT_EQ(page->days().recordCount(), 30u);
+
+    // The next page is asked for, and edit mode begins before it answers.
+    page->loadMore();
+    page->editItemClicked();
+    settle();
+    ASSERT_EQ(page->days().recordCount(), 31u);
+    // The oldest sighting came with the late page.
+    long day = long(page->days().days().size()) - 1;
+    long last = long(page->days().days().back().records.size()) - 1;
+    auto late = page->days().at(day, last);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->rightIconType, 1) << "markable like the records already shown";
+    mark(*page, day, last);
+    EXPECT_EQ(late->rightIconType, 2);
+    EXPECT_TRUE(page->confirmDeleteBtn()->isEnabled()) << "one tap marks it";
+}
+
 TEST_F(FaceRecordPages, RenameAndDeleteThePersonRoundTrip)
 {
     std::int64_t bram = acquaintance(1, "", 2);
