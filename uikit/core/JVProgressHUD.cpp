@@ -212,9 +212,14 @@ void JVProgressHUD::show()
 
 void JVProgressHUD::hide()
 {
-    auto self = sharedFromThis<JVProgressHUD>();
+    // Its superview keeps it while it fades: held by its own fade, a HUD whose
+    // screen went before the fade ended would keep itself for good.
+    std::weak_ptr<JVProgressHUD> weak = sharedFromThis<JVProgressHUD>();
     UIView::animateWithDuration_animations_completion(kFadeDuration, [this] { setAlpha(0); },
-        [self](bool) { self->removeFromSuperview(); });
+        [weak](bool) {
+            if (auto self = weak.lock())
+                self->removeFromSuperview();
+        });
 }
 
 void JVProgressHUD::runCompleteBlock()

@@ -299,3 +299,16 @@ TEST_F(HUDTest, TheHUDDrawsADarkBoxWithItsMarkOverTheScreen)
     auto stroke = shot->pixelAt(int(mark.midX()), int(mark.minY()) + 17);
     EXPECT_GT((stroke >> 16) & 0xFF, 0xC0u) << "a white mark";
 }
+
+TEST_F(HUDTest, AHUDWhoseScreenGoesWhileItFadesIsLetGo)
+{
+    auto screen = std::make_shared<UIView>(CGRectMake(0, 0, 375, 600));
+    std::weak_ptr<JVProgressHUD> weak = JVProgressHUD::showLightLoadingMessage("Loading", screen);
+    ASSERT_FALSE(weak.expired());
+    EXPECT_TRUE(JVProgressHUD::hideHUDFor(screen));
+    clock->advance(0.1);
+    EXPECT_FALSE(weak.expired()) << "its screen keeps it while it fades";
+    screen.reset();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(weak.expired()) << "the fade does not keep a HUD whose screen went";
+}

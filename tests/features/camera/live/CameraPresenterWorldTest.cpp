@@ -244,11 +244,13 @@ TEST_F(CameraPresenterWorldTest, PlaybackPlaysOnIntoTheNextSlice)
     ASSERT_TRUE(started.ok()) << started.result->value().description();
     EXPECT_EQ(presenter->playbackState(), JVCameraPlaybackStatePlaying);
     ASSERT_TRUE(until([&] { return presenter->currentTimeSlice() && *presenter->currentTimeSlice() == slices[1]; }));
+    // The picture and the presenter's time (which follows the frames and the
+    // first slice's end, each on its own road) both reach the next slice.
     ASSERT_TRUE(until([&] {
         return presenter->playbackState() == JVCameraPlaybackStatePlaying && reader->last
-            && std::int64_t(reader->last->timeMs / 1000) >= slices[1].startTime;
-    }));
-    EXPECT_GE(presenter->playbackTime(), slices[1].startTime);
+            && std::int64_t(reader->last->timeMs / 1000) >= slices[1].startTime
+            && presenter->playbackTime() >= slices[1].startTime;
+    })) << presenter->playbackTime() << " against " << slices[1].startTime;
 
     Done paused;
     presenter->pausePlayback(paused.block());
