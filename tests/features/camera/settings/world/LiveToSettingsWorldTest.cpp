@@ -85,10 +85,12 @@ TEST_F(LiveToSettingsWorldTest, TheMoreMenuLeadsToTheSettingsWhereTheCameraConfi
 
     const std::string title = jv_localized("ipc_basic_hibernate");
     ASSERT_TRUE(until([&] { return cellTitled(title) != nullptr; }, 20)) << UITestDriver::viewDump();
-    auto cell = cellTitled(title);
-    ASSERT_TRUE(cell->switchButton());
-    EXPECT_FALSE(cell->switchButton()->isOn());
     EXPECT_FALSE(ptz()["private"].boolValue());
+    // Found right before the tap: asking camsim runs the loop, and a report
+    // meanwhile reloads the list, which can give the cell another row.
+    auto cell = cellTitled(title);
+    ASSERT_TRUE(cell && cell->switchButton()) << UITestDriver::viewDump();
+    EXPECT_FALSE(cell->switchButton()->isOn());
     ASSERT_TRUE(UITestDriver::tapView(*cell->switchButton()));
     ASSERT_TRUE(until([&] { return ptz()["private"].boolValue(); })) << "camsim covers its lens";
     ASSERT_TRUE(until([&] {
