@@ -73,7 +73,7 @@ void LayoutEngine::drop(std::optional<Constraint>& slot)
     }
 }
 
-void LayoutEngine::setRequired(std::optional<Constraint>& slot, double& current, const Expression& lhs, double value)
+template<class Lhs> void LayoutEngine::setRequired(std::optional<Constraint>& slot, double& current, const Lhs& lhs, double value)
 {
     if (slot) {
         if (!differs(current, value))
@@ -84,7 +84,7 @@ void LayoutEngine::setRequired(std::optional<Constraint>& slot, double& current,
         }
         drop(slot);
     }
-    Constraint c(lhs, Relation::Equal, Expression(value));
+    Constraint c(lhs(), Relation::Equal, Expression(value));
     if (m_solver.addConstraint(c)) {
         slot = c;
         current = value;
@@ -101,11 +101,11 @@ void LayoutEngine::pinFrame(UIView& view, ItemState& st, bool isRoot)
     const auto& v = view.layoutVariables();
     CGRect f = alignmentFrame(view);
     if (isRoot) {
-        setRequired(st.frame[0], st.frameValue[0], Expression(v.x), 0);
-        setRequired(st.frame[1], st.frameValue[1], Expression(v.y), 0);
+        setRequired(st.frame[0], st.frameValue[0], [&] { return Expression(v.x); }, 0);
+        setRequired(st.frame[1], st.frameValue[1], [&] { return Expression(v.y); }, 0);
         if (view.translatesAutoresizingMaskIntoConstraints()) {
-            setRequired(st.frame[2], st.frameValue[2], Expression(v.width), f.size.width);
-            setRequired(st.frame[3], st.frameValue[3], Expression(v.height), f.size.height);
+            setRequired(st.frame[2], st.frameValue[2], [&] { return Expression(v.width); }, f.size.width);
+            setRequired(st.frame[3], st.frameValue[3], [&] { return Expression(v.height); }, f.size.height);
         } else {
             drop(st.frame[2]);
             drop(st.frame[3]);
@@ -114,10 +114,10 @@ void LayoutEngine::pinFrame(UIView& view, ItemState& st, bool isRoot)
     }
     const auto& p = parent->layoutVariables();
     CGPoint origin = parent->bounds().origin;
-    setRequired(st.frame[0], st.frameValue[0], Expression(v.x) - Expression(p.x), f.origin.x - origin.x);
-    setRequired(st.frame[1], st.frameValue[1], Expression(v.y) - Expression(p.y), f.origin.y - origin.y);
-    setRequired(st.frame[2], st.frameValue[2], Expression(v.width), f.size.width);
-    setRequired(st.frame[3], st.frameValue[3], Expression(v.height), f.size.height);
+    setRequired(st.frame[0], st.frameValue[0], [&] { return Expression(v.x) - Expression(p.x); }, f.origin.x - origin.x);
+    setRequired(st.frame[1], st.frameValue[1], [&] { return Expression(v.y) - Expression(p.y); }, f.origin.y - origin.y);
+    setRequired(st.frame[2], st.frameValue[2], [&] { return Expression(v.width); }, f.size.width);
+    setRequired(st.frame[3], st.frameValue[3], [&] { return Expression(v.height); }, f.size.height);
 }
 
 void LayoutEngine::unpinFrame(ItemState& st)
@@ -181,10 +181,10 @@ void LayoutEngine::syncSafeArea(UIView& view, ItemState& st)
     UIEdgeInsets in = view.safeAreaInsets();
     const auto& g = guide->layoutVariables();
     const auto& v = view.layoutVariables();
-    setRequired(st.safeArea[0], st.safeAreaValue[0], Expression(g.x) - Expression(v.x), in.left);
-    setRequired(st.safeArea[1], st.safeAreaValue[1], Expression(g.y) - Expression(v.y), in.top);
-    setRequired(st.safeArea[2], st.safeAreaValue[2], Expression(g.width) - Expression(v.width), -in.left - in.right);
-    setRequired(st.safeArea[3], st.safeAreaValue[3], Expression(g.height) - Expression(v.height), -in.top - in.bottom);
+    setRequired(st.safeArea[0], st.safeAreaValue[0], [&] { return Expression(g.x) - Expression(v.x); }, in.left);
+    setRequired(st.safeArea[1], st.safeAreaValue[1], [&] { return Expression(g.y) - Expression(v.y); }, in.top);
+    setRequired(st.safeArea[2], st.safeAreaValue[2], [&] { return Expression(g.width) - Expression(v.width); }, -in.left - in.right);
+    setRequired(st.safeArea[3], st.safeAreaValue[3], [&] { return Expression(g.height) - Expression(v.height); }, -in.top - in.bottom);
 }
 
 void LayoutEngine::clearSafeArea(ItemState& st)
@@ -458,9 +458,9 @@ CGSize LayoutEngine::fittingSize(UIView& view, CGSize target)
         double w = st.frameValue[2], h = st.frameValue[3];
         st.frameValue[2] = st.frameValue[3] = -1;
         if (saved[0])
-            setRequired(st.frame[2], st.frameValue[2], Expression(v.width), w);
+            setRequired(st.frame[2], st.frameValue[2], [&] { return Expression(v.width); }, w);
         if (saved[1])
-            setRequired(st.frame[3], st.frameValue[3], Expression(v.height), h);
+            setRequired(st.frame[3], st.frameValue[3], [&] { return Expression(v.height); }, h);
     }
     m_solver.updateVariables();
     return result;

@@ -81,7 +81,8 @@ private:
     void clearIntrinsic(ItemState& state);
     void syncSafeArea(UIView& view, ItemState& state);
     void clearSafeArea(ItemState& state);
-    void setRequired(std::optional<layout::Constraint>& slot, double& current, const layout::Expression& lhs, double value);
+    // `lhs` makes the expression, asked only when the solver needs it.
+    template<class Lhs> void setRequired(std::optional<layout::Constraint>& slot, double& current, const Lhs& lhs, double value);
     void drop(std::optional<layout::Constraint>& slot);
     std::optional<layout::Constraint> build(const NSLayoutConstraint& c) const;
     bool addTracked(ConstraintState& state, const std::shared_ptr<NSLayoutConstraint>& c);

@@ -32,6 +32,9 @@ public:
             m_view->frameChangedForLayout();
         } else if (keyPath == "position" || keyPath == "transform") {
             m_view->frameChangedForLayout();
+        } else if (keyPath == "anchorPoint") {
+            // Constraints see the frame the anchor places.
+            m_view->layoutInputChanged();
         }
     }
 

@@ -24,6 +24,9 @@ LayoutSchedule& schedule()
     return s;
 }
 
+std::uint64_t layoutVisits = 0;
+std::uint64_t screenChanges = 0;
+
 bool usesConstraints(const UIView& v)
 {
     if (!v.translatesAutoresizingMaskIntoConstraints() || !v.constraints().empty())
@@ -39,12 +42,18 @@ bool usesConstraints(const UIView& v)
 void UIView::setNeedsLayout()
 {
     m_needsLayout = true;
-    scheduleLayout();
+    // The chain's marks let a pass skip every subtree nobody touched.
+    UIView* root = this;
+    for (UIView* v = this; v; v = v->m_superviewRaw) {
+        v->m_subtreeNeedsLayout = true;
+        root = v;
+    }
+    ++root->m_layoutRevision;
+    scheduleLayout(root);
 }
 
-void UIView::scheduleLayout()
+void UIView::scheduleLayout(UIView* root)
 {
-    UIView* root = rootView();
     if (root->m_applyingLayout || root->weak_from_this().expired())
         return;
     auto& s = schedule();
@@ -76,20 +85,32 @@ void UIView::scheduleLayout()
 
 void UIView::layoutIfNeeded() { rootView()->layoutPass(); }
 
+std::uint64_t UIView::layoutVisitCount() { return layoutVisits; }
+
+void UIView::screenGeometryChanged() { ++screenChanges; }
+
 bool UIView::layoutPass()
 {
-    if (m_applyingLayout)
+    // Both only grow, so their sum moves whenever either does.
+    auto revision = [this] { return m_layoutRevision + screenChanges; };
+    if (m_applyingLayout || (!m_subtreeNeedsLayout && m_syncedRevision == revision()))
         return false;
     m_applyingLayout = true;
     bool any = false;
     for (int pass = 0; pass < 8; ++pass) {
         bool moved = false;
-        if (m_engine || usesConstraints(*this)) {
-            if (!m_engine)
-                m_engine = std::make_unique<LayoutEngine>(*this);
-            moved = m_engine->update();
+        // The engine syncs again only after a change in the tree since its
+        // last sync, its own frame writes included.
+        if (m_syncedRevision != revision()) {
+            std::uint64_t seen = revision();
+            if (m_engine || usesConstraints(*this)) {
+                if (!m_engine)
+                    m_engine = std::make_unique<LayoutEngine>(*this);
+                moved = m_engine->update();
+            }
+            m_syncedRevision = seen;
         }
-        bool laidOut = layoutDirtyViews();
+        bool laidOut = m_subtreeNeedsLayout && layoutDirtyViews();
         any = any || moved || laidOut;
         if (!moved && !laidOut)
             break;
@@ -100,7 +121,10 @@ bool UIView::layoutPass()
 
 bool UIView::layoutDirtyViews()
 {
+    ++layoutVisits;
     bool ran = false;
+    // Cleared before the descent, so marks made during it bring the pass back.
+    m_subtreeNeedsLayout = false;
     if (m_needsLayout) {
         m_needsLayout = false;
         auto controller = m_controller.lock();
@@ -112,7 +136,8 @@ bool UIView::layoutDirtyViews()
         ran = true;
     }
     for (auto& child : std::vector(m_subviews))
-        ran = child->layoutDirtyViews() || ran;
+        if (child->m_subtreeNeedsLayout)
+            ran = child->layoutDirtyViews() || ran;
     return ran;
 }
 
@@ -147,8 +172,11 @@ void UIView::boundsSizeChanged(CGSize old)
     }
 }
 
+void UIView::layoutInputChanged() { ++rootView()->m_layoutRevision; }
+
 void UIView::frameChangedForLayout()
 {
+    layoutInputChanged();
     UIView* root = rootView();
     if (root->m_engine && !root->m_applyingLayout && m_superviewRaw)
         m_superviewRaw->setNeedsLayout();

@@ -2,6 +2,9 @@
 
 #include "tests/platform/uikit/GeometryPrinters.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/constraints/NSLayoutConstraint.h"
 #include "platform/uikit/constraints/UILayoutGuide.h"
@@ -23,6 +26,18 @@ public:
 
 private:
     CGSize m_size;
+};
+
+// A sized view that counts how often layout asks its size.
+class CountingSizedView : public SizedView {
+public:
+    using SizedView::SizedView;
+    CGSize intrinsicContentSize() const override
+    {
+        ++asks;
+        return SizedView::intrinsicContentSize();
+    }
+    mutable int asks { 0 };
 };
 
 std::shared_ptr<UIView> makeRoot(double w = 375, double h = 812)
@@ -323,4 +338,70 @@ TEST(ConstraintLayout, FittingSizeComesFromTheContent)
     EXPECT_DOUBLE_EQ(fit.height, 37);
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->frame(), CGRectMake(0, 0, 320, 44)) << "measuring leaves the frame alone";
+}
+
+TEST(ConstraintLayout, AnUntouchedTreeIsNotSyncedAgain)
+{
+    auto root = makeRoot();
+    std::vector<std::shared_ptr<CountingSizedView>> labels;
+    std::shared_ptr<UIView> above = root;
+    for (int i = 0; i < 5; ++i) {
+        auto label = child<CountingSizedView>(root, CGSize { 100, 20 });
+        label->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.left().equalTo(root).offset(16);
+            make.top().equalTo(i == 0 ? root->mas_top() : above->mas_bottom()).offset(8);
+        });
+        above = label;
+        labels.push_back(label);
+    }
+    root->layoutIfNeeded();
+    auto asks = [&] {
+        int n = 0;
+        for (auto& l : labels)
+            n += std::exchange(l->asks, 0);
+        return n;
+    };
+    asks();
+    root->layoutIfNeeded();
+    root->layoutIfNeeded();
+    EXPECT_EQ(asks(), 0) << "nothing changed, so no size is measured again";
+    EXPECT_EQ(labels[4]->frame(), CGRectMake(16, 120, 100, 20));
+
+    // A change anywhere in the tree brings the sync back, and it settles.
+    labels[1]->setSize({ 120, 40 });
+    root->layoutIfNeeded();
+    EXPECT_GT(asks(), 0);
+    EXPECT_EQ(labels[1]->frame(), CGRectMake(16, 36, 120, 40));
+    EXPECT_EQ(labels[4]->frame(), CGRectMake(16, 140, 100, 20));
+    root->layoutIfNeeded();
+    EXPECT_EQ(asks(), 0);
+
+    // So does a frame moved by hand, and an anchor that moves the frame.
+    labels[0]->setFrame(CGRectMake(0, 0, 10, 10));
+    root->layoutIfNeeded();
+    EXPECT_EQ(labels[0]->frame(), CGRectMake(16, 8, 100, 20));
+    labels[2]->layer()->setAnchorPoint({ 0, 0 });
+    EXPECT_NE(labels[2]->frame(), CGRectMake(16, 84, 100, 20));
+    root->layoutIfNeeded();
+    EXPECT_EQ(labels[2]->frame(), CGRectMake(16, 84, 100, 20));
+}
+
+TEST(ConstraintLayout, TheScreensSafeAreaReachesTheNextPass)
+{
+    UIScreen::mainScreen()->reset();
+    auto window = std::make_shared<UIWindow>();
+    auto content = child(std::static_pointer_cast<UIView>(window));
+    content->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(window->safeAreaLayoutGuide()->mas_top());
+        make.left().right().bottom().equalTo(window);
+    });
+    window->layoutIfNeeded();
+    ASSERT_EQ(content->frame(), CGRectMake(0, 44, 375, 812 - 44));
+
+    UIScreen::mainScreen()->setSafeAreaInsets({ 20, 0, 0, 0 });
+    window->layoutIfNeeded();
+    EXPECT_EQ(content->frame(), CGRectMake(0, 20, 375, 812 - 20));
+    UIScreen::mainScreen()->reset();
+    window->layoutIfNeeded();
+    EXPECT_EQ(content->frame(), CGRectMake(0, 44, 375, 812 - 44));
 }
