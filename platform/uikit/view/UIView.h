@@ -181,6 +181,11 @@ public:
     void sizeToFit();
     virtual CGSize intrinsicContentSize() const { return { UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric }; }
     void invalidateIntrinsicContentSize();
+    // Content, size and hidden changes of this view also bring back the
+    // layout of `ancestor`. Noted by itself whenever an ancestor's
+    // layoutSubviews sets this frame; a container tells it for views it
+    // may skip until they have content (a cell's picture).
+    void setPlacedByLayoutOf(UIView* ancestor) { m_placer = ancestor; }
     // The smallest (or largest) size the constraints allow, as the platform's
     // systemLayoutSizeFittingSize with the compressed or expanded target.
     CGSize systemLayoutSizeFittingSize(CGSize target);
@@ -308,6 +313,11 @@ private:
     void notifyMoveToWindow(UIWindow* oldWindow, UIWindow* newWindow);
     void boundsSizeChanged(CGSize oldSize);
     void frameChangedForLayout();
+    // Remembers the ancestor whose layoutSubviews is placing this view.
+    void notePlacer();
+    // Brings back the layout of the ancestor that placed this view, when
+    // it is not the superview (a cell places its content view's labels).
+    void markPlacer();
     void layoutInputChanged();
     void scheduleLayout(UIView* root);
     void detachConstraintsOutside(UIView* subtreeRoot);
@@ -319,6 +329,10 @@ private:
 
     std::shared_ptr<CALayer> m_layer;
     UIView* m_superviewRaw { nullptr };
+    // Whose layoutSubviews set this frame last; only trusted while it is
+    // still an ancestor, so it may outlive the view it names.
+    UIView* m_placer { nullptr };
+    static inline UIView* s_placing = nullptr;
     std::vector<std::shared_ptr<UIView>> m_subviews;
     std::vector<std::shared_ptr<NSLayoutConstraint>> m_constraints;
     std::vector<std::shared_ptr<NSLayoutConstraint>> m_makerConstraints;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -128,11 +129,13 @@ bool UIView::layoutDirtyViews()
     if (m_needsLayout) {
         m_needsLayout = false;
         auto controller = m_controller.lock();
+        UIView* outer = std::exchange(s_placing, this);
         if (controller)
             controller->managedViewWillLayoutSubviews();
         layoutSubviews();
         if (controller)
             controller->managedViewDidLayoutSubviews();
+        s_placing = outer;
         ran = true;
     }
     for (auto& child : std::vector(m_subviews))
@@ -199,7 +202,33 @@ void UIView::invalidateIntrinsicContentSize()
 {
     if (m_superviewRaw)
         m_superviewRaw->setNeedsLayout();
+    markPlacer();
     setNeedsLayout();
+}
+
+void UIView::notePlacer()
+{
+    if (!s_placing || s_placing == m_placer || s_placing == this)
+        return;
+    // A layout that sets frames in another tree (a detached cell being
+    // measured) does not place them.
+    for (UIView* a = m_superviewRaw; a; a = a->m_superviewRaw)
+        if (a == s_placing) {
+            m_placer = a;
+            return;
+        }
+}
+
+void UIView::markPlacer()
+{
+    if (!m_placer || !m_superviewRaw || m_placer == m_superviewRaw)
+        return;
+    for (UIView* a = m_superviewRaw->m_superviewRaw; a; a = a->m_superviewRaw)
+        if (a == m_placer) {
+            a->setNeedsLayout();
+            return;
+        }
+    m_placer = nullptr;
 }
 
 CGSize UIView::systemLayoutSizeFittingSize(CGSize target)
