@@ -60,10 +60,21 @@ void collect(UIView& v, std::vector<UIView*>& out)
 
 bool differs(double a, double b) { return std::abs(a - b) > 1e-9; }
 
+// How many rounds a departed view's constraints wait for it to come back.
+constexpr std::uint64_t kKeptRounds = 64;
+
+// The engine that last wrote solved values into views' variables.
+const void* lastWriter = nullptr;
+
 } // namespace
 
 LayoutEngine::LayoutEngine(UIView& root) : m_root(root) {}
-LayoutEngine::~LayoutEngine() = default;
+
+LayoutEngine::~LayoutEngine()
+{
+    if (lastWriter == this)
+        lastWriter = nullptr;
+}
 
 void LayoutEngine::drop(std::optional<Constraint>& slot)
 {
@@ -193,7 +204,17 @@ void LayoutEngine::clearSafeArea(ItemState& st)
         drop(slot);
 }
 
-void LayoutEngine::syncItems(const std::vector<UIView*>& views)
+bool LayoutEngine::keepsWhileAway(const UIView* key, const ItemState& st) const
+{
+    if (st.seen + kKeptRounds < m_generation)
+        return false;
+    auto view = st.view.lock();
+    // Only while it waits outside any window: once in another tree it is
+    // that tree's engine's to place.
+    return view && view.get() == key && view->layoutVariables().x.id() == st.variablesId && !view->window();
+}
+
+void LayoutEngine::syncItems(const std::vector<UIView*>& views, std::unordered_set<const UIView*>& kept)
 {
     for (UIView* view : views) {
         auto& st = m_items[view];
@@ -203,6 +224,7 @@ void LayoutEngine::syncItems(const std::vector<UIView*>& views)
             clearSafeArea(st);
             st = ItemState {};
             st.variablesId = view->layoutVariables().x.id();
+            st.view = view->weak_from_this().expired() ? std::weak_ptr<UIView> {} : view->weakFromThis<UIView>();
         }
         st.seen = m_generation;
         bool isRoot = view == &m_root;
@@ -219,6 +241,11 @@ void LayoutEngine::syncItems(const std::vector<UIView*>& views)
     }
     for (auto it = m_items.begin(); it != m_items.end();) {
         if (it->second.seen != m_generation) {
+            if (keepsWhileAway(it->first, it->second)) {
+                kept.insert(it->first);
+                ++it;
+                continue;
+            }
             unpinFrame(it->second);
             clearIntrinsic(it->second);
             clearSafeArea(it->second);
@@ -266,7 +293,20 @@ bool LayoutEngine::addTracked(ConstraintState& st, const std::shared_ptr<NSLayou
     return true;
 }
 
-void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree)
+bool LayoutEngine::keepsWhileAway(const NSLayoutConstraint& c, const std::unordered_set<const UIView*>& kept) const
+{
+    // Only constraints wholly inside departed views: one that reaches into
+    // the tree would hold the tree to a view that is not in it.
+    if (!c.isActive() || c.hasDeadItems() || !kept.contains(c.installedOn()))
+        return false;
+    for (auto item : { c.firstItem(), c.secondItem() })
+        if (item && !kept.contains(item->layoutOwnerView()))
+            return false;
+    return true;
+}
+
+void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree,
+    const std::unordered_set<const UIView*>& kept)
 {
     auto usable = [&](const NSLayoutConstraint& c) {
         if (!c.isActive() || c.hasDeadItems())
@@ -295,6 +335,12 @@ void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std:
     bool removedAny = false;
     for (auto it = m_constraints.begin(); it != m_constraints.end();) {
         if (it->second.seen != m_generation) {
+            if (!kept.empty() && it->second.solverConstraint) {
+                if (auto c = it->second.constraint.lock(); c && keepsWhileAway(*c, kept)) {
+                    ++it;
+                    continue;
+                }
+            }
             if (it->second.solverConstraint) {
                 (void)m_solver.removeConstraint(*it->second.solverConstraint);
                 removedAny = true;
@@ -408,13 +454,18 @@ bool LayoutEngine::update()
     std::vector<UIView*> views;
     collect(m_root, views);
     std::unordered_set<const UIView*> inTree(views.begin(), views.end());
+    if (lastWriter != this) {
+        m_solver.touchAll();
+        lastWriter = this;
+    }
     bool moved = false;
     // Sizes that depend on width (wrapping text) and safe areas that depend
     // on position settle in a few rounds.
     for (int round = 0; round < 4; ++round) {
         ++m_generation;
-        syncItems(views);
-        syncConstraints(views, inTree);
+        std::unordered_set<const UIView*> kept;
+        syncItems(views, kept);
+        syncConstraints(views, inTree, kept);
         m_solver.updateVariables();
         moved = apply(views) || moved;
         if (!needsAnotherRound(views))

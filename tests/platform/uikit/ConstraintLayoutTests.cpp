@@ -8,6 +8,7 @@
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/constraints/NSLayoutConstraint.h"
 #include "platform/uikit/constraints/UILayoutGuide.h"
+#include "platform/uikit/layout/SolverTrace.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -404,4 +405,105 @@ TEST(ConstraintLayout, TheScreensSafeAreaReachesTheNextPass)
     UIScreen::mainScreen()->reset();
     window->layoutIfNeeded();
     EXPECT_EQ(content->frame(), CGRectMake(0, 44, 375, 812 - 44));
+}
+
+namespace {
+
+struct SolverOps {
+    int adds { 0 };
+    int removes { 0 };
+};
+
+SolverOps countOps(const layout::SolverTrace& trace)
+{
+    SolverOps n;
+    for (const auto& op : trace.ops()) {
+        n.adds += op.kind == layout::SolverTrace::OpKind::Add;
+        n.removes += op.kind == layout::SolverTrace::OpKind::Remove;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(ConstraintLayout, ASubtreeAwayForAWhileKeepsItsConstraintsAndComesBackPlaced)
+{
+    auto root = makeRoot();
+    // A row whose content constraints place, as a table's cells are.
+    auto cell = child(root);
+    cell->setFrame(CGRectMake(0, 100, 375, 60));
+    auto icon = child<SizedView>(cell, CGSize { 40, 40 });
+    auto title = child<SizedView>(cell, CGSize { 120, 20 });
+    icon->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(cell).offset(16);
+        make.centerY().equalTo(cell);
+    });
+    title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(cell).offset(-16);
+        make.centerY().equalTo(cell);
+    });
+    // Outside the row, a badge that follows the title while it is there.
+    auto badge = child<SizedView>(root, CGSize { 20, 20 });
+    badge->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(root).offset(10);
+        make.left().equalTo(root).offset(300).priorityLow();
+        make.left().equalTo(title->mas_left()).offset(-30);
+    });
+    root->layoutIfNeeded();
+    ASSERT_EQ(title->frame(), CGRectMake(239, 20, 120, 20));
+    ASSERT_EQ(badge->frame().origin.x, 209);
+
+    // Away: only the constraint reaching into the row leaves the solver
+    // (the removal ends it).
+    cell->removeFromSuperview();
+    {
+        layout::SolverTrace trace;
+        layout::SolverTrace::Recording on(trace);
+        root->layoutIfNeeded();
+        SolverOps ops = countOps(trace);
+        EXPECT_EQ(ops.removes, 1);
+        EXPECT_EQ(ops.adds, 0);
+    }
+    EXPECT_EQ(badge->frame().origin.x, 300) << "the badge no longer follows a title that is not there";
+
+    // Meanwhile the row is laid out on its own, narrower.
+    cell->setFrame(CGRectMake(0, 0, 300, 60));
+    cell->layoutIfNeeded();
+    ASSERT_EQ(title->frame(), CGRectMake(164, 20, 120, 20));
+
+    // Back at another place and its old width: its own pins only move.
+    cell->setFrame(CGRectMake(0, 200, 375, 60));
+    root->addSubview(cell);
+    {
+        layout::SolverTrace trace;
+        layout::SolverTrace::Recording on(trace);
+        root->layoutIfNeeded();
+        SolverOps ops = countOps(trace);
+        EXPECT_EQ(ops.removes, 0);
+        EXPECT_EQ(ops.adds, 0);
+    }
+    EXPECT_EQ(icon->frame(), CGRectMake(16, 10, 40, 40));
+    EXPECT_EQ(title->frame(), CGRectMake(239, 20, 120, 20)) << "placed by this tree's solution, not the row's own";
+    EXPECT_EQ(badge->frame().origin.x, 300) << "leaving ended the badge's constraint to the title, as in UIKit";
+}
+
+TEST(ConstraintLayout, ASubtreeThatJoinsAnotherWindowIsLetGo)
+{
+    UIScreen::mainScreen()->reset();
+    auto first = std::make_shared<UIWindow>();
+    auto second = std::make_shared<UIWindow>();
+    auto row = child(std::static_pointer_cast<UIView>(first));
+    auto label = child<SizedView>(row, CGSize { 50, 20 });
+    label->mas_makeConstraints([&](ConstraintMaker& make) { make.left().top().equalTo(row).offset(8); });
+    first->layoutIfNeeded();
+    second->addSubview(row);
+    second->layoutIfNeeded();
+    layout::SolverTrace trace;
+    {
+        layout::SolverTrace::Recording on(trace);
+        first->setNeedsLayout();
+        first->layoutIfNeeded();
+    }
+    // The label's four size bounds and two edges, and the row's four pins.
+    EXPECT_EQ(countOps(trace).removes, 10) << "the first window keeps nothing of a row another window shows";
 }
