@@ -7,10 +7,8 @@
 # relative to the source root, so the compiler cache reuses it across clones.
 # Libraries and test programs alike: file-local names (anonymous namespaces,
 # static functions, test fixtures) must therefore be unique within a folder.
-# Sixteen rather than eight cut the local cloud's compile CPU by an eighth
-# (350 s to 303 s): fewer copies of the same inline code.
 option(JV_UNITY "Compile each folder's sources in batches (see cmake/JVUnity.cmake)" ON)
-set(JV_UNITY_BATCH 16 CACHE STRING "Most sources in one unity batch")
+set(JV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity batch")
 
 # jv_unity_sources(<target> <out-var> SOURCES files... [ALONE names...])
 #   Sets <out-var> to the batch files to compile in place of SOURCES. Files
