@@ -1,7 +1,6 @@
 #include "platform/foundation/NSFileManager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/foundation/DiskWrites.h"
 #include "platform/foundation/SandboxPaths.h"
 
 namespace fs = std::filesystem;
@@ -228,7 +226,7 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
         options.afterPartialWrite();
     ok = ok && writeAll(fd, data.data() + half, data.size() - half);
     int err = errno;
-    ok = ok && (!DiskWrites::reachDisk() || ::fsync(fd) == 0);
+    ok = ok && ::fsync(fd) == 0;
     if (!ok)
         err = errno;
     ::close(fd);
@@ -242,8 +240,6 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
         return fileError(kFileWriteUnknownError, "cannot replace", path, std::strerror(err));
     }
     // The rename itself must reach the disk too.
-    if (!DiskWrites::reachDisk())
-        return {};
     int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd >= 0) {
         ::fsync(dirfd);
@@ -251,11 +247,3 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
     }
     return {};
 }
-
-namespace {
-std::atomic<bool> g_reachDisk { true };
-}
-
-void DiskWrites::setReachDisk(bool on) { g_reachDisk.store(on, std::memory_order_relaxed); }
-
-bool DiskWrites::reachDisk() { return g_reachDisk.load(std::memory_order_relaxed); }

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/DiskWrites.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -33,9 +32,6 @@ int main(int argc, char** argv)
     if (!std::getenv("JV_DATA_ROOT"))
         setenv("JV_DATA_ROOT", dataRoot.path().c_str(), 1);
     ProcessInfo::processInfo()->setDataRoot(std::getenv("JV_DATA_ROOT"));
-
-    // No test outlives a power cut; a flush per write only costs time.
-    DiskWrites::setReachDisk(false);
 
     ::testing::InitGoogleTest(&argc, argv);
     int status = RUN_ALL_TESTS();
