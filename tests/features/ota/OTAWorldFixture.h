@@ -34,6 +34,7 @@
 #include "tests/support/ClockWaits.h"
 #include "sdk/base/api/JarvoApi.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -218,26 +219,7 @@ private:
         user = cloud.loginResult(owner, *session);
     }
 
-    void pointSdkAtCloud()
-    {
-        JarvoSmartCore::reset();
-        JarvoSmartCore::setBundleId(app.bundleId);
-        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->reset();
-        env->setAppKey(app.appKey);
-        env->setSecretKey(app.appSecret);
-        env->setBundleId(app.bundleId);
-        env->setBaseApiUrl(cloud.apiUrl());
-        env->setAreaCode("EU");
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->reset();
-        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
-        auto dns = JarvoSmartHTTPDNS::sharedInstance();
-        dns->setServiceHost(cloud.apiHost());
-        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
-    }
+    void pointSdkAtCloud() { ::pointSdkAtCloud(cloud, app); }
 
     void signInAndSync()
     {

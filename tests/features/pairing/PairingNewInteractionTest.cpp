@@ -30,6 +30,7 @@
 #include "tests/platform/media/EncodedVideo.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/video/JVVideoPlayerView.h"
+#include "tests/support/RecordedURLOpens.h"
 
 JV_REGISTER_CLASS(PairingHelpKeys);
 
@@ -482,11 +483,8 @@ TEST_F(PairingNewInteractionTest, OffWiFiBothStepsSaySoUntilThePhoneIsOnWiFiAgai
 {
     auto app = UIApplication::sharedApplication();
     ASSERT_TRUE(app);
-    std::vector<std::string> opened;
-    app->setURLOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testsupport::RecordedURLOpens opens;
+    auto& opened = opens.urls;
     const std::string title = jv_localized("jv_ez_current_no_wifi");
     std::vector<std::pair<const char*, std::function<std::shared_ptr<UIView>()>>> steps = {
         { "new interaction", [] { return std::static_pointer_cast<UIView>(JVAActivatorNewWiFiPdView::make()); } },

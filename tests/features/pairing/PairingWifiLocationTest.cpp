@@ -11,6 +11,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "tests/support/RecordedURLOpens.h"
 
 namespace {
 
@@ -102,11 +103,8 @@ TEST_F(PairingWifiLocationTest, WithoutANetworkNameTheStepAsksForLocationAndGoes
     };
     auto app = UIApplication::sharedApplication();
     ASSERT_TRUE(app);
-    std::vector<std::string> opened;
-    app->setURLOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testsupport::RecordedURLOpens opens;
+    auto& opened = opens.urls;
     const std::string servicesOff = jv_localized("jv_location_tips");
     const std::string permission = jv_localized("jv_activator_locationAlert_tips");
     const std::string noWifi = jv_localized("jv_ez_current_no_wifi");
@@ -173,11 +171,8 @@ TEST_F(PairingWifiLocationTest, SettingsNowOpensTheAppsLocationSettingsOnceAndCo
 {
     auto app = UIApplication::sharedApplication();
     ASSERT_TRUE(app);
-    std::vector<std::string> opened;
-    app->setURLOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testsupport::RecordedURLOpens opens;
+    auto& opened = opens.urls;
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::Denied);
     network->setState(NetworkState::viaWWAN("LTE"));
     settle();

@@ -19,6 +19,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/RecordedURLOpens.h"
 
 // The sample app of RunnerTests.cpp ("RunnerSampleAppDelegate"): a device
 // list ("Devices", "Living room lamp", "Door sensor") whose rows open a
@@ -239,11 +240,8 @@ TEST_F(JourneyTests, ADragCarriesARowsHandleOntoAnotherRow)
 
 TEST_F(JourneyTests, AnOpenStepHandsTheLinkToTheApplicationAsFromOutside)
 {
-    std::vector<std::string> opened;
-    UIApplication::sharedApplication()->setURLOpener([&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testsupport::RecordedURLOpens opens;
+    auto& opened = opens.urls;
     auto outcome = play(R"({"steps": [{"open": "https://kalvor.test/panel?devId=d1"}, {"expect": "Devices"}]})");
     EXPECT_TRUE(outcome.passed) << outcome.failure;
     EXPECT_EQ(opened, std::vector<std::string> { "https://kalvor.test/panel?devId=d1" });

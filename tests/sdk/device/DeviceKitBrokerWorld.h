@@ -22,31 +22,11 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/tools/cloud/CloudSdkPointing.h"
 
 namespace devicekit {
 
-// Points the SDK's API, its trust and its HTTP-DNS at the local cloud, as
-// the app registered there (`Cloud` is the test cloud, `App` its app).
-template<class Cloud, class App> void pointSdkAtCloud(Cloud& cloud, const App& app)
-{
-    JarvoSmartCore::reset();
-    JarvoSmartCore::setBundleId(app.bundleId);
-    JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
-    auto env = JVEnvConfig::sharedInstance();
-    env->reset();
-    env->setAppKey(app.appKey);
-    env->setSecretKey(app.appSecret);
-    env->setBundleId(app.bundleId);
-    env->setBaseApiUrl(cloud.apiUrl());
-    env->setAreaCode("EU");
-    auto sdk = JarvoSmartSDK::sharedInstance();
-    sdk->reset();
-    sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-    sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
-    auto dns = JarvoSmartHTTPDNS::sharedInstance();
-    dns->setServiceHost(cloud.apiHost());
-    dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
-}
+using ::pointSdkAtCloud;
 
 // Signs `user` in and syncs `devId` of the home `homeId` (named `homeName`)
 // into the cache.

@@ -26,6 +26,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/sdk/sweeper/RobotSimProcess.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudSdkPointing.h"
 #include "tools/cloud/CloudRobotDemo.h"
 
 struct RobotWorldClock {
@@ -133,26 +134,7 @@ private:
         user = cloud.loginResult(owner, *session);
     }
 
-    void pointSdkAtCloud()
-    {
-        JarvoSmartCore::reset();
-        JarvoSmartCore::setBundleId(app.bundleId);
-        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, cloud.securityImage(app.appKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->reset();
-        env->setAppKey(app.appKey);
-        env->setSecretKey(app.appSecret);
-        env->setBundleId(app.bundleId);
-        env->setBaseApiUrl(cloud.apiUrl());
-        env->setAreaCode("EU");
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->reset();
-        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
-        auto dns = JarvoSmartHTTPDNS::sharedInstance();
-        dns->setServiceHost(cloud.apiHost());
-        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
-    }
+    void pointSdkAtCloud() { ::pointSdkAtCloud(cloud, app); }
 
     void signInAndSync()
     {

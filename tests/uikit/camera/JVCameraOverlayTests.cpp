@@ -15,6 +15,7 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/overlay/JVCameraVideoGestureView.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
+#include "tests/support/RecordedURLOpens.h"
 
 using namespace camera_kit_test;
 
@@ -219,11 +220,8 @@ TEST_F(OverlayTest, TheSettingsTipOpensTheAppsSettingsOnlyFromItsSecondButton)
     auto screen = std::make_shared<UIViewController>();
     window->setRootViewController(screen);
     auto app = UIApplication::sharedApplication();
-    std::vector<std::string> opened;
-    app->setURLOpener([&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testsupport::RecordedURLOpens opens;
+    auto& opened = opens.urls;
     for (const char* button : { "Cancel", "Open settings" }) {
         JVPermissionUtil::showAppSettingsTip("Photos are off for this app");
         clock->advance(1);

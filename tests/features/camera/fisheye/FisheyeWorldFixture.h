@@ -30,6 +30,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/features/camera/CameraWorldTeardown.h"
 #include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/support/AppResources.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
@@ -69,21 +70,9 @@ protected:
     void TearDown() override
     {
         closeWindow();
-        testsupport::settleWork();
-        camsim.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
+        endCameraWorld(camsim, channel, cloud);
         JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory("");
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
-        JVCameraPanelUtil::setStores({}, nullptr);
-        cloud.stop();
-        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
-        JarvoSmartSDK::sharedInstance()->reset();
-        JVEnvConfig::sharedInstance()->reset();
         CloudBrokerTestFixture::TearDown();
     }
 

@@ -27,6 +27,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/features/camera/CameraWorldTeardown.h"
 #include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/support/AppResources.h"
@@ -66,19 +67,7 @@ protected:
 
     void TearDown() override
     {
-        testsupport::settleWork();
-        camsim.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
-        JVCameraPanelUtil::setStores({}, nullptr);
-        cloud.stop();
-        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
-        JarvoSmartSDK::sharedInstance()->reset();
-        JVEnvConfig::sharedInstance()->reset();
+        endCameraWorld(camsim, channel, cloud);
         CloudBrokerTestFixture::TearDown();
     }
 

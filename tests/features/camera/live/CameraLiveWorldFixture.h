@@ -29,6 +29,7 @@
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/features/camera/CameraWorldTeardown.h"
 #include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
@@ -66,19 +67,7 @@ protected:
             presenter->destoryCamera();
         }
         presenter.reset();
-        testsupport::settleWork();
-        camsim.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
-        JVCameraPanelUtil::setStores({}, nullptr);
-        cloud.stop();
-        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
-        JarvoSmartSDK::sharedInstance()->reset();
-        JVEnvConfig::sharedInstance()->reset();
+        endCameraWorld(camsim, channel, cloud);
         CloudBrokerTestFixture::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/panel/bridges/PresentingBridgeKit.h"
+#include "tests/support/RecordedURLOpens.h"
 
 #include <mutex>
 
@@ -192,11 +193,8 @@ TEST_F(DeviceServiceModules, ConnectingNoticesReachOnlyTheSubscribedDevice)
 
 TEST_F(DeviceServiceModules, TheAppSettingsLinkGoesToThePlatform)
 {
-    std::vector<std::string> opened;
-    UIApplication::sharedApplication()->setURLOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return false; // a desktop has no settings page of the app's own
-    });
+    testsupport::RecordedURLOpens opens(false);
+    auto& opened = opens.urls;
     open("lamp1");
     run("NativeModules.JVRCTBluetoothUtilManager.jumpToAppSettings();");
     settle();

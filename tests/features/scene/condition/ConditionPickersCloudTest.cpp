@@ -49,6 +49,7 @@
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "tests/features/scene/condition/ConditionPickersFixture.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "tests/support/RecordedURLOpens.h"
 
 using conditiontest::ConditionPickers;
 using conditiontest::kPictures;
@@ -570,11 +571,8 @@ TEST_F(ConditionPickers, ANewGeofenceWithoutAlwaysPermissionIsGuidedThereFirst)
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
     JVSLKVOperator::setNumberValue(Value(true), "kHasShowGeofencePrivacyToast");
     auto app = UIApplication::sharedApplication();
-    std::vector<std::string> opened;
-    app->setURLOpener([&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testsupport::RecordedURLOpens opens;
+    auto& opened = opens.urls;
     struct Restore {
         std::shared_ptr<UIApplication> app;
         ~Restore()
