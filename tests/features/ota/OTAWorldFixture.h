@@ -85,17 +85,7 @@ protected:
         NSRunLoop::runUntilIdle();
         resources.reset();
         lamp.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        // A reply that came after the sign-out would land in the next test.
-        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
-        cloud.stop();
-        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
-        JarvoSmartSDK::sharedInstance()->reset();
-        JVEnvConfig::sharedInstance()->reset();
+        devicekit::endBrokerWorld(channel, cloud);
         CloudBrokerTestFixture::TearDown();
         clock.reset();
     }

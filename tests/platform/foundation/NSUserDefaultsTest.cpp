@@ -11,6 +11,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +50,9 @@ protected:
     void SetUp() override { ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string()); }
     void TearDown() override
     {
+        // A flush that found another writer's change tells of it on the
+        // main queue; it must not land in the next test.
+        testsupport::settleQueues();
         NSUserDefaults::resetStandardUserDefaults();
         NSUserDefaults::setAfterPartialWriteHookForTesting(nullptr);
         NSBundle::setMainBundle(nullptr);

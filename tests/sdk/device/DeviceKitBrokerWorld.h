@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/net/JVMosquittoClientSession.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -80,6 +81,23 @@ inline std::shared_ptr<JarvoSmartMQTTChannel> connectChannel(const Value& user, 
     config.setUseSSL(true);
     channel->startConnectToHostWithMqttConfig(config);
     return channel;
+}
+
+// Ends the kit's channel and sign-in, the cloud, and the SDK's settings that
+// pointed at it. Calls in flight are waited out before the sign-out: a reply
+// that came after it would land in the next test.
+template<class Channel, class Cloud> void endBrokerWorld(const std::shared_ptr<Channel>& channel, Cloud& cloud)
+{
+    if (channel)
+        channel->close();
+    jvSetDeviceKitChannel(nullptr);
+    NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
+    JarvoUser::clearUserInfo();
+    resetKit();
+    cloud.stop();
+    JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
+    JarvoSmartSDK::sharedInstance()->reset();
+    JVEnvConfig::sharedInstance()->reset();
 }
 
 // Subscriptions are answered in order: once this marker's is, every earlier

@@ -23,6 +23,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/device/DeviceKitBrokerWorld.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/sdk/sweeper/RobotSimProcess.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
@@ -53,16 +54,7 @@ protected:
     {
         robot.reset();
         NSRunLoop::runUntilIdle();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
-        cloud.stop();
-        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
-        JarvoSmartSDK::sharedInstance()->reset();
-        JVEnvConfig::sharedInstance()->reset();
+        devicekit::endBrokerWorld(channel, cloud);
         CloudBrokerTestFixture::TearDown();
         clock.reset();
     }

@@ -28,11 +28,16 @@ public:
     void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) override { reports.push_back(dps.toJSON()); }
 };
 
+// The answer lives apart from the test's frame: an answer that comes after a
+// failed assertion ended the test lands there, not on a dead stack.
 struct Done {
-    std::optional<std::optional<NSError>> result;
+    std::shared_ptr<std::optional<std::optional<NSError>>> answer = std::make_shared<std::optional<std::optional<NSError>>>();
+    std::optional<std::optional<NSError>>& result = *answer;
+    Done() = default;
+    Done(const Done&) = delete;
     JVCameraPresenter::Complete block()
     {
-        return [this](const std::optional<NSError>& e) { result = e; };
+        return [answer = answer](const std::optional<NSError>& e) { *answer = e; };
     }
     bool ok() const { return result && !result->has_value(); }
 };
@@ -213,7 +218,9 @@ TEST_F(CameraPresenterWorldTest, PrivacyDisconnectsAndBlanksThenWakes)
     reader->last.reset();
     Done started;
     presenter->startLive(started.block());
-    ASSERT_TRUE(until([&] { return reader->last.has_value(); }));
+    // The answer can follow the first picture; it must come before `started` goes.
+    ASSERT_TRUE(until([&] { return reader->last.has_value() && started.result.has_value(); }));
+    EXPECT_TRUE(started.ok()) << started.result->value().description();
 }
 
 TEST_F(CameraPresenterWorldTest, PlaybackPlaysOnIntoTheNextSlice)
