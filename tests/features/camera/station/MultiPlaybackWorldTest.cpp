@@ -175,7 +175,8 @@ TEST_F(MultiPlaybackWorld, TwoChannelsSeekToOneTimeAndPlayInStep)
     dragTo(at);
     EXPECT_EQ(page->timeInterval(), at);
     ASSERT_TRUE(live([&] { return playing(0) && playing(1) && watches[0]->frames >= 5 && watches[1]->frames >= 5; }));
-    EXPECT_TRUE(page->isClockRunning()) << "a start sets the clock going";
+    // The starts' answers may land after their first frames.
+    ASSERT_TRUE(live([&] { return page->isClockRunning(); })) << "a start sets the clock going";
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(*watches[i]->first / 1000, kDay + at) << "channel " << i << " starts at the chosen time";
     // In step: the latest time codes of the two lie within one frame.
@@ -223,7 +224,7 @@ TEST_F(MultiPlaybackWorld, LeavingStopsEveryChannelAndTheReturnPlaysOnTheClock)
     chooseDay(kDay);
     ASSERT_TRUE(live([&] { return listed(kDay); }));
     dragTo(kMorning + 200);
-    ASSERT_TRUE(live([&] { return playing(0) && playing(1); }));
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning(); }));
     std::size_t stops = playbackRequests("playback.stop");
     nav->popViewControllerAnimated(false);
     ASSERT_NO_FATAL_FAILURE(settleLive());
