@@ -88,7 +88,7 @@ protected:
     {
         auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kStation, "ipcBaseStation");
         panel = std::dynamic_pointer_cast<JVIPCBaseStationViewController>(made);
-        ASSERT_TRUE(panel);
+        ASSERT_TRUE(panel) << "the factory makes the station panel for ipcBaseStation";
         nav->pushViewController(panel, false);
         ASSERT_TRUE(live([&] {
             window->layoutIfNeeded();
