@@ -4,7 +4,10 @@
 // bottom bar, both channels seek to one time and play in step, a channel
 // with nothing at the time waits for the shared clock, leaving stops every
 // channel and coming back plays on, and a day's late answer is dropped.
-// The page's clock is the platform clock the tests hold; camsim is real.
+// The page's clock is the platform clock the tests hold, installed before
+// the panel opens and kept to the end, so the links' keep-alive and silence
+// check run on the clock that stamps what they hear; waits move it on so
+// keep-alives go out and camsim keeps the sessions. Camsim is real.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "tests/support/ClockWaits.h"
+#include "tests/support/ScreenWaits.h"
 #include "tests/support/ReferenceImage.h"
 
 namespace {
@@ -22,6 +27,10 @@ constexpr std::int64_t kDay = 1798416000;       // 2026-12-28 00:00 UTC, the car
 constexpr std::int64_t kMorning = 8 * 3600;     // channel 1's first period starts
 constexpr std::int64_t kChannelShift = 120;     // channel 2's periods start later
 constexpr std::int64_t kFrameMs = 1000 / 5;     // the fixture's 5 frames a second
+// A binary fraction, so the held clock reads whole seconds exactly; slow
+// enough that camsim's once-a-second keep-alive lands well inside the
+// links' 5 s of silence.
+constexpr double kClockStep = 1.0 / 64;
 
 // The time codes of one channel's frames, as the app decodes them.
 class FrameWatch : public JarvoSmartCameraObserver {
@@ -47,6 +56,9 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "sdToday", kHeldMs } })).isNil());
+        // The wall clock reads as it did: the cloud's answers and the
+        // page's today are those of the real day.
+        clock = ManualClock::install(Clock::current().wallNow());
     }
     void TearDown() override
     {
@@ -54,18 +66,39 @@ protected:
             page->stopAll();
         watches.clear();
         page.reset();
+        clock.reset();
         BaseStationWorldFixture::TearDown();
         NSTimeZone::setDefaultTimeZone(std::nullopt);
+    }
+
+    // Until `done()`, the held clock moving on while the links talk.
+    bool live(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, kClockStep, 60.0); }
+    // Until the screens' animations are done and every playing video view
+    // shows a picture drawn at its size (the views draw on the held clock).
+    void settleLive()
+    {
+        ASSERT_TRUE(live([&] {
+            window->layoutIfNeeded();
+            return testsupport::animationsEnded() && videoDrawnAtSize(*window);
+        }));
     }
 
     // From the panel's bottom bar, as a user taps it.
     void openPage()
     {
-        ASSERT_NO_FATAL_FAILURE(openPanel());
+        auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kStation, "ipcBaseStation");
+        panel = std::dynamic_pointer_cast<JVIPCBaseStationViewController>(made);
+        ASSERT_TRUE(panel) << "the factory makes the station panel for ipcBaseStation";
+        nav->pushViewController(panel, false);
+        ASSERT_TRUE(live([&] {
+            window->layoutIfNeeded();
+            return panel->modelArr().has_value();
+        }));
+        ASSERT_NO_FATAL_FAILURE(settleLive());
         ASSERT_TRUE(panel->playbackBtn());
         EXPECT_EQ(panel->playbackBtn()->titleForState(UIControlStateNormal), jv_localized("ipc_basic_playback"));
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_station_playback"));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(settleLive());
         page = std::dynamic_pointer_cast<JVCameraMultiPlaybackViewController>(nav->topViewController());
         ASSERT_TRUE(page) << "the playback button opens the channels' playback";
         ASSERT_EQ(page->cameraList().size(), 2u);
@@ -115,6 +148,7 @@ protected:
         return n;
     }
 
+    std::shared_ptr<ManualClock> clock;
     std::shared_ptr<JVCameraMultiPlaybackViewController> page;
     std::vector<std::shared_ptr<FrameWatch>> watches;
 };
@@ -126,7 +160,7 @@ TEST_F(MultiPlaybackWorld, TwoChannelsSeekToOneTimeAndPlayInStep)
     EXPECT_EQ(page->timeInterval(), 0);
     EXPECT_EQ(page->timeLineView()->currentTime(), 0ul) << "the day opens at 00:00:00";
     chooseDay(kDay);
-    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); })) << "both channels list the day";
+    ASSERT_TRUE(live([&] { return listed(kDay); })) << "both channels list the day";
     EXPECT_EQ(page->dateButton()->titleForState(UIControlStateNormal), "2026-12-28");
     // One bar per channel of the page, each from its own card.
     auto bar0 = page->cameraMultiTimeLineView_dataForTimeLineAtIndex(*page->timeLineView(), 0);
@@ -137,16 +171,16 @@ TEST_F(MultiPlaybackWorld, TwoChannelsSeekToOneTimeAndPlayInStep)
     EXPECT_EQ((*bar1)[0]->startTimeIntervalSinceCurrentDay(), double(kMorning + kChannelShift));
     EXPECT_FALSE(page->cameraMultiTimeLineView_dataForTimeLineAtIndex(*page->timeLineView(), 2)) << "no third channel";
 
-    auto clock = ManualClock::install(double(kDay + kMorning));
     std::int64_t at = kMorning + 180;
     dragTo(at);
     EXPECT_EQ(page->timeInterval(), at);
-    ASSERT_TRUE(camsim->pump([&] { return playing(0) && playing(1) && watches[0]->frames >= 5 && watches[1]->frames >= 5; }));
-    EXPECT_TRUE(page->isClockRunning()) << "a start sets the clock going";
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && watches[0]->frames >= 5 && watches[1]->frames >= 5; }));
+    // The starts' answers may land after their first frames.
+    ASSERT_TRUE(live([&] { return page->isClockRunning(); })) << "a start sets the clock going";
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(*watches[i]->first / 1000, kDay + at) << "channel " << i << " starts at the chosen time";
     // In step: the latest time codes of the two lie within one frame.
-    ASSERT_TRUE(camsim->pump([&] {
+    ASSERT_TRUE(live([&] {
         return watches[0]->frames >= 10 && watches[1]->frames >= 10 && std::llabs(watches[0]->last - watches[1]->last) <= kFrameMs;
     }));
     EXPECT_LE(std::llabs(watches[0]->last - watches[1]->last), kFrameMs);
@@ -165,20 +199,22 @@ TEST_F(MultiPlaybackWorld, AChannelWithNothingAtTheTimeWaitsForTheSharedClock)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
     chooseDay(kDay);
-    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
-    auto clock = ManualClock::install(double(kDay + kMorning));
-    // 08:01: channel 1 has a period, channel 2's starts at 08:02.
-    dragTo(kMorning + 60);
-    ASSERT_TRUE(camsim->pump([&] { return playing(0); }));
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    // 08:01:55: channel 1 has a period, channel 2's starts at 08:02.
+    std::int64_t at = kMorning + kChannelShift - 5;
+    dragTo(at);
+    ASSERT_TRUE(live([&] { return page->isClockRunning(); })) << "channel 1's start sets the clock going";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(page->timeInterval(), at + 1) << "the first start's tick comes at once";
     EXPECT_FALSE(page->cameraList()[1]->isStartPlaybacking()) << "nothing recorded there: stopped";
-    EXPECT_EQ(watches[1]->frames, 0u);
-    EXPECT_EQ(page->timeInterval(), kMorning + 61) << "the first start's tick comes at once";
-    clock->advance(58.0);
+    ASSERT_TRUE(live([&] { return playing(0) && page->timeInterval() >= kMorning + kChannelShift - 1; }));
+    EXPECT_EQ(page->timeInterval(), kMorning + kChannelShift - 1);
     EXPECT_FALSE(page->cameraList()[1]->isStartPlaybacking()) << "08:01:59 is still in its gap";
+    EXPECT_EQ(watches[1]->frames, 0u);
     clock->advance(1.0);
     EXPECT_EQ(page->timeInterval(), kMorning + kChannelShift);
     EXPECT_TRUE(page->cameraList()[1]->isStartPlaybacking()) << "the tick at 08:02:00 starts it";
-    ASSERT_TRUE(camsim->pump([&] { return playing(1); }));
+    ASSERT_TRUE(live([&] { return playing(1); }));
     EXPECT_EQ(*watches[1]->first / 1000, kDay + kMorning + kChannelShift) << "at the clock's time";
 }
 
@@ -186,49 +222,52 @@ TEST_F(MultiPlaybackWorld, LeavingStopsEveryChannelAndTheReturnPlaysOnTheClock)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
     chooseDay(kDay);
-    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
-    {
-        auto clock = ManualClock::install(double(kDay + kMorning));
-        dragTo(kMorning + 200);
-        ASSERT_TRUE(camsim->pump([&] { return playing(0) && playing(1); }));
-    }
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
+    dragTo(kMorning + 200);
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1) && page->isClockRunning(); }));
     std::size_t stops = playbackRequests("playback.stop");
     nav->popViewControllerAnimated(false);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(settleLive());
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_FALSE(page->cameraList()[i]->isStartPlaybacking()) << "channel " << i;
         EXPECT_TRUE(page->cameraList()[i]->isConnected()) << "the link stays";
     }
-    ASSERT_TRUE(camsim->pump([&] { return playbackRequests("playback.stop") >= stops + 2; })) << "camsim hears both stops";
+    ASSERT_TRUE(live([&] { return playbackRequests("playback.stop") >= stops + 2; })) << "camsim hears both stops";
+    // Away for longer than the links' silence limit: keep-alives hold them.
+    std::int64_t left = page->timeInterval();
+    auto bothUp = [&] { return page->cameraList()[0]->isConnected() && page->cameraList()[1]->isConnected(); };
+    double back = clock->monotonicNow() + 6.0;
+    ASSERT_TRUE(live([&] { return clock->monotonicNow() >= back || !bothUp(); }));
+    EXPECT_TRUE(bothUp()) << "both links still up after 6 s away";
+    EXPECT_EQ(page->timeInterval(), left) << "the clock waits while away";
     EXPECT_TRUE(page->isClockRunning()) << "kept for the return";
 
     // Back again: the clock is made anew and its first tick plays both on.
-    std::int64_t left = page->timeInterval();
     for (auto& w : watches)
         *w = FrameWatch();
-    auto clock = ManualClock::install(double(kDay + kMorning));
     nav->pushViewController(page, false);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(page->timeInterval(), left + 1);
-    ASSERT_TRUE(camsim->pump([&] { return playing(0) && playing(1); }));
+    ASSERT_TRUE(live([&] { return playing(0) && playing(1); }));
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(*watches[i]->first / 1000, kDay + left + 1) << "channel " << i;
+    std::int64_t before = page->timeInterval();
     clock->advance(1.0);
-    EXPECT_EQ(page->timeInterval(), left + 2) << "and it ticks";
+    EXPECT_EQ(page->timeInterval(), before + 1) << "and it ticks";
 }
 
 TEST_F(MultiPlaybackWorld, ADaysLateAnswerIsDropped)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
     chooseDay(kDay);
-    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
     // Every answer of the station now comes 1.5 s late: the day before is
     // asked for, then the last day again before the first answer is in.
     ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "delay", 1.5 } })).isNil());
     chooseDay(kDay - 86400);
     EXPECT_TRUE(page->timeslicesOf(page->deviceList()[0]->devId()).isNil()) << "the new day starts empty";
     chooseDay(kDay);
-    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); })) << "the last day's lists, not the day before's";
+    ASSERT_TRUE(live([&] { return listed(kDay); })) << "the last day's lists, not the day before's";
     for (const auto& record : page->deviceList()) {
         Value slices = page->timeslicesOf(record->devId());
         ASSERT_EQ(slices.count(), 3u);
@@ -249,9 +288,10 @@ TEST_F(MultiPlaybackPictures, TwoChannelsOnTheirTimeBars)
     ASSERT_FALSE(camsim->control(kStation, Value::dict({ { "holdPlayback", true } })).isNil());
     ASSERT_NO_FATAL_FAILURE(openPage());
     chooseDay(kDay);
-    ASSERT_TRUE(camsim->pump([&] { return listed(kDay); }));
-    auto clock = ManualClock::install(double(kDay + kMorning));
+    ASSERT_TRUE(live([&] { return listed(kDay); }));
     dragTo(kMorning + 180);
+    // The time bar is in the picture: the clock holds still for these
+    // 3 s of frames, well inside camsim's 10 s for a silent client.
     ASSERT_TRUE(camsim->pump([&] { return watches[0]->frames >= 15 && watches[1]->frames >= 15; }));
     // The video views draw on the held clock; less than a tick goes by.
     for (int i = 0; i < 5; ++i)
