@@ -9,6 +9,7 @@
 #include <openssl/rand.h>
 
 #include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/DiskWrites.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/SandboxPaths.h"
 
@@ -70,7 +71,8 @@ Result<std::shared_ptr<JVSLKVStore>> JVSLKVStore::open(const std::string& direct
     // NOTLS: read transactions are short and may run on any pool thread.
     // NOMETASYNC: data pages are flushed at every commit, the meta page
     // with the next one, so a power cut can undo only the last commit.
-    if (int rc = mdb_env_open(e, path->c_str(), MDB_NOTLS | MDB_NOMETASYNC, 0600); rc != MDB_SUCCESS)
+    unsigned flags = MDB_NOTLS | MDB_NOMETASYNC | (DiskWrites::reachDisk() ? 0u : unsigned(MDB_NOSYNC));
+    if (int rc = mdb_env_open(e, path->c_str(), flags, 0600); rc != MDB_SUCCESS)
         return fail(rc, "mdb_env_open " + *path);
 
     MDB_txn* t = nullptr;
@@ -310,5 +312,5 @@ bool JVSLKVStore::removeValuesForKeys(const std::vector<std::string>& keys)
 
 bool JVSLKVStore::sync()
 {
-    return mdb_env_sync(env(m_env), 1) == MDB_SUCCESS;
+    return !DiskWrites::reachDisk() || mdb_env_sync(env(m_env), 1) == MDB_SUCCESS;
 }

@@ -1,6 +1,7 @@
 #include "platform/foundation/NSFileManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/foundation/DiskWrites.h"
 #include "platform/foundation/SandboxPaths.h"
 
 namespace fs = std::filesystem;
@@ -226,7 +228,7 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
         options.afterPartialWrite();
     ok = ok && writeAll(fd, data.data() + half, data.size() - half);
     int err = errno;
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!DiskWrites::reachDisk() || ::fsync(fd) == 0);
     if (!ok)
         err = errno;
     ::close(fd);
@@ -240,6 +242,8 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
         return fileError(kFileWriteUnknownError, "cannot replace", path, std::strerror(err));
     }
     // The rename itself must reach the disk too.
+    if (!DiskWrites::reachDisk())
+        return {};
     int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd >= 0) {
         ::fsync(dirfd);
@@ -247,3 +251,11 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
     }
     return {};
 }
+
+namespace {
+std::atomic<bool> g_reachDisk { true };
+}
+
+void DiskWrites::setReachDisk(bool on) { g_reachDisk.store(on, std::memory_order_relaxed); }
+
+bool DiskWrites::reachDisk() { return g_reachDisk.load(std::memory_order_relaxed); }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "foundation/kv/JVSLKVStore.h"
+#include "platform/foundation/DiskWrites.h"
 #include "foundation/kv/NSStringJVSLHash.h"
 #include "tests/support/TestSupport.h"
 
@@ -105,6 +106,26 @@ TEST(KVStoreTest, NothingReadableOnDiskAndAnotherKeyReadsNothing)
 
     auto same = openKVStore(dir);
     EXPECT_EQ(same->getString("VisibleKeyName"), "SecretValueText");
+}
+
+// Test programs open stores without flushes; the app's stores flush every
+// commit. Such a store reads back what it was given after a reopen.
+TEST(KVStoreTest, AStoreWhoseWritesReachTheDiskReadsBackAfterAReopen)
+{
+    testsupport::TempDir dir;
+    {
+        struct FlushesOn {
+            FlushesOn() { DiskWrites::setReachDisk(true); }
+            ~FlushesOn() { DiskWrites::setReachDisk(false); }
+        } on;
+        auto store = openKVStore(dir);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->setString("kept", "flushed"));
+        EXPECT_TRUE(store->sync());
+    }
+    auto again = openKVStore(dir);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getString("flushed"), "kept");
 }
 
 TEST(KVStoreTest, OpenRefusesBadIdentifiersAndKeys)

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/DiskWrites.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv)
     if (!std::getenv("JV_DATA_ROOT"))
         setenv("JV_DATA_ROOT", dataRoot.path().c_str(), 1);
     ProcessInfo::processInfo()->setDataRoot(std::getenv("JV_DATA_ROOT"));
+
+    // No test outlives a power cut; a flush per write only costs time.
+    DiskWrites::setReachDisk(false);
 
     ::testing::InitGoogleTest(&argc, argv);
     int status = RUN_ALL_TESTS();

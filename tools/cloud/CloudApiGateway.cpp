@@ -16,6 +16,8 @@
 namespace {
 
 constexpr const char* kBatchApi = "jarvo.m.api.batch.invoke";
+// A content type the HTTP library never compresses (see answer()).
+constexpr const char* kUncompressedJson = "application/json; charset=utf-8";
 constexpr const char* kBatchVersion = "1.0";
 constexpr const char* kEncryptedMode = "0.0.2";
 constexpr const char* kPlainMode = "0.0.1";
@@ -154,7 +156,9 @@ CloudHttpReply CloudApiGateway::handle(const CloudHttpRequest& request)
     if (call.repeatedReply) {
         call.record.outcome = "repeat";
         m_log.add(std::move(call.record));
-        return CloudHttpReply::json(std::move(*call.repeatedReply));
+        auto http = CloudHttpReply::json(std::move(*call.repeatedReply));
+        http.contentType = kUncompressedJson;
+        return http;
     }
     if (reply.success)
         reply = dispatch(call);
@@ -383,11 +387,10 @@ CloudHttpReply CloudApiGateway::answer(Call& call, const CloudReply& reply)
     for (auto& entry : call.entryRecords)
         m_log.add(std::move(entry));
     auto http = CloudHttpReply::json(std::move(body));
-    // A home's detail batch is one large sealed answer: its bytes do not
-    // compress, and the HTTP library's brotli, at its top quality, spent
-    // seconds on them. A content type the library leaves alone sends them
-    // as they are; the answer is the same.
-    if (call.apiName == kBatchApi)
-        http.contentType = "application/json; charset=utf-8";
+    // Every answer goes as it is, in a content type the HTTP library leaves
+    // alone: its brotli, at its top quality, spent seconds on a home's
+    // sealed detail batch (whose bytes do not compress) and most of the
+    // server's time on small answers. Over loopback nothing is gained.
+    http.contentType = kUncompressedJson;
     return http;
 }

@@ -1,7 +1,10 @@
 #include "tools/cloud/CloudCrypto.h"
 
+#include <cstring>
+
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include "foundation/crypto/AESCipher.h"
 #include "foundation/crypto/MessageDigest.h"
@@ -63,6 +66,63 @@ Bytes CloudCrypto::hkdf(const Bytes& ikm, const Bytes& salt, const Bytes& info, 
     okm.resize(length);
     return okm;
 }
+
+// The plain digest states (deprecated in OpenSSL 3) can be copied as values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+Bytes CloudCrypto::pbkdf2Sha256(std::string_view password, const Bytes& salt, int iterations, std::size_t length)
+{
+    std::uint8_t key[SHA256_CBLOCK] = {};
+    if (password.size() > sizeof key)
+        SHA256(reinterpret_cast<const std::uint8_t*>(password.data()), password.size(), key);
+    else
+        std::memcpy(key, password.data(), password.size());
+    SHA256_CTX inner, outer;
+    std::uint8_t pad[SHA256_CBLOCK];
+    for (std::size_t i = 0; i < sizeof pad; ++i)
+        pad[i] = key[i] ^ 0x36;
+    SHA256_Init(&inner);
+    SHA256_Update(&inner, pad, sizeof pad);
+    for (std::size_t i = 0; i < sizeof pad; ++i)
+        pad[i] = key[i] ^ 0x5c;
+    SHA256_Init(&outer);
+    SHA256_Update(&outer, pad, sizeof pad);
+    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(pad, sizeof pad);
+
+    auto mac = [&](const std::uint8_t* first, std::size_t firstSize, const std::uint8_t* second, std::size_t secondSize,
+                   std::uint8_t out[SHA256_DIGEST_LENGTH]) {
+        SHA256_CTX c = inner;
+        SHA256_Update(&c, first, firstSize);
+        SHA256_Update(&c, second, secondSize);
+        SHA256_Final(out, &c);
+        c = outer;
+        SHA256_Update(&c, out, SHA256_DIGEST_LENGTH);
+        SHA256_Final(out, &c);
+        OPENSSL_cleanse(&c, sizeof c);
+    };
+    Bytes derived;
+    for (std::uint32_t block = 1; derived.size() < length; ++block) {
+        const std::uint8_t index[4] = { std::uint8_t(block >> 24), std::uint8_t(block >> 16), std::uint8_t(block >> 8),
+            std::uint8_t(block) };
+        std::uint8_t u[SHA256_DIGEST_LENGTH], t[SHA256_DIGEST_LENGTH];
+        mac(salt.data(), salt.size(), index, sizeof index, u);
+        std::memcpy(t, u, sizeof t);
+        for (int round = 1; round < iterations; ++round) {
+            mac(u, sizeof u, nullptr, 0, u);
+            for (std::size_t i = 0; i < sizeof t; ++i)
+                t[i] ^= u[i];
+        }
+        derived.insert(derived.end(), t, t + sizeof t);
+        OPENSSL_cleanse(u, sizeof u);
+        OPENSSL_cleanse(t, sizeof t);
+    }
+    derived.resize(length);
+    OPENSSL_cleanse(&inner, sizeof inner);
+    OPENSSL_cleanse(&outer, sizeof outer);
+    return derived;
+}
+#pragma GCC diagnostic pop
 
 bool CloudCrypto::equalConstantTime(std::string_view a, std::string_view b)
 {

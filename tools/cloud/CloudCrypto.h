@@ -22,6 +22,10 @@ public:
     static Bytes hmac(const Bytes& key, const Bytes& message);
     // RFC 5869 HKDF-SHA256; an empty salt is 32 zero bytes.
     static Bytes hkdf(const Bytes& ikm, const Bytes& salt, const Bytes& info, std::size_t length);
+    // RFC 8018 PBKDF2 with HMAC-SHA256. Copies the keyed digest states per
+    // round instead of making new ones, so no round allocates (with a
+    // sanitizer's allocator, allocation is most of the library's cost).
+    static Bytes pbkdf2Sha256(std::string_view password, const Bytes& salt, int iterations, std::size_t length);
     static bool equalConstantTime(std::string_view a, std::string_view b);
     static Bytes randomBytes(std::size_t count);
 

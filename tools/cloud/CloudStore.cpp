@@ -1,8 +1,8 @@
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudErrorDomain.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
@@ -26,10 +26,7 @@ std::string randomHex(std::size_t bytes)
 
 Bytes passwordHash(const std::string& md5Hex, const Bytes& salt)
 {
-    Bytes out(32, 0);
-    PKCS5_PBKDF2_HMAC(md5Hex.data(), int(md5Hex.size()), salt.data(), int(salt.size()), kPasswordIterations,
-        EVP_sha256(), int(out.size()), out.data());
-    return out;
+    return CloudCrypto::pbkdf2Sha256(md5Hex, salt, kPasswordIterations, 32);
 }
 
 // One prepared statement; binds by position, starting at 1.

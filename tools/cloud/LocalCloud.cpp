@@ -20,6 +20,7 @@
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
+#include "tools/cloud/CloudServerThreads.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudWatchCalls.h"
@@ -290,6 +291,7 @@ struct LocalCloud::Impl {
             return true;
         });
         server->set_payload_max_length(kMaxBody);
+        server->new_task_queue = [] { return new CloudServerThreads(CPPHTTPLIB_THREAD_POOL_COUNT); };
         if (options.keepAliveSeconds > 0) {
             server->set_keep_alive_timeout(options.keepAliveSeconds);
         } else {

@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,9 @@
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/PeerActivity.h"
+#include "platform/foundation/URLLoadActivity.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/XTestJourneyInput.h"
 #include "platform/uikit/gestures/UITouch.h"
@@ -99,7 +104,7 @@ bool UIWindowRunner::waitUntilSettled(double quietSeconds, double timeoutSeconds
     auto* manual = dynamic_cast<ManualClock*>(&Clock::current());
     double quietSince = -1;
     std::optional<std::uint64_t> shown;
-    return NSRunLoop::runUntil([&] {
+    auto settledNow = [&] {
         bool ran = NSRunLoop::runUntilIdle() > 0;
         for (auto& w : UIWindow::windows())
             w->layoutIfNeeded();
@@ -122,7 +127,31 @@ bool UIWindowRunner::waitUntilSettled(double quietSeconds, double timeoutSeconds
         if (!settled && manual)
             manual->advance(1.0 / 60);
         return settled;
-    }, timeoutSeconds);
+    };
+    if (!manual)
+        return NSRunLoop::runUntil(settledNow, timeoutSeconds);
+
+    // With nothing under way elsewhere (no URL load, no peer exchange, no
+    // task of the queues), a real wait between frames would only let the
+    // clock stand, so the next frame follows at once. Each such frame counts
+    // against the bound as the 10 ms wait it stands for, so the clock moves
+    // no further than the waits would have let it.
+    constexpr double kRealWaitPerFrame = 0.01;
+    const auto start = std::chrono::steady_clock::now();
+    double skipped = 0;
+    auto spent = [&] { return skipped + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    for (;;) {
+        if (settledNow())
+            return true;
+        bool elsewhere = URLLoadActivity::runningTaskCount() > 0 || PeerActivity::runningCount() > 0
+            || WorkerActivity::tasksInHand() > 0;
+        if (!elsewhere)
+            skipped += kRealWaitPerFrame;
+        else if (NSRunLoop::runUntil(settledNow, kRealWaitPerFrame))
+            return true;
+        if (spent() >= timeoutSeconds)
+            return false;
+    }
 }
 
 Status UIWindowRunner::saveScreenshot(const std::filesystem::path& path, double scale)

@@ -70,7 +70,9 @@ public:
     // Runs the main queue until the screen stayed settled for `quietSeconds`
     // (of the installed clock): nothing animating and nothing changed on
     // screen; with 0, until the main queue is idle and nothing animates.
-    // False when `timeoutSeconds` of real time passed first.
+    // False when `timeoutSeconds` of real time passed first; with a test's
+    // clock, a frame stepped at once (nothing under way elsewhere) counts
+    // as 10 ms of it.
     static bool waitUntilSettled(double quietSeconds, double timeoutSeconds);
     // The screen (every visible window) as PNG, at `scale` (0: the screen's).
     static Status saveScreenshot(const std::filesystem::path& path, double scale = 0);

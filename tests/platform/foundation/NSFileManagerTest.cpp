@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/foundation/DiskWrites.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tests/support/TestSupport.h"
 
@@ -60,6 +61,21 @@ TEST_F(NSFileManagerTest, CreatesReadsListsAndRemoves)
     auto gone = fm->removeItemAtPath(path("a"));
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error().code(), NSFileManager::kFileNoSuchFileError);
+}
+
+// Test programs turn the flushes off; the app keeps them. With them on, a
+// write still replaces the file whole and leaves nothing beside it.
+TEST_F(NSFileManagerTest, AtomicWritesThatReachTheDiskReplaceTheFileWhole)
+{
+    ASSERT_FALSE(DiskWrites::reachDisk()) << "test programs start with the flushes off";
+    writeFile(m_dir / "state.json", "old contents");
+    Bytes fresh = bytesFromString("new contents");
+    DiskWrites::setReachDisk(true);
+    auto written = NSFileManager::writeAtomically(path("state.json"), fresh);
+    DiskWrites::setReachDisk(false);
+    ASSERT_TRUE(written) << written.error().message();
+    EXPECT_EQ(readFile(m_dir / "state.json"), "new contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(NSFileManagerTest, MoveAndCopyRefuseToOverwrite)

@@ -206,6 +206,27 @@ TEST_F(RunnerTests, OnlyWhatTheScreenShowsKeepsItFromSettling)
     window->setHidden(true);
 }
 
+// A screen that never settles, with nothing under way elsewhere: its frames
+// follow at once, each counting as the 10 ms wait it stands for, so the
+// clock moves no further than the real waits could have moved it.
+TEST_F(RunnerTests, AScreenThatNeverSettlesGivesUpWithinItsBoundOfFrames)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->setBackgroundColor(UIColor::whiteColor());
+    auto label = std::make_shared<UILabel>(CGRectMake(20, 100, 200, 30));
+    window->addSubview(label);
+    window->makeKeyAndVisible();
+    int n = 0;
+    auto timer = NSTimer::scheduledTimer(0.1, true, [&] { label->setText(std::to_string(++n)); });
+    double start = clock->monotonicNow();
+    EXPECT_FALSE(UIWindowRunner::waitUntilSettled(0.5, 1.0));
+    double moved = clock->monotonicNow() - start;
+    EXPECT_LE(moved, (1.0 / 0.01 + 1) / 60 + 1e-9) << "at most one frame per 10 ms of the bound";
+    EXPECT_GT(n, 0) << "the clock moved in frames";
+    timer->invalidate();
+    window->setHidden(true);
+}
+
 // The launch mark: one line, at the first frame that shows the text, none
 // before; a text that never shows is never marked.
 TEST_F(RunnerTests, TheLaunchMarkIsWrittenOnceAtTheFirstFrameShowingItsText)

@@ -4,6 +4,7 @@
 // advertisements turned into named entries.
 
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "sdk/activator/JVPollDeviceService.h"
 #include "sdk/activator/JVRegisterString.h"
 #include "sdk/activator/JarvoSmartDiscovery.h"
 #include "sdk/activator/search/JVASActivatorBleService.h"
@@ -103,9 +104,9 @@ protected:
         PairingKitFixture::TearDown();
     }
 
-    bool waitFor(std::function<bool()> done, double seconds = 60)
+    bool waitFor(std::function<bool()> done, double seconds = 60, double step = 0.05)
     {
-        return testsupport::waitMovingClock(*clock, done, 0.05, seconds);
+        return testsupport::waitMovingClock(*clock, done, step, seconds);
     }
 
     std::shared_ptr<JVSearchActivatorService> engine;
@@ -207,8 +208,10 @@ TEST_F(SearchCloud, ThePollReportsEachActivatedDeviceOncePerWindow)
     ASSERT_TRUE(waitFor([&] { return engine->pollRounds() >= 3; }));
     EXPECT_EQ(caller->found.size(), 1u) << "listed again, reported once";
 
-    // The window closes 100 s after its start.
-    ASSERT_TRUE(waitFor([&] { return !engine->isPolling(); }, 130));
+    // The window closes 100 s after its start. Steps well under the poll's
+    // interval: each round's call is answered before the next falls due
+    // (the clock moves only once the last one was).
+    ASSERT_TRUE(waitFor([&] { return !engine->isPolling(); }, 130, JVSearchActivatorService::kPollInterval / 4));
     int rounds = engine->pollRounds();
     EXPECT_LE(rounds, 52);
     clock->advance(10);
@@ -366,11 +369,12 @@ TEST_F(SearchCloud, WiredGatewayAnnouncementsAreHintsNamedOncePerGateway)
     EXPECT_EQ(names, (std::vector<std::string> { "Bulb", "Bulb2", "Bulb3" }));
 
     // Configuring it: progress first; no gateway answers the token here, so
-    // the run ends at its time-out with one failure, never as added.
+    // the run ends at its time-out with one failure, never as added. Steps
+    // well under the kit's poll of the cloud, as above.
     auto chosen = caller->found[0];
     engine->startConfig({ chosen }, JVASActivatorWired);
     EXPECT_EQ(caller->actions, std::vector<std::uint64_t> { 0 });
-    ASSERT_TRUE(waitFor([&] { return !caller->results.empty(); }, 130));
+    ASSERT_TRUE(waitFor([&] { return !caller->results.empty(); }, 130, JVPollDeviceService::kInterval / 4));
     clock->advance(5);
     NSRunLoop::runUntilIdle();
     ASSERT_EQ(caller->results.size(), 1u);

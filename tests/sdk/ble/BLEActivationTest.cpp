@@ -688,13 +688,20 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kActProduct, c.ssid, c.password, 8,
             [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
         std::string heard;
+        // A device that heard the credentials and never shows up leaves
+        // only the poll's time-out (8 s of the clock) to wait for: its steps
+        // may be coarser, still far under the poll's 2 s interval.
+        bool onlyThePollLeft = false;
         ASSERT_TRUE(waitMovingClock([&] {
             if (joining)
                 joining->step(*world, nodes);
             else if (heard.empty())
                 heard = world->nodeLine(nodes);
-            return log->calls > 0;
+            onlyThePollLeft = !joining && !heard.empty() && c.delegateError == 1512;
+            return log->calls > 0 || onlyThePollLeft;
         }, 60)) << "device " << (joining ? joining->device().failure() : "none");
+        if (onlyThePollLeft)
+            ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return log->calls > 0; }, 0.1, 60));
         if (joining) {
             heard = joining->line();
             EXPECT_EQ(joining->heard()["ssid"].stringValue(), c.ssid);

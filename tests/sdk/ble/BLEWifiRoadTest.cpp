@@ -129,12 +129,19 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
         auto refused = std::make_shared<std::optional<NSError>>();
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kWifiProduct, c.ssid, c.password, 8,
             [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
-        // The node's device joins its network with what it heard.
+        // The node's device joins its network with what it heard. One that
+        // cannot join leaves only the poll's time-out (8 s of the clock) to
+        // wait for: its steps may be coarser, still far under the poll's 2 s.
+        bool onlyThePollLeft = false;
         ASSERT_TRUE(waitMovingClock([&] {
             joining.step(*world, nodes);
-            return log->calls > 0;
+            onlyThePollLeft = c.then == Then::PollTimesOut
+                && joining.device().state() == DeviceSimPairingDevice::State::JoinFailed;
+            return log->calls > 0 || onlyThePollLeft;
         })) << "heard: " << joining.line() << ", started " << *started << ", refused "
             << (refused->has_value() ? (*refused)->code() : 0) << ", device " << joining.device().failure();
+        if (onlyThePollLeft)
+            ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return log->calls > 0; }, 0.1, 60));
         if (!joining.heard().isNil()) {
             EXPECT_EQ(joining.heard()["ssid"].stringValue(), c.ssid);
             EXPECT_EQ(joining.password(), c.password);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
 
@@ -20,6 +22,45 @@ TEST(CloudCrypto, HkdfMatchesTheRfcVectors)
         "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865");
     EXPECT_EQ(hexEncode(CloudCrypto::hkdf(ikm, {}, {}, 42)),
         "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8");
+}
+
+// RFC 7914, section 11: PBKDF2-HMAC-SHA256, two blocks of output each.
+TEST(CloudCrypto, Pbkdf2MatchesTheRfcVectors)
+{
+    EXPECT_EQ(hexEncode(CloudCrypto::pbkdf2Sha256("passwd", bytesFromString("salt"), 1, 64)),
+        "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+        "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+    EXPECT_EQ(hexEncode(CloudCrypto::pbkdf2Sha256("Password", bytesFromString("NaCl"), 80000, 64)),
+        "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+        "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+}
+
+// Against the library's own PBKDF2: keys shorter and longer than a digest
+// block (a long key is hashed first), empty salts, lengths off the block.
+TEST(CloudCrypto, Pbkdf2AgreesWithTheLibraryOnKeysSaltsAndLengths)
+{
+    struct Case {
+        std::string password;
+        std::string salt;
+        int iterations;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        { "5f4dcc3b5aa765d61d8327deb882cf99", "0123456789abcdef", 20000, 32 },
+        { std::string(64, 'k'), "s", 3, 32 },
+        { std::string(65, 'k'), "s", 3, 32 },
+        { std::string(200, 'x'), "", 2, 70 },
+        { "", "salt", 5, 1 },
+    };
+    for (const auto& c : cases) {
+        Bytes salt = bytesFromString(c.salt);
+        Bytes expected(c.length, 0);
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(c.password.data(), int(c.password.size()), salt.data(), int(salt.size()), c.iterations,
+                      EVP_sha256(), int(expected.size()), expected.data()),
+            1);
+        EXPECT_EQ(hexEncode(CloudCrypto::pbkdf2Sha256(c.password, salt, c.iterations, c.length)), hexEncode(expected))
+            << c.password.size() << "-byte key, " << c.iterations << " rounds, " << c.length << " bytes";
+    }
 }
 
 TEST(CloudCrypto, SealOpensOnlyWithTheSameKeySaltLabelAndAad)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include <opencv2/core/ocl.hpp>
 #include <opencv2/face.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -14,6 +15,16 @@ struct CloudFacePicture::Pixels {
 };
 
 namespace {
+
+// The cloud sees faces on the CPU, so every machine finds the same boxes and
+// OpenCV never loads an OpenCL runtime: that library's thread-local block,
+// made at run time, is one the leak checker can misread at exit and crash.
+// OpenCV keeps this choice per thread, so each entry point makes it.
+void stayOnTheCpu()
+{
+    thread_local const bool chosen = (cv::ocl::setUseOpenCL(false), true);
+    (void)chosen;
+}
 
 NSError failure(const cv::Exception& e) { return NSError(kCloudFaceVisionDomain, 2, e.what()); }
 
@@ -39,6 +50,7 @@ SharedCascade& sharedCascade()
 
 Result<CloudFacePicture> CloudFacePicture::decode(const Bytes& encoded)
 {
+    stayOnTheCpu();
     if (encoded.empty())
         return makeError(kCloudFaceVisionDomain, 1, "an empty picture");
     try {
@@ -59,6 +71,7 @@ int CloudFacePicture::height() const { return m_pixels->colour.rows; }
 
 Result<std::vector<CloudFaceBox>> CloudFacePicture::faces() const
 {
+    stayOnTheCpu();
     auto& shared = sharedCascade();
     std::lock_guard guard(shared.lock);
     try {
@@ -79,6 +92,7 @@ Result<std::vector<CloudFaceBox>> CloudFacePicture::faces() const
 
 Bytes CloudFacePicture::sample(const CloudFaceBox& box) const
 {
+    stayOnTheCpu();
     int margin = box.width / 5;
     cv::Rect area = clipped({ box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin }, m_pixels->grey);
     if (area.empty())
@@ -92,6 +106,7 @@ Bytes CloudFacePicture::sample(const CloudFaceBox& box) const
 
 Bytes CloudFacePicture::cropJpeg(const CloudFaceBox& box) const
 {
+    stayOnTheCpu();
     int margin = box.width / 5;
     cv::Rect area = clipped({ box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin }, m_pixels->colour);
     if (area.empty())
@@ -110,7 +125,7 @@ struct CloudFaceMatcher::Model {
 };
 
 CloudFaceMatcher::CloudFaceMatcher()
-    : m_model(std::make_unique<Model>())
+    : m_model((stayOnTheCpu(), std::make_unique<Model>()))
 {
 }
 
@@ -118,6 +133,7 @@ CloudFaceMatcher::~CloudFaceMatcher() = default;
 
 void CloudFaceMatcher::add(std::int64_t label, const Bytes& sample)
 {
+    stayOnTheCpu();
     constexpr std::size_t side = CloudFacePicture::kSampleSide;
     if (sample.size() != side * side)
         return;
@@ -134,6 +150,7 @@ void CloudFaceMatcher::add(std::int64_t label, const Bytes& sample)
 
 std::optional<CloudFaceMatcher::Match> CloudFaceMatcher::nearest(const Bytes& sample) const
 {
+    stayOnTheCpu();
     constexpr std::size_t side = CloudFacePicture::kSampleSide;
     if (m_labels.empty() || sample.size() != side * side)
         return std::nullopt;

@@ -159,8 +159,10 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         ASSERT_EQ(flow->currentStep(), JVAViewTypeSearchDevice);
         EXPECT_EQ(flow->chosenDevice()->password, c.typed);
         // The clock moves only while the node and the cloud have nothing in
-        // hand, so no time-out outruns a loaded machine's answers.
-        ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 130, 0.1));
+        // hand, so no time-out outruns a loaded machine's answers. Waiting
+        // out the 102 s countdown takes coarser steps, still far under the
+        // kit's 2 s poll and the writer's 5 s time-out.
+        ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 130, c.code == 0 ? 0.5 : 0.1));
         double took = Clock::current().monotonicNow() - started;
         if (c.code == 0)
             EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.01) << "the kit's 1512 showed nothing";

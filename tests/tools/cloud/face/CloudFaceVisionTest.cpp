@@ -3,6 +3,11 @@
 // two visits of one visitor together.
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <string>
+#include <thread>
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
@@ -26,6 +31,17 @@ std::vector<CloudFaceBox> openCvBoxes(const Bytes& jpeg)
     for (const auto& r : found)
         boxes.push_back({ r.x, r.y, r.width, r.height });
     return boxes;
+}
+
+bool openClRuntimeLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr([](dl_phdr_info* info, std::size_t, void* out) {
+        if (info->dlpi_name && std::string(info->dlpi_name).find("libOpenCL") != std::string::npos)
+            *static_cast<bool*>(out) = true;
+        return 0;
+    }, &found);
+    return found;
 }
 
 Bytes sampleOf(const Bytes& jpeg)
@@ -99,4 +115,27 @@ TEST(CloudFaceVision, OneVisitorsSightingsAreNearerThanAnyOtherVisitor)
         }
     }
     EXPECT_FALSE(CloudFaceMatcher().nearest(sampleOf(CamSimVisitors::doorPicture(visitors[0], 320, 180, 0))));
+}
+
+// OpenCV decides per thread whether to load an OpenCL runtime; the cloud's
+// eyes stay on the CPU on a server thread and on the caller's alike.
+TEST(CloudFaceVision, EveryThreadSeesFacesWithoutAnOpenCLRuntime)
+{
+    auto look = [] {
+        Bytes jpeg = CamSimVisitors::doorPicture(CamSimVisitors::all()[2], 320, 180, 3);
+        auto picture = CloudFacePicture::decode(jpeg);
+        ASSERT_TRUE(picture);
+        auto boxes = picture->faces();
+        ASSERT_TRUE(boxes && boxes->size() == 1);
+        CloudFaceMatcher matcher;
+        matcher.add(7, picture->sample(boxes->front()));
+        auto near = matcher.nearest(picture->sample(boxes->front()));
+        ASSERT_TRUE(near);
+        EXPECT_EQ(near->label, 7);
+        EXPECT_GT(picture->cropJpeg(boxes->front()).size(), 100u);
+    };
+    std::thread other(look);
+    other.join();
+    look();
+    EXPECT_FALSE(openClRuntimeLoaded());
 }
