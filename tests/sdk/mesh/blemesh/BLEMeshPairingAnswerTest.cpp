@@ -156,7 +156,11 @@ TEST(BLEMeshEventLog, OneEventPerAttempt)
     std::vector<Value> events;
     auto owner = std::make_shared<int>(0);
     NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification, [&](const NSNotification& n) {
-        events.push_back(JVNotificationPayload::valueOf(n).isNil() ? n.userInfo : JVNotificationPayload::valueOf(n));
+        auto event = JVNotificationPayload::valueOf(n).isNil() ? n.userInfo : JVNotificationPayload::valueOf(n);
+        // Other events of the SDK (an API call an earlier test left on its
+        // way times itself) travel under the same name.
+        if (event["event"] == Value(kMeshActivationEventId))
+            events.push_back(event);
     });
     JVMeshLogEventService log;
     log.logEvent();
