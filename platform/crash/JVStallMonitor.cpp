@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -317,9 +318,14 @@ std::string JVStallMonitor::stackFeature(std::uintptr_t top)
 {
     Dl_info info {};
     if (dladdr(reinterpret_cast<void*>(top), &info) && info.dli_fbase) {
-        // The symbol's start when it has one, else the address itself: both
-        // as offsets inside the module, which do not move between launches.
-        std::uintptr_t at = info.dli_saddr ? std::uintptr_t(info.dli_saddr) : top;
+        // The function's start from its unwind entry, which every function
+        // has even when the module exports no symbols (the app exports
+        // none); else the exported symbol's start, else the address itself.
+        // All as offsets inside the module, which do not move between launches.
+        // It looks up the byte before the address it is given, as for a return address.
+        std::uintptr_t at = std::uintptr_t(_Unwind_FindEnclosingFunction(reinterpret_cast<void*>(top + 1)));
+        if (!at)
+            at = info.dli_saddr ? std::uintptr_t(info.dli_saddr) : top;
         const char* name = info.dli_fname ? std::strrchr(info.dli_fname, '/') : nullptr;
         char key[512];
         std::snprintf(key, sizeof key, "%s+0x%lx", name ? name + 1 : (info.dli_fname ? info.dli_fname : "?"),

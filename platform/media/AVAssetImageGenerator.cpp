@@ -4,14 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/media/FFmpegLog.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/display.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/media/FFmpegLibrary.h"
 
 namespace {
 
@@ -23,14 +16,14 @@ NSError failure(AVAssetImageGenerator::Error code, const std::string& what)
 struct Input {
     AVFormatContext* format { nullptr };
     AVCodecContext* codec { nullptr };
-    AVPacket* packet { av_packet_alloc() };
-    AVFrame* frame { av_frame_alloc() };
+    AVPacket* packet { ffmpeg().av_packet_alloc() };
+    AVFrame* frame { ffmpeg().av_frame_alloc() };
     ~Input()
     {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        ffmpeg().av_frame_free(&frame);
+        ffmpeg().av_packet_free(&packet);
+        ffmpeg().avcodec_free_context(&codec);
+        ffmpeg().avformat_close_input(&format);
     }
 };
 
@@ -39,10 +32,10 @@ int quarterTurns(const AVStream* stream)
 {
     size_t size = 0;
     const auto* matrix = reinterpret_cast<const int32_t*>(
-        av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
+        ffmpeg().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
     if (!matrix || size < 9 * sizeof(int32_t))
         return 0;
-    double degrees = -av_display_rotation_get(matrix); // the matrix turns counter-clockwise
+    double degrees = -ffmpeg().av_display_rotation_get(matrix); // the matrix turns counter-clockwise
     if (std::isnan(degrees))
         return 0;
     long turns = std::lround(degrees / 90.0) % 4;
@@ -52,15 +45,15 @@ int quarterTurns(const AVStream* stream)
 UIImagePtr toImage(const AVFrame* f, int turns)
 {
     int w = f->width, h = f->height;
-    SwsContext* scaler = sws_getContext(w, h, AVPixelFormat(f->format), w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR,
+    SwsContext* scaler = ffmpeg().sws_getContext(w, h, AVPixelFormat(f->format), w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR,
         nullptr, nullptr, nullptr);
     if (!scaler)
         return nullptr;
     std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
     uint8_t* planes[1] = { reinterpret_cast<uint8_t*>(pixels.data()) };
     int strides[1] = { w * 4 };
-    sws_scale(scaler, f->data, f->linesize, 0, h, planes, strides);
-    sws_freeContext(scaler);
+    ffmpeg().sws_scale(scaler, f->data, f->linesize, 0, h, planes, strides);
+    ffmpeg().sws_freeContext(scaler);
     if (turns == 0)
         return UIImage::imageWithPixels(w, h, pixels);
     int ow = turns % 2 ? h : w, oh = turns % 2 ? w : h;
@@ -83,48 +76,49 @@ UIImagePtr toImage(const AVFrame* f, int turns)
 
 Result<UIImagePtr> AVAssetImageGenerator::copyImageAtTime(const std::filesystem::path& file, double seconds)
 {
-    quietFFmpegLog();
+    if (!FFmpegLibrary::shared())
+        return std::unexpected(failure(ErrorCannotDecode, "cannot decode videos: " + FFmpegLibrary::loadError()));
     Input in;
     if (!in.packet || !in.frame)
         return std::unexpected(failure(ErrorCannotDecode, "out of memory"));
-    if (avformat_open_input(&in.format, file.c_str(), nullptr, nullptr) < 0)
+    if (ffmpeg().avformat_open_input(&in.format, file.c_str(), nullptr, nullptr) < 0)
         return std::unexpected(failure(ErrorCannotOpen, "cannot open " + file.filename().string()));
-    if (avformat_find_stream_info(in.format, nullptr) < 0)
+    if (ffmpeg().avformat_find_stream_info(in.format, nullptr) < 0)
         return std::unexpected(failure(ErrorCannotOpen, "no streams in " + file.filename().string()));
     const AVCodec* decoder = nullptr;
-    int index = av_find_best_stream(in.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    int index = ffmpeg().av_find_best_stream(in.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder)
         return std::unexpected(failure(ErrorNoVideo, "no video in " + file.filename().string()));
     AVStream* stream = in.format->streams[index];
-    in.codec = avcodec_alloc_context3(decoder);
-    if (!in.codec || avcodec_parameters_to_context(in.codec, stream->codecpar) < 0
-        || avcodec_open2(in.codec, decoder, nullptr) < 0)
+    in.codec = ffmpeg().avcodec_alloc_context3(decoder);
+    if (!in.codec || ffmpeg().avcodec_parameters_to_context(in.codec, stream->codecpar) < 0
+        || ffmpeg().avcodec_open2(in.codec, decoder, nullptr) < 0)
         return std::unexpected(failure(ErrorCannotDecode, "cannot decode the video of " + file.filename().string()));
     std::int64_t target = seconds > 0 ? std::int64_t(seconds / av_q2d(stream->time_base)) : 0;
     if (target > 0)
-        av_seek_frame(in.format, index, target, AVSEEK_FLAG_BACKWARD);
+        ffmpeg().av_seek_frame(in.format, index, target, AVSEEK_FLAG_BACKWARD);
     bool draining = false;
     for (;;) {
-        int got = avcodec_receive_frame(in.codec, in.frame);
+        int got = ffmpeg().avcodec_receive_frame(in.codec, in.frame);
         if (got == 0) {
             std::int64_t pts = in.frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE || pts >= target || draining)
                 if (auto image = toImage(in.frame, quarterTurns(stream)))
                     return image;
-            av_frame_unref(in.frame);
+            ffmpeg().av_frame_unref(in.frame);
             continue;
         }
         if (got != AVERROR(EAGAIN) || draining)
             break;
-        int read = av_read_frame(in.format, in.packet);
+        int read = ffmpeg().av_read_frame(in.format, in.packet);
         if (read < 0) {
             draining = true;
-            avcodec_send_packet(in.codec, nullptr);
+            ffmpeg().avcodec_send_packet(in.codec, nullptr);
             continue;
         }
         if (in.packet->stream_index == index)
-            avcodec_send_packet(in.codec, in.packet);
-        av_packet_unref(in.packet);
+            ffmpeg().avcodec_send_packet(in.codec, in.packet);
+        ffmpeg().av_packet_unref(in.packet);
     }
     return std::unexpected(failure(ErrorCannotDecode, "no frame decodes in " + file.filename().string()));
 }

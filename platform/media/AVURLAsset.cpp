@@ -1,19 +1,16 @@
 #include "platform/media/AVURLAsset.h"
 
-#include "platform/media/FFmpegLog.h"
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "platform/media/FFmpegLibrary.h"
 
 std::optional<AVURLAsset> AVURLAsset::assetWithPath(const std::filesystem::path& file)
 {
-    quietFFmpegLog();
+    if (!FFmpegLibrary::shared())
+        return std::nullopt;
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0)
+    if (ffmpeg().avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0)
         return std::nullopt;
     AVURLAsset asset;
-    if (avformat_find_stream_info(format, nullptr) >= 0) {
+    if (ffmpeg().avformat_find_stream_info(format, nullptr) >= 0) {
         if (format->duration > 0)
             asset.durationSeconds = double(format->duration) / AV_TIME_BASE;
         for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -26,6 +23,6 @@ std::optional<AVURLAsset> AVURLAsset::assetWithPath(const std::filesystem::path&
             break;
         }
     }
-    avformat_close_input(&format);
+    ffmpeg().avformat_close_input(&format);
     return asset;
 }

@@ -3,15 +3,8 @@
 #include <cstring>
 
 #include "platform/media/AnnexB.h"
-#include "platform/media/FFmpegLog.h"
+#include "platform/media/FFmpegLibrary.h"
 #include "platform/media/H264FrameNumbers.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
 
 const char* const kH264DecoderErrorDomain = "JVH264DecoderErrorDomain";
 
@@ -50,27 +43,34 @@ struct H264Decoder::Impl {
 
     explicit Impl(Options o) : options(o)
     {
-        quietFFmpegLog();
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        if (!FFmpegLibrary::shared()) {
+            openError = FFmpegLibrary::loadError();
+            return;
+        }
+        packet = ffmpeg().av_packet_alloc();
+        frame = ffmpeg().av_frame_alloc();
         open();
     }
 
     ~Impl()
     {
+        if (!FFmpegLibrary::shared())
+            return;
         close();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
+        ffmpeg().av_frame_free(&frame);
+        ffmpeg().av_packet_free(&packet);
     }
 
     void open()
     {
-        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+        if (!FFmpegLibrary::shared())
+            return;
+        const AVCodec* codec = ffmpeg().avcodec_find_decoder(AV_CODEC_ID_H264);
         if (!codec) {
             openError = "no H.264 decoder in libavcodec";
             return;
         }
-        context = avcodec_alloc_context3(codec);
+        context = ffmpeg().avcodec_alloc_context3(codec);
         if (!context) {
             openError = "out of memory";
             return;
@@ -80,18 +80,20 @@ struct H264Decoder::Impl {
         // leaves with the unit that completed it.
         context->thread_type = FF_THREAD_SLICE;
         context->flags |= AV_CODEC_FLAG_LOW_DELAY;
-        int err = avcodec_open2(context, codec, nullptr);
+        int err = ffmpeg().avcodec_open2(context, codec, nullptr);
         if (err < 0) {
             openError = "cannot open the H.264 decoder: " + avErrorText(err);
-            avcodec_free_context(&context);
+            ffmpeg().avcodec_free_context(&context);
         }
     }
 
     void close()
     {
-        sws_freeContext(scaler);
+        if (!FFmpegLibrary::shared())
+            return;
+        ffmpeg().sws_freeContext(scaler);
         scaler = nullptr;
-        avcodec_free_context(&context);
+        ffmpeg().avcodec_free_context(&context);
     }
 
     // The decoder's picture as NV12.
@@ -117,13 +119,13 @@ struct H264Decoder::Impl {
                 }
             }
         } else {
-            scaler = sws_getCachedContext(scaler, f->width, f->height, format, f->width, f->height,
+            scaler = ffmpeg().sws_getCachedContext(scaler, f->width, f->height, format, f->width, f->height,
                 AV_PIX_FMT_NV12, SWS_POINT, nullptr, nullptr, nullptr);
             if (!scaler)
-                return decoderError(ErrorInvalidData, std::string("cannot convert pictures of format ") + (av_get_pix_fmt_name(format) ? av_get_pix_fmt_name(format) : "?"));
+                return decoderError(ErrorInvalidData, std::string("cannot convert pictures of format ") + (ffmpeg().av_get_pix_fmt_name(format) ? ffmpeg().av_get_pix_fmt_name(format) : "?"));
             uint8_t* planes[4] = { buffer->lumaPlane(), buffer->chromaPlane(), nullptr, nullptr };
             int strides[4] = { buffer->lumaStride(), buffer->chromaStride(), 0, 0 };
-            sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, strides);
+            ffmpeg().sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, strides);
         }
         buffer->setColorMatrix(matrixOf(f));
         return buffer;
@@ -132,7 +134,7 @@ struct H264Decoder::Impl {
     // The next finished picture, null when none is ready.
     Result<PixelBufferRef> receive()
     {
-        int err = avcodec_receive_frame(context, frame);
+        int err = ffmpeg().avcodec_receive_frame(context, frame);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
             return PixelBufferRef {};
         if (err < 0)
@@ -140,7 +142,7 @@ struct H264Decoder::Impl {
         bool corrupt = (frame->flags & AV_FRAME_FLAG_CORRUPT) || frame->decode_error_flags;
         int64_t time = frame->pts;
         auto picture = corrupt ? Result<PixelBufferRef>(PixelBufferRef {}) : convert(frame);
-        av_frame_unref(frame);
+        ffmpeg().av_frame_unref(frame);
         if (corrupt) {
             waitingForIdr = true;
             return decoderError(ErrorInvalidData, "picture decoded with errors");
@@ -199,14 +201,14 @@ Result<PixelBufferRef> H264Decoder::decode(const uint8_t* data, size_t length, i
         d.waitingForIdr = false;
     length = d.input.size();
     d.input.resize(length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    av_packet_unref(d.packet);
+    ffmpeg().av_packet_unref(d.packet);
     d.packet->data = d.input.data();
     d.packet->size = static_cast<int>(length);
     d.packet->pts = frameTimeMs;
     d.packet->dts = frameTimeMs;
     if (idr)
         d.packet->flags |= AV_PKT_FLAG_KEY;
-    int err = avcodec_send_packet(d.context, d.packet);
+    int err = ffmpeg().avcodec_send_packet(d.context, d.packet);
     d.packet->data = nullptr;
     d.packet->size = 0;
     if (err < 0 && err != AVERROR(EAGAIN)) {
@@ -222,7 +224,7 @@ std::vector<PixelBufferRef> H264Decoder::flush()
     auto& d = *m_impl;
     if (!d.context)
         return pictures;
-    avcodec_send_packet(d.context, nullptr);
+    ffmpeg().avcodec_send_packet(d.context, nullptr);
     // A stream holds at most 16 pictures back; the bound keeps a decoder
     // that keeps failing from looping.
     for (int i = 0; i < 64; ++i) {
@@ -233,7 +235,7 @@ std::vector<PixelBufferRef> H264Decoder::flush()
             break;
         pictures.push_back(*picture);
     }
-    avcodec_flush_buffers(d.context);
+    ffmpeg().avcodec_flush_buffers(d.context);
     d.waitingForIdr = true;
     return pictures;
 }

@@ -7,12 +7,7 @@
 #include <opus/opus.h>
 
 #include "platform/media/AnnexB.h"
-#include "platform/media/FFmpegLog.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/media/FFmpegLibrary.h"
 
 const char* const kMP4WriterErrorDomain = "JVMP4WriterErrorDomain";
 
@@ -52,9 +47,9 @@ std::vector<uint8_t> opusHead(int channels, int preSkip, int inputRate)
 // Width and height the SPS of an access unit gives.
 bool pictureSize(const uint8_t* data, size_t length, int& width, int& height)
 {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
-    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    const AVCodec* codec = ffmpeg().avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecParserContext* parser = ffmpeg().av_parser_init(AV_CODEC_ID_H264);
+    AVCodecContext* context = codec ? ffmpeg().avcodec_alloc_context3(codec) : nullptr;
     bool found = false;
     if (parser && context) {
         parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
@@ -62,7 +57,7 @@ bool pictureSize(const uint8_t* data, size_t length, int& width, int& height)
         padded.resize(length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
         uint8_t* out = nullptr;
         int outSize = 0;
-        av_parser_parse2(parser, context, &out, &outSize, padded.data(), static_cast<int>(length),
+        ffmpeg().av_parser_parse2(parser, context, &out, &outSize, padded.data(), static_cast<int>(length),
             AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (parser->width > 0 && parser->height > 0) {
             width = parser->width;
@@ -70,9 +65,9 @@ bool pictureSize(const uint8_t* data, size_t length, int& width, int& height)
             found = true;
         }
     }
-    avcodec_free_context(&context);
+    ffmpeg().avcodec_free_context(&context);
     if (parser)
-        av_parser_close(parser);
+        ffmpeg().av_parser_close(parser);
     return found;
 }
 
@@ -97,21 +92,23 @@ struct MP4Writer::Impl {
 
     Impl()
     {
-        quietFFmpegLog();
-        packet = av_packet_alloc();
+        if (FFmpegLibrary::shared())
+            packet = ffmpeg().av_packet_alloc();
     }
 
     ~Impl()
     {
+        if (!FFmpegLibrary::shared())
+            return;
         freeFormat();
-        av_packet_free(&packet);
+        ffmpeg().av_packet_free(&packet);
     }
 
     void freeFormat()
     {
         if (format) {
-            avio_closep(&format->pb);
-            avformat_free_context(format);
+            ffmpeg().avio_closep(&format->pb);
+            ffmpeg().avformat_free_context(format);
             format = nullptr;
         }
         video = audio = nullptr;
@@ -119,6 +116,8 @@ struct MP4Writer::Impl {
 
     Status start(const std::string& path, const std::vector<annexb::NalUnit>& units, const uint8_t* data, size_t length)
     {
+        if (!FFmpegLibrary::shared())
+            return writerError(ErrorFileFailed, "cannot write MP4 files: " + FFmpegLibrary::loadError());
         std::vector<uint8_t> parameterSets;
         bool sps = false, pps = false;
         for (const auto& unit : units) {
@@ -135,11 +134,11 @@ struct MP4Writer::Impl {
         if (!pictureSize(data, length, width, height))
             return writerError(ErrorInvalidData, "the SPS gives no picture size");
 
-        int err = avformat_alloc_output_context2(&format, nullptr, "mp4", nullptr);
+        int err = ffmpeg().avformat_alloc_output_context2(&format, nullptr, "mp4", nullptr);
         if (err < 0 || !format)
             return writerError(ErrorFileFailed, "no MP4 muxer: " + avErrorText(err));
         format->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
-        video = avformat_new_stream(format, nullptr);
+        video = ffmpeg().avformat_new_stream(format, nullptr);
         if (!video)
             return failStart("no memory for the video track");
         video->time_base = kMillisecond;
@@ -148,14 +147,14 @@ struct MP4Writer::Impl {
         v->codec_id = AV_CODEC_ID_H264;
         v->width = width;
         v->height = height;
-        v->extradata = static_cast<uint8_t*>(av_mallocz(parameterSets.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        v->extradata = static_cast<uint8_t*>(ffmpeg().av_mallocz(parameterSets.size() + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!v->extradata)
             return failStart("no memory for the parameter sets");
         std::memcpy(v->extradata, parameterSets.data(), parameterSets.size());
         v->extradata_size = static_cast<int>(parameterSets.size());
 
         if (options.audioSampleRate) {
-            audio = avformat_new_stream(format, nullptr);
+            audio = ffmpeg().avformat_new_stream(format, nullptr);
             if (!audio)
                 return failStart("no memory for the audio track");
             audio->time_base = kOpusTick;
@@ -163,10 +162,10 @@ struct MP4Writer::Impl {
             a->codec_type = AVMEDIA_TYPE_AUDIO;
             a->codec_id = AV_CODEC_ID_OPUS;
             a->sample_rate = 48000;
-            av_channel_layout_default(&a->ch_layout, options.audioChannels);
+            ffmpeg().av_channel_layout_default(&a->ch_layout, options.audioChannels);
             a->initial_padding = options.audioPreSkip;
             auto head = opusHead(options.audioChannels, options.audioPreSkip, options.audioSampleRate);
-            a->extradata = static_cast<uint8_t*>(av_mallocz(head.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+            a->extradata = static_cast<uint8_t*>(ffmpeg().av_mallocz(head.size() + AV_INPUT_BUFFER_PADDING_SIZE));
             if (!a->extradata)
                 return failStart("no memory for the Opus header");
             std::memcpy(a->extradata, head.data(), head.size());
@@ -174,10 +173,10 @@ struct MP4Writer::Impl {
         }
 
         // "file:" keeps libavformat from reading the path as another protocol.
-        err = avio_open(&format->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE);
+        err = ffmpeg().avio_open(&format->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE);
         if (err < 0)
             return failStart("cannot create " + path + ": " + avErrorText(err));
-        err = avformat_write_header(format, nullptr);
+        err = ffmpeg().avformat_write_header(format, nullptr);
         if (err < 0)
             return failStart("cannot write the MP4 header: " + avErrorText(err));
         return {};
@@ -193,17 +192,17 @@ struct MP4Writer::Impl {
     {
         if (pendingVideo.empty())
             return {};
-        av_packet_unref(packet);
-        if (av_new_packet(packet, static_cast<int>(pendingVideo.size())) < 0)
+        ffmpeg().av_packet_unref(packet);
+        if (ffmpeg().av_new_packet(packet, static_cast<int>(pendingVideo.size())) < 0)
             return writerError(ErrorFileFailed, "no memory for a video packet");
         std::memcpy(packet->data, pendingVideo.data(), pendingVideo.size());
         packet->stream_index = video->index;
-        packet->pts = packet->dts = av_rescale_q(pendingTimeMs - firstTimeMs, kMillisecond, video->time_base);
-        packet->duration = av_rescale_q(durationMs, kMillisecond, video->time_base);
+        packet->pts = packet->dts = ffmpeg().av_rescale_q(pendingTimeMs - firstTimeMs, kMillisecond, video->time_base);
+        packet->duration = ffmpeg().av_rescale_q(durationMs, kMillisecond, video->time_base);
         if (pendingKey)
             packet->flags |= AV_PKT_FLAG_KEY;
         pendingVideo.clear();
-        int err = av_interleaved_write_frame(format, packet);
+        int err = ffmpeg().av_interleaved_write_frame(format, packet);
         if (err < 0)
             return writerError(ErrorFileFailed, "cannot write a video packet: " + avErrorText(err));
         return {};
@@ -282,16 +281,16 @@ Status MP4Writer::writeAudio(const uint8_t* data, size_t length, int64_t timeMs)
     if (timeMs < w.firstTimeMs)
         return writerError(ErrorInvalidData, "audio from before the recording's start");
     // Sound is continuous: a packet that arrives early starts where the last ended.
-    int64_t pts = std::max(av_rescale_q(timeMs - w.firstTimeMs, kMillisecond, kOpusTick), w.audioEnd);
-    av_packet_unref(w.packet);
-    if (av_new_packet(w.packet, static_cast<int>(length)) < 0)
+    int64_t pts = std::max(ffmpeg().av_rescale_q(timeMs - w.firstTimeMs, kMillisecond, kOpusTick), w.audioEnd);
+    ffmpeg().av_packet_unref(w.packet);
+    if (ffmpeg().av_new_packet(w.packet, static_cast<int>(length)) < 0)
         return writerError(ErrorFileFailed, "no memory for an audio packet");
     std::memcpy(w.packet->data, data, length);
     w.packet->stream_index = w.audio->index;
-    w.packet->pts = w.packet->dts = av_rescale_q(pts, kOpusTick, w.audio->time_base);
-    w.packet->duration = av_rescale_q(samples, kOpusTick, w.audio->time_base);
+    w.packet->pts = w.packet->dts = ffmpeg().av_rescale_q(pts, kOpusTick, w.audio->time_base);
+    w.packet->duration = ffmpeg().av_rescale_q(samples, kOpusTick, w.audio->time_base);
     w.audioEnd = pts + samples;
-    int err = av_interleaved_write_frame(w.format, w.packet);
+    int err = ffmpeg().av_interleaved_write_frame(w.format, w.packet);
     if (err < 0)
         return writerError(ErrorFileFailed, "cannot write an audio packet: " + avErrorText(err));
     return {};
@@ -309,7 +308,7 @@ Status MP4Writer::close(std::optional<int64_t> endTimeMs)
     if (endTimeMs && *endTimeMs > w.pendingTimeMs)
         last = *endTimeMs - w.pendingTimeMs;
     Status written = w.writePending(last);
-    int err = av_write_trailer(w.format);
+    int err = ffmpeg().av_write_trailer(w.format);
     w.freeFormat();
     if (!written)
         return written;

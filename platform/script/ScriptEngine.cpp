@@ -27,6 +27,17 @@ JSGlobalContextRef jscContextGetJSContext(JSCContext* context);
 extern "C" JSObjectRef JSGetMemoryUsageStatistics(JSContextRef context);
 
 namespace {
+// Panel scripts are short UI glue; the engine's optimising tiers bring in
+// some 3 MB of its compiler's code the first time a script runs hot, and
+// their compiled code, for no speed a user sees. Set while the program
+// loads, before the engine starts and its options freeze. This process
+// only: the web pages' process keeps every tier.
+[[maybe_unused]] const bool kOptimisingTiersOff = [] {
+    jsc_options_set_boolean(JSC_OPTIONS_USE_DFG, FALSE);
+    jsc_options_set_boolean(JSC_OPTIONS_USE_FTL, FALSE);
+    return true;
+}();
+
 // How often (real seconds) a running call looks at its limit and at stop().
 constexpr double kWatchdogSlice = 0.05;
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -89,6 +90,39 @@ TEST(JVStallMonitorFilter, TheSameStackBacksOffAndAFunctionPastTenADayIsSuppress
     EXPECT_EQ(monitor.getFilterType(busy, now + 86'401'000'000), JVStallMonitor::Report);
     EXPECT_EQ(JVStallMonitor::stackFeature(reinterpret_cast<std::uintptr_t>(jvStallOtherFunction) + 1),
         JVStallMonitor::stackFeature(reinterpret_cast<std::uintptr_t>(jvStallOtherFunction)));
+}
+
+// Internal linkage: never in the program's dynamic symbols, as none of the
+// app's functions are.
+__attribute__((noinline)) void stallLocalFunction()
+{
+    static volatile int calls;
+    calls = calls + 1;
+}
+
+TEST(JVStallMonitorFilter, AStacksFeatureIsItsFunctionsStartWithOrWithoutAnExportedSymbol)
+{
+    struct Case {
+        const char* what;
+        void (*function)();
+        bool exported;
+    };
+    const Case cases[] = {
+        { "exported", jvStallOtherFunction, true },
+        { "not exported", stallLocalFunction, false },
+    };
+    for (const auto& c : cases) {
+        auto start = reinterpret_cast<std::uintptr_t>(c.function);
+        Dl_info info {};
+        ASSERT_NE(dladdr(reinterpret_cast<void*>(start), &info), 0) << c.what;
+        EXPECT_EQ(info.dli_saddr != nullptr, c.exported) << c.what;
+        const char* slash = std::strrchr(info.dli_fname, '/');
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%s+0x%lx", slash ? slash + 1 : info.dli_fname,
+            static_cast<unsigned long>(start - std::uintptr_t(info.dli_fbase)));
+        for (std::uintptr_t inside : { 0, 1, 3 })
+            EXPECT_EQ(JVStallMonitor::stackFeature(start + inside), expected) << c.what << " +" << inside;
+    }
 }
 
 TEST(JVStallMonitorFilter, TheDaysCountsCarryOverToTheNextLaunch)

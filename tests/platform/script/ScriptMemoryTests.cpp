@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <jsc/jsc.h>
+
 #include "platform/foundation/MemoryHolders.h"
 #include "platform/script/ScriptEngine.h"
 
@@ -29,6 +31,23 @@ TEST(ScriptEngineMemory, EachLiveEngineCountsItsHeapAndAClosedOneNothing)
     auto after = engines();
     EXPECT_EQ(after.items, before.items);
     EXPECT_EQ(after.bytes, before.bytes);
+}
+
+// The optimising tiers stay off in the app's process; hot code still runs
+// right on the others.
+TEST(ScriptEngineMemory, TheOptimisingTiersAreOffAndHotCodeStillRunsRight)
+{
+    auto engine = std::make_unique<ScriptEngine>();
+    for (const char* option : { JSC_OPTIONS_USE_DFG, JSC_OPTIONS_USE_FTL }) {
+        gboolean on = TRUE;
+        EXPECT_TRUE(jsc_options_get_boolean(option, &on)) << option;
+        EXPECT_FALSE(on) << option;
+    }
+    auto failure = engine->evaluate("function f(i) { return i % 7; }"
+                                    "var s = 0; for (var i = 0; i < 200000; ++i) s += f(i);"
+                                    "if (s !== 599994) throw new Error('sum ' + s);",
+        "hot.js");
+    EXPECT_FALSE(failure) << failure->message;
 }
 
 } // namespace
