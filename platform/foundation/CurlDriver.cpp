@@ -186,9 +186,8 @@ struct Transfer {
     std::string downloadPath;
     HTTPHeaderFields responseHeaders;
     Bytes data;
-    std::string trustHost;
+    std::uint64_t pool { 0 };
     bool secure { false };
-    bool trustRefused { false };
     bool downloadWriteFailed { false };
     char errorBuffer[CURL_ERROR_SIZE] {};
 
@@ -221,6 +220,32 @@ struct Transfer {
     }
 };
 
+// What a connection's handshake checks. It lives with the connection's TLS
+// context, which outlives the transfer that opened it.
+struct ConnectionTrust {
+    NSURLServerTrustHandler handler;
+    std::string host;
+};
+
+void freeConnectionTrust(void*, void* trust, CRYPTO_EX_DATA*, int, long, void*)
+{
+    delete static_cast<ConnectionTrust*>(trust);
+}
+
+int connectionTrustIndex()
+{
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, &freeConnectionTrust);
+    return index;
+}
+
+// The connections of one session whose transfers a trust handler checks;
+// curl cannot tell handlers apart, so no other transfer may see them.
+struct ConnectionPool {
+    CURLSH* share { nullptr };
+    int transfers { 0 };
+    bool closing { false };
+};
+
 } // namespace
 
 struct CurlDriver::Impl {
@@ -236,6 +261,7 @@ struct CurlDriver::Impl {
 
     // Worker thread only.
     std::unordered_map<NSURLSessionTask*, std::unique_ptr<Transfer>> transfers;
+    std::unordered_map<std::uint64_t, ConnectionPool> pools;
 
     void post(std::function<void()> command)
     {
@@ -294,6 +320,16 @@ struct CurlDriver::Impl {
             task->finish({ .error = std::move(failure) });
             return;
         }
+        if (std::uint64_t id = transfer->plan->connectionPool) {
+            ConnectionPool& pool = pools[id];
+            if (!pool.share) {
+                pool.share = curl_share_init();
+                curl_share_setopt(pool.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            }
+            curl_easy_setopt(transfer->easy, CURLOPT_SHARE, pool.share);
+            ++pool.transfers;
+            transfer->pool = id;
+        }
         curl_multi_add_handle(multi, transfer->easy);
         transfers.emplace(task.get(), std::move(transfer));
     }
@@ -302,9 +338,37 @@ struct CurlDriver::Impl {
     {
         if (auto it = transfers.find(task.get()); it != transfers.end()) {
             curl_multi_remove_handle(multi, it->second->easy);
-            transfers.erase(it);
+            drop(it);
         }
         task->finish({ .error = std::move(error) });
+    }
+
+    // The easy handle goes first: curl keeps a share while a handle uses it.
+    void drop(decltype(transfers)::iterator it)
+    {
+        std::uint64_t id = it->second->pool;
+        transfers.erase(it);
+        if (auto pool = pools.find(id); pool != pools.end()) {
+            --pool->second.transfers;
+            closeIfDone(pool);
+        }
+    }
+
+    void closePool(std::uint64_t id)
+    {
+        if (auto pool = pools.find(id); pool != pools.end()) {
+            pool->second.closing = true;
+            closeIfDone(pool);
+        }
+    }
+
+    // Closing the share closes its idle connections.
+    void closeIfDone(decltype(pools)::iterator pool)
+    {
+        if (!pool->second.closing || pool->second.transfers > 0)
+            return;
+        curl_share_cleanup(pool->second.share);
+        pools.erase(pool);
     }
 
     void complete(Transfer& transfer, CURLcode code)
@@ -324,7 +388,11 @@ struct CurlDriver::Impl {
         outcome.metrics = metricsOf(easy);
 
         if (code != CURLE_OK) {
-            long urlCode = transfer.trustRefused ? NSURLErrorServerCertificateUntrusted : urlErrorFor(code);
+            long verifyResult = X509_V_OK;
+            curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+            bool trustRefused = transfer.plan->serverTrustHandler && code == CURLE_PEER_FAILED_VERIFICATION
+                && verifyResult == X509_V_ERR_APPLICATION_VERIFICATION;
+            long urlCode = trustRefused ? NSURLErrorServerCertificateUntrusted : urlErrorFor(code);
             // The scheme was checked before the start, so curl's "unsupported
             // protocol" means a redirect elsewhere or a reply that is not HTTP.
             if (code == CURLE_UNSUPPORTED_PROTOCOL && effectiveURL) {
@@ -332,7 +400,7 @@ struct CurlDriver::Impl {
                 if (scheme == "https" || (scheme == "http" && !transfer.secure))
                     urlCode = NSURLErrorBadServerResponse;
             }
-            std::string detail = transfer.trustRefused ? "refused by the server trust handler"
+            std::string detail = trustRefused ? "refused by the server trust handler"
                 : transfer.errorBuffer[0] ? std::string(transfer.errorBuffer) : std::string(curl_easy_strerror(code));
             outcome.error = makeURLError(urlCode, detail);
         }
@@ -352,7 +420,7 @@ struct CurlDriver::Impl {
 
         auto task = transfer.task;
         curl_multi_remove_handle(multi, easy);
-        transfers.erase(task.get());
+        drop(transfers.find(task.get()));
         task->finish(std::move(outcome));
     }
 
@@ -538,10 +606,9 @@ struct CurlDriver::Impl {
             curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
         }
         if (plan.serverTrustHandler) {
-            // curl cannot tell handlers apart, so a connection (or TLS
-            // session) checked by one must never serve another transfer.
-            curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-            curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+            // Its connections stay in the session's own pool. A resumed TLS
+            // session would skip the handler, and every new connection must
+            // meet it (a refreshed pin list applies to later connections).
             curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
         }
     }
@@ -655,13 +722,19 @@ struct CurlDriver::Impl {
             char* effective = nullptr;
             curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
             URLParts parts(effective ? effective : t.plan->url);
-            t.trustHost = lowercase(stripBrackets(parts.get(CURLUPART_HOST)));
+            auto trust = std::make_unique<ConnectionTrust>();
+            trust->handler = t.plan->serverTrustHandler;
+            trust->host = lowercase(stripBrackets(parts.get(CURLUPART_HOST)));
             X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
-            if (isIPAddress(t.trustHost))
-                X509_VERIFY_PARAM_set1_ip_asc(param, t.trustHost.c_str());
+            if (isIPAddress(trust->host))
+                X509_VERIFY_PARAM_set1_ip_asc(param, trust->host.c_str());
             else
-                X509_VERIFY_PARAM_set1_host(param, t.trustHost.c_str(), 0);
-            SSL_CTX_set_cert_verify_callback(ctx, &onVerify, &t);
+                X509_VERIFY_PARAM_set1_host(param, trust->host.c_str(), 0);
+            if (SSL_CTX_set_ex_data(ctx, connectionTrustIndex(), trust.get()) != 1)
+                return CURLE_OUT_OF_MEMORY;
+            // A kept connection is checked once: no later handshake on it.
+            SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION);
+            SSL_CTX_set_cert_verify_callback(ctx, &onVerify, trust.release());
         }
         return CURLE_OK;
     }
@@ -670,12 +743,12 @@ struct CurlDriver::Impl {
     // sees chains that passed it.
     static int onVerify(X509_STORE_CTX* store, void* data)
     {
-        auto& t = *static_cast<Transfer*>(data);
+        auto& connection = *static_cast<ConnectionTrust*>(data);
         int verified = X509_verify_cert(store);
         if (verified <= 0)
             return verified;
         NSURLServerTrust trust;
-        trust.host = t.trustHost;
+        trust.host = connection.host;
         STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(store);
         for (int i = 0; i < sk_X509_num(chain); ++i) {
             X509* cert = sk_X509_value(chain, i);
@@ -689,13 +762,12 @@ struct CurlDriver::Impl {
         }
         bool accepted = false;
         try {
-            accepted = t.plan->serverTrustHandler(trust);
+            accepted = connection.handler(trust);
         } catch (...) {
             accepted = false;
         }
         if (accepted)
             return 1;
-        t.trustRefused = true;
         X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
         return 0;
     }
@@ -778,12 +850,22 @@ CurlDriver::~CurlDriver()
     for (auto& [task, transfer] : m_impl->transfers)
         curl_multi_remove_handle(m_impl->multi, transfer->easy);
     m_impl->transfers.clear();
+    for (auto& [id, pool] : m_impl->pools)
+        curl_share_cleanup(pool.share);
+    m_impl->pools.clear();
     curl_multi_cleanup(m_impl->multi);
 }
 
 void CurlDriver::start(std::shared_ptr<NSURLSessionTask> task)
 {
     m_impl->post([impl = m_impl.get(), task = std::move(task)] { impl->start(task); });
+}
+
+void CurlDriver::closeConnectionPool(std::uint64_t id)
+{
+    // No driver yet means no connection to close.
+    if (CurlDriver* driver = g_startedDriver.load(); driver && id)
+        driver->m_impl->post([impl = driver->m_impl.get(), id] { impl->closePool(id); });
 }
 
 void CurlDriver::stop(std::shared_ptr<NSURLSessionTask> task, NSError error)

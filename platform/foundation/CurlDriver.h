@@ -8,6 +8,7 @@
 // NSURLSessionTask::finish(). Nothing outside NSURLSession and
 // NSURLSessionTask uses this header.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ struct URLLoadPlan {
     std::string downloadFolder;
     std::string trustedCertificatesPEM;
     NSURLServerTrustHandler serverTrustHandler;
+    // Non-zero: connections kept only for transfers of the same pool (one
+    // session's, when its handler checks them).
+    std::uint64_t connectionPool { 0 };
 };
 
 // How it ended.
@@ -60,6 +64,8 @@ public:
     static bool stopBeforeExit(double timeoutSeconds, const std::function<void()>& whileWaiting = {});
 
     void start(std::shared_ptr<NSURLSessionTask> task);
+    // Closes a pool's connections once its running transfers have ended.
+    static void closeConnectionPool(std::uint64_t id);
     // Ends a running transfer and finishes its task with `error`.
     void stop(std::shared_ptr<NSURLSessionTask> task, NSError error);
 

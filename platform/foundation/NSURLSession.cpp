@@ -4,9 +4,20 @@
 #include "platform/foundation/SandboxPaths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
 
 JV_REGISTER_ABSTRACT_CLASS(NSURLSession);
+
+namespace {
+
+std::uint64_t newConnectionPool()
+{
+    static std::atomic<std::uint64_t> next { 1 };
+    return next.fetch_add(1);
+}
+
+} // namespace
 
 std::shared_ptr<NSURLSession> NSURLSession::sharedSession()
 {
@@ -34,10 +45,14 @@ NSURLSession::NSURLSession(Private, NSURLSessionConfiguration configuration,
     : m_configuration(std::move(configuration))
     , m_delegate(std::move(delegate))
     , m_delegateQueue(std::move(delegateQueue))
+    , m_connectionPool(m_configuration.serverTrustHandler() ? newConnectionPool() : 0)
 {
 }
 
-NSURLSession::~NSURLSession() = default;
+NSURLSession::~NSURLSession()
+{
+    CurlDriver::closeConnectionPool(m_connectionPool);
+}
 
 std::unique_ptr<URLLoadPlan> NSURLSession::planFor(const NSURLRequest& request) const
 {
@@ -66,6 +81,7 @@ std::unique_ptr<URLLoadPlan> NSURLSession::planFor(const NSURLRequest& request) 
         ? NSTemporaryDirectory() : m_configuration.temporaryDirectory();
     plan->trustedCertificatesPEM = m_configuration.additionalTrustedCertificatesPEM();
     plan->serverTrustHandler = m_configuration.serverTrustHandler();
+    plan->connectionPool = m_connectionPool;
     return plan;
 }
 
@@ -148,6 +164,8 @@ void NSURLSession::invalidateAndCancel()
     }
     for (const auto& task : live)
         task->cancel();
+    // After the cancels, which the transfer thread takes first.
+    CurlDriver::closeConnectionPool(m_connectionPool);
 }
 
 bool NSURLSession::isInvalidated() const

@@ -101,8 +101,9 @@ public:
     std::shared_ptr<NSURLSessionDownloadTask> downloadTaskWithRequest_completionHandler(
         std::shared_ptr<NSURLRequest> request, NSURLSessionDownloadCompletion completion);
 
-    // Cancels every task of the session; tasks made later fail with
-    // NSURLErrorCancelled when resumed.
+    // Cancels every task of the session and closes the connections its
+    // trust handler checked; tasks made later fail with NSURLErrorCancelled
+    // when resumed.
     void invalidateAndCancel();
     bool isInvalidated() const;
 
@@ -119,4 +120,6 @@ private:
     std::vector<std::weak_ptr<NSURLSessionTask>> m_tasks;
     std::uint64_t m_nextIdentifier { 1 };
     bool m_invalidated { false };
+    // Where the connections its trust handler checked are kept (0: none).
+    const std::uint64_t m_connectionPool;
 };

@@ -15,8 +15,10 @@
 //       return pinnedDigests.contains(sha256(trust.certificateChain.front()));
 //   });
 //
-// Connections checked by a handler are not shared with any other transfer,
-// so every load of such a session meets the handler on its own handshake.
+// The handler is asked once per connection. A connection it accepted serves
+// later loads of the same session only (no other session's, with or without
+// a handler), until the session is invalidated or goes away; a refused one
+// is closed.
 //
 // Thread-safety: a plain value; the handler must be safe to call from the
 // transfer thread and must not block.

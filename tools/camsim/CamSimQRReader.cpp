@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/wechat_qrcode.hpp>
 
 #include "platform/foundation/Value.h"
+#include "tools/camsim/CamSimPictureCodec.h"
 
 namespace {
 constexpr const char* kReaderDomain = "CamSimQRReader";
@@ -16,9 +16,10 @@ constexpr std::string_view kCodePrefix = "KVQR1:";
 
 Result<std::string> CamSimQRReader::readFile(const std::string& path)
 {
-    cv::Mat picture = cv::imread(path, cv::IMREAD_GRAYSCALE);
-    if (picture.empty())
+    auto decoded = CamSimPictureCodec::decodeFile(path, 1);
+    if (!decoded)
         return makeError(kReaderDomain, 1, "not a picture: " + path);
+    cv::Mat picture(decoded->height, decoded->width, CV_8UC1, decoded->data.data());
     // A quiet margin, so a code drawn to the screen's edge is still found.
     cv::Mat framed;
     cv::copyMakeBorder(picture, framed, 16, 16, 16, 16, cv::BORDER_CONSTANT, cv::Scalar(255));

@@ -520,7 +520,10 @@ TEST_F(URLSessionTest, TrustHandlerSeesTheChainAndCanRefuse)
     EXPECT_EQ(m_server->requestCount("/api.json"), 1u) << "the refused request reached the server";
 }
 
-TEST_F(URLSessionTest, HandlerSessionsNeverShareConnections)
+// A connection a handler accepted serves that session's later loads and no
+// other transfer: not another session with the same handler, not a plain
+// session, not one trusting other authorities.
+TEST_F(URLSessionTest, HandlerSessionsKeepTheirCheckedConnectionsToThemselves)
 {
     m_server->route("/ping", HttpTestResponse::text(200, "pong"));
     auto plain = session();
@@ -533,8 +536,67 @@ TEST_F(URLSessionTest, HandlerSessionsNeverShareConnections)
     auto pinned = session();
     ASSERT_FALSE(load(pinned, request(m_server->url("/ping")))->error);
     ASSERT_FALSE(load(pinned, request(m_server->url("/ping")))->error);
-    EXPECT_EQ(asked, 2) << "every pinned load meets the handler";
+    EXPECT_EQ(asked, 1) << "the handler is asked once per connection";
+    EXPECT_EQ(m_server->acceptedConnections(), 2u);
+
+    auto second = session();
+    ASSERT_FALSE(load(second, request(m_server->url("/ping")))->error);
+    EXPECT_EQ(asked, 2) << "another session with the same handler is asked again";
     EXPECT_EQ(m_server->acceptedConnections(), 3u);
+
+    ASSERT_FALSE(load(plain, request(m_server->url("/ping")))->error);
+    EXPECT_EQ(m_server->acceptedConnections(), 3u) << "the plain session kept its own connection";
+
+    NSURLSessionConfiguration otherAuthority = m_config;
+    otherAuthority.setAdditionalTrustedCertificatesPEM(s_otherCA->certificatePem());
+    auto foreign = load(NSURLSession::sessionWithConfiguration(otherAuthority), request(m_server->url("/ping")));
+    ASSERT_TRUE(foreign->error) << "a checked connection served a session that does not trust its authority";
+    EXPECT_EQ(foreign->error->code(), NSURLErrorServerCertificateUntrusted);
+
+    ASSERT_FALSE(load(pinned, request(m_server->url("/ping")))->error);
+    ASSERT_FALSE(load(second, request(m_server->url("/ping")))->error);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(m_server->acceptedConnections(), 4u) << "only the foreign session's attempt opened one";
+    EXPECT_EQ(m_server->requestCount("/ping"), 8u);
+}
+
+TEST_F(URLSessionTest, ARefusedConnectionIsNeverReused)
+{
+    m_server->route("/ping", HttpTestResponse::text(200, "pong"));
+    std::atomic<int> asked { 0 };
+    std::atomic<bool> accept { false };
+    m_config.setServerTrustHandler([&](const NSURLServerTrust&) { ++asked; return accept.load(); });
+    auto s = session();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto refused = load(s, request(m_server->url("/ping")));
+        ASSERT_TRUE(refused->error);
+        EXPECT_EQ(refused->error->code(), NSURLErrorServerCertificateUntrusted);
+    }
+    EXPECT_EQ(asked, 2);
+    accept = true;
+    ASSERT_FALSE(load(s, request(m_server->url("/ping")))->error);
+    ASSERT_FALSE(load(s, request(m_server->url("/ping")))->error);
+    EXPECT_EQ(asked, 3) << "each refusal closed its connection; the accepted one stays";
+    EXPECT_EQ(m_server->acceptedConnections(), 3u);
+    EXPECT_EQ(m_server->requestCount("/ping"), 2u);
+}
+
+TEST_F(URLSessionTest, ASessionsEndClosesTheConnectionsItsHandlerChecked)
+{
+    enum class End { Invalidated, Released };
+    m_server->route("/ping", HttpTestResponse::text(200, "pong"));
+    m_config.setServerTrustHandler([](const NSURLServerTrust&) { return true; });
+    for (End end : { End::Invalidated, End::Released }) {
+        SCOPED_TRACE(end == End::Invalidated ? "invalidated" : "released");
+        auto s = session();
+        ASSERT_FALSE(load(s, request(m_server->url("/ping")))->error);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return m_server->openConnections() == 1; }, kWaitSeconds));
+        if (end == End::Invalidated)
+            s->invalidateAndCancel();
+        s.reset();
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return m_server->openConnections() == 0; }, kWaitSeconds))
+            << m_server->openConnections() << " connections left open";
+    }
 }
 
 TEST_F(URLSessionTest, HostOverrideKeepsTheNameForTLSAndHost)

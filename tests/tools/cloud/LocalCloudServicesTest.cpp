@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "foundation/crypto/MessageDigest.h"
@@ -96,6 +97,108 @@ TEST_F(LocalCloudServices, PinningAcceptsTheRightCertificateAndRefusesAnother)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], cloud.serverIdentity().sha256);
     EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 1u) << "the refused connection sent nothing";
+}
+
+// A cloud that keeps connections open, so a client may reuse them.
+class LocalCloudKeptConnections : public CloudTestFixture {
+protected:
+    LocalCloudKeptConnections()
+        : CloudTestFixture(LocalCloudOptions { .keepAliveSeconds = 30 })
+    {
+    }
+
+    struct Pinned {
+        std::shared_ptr<NSURLSession> session;
+        std::shared_ptr<std::atomic<int>> asked = std::make_shared<std::atomic<int>>(0);
+    };
+
+    // A session that accepts only the certificate of `digest`; `trustCloud`
+    // false leaves it with the system's authorities alone.
+    Pinned pinnedSession(std::string digest, bool trustCloud = true)
+    {
+        Pinned pinned;
+        auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+        if (trustCloud)
+            config.setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
+        config.setHostAddressOverrides(cloud.hostAddressOverrides());
+        config.setServerTrustHandler([asked = pinned.asked, digest = std::move(digest)](const NSURLServerTrust& trust) {
+            ++*asked;
+            return sha256Hex(trust.certificateChain.front()) == digest;
+        });
+        pinned.session = NSURLSession::sessionWithConfiguration(config);
+        return pinned;
+    }
+
+    std::optional<NSError> post(const std::shared_ptr<NSURLSession>& session)
+    {
+        auto request = NSMutableURLRequest::requestWithURL(cloud.url("/v1/certs_query"));
+        request->setHTTPMethod("POST");
+        request->setHTTPBody(bytesFromString("[{}]"));
+        auto result = std::make_shared<std::optional<NSError>>();
+        auto done = std::make_shared<bool>(false);
+        session
+            ->dataTaskWithRequest_completionHandler(request,
+                [result, done](const Bytes&, const std::shared_ptr<NSURLResponse>&, const std::optional<NSError>& error) {
+                    *result = error;
+                    *done = true;
+                })
+            ->resume();
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return *done; }, 30));
+        return *result;
+    }
+};
+
+TEST_F(LocalCloudKeptConnections, ASessionReusesTheConnectionItsHandlerAccepted)
+{
+    std::string digest = cloud.serverIdentity().sha256;
+    auto first = pinnedSession(digest);
+    EXPECT_FALSE(post(first.session));
+    EXPECT_FALSE(post(first.session));
+    EXPECT_EQ(*first.asked, 1) << "the second call made a new handshake";
+
+    auto second = pinnedSession(digest);
+    EXPECT_FALSE(post(second.session));
+    EXPECT_EQ(*second.asked, 1) << "another session is asked on its own connection";
+
+    auto foreign = pinnedSession(digest, false);
+    auto refused = post(foreign.session);
+    ASSERT_TRUE(refused) << "a session that does not trust the cloud's authority got a checked connection";
+    EXPECT_EQ(refused->code(), NSURLErrorServerCertificateUntrusted);
+    EXPECT_EQ(*foreign.asked, 0);
+
+    EXPECT_FALSE(post(first.session));
+    EXPECT_EQ(*first.asked, 1);
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 4u);
+    first.session->invalidateAndCancel();
+    second.session->invalidateAndCancel();
+}
+
+// After a rotation a session keeps the connection it checked; every new
+// connection meets its pin, and a refused one is never reused.
+TEST_F(LocalCloudKeptConnections, ARotatedCertificateMeetsThePinOnEveryNewConnection)
+{
+    std::string oldDigest = cloud.serverIdentity().sha256;
+    auto early = pinnedSession(oldDigest);
+    EXPECT_FALSE(post(early.session));
+    ASSERT_TRUE(cloud.rotateServerIdentity());
+    EXPECT_FALSE(post(early.session)) << "the connection checked before the rotation stays the session's";
+    EXPECT_EQ(*early.asked, 1);
+
+    auto stale = pinnedSession(oldDigest);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto refused = post(stale.session);
+        ASSERT_TRUE(refused) << "attempt " << attempt;
+        EXPECT_EQ(refused->code(), NSURLErrorServerCertificateUntrusted);
+    }
+    EXPECT_EQ(*stale.asked, 2);
+
+    auto updated = pinnedSession(cloud.serverIdentity().sha256);
+    EXPECT_FALSE(post(updated.session));
+    EXPECT_FALSE(post(updated.session));
+    EXPECT_EQ(*updated.asked, 1);
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 4u);
+    early.session->invalidateAndCancel();
+    updated.session->invalidateAndCancel();
 }
 
 TEST_F(LocalCloudServices, StorageTakesOnlyUploadsItSigned)

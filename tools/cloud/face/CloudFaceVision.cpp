@@ -5,9 +5,10 @@
 
 #include <opencv2/core/ocl.hpp>
 #include <opencv2/face.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
+
+#include "tools/camsim/CamSimPictureCodec.h"
 
 struct CloudFacePicture::Pixels {
     cv::Mat colour;
@@ -54,11 +55,11 @@ Result<CloudFacePicture> CloudFacePicture::decode(const Bytes& encoded)
     if (encoded.empty())
         return makeError(kCloudFaceVisionDomain, 1, "an empty picture");
     try {
-        auto pixels = std::make_shared<Pixels>();
-        pixels->colour = cv::imdecode(cv::Mat(1, int(encoded.size()), CV_8UC1, const_cast<std::uint8_t*>(encoded.data())),
-            cv::IMREAD_COLOR);
-        if (pixels->colour.empty())
+        auto decoded = CamSimPictureCodec::decode(encoded, 3);
+        if (!decoded)
             return makeError(kCloudFaceVisionDomain, 1, "the bytes are no JPEG or PNG picture");
+        auto pixels = std::make_shared<Pixels>();
+        pixels->colour = cv::Mat(decoded->height, decoded->width, CV_8UC3, decoded->data.data()).clone();
         cv::cvtColor(pixels->colour, pixels->grey, cv::COLOR_BGR2GRAY);
         return CloudFacePicture(std::move(pixels));
     } catch (const cv::Exception& e) {
@@ -111,13 +112,8 @@ Bytes CloudFacePicture::cropJpeg(const CloudFaceBox& box) const
     cv::Rect area = clipped({ box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin }, m_pixels->colour);
     if (area.empty())
         return {};
-    std::vector<std::uint8_t> jpeg;
-    try {
-        cv::imencode(".jpg", m_pixels->colour(area), jpeg, { cv::IMWRITE_JPEG_QUALITY, 85 });
-    } catch (const cv::Exception&) {
-        return {};
-    }
-    return Bytes(jpeg.begin(), jpeg.end());
+    cv::Mat crop = m_pixels->colour(area);
+    return CamSimPictureCodec::encodeJpeg(crop.data, crop.cols, crop.rows, crop.step, 85);
 }
 
 struct CloudFaceMatcher::Model {
