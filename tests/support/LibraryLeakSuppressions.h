@@ -11,7 +11,9 @@
 // local cloud's speech) drops blocks of every grammar it reads, which the
 // decoder's free never reaches. glibc's resolver keeps a reply buffer per
 // thread that asked for a name (the pool's threads live until exit), with
-// no pointer the checker can follow.
+// no pointer the checker can follow. libsrt, which FFmpeg brings in when a
+// stream first needs it, makes its error block for the loading thread in
+// its start-up code and keeps it as that thread's specific data only.
 //
 // Each program's own __lsan_default_suppressions() returns this list.
 
@@ -27,5 +29,6 @@ inline const char* jvLibraryLeakSuppressions()
            "leak:libgobject-2.0.so\n"
            "leak:libdbus-1.so\n"
            "leak:libsphinxbase.so\n"
+           "leak:libsrt-gnutls.so\n"
            "leak:__res_context_send\n";
 }
