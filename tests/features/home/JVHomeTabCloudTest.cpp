@@ -217,6 +217,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitUntilTheAppHearsTheLamp());
     }
 
+    // The home's own loads (its list, then its details and warnings, which
+    // may be asked twice) rebuild the list: a test of what one report
+    // redraws starts once they have all answered.
+    void waitUntilTheHomeHasLoaded(const JVHomeIndexViewController& home)
+    {
+        ASSERT_TRUE(until([&] { return !home.isLoading() && JarvoApi::callsInFlight() == 0; }))
+            << "the home's loads never ended";
+    }
+
     void waitUntilTheAppHearsTheLamp()
     {
         ASSERT_TRUE(hometest::waitUntilTheChannelHears(*channel, kLamp,
@@ -749,6 +758,7 @@ TEST_F(HomeTabCloud, ALampsReportReloadsOnlyItsRowAndAHomeChangeRebuildsTheList)
     std::shared_ptr<JVHomeIndexViewController> home;
     ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
     auto plug = tileNamed(*home, "Kitchen plug");
     auto plugData = plug->cellData();
     auto lampData = tileNamed(*home, "Living room lamp")->cellData();
@@ -779,6 +789,7 @@ TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
     std::shared_ptr<JVHomeIndexViewController> home;
     ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
     auto plug = tileNamed(*home, "Kitchen plug");
     auto plugData = plug->cellData();
     // Left of the tile's middle, away from its switch.
