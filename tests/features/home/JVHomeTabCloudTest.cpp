@@ -218,12 +218,17 @@ protected:
     }
 
     // The home's own loads (its list, then its details and warnings, which
-    // may be asked twice) rebuild the list: a test of what one report
-    // redraws starts once they have all answered.
+    // may be asked twice), the lamp coming online and the tiles' pictures
+    // all rebuild or reload rows: a test of what one report redraws starts
+    // once they have all happened.
     void waitUntilTheHomeHasLoaded(const JVHomeIndexViewController& home)
     {
-        ASSERT_TRUE(until([&] { return !home.isLoading() && JarvoApi::callsInFlight() == 0; }))
-            << "the home's loads never ended";
+        ASSERT_TRUE(until([&] {
+            auto device = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+            auto model = device ? device->deviceModel() : nullptr;
+            return !home.isLoading() && model && model->isOnline() && JarvoApi::callsInFlight() == 0
+                && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
+        })) << "the home never finished loading";
     }
 
     void waitUntilTheAppHearsTheLamp()
