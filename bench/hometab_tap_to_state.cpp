@@ -154,12 +154,17 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
             return;
         }
         state.PauseTiming();
+        // The simulator tells of the command after it has sent the report,
+        // so a quick app may draw the state before it hears of it.
+        NSRunLoop::runUntil([] { return stamps().out != 0; }, kWaitSeconds);
         double outAt = stamps().out, backAt = stamps().back;
         if (outAt == 0 || backAt == 0) {
             state.SkipWithError(outAt == 0 ? "the lamp was not seen taking the command" : "the report was not seen posted");
             return;
         }
         totals.push_back(drawn - tapped);
+        // The report left no later than it was posted.
+        outAt = std::min(outAt, backAt);
         out += outAt - tapped;
         back += backAt - outAt;
         model += modelled - backAt;

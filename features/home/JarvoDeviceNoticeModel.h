@@ -21,6 +21,8 @@ struct JarvoDeviceNoticeModel {
     std::int64_t lastProdWarnId { 0 };
     Value dpId;
 
+    bool operator==(const JarvoDeviceNoticeModel&) const = default;
+
     static JarvoDeviceNoticeModel fromJSON(const Value& json);
     // Elements that are not objects are skipped.
     static std::vector<JarvoDeviceNoticeModel> arrayFromJSON(const Value& array);

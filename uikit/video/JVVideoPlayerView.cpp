@@ -419,6 +419,10 @@ void JVVideoPlayerView::layoutSubviews()
     UIView::layoutSubviews();
     if (!m_built)
         return;
-    m_control->setFrame(m_playerView->frame());
+    // The overlay takes the video's place as it is, turned or not: a frame
+    // would be the turned box's outline.
+    m_control->setBounds(m_playerView->bounds());
+    m_control->setCenter(m_playerView->center());
+    m_control->setTransform(m_playerView->transform());
     m_picture->setFrame(m_playerView->bounds());
 }

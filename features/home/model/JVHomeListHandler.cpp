@@ -149,10 +149,16 @@ void JVHomeListHandler::receivedWarningInfoDataSuccess(const std::optional<std::
 {
     if (error || !warnings)
         return;
-    m_waringInfo.clear();
+    std::map<std::string, JarvoDeviceNoticeModel> next;
     for (const auto& notice : *warnings)
         if (!notice.devId.empty())
-            m_waringInfo[notice.devId] = notice;
+            next[notice.devId] = notice;
+    // A home loaded again answers with the warnings it already shows:
+    // rebuilding for them would drop every row's view for nothing.
+    if (m_warningsAnswered && next == m_waringInfo)
+        return;
+    m_warningsAnswered = true;
+    m_waringInfo = std::move(next);
     refreshCurrentHomeWithType(kRoomsChanged);
 }
 

@@ -159,6 +159,7 @@ private:
     std::shared_ptr<JVTSViewConfig> m_config { JVTSViewConfig::configInstance() };
     JVTSViewConfigItem::Self m_shareItem, m_simpleItem, m_multipleItem, m_shareSimpleItem, m_shareMultiItem;
     std::map<std::string, JarvoDeviceNoticeModel> m_waringInfo;
+    bool m_warningsAnswered { false };
     std::vector<Replacement> m_reportedRows;
     std::vector<std::string> m_roomNames;
     std::shared_ptr<JVHITabHoverDataProvider> m_tabHoverDataProvider;

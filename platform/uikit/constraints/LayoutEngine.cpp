@@ -60,10 +60,21 @@ void collect(UIView& v, std::vector<UIView*>& out)
 
 bool differs(double a, double b) { return std::abs(a - b) > 1e-9; }
 
+// How many rounds a departed view's constraints wait for it to come back.
+constexpr std::uint64_t kKeptRounds = 64;
+
+// The engine that last wrote solved values into views' variables.
+const void* lastWriter = nullptr;
+
 } // namespace
 
 LayoutEngine::LayoutEngine(UIView& root) : m_root(root) {}
-LayoutEngine::~LayoutEngine() = default;
+
+LayoutEngine::~LayoutEngine()
+{
+    if (lastWriter == this)
+        lastWriter = nullptr;
+}
 
 void LayoutEngine::drop(std::optional<Constraint>& slot)
 {
@@ -73,7 +84,7 @@ void LayoutEngine::drop(std::optional<Constraint>& slot)
     }
 }
 
-void LayoutEngine::setRequired(std::optional<Constraint>& slot, double& current, const Expression& lhs, double value)
+template<class Lhs> void LayoutEngine::setRequired(std::optional<Constraint>& slot, double& current, const Lhs& lhs, double value)
 {
     if (slot) {
         if (!differs(current, value))
@@ -84,7 +95,7 @@ void LayoutEngine::setRequired(std::optional<Constraint>& slot, double& current,
         }
         drop(slot);
     }
-    Constraint c(lhs, Relation::Equal, Expression(value));
+    Constraint c(lhs(), Relation::Equal, Expression(value));
     if (m_solver.addConstraint(c)) {
         slot = c;
         current = value;
@@ -101,11 +112,11 @@ void LayoutEngine::pinFrame(UIView& view, ItemState& st, bool isRoot)
     const auto& v = view.layoutVariables();
     CGRect f = alignmentFrame(view);
     if (isRoot) {
-        setRequired(st.frame[0], st.frameValue[0], Expression(v.x), 0);
-        setRequired(st.frame[1], st.frameValue[1], Expression(v.y), 0);
+        setRequired(st.frame[0], st.frameValue[0], [&] { return Expression(v.x); }, 0);
+        setRequired(st.frame[1], st.frameValue[1], [&] { return Expression(v.y); }, 0);
         if (view.translatesAutoresizingMaskIntoConstraints()) {
-            setRequired(st.frame[2], st.frameValue[2], Expression(v.width), f.size.width);
-            setRequired(st.frame[3], st.frameValue[3], Expression(v.height), f.size.height);
+            setRequired(st.frame[2], st.frameValue[2], [&] { return Expression(v.width); }, f.size.width);
+            setRequired(st.frame[3], st.frameValue[3], [&] { return Expression(v.height); }, f.size.height);
         } else {
             drop(st.frame[2]);
             drop(st.frame[3]);
@@ -114,10 +125,10 @@ void LayoutEngine::pinFrame(UIView& view, ItemState& st, bool isRoot)
     }
     const auto& p = parent->layoutVariables();
     CGPoint origin = parent->bounds().origin;
-    setRequired(st.frame[0], st.frameValue[0], Expression(v.x) - Expression(p.x), f.origin.x - origin.x);
-    setRequired(st.frame[1], st.frameValue[1], Expression(v.y) - Expression(p.y), f.origin.y - origin.y);
-    setRequired(st.frame[2], st.frameValue[2], Expression(v.width), f.size.width);
-    setRequired(st.frame[3], st.frameValue[3], Expression(v.height), f.size.height);
+    setRequired(st.frame[0], st.frameValue[0], [&] { return Expression(v.x) - Expression(p.x); }, f.origin.x - origin.x);
+    setRequired(st.frame[1], st.frameValue[1], [&] { return Expression(v.y) - Expression(p.y); }, f.origin.y - origin.y);
+    setRequired(st.frame[2], st.frameValue[2], [&] { return Expression(v.width); }, f.size.width);
+    setRequired(st.frame[3], st.frameValue[3], [&] { return Expression(v.height); }, f.size.height);
 }
 
 void LayoutEngine::unpinFrame(ItemState& st)
@@ -181,10 +192,10 @@ void LayoutEngine::syncSafeArea(UIView& view, ItemState& st)
     UIEdgeInsets in = view.safeAreaInsets();
     const auto& g = guide->layoutVariables();
     const auto& v = view.layoutVariables();
-    setRequired(st.safeArea[0], st.safeAreaValue[0], Expression(g.x) - Expression(v.x), in.left);
-    setRequired(st.safeArea[1], st.safeAreaValue[1], Expression(g.y) - Expression(v.y), in.top);
-    setRequired(st.safeArea[2], st.safeAreaValue[2], Expression(g.width) - Expression(v.width), -in.left - in.right);
-    setRequired(st.safeArea[3], st.safeAreaValue[3], Expression(g.height) - Expression(v.height), -in.top - in.bottom);
+    setRequired(st.safeArea[0], st.safeAreaValue[0], [&] { return Expression(g.x) - Expression(v.x); }, in.left);
+    setRequired(st.safeArea[1], st.safeAreaValue[1], [&] { return Expression(g.y) - Expression(v.y); }, in.top);
+    setRequired(st.safeArea[2], st.safeAreaValue[2], [&] { return Expression(g.width) - Expression(v.width); }, -in.left - in.right);
+    setRequired(st.safeArea[3], st.safeAreaValue[3], [&] { return Expression(g.height) - Expression(v.height); }, -in.top - in.bottom);
 }
 
 void LayoutEngine::clearSafeArea(ItemState& st)
@@ -193,7 +204,17 @@ void LayoutEngine::clearSafeArea(ItemState& st)
         drop(slot);
 }
 
-void LayoutEngine::syncItems(const std::vector<UIView*>& views)
+bool LayoutEngine::keepsWhileAway(const UIView* key, const ItemState& st) const
+{
+    if (st.seen + kKeptRounds < m_generation)
+        return false;
+    auto view = st.view.lock();
+    // Only while it waits outside any window: once in another tree it is
+    // that tree's engine's to place.
+    return view && view.get() == key && view->layoutVariables().x.id() == st.variablesId && !view->window();
+}
+
+void LayoutEngine::syncItems(const std::vector<UIView*>& views, std::unordered_set<const UIView*>& kept)
 {
     for (UIView* view : views) {
         auto& st = m_items[view];
@@ -203,6 +224,7 @@ void LayoutEngine::syncItems(const std::vector<UIView*>& views)
             clearSafeArea(st);
             st = ItemState {};
             st.variablesId = view->layoutVariables().x.id();
+            st.view = view->weak_from_this().expired() ? std::weak_ptr<UIView> {} : view->weakFromThis<UIView>();
         }
         st.seen = m_generation;
         bool isRoot = view == &m_root;
@@ -219,6 +241,11 @@ void LayoutEngine::syncItems(const std::vector<UIView*>& views)
     }
     for (auto it = m_items.begin(); it != m_items.end();) {
         if (it->second.seen != m_generation) {
+            if (keepsWhileAway(it->first, it->second)) {
+                kept.insert(it->first);
+                ++it;
+                continue;
+            }
             unpinFrame(it->second);
             clearIntrinsic(it->second);
             clearSafeArea(it->second);
@@ -266,7 +293,20 @@ bool LayoutEngine::addTracked(ConstraintState& st, const std::shared_ptr<NSLayou
     return true;
 }
 
-void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree)
+bool LayoutEngine::keepsWhileAway(const NSLayoutConstraint& c, const std::unordered_set<const UIView*>& kept) const
+{
+    // Only constraints wholly inside departed views: one that reaches into
+    // the tree would hold the tree to a view that is not in it.
+    if (!c.isActive() || c.hasDeadItems() || !kept.contains(c.installedOn()))
+        return false;
+    for (auto item : { c.firstItem(), c.secondItem() })
+        if (item && !kept.contains(item->layoutOwnerView()))
+            return false;
+    return true;
+}
+
+void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree,
+    const std::unordered_set<const UIView*>& kept)
 {
     auto usable = [&](const NSLayoutConstraint& c) {
         if (!c.isActive() || c.hasDeadItems())
@@ -295,6 +335,12 @@ void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std:
     bool removedAny = false;
     for (auto it = m_constraints.begin(); it != m_constraints.end();) {
         if (it->second.seen != m_generation) {
+            if (!kept.empty() && it->second.solverConstraint) {
+                if (auto c = it->second.constraint.lock(); c && keepsWhileAway(*c, kept)) {
+                    ++it;
+                    continue;
+                }
+            }
             if (it->second.solverConstraint) {
                 (void)m_solver.removeConstraint(*it->second.solverConstraint);
                 removedAny = true;
@@ -408,13 +454,18 @@ bool LayoutEngine::update()
     std::vector<UIView*> views;
     collect(m_root, views);
     std::unordered_set<const UIView*> inTree(views.begin(), views.end());
+    if (lastWriter != this) {
+        m_solver.touchAll();
+        lastWriter = this;
+    }
     bool moved = false;
     // Sizes that depend on width (wrapping text) and safe areas that depend
     // on position settle in a few rounds.
     for (int round = 0; round < 4; ++round) {
         ++m_generation;
-        syncItems(views);
-        syncConstraints(views, inTree);
+        std::unordered_set<const UIView*> kept;
+        syncItems(views, kept);
+        syncConstraints(views, inTree, kept);
         m_solver.updateVariables();
         moved = apply(views) || moved;
         if (!needsAnotherRound(views))
@@ -458,9 +509,9 @@ CGSize LayoutEngine::fittingSize(UIView& view, CGSize target)
         double w = st.frameValue[2], h = st.frameValue[3];
         st.frameValue[2] = st.frameValue[3] = -1;
         if (saved[0])
-            setRequired(st.frame[2], st.frameValue[2], Expression(v.width), w);
+            setRequired(st.frame[2], st.frameValue[2], [&] { return Expression(v.width); }, w);
         if (saved[1])
-            setRequired(st.frame[3], st.frameValue[3], Expression(v.height), h);
+            setRequired(st.frame[3], st.frameValue[3], [&] { return Expression(v.height); }, h);
     }
     m_solver.updateVariables();
     return result;

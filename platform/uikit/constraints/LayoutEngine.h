@@ -13,6 +13,12 @@
 // constraints at their priorities. A view's safe-area guide is pinned
 // inside it by its safe-area insets.
 //
+// A subtree that leaves the tree for a while (a table's cell waiting in
+// its reuse pool) keeps its pins and inner constraints in the solver, so
+// joining again costs constant updates rather than a rebuild. Views share
+// their variables with every engine they have been in, so an engine writes
+// all its variables again after another one has solved.
+//
 // Thread-safety: main thread only, like the views.
 
 #include <array>
@@ -48,6 +54,7 @@ private:
     struct ItemState {
         // Tells a view apart from a new one at a recycled address.
         const void* variablesId { nullptr };
+        std::weak_ptr<UIView> view;
         UIView* parent { nullptr };
         bool pinned { false };
         std::array<std::optional<layout::Constraint>, 4> frame;
@@ -71,8 +78,11 @@ private:
         std::uint64_t seen { 0 };
     };
 
-    void syncItems(const std::vector<UIView*>& views);
-    void syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree);
+    void syncItems(const std::vector<UIView*>& views, std::unordered_set<const UIView*>& kept);
+    bool keepsWhileAway(const UIView* key, const ItemState& state) const;
+    void syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree,
+        const std::unordered_set<const UIView*>& kept);
+    bool keepsWhileAway(const NSLayoutConstraint& c, const std::unordered_set<const UIView*>& kept) const;
     bool apply(const std::vector<UIView*>& views);
     bool needsAnotherRound(const std::vector<UIView*>& views);
     void pinFrame(UIView& view, ItemState& state, bool isRoot);
@@ -81,7 +91,8 @@ private:
     void clearIntrinsic(ItemState& state);
     void syncSafeArea(UIView& view, ItemState& state);
     void clearSafeArea(ItemState& state);
-    void setRequired(std::optional<layout::Constraint>& slot, double& current, const layout::Expression& lhs, double value);
+    // `lhs` makes the expression, asked only when the solver needs it.
+    template<class Lhs> void setRequired(std::optional<layout::Constraint>& slot, double& current, const Lhs& lhs, double value);
     void drop(std::optional<layout::Constraint>& slot);
     std::optional<layout::Constraint> build(const NSLayoutConstraint& c) const;
     bool addTracked(ConstraintState& state, const std::shared_ptr<NSLayoutConstraint>& c);

@@ -16,6 +16,7 @@
 
 #include "platform/foundation/MemoryHolders.h"
 #include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/graphics/NamedImageCache.h"
 
 JV_REGISTER_CLASS(UIImage);
 
@@ -28,6 +29,9 @@ std::mutex& pathsLock()
     static std::mutex m;
     return m;
 }
+
+// Moves whenever the resource folders do, so named pictures are looked up afresh.
+std::atomic<std::uint64_t> foldersVersion { 1 };
 
 std::vector<std::filesystem::path>& paths()
 {
@@ -277,6 +281,12 @@ UIImagePtr UIImage::imageNamed(std::string_view name)
     } else {
         candidates = { base + "@3x.png", base + "@2x.png", base + ".png", base + ".jpg", base + ".jpeg" };
     }
+    std::uint64_t folders = foldersVersion.load();
+    if (auto kept = NamedImageCache::shared().find(base, folders)) {
+        if (loadHook())
+            loadHook()(*kept, base);
+        return kept;
+    }
     for (const auto& dir : resourcePaths()) {
         for (const auto& c : candidates) {
             std::error_code ec;
@@ -285,6 +295,7 @@ UIImagePtr UIImage::imageNamed(std::string_view name)
                 if (auto image = loadFile(p)) {
                     if (loadHook())
                         loadHook()(*image, base);
+                    NamedImageCache::shared().remember(base, p, folders, image);
                     return image;
                 }
         }
@@ -327,13 +338,16 @@ void UIImage::setResourcePaths(std::vector<std::filesystem::path> p)
 {
     std::lock_guard lock(pathsLock());
     paths() = std::move(p);
+    ++foldersVersion;
 }
 
 void UIImage::addResourcePath(const std::filesystem::path& p)
 {
     std::lock_guard lock(pathsLock());
-    if (std::find(paths().begin(), paths().end(), p) == paths().end())
+    if (std::find(paths().begin(), paths().end(), p) == paths().end()) {
         paths().push_back(p);
+        ++foldersVersion;
+    }
 }
 
 std::vector<std::filesystem::path> UIImage::resourcePaths()

@@ -521,6 +521,14 @@ void Solver::updateVariables()
         trace->solved();
 }
 
+void Solver::touchAll()
+{
+    m_touched.clear();
+    m_touched.reserve(m_externals.size());
+    for (const auto& [id, variable] : m_externals)
+        m_touched.push_back(Symbol { id, Symbol::Type::External });
+}
+
 void Solver::reset()
 {
     m_constraints.clear();

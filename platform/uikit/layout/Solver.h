@@ -65,6 +65,9 @@ public:
 
     // Writes the current solution into the variables.
     void updateVariables();
+    // The next updateVariables writes every variable, not only the ones
+    // that moved: for when another solver wrote some of them meanwhile.
+    void touchAll();
     void reset();
 
     std::size_t constraintCount() const { return m_constraints.size(); }

@@ -220,6 +220,7 @@ std::shared_ptr<UILabel> UITableViewCell::textLabel()
             m_textLabel->setTextAlignment(NSTextAlignment::Right);
         }
         m_contentView->addSubview(m_textLabel);
+        m_textLabel->setPlacedByLayoutOf(this);
         setNeedsLayout();
     }
     return m_textLabel;
@@ -244,6 +245,7 @@ std::shared_ptr<UILabel> UITableViewCell::detailTextLabel()
         default: m_detailTextLabel->setFont(UIFont::systemFontOfSize(15)); break;
         }
         m_contentView->addSubview(m_detailTextLabel);
+        m_detailTextLabel->setPlacedByLayoutOf(this);
         setNeedsLayout();
     }
     return m_detailTextLabel;
@@ -255,6 +257,7 @@ std::shared_ptr<UIImageView> UITableViewCell::imageView()
         m_imageView = std::make_shared<UIImageView>();
         m_imageView->setContentMode(UIViewContentMode::ScaleAspectFit);
         m_contentView->addSubview(m_imageView);
+        m_imageView->setPlacedByLayoutOf(this);
         setNeedsLayout();
     }
     return m_imageView;

@@ -31,6 +31,7 @@ std::shared_ptr<UILabel> UITableViewHeaderFooterView::textLabel()
         m_textLabel->setFont(m_grouped ? UIFont::systemFontOfSize(13) : UIFont::boldSystemFontOfSize(15));
         m_textLabel->setTextColor(m_grouped ? UIColor::grayColor() : UIColor::labelColor());
         m_contentView->addSubview(m_textLabel);
+        m_textLabel->setPlacedByLayoutOf(this);
         setNeedsLayout();
     }
     return m_textLabel;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/view/UIView.h"
 
 JV_REGISTER_CLASS(UIScreen);
 
@@ -19,7 +20,22 @@ void UIScreen::reset()
     m_scale = 3;
     m_safeArea = { 44, 0, 34, 0 };
     m_brightness = kDefaultBrightness;
+    geometryChanged();
 }
+
+void UIScreen::setBounds(const CGRect& bounds)
+{
+    m_bounds = bounds.standardized();
+    geometryChanged();
+}
+
+void UIScreen::setSafeAreaInsets(UIEdgeInsets insets)
+{
+    m_safeArea = insets;
+    geometryChanged();
+}
+
+void UIScreen::geometryChanged() { UIView::screenGeometryChanged(); }
 
 void UIScreen::setBrightness(double brightness)
 {

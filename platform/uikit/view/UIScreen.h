@@ -29,11 +29,11 @@ public:
     static std::shared_ptr<UIScreen> mainScreen();
 
     CGRect bounds() const { return m_bounds; }
-    void setBounds(const CGRect& bounds) { m_bounds = bounds.standardized(); }
+    void setBounds(const CGRect& bounds);
     double scale() const { return m_scale; }
     void setScale(double scale) { m_scale = scale > 0 ? scale : 1; }
     UIEdgeInsets safeAreaInsets() const { return m_safeArea; }
-    void setSafeAreaInsets(UIEdgeInsets insets) { m_safeArea = insets; }
+    void setSafeAreaInsets(UIEdgeInsets insets);
     double brightness() const { return m_brightness; }
     // Clamped into 0...1; a value that changes nothing tells no one.
     void setBrightness(double brightness);
@@ -41,6 +41,9 @@ public:
     void reset();
 
 private:
+    // Windows' safe areas follow the screen's, so layout must hear of it.
+    void geometryChanged();
+
     CGRect m_bounds { CGRect::make(0, 0, 375, 812) };
     double m_scale { 3 };
     UIEdgeInsets m_safeArea { 44, 0, 34, 0 };

@@ -32,6 +32,9 @@ public:
             m_view->frameChangedForLayout();
         } else if (keyPath == "position" || keyPath == "transform") {
             m_view->frameChangedForLayout();
+        } else if (keyPath == "anchorPoint") {
+            // Constraints see the frame the anchor places.
+            m_view->layoutInputChanged();
         }
     }
 
@@ -97,15 +100,24 @@ CGRect UIView::frame() const { return m_layer->frame(); }
 
 void UIView::setFrame(const CGRect& frame)
 {
+    notePlacer();
     auto f = frame.standardized();
     m_layer->setPosition({ f.origin.x + m_layer->anchorPoint().x * f.size.width, f.origin.y + m_layer->anchorPoint().y * f.size.height });
     m_layer->setBounds(CGRect { m_layer->bounds().origin, f.size });
 }
 
 CGRect UIView::bounds() const { return m_layer->bounds(); }
-void UIView::setBounds(const CGRect& b) { m_layer->setBounds(b.standardized()); }
+void UIView::setBounds(const CGRect& b)
+{
+    notePlacer();
+    m_layer->setBounds(b.standardized());
+}
 CGPoint UIView::center() const { return m_layer->position(); }
-void UIView::setCenter(CGPoint c) { m_layer->setPosition(c); }
+void UIView::setCenter(CGPoint c)
+{
+    notePlacer();
+    m_layer->setPosition(c);
+}
 CGAffineTransform UIView::transform() const { return m_layer->affineTransform(); }
 void UIView::setTransform(const CGAffineTransform& t) { m_layer->setAffineTransform(t); }
 
@@ -121,6 +133,7 @@ void UIView::setHidden(bool hidden)
     // Stacks and other containers rearrange around hidden views.
     if (m_superviewRaw)
         m_superviewRaw->setNeedsLayout();
+    markPlacer();
     if (hidden)
         if (auto* w = window())
             if (auto* fr = dynamic_cast<UIView*>(w->firstResponder()); fr && fr->isDescendantOfView(this))

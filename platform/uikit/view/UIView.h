@@ -17,14 +17,17 @@
 //   });
 //   root->layoutIfNeeded();
 //
-// Layout runs as a pass over the whole tree from its root: the constraint
-// engine places constraint-driven views (translatesAutoresizingMask-
+// Layout runs as a pass from the tree's root: the constraint engine places
+// constraint-driven views (translatesAutoresizingMask-
 // IntoConstraints false), then layoutSubviews runs top-down on every view
-// marked with setNeedsLayout (and every view whose size changed). A pass
-// also runs on the main queue after setNeedsLayout.
+// marked with setNeedsLayout (and every view whose size changed). The pass
+// descends only into subtrees holding a marked view, and the engine syncs
+// only after a change in the tree; a pass over an untouched tree does
+// nothing. A pass also runs on the main queue after setNeedsLayout.
 //
 // Thread-safety: main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -167,11 +170,22 @@ public:
     bool needsLayout() const { return m_needsLayout; }
     // Runs a layout pass over this view's tree now when anything needs it.
     void layoutIfNeeded();
+    // Views the layout passes of this process have looked at, for tests
+    // and benchmarks that check a pass stays within the changed subtrees.
+    static std::uint64_t layoutVisitCount();
+    // The screen's bounds or safe area changed: every tree syncs its
+    // constraints at its next pass (windows' safe areas follow the screen).
+    static void screenGeometryChanged();
     virtual void layoutSubviews() {}
     virtual CGSize sizeThatFits(CGSize size) const;
     void sizeToFit();
     virtual CGSize intrinsicContentSize() const { return { UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric }; }
     void invalidateIntrinsicContentSize();
+    // Content, size and hidden changes of this view also bring back the
+    // layout of `ancestor`. Noted by itself whenever an ancestor's
+    // layoutSubviews sets this frame; a container tells it for views it
+    // may skip until they have content (a cell's picture).
+    void setPlacedByLayoutOf(UIView* ancestor) { m_placer = ancestor; }
     // The smallest (or largest) size the constraints allow, as the platform's
     // systemLayoutSizeFittingSize with the compressed or expanded target.
     CGSize systemLayoutSizeFittingSize(CGSize target);
@@ -299,7 +313,13 @@ private:
     void notifyMoveToWindow(UIWindow* oldWindow, UIWindow* newWindow);
     void boundsSizeChanged(CGSize oldSize);
     void frameChangedForLayout();
-    void scheduleLayout();
+    // Remembers the ancestor whose layoutSubviews is placing this view.
+    void notePlacer();
+    // Brings back the layout of the ancestor that placed this view, when
+    // it is not the superview (a cell places its content view's labels).
+    void markPlacer();
+    void layoutInputChanged();
+    void scheduleLayout(UIView* root);
     void detachConstraintsOutside(UIView* subtreeRoot);
     void installConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
     void uninstallConstraint(const NSLayoutConstraint* constraint);
@@ -309,6 +329,10 @@ private:
 
     std::shared_ptr<CALayer> m_layer;
     UIView* m_superviewRaw { nullptr };
+    // Whose layoutSubviews set this frame last; only trusted while it is
+    // still an ancestor, so it may outlive the view it names.
+    UIView* m_placer { nullptr };
+    static inline UIView* s_placing = nullptr;
     std::vector<std::shared_ptr<UIView>> m_subviews;
     std::vector<std::shared_ptr<NSLayoutConstraint>> m_constraints;
     std::vector<std::shared_ptr<NSLayoutConstraint>> m_makerConstraints;
@@ -332,5 +356,11 @@ private:
     bool m_translatesMask { true };
     bool m_autoresizesSubviews { true };
     bool m_needsLayout { true };
+    // This view or one below it needs layoutSubviews.
+    bool m_subtreeNeedsLayout { true };
     bool m_applyingLayout { false };
+    // On a root: bumped by every change in the tree that can move the
+    // engine's solution, and the count (with the screen's) last synced at.
+    std::uint64_t m_layoutRevision { 1 };
+    std::uint64_t m_syncedRevision { 0 };
 };

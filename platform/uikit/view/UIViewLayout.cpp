@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -24,6 +25,9 @@ LayoutSchedule& schedule()
     return s;
 }
 
+std::uint64_t layoutVisits = 0;
+std::uint64_t screenChanges = 0;
+
 bool usesConstraints(const UIView& v)
 {
     if (!v.translatesAutoresizingMaskIntoConstraints() || !v.constraints().empty())
@@ -39,12 +43,18 @@ bool usesConstraints(const UIView& v)
 void UIView::setNeedsLayout()
 {
     m_needsLayout = true;
-    scheduleLayout();
+    // The chain's marks let a pass skip every subtree nobody touched.
+    UIView* root = this;
+    for (UIView* v = this; v; v = v->m_superviewRaw) {
+        v->m_subtreeNeedsLayout = true;
+        root = v;
+    }
+    ++root->m_layoutRevision;
+    scheduleLayout(root);
 }
 
-void UIView::scheduleLayout()
+void UIView::scheduleLayout(UIView* root)
 {
-    UIView* root = rootView();
     if (root->m_applyingLayout || root->weak_from_this().expired())
         return;
     auto& s = schedule();
@@ -76,20 +86,32 @@ void UIView::scheduleLayout()
 
 void UIView::layoutIfNeeded() { rootView()->layoutPass(); }
 
+std::uint64_t UIView::layoutVisitCount() { return layoutVisits; }
+
+void UIView::screenGeometryChanged() { ++screenChanges; }
+
 bool UIView::layoutPass()
 {
-    if (m_applyingLayout)
+    // Both only grow, so their sum moves whenever either does.
+    auto revision = [this] { return m_layoutRevision + screenChanges; };
+    if (m_applyingLayout || (!m_subtreeNeedsLayout && m_syncedRevision == revision()))
         return false;
     m_applyingLayout = true;
     bool any = false;
     for (int pass = 0; pass < 8; ++pass) {
         bool moved = false;
-        if (m_engine || usesConstraints(*this)) {
-            if (!m_engine)
-                m_engine = std::make_unique<LayoutEngine>(*this);
-            moved = m_engine->update();
+        // The engine syncs again only after a change in the tree since its
+        // last sync, its own frame writes included.
+        if (m_syncedRevision != revision()) {
+            std::uint64_t seen = revision();
+            if (m_engine || usesConstraints(*this)) {
+                if (!m_engine)
+                    m_engine = std::make_unique<LayoutEngine>(*this);
+                moved = m_engine->update();
+            }
+            m_syncedRevision = seen;
         }
-        bool laidOut = layoutDirtyViews();
+        bool laidOut = m_subtreeNeedsLayout && layoutDirtyViews();
         any = any || moved || laidOut;
         if (!moved && !laidOut)
             break;
@@ -100,19 +122,25 @@ bool UIView::layoutPass()
 
 bool UIView::layoutDirtyViews()
 {
+    ++layoutVisits;
     bool ran = false;
+    // Cleared before the descent, so marks made during it bring the pass back.
+    m_subtreeNeedsLayout = false;
     if (m_needsLayout) {
         m_needsLayout = false;
         auto controller = m_controller.lock();
+        UIView* outer = std::exchange(s_placing, this);
         if (controller)
             controller->managedViewWillLayoutSubviews();
         layoutSubviews();
         if (controller)
             controller->managedViewDidLayoutSubviews();
+        s_placing = outer;
         ran = true;
     }
     for (auto& child : std::vector(m_subviews))
-        ran = child->layoutDirtyViews() || ran;
+        if (child->m_subtreeNeedsLayout)
+            ran = child->layoutDirtyViews() || ran;
     return ran;
 }
 
@@ -147,8 +175,11 @@ void UIView::boundsSizeChanged(CGSize old)
     }
 }
 
+void UIView::layoutInputChanged() { ++rootView()->m_layoutRevision; }
+
 void UIView::frameChangedForLayout()
 {
+    layoutInputChanged();
     UIView* root = rootView();
     if (root->m_engine && !root->m_applyingLayout && m_superviewRaw)
         m_superviewRaw->setNeedsLayout();
@@ -171,7 +202,33 @@ void UIView::invalidateIntrinsicContentSize()
 {
     if (m_superviewRaw)
         m_superviewRaw->setNeedsLayout();
+    markPlacer();
     setNeedsLayout();
+}
+
+void UIView::notePlacer()
+{
+    if (!s_placing || s_placing == m_placer || s_placing == this)
+        return;
+    // A layout that sets frames in another tree (a detached cell being
+    // measured) does not place them.
+    for (UIView* a = m_superviewRaw; a; a = a->m_superviewRaw)
+        if (a == s_placing) {
+            m_placer = a;
+            return;
+        }
+}
+
+void UIView::markPlacer()
+{
+    if (!m_placer || !m_superviewRaw || m_placer == m_superviewRaw)
+        return;
+    for (UIView* a = m_superviewRaw->m_superviewRaw; a; a = a->m_superviewRaw)
+        if (a == m_placer) {
+            a->setNeedsLayout();
+            return;
+        }
+    m_placer = nullptr;
 }
 
 CGSize UIView::systemLayoutSizeFittingSize(CGSize target)

@@ -421,7 +421,7 @@ TEST_F(HomeListTest, HomeEventsRebuildOnlyTheCurrentHomeAndSetTheLayoutFlag)
     EXPECT_EQ(updates, (std::vector<unsigned> { 2 }));
 }
 
-TEST_F(HomeListTest, WarningsAreKeptByDeviceAndAFailedListKeepsThem)
+TEST_F(HomeListTest, WarningsAreKeptByDeviceAndAFailedOrUnchangedListKeepsThem)
 {
     setHome(2);
     setDevices({ device("lamp", kHome) });
@@ -441,8 +441,22 @@ TEST_F(HomeListTest, WarningsAreKeptByDeviceAndAFailedListKeepsThem)
     EXPECT_EQ(handler->waringInfo().size(), 1u);
     EXPECT_EQ(updates.size(), 1u);
 
+    // A home loaded again answers with the same warnings: nothing to rebuild.
+    handler->receivedWarningInfoDataSuccess(std::vector { notice }, std::nullopt);
+    EXPECT_EQ(updates.size(), 1u) << "the same warnings again";
+    auto worse = notice;
+    worse.warnLevel = 4;
+    handler->receivedWarningInfoDataSuccess(std::vector { worse }, std::nullopt);
+    EXPECT_EQ(updates.size(), 2u) << "a warning that changed";
+    EXPECT_EQ(handler->waringInfo().at("lamp").warnLevel, 4u);
+    handler->receivedWarningInfoDataSuccess(std::vector<JarvoDeviceNoticeModel> {}, std::nullopt);
+    EXPECT_EQ(updates.size(), 3u) << "warnings that are gone";
+    EXPECT_TRUE(handler->waringInfo().empty());
+    handler->receivedWarningInfoDataSuccess(std::vector { worse }, std::nullopt);
+    ASSERT_EQ(updates.size(), 4u);
+
     handler->home_device_warningInfoUpdate(*JarvoSmartHome::homeWithHomeId(kHome), nullptr, Value::dict({ { "warnLevel", 2 } }));
-    EXPECT_EQ(updates.size(), 2u) << "an info without a device still rebuilds";
+    EXPECT_EQ(updates.size(), 5u) << "an info without a device still rebuilds";
     EXPECT_EQ(handler->waringInfo().size(), 1u);
 }
 

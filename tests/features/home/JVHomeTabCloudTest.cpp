@@ -217,6 +217,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitUntilTheAppHearsTheLamp());
     }
 
+    // The home's own loads (its list, then its details and warnings, which
+    // may be asked twice), the lamp coming online and the tiles' pictures
+    // all rebuild or reload rows: a test of what one report redraws starts
+    // once they have all happened.
+    void waitUntilTheHomeHasLoaded(const JVHomeIndexViewController& home)
+    {
+        ASSERT_TRUE(until([&] {
+            auto device = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+            auto model = device ? device->deviceModel() : nullptr;
+            return !home.isLoading() && model && model->isOnline() && JarvoApi::callsInFlight() == 0
+                && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
+        })) << "the home never finished loading";
+    }
+
     void waitUntilTheAppHearsTheLamp()
     {
         ASSERT_TRUE(hometest::waitUntilTheChannelHears(*channel, kLamp,
@@ -749,6 +763,7 @@ TEST_F(HomeTabCloud, ALampsReportReloadsOnlyItsRowAndAHomeChangeRebuildsTheList)
     std::shared_ptr<JVHomeIndexViewController> home;
     ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
     auto plug = tileNamed(*home, "Kitchen plug");
     auto plugData = plug->cellData();
     auto lampData = tileNamed(*home, "Living room lamp")->cellData();
@@ -779,6 +794,7 @@ TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
     std::shared_ptr<JVHomeIndexViewController> home;
     ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
     auto plug = tileNamed(*home, "Kitchen plug");
     auto plugData = plug->cellData();
     // Left of the tile's middle, away from its switch.

@@ -2,9 +2,13 @@
 
 #include "tests/platform/uikit/GeometryPrinters.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/constraints/NSLayoutConstraint.h"
 #include "platform/uikit/constraints/UILayoutGuide.h"
+#include "platform/uikit/layout/SolverTrace.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -23,6 +27,18 @@ public:
 
 private:
     CGSize m_size;
+};
+
+// A sized view that counts how often layout asks its size.
+class CountingSizedView : public SizedView {
+public:
+    using SizedView::SizedView;
+    CGSize intrinsicContentSize() const override
+    {
+        ++asks;
+        return SizedView::intrinsicContentSize();
+    }
+    mutable int asks { 0 };
 };
 
 std::shared_ptr<UIView> makeRoot(double w = 375, double h = 812)
@@ -323,4 +339,171 @@ TEST(ConstraintLayout, FittingSizeComesFromTheContent)
     EXPECT_DOUBLE_EQ(fit.height, 37);
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->frame(), CGRectMake(0, 0, 320, 44)) << "measuring leaves the frame alone";
+}
+
+TEST(ConstraintLayout, AnUntouchedTreeIsNotSyncedAgain)
+{
+    auto root = makeRoot();
+    std::vector<std::shared_ptr<CountingSizedView>> labels;
+    std::shared_ptr<UIView> above = root;
+    for (int i = 0; i < 5; ++i) {
+        auto label = child<CountingSizedView>(root, CGSize { 100, 20 });
+        label->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.left().equalTo(root).offset(16);
+            make.top().equalTo(i == 0 ? root->mas_top() : above->mas_bottom()).offset(8);
+        });
+        above = label;
+        labels.push_back(label);
+    }
+    root->layoutIfNeeded();
+    auto asks = [&] {
+        int n = 0;
+        for (auto& l : labels)
+            n += std::exchange(l->asks, 0);
+        return n;
+    };
+    asks();
+    root->layoutIfNeeded();
+    root->layoutIfNeeded();
+    EXPECT_EQ(asks(), 0) << "nothing changed, so no size is measured again";
+    EXPECT_EQ(labels[4]->frame(), CGRectMake(16, 120, 100, 20));
+
+    // A change anywhere in the tree brings the sync back, and it settles.
+    labels[1]->setSize({ 120, 40 });
+    root->layoutIfNeeded();
+    EXPECT_GT(asks(), 0);
+    EXPECT_EQ(labels[1]->frame(), CGRectMake(16, 36, 120, 40));
+    EXPECT_EQ(labels[4]->frame(), CGRectMake(16, 140, 100, 20));
+    root->layoutIfNeeded();
+    EXPECT_EQ(asks(), 0);
+
+    // So does a frame moved by hand, and an anchor that moves the frame.
+    labels[0]->setFrame(CGRectMake(0, 0, 10, 10));
+    root->layoutIfNeeded();
+    EXPECT_EQ(labels[0]->frame(), CGRectMake(16, 8, 100, 20));
+    labels[2]->layer()->setAnchorPoint({ 0, 0 });
+    EXPECT_NE(labels[2]->frame(), CGRectMake(16, 84, 100, 20));
+    root->layoutIfNeeded();
+    EXPECT_EQ(labels[2]->frame(), CGRectMake(16, 84, 100, 20));
+}
+
+TEST(ConstraintLayout, TheScreensSafeAreaReachesTheNextPass)
+{
+    UIScreen::mainScreen()->reset();
+    auto window = std::make_shared<UIWindow>();
+    auto content = child(std::static_pointer_cast<UIView>(window));
+    content->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(window->safeAreaLayoutGuide()->mas_top());
+        make.left().right().bottom().equalTo(window);
+    });
+    window->layoutIfNeeded();
+    ASSERT_EQ(content->frame(), CGRectMake(0, 44, 375, 812 - 44));
+
+    UIScreen::mainScreen()->setSafeAreaInsets({ 20, 0, 0, 0 });
+    window->layoutIfNeeded();
+    EXPECT_EQ(content->frame(), CGRectMake(0, 20, 375, 812 - 20));
+    UIScreen::mainScreen()->reset();
+    window->layoutIfNeeded();
+    EXPECT_EQ(content->frame(), CGRectMake(0, 44, 375, 812 - 44));
+}
+
+namespace {
+
+struct SolverOps {
+    int adds { 0 };
+    int removes { 0 };
+};
+
+SolverOps countOps(const layout::SolverTrace& trace)
+{
+    SolverOps n;
+    for (const auto& op : trace.ops()) {
+        n.adds += op.kind == layout::SolverTrace::OpKind::Add;
+        n.removes += op.kind == layout::SolverTrace::OpKind::Remove;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(ConstraintLayout, ASubtreeAwayForAWhileKeepsItsConstraintsAndComesBackPlaced)
+{
+    auto root = makeRoot();
+    // A row whose content constraints place, as a table's cells are.
+    auto cell = child(root);
+    cell->setFrame(CGRectMake(0, 100, 375, 60));
+    auto icon = child<SizedView>(cell, CGSize { 40, 40 });
+    auto title = child<SizedView>(cell, CGSize { 120, 20 });
+    icon->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(cell).offset(16);
+        make.centerY().equalTo(cell);
+    });
+    title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(cell).offset(-16);
+        make.centerY().equalTo(cell);
+    });
+    // Outside the row, a badge that follows the title while it is there.
+    auto badge = child<SizedView>(root, CGSize { 20, 20 });
+    badge->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(root).offset(10);
+        make.left().equalTo(root).offset(300).priorityLow();
+        make.left().equalTo(title->mas_left()).offset(-30);
+    });
+    root->layoutIfNeeded();
+    ASSERT_EQ(title->frame(), CGRectMake(239, 20, 120, 20));
+    ASSERT_EQ(badge->frame().origin.x, 209);
+
+    // Away: only the constraint reaching into the row leaves the solver
+    // (the removal ends it).
+    cell->removeFromSuperview();
+    {
+        layout::SolverTrace trace;
+        layout::SolverTrace::Recording on(trace);
+        root->layoutIfNeeded();
+        SolverOps ops = countOps(trace);
+        EXPECT_EQ(ops.removes, 1);
+        EXPECT_EQ(ops.adds, 0);
+    }
+    EXPECT_EQ(badge->frame().origin.x, 300) << "the badge no longer follows a title that is not there";
+
+    // Meanwhile the row is laid out on its own, narrower.
+    cell->setFrame(CGRectMake(0, 0, 300, 60));
+    cell->layoutIfNeeded();
+    ASSERT_EQ(title->frame(), CGRectMake(164, 20, 120, 20));
+
+    // Back at another place and its old width: its own pins only move.
+    cell->setFrame(CGRectMake(0, 200, 375, 60));
+    root->addSubview(cell);
+    {
+        layout::SolverTrace trace;
+        layout::SolverTrace::Recording on(trace);
+        root->layoutIfNeeded();
+        SolverOps ops = countOps(trace);
+        EXPECT_EQ(ops.removes, 0);
+        EXPECT_EQ(ops.adds, 0);
+    }
+    EXPECT_EQ(icon->frame(), CGRectMake(16, 10, 40, 40));
+    EXPECT_EQ(title->frame(), CGRectMake(239, 20, 120, 20)) << "placed by this tree's solution, not the row's own";
+    EXPECT_EQ(badge->frame().origin.x, 300) << "leaving ended the badge's constraint to the title, as in UIKit";
+}
+
+TEST(ConstraintLayout, ASubtreeThatJoinsAnotherWindowIsLetGo)
+{
+    UIScreen::mainScreen()->reset();
+    auto first = std::make_shared<UIWindow>();
+    auto second = std::make_shared<UIWindow>();
+    auto row = child(std::static_pointer_cast<UIView>(first));
+    auto label = child<SizedView>(row, CGSize { 50, 20 });
+    label->mas_makeConstraints([&](ConstraintMaker& make) { make.left().top().equalTo(row).offset(8); });
+    first->layoutIfNeeded();
+    second->addSubview(row);
+    second->layoutIfNeeded();
+    layout::SolverTrace trace;
+    {
+        layout::SolverTrace::Recording on(trace);
+        first->setNeedsLayout();
+        first->layoutIfNeeded();
+    }
+    // The label's four size bounds and two edges, and the row's four pins.
+    EXPECT_EQ(countOps(trace).removes, 10) << "the first window keeps nothing of a row another window shows";
 }

@@ -103,6 +103,43 @@ TEST(UIImage, NamedImagesPickTheirScaleAndStayInTheirFolder)
     UIImage::setResourcePaths({});
 }
 
+TEST(UIImage, ANamedPictureInUseIsHandedOutAgainUntilItsFileOrFoldersChange)
+{
+    testsupport::TempDir dir;
+    auto small = quadrants(1)->pngData();
+    write(dir / "icons/lamp.png", *small);
+    UIImage::setResourcePaths({ dir.path() });
+
+    auto first = UIImage::imageNamed("icons/lamp");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(UIImage::imageNamed("icons/lamp"), first) << "the same picture while it is held";
+
+    // A new file under the name is read again.
+    auto bigger = UIImage::imageWithColor(UIColor::redColor(), { 8, 8 })->pngData();
+    write(dir / "icons/lamp.png", *bigger);
+    auto second = UIImage::imageNamed("icons/lamp");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->size(), (CGSize { 8, 8 }));
+
+    // Other folders are searched afresh, even for a name still held.
+    testsupport::TempDir other;
+    write(other / "icons/lamp@2x.png", *small);
+    UIImage::setResourcePaths({ other.path(), dir.path() });
+    auto third = UIImage::imageNamed("icons/lamp");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->scale(), 2);
+
+    // Nothing is kept once no one holds the picture.
+    std::weak_ptr<UIImage> gone = third;
+    first.reset();
+    second.reset();
+    third.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(UIImage::imageNamed("icons/lamp"));
+    UIImage::setResourcePaths({});
+}
+
 TEST(UIImage, TintResizeAndColourImages)
 {
     auto image = quadrants();

@@ -211,6 +211,121 @@ TEST(UIView, LayoutPassesRunOnTheDirtyViewsOnly)
     EXPECT_EQ(b->layouts, 2);
 }
 
+TEST(UIView, ALayoutPassVisitsOnlyTheChainsOfChangedViews)
+{
+    // Three branches of four rows of three leaves: 52 views.
+    auto root = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 300, 300));
+    std::vector<std::shared_ptr<LayoutCountingView>> leaves;
+    std::vector<std::shared_ptr<LayoutCountingView>> rows;
+    for (int b = 0; b < 3; ++b) {
+        auto branch = std::make_shared<LayoutCountingView>(CGRectMake(b * 100, 0, 100, 300));
+        root->addSubview(branch);
+        for (int r = 0; r < 4; ++r) {
+            auto row = std::make_shared<LayoutCountingView>(CGRectMake(0, r * 75, 100, 75));
+            branch->addSubview(row);
+            rows.push_back(row);
+            for (int l = 0; l < 3; ++l) {
+                auto leaf = std::make_shared<LayoutCountingView>(CGRectMake(l * 33, 0, 33, 75));
+                row->addSubview(leaf);
+                leaves.push_back(leaf);
+            }
+        }
+    }
+    auto visitsOfOnePass = [&] {
+        auto before = UIView::layoutVisitCount();
+        root->layoutIfNeeded();
+        return UIView::layoutVisitCount() - before;
+    };
+    EXPECT_EQ(visitsOfOnePass(), 52u) << "every new view is laid out once";
+    EXPECT_EQ(visitsOfOnePass(), 0u) << "an untouched tree is not walked";
+
+    auto& leaf = leaves[17];
+    leaf->setNeedsLayout();
+    EXPECT_EQ(visitsOfOnePass(), 4u) << "the root, the branch, the row and the leaf";
+    EXPECT_EQ(leaf->layouts, 2);
+    EXPECT_EQ(leaves[16]->layouts, 1) << "its siblings stay as they were";
+    EXPECT_EQ(root->layouts, 1);
+
+    // Two changes in different branches: two chains sharing the root.
+    leaves[0]->setNeedsLayout();
+    leaves[35]->setNeedsLayout();
+    EXPECT_EQ(visitsOfOnePass(), 7u);
+    EXPECT_EQ(leaves[0]->layouts, 2);
+    EXPECT_EQ(leaves[35]->layouts, 2);
+
+    // A resize marks the resized view (its parent hears of it only
+    // under constraints).
+    rows[5]->setFrame(CGRectMake(0, 75, 100, 80));
+    EXPECT_EQ(visitsOfOnePass(), 3u);
+    EXPECT_EQ(rows[5]->layouts, 2);
+}
+
+// Lays out another view from its own layoutSubviews, as a container that
+// rearranges a sibling does.
+class MarkingView : public LayoutCountingView {
+public:
+    using LayoutCountingView::LayoutCountingView;
+    void layoutSubviews() override
+    {
+        LayoutCountingView::layoutSubviews();
+        if (auto t = target.lock())
+            t->setNeedsLayout();
+        target.reset();
+    }
+    std::weak_ptr<UIView> target;
+};
+
+TEST(UIView, MarksMadeDuringAPassAreLaidOutInTheSamePass)
+{
+    auto root = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 100, 100));
+    auto first = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 10, 10));
+    auto marker = std::make_shared<MarkingView>(CGRectMake(0, 0, 10, 10));
+    auto last = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 10, 10));
+    auto firstChild = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 5, 5));
+    root->addSubview(first);
+    first->addSubview(firstChild);
+    root->addSubview(marker);
+    root->addSubview(last);
+    root->layoutIfNeeded();
+
+    // One already passed in this pass, and one still ahead of it.
+    for (auto target : { std::static_pointer_cast<UIView>(firstChild), std::static_pointer_cast<UIView>(last) }) {
+        auto counting = std::static_pointer_cast<LayoutCountingView>(target);
+        int before = counting->layouts;
+        marker->target = target;
+        marker->setNeedsLayout();
+        root->layoutIfNeeded();
+        EXPECT_EQ(counting->layouts, before + 1);
+        EXPECT_FALSE(target->needsLayout());
+    }
+    EXPECT_EQ(first->layouts, 1) << "the parent of the one marked stays as it was";
+}
+
+TEST(UIView, ASubtreeJoiningATreeBringsItsPendingLayout)
+{
+    auto root = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 100, 100));
+    auto branch = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 50, 50));
+    auto leaf = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 10, 10));
+    branch->addSubview(leaf);
+    branch->layoutIfNeeded();
+    root->layoutIfNeeded();
+    ASSERT_EQ(leaf->layouts, 1);
+
+    leaf->setNeedsLayout(); // while its tree stands alone
+    root->addSubview(branch);
+    root->layoutIfNeeded();
+    EXPECT_EQ(leaf->layouts, 2);
+    EXPECT_EQ(root->layouts, 2) << "the parent that gained a subview";
+
+    // Leaving marks the old parent and the subtree, now a tree of its own.
+    branch->removeFromSuperview();
+    root->layoutIfNeeded();
+    EXPECT_EQ(root->layouts, 3);
+    branch->layoutIfNeeded();
+    EXPECT_EQ(branch->layouts, 3);
+    EXPECT_EQ(leaf->layouts, 2);
+}
+
 TEST(UIView, WindowMovesAreAnnouncedToTheWholeSubtree)
 {
     auto window = std::make_shared<UIWindow>();

@@ -16,6 +16,7 @@
 #include "features/panel/JVPanelProtocol.h"
 #include "modulekit/JVModule.h"
 #include "platform/net/JVMosquittoClientSession.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -141,6 +142,11 @@ struct HomeActionsTest : alert_test::AlertTest {
 
     void TearDown() override
     {
+        // A cloud answer that outlives its test would land in the next one
+        // (an error dialog over its window) or after the dialogs are closed.
+        EXPECT_TRUE(NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, kEventuallySeconds))
+            << "a cloud call of this test never ended";
+        NSRunLoop::runUntilIdle();
         JVHomeEvents::setServiceLookup(nullptr);
         if (auto manager = JVJXHomeDeviceActionUtil::sharedInstance()->manager())
             manager->dismiss();

@@ -6,6 +6,7 @@
 #include "features/home/actions/JVHomeDeviceSelectUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "tests/features/home/actions/HomeActionsFixture.h"
 
@@ -137,7 +138,12 @@ TEST_F(SelectUtilTest, TheEmptyGroupDialogKeepsItsGroupsKind)
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_dismiss")));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
-    settle();
+    // Its dismissal ends here, in a failure that is shown and keeps the
+    // group, rather than in whichever test runs next.
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, kEventuallySeconds));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
+    EXPECT_TRUE(cached(14));
     EXPECT_EQ(gateway->sent.size(), 1u);
 }
 
