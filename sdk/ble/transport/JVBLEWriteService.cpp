@@ -24,14 +24,15 @@ void JVBLEWriteService::addRequest(std::shared_ptr<JVBLERequest> request)
 {
     if (!request)
         return;
+    // In line at once, not on the queue's turn: a failAll() or
+    // failRequestsOf() that comes first still ends it, so it never goes to
+    // a link already gone and holds the writer until its time-out.
+    {
+        std::lock_guard guard(m_lock);
+        m_waiting.push_back(std::move(request));
+    }
     auto self = shared_from_this();
-    m_queue->async([self, request] {
-        {
-            std::lock_guard guard(self->m_lock);
-            self->m_waiting.push_back(request);
-        }
-        self->pump();
-    });
+    m_queue->async([self] { self->pump(); });
 }
 
 void JVBLEWriteService::failRequestsOf(const std::string& uuid, const NSError& error)

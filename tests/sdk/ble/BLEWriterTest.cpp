@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
+
 #include "platform/foundation/Dispatch.h"
 #include "sdk/ble/codec/JVBLETransmitter.h"
 #include "sdk/ble/transport/JVBLEWriteService.h"
@@ -186,5 +189,57 @@ TEST(BLEWriter, AnEndedRequestLetsGoOfWhatItsBlocksHold)
         EXPECT_EQ(log->ends, std::vector<std::string> { outcome }) << "ends once: " << outcome;
         EXPECT_EQ(writer->pendingCount(), 0u) << outcome;
         EXPECT_TRUE(watched.expired()) << "the ended request still holds its service: " << outcome;
+    }
+}
+
+// A request added while the writer's queue is still busy is in line at
+// once: the link's end or the radio's end that comes before the queue's
+// turn fails it, it never goes out, and the writer is free for the next.
+TEST(BLEWriter, ARequestAddedBeforeTheQueuesTurnEndsWithTheLinkOrTheRadio)
+{
+    struct Case {
+        const char* what;
+        std::function<void(JVBLEWriteService&)> end;
+        std::vector<std::string> ends;
+    };
+    const Case cases[] = {
+        { "the link ends", [](JVBLEWriteService& w) { w.failRequestsOf("u2", NSError("test", 9, "gone")); },
+            { "1 ok", "2 9", "3 ok" } },
+        { "the radio ends", [](JVBLEWriteService& w) { w.failAll(NSError("test", 7, "the air is gone")); },
+            { "1 7", "2 7", "3 ok" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto clock = ManualClock::install();
+        auto writer = std::make_shared<JVBLEWriteService>();
+        auto log = std::make_shared<WriterLog>();
+        // The first request's write holds the writer's queue until released.
+        auto release = std::make_shared<std::promise<void>>();
+        auto first = writerRequest(log, 1, 5, false);
+        first->write = [log, held = release->get_future().share()](const Bytes&,
+                           std::function<void(const std::optional<NSError>&)> done) {
+            {
+                std::lock_guard guard(log->lock);
+                log->writes.push_back({ 1, Clock::current().monotonicNow() });
+            }
+            held.wait();
+            done(std::nullopt);
+        };
+        writer->addRequest(first);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return log->count() == 1; }, 10.0));
+        writer->addRequest(writerRequest(log, 2, 5, true));
+        c.end(*writer);
+        release->set_value();
+        writerSettle(*writer, log, 1);
+        writer->addRequest(writerRequest(log, 3, 5, false));
+        writerSettle(*writer, log, 2);
+        auto ends = log->ends;
+        std::sort(ends.begin(), ends.end());
+        EXPECT_EQ(ends, c.ends);
+        std::vector<int> written;
+        for (const auto& [tag, at] : log->writes)
+            written.push_back(tag);
+        EXPECT_EQ(written, (std::vector<int> { 1, 3 })) << "the ended request never goes out";
+        EXPECT_EQ(writer->pendingCount(), 0u);
     }
 }
