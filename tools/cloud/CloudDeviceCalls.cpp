@@ -18,6 +18,13 @@ CloudReply deviceNotExists()
     return CloudReply::error("NOT_EXISTS", "no such device");
 }
 
+// A device read at a call's start can be removed before its write (a
+// report racing the user's removal): it stays removed.
+CloudReply refusedWrite(const NSError& error)
+{
+    return error.code() == CloudStore::kDeviceGoneCode ? deviceNotExists() : cloudStoreFailed(error);
+}
+
 // A device the caller manages: owner or admin of its home.
 std::optional<CloudDevice> managed(CloudHomeStore& homes, const std::string& devId, const std::string& uid,
     CloudReply& refusal)
@@ -73,8 +80,8 @@ CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::str
     // Without one there is no road to the device: the cloud stands in for it.
     for (const auto& [id, value] : dps->dictionaryValue())
         device->dps.set(id, value);
-    if (auto status = call.cloud.store().putDevice(*device); !status)
-        return cloudStoreFailed(status.error());
+    if (auto status = call.cloud.store().updateDevice(*device); !status)
+        return refusedWrite(status.error());
     return CloudReply::ok(true);
 }
 
@@ -128,8 +135,8 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         if (!device)
             return refusal;
         device->name = name;
-        if (auto status = call.cloud.store().putDevice(*device); !status)
-            return cloudStoreFailed(status.error());
+        if (auto status = call.cloud.store().updateDevice(*device); !status)
+            return refusedWrite(status.error());
         return CloudReply::ok(true);
     });
 
@@ -144,8 +151,8 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         if (homes.deviceExtras(device->devId)["parentId"].stringValue() != call.params["meshId"].stringValue())
             return deviceNotExists();
         device->name = name;
-        if (auto status = call.cloud.store().putDevice(*device); !status)
-            return cloudStoreFailed(status.error());
+        if (auto status = call.cloud.store().updateDevice(*device); !status)
+            return refusedWrite(status.error());
         return CloudReply::ok(true);
     });
 
@@ -217,8 +224,8 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             return cloudParamError("\"dpsTime\" must be seconds since 1970");
         for (const auto& [id, value] : dps->dictionaryValue())
             device->dps.set(id, value);
-        if (auto status = call.cloud.store().putDevice(*device); !status)
-            return cloudStoreFailed(status.error());
+        if (auto status = call.cloud.store().updateDevice(*device); !status)
+            return refusedWrite(status.error());
         return CloudReply::ok(true);
     });
 
@@ -267,8 +274,8 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         }
         if (std::string name = call.params["name"].stringValue(); !name.empty()) {
             device->name = name;
-            if (auto status = call.cloud.store().putDevice(*device); !status)
-                return cloudStoreFailed(status.error());
+            if (auto status = call.cloud.store().updateDevice(*device); !status)
+                return refusedWrite(status.error());
         }
         return CloudReply::ok(url);
     });

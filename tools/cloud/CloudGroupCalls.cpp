@@ -301,7 +301,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                     if (auto device = call.cloud.store().device(member.stringValue()); device && device->online) {
                         for (const auto& [id, value] : dps->dictionaryValue())
                             device->dps.set(id, value);
-                        if (auto status = call.cloud.store().putDevice(*device); !status)
+                        if (auto status = call.cloud.store().updateDevice(*device); !status)
                             return cloudStoreFailed(status.error());
                     }
             if (auto status = homes.putGroup(*group); !status)

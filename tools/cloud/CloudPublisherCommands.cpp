@@ -215,7 +215,7 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
         bool online = body["online"].boolValue();
         bool changed = device->online != online;
         device->online = online;
-        if (m_store.putDevice(*device) && changed) {
+        if (m_store.updateDevice(*device) && changed) {
             std::vector<OnlineListener> hearers;
             {
                 std::lock_guard guard(m_lock);
@@ -246,7 +246,7 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
     }
     for (const auto& [id, value] : body["dps"].dictionaryValue())
         device->dps.set(id, value);
-    (void)m_store.putDevice(*device);
+    (void)m_store.updateDevice(*device);
     answerCommands(device->devId, body["dps"]);
     ReportListener listener;
     std::vector<std::pair<std::size_t, ReportListener>> extra;

@@ -552,7 +552,7 @@ Value CloudSceneEngine::commandDevice(const std::string& devId, const Value& dps
     // call does, and the change counts as the device's report.
     for (const auto& [id, value] : dps.dictionaryValue())
         device->dps.set(id, value);
-    if (auto status = store.putDevice(*device); !status)
+    if (auto status = store.updateDevice(*device); !status)
         return outcome(Failed, "JARVO_COMMON_ERROR", status.error().message());
     {
         std::lock_guard guard(m_lock);

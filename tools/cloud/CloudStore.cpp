@@ -445,6 +445,21 @@ Status CloudStore::putDevice(const CloudDevice& device)
     return {};
 }
 
+Status CloudStore::updateDevice(const CloudDevice& device)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "UPDATE devices SET home_id = ?, name = ?, product_id = ?, local_key = ?, online = ?, dps = ? "
+                          "WHERE dev_id = ?");
+        JV_TRY_STATUS(s.bind(device.homeId).bind(device.name).bind(device.productId).bind(device.localKey)
+                .bind(device.online).bind(device.dps.toJSON()).bind(device.devId).run("update device"));
+        if (sqlite3_changes(m_db) == 0)
+            return std::unexpected(makeError(kLocalCloudErrorDomain, kDeviceGoneCode, "store: no device " + device.devId));
+    }
+    accessChanged();
+    return {};
+}
+
 std::optional<CloudDevice> CloudStore::device(const std::string& devId) const
 {
     std::lock_guard guard(m_lock);

@@ -70,6 +70,10 @@ public:
     Status removeHome(std::int64_t homeId);
 
     Status putDevice(const CloudDevice& device);
+    // Writes back a device read earlier; one removed meanwhile stays removed
+    // and the write fails with kDeviceGoneCode.
+    Status updateDevice(const CloudDevice& device);
+    static constexpr int kDeviceGoneCode = 11;
     std::optional<CloudDevice> device(const std::string& devId) const;
     std::vector<CloudDevice> devices(std::int64_t homeId) const;
 

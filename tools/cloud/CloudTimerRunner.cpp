@@ -180,7 +180,7 @@ void CloudTimerRunner::send(const Command& command)
         // No road to the device: the cloud stands in for it.
         for (const auto& [dp, value] : command.dps.dictionaryValue())
             device->dps.set(dp, value);
-        if (!m_cloud.store().putDevice(*device))
+        if (!m_cloud.store().updateDevice(*device))
             outcome = "JARVO_COMMON_ERROR";
     }
     timers->noteRun(Value::dict({ { "id", command.timerId }, { "devId", command.devId }, { "dps", command.dps },

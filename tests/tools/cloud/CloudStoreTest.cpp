@@ -150,3 +150,29 @@ TEST(CloudStore, RunsOnSQLCipherAndWritesPlainSQLiteFilesWithoutAKey)
     EXPECT_EQ(testsupport::readFile(path).substr(0, 16), std::string("SQLite format 3\0", 16));
     EXPECT_EQ(openStore(path)->app("k")->appSecret, "s");
 }
+
+// A device read before the user removed it (a report on its way) is
+// written back only while it still exists: the removal holds.
+TEST(CloudStore, AWriteBackNeverBringsARemovedDeviceBack)
+{
+    auto store = openStore();
+    CloudDevice device;
+    device.devId = "lamp1";
+    device.homeId = 7;
+    device.name = "Lamp";
+    device.dps = Value::dict({ { "1", false } });
+    ASSERT_TRUE(store->putDevice(device));
+
+    auto read = store->device("lamp1");
+    ASSERT_TRUE(read);
+    read->dps.set("1", true);
+    ASSERT_TRUE(store->updateDevice(*read));
+    EXPECT_EQ(store->device("lamp1")->dps["1"], Value(true)) << "an existing device takes the write";
+
+    ASSERT_TRUE(store->removeDevice("lamp1"));
+    read->dps.set("1", false);
+    auto late = store->updateDevice(*read);
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error().code(), CloudStore::kDeviceGoneCode);
+    EXPECT_FALSE(store->device("lamp1")) << "the removal holds";
+}

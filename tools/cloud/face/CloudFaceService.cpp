@@ -148,7 +148,7 @@ void CloudFaceService::tellAutomations(const std::string& devId, std::int64_t fa
         }
         Value dps = Value::dict({ { dp, event.toJSON() } });
         device->dps.set(dp, event.toJSON());
-        (void)m_cloud.store().putDevice(*device);
+        (void)m_cloud.store().updateDevice(*device);
         m_cloud.scenes().onReport(devId, dps);
         return;
     }
