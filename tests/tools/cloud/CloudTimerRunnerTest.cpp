@@ -152,12 +152,16 @@ TEST_F(CloudTimerRunnerTest, ASilentDeviceDoesNotHoldBackTheOthersTimers)
             if (!eventually([&] { return runner.tickCount() > ticks || done(); }))
                 return false;
         }
-        return done();
+        // What fell due on the clock is recorded by a worker in real time.
+        return eventually(done);
     };
     ASSERT_TRUE(stepUntil([&] { return outcomeOf(kRunnerKLamp).has_value(); }, 200));
     EXPECT_EQ(outcomeOf(kRunnerKLamp), Value("ok"));
     EXPECT_FALSE(lamp->dps()["1"].boolValue());
     EXPECT_FALSE(outcomeOf(kSilentPlug).has_value()) << "the plug is still waited for";
+    // Its time-out counts from when its command went out, on a worker that
+    // can start late on a busy machine: the clock moves on once it waits.
+    ASSERT_TRUE(eventually([&] { return cloud.publisher()->waitingCommandCount() > 0; }));
 
     ASSERT_TRUE(stepUntil([&] { return outcomeOf(kSilentPlug).has_value(); }, 20));
     EXPECT_EQ(outcomeOf(kSilentPlug), Value("DEVICE_NO_RESPONSE"));
