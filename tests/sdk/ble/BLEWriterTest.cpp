@@ -53,7 +53,12 @@ void writerSettle(const JVBLEWriteService& writer, const std::shared_ptr<WriterL
         std::lock_guard guard(log->lock);
         return std::pair { log->writes.size(), log->ends.size() };
     };
+    // A write runs inside a task of the queue, and what it leads to (the
+    // next write, a pause's timer) is queued by that task: a pass queued
+    // while it ran can end before its follower, so quiet takes two passes.
     for (auto before = seen();; before = seen()) {
+        writer.waitForQueue();
+        NSRunLoop::runUntilIdle();
         writer.waitForQueue();
         NSRunLoop::runUntilIdle();
         if (seen() == before)
