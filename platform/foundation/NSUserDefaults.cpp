@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileStamp.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -23,37 +24,9 @@ JV_REGISTER_ABSTRACT_CLASS(NSUserDefaults);
 
 namespace {
 
-struct Stamp {
-    bool exists { false };
-    dev_t dev { 0 };
-    ino_t ino { 0 };
-    off_t size { 0 };
-    std::int64_t mtimeNs { 0 };
-    std::int64_t ctimeNs { 0 };
-    bool operator==(const Stamp&) const = default;
-};
-
-Stamp stampOf(const struct stat& st)
-{
-    Stamp s;
-    s.exists = true;
-    s.dev = st.st_dev;
-    s.ino = st.st_ino;
-    s.size = st.st_size;
-    s.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    s.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-    return s;
-}
-
-Stamp statPath(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? stampOf(st) : Stamp {};
-}
-
 enum class ReadResult { Missing, Ok, Corrupt };
 
-ReadResult readDefaultsFile(const std::string& path, Value::Dictionary& out, Stamp& stamp)
+ReadResult readDefaultsFile(const std::string& path, Value::Dictionary& out, FileStamp& stamp)
 {
     out.clear();
     stamp = {};
@@ -65,7 +38,7 @@ ReadResult readDefaultsFile(const std::string& path, Value::Dictionary& out, Sta
         ::close(fd);
         return ReadResult::Corrupt;
     }
-    stamp = stampOf(st);
+    stamp = FileStamp::of(st);
     Bytes bytes;
     bytes.reserve(std::size_t(st.st_size));
     std::uint8_t buf[16384];
@@ -118,9 +91,9 @@ private:
 
 // Called with the lock held. The damaged file is kept for a post-mortem;
 // only its path and size are logged, never its contents.
-void moveCorruptAside(const std::string& path, const Stamp& seen)
+void moveCorruptAside(const std::string& path, const FileStamp& seen)
 {
-    Stamp now = statPath(path);
+    FileStamp now = FileStamp::ofPath(path);
     if (!now.exists || now.ino != seen.ino || now.dev != seen.dev)
         return;
     std::string aside = path + ".corrupt";
@@ -171,7 +144,7 @@ struct NSUserDefaults::Store {
     Value::Dictionary base;
     // Keys this process changed since the last write; nil marks a removal.
     Value::Dictionary pending;
-    Stamp stamp;
+    FileStamp stamp;
     bool loaded { false };
     bool flushScheduled { false };
     std::weak_ptr<NSUserDefaults> lastWriter;
@@ -210,13 +183,13 @@ struct NSUserDefaults::Store {
     // what this process sees. Called with `lock` held.
     bool refresh()
     {
-        Stamp now = statPath(path);
+        FileStamp now = FileStamp::ofPath(path);
         if (loaded && now == stamp)
             return false;
         bool wasLoaded = loaded;
         Value::Dictionary before = wasLoaded ? view() : Value::Dictionary {};
         Value::Dictionary data;
-        Stamp seen;
+        FileStamp seen;
         if (readDefaultsFile(path, data, seen) == ReadResult::Corrupt) {
             FileLock fileLock(lockPath());
             // Another writer may have replaced it meanwhile; look again under the lock.
@@ -224,7 +197,7 @@ struct NSUserDefaults::Store {
                 if (fileLock.held())
                     moveCorruptAside(path, seen);
                 data.clear();
-                seen = statPath(path);
+                seen = FileStamp::ofPath(path);
             }
         }
         base = std::move(data);
@@ -251,7 +224,7 @@ struct NSUserDefaults::Store {
             return { false, false };
         Value::Dictionary before = view();
         Value::Dictionary current;
-        Stamp seen;
+        FileStamp seen;
         if (readDefaultsFile(path, current, seen) == ReadResult::Corrupt) {
             moveCorruptAside(path, seen);
             current.clear();
@@ -273,7 +246,7 @@ struct NSUserDefaults::Store {
             return { false, false };
         base = std::move(merged);
         pending.clear();
-        stamp = statPath(path);
+        stamp = FileStamp::ofPath(path);
         loaded = true;
         return { true, before != base };
     }

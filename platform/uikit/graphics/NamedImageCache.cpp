@@ -1,7 +1,5 @@
 #include "platform/uikit/graphics/NamedImageCache.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include <vector>
@@ -12,13 +10,10 @@ NamedImageCache& NamedImageCache::shared()
     return *cache;
 }
 
-bool NamedImageCache::stampOf(const std::filesystem::path& file, Stamp& out)
+bool NamedImageCache::stampOf(const std::filesystem::path& file, FileStamp& out)
 {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    out = { st.st_mtim.tv_sec, st.st_mtim.tv_nsec, std::uint64_t(st.st_size), std::uint64_t(st.st_ino) };
-    return true;
+    out = FileStamp::ofPath(file.string());
+    return out.isRegular;
 }
 
 std::shared_ptr<UIImage> NamedImageCache::find(const std::string& name, std::uint64_t folders)
@@ -28,7 +23,7 @@ std::shared_ptr<UIImage> NamedImageCache::find(const std::string& name, std::uin
     if (it == m_entries.end() || it->second.folders != folders)
         return nullptr;
     auto image = it->second.image.lock();
-    Stamp now;
+    FileStamp now;
     if (!image || !stampOf(it->second.file, now) || now != it->second.stamp) {
         m_entries.erase(it);
         return nullptr;
@@ -39,7 +34,7 @@ std::shared_ptr<UIImage> NamedImageCache::find(const std::string& name, std::uin
 void NamedImageCache::remember(const std::string& name, const std::filesystem::path& file, std::uint64_t folders,
     const std::shared_ptr<UIImage>& image)
 {
-    Stamp stamp;
+    FileStamp stamp;
     if (!image || !stampOf(file, stamp))
         return;
     std::lock_guard lock(m_lock);

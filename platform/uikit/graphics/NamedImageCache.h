@@ -14,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/foundation/FileStamp.h"
+
 class UIImage;
 
 class NamedImageCache {
@@ -25,20 +27,13 @@ public:
         const std::shared_ptr<UIImage>& image);
 
 private:
-    struct Stamp {
-        std::int64_t seconds { 0 };
-        std::int64_t nanoseconds { 0 };
-        std::uint64_t size { 0 };
-        std::uint64_t inode { 0 };
-        bool operator==(const Stamp&) const = default;
-    };
     struct Entry {
         std::weak_ptr<UIImage> image;
         std::filesystem::path file;
-        Stamp stamp;
+        FileStamp stamp;
         std::uint64_t folders { 0 };
     };
-    static bool stampOf(const std::filesystem::path& file, Stamp& out);
+    static bool stampOf(const std::filesystem::path& file, FileStamp& out);
 
     std::mutex m_lock;
     std::unordered_map<std::string, Entry> m_entries;
