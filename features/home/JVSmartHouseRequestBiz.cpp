@@ -191,8 +191,15 @@ void JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback(JVSmartAsyncFinish
     m_home = JarvoSmartHome::homeWithHomeId(gid);
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
     auto home = m_home;
+    ++m_detailLoads;
+    // Counted off whether or not the answer is still wanted.
+    auto answered = [weak] {
+        if (auto self = weak.lock())
+            --self->m_detailLoads;
+    };
     m_home->getHomeDetailWithSuccess(
-        [weak, finish, home, gid](const std::shared_ptr<JarvoSmartHomeModel>&) {
+        [weak, finish, home, gid, answered](const std::shared_ptr<JarvoSmartHomeModel>&) {
+            answered();
             if (auto cb = callbackFor(weak, gid)) {
                 // Nodes of the home's meshes are reached through a proxy or a
                 // logged-in node of them.
@@ -202,7 +209,8 @@ void JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback(JVSmartAsyncFinish
             }
             finished(finish);
         },
-        [weak, finish, home, gid](const NSError& error) {
+        [weak, finish, home, gid, answered](const NSError& error) {
+            answered();
             if (auto cb = callbackFor(weak, gid))
                 cb->receivedHomeDetailDataSuccess(home, error);
             finished(finish);

@@ -88,6 +88,10 @@ public:
     void homeDetailTaskWithFinishCallback(JVSmartAsyncFinish finish);
     // The home object of the last detail load.
     std::shared_ptr<JarvoSmartHome> home() const { return m_home; }
+    // Detail loads asked and not yet answered. A load's answer reaches the
+    // cache off the main queue after its call has ended on the wire, so the
+    // call counts alone do not say a home has loaded.
+    int homeDetailLoadsOnTheirWay() const { return m_detailLoads; }
 
 private:
     std::shared_ptr<JVSmartHouseRequestCallback> callback() const { return m_callback.lock(); }
@@ -101,4 +105,5 @@ private:
     std::weak_ptr<JVSmartHouseRequestCallback> m_callback;
     std::shared_ptr<JarvoSmartRequest> m_request;
     std::shared_ptr<JarvoSmartHome> m_home;
+    int m_detailLoads { 0 };
 };

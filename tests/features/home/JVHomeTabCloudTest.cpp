@@ -220,13 +220,15 @@ protected:
     // The home's own loads (its list, then its details and warnings, which
     // may be asked twice), the lamp coming online and the tiles' pictures
     // all rebuild or reload rows: a test of what one report redraws starts
-    // once they have all happened.
+    // once they have all happened. A detail answer is still on its way to
+    // the list for a while after its call has ended.
     void waitUntilTheHomeHasLoaded(const JVHomeIndexViewController& home)
     {
         ASSERT_TRUE(until([&] {
             auto device = JarvoSmartDevice::deviceWithDeviceId(kLamp);
             auto model = device ? device->deviceModel() : nullptr;
             return !home.isLoading() && model && model->isOnline() && JarvoApi::callsInFlight() == 0
+                && home.listHandler()->requestBiz()->homeDetailLoadsOnTheirWay() == 0
                 && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
         })) << "the home never finished loading";
     }
@@ -823,12 +825,7 @@ TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReaches
     std::shared_ptr<JVHomeIndexViewController> home;
     ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     // A home still loading rebuilds its tiles, which would cancel the held touch.
-    ASSERT_TRUE(until([&] {
-        auto device = JarvoSmartDevice::deviceWithDeviceId(kLamp);
-        auto model = device ? device->deviceModel() : nullptr;
-        return !home->isLoading() && model && model->isOnline()
-            && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
-    }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
     settle();
     {
         auto tapped = UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->foldRow());

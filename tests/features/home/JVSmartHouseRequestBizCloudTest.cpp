@@ -433,6 +433,51 @@ TEST_F(HeaderCallsTest, AnAnswerForTheHomeSwitchedAwayFromIsNotTold)
     }
 }
 
+// A detail answer reaches the cache off the main queue after its call has
+// ended: a load counts as on its way until its end is told, so whoever waits
+// for nothing on its way finds the answer told, whatever the answer was.
+TEST_F(HeaderCallsTest, ADetailLoadIsOnItsWayUntilItsAnswerIsTold)
+{
+    struct Case {
+        const char* name;
+        std::optional<CloudFault> refusal;
+        bool switched;
+        std::vector<std::string> told;
+    } cases[] = {
+        { "answered", std::nullopt, false, { "detail", "detail" } },
+        { "refused", CloudFault::serverError("jarvo.m.location.get", "SERVER_BUSY").repeat(2), false, { "detail", "detail" } },
+        { "switched away from", std::nullopt, true, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->events.clear();
+        recorder->errors.clear();
+        recorder->homeId = home;
+        cloud->clearFaults();
+        if (c.refusal)
+            cloud->injectFault(*c.refusal);
+        // The detail is one batch of calls.
+        cloud->injectFault(CloudFault::make("jarvo.m.api.batch.invoke", CloudFault::Kind::Hold).repeat(2));
+        int finishes = 0;
+        biz->homeDetailTaskWithFinishCallback([&] { finishes++; });
+        biz->homeDetailTaskWithFinishCallback([&] { finishes++; });
+        EXPECT_EQ(biz->homeDetailLoadsOnTheirWay(), 2);
+        waitFor([&] { return cloud->heldCount() == 2; });
+        EXPECT_EQ(biz->homeDetailLoadsOnTheirWay(), 2) << "held by the cloud";
+        if (c.switched)
+            recorder->homeId = otherHome;
+        cloud->releaseHeld();
+        // No further turn of the main queue after the wait: what it sees is
+        // what a test waiting on the same signs would see.
+        ASSERT_TRUE(NSRunLoop::runUntil(
+            [&] { return JarvoApi::callsInFlight() == 0 && biz->homeDetailLoadsOnTheirWay() == 0; }, 20.0));
+        EXPECT_EQ(finishes, 2);
+        EXPECT_EQ(recorder->events, c.told);
+        EXPECT_EQ(recorder->errors.size(), c.refusal ? 2u : 0u);
+    }
+    cloud->clearFaults();
+}
+
 TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)
 {
     recorder->homeId = home;
