@@ -7,8 +7,11 @@
 # relative to the source root, so the compiler cache reuses it across clones.
 # Libraries and test programs alike: file-local names (anonymous namespaces,
 # static functions, test fixtures) must therefore be unique within a folder.
+# Sixteen files a batch compiled a quarter faster than eight (the cloud, a
+# feature module and two test folders, without the cache); a batch of test
+# files then peaks near 2 GB, so two compiles still fit a small CI machine.
 option(JV_UNITY "Compile each folder's sources in batches (see cmake/JVUnity.cmake)" ON)
-set(JV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity batch")
+set(JV_UNITY_BATCH 16 CACHE STRING "Most sources in one unity batch")
 
 # jv_unity_sources(<target> <out-var> SOURCES files... [ALONE names...])
 #   Sets <out-var> to the batch files to compile in place of SOURCES. Files

@@ -12,21 +12,21 @@
 
 namespace {
 
-struct Slot {
+struct StatusSlot {
     char top { 0 };
     char navi { 0 };
 };
 
-Slot kStyle;
-Slot kHidden;
-Slot kAnimation;
+StatusSlot kStyle;
+StatusSlot kStatusHidden;
+StatusSlot kAnimation;
 
 template<class T> T stored(const UIViewController& c, const void* key) { return c.attached<T>(key).value_or(T {}); }
 
 // The same walk as the navigation bar's: navi-bar value, the asking
 // screen's own top-bar value, then the screen below, then the appearance.
 template<class T, class Read>
-T resolve(const UIViewController& c, const UIViewController& asking, const Slot& slot, Read read)
+T resolve(const UIViewController& c, const UIViewController& asking, const StatusSlot& slot, Read read)
 {
     const UIViewController* cur = &c;
     auto nav = c.navigationController();
@@ -87,8 +87,8 @@ bool infoPlistFlag(const char* key)
 
 UIStatusBarStyle jv_topBarStatusBarStyle(const UIViewController& c) { return stored<UIStatusBarStyle>(c, &kStyle.top); }
 UIStatusBarStyle jv_naviBarStatusBarStyle(const UIViewController& c) { return stored<UIStatusBarStyle>(c, &kStyle.navi); }
-bool jv_topBarStatusBarHidden(const UIViewController& c) { return stored<bool>(c, &kHidden.top); }
-bool jv_naviBarStatusBarHidden(const UIViewController& c) { return stored<bool>(c, &kHidden.navi); }
+bool jv_topBarStatusBarHidden(const UIViewController& c) { return stored<bool>(c, &kStatusHidden.top); }
+bool jv_naviBarStatusBarHidden(const UIViewController& c) { return stored<bool>(c, &kStatusHidden.navi); }
 UIStatusBarAnimation jv_topBarStatusBarAnimation(const UIViewController& c) { return stored<UIStatusBarAnimation>(c, &kAnimation.top); }
 UIStatusBarAnimation jv_naviBarStatusBarAnimation(const UIViewController& c) { return stored<UIStatusBarAnimation>(c, &kAnimation.navi); }
 
@@ -106,13 +106,13 @@ void setJv_naviBarStatusBarStyle(UIViewController& c, UIStatusBarStyle v)
 
 void setJv_topBarStatusBarHidden(UIViewController& c, bool v)
 {
-    c.setAttached(&kHidden.top, v);
+    c.setAttached(&kStatusHidden.top, v);
     jv_refreshStatusBar(c);
 }
 
 void setJv_naviBarStatusBarHidden(UIViewController& c, bool v)
 {
-    c.setAttached(&kHidden.navi, v);
+    c.setAttached(&kStatusHidden.navi, v);
     jv_refreshStatusBar(c);
 }
 
@@ -126,7 +126,7 @@ UIStatusBarStyle UIViewControllerJVStatusBar::_jv_naviStatusBarStyle(const UIVie
 
 bool UIViewControllerJVStatusBar::_jv_naviStatusBarHidden(const UIViewController& c, const UIViewController& asking)
 {
-    return resolve<bool>(c, asking, kHidden, [](const JVNavigationBarAppearance& a) { return a.statusBarHidden(); });
+    return resolve<bool>(c, asking, kStatusHidden, [](const JVNavigationBarAppearance& a) { return a.statusBarHidden(); });
 }
 
 UIStatusBarAnimation UIViewControllerJVStatusBar::_jv_naviStatusBarAnimation(const UIViewController& c, const UIViewController& asking)

@@ -1,18 +1,11 @@
 #include "features/diagnostics/netdiag/JVNetDiagnoDomains.h"
+#include "features/diagnostics/netdiag/JVNetDiagnoHostText.h"
 
 #include "modulekit/JVCustomConfig.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/country/JXCountryService.h"
 
 namespace {
-
-std::string withoutSecureScheme(std::string url)
-{
-    static const std::string scheme = "https://";
-    for (std::size_t at; (at = url.find(scheme)) != std::string::npos;)
-        url.erase(at, scheme.size());
-    return url;
-}
 
 std::string textOf(const Value& v) { return v.isString() ? v.stringValue() : std::string(); }
 
@@ -40,7 +33,7 @@ std::vector<JVNetDiagnoDomain> standardList(const std::string& regionCode, const
 {
     const bool ay = regionCode == "AY";
     return {
-        { withoutSecureScheme(textOf(endpoints["mobileApiUrl"])), "API Domain", 3 },
+        { jv_netDiagnoWithoutSecureScheme(textOf(endpoints["mobileApiUrl"])), "API Domain", 3 },
         { textOf(endpoints["mobileMqttsUrl"]), "MQTT Domain", 2 },
         { ay ? hosts.imageHostAY : hosts.imageHost, "Image Domain", 3 },
         { hosts.officialWeb, "Official Web Domain", 3 },

@@ -1,4 +1,5 @@
 #include "features/diagnostics/netdiag/JVSocketPingManager.h"
+#include "features/diagnostics/netdiag/JVNetDiagnoHostText.h"
 
 #include <algorithm>
 
@@ -8,14 +9,6 @@
 namespace {
 
 constexpr const char* kLogModule = "JarvoSmartHomeKit";
-
-std::string withoutSecureScheme(std::string address)
-{
-    static const std::string scheme = "https://";
-    for (std::size_t at; (at = address.find(scheme)) != std::string::npos;)
-        address.erase(at, scheme.size());
-    return address;
-}
 
 struct Statistics {
     std::int64_t all { 0 }, received { 0 };
@@ -70,7 +63,7 @@ void JVSocketPingManager::startPingSocketWithAddress(const std::string& address,
     if (m_ping)
         return;
     m_items.clear();
-    m_address = withoutSecureScheme(address);
+    m_address = jv_netDiagnoWithoutSecureScheme(address);
     m_repingTimes = 0;
     m_token = token;
     m_needLog = needLog;

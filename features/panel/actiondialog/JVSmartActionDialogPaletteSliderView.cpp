@@ -13,7 +13,7 @@ JV_REGISTER_CLASS(JVSmartActionDialogPaletteSliderView);
 JV_REGISTER_CLASS(JVSmartActionDialogColoursSliderCell);
 
 namespace {
-UIImagePtr dialogImage(const char* name) { return UIImage::imageNamed(std::string("JXViews.bundle/smartActionDialog/") + name); }
+UIImagePtr paletteImage(const char* name) { return UIImage::imageNamed(std::string("JXViews.bundle/smartActionDialog/") + name); }
 } // namespace
 
 std::shared_ptr<JVSmartActionDialogPaletteSliderView> JVSmartActionDialogPaletteSliderView::sliderViewWithModel(
@@ -48,7 +48,7 @@ void JVSmartActionDialogPaletteSliderView::initView()
     setClipsToBounds(false);
     auto button = [&](const char* image, void (JVSmartActionDialogPaletteSliderView::*action)()) {
         auto b = UIButton::buttonWithType(UIButtonType::Custom);
-        b->setImage(dialogImage(image), UIControlStateNormal);
+        b->setImage(paletteImage(image), UIControlStateNormal);
         b->setAccessibilityIdentifier(image);
         b->addTarget(sharedFromThis<JVSmartActionDialogPaletteSliderView>(),
             [action](JVSmartActionDialogPaletteSliderView& s, UIControl&) { (s.*action)(); }, UIControlEventTouchUpInside);
@@ -65,7 +65,7 @@ void JVSmartActionDialogPaletteSliderView::initView()
     m_slider->setDelegate(weakFromThis<JVSmartActionDialogPaletteSliderView>());
     addSubview(m_slider);
     m_contentView = std::make_shared<UIImageView>();
-    if (auto drop = dialogImage("jv_smart_action_dialog_color"))
+    if (auto drop = paletteImage("jv_smart_action_dialog_color"))
         m_contentView->setImage(drop->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate));
     m_contentView->setHidden(true);
     addSubview(m_contentView);

@@ -20,7 +20,7 @@
 
 namespace {
 
-JVPanelViewControllerFactory::Environment defaultEnvironment()
+JVPanelViewControllerFactory::Environment defaultFactoryEnvironment()
 {
     JVPanelViewControllerFactory::Environment env;
     env.currentHomeId = [] {
@@ -98,13 +98,13 @@ void finish(const JVPanelViewControllerFactory::Completion& completion, std::opt
 
 JVPanelViewControllerFactory::Environment& JVPanelViewControllerFactory::environment()
 {
-    static Environment env = defaultEnvironment();
+    static Environment env = defaultFactoryEnvironment();
     return env;
 }
 
 void JVPanelViewControllerFactory::resetEnvironment()
 {
-    environment() = defaultEnvironment();
+    environment() = defaultFactoryEnvironment();
 }
 
 std::string JVPanelViewControllerFactory::screenClassNameForDevice(const JarvoSmartDeviceModel& device)

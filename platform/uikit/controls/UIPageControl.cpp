@@ -8,7 +8,7 @@
 JV_REGISTER_CLASS(UIPageControl);
 
 namespace {
-constexpr double kDot = 7, kGap = 9;
+constexpr double kDot = 7, kDotGap = 9;
 }
 
 UIPageControl::UIPageControl() { setOpaque(false); }
@@ -43,7 +43,7 @@ void UIPageControl::updateHidden()
 
 CGSize UIPageControl::sizeForNumberOfPages(int pages) const
 {
-    return { pages > 0 ? pages * kDot + (pages - 1) * kGap + 16 : 0, 26 };
+    return { pages > 0 ? pages * kDot + (pages - 1) * kDotGap + 16 : 0, 26 };
 }
 
 void UIPageControl::endTrackingWithTouch(UITouch& touch, const UIEvent*)
@@ -65,9 +65,9 @@ void UIPageControl::drawRect(const CGRect&)
     if (!ctx || m_pages == 0)
         return;
     CGRect b = bounds();
-    double total = m_pages * kDot + (m_pages - 1) * kGap;
+    double total = m_pages * kDot + (m_pages - 1) * kDotGap;
     double x = b.midX() - total / 2;
-    for (int i = 0; i < m_pages; ++i, x += kDot + kGap) {
+    for (int i = 0; i < m_pages; ++i, x += kDot + kDotGap) {
         ctx->setFillColor(i == m_current ? m_currentTint : m_dotTint);
         ctx->fillEllipseInRect(CGRect::make(x, b.midY() - kDot / 2, kDot, kDot));
     }

@@ -6,7 +6,7 @@
 JV_REGISTER_CLASS(UISearchBar);
 
 namespace {
-constexpr double kBarHeight = 56;
+constexpr double kSearchBarHeight = 56;
 constexpr double kFieldHeight = 36;
 constexpr double kMargin = 8;
 } // namespace
@@ -41,7 +41,7 @@ private:
     UISearchBar* m_bar;
 };
 
-UISearchBar::UISearchBar() : UISearchBar(CGRect::make(0, 0, 320, kBarHeight)) {}
+UISearchBar::UISearchBar() : UISearchBar(CGRect::make(0, 0, 320, kSearchBarHeight)) {}
 
 UISearchBar::UISearchBar(const CGRect& frame) : UIView(frame)
 {
@@ -158,5 +158,5 @@ void UISearchBar::layoutSubviews()
 
 CGSize UISearchBar::sizeThatFits(CGSize size) const
 {
-    return CGSizeMake(size.width > 0 ? size.width : bounds().size.width, kBarHeight);
+    return CGSizeMake(size.width > 0 ? size.width : bounds().size.width, kSearchBarHeight);
 }

@@ -12,7 +12,7 @@ JV_REGISTER_CLASS(JVDeviceGroupService);
 
 namespace {
 
-std::shared_ptr<JVHomeCacheService> cache()
+std::shared_ptr<JVHomeCacheService> groupHomeCache()
 {
     return JVHomeCacheService::sharedInstance();
 }
@@ -104,7 +104,7 @@ void JVDeviceGroupService::updateGroupNameToCloud(const std::string& groupId, co
 {
     requestWithApiName("s.m.dev.group.update", Value::dict({ { "groupId", groupId }, { "name", name } }), "1.0",
         [groupId, name, success](const Value&) {
-            if (auto group = cache()->getGroupInfoWithGroupId(idValue(groupId)))
+            if (auto group = groupHomeCache()->getGroupInfoWithGroupId(idValue(groupId)))
                 group->setName(name);
             JVDeviceUtils::groupUpdate(groupId);
             if (success)
@@ -117,7 +117,7 @@ void JVDeviceGroupService::dismissGroup(const std::string& groupId, Done success
 {
     requestWithApiName("s.m.dev.group.dismiss", Value::dict({ { "groupId", groupId } }), "1.0",
         [groupId, success](const Value&) {
-            cache()->removeGroupWithGroupId(idValue(groupId));
+            groupHomeCache()->removeGroupWithGroupId(idValue(groupId));
             if (success)
                 success();
         },
@@ -127,12 +127,12 @@ void JVDeviceGroupService::dismissGroup(const std::string& groupId, Done success
 void JVDeviceGroupService::saveGroupRelations(const std::string& groupId, const std::vector<std::string>& list,
     Done success, Failure failure)
 {
-    auto group = cache()->getGroupInfoWithGroupId(idValue(groupId));
+    auto group = groupHomeCache()->getGroupInfoWithGroupId(idValue(groupId));
     bool local = group && group->type() == 2;
     requestWithApiName("s.m.dev.group.relations.save", Value::dict({ { "groupId", groupId }, { "devIds", devIdArray(list) } }),
         local ? "3.0" : "2.0",
         [groupId, list, local, success](const Value&) {
-            cache()->updateDeviceGroupRelationWithDeviceList(list, idValue(groupId), !local);
+            groupHomeCache()->updateDeviceGroupRelationWithDeviceList(list, idValue(groupId), !local);
             if (success)
                 success();
         },
@@ -152,14 +152,14 @@ void JVDeviceGroupService::addCreatedGroup(const Value& reply, std::int64_t home
     if (list)
         members = *list;
     auto finish = [group, homeId, members, success] {
-        cache()->addGroupModel(group, homeId);
+        groupHomeCache()->addGroupModel(group, homeId);
         if (members)
-            cache()->updateDeviceGroupRelationWithDeviceList(*members, group->groupIdValue());
+            groupHomeCache()->updateDeviceGroupRelationWithDeviceList(*members, group->groupIdValue());
         if (success)
             success(group->groupId());
     };
     std::string productId = group->productId();
-    if (productId.empty() || !cache()->getGroupProductWithProductId(productId).isNil()) {
+    if (productId.empty() || !groupHomeCache()->getGroupProductWithProductId(productId).isNil()) {
         finish();
         return;
     }

@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kAppDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
 constexpr const char* kAppDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
 
-std::shared_ptr<JVHomeCacheService> cache()
+std::shared_ptr<JVHomeCacheService> socketHomeCache()
 {
     return JVHomeCacheService::sharedInstance();
 }
@@ -43,7 +43,7 @@ std::int64_t serverSeconds()
     return std::int64_t(jvsdk_serverTimeIntervalSince1970());
 }
 
-NSError systemError()
+NSError socketSystemError()
 {
     return jvsdk_errorWithErrorCode(JVSDKErrorCommon, jvsdk_localizedStringForKey("system_error"));
 }
@@ -53,7 +53,7 @@ NSError linkError()
     return jvsdk_errorWithErrorCode(JVSDKErrorNetwork, "the local-network request failed");
 }
 
-void post(const char* name, Value payload)
+void postSocketNotification(const char* name, Value payload)
 {
     JVSDKNotification::jvsdk_postNotificationName_object(name, JVNotificationPayload::make(std::move(payload)));
 }
@@ -312,7 +312,7 @@ Value JVSocketService::gatewayList() const
 
 std::string JVSocketService::gatewayOf(const std::string& devId) const
 {
-    auto device = cache()->getDeviceInfoWithDevId(devId);
+    auto device = socketHomeCache()->getDeviceInfoWithDevId(devId);
     std::string parent = device ? device->parentId() : std::string();
     return parent.empty() ? devId : parent;
 }
@@ -327,13 +327,13 @@ double JVSocketService::protocolVersion(const std::string& devId) const
     double heard = JVLanCommandBody::versionOf(getLpvFromGwId(gatewayOf(devId)));
     if (heard > 0)
         return heard;
-    auto device = cache()->getDeviceInfoWithDevId(devId);
+    auto device = socketHomeCache()->getDeviceInfoWithDevId(devId);
     return device ? device->lpv() : 0;
 }
 
 void JVSocketService::publishDps(const std::string& devId, const Value& dps, Completion completion)
 {
-    auto device = cache()->getDeviceInfoWithDevId(devId);
+    auto device = socketHomeCache()->getDeviceInfoWithDevId(devId);
     std::string parent = device ? device->parentId() : std::string();
     publishWithRecord(parent.empty() ? devId : parent, devId, device, dps,
         [completion](const Value&) {
@@ -350,7 +350,7 @@ void JVSocketService::publishDps(const std::string& devId, const Value& dps, Com
 
 bool JVSocketService::admitBroadcast(const std::string& gwId, const Value& body)
 {
-    auto device = cache()->getDeviceInfoWithDevId(gwId);
+    auto device = socketHomeCache()->getDeviceInfoWithDevId(gwId);
     if (!device)
         return true;
     double version = JVLanCommandBody::versionOf(jv_recordText(body["version"]));
@@ -385,9 +385,9 @@ void JVSocketService::socket_didReceiveUdpData(JarvoSmartSocketChannel&, const J
         m_gwList.set(gw, body);
     }
     if (active == 0 && jvsdk_toBool(body["token"]))
-        post(kNotificationFindGatewayDevice,
+        postSocketNotification(kNotificationFindGatewayDevice,
             Value::dict({ { "productId", jv_recordText(body["productKey"]) }, { "gwId", gw } }));
-    if (!cache()->getDeviceInfoWithDevId(gw))
+    if (!socketHomeCache()->getDeviceInfoWithDevId(gw))
         return;
     log(1, "receiveBroadcast : " + gw + ", active : " + std::to_string(active));
     if (active != 2)
@@ -410,7 +410,7 @@ void JVSocketService::startTcpConnecting(const Value& body)
     std::string gw = jv_recordText(body["gwId"]);
     if (ip.empty() || gw.empty())
         return;
-    auto device = cache()->getDeviceInfoWithDevId(gw);
+    auto device = socketHomeCache()->getDeviceInfoWithDevId(gw);
     bool encrypt = false;
     {
         std::lock_guard l(m_lock);
@@ -425,7 +425,7 @@ void JVSocketService::startTcpConnecting(const Value& body)
 
 void JVSocketService::setLocalState(const std::string& gwId, bool online, double lpv)
 {
-    for (const auto& device : cache()->getAllDeviceList()) {
+    for (const auto& device : socketHomeCache()->getAllDeviceList()) {
         if (device->devId() != gwId && device->parentId() != gwId)
             continue;
         device->setIsLocalOnline(online);
@@ -436,7 +436,7 @@ void JVSocketService::setLocalState(const std::string& gwId, bool online, double
 
 void JVSocketService::socketDidTcpConnected(JarvoSmartSocketChannel&, const std::string& devId)
 {
-    if (!cache()->getDeviceInfoWithDevId(devId))
+    if (!socketHomeCache()->getDeviceInfoWithDevId(devId))
         return;
     {
         std::lock_guard l(m_lock);
@@ -605,12 +605,12 @@ void JVSocketService::heartbeat(const std::string& gwId, SuccessBlock success, F
 
 void JVSocketService::queryDevInfo(const std::string& devId, SuccessBlock success, FailureBlock failure)
 {
-    auto device = cache()->getDeviceInfoWithDevId(devId);
+    auto device = socketHomeCache()->getDeviceInfoWithDevId(devId);
     std::uint64_t kind = device ? device->deviceType() : 0;
     std::string cadv = device ? jv_recordText(device->originJson()["moduleMap"]["wifi"]["cadv"]) : std::string();
     if (!cadv.empty() && (kind == 4 || kind == 9)) {
         std::vector<std::string> nodes;
-        for (const auto& child : cache()->getAllDeviceList())
+        for (const auto& child : socketHomeCache()->getAllDeviceList())
             if (child->parentId() == devId)
                 nodes.push_back(child->nodeId());
         // A gateway without sub-devices is asked for itself, so the query
@@ -628,7 +628,7 @@ void JVSocketService::queryDevInfo(const std::string& devId, SuccessBlock succes
 void JVSocketService::deviceDpPublish(const std::string& gwId, const std::string& devId, const Value& dps,
     SuccessBlock success, FailureBlock failure)
 {
-    publishWithRecord(gwId, devId, cache()->getDeviceInfoWithDevId(devId), dps, std::move(success),
+    publishWithRecord(gwId, devId, socketHomeCache()->getDeviceInfoWithDevId(devId), dps, std::move(success),
         std::move(failure));
 }
 
@@ -639,7 +639,7 @@ void JVSocketService::publishWithRecord(const std::string& gwId, const std::stri
     log(1, "deviceDpPublish use tcp");
     if (!dps.isDictionary() || dps.isEmpty()) {
         if (failure)
-            failure(systemError());
+            failure(socketSystemError());
         return;
     }
     // The version heard on the network first; the record's only without one.
@@ -658,7 +658,7 @@ void JVSocketService::publishWithRecord(const std::string& gwId, const std::stri
     std::string parentId = device ? device->parentId() : std::string();
     if (!nodeId.empty() && !parentId.empty()) {
         target = parentId;
-        double parentLpv = lpvOf(parentId, [&parentId] { return cache()->getDeviceInfoWithDevId(parentId); });
+        double parentLpv = lpvOf(parentId, [&parentId] { return socketHomeCache()->getDeviceInfoWithDevId(parentId); });
         body = JVLanCommandBody::subDeviceBody(parentLpv, device->deviceType(), parentId, nodeId, dps, uid, now);
     } else {
         body = JVLanCommandBody::deviceBody(lpvOf(devId, [&device] { return device; }), devId, dps, uid, now, [&devId] {
@@ -669,7 +669,7 @@ void JVSocketService::publishWithRecord(const std::string& gwId, const std::stri
     }
     tcpRequest(target, 7, body, std::move(success), [failure](const NSError&) {
         if (failure)
-            failure(systemError());
+            failure(socketSystemError());
     });
 }
 
@@ -681,7 +681,7 @@ void JVSocketService::report(const std::string& gwId, const Value& dict)
         return;
     if (jvsdk_toInt(dict["ctype"]) == 2 && dict.contains("mbid")) {
         std::string mbid = jv_recordText(dict["mbid"]);
-        for (const auto& group : cache()->getAllGroupList())
+        for (const auto& group : socketHomeCache()->getAllGroupList())
             if (group->localId() == mbid && group->meshId() == gwId) {
                 JVDeviceCacheService::sharedInstance()->updateGroupDpsWithGroupId_dps(group->groupIdValue(),
                     dict["dps"]);
@@ -695,7 +695,7 @@ void JVSocketService::report(const std::string& gwId, const Value& dict)
     std::string devId = jv_recordText(dict["devId"]);
     if (dict.contains("cid")) {
         std::string cid = jv_recordText(dict["cid"]);
-        for (const auto& device : cache()->getAllDeviceList())
+        for (const auto& device : socketHomeCache()->getAllDeviceList())
             if (device->nodeId() == cid && device->parentId() == gwId) {
                 devId = device->devId();
                 break;
@@ -703,7 +703,7 @@ void JVSocketService::report(const std::string& gwId, const Value& dict)
     }
     if (devId.empty())
         devId = gwId;
-    auto gateway = cache()->getDeviceInfoWithDevId(gwId);
+    auto gateway = socketHomeCache()->getDeviceInfoWithDevId(gwId);
     double pv = gateway ? gateway->pv() : 0;
     if (pv >= 2.2) {
         bool exempt = gateway->attributeIsSupport(12) && gateway->deviceType() == 0;

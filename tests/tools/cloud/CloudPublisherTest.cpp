@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kLamp = "demo-lamp-0001";
+constexpr const char* kPublishedLamp = "demo-lamp-0001";
 
 class CloudPublisherTest : public CloudBrokerTestFixture {
 protected:
@@ -49,7 +49,7 @@ protected:
 
     std::unique_ptr<DeviceSimMqttDevice> startLamp()
     {
-        auto lamp = startDevice(kLamp, access().deviceLogin(kLamp));
+        auto lamp = startDevice(kPublishedLamp, access().deviceLogin(kPublishedLamp));
         if (auto* device = lamp.get()) {
             EXPECT_TRUE(eventually([device] { return device->isReady(); })) << broker->log();
         }
@@ -60,7 +60,7 @@ protected:
     CloudTestRequest publishRequest(const Value& dps)
     {
         return client->make("jarvo.m.device.dp.publish", "1.0",
-            Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "dps", dps.toJSON() } }));
+            Value::dict({ { "gwId", kPublishedLamp }, { "devId", kPublishedLamp }, { "dps", dps.toJSON() } }));
     }
 
     // Sent from another thread, since the cloud answers only once the
@@ -128,7 +128,7 @@ TEST_F(CloudPublisherTest, APublishSwitchesTheLampAndAnswersAfterItsReport)
     login();
     auto lamp = startLamp();
     ASSERT_TRUE(lamp);
-    ASSERT_TRUE(cloud.store().device(kLamp)->dps["1"].boolValue()) << "the demo lamp starts on";
+    ASSERT_TRUE(cloud.store().device(kPublishedLamp)->dps["1"].boolValue()) << "the demo lamp starts on";
 
     auto reply = client->send(publishRequest(Value::dict({ { "1", false } })));
     ASSERT_TRUE(reply.signValid) << reply.body;
@@ -136,18 +136,18 @@ TEST_F(CloudPublisherTest, APublishSwitchesTheLampAndAnswersAfterItsReport)
     EXPECT_FALSE(lamp->dps()["1"].boolValue()) << "the simulated lamp switched off";
     // The call no longer writes the record itself: the stored value is
     // the report's, taken before the answer went out.
-    EXPECT_FALSE(cloud.store().device(kLamp)->dps["1"].boolValue());
+    EXPECT_FALSE(cloud.store().device(kPublishedLamp)->dps["1"].boolValue());
 
     auto commands = lamp->commands();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].protocol, 5);
-    EXPECT_EQ(commands[0].meta["devId"].stringValue(), kLamp);
+    EXPECT_EQ(commands[0].meta["devId"].stringValue(), kPublishedLamp);
     EXPECT_EQ(commands[0].body["dps"], Value::dict({ { "1", false } }));
     EXPECT_EQ(publisher().waitingCommandCount(), 0u);
 
     // A report the lamp makes on its own keeps the record too.
     ASSERT_TRUE(lamp->publishReport(Value::dict({ { "2", 120 } })));
-    EXPECT_TRUE(eventually([&] { return cloud.store().device(kLamp)->dps["2"].intValue() == 120; }));
+    EXPECT_TRUE(eventually([&] { return cloud.store().device(kPublishedLamp)->dps["2"].intValue() == 120; }));
 }
 
 TEST_F(CloudPublisherTest, ASubDevicesPublishGoesThroughItsGateway)
@@ -192,7 +192,7 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
     const Case cases[] = {
         { "stored offline",
             [&] {
-                auto device = *cloud.store().device(kLamp);
+                auto device = *cloud.store().device(kPublishedLamp);
                 device.online = false;
                 EXPECT_TRUE(cloud.store().putDevice(device));
                 return 0.0;
@@ -202,12 +202,12 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
             [&] {
                 lamp = startLamp();
                 CloudPublisherEnvelope::Message offline;
-                offline.meta = Value::dict({ { "devId", kLamp }, { "protocol", 1 }, { "pv", "2.2" }, { "t", 0 } });
+                offline.meta = Value::dict({ { "devId", kPublishedLamp }, { "protocol", 1 }, { "pv", "2.2" }, { "t", 0 } });
                 offline.body = Value::dict({ { "online", false } });
-                auto sealed = CloudPublisherEnvelope::seal(offline, kLamp,
-                    CloudPublisherEnvelope::Key::localKey(cloud.store().device(kLamp)->localKey));
-                EXPECT_TRUE(sealed && lamp->publishRaw(std::string("smart/mb/in/") + kLamp, *sealed));
-                EXPECT_TRUE(eventually([&] { return !cloud.store().device(kLamp)->online; }));
+                auto sealed = CloudPublisherEnvelope::seal(offline, kPublishedLamp,
+                    CloudPublisherEnvelope::Key::localKey(cloud.store().device(kPublishedLamp)->localKey));
+                EXPECT_TRUE(sealed && lamp->publishRaw(std::string("smart/mb/in/") + kPublishedLamp, *sealed));
+                EXPECT_TRUE(eventually([&] { return !cloud.store().device(kPublishedLamp)->online; }));
                 return 0.0;
             },
             "GW_OFFLINE" },
@@ -221,7 +221,7 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
         // command failed, whatever the report's timing.
         { "a stuck lamp reports the value it kept",
             [&] {
-                lamp = startDevice(kLamp, access().deviceLogin(kLamp), {}, false, [](DeviceSimProfile& profile) {
+                lamp = startDevice(kPublishedLamp, access().deviceLogin(kPublishedLamp), {}, false, [](DeviceSimProfile& profile) {
                     profile.dps = Value::dict({ { "1", true } });
                     profile.stuckPoints = { "1" };
                 });
@@ -232,7 +232,7 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
             "DEVICE_NO_RESPONSE", true },
     };
     for (const auto& c : cases) {
-        auto device = *cloud.store().device(kLamp);
+        auto device = *cloud.store().device(kPublishedLamp);
         device.online = true;
         ASSERT_TRUE(cloud.store().putDevice(device));
         double wait = c.arrange();
@@ -291,13 +291,13 @@ TEST_F(CloudPublisherTest, ChangesReachTheAppsOfTheirAccountsAndNoOneElse)
             [&] { return Value::dict({ { "gid", homeId }, { "name", "Town house" }, { "geoName", "New York" } }); },
             ownerApp.get(), homeTopic + " 40 update {\"id\":" + id + ",\"name\":\"Town house\"}" },
         { "a group made", "s.m.dev.group.add", "2.1",
-            [&] { return Value::dict({ { "gid", homeId }, { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kLamp }) } }); },
+            [&] { return Value::dict({ { "gid", homeId }, { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kPublishedLamp }) } }); },
             ownerApp.get(), homeTopic + " 37 add {\"id\":1001}" },
         { "a member joined", "jarvo.m.group.member.add", "2.0",
             [&] { return Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode }, { "userAccount", "friend@kalvor.test" }, { "name", "Friend" }, { "admin", false } }); },
             nullptr, "" },
         { "a device shared", "jarvo.m.sharing.device.account.add", "2.0",
-            [&] { return Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode }, { "userAccount", "friend@kalvor.test" }, { "devIds", Value::array({ kLamp }) } }); },
+            [&] { return Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode }, { "userAccount", "friend@kalvor.test" }, { "devIds", Value::array({ kPublishedLamp }) } }); },
             friendApp.connection.get(), userTopic(friendApp.account.uid) + " 0  {}" },
         { "a member removed", "jarvo.m.group.member.remove", "3.0",
             [&] { return Value::dict({ { "id", memberId } }); },
@@ -334,7 +334,7 @@ TEST_F(CloudPublisherTest, ChangesReachTheAppsOfTheirAccountsAndNoOneElse)
     // thing it hears, so nothing earlier was merely late.
     auto shared = client->call("jarvo.m.sharing.device.account.add", "2.0",
         Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode },
-            { "userAccount", "stranger@kalvor.test" }, { "devIds", Value::array({ kLamp }) } }));
+            { "userAccount", "stranger@kalvor.test" }, { "devIds", Value::array({ kPublishedLamp }) } }));
     ASSERT_TRUE(shared.envelope["success"].boolValue()) << shared.envelope.toJSON();
     ASSERT_TRUE(eventually([&] { return !stranger.connection->delegate->messages.empty(); }));
     EXPECT_EQ(heard(*stranger.connection), std::vector<std::string> { userTopic(stranger.account.uid) + " 0  {}" });
@@ -374,8 +374,8 @@ TEST_F(CloudPublisherTest, AnAlarmIsListedForItsAccountAndReachesItsAppsAs802)
 
     std::size_t before = ownerApp->delegate->messages.size();
     std::size_t listed = cloud.messages().messagesOf(demo.uid).size();
-    auto reached = CloudAlarms::raise(cloud, CloudAlarm { .devId = kLamp, .title = "Lamp overheated",
-        .eventType = "Over temperature", .link = std::string("kalvorsmart://panelEx?devId=") + kLamp });
+    auto reached = CloudAlarms::raise(cloud, CloudAlarm { .devId = kPublishedLamp, .title = "Lamp overheated",
+        .eventType = "Over temperature", .link = std::string("kalvorsmart://panelEx?devId=") + kPublishedLamp });
     EXPECT_EQ(reached, (std::vector<std::string> { demo.uid }));
     ASSERT_TRUE(eventually([&] { return ownerApp->delegate->messages.size() > before; }));
     const auto& message = ownerApp->delegate->messages[before];
@@ -384,11 +384,11 @@ TEST_F(CloudPublisherTest, AnAlarmIsListedForItsAccountAndReachesItsAppsAs802)
     const Value& body = message.model.message();
     EXPECT_EQ(body["bizType"].stringValue(), "securityMsg");
     EXPECT_EQ(body["title"].stringValue(), "Lamp overheated");
-    EXPECT_EQ(body["devId"].stringValue(), kLamp);
+    EXPECT_EQ(body["devId"].stringValue(), kPublishedLamp);
     EXPECT_EQ(body["gn"].stringValue(), cloud.store().home(homeId)->name);
     EXPECT_EQ(body["t"].stringValue().size(), std::string("yyyy-MM-dd HH:mm:ss").size());
     EXPECT_EQ(cloud.messages().messagesOf(demo.uid).size(), listed + 1);
-    EXPECT_EQ(cloud.messages().messagesOf(demo.uid).front()["msgSrcId"].stringValue(), kLamp);
+    EXPECT_EQ(cloud.messages().messagesOf(demo.uid).front()["msgSrcId"].stringValue(), kPublishedLamp);
     EXPECT_TRUE(cloud.messages().messagesOf(stranger.account.uid).empty()) << "not the stranger's device";
     EXPECT_TRUE(heard(*stranger.connection).empty());
 }
@@ -420,7 +420,7 @@ TEST_F(CloudPublisherTest, RoomChangesAndAHandOverReachTheOtherMembersOnly)
         { "rooms ordered", "jarvo.m.room.sort", "1.0", [&] { return Value::dict({ { "ids", Value::array({ roomId }) } }); } },
         { "a room filled", "jarvo.m.device.relations.selected.save", "2.0", [&] {
              return Value::dict({ { "parentId", roomId }, { "parentType", 4 }, { "onlyParent", true },
-                 { "bizs", Value::array({ Value::dict({ { "id", kLamp }, { "type", 6 } }) }).toJSON() } });
+                 { "bizs", Value::array({ Value::dict({ { "id", kPublishedLamp }, { "type", 6 } }) }).toJSON() } });
          } },
         { "a room removed", "jarvo.m.room.dismiss", "2.0", [&] { return Value::dict({ { "roomId", roomId } }); } },
         { "the home handed over", "jarvo.m.group.member.update", "3.2", [&] { return Value::dict({ { "id", friendNumber }, { "role", 2 } }); } },
@@ -464,7 +464,7 @@ TEST_F(CloudPublisherTest, AGroupsPublishIsReportedOnItsOwnTopicToItsHomesApps)
     ASSERT_EQ(ownerApp->delegate->states.front(), 2) << broker->log();
     SignedInApp stranger = signInOther("stranger@kalvor.test");
     CloudTestRequest add = client->make("s.m.dev.group.add", "2.1",
-        Value::dict({ { "gid", homeId }, { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kLamp }) } }));
+        Value::dict({ { "gid", homeId }, { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kPublishedLamp }) } }));
     add.common.set("gid", std::to_string(homeId));
     auto made = client->send(add);
     ASSERT_TRUE(made.envelope["success"].boolValue()) << made.envelope.toJSON();

@@ -13,18 +13,13 @@
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/camera/FreePortRun.h"
+#include "tests/sdk/camera/kit/FirstFrameCounter.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
-
-class FirstFrames : public JarvoSmartCameraObserver {
-public:
-    int count { 0 };
-    void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) override { ++count; }
-};
 
 class CameraCloudConfigTest : public ApiCloudFixture {
 protected:
@@ -108,7 +103,7 @@ TEST_F(CameraCloudConfigTest, TheCloudsConfigurationAloneConnectsAndPreviews)
         std::string devId = camera["devId"].stringValue();
         SCOPED_TRACE(devId);
         auto object = JarvoSmartCamera::initWithDeviceId(devId);
-        auto frames = std::make_shared<FirstFrames>();
+        auto frames = std::make_shared<FirstFrameCounter>();
         object->addObserver(frames);
         std::optional<long> connected, previewed;
         object->connect([&] { connected = 0; }, [&](const NSError& e) { connected = e.code(); });

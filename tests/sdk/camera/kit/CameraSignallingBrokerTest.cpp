@@ -11,6 +11,7 @@
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/camera/CamSimProcess.h"
+#include "tests/sdk/camera/kit/FirstFrameCounter.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
@@ -20,12 +21,6 @@ const char* kDoorProfiles = R"([
  {"devId": "kit_door", "name": "Front door", "kind": "doorbell", "p2pType": 4,
   "password": "pw-door", "localKey": "0123456789abcdef", "productId": "camsim_doorbell", "width": 320, "height": 180}
 ])";
-
-class FirstFrames : public JarvoSmartCameraObserver {
-public:
-    int count { 0 };
-    void camera_didReceiveFirstFrame(JarvoSmartCamera&, const UIImagePtr&) override { ++count; }
-};
 
 } // namespace
 
@@ -61,7 +56,7 @@ TEST(CameraSignallingBroker, TypeFourConnectsOverProtocol302ThroughTheDeviceObje
         done(Value::dict({ { "id", devId }, { "password", "pw-door" }, { "p2pSpecifiedType", 4 },
             { "p2pConfig", Value::dict({ { "ices", Value::array({ Value::dict({ { "urls", "stun:127.0.0.1:3478" } }) }) } }) } }));
     });
-    auto frames = std::make_shared<FirstFrames>();
+    auto frames = std::make_shared<FirstFrameCounter>();
     std::optional<long> outcome;
     // camsim's MQTT device may still be joining the broker: an offer nobody
     // answers times out (-2), so a connect is tried again while it comes up.
