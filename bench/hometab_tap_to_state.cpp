@@ -11,7 +11,8 @@
 //   back   until the device kit posts the changed point on the main queue
 //          (transport, decode, checks, cache);
 //   model  until the tile's data shows the new state;
-//   draw   the tile's frame laid out and drawn.
+//   draw   the tile's frame laid out and drawn; draw_ms is its mean in
+//          milliseconds, layout_ms the layout's part of it.
 
 #include <benchmark/benchmark.h>
 
@@ -118,7 +119,7 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
         return;
     }
     std::vector<double> totals;
-    double out = 0, back = 0, model = 0, draw = 0;
+    double out = 0, back = 0, model = 0, draw = 0, layout = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto tile = Rig::tileNamed(*home, name);
@@ -146,6 +147,7 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
         }
         double modelled = now();
         r.window->layoutIfNeeded();
+        double laidOut = now();
         benchmark::DoNotOptimize(ViewRenderer::snapshot(*r.window, 2));
         double drawn = now();
         auto shown = Rig::tileNamed(*home, name);
@@ -169,6 +171,7 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
         back += backAt - outAt;
         model += modelled - backAt;
         draw += drawn - modelled;
+        layout += laidOut - modelled;
         state.ResumeTiming();
     }
     r.window->setRootViewController(nullptr);
@@ -181,6 +184,8 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
         state.counters["back_%"] = 100 * back / sum;
         state.counters["model_%"] = 100 * model / sum;
         state.counters["draw_%"] = 100 * draw / sum;
+        state.counters["draw_ms"] = 1000 * draw / double(totals.size());
+        state.counters["layout_ms"] = 1000 * layout / double(totals.size());
     }
 }
 

@@ -32,35 +32,49 @@ void JVHomeDeviceQuickControlView::setBackgroundImage(UIImagePtr image)
 void JVHomeDeviceQuickControlView::refreshWithData(const std::vector<JVJXHomeQuickDataEntity>& items)
 {
     m_contentView->setFrame(bounds());
-    auto old = m_contentView->subviews();
-    for (const auto& view : old)
-        view->removeFromSuperview();
+    // Item views are kept from the last refresh, so a tile refreshed with
+    // the same operations builds nothing and moves nothing.
+    auto kept = m_contentView->subviews();
+    for (std::size_t i = items.size(); i < kept.size(); ++i)
+        kept[i]->removeFromSuperview();
     CGFloat width = (bounds().size.width - m_edgeInsets.left - m_edgeInsets.right - 6) / kItemsPerRow;
     CGFloat height = kRowHeight - m_edgeInsets.top - m_edgeInsets.bottom;
-    std::weak_ptr<JVHomeDeviceQuickControlView> weak = weakFromThis<JVHomeDeviceQuickControlView>();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        auto item = std::make_shared<JVHomeDeviceControlItemView>();
+        auto item = i < kept.size() ? std::dynamic_pointer_cast<JVHomeDeviceControlItemView>(kept[i]) : nullptr;
+        if (!item) {
+            if (i < kept.size())
+                kept[i]->removeFromSuperview();
+            item = makeItemView();
+        }
         CGFloat top = m_edgeInsets.top + height * CGFloat(i / kItemsPerRow);
         CGFloat left = m_edgeInsets.left + (width + 2) * CGFloat(i % kItemsPerRow);
         item->setFrame(CGRectMake(left, top, width, height));
         item->setTag(kItemTagBase + int(i));
-        std::weak_ptr<UIView> weakItem = item;
-        item->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, weakItem](UIGestureRecognizer&) {
-            auto self = weak.lock();
-            auto view = weakItem.lock();
-            if (self && view)
-                self->itemViewTapAction(*view);
-        }));
-        item->addGestureRecognizer(std::make_shared<UILongPressGestureRecognizer>([weak, weakItem](UIGestureRecognizer& press) {
-            auto self = weak.lock();
-            auto view = weakItem.lock();
-            if (self && view && press.state() == UIGestureRecognizerState::Began)
-                self->itemViewLongPressAction(*view);
-        }));
         item->setAlpha(items[i].isItemEnable ? 1 : 0.3);
         item->refreshWithData(items[i]);
-        m_contentView->addSubview(item);
+        if (item->superview() != m_contentView)
+            m_contentView->insertSubviewAtIndex(item, i);
     }
+}
+
+std::shared_ptr<JVHomeDeviceControlItemView> JVHomeDeviceQuickControlView::makeItemView()
+{
+    auto item = std::make_shared<JVHomeDeviceControlItemView>();
+    std::weak_ptr<JVHomeDeviceQuickControlView> weak = weakFromThis<JVHomeDeviceQuickControlView>();
+    std::weak_ptr<UIView> weakItem = item;
+    item->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, weakItem](UIGestureRecognizer&) {
+        auto self = weak.lock();
+        auto view = weakItem.lock();
+        if (self && view)
+            self->itemViewTapAction(*view);
+    }));
+    item->addGestureRecognizer(std::make_shared<UILongPressGestureRecognizer>([weak, weakItem](UIGestureRecognizer& press) {
+        auto self = weak.lock();
+        auto view = weakItem.lock();
+        if (self && view && press.state() == UIGestureRecognizerState::Began)
+            self->itemViewLongPressAction(*view);
+    }));
+    return item;
 }
 
 std::vector<std::shared_ptr<UIView>> JVHomeDeviceQuickControlView::itemViews() const

@@ -17,6 +17,7 @@
 #include "platform/uikit/view/UIView.h"
 
 class JVHomeDeviceQuickControlView;
+class JVHomeDeviceControlItemView;
 
 class JVHomeDeviceMoreControlViewDelegate {
 public:
@@ -40,10 +41,12 @@ public:
     void setEdgeInsets(UIEdgeInsets insets) { m_edgeInsets = insets; }
     void setBackgroundImage(UIImagePtr image);
     void refreshWithData(const std::vector<JVJXHomeQuickDataEntity>& items);
-    // The item views of the last refresh, in order.
+    // The item views of the last refresh, in order; a refresh keeps those
+    // it still needs.
     std::vector<std::shared_ptr<UIView>> itemViews() const;
 
 private:
+    std::shared_ptr<JVHomeDeviceControlItemView> makeItemView();
     void itemViewTapAction(UIView& view);
     void itemViewLongPressAction(UIView& view);
 

@@ -19,6 +19,7 @@
 #include "platform/uikit/graphics/UIGraphicsContextScope.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
+#include "platform/uikit/graphics/OpaqueFill.h"
 #include "platform/uikit/graphics/RecordingPixels.h"
 
 namespace {
@@ -772,7 +773,19 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
     if (group)
         cairo_push_group(cr);
 
-    if (drawSelf && s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0) {
+    // An opaque background that fills all the damage paints it as plain
+    // rectangles, the same pixels its shape would give there; the shadow
+    // under it would not show at all.
+    const bool fillsDamage = [&] {
+        if (!drawSelf || !culled || !s.backgroundColor || s.backgroundColor->alpha() < 1 || ctx.alpha() < 1)
+            return false;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        OpaqueFill fill = OpaqueFill::of(m, s.bounds, s.cornerRadius, mapBox(m, s.bounds));
+        return std::all_of(damage->rects.begin(), damage->rects.end(), [&](const CGRect& r) { return fill.hides(r); });
+    }();
+    if (drawSelf && s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0
+        && !fillsDamage) {
         // A soft shadow from a few widening, fading copies of the shape.
         const int steps = s.shadowRadius > 0 ? 4 : 1;
         for (int i = steps; i >= 1; --i) {
@@ -784,8 +797,18 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
             ctx.fillPath();
         }
     }
-    if (drawSelf)
+    if (fillsDamage) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        for (const auto& r : damage->rects)
+            cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        const auto& c = *s.backgroundColor;
+        cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), 1);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    } else if (drawSelf) {
         drawBackgroundAndBorder(ctx, s, false);
+    }
     ctx.saveGState();
     if (m_masksToBounds) {
         ctx.beginPath();

@@ -9,6 +9,7 @@
 
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
+#include "platform/uikit/graphics/OpaqueFill.h"
 #include "platform/uikit/layer/CALayerLiveMotion.h"
 
 namespace {
@@ -55,6 +56,15 @@ CGRect pixelBox(const CGRect& r)
     return CGRect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
+CGRect intersect(const CGRect& a, const CGRect& b)
+{
+    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
 } // namespace
 
 LayerCompositor::~LayerCompositor()
@@ -85,13 +95,62 @@ void LayerCompositor::addDamage(const CGRect& box)
     }
 }
 
-CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating)
+void LayerCompositor::noteOpaque(CALayer& layer, const CALayer::State& s, const double matrix[6], const Cover& cover)
+{
+    // Only an unblended fill paints every pixel it covers exactly.
+    if (!cover.opaque || s.opacity < 0.999 || layer.mask() || !s.backgroundColor || s.backgroundColor->alpha() < 1)
+        return;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
+    OpaqueFill fill = OpaqueFill::of(m, s.bounds, s.cornerRadius, cover.clip);
+    if (!OpaqueFill::isEmpty(fill.inner))
+        m_opaque.push_back({ m_visited.size(), fill });
+}
+
+std::uint64_t LayerCompositor::coveredBelow() const
+{
+    std::uint64_t floor = 0;
+    bool first = true;
+    for (const auto& d : m_damage.rects) {
+        std::uint64_t top = 0;
+        for (const auto& o : m_opaque)
+            if (o.order > top && o.fill.hides(d))
+                top = o.order;
+        floor = first ? top : std::min(floor, top);
+        first = false;
+        if (floor == 0)
+            break;
+    }
+    return floor;
+}
+
+void LayerCompositor::hideCovered()
+{
+    const std::uint64_t floor = coveredBelow();
+    for (std::uint64_t order = 1; order < floor; ++order) {
+        CALayer& layer = *m_visited[order - 1];
+        const CALayer::State s = layer.presentationState();
+        // A border is painted after the sublayers, so it may lie over the
+        // cover; such a layer paints as usual.
+        if (s.borderWidth > 0 && s.borderColor && s.borderColor->alpha() > 0)
+            continue;
+        if (layer.m_passBox.size.width > 0 && m_damage.intersects(layer.m_passBox))
+            ++m_lastCoveredLayers;
+        // Its own painting lies under the cover; its sublayers keep theirs.
+        layer.m_passBox = {};
+    }
+}
+
+CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating,
+    const Cover& cover)
 {
     if (layer.isHidden())
         return {};
     CALayer::State s = layer.presentationState();
     if (s.opacity <= 0.001)
         return {};
+    // The same order as CALayer::render paints in.
+    m_visited.push_back(&layer);
     animating = animating || layer.hasAnimations() || CALayerIsInLiveMotion(layer);
     // The same steps, in the same order, as CALayer::render takes on the
     // context, so the matrices agree to the bit.
@@ -154,10 +213,23 @@ CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint6
         inherit.add(s.bounds).add(s.cornerRadius).add(std::uint64_t(layer.maskedCorners()));
     if (layer.mask())
         inherit.add(f.h);
+    noteOpaque(layer, s, matrix, cover);
+    Cover inner = cover;
+    inner.opaque = cover.opaque && s.opacity >= 0.999 && !layer.mask();
+    if (layer.masksToBounds()) {
+        if (matrix[1] != 0 || matrix[2] != 0) {
+            inner.opaque = false;
+        } else {
+            // Round corners clip inside a smaller upright rectangle.
+            double r = s.cornerRadius;
+            CGRect kept = mapBox(m, r > 0 ? s.bounds.insetBy(r, r) : s.bounds);
+            inner.clip = intersect(inner.clip, kept);
+        }
+    }
     CGRect tree = box;
     std::uint64_t index = 0;
     for (const auto& child : layer.sublayers())
-        tree = unite(tree, visit(*child, matrix, Hash(inherit).add(++index).h, animating));
+        tree = unite(tree, visit(*child, matrix, Hash(inherit).add(++index).h, animating, inner));
     layer.m_passBox = box;
     layer.m_passTreeBox = tree;
     layer.m_pass = m_pass;
@@ -220,10 +292,13 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
     if (fresh)
         m_damage.rects.push_back(CGRect::make(0, 0, pw, ph));
     std::uint64_t index = 0;
+    m_visited.clear();
+    m_opaque.clear();
+    const Cover whole { CGRect::make(0, 0, pw, ph), true };
     for (const auto& root : roots) {
         const auto& t = root.matrix;
         const double matrix[6] = { t.a, t.b, t.c, t.d, t.tx, t.ty };
-        visit(*root.layer, matrix, Hash().add(++index).h, false);
+        visit(*root.layer, matrix, Hash().add(++index).h, false, whole);
     }
     for (auto it = m_records.begin(); it != m_records.end();) {
         if (it->second.pass != m_pass) {
@@ -235,8 +310,10 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
     }
 
     m_lastDamagedArea = 0;
+    m_lastCoveredLayers = 0;
     for (const auto& r : m_damage.rects)
         m_lastDamagedArea += r.size.width * r.size.height;
+    hideCovered();
     if (!m_damage.rects.empty()) {
         if (!prepareSurface(width, height))
             return nullptr;
@@ -260,5 +337,6 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
         cairo_destroy(cr);
         cairo_surface_flush(m_surface);
     }
+    m_visited.clear();
     return std::make_shared<UIImage>(m_surface, scale);
 }

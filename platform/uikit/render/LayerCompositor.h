@@ -10,7 +10,8 @@
 // content drawn again to the same pixels damages nothing. Boxes of layers
 // whose fingerprint or box moved, appeared or went away make the damage;
 // only the damage is cleared and composited again, and layers wholly
-// outside it are skipped.
+// outside it are skipped, as is whatever lies under an opaque background
+// that fills all of it.
 // Layer content is replayed from each layer's recording (see CALayer.h).
 //
 // The picture is handed out as an image sharing the compositor's pixels;
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "platform/uikit/geometry/CGRect.h"
+#include "platform/uikit/graphics/OpaqueFill.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CALayer.h"
 
@@ -53,6 +55,9 @@ public:
 
     // Device pixels painted by the last compose (0 when nothing changed).
     double lastDamagedArea() const { return m_lastDamagedArea; }
+    // Layers in the damage that painted nothing of their own in the last
+    // compose, as an opaque background above them filled all of it.
+    std::size_t lastCoveredLayers() const { return m_lastCoveredLayers; }
 
 private:
     struct Record {
@@ -61,7 +66,25 @@ private:
         std::uint64_t pass { 0 };
     };
 
-    CGRect visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating);
+    // What a layer's ancestors leave of its opaque background: the device
+    // rectangle their clips allow, and whether it shows unblended.
+    struct Cover {
+        CGRect clip;
+        bool opaque { true };
+    };
+    // An opaque background, for damage it hides.
+    struct Opaque {
+        // Place in paint order, from 1.
+        std::uint64_t order { 0 };
+        OpaqueFill fill;
+    };
+
+    CGRect visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating, const Cover& cover);
+    void noteOpaque(CALayer& layer, const CALayer::State& s, const double matrix[6], const Cover& cover);
+    // Paint order of the last background that hides every damage rectangle
+    // (0 for none).
+    std::uint64_t coveredBelow() const;
+    void hideCovered();
     void addDamage(const CGRect& box);
     bool prepareSurface(int width, int height);
 
@@ -72,5 +95,9 @@ private:
     std::unordered_map<std::uint64_t, Record> m_records;
     CALayer::DamageRegion m_damage;
     std::uint64_t m_pass { 0 };
+    // The layers of this frame in paint order.
+    std::vector<CALayer*> m_visited;
+    std::vector<Opaque> m_opaque;
     double m_lastDamagedArea { 0 };
+    std::size_t m_lastCoveredLayers { 0 };
 };

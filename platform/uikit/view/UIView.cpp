@@ -13,6 +13,13 @@
 
 JV_REGISTER_CLASS(UIView);
 
+namespace {
+
+// The tint in force when a view last drew its content.
+const char kDrawnTintKey = 0;
+
+} // namespace
+
 // The view's own layer: tells the view about geometry changes and draws
 // the view's content.
 class UIView::ViewLayer : public CALayer {
@@ -42,8 +49,10 @@ protected:
     void drawContent(CGContext& context, const State& presented) override
     {
         (void)presented;
-        if (m_view)
-            m_view->drawLayerInContext(*this, context);
+        if (!m_view)
+            return;
+        m_view->setAttached(&kDrawnTintKey, m_view->tintColor());
+        m_view->drawLayerInContext(*this, context);
     }
 
 private:
@@ -235,15 +244,20 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
         if (oldWindow != newWindow)
             keep->notifyMoveToWindow(oldWindow, newWindow);
         // The tint it inherits may be another now; content drawn with the
-        // old one is kept until told.
-        std::function<void(UIView*)> redisplay = [&](UIView* v) {
-            v->setNeedsDisplay();
-            for (auto& c : v->m_subviews)
-                if (!c->m_tintColor)
-                    redisplay(c.get());
-        };
-        if (!keep->m_tintColor)
+        // old one is kept until told. A view back under the same tint (a
+        // cell out of the reuse pool) keeps what it drew.
+        if (!keep->m_tintColor) {
+            const UIColorPtr inherited = tintColor();
+            std::function<void(UIView*)> redisplay = [&](UIView* v) {
+                auto drawn = v->attached<UIColorPtr>(&kDrawnTintKey);
+                if (!drawn || !*drawn || !(*drawn)->isEqual(*inherited))
+                    v->setNeedsDisplay();
+                for (auto& c : v->m_subviews)
+                    if (!c->m_tintColor)
+                        redisplay(c.get());
+            };
             redisplay(keep.get());
+        }
     }
     keep->setNeedsLayout();
     setNeedsLayout();

@@ -199,3 +199,46 @@ TEST_F(TilesTest, GridRowReportsEachTilesOwnDataAndHidesAMissingRightTile)
 }
 
 } // namespace
+
+TEST_F(TilesTest, AQuickPanelRefreshedKeepsItsItemViewsAndTheirTapsReportTheNewData)
+{
+    auto data = tileData("Lamp", 3);
+    data->showQuickControlView = true;
+    auto tile = listTile(data);
+    auto before = tile->moreControlView()->itemViews();
+    ASSERT_EQ(before.size(), 3u);
+
+    struct Step {
+        const char* what;
+        std::size_t items;
+        std::size_t keptFromBefore;
+    } steps[] = {
+        { "the same operations", 3, 3 },
+        { "one operation fewer", 2, 2 },
+        { "more operations than before", 5, 2 },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        auto next = tileData("Lamp", step.items);
+        next->showQuickControlView = true;
+        for (auto& item : *next->quickDatas)
+            item.title = std::string(step.what) + " " + item.title;
+        tile->setFrame(CGRectMake(0, 0, 375, JVHomeIndexDeviceNormalCellView::getViewSizeWithEntity(next, {}).height));
+        tile->refreshWithData(next);
+        settle();
+        auto items = tile->moreControlView()->itemViews();
+        ASSERT_EQ(items.size(), step.items);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i] == (i < before.size() ? before[i] : nullptr), i < step.keptFromBefore) << "item " << i;
+            EXPECT_EQ(items[i]->tag(), JVHomeDeviceQuickControlView::kItemTagBase + int(i));
+            EXPECT_NEAR(items[i]->alpha(), i == 1 ? 0.3 : 1, 1e-6) << "item " << i;
+        }
+        // The last item lies in the second row once there are five.
+        EXPECT_DOUBLE_EQ(items.back()->frame().origin.y, step.items > 4 ? 80 : 0);
+        events->seen.clear();
+        ASSERT_TRUE(UITestDriver::tapView(*items.back()));
+        EXPECT_EQ(events->seen,
+            (std::vector<std::string> { "item Lamp " + std::string(step.what) + " Item " + std::to_string(step.items - 1) }));
+        before = items;
+    }
+}
