@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/foundation/HostLookups.h"
 #include "platform/foundation/NSURLError.h"
 
 namespace {
@@ -108,6 +109,9 @@ std::string lowercase(std::string text)
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
+
+// The resolver answers it from the hosts file, never from a name server.
+bool isLoopbackName(const std::string& host) { return lowercase(host) == "localhost"; }
 
 // The host of a Host header value ("name", "name:443"); empty for an
 // address in brackets.
@@ -479,6 +483,8 @@ struct CurlDriver::Impl {
             address = it->second;
             connectHost = host;
         }
+        if (address.empty() && !isIPAddress(host) && !HostLookups::askSystemResolver() && !isLoopbackName(host))
+            return makeURLError(NSURLErrorCannotFindHost, host + " has no address given, and the system's resolver is not asked");
         if (!address.empty()) {
             if (isIPv6Address(address) && address.front() != '[')
                 address = "[" + address + "]";

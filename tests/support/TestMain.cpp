@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/DiskWrites.h"
+#include "platform/foundation/HostLookups.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
 
     // No test outlives a power cut; a flush per write only costs time.
     DiskWrites::setReachDisk(false);
+    // Every peer is named by an address or an override; a made-up name
+    // must not wait on the machine's shared name server.
+    HostLookups::setAskSystemResolver(false);
 
     ::testing::InitGoogleTest(&argc, argv);
     int status = RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: a fresh temporary folder per test and the source tree.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,24 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// A loopback port that takes connections and never says a word: a load to
+// it stays under way until its own time-out (an unreachable server that a
+// test can count on, unlike a made-up name). Closed when it goes.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    std::uint16_t port() const { return m_port; }
+    // "https://127.0.0.1:<port>" followed by `path`.
+    std::string url(const std::string& path = "") const;
+
+private:
+    int m_fd { -1 };
+    std::uint16_t m_port { 0 };
 };
 
 // The repository root (for fixtures and the default bundle).

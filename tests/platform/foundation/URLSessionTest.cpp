@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/HostLookups.h"
 #include "platform/foundation/NSURLSession.h"
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/TestCertificates.h"
@@ -650,6 +651,57 @@ TEST_F(URLSessionTest, HostOverrideKeepsTheNameForTLSAndHost)
         }
         if (!rightCertificate) {
             EXPECT_TRUE(server.requests().empty());
+        }
+    }
+}
+
+// With the system's resolver off, a name nobody gave an address ends at
+// once, before any connection; an address, "localhost" and a name with an
+// override still load.
+TEST_F(URLSessionTest, WithoutTheSystemResolverOnlyNamesGivenAnAddressLoad)
+{
+    enum class Given { Nothing, SessionOverride, RequestOverride };
+    struct Case {
+        const char* name;
+        const char* host;
+        Given given;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "a made-up name", "pictures.kalvor.test", Given::Nothing, false },
+        { "the name in the session's map", "pictures.kalvor.test", Given::SessionOverride, true },
+        { "the name in the request's map", "pictures.kalvor.test", Given::RequestOverride, true },
+        { "localhost", "localhost", Given::Nothing, true },
+        { "an address", "127.0.0.1", Given::Nothing, true },
+    };
+    struct Restore {
+        bool was;
+        ~Restore() { HostLookups::setAskSystemResolver(was); }
+    } restore { HostLookups::askSystemResolver() };
+    HostLookups::setAskSystemResolver(false);
+    HttpsTestServer server(s_ca->issueServerIdentity({ "127.0.0.1", "localhost", "pictures.kalvor.test" }));
+    server.route("/a.png", HttpTestResponse::echo());
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        NSURLSessionConfiguration config = m_config;
+        if (tc.given == Given::SessionOverride)
+            config.setHostAddressOverrides({ { tc.host, "127.0.0.1" } });
+        auto r = request(server.url("/a.png", tc.host));
+        if (tc.given == Given::RequestOverride)
+            r->setHostAddressOverride(tc.host, "127.0.0.1");
+        std::size_t seen = server.requests().size();
+        auto c = load(NSURLSession::sessionWithConfiguration(config), r);
+        EXPECT_EQ(c->calls, 1);
+        if (tc.loads) {
+            ASSERT_FALSE(c->error) << c->error->description();
+            EXPECT_EQ(c->response->statusCode(), 200);
+            EXPECT_EQ(server.requests().size(), seen + 1);
+        } else {
+            ASSERT_TRUE(c->error);
+            EXPECT_EQ(c->error->code(), NSURLErrorCannotFindHost);
+            // Not the name server's "no such name": it was never asked.
+            EXPECT_NE(c->error->message().find("not asked"), std::string::npos) << c->error->description();
+            EXPECT_EQ(server.requests().size(), seen);
         }
     }
 }

@@ -104,7 +104,10 @@ TEST_F(PhotoBrowserTest, StartsAtAValidIndexAndNoListGivesNoBrowser)
 
 TEST_F(PhotoBrowserTest, PagingLoadsEachPageOnceResetsTheOneLeftAndMovesTheBadge)
 {
-    auto browser = present({ "https://p.test/1.png", "https://p.test/2.png", "https://p.test/3.png" }, 1);
+    // A server that never answers: each page stays loading until the test finishes it.
+    testsupport::SilentPort server;
+    ASSERT_GT(server.port(), 0);
+    auto browser = present({ server.url("/1.png"), server.url("/2.png"), server.url("/3.png") }, 1);
     ASSERT_TRUE(browser);
     auto& pages = browser->photoArray();
     ASSERT_EQ(pages.size(), 3u);

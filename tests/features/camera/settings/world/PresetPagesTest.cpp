@@ -15,7 +15,9 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/features/camera/live/CameraHeadlessFixture.h"
+#include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "tests/support/TestSupport.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -335,6 +337,15 @@ TEST_F(PresetPages, WakingAsksTheCameraUnlessItIsShared)
         { "the owner's camera", false, JVCameraStatusViewStatusLoading, 1, false },
         { "a camera shared with the user", true, JVCameraStatusViewStatusClosed, 0, true },
     };
+    // The cloud takes the write and never answers: it stays pending while
+    // the page is looked at.
+    testsupport::SilentPort api;
+    ASSERT_GT(api.port(), 0);
+    struct Restore {
+        std::string url;
+        ~Restore() { JVEnvConfig::sharedInstance()->setBaseApiUrl(url); }
+    } restore { JVEnvConfig::sharedInstance()->baseApiUrl() };
+    JVEnvConfig::sharedInstance()->setBaseApiUrl(api.url());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         putCameraWith([&](Value&, Value& dps) { dps.set("105", true); });
