@@ -10,23 +10,10 @@
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/render/LayerCompositor.h"
 #include "platform/uikit/view/UIView.h"
+#include "tests/platform/uikit/TintedDot.h"
 #include "tests/platform/uikit/PixelDifferences.h"
 
 namespace {
-
-// Fills its bounds with its tint and counts how often it drew.
-class TintedDot : public UIView {
-public:
-    explicit TintedDot(const CGRect& frame) : UIView(frame) {}
-    void drawRect(const CGRect&) override
-    {
-        ++draws;
-        auto* ctx = UIGraphicsGetCurrentContext();
-        ctx->setFillColor(tintColor());
-        ctx->fillEllipseInRect(bounds());
-    }
-    int draws { 0 };
-};
 
 // A screen, a list on it, a card with a shadow on the list, and a dot on
 // the card whose colour changes.
@@ -52,8 +39,6 @@ struct Card {
         card->addSubview(dot);
     }
 };
-
-LayerCompositor::Root rootOf(UIView& view) { return { view.layer().get(), CGAffineTransform { 2, 0, 0, 2, 0, 0 } }; }
 
 // The same tree drawn straight onto a fresh bitmap, every layer whole.
 UIImagePtr drawnWhole(UIView& root)
@@ -103,9 +88,9 @@ TEST(OpaqueCover, WhatAnOpaqueCardHidesIsNotPaintedAndThePictureIsTheSame)
         c.arrange(card);
         LayerCompositor compositor;
         const CGSize size = card.screen->bounds().size;
-        ASSERT_TRUE(compositor.compose({ rootOf(*card.screen) }, size, 2));
+        ASSERT_TRUE(compositor.compose({ rootAtScaleTwo(*card.screen) }, size, 2));
         card.dot->setTintColor(UIColor::colorWithHex(0x00AA55));
-        auto frame = compositor.compose({ rootOf(*card.screen) }, size, 2);
+        auto frame = compositor.compose({ rootAtScaleTwo(*card.screen) }, size, 2);
         ASSERT_TRUE(frame);
         EXPECT_GT(compositor.lastDamagedArea(), 0);
         EXPECT_LT(compositor.lastDamagedArea(), 0.2 * 400 * 320) << "only the dot's box";
@@ -119,16 +104,16 @@ TEST(OpaqueCover, AShadowUnderItsOwnCardIsNotPaintedWhereTheCardFillsTheDamage)
     Card card;
     const CGSize size = card.screen->bounds().size;
     LayerCompositor compositor;
-    ASSERT_TRUE(compositor.compose({ rootOf(*card.screen) }, size, 2));
+    ASSERT_TRUE(compositor.compose({ rootAtScaleTwo(*card.screen) }, size, 2));
     // The card's shadow, drawn without the card: what it adds shows at the
     // card's edge, and a change there must still paint it.
     card.dot->setFrame(CGRectMake(150, 60, 30, 30));
     card.dot->setTintColor(UIColor::blueColor());
-    auto atTheEdge = compositor.compose({ rootOf(*card.screen) }, size, 2);
+    auto atTheEdge = compositor.compose({ rootAtScaleTwo(*card.screen) }, size, 2);
     ASSERT_TRUE(atTheEdge);
     EXPECT_EQ(worstDifference(*atTheEdge, *drawnWhole(*card.screen)), 0);
     card.dot->setFrame(CGRectMake(60, 30, 30, 30));
-    auto inside = compositor.compose({ rootOf(*card.screen) }, size, 2);
+    auto inside = compositor.compose({ rootAtScaleTwo(*card.screen) }, size, 2);
     ASSERT_TRUE(inside);
     EXPECT_EQ(worstDifference(*inside, *drawnWhole(*card.screen)), 0);
 }

@@ -6,26 +6,7 @@
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/render/LayerCompositor.h"
 #include "platform/uikit/view/UIView.h"
-
-namespace {
-
-// Fills its bounds with its tint and counts how often it drew.
-class TintedDot : public UIView {
-public:
-    explicit TintedDot(const CGRect& frame) : UIView(frame) {}
-    void drawRect(const CGRect&) override
-    {
-        ++draws;
-        auto* ctx = UIGraphicsGetCurrentContext();
-        ctx->setFillColor(tintColor());
-        ctx->fillEllipseInRect(bounds());
-    }
-    int draws { 0 };
-};
-
-LayerCompositor::Root rootOf(UIView& view) { return { view.layer().get(), CGAffineTransform { 2, 0, 0, 2, 0, 0 } }; }
-
-} // namespace
+#include "tests/platform/uikit/TintedDot.h"
 
 TEST(TintRedraw, AViewBackUnderTheTintItDrewWithKeepsItsDrawing)
 {
@@ -42,7 +23,7 @@ TEST(TintRedraw, AViewBackUnderTheTintItDrewWithKeepsItsDrawing)
     const CGSize size = screen->bounds().size;
     LayerCompositor compositor;
     red->addSubview(dot);
-    auto first = compositor.compose({ rootOf(*screen) }, size, 2);
+    auto first = compositor.compose({ rootAtScaleTwo(*screen) }, size, 2);
     ASSERT_TRUE(first);
     ASSERT_EQ(dot->draws, 1);
 
@@ -59,9 +40,9 @@ TEST(TintRedraw, AViewBackUnderTheTintItDrewWithKeepsItsDrawing)
     for (const auto& m : moves) {
         SCOPED_TRACE(m.to);
         dot->removeFromSuperview();
-        compositor.compose({ rootOf(*screen) }, size, 2);
+        compositor.compose({ rootAtScaleTwo(*screen) }, size, 2);
         m.parent->addSubview(dot);
-        auto image = compositor.compose({ rootOf(*screen) }, size, 2);
+        auto image = compositor.compose({ rootAtScaleTwo(*screen) }, size, 2);
         ASSERT_TRUE(image);
         EXPECT_EQ(dot->draws, m.draws);
         CGRect at = dot->convertRect_toView(dot->bounds(), screen.get());
