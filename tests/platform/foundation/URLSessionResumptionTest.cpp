@@ -274,4 +274,18 @@ TEST_F(URLSessionResumptionTest, ARotatedCertificateMeetsThePinsOnAFullHandshake
     EXPECT_EQ(log.count(), 4u);
 }
 
+// Only a handler's identity opens resumption; sessions without a handler
+// make full handshakes.
+TEST_F(URLSessionResumptionTest, SessionsWithoutAHandlerNeverResume)
+{
+    NSURLSessionConfiguration config;
+    config.setAdditionalTrustedCertificatesPEM(s_ca->certificatePem());
+    // A new connection per call, as against the local cloud.
+    config.setHTTPAdditionalHeaders({ { "Connection", "close" } });
+    for (int call = 0; call < 3; ++call)
+        ASSERT_FALSE(post(config).error);
+    EXPECT_EQ(m_server->completedHandshakes(), 3u);
+    EXPECT_EQ(m_server->resumedHandshakes(), 0u);
+}
+
 } // namespace urlresumption
