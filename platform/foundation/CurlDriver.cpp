@@ -25,6 +25,8 @@
 
 #include "platform/foundation/HostLookups.h"
 #include "platform/foundation/NSURLError.h"
+#include "platform/foundation/ConnectionTrust.h"
+#include "platform/foundation/TLSSessionCache.h"
 
 namespace {
 
@@ -191,7 +193,9 @@ struct Transfer {
     HTTPHeaderFields responseHeaders;
     Bytes data;
     std::uint64_t pool { 0 };
+    TLSSessionCache* sessions { nullptr };
     bool secure { false };
+    bool trustGateRefused { false };
     bool downloadWriteFailed { false };
     char errorBuffer[CURL_ERROR_SIZE] {};
 
@@ -224,24 +228,6 @@ struct Transfer {
     }
 };
 
-// What a connection's handshake checks. It lives with the connection's TLS
-// context, which outlives the transfer that opened it.
-struct ConnectionTrust {
-    NSURLServerTrustHandler handler;
-    std::string host;
-};
-
-void freeConnectionTrust(void*, void* trust, CRYPTO_EX_DATA*, int, long, void*)
-{
-    delete static_cast<ConnectionTrust*>(trust);
-}
-
-int connectionTrustIndex()
-{
-    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, &freeConnectionTrust);
-    return index;
-}
-
 // The connections of one session whose transfers a trust handler checks;
 // curl cannot tell handlers apart, so no other transfer may see them.
 struct ConnectionPool {
@@ -266,6 +252,7 @@ struct CurlDriver::Impl {
     // Worker thread only.
     std::unordered_map<NSURLSessionTask*, std::unique_ptr<Transfer>> transfers;
     std::unordered_map<std::uint64_t, ConnectionPool> pools;
+    TLSSessionCache sessions;
 
     void post(std::function<void()> command)
     {
@@ -319,6 +306,7 @@ struct CurlDriver::Impl {
         auto transfer = std::make_unique<Transfer>();
         transfer->task = task;
         transfer->plan = task->m_plan.get();
+        transfer->sessions = &sessions;
         if (auto failure = configure(*transfer)) {
             transfer.reset();
             task->finish({ .error = std::move(failure) });
@@ -394,8 +382,9 @@ struct CurlDriver::Impl {
         if (code != CURLE_OK) {
             long verifyResult = X509_V_OK;
             curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
-            bool trustRefused = transfer.plan->serverTrustHandler && code == CURLE_PEER_FAILED_VERIFICATION
-                && verifyResult == X509_V_ERR_APPLICATION_VERIFICATION;
+            bool trustRefused = transfer.plan->serverTrustHandler
+                && ((code == CURLE_PEER_FAILED_VERIFICATION && verifyResult == X509_V_ERR_APPLICATION_VERIFICATION)
+                    || (code == CURLE_ABORTED_BY_CALLBACK && transfer.trustGateRefused));
             long urlCode = trustRefused ? NSURLErrorServerCertificateUntrusted : urlErrorFor(code);
             // The scheme was checked before the start, so curl's "unsupported
             // protocol" means a redirect elsewhere or a reply that is not HTTP.
@@ -612,10 +601,12 @@ struct CurlDriver::Impl {
             curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
         }
         if (plan.serverTrustHandler) {
-            // Its connections stay in the session's own pool. A resumed TLS
-            // session would skip the handler, and every new connection must
-            // meet it (a refreshed pin list applies to later connections).
+            // Its connections stay in the session's own pool. Its TLS
+            // sessions are kept by the driver, which asks the handler on a
+            // resumed connection too; curl's own cache would not.
             curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+            curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &onBeforeRequest);
+            curl_easy_setopt(e, CURLOPT_PREREQDATA, &t);
         }
     }
 
@@ -736,46 +727,34 @@ struct CurlDriver::Impl {
                 X509_VERIFY_PARAM_set1_ip_asc(param, trust->host.c_str());
             else
                 X509_VERIFY_PARAM_set1_host(param, trust->host.c_str(), 0);
-            if (SSL_CTX_set_ex_data(ctx, connectionTrustIndex(), trust.get()) != 1)
+            if (!t.plan->serverTrustIdentity.empty()) {
+                trust->resumeKey = TLSSessionCache::keyFor(t.plan->serverTrustIdentity,
+                    t.plan->trustedCertificatesPEM, trust->host, parts.get(CURLUPART_PORT, CURLU_DEFAULT_PORT));
+                trust->sessions = t.sessions;
+            }
+            if (!installConnectionTrust(ctx, std::move(trust)))
                 return CURLE_OUT_OF_MEMORY;
-            // A kept connection is checked once: no later handshake on it.
-            SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION);
-            SSL_CTX_set_cert_verify_callback(ctx, &onVerify, trust.release());
         }
         return CURLE_OK;
     }
 
-    // Standard verification first (chain and name); the handler only ever
-    // sees chains that passed it.
-    static int onVerify(X509_STORE_CTX* store, void* data)
+    // The last gate before the request: whatever the handshake did, no
+    // byte goes on a connection the handler did not accept.
+    static int onBeforeRequest(void* data, char*, char*, int, int)
     {
-        auto& connection = *static_cast<ConnectionTrust*>(data);
-        int verified = X509_verify_cert(store);
-        if (verified <= 0)
-            return verified;
-        NSURLServerTrust trust;
-        trust.host = connection.host;
-        STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(store);
-        for (int i = 0; i < sk_X509_num(chain); ++i) {
-            X509* cert = sk_X509_value(chain, i);
-            int size = i2d_X509(cert, nullptr);
-            if (size <= 0)
-                continue;
-            Bytes der(std::size_t(size), 0);
-            unsigned char* out = der.data();
-            i2d_X509(cert, &out);
-            trust.certificateChain.push_back(std::move(der));
-        }
-        bool accepted = false;
-        try {
-            accepted = connection.handler(trust);
-        } catch (...) {
-            accepted = false;
-        }
-        if (accepted)
-            return 1;
-        X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
-        return 0;
+        auto& t = *static_cast<Transfer*>(data);
+        // The URL of this hop of a redirect chain.
+        char* effective = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+        if (lowercase(URLParts(effective ? effective : t.plan->url).get(CURLUPART_SCHEME)) != "https")
+            return CURL_PREREQFUNC_OK;
+        curl_tlssessioninfo* info = nullptr;
+        if (curl_easy_getinfo(t.easy, CURLINFO_TLS_SSL_PTR, &info) == CURLE_OK && info
+            && info->backend == CURLSSLBACKEND_OPENSSL)
+            if (connectionTrustAccepted(static_cast<const SSL*>(info->internals)))
+                return CURL_PREREQFUNC_OK;
+        t.trustGateRefused = true;
+        return CURL_PREREQFUNC_ABORT;
     }
 };
 

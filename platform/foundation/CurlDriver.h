@@ -38,6 +38,8 @@ struct URLLoadPlan {
     std::string downloadFolder;
     std::string trustedCertificatesPEM;
     NSURLServerTrustHandler serverTrustHandler;
+    // Non-empty: TLS sessions resumable among transfers of the same identity.
+    std::string serverTrustIdentity;
     // Non-zero: connections kept only for transfers of the same pool (one
     // session's, when its handler checks them).
     std::uint64_t connectionPool { 0 };

@@ -81,6 +81,7 @@ std::unique_ptr<URLLoadPlan> NSURLSession::planFor(const NSURLRequest& request) 
         ? NSTemporaryDirectory() : m_configuration.temporaryDirectory();
     plan->trustedCertificatesPEM = m_configuration.additionalTrustedCertificatesPEM();
     plan->serverTrustHandler = m_configuration.serverTrustHandler();
+    plan->serverTrustIdentity = m_configuration.serverTrustIdentity();
     plan->connectionPool = m_connectionPool;
     return plan;
 }

@@ -20,6 +20,16 @@
 // a handler), until the session is invalidated or goes away; a refused one
 // is closed.
 //
+// A handler may carry a trust identity: a name for the decision it makes
+// (say, "api pins for example.com"). Sessions whose handlers carry the same
+// identity and that trust the same extra authorities resume each other's TLS
+// sessions with the same host and port, so a new connection skips the
+// server's signature. The handler is still asked on every connection,
+// resumed or not: a resumed one shows it the chain kept from the full
+// handshake (checked again against the authorities), and a refusal fails
+// the task as on a full handshake, before any byte of the request. A handler
+// without an identity, and a session without a handler, never resume.
+//
 // Thread-safety: a plain value; the handler must be safe to call from the
 // transfer thread and must not block.
 
@@ -59,7 +69,14 @@ public:
     void setAdditionalTrustedCertificatesPEM(std::string pem) { m_additionalTrustedCertificatesPEM = std::move(pem); }
 
     const NSURLServerTrustHandler& serverTrustHandler() const { return m_serverTrustHandler; }
-    void setServerTrustHandler(NSURLServerTrustHandler handler) { m_serverTrustHandler = std::move(handler); }
+    // Empty unless the handler was set with one; setting a handler without
+    // one clears it.
+    const std::string& serverTrustIdentity() const { return m_serverTrustIdentity; }
+    void setServerTrustHandler(NSURLServerTrustHandler handler, std::string identity = {})
+    {
+        m_serverTrustHandler = std::move(handler);
+        m_serverTrustIdentity = m_serverTrustHandler ? std::move(identity) : std::string();
+    }
 
     // Host name -> IP address for every request of the session; a
     // request's own overrides win.
@@ -76,6 +93,7 @@ private:
     HTTPHeaderFields m_additionalHeaders;
     std::string m_additionalTrustedCertificatesPEM;
     NSURLServerTrustHandler m_serverTrustHandler;
+    std::string m_serverTrustIdentity;
     HostAddressMap m_hostAddressOverrides;
     std::string m_temporaryDirectory;
 };

@@ -155,6 +155,8 @@ struct HttpsTestServer::Impl {
     std::atomic<std::size_t> held { 0 };
     std::atomic<std::size_t> accepted { 0 };
     std::atomic<std::size_t> handshakes { 0 };
+    std::atomic<std::size_t> resumed { 0 };
+    std::atomic<std::size_t> receivedBytes { 0 };
     std::atomic<std::size_t> failedHandshakes { 0 };
     std::atomic<std::size_t> open { 0 };
 
@@ -251,6 +253,7 @@ struct HttpsTestServer::Impl {
         for (;;) {
             std::size_t n = 0;
             if (SSL_read_ex(c.ssl, buffer, sizeof buffer, &n) == 1) {
+                receivedBytes += n;
                 c.in.append(buffer, n);
                 continue;
             }
@@ -278,6 +281,8 @@ struct HttpsTestServer::Impl {
                 int r = SSL_accept(c.ssl);
                 if (r == 1) {
                     handshakes++;
+                    if (SSL_session_reused(c.ssl))
+                        resumed++;
                     if (const char* name = SSL_get_servername(c.ssl, TLSEXT_NAMETYPE_host_name))
                         c.serverName = name;
                     c.state = State::Reading;
@@ -572,6 +577,8 @@ std::size_t HttpsTestServer::requestCount(std::string_view path) const
 
 std::size_t HttpsTestServer::acceptedConnections() const { return m_impl->accepted; }
 std::size_t HttpsTestServer::completedHandshakes() const { return m_impl->handshakes; }
+std::size_t HttpsTestServer::resumedHandshakes() const { return m_impl->resumed; }
+std::size_t HttpsTestServer::receivedBytes() const { return m_impl->receivedBytes; }
 std::size_t HttpsTestServer::failedHandshakes() const { return m_impl->failedHandshakes; }
 std::size_t HttpsTestServer::openConnections() const { return m_impl->open; }
 

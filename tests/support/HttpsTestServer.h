@@ -97,7 +97,12 @@ public:
     std::vector<HttpTestRequest> requests() const;
     std::size_t requestCount(std::string_view path) const;
     std::size_t acceptedConnections() const;
+    // Every completed handshake, and those that resumed an earlier TLS
+    // session (tickets stay valid for this server's life only).
     std::size_t completedHandshakes() const;
+    std::size_t resumedHandshakes() const;
+    // Application bytes read from clients, on every connection.
+    std::size_t receivedBytes() const;
     std::size_t failedHandshakes() const;
     // Connections open now (accepted and not yet closed by either side).
     std::size_t openConnections() const;

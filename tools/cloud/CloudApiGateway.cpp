@@ -104,6 +104,7 @@ CloudHttpReply CloudApiGateway::handle(const CloudHttpRequest& request)
     call.record.path = request.path;
     call.record.hostHeader = request.hostHeader;
     call.record.serverName = request.serverName;
+    call.record.tlsResumed = request.tlsResumed;
     call.record.localAddress = request.localAddress;
     call.record.contentType = request.contentType;
     call.record.body = request.body;

@@ -11,6 +11,7 @@ struct CloudHttpRequest {
     std::string body;
     std::string hostHeader;
     std::string serverName;
+    bool tlsResumed { false };
     std::string localAddress;
     std::string contentType;
     // The request line's target, query included, as sent.

@@ -13,6 +13,8 @@ struct CloudReceivedCall {
     std::string hostHeader;
     // The TLS server name the client sent; empty when none.
     std::string serverName;
+    // The call came on a connection that resumed an earlier TLS session.
+    bool tlsResumed { false };
     std::string localAddress;
     std::string contentType;
     std::string body;

@@ -21,6 +21,7 @@
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
 #include "tools/cloud/CloudServerThreads.h"
+#include "tools/cloud/CloudTLSSessions.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudWatchCalls.h"
@@ -220,6 +221,7 @@ struct LocalCloud::Impl {
 
     mutable std::mutex lock;
     std::shared_ptr<LoadedIdentity> identity;
+    CloudTLSSessions tlsSessions;
     double skew { 0 };
 
     std::vector<std::unique_ptr<httplib::SSLServer>> servers;
@@ -248,8 +250,11 @@ struct LocalCloud::Impl {
     Status useIdentity(CloudServerIdentity issued)
     {
         JV_TRY(auto loaded, load(std::move(issued)));
-        std::lock_guard guard(lock);
-        identity = std::move(loaded);
+        {
+            std::lock_guard guard(lock);
+            identity = std::move(loaded);
+        }
+        tlsSessions.identityChanged();
         return {};
     }
 
@@ -288,6 +293,7 @@ struct LocalCloud::Impl {
                         : 0;
                 },
                 this);
+            tlsSessions.install(&ctx);
             return true;
         });
         server->set_payload_max_length(kMaxBody);
@@ -341,6 +347,7 @@ struct LocalCloud::Impl {
         if (raw.ssl) {
             if (const char* name = SSL_get_servername(raw.ssl, TLSEXT_NAMETYPE_host_name))
                 request.serverName = name;
+            request.tlsResumed = SSL_session_reused(raw.ssl) == 1;
         }
         for (const auto& [name, value] : raw.params)
             request.query.emplace(name, value);
@@ -371,6 +378,7 @@ struct LocalCloud::Impl {
         record.path = request.path;
         record.hostHeader = request.hostHeader;
         record.serverName = request.serverName;
+        record.tlsResumed = request.tlsResumed;
         record.localAddress = request.localAddress;
         record.contentType = request.contentType;
         record.body = request.body;
@@ -681,6 +689,9 @@ CloudServerIdentity LocalCloud::serverIdentity() const
     auto current = m_impl->currentIdentity();
     return current ? current->identity : CloudServerIdentity {};
 }
+
+std::size_t LocalCloud::fullHandshakes() const { return m_impl->tlsSessions.fullHandshakes(); }
+std::size_t LocalCloud::resumedHandshakes() const { return m_impl->tlsSessions.resumedHandshakes(); }
 
 Status LocalCloud::rotateServerIdentity()
 {

@@ -25,6 +25,7 @@
 //
 // Thread-safety: every method may be called from any thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,8 +124,12 @@ public:
     const std::string& caCertificatePem() const;
     CloudServerIdentity serverIdentity() const;
     // A new leaf certificate (same names, same authority) for later
-    // handshakes.
+    // handshakes; no session of the earlier one resumes.
     Status rotateServerIdentity();
+    // TLS handshakes so far on every address: full ones, and those that
+    // resumed a session by its ticket.
+    std::size_t fullHandshakes() const;
+    std::size_t resumedHandshakes() const;
 
     // Apps. The image secret is chosen here; securityImage() is the bundle
     // resource the app ships with.

@@ -176,8 +176,11 @@ void JarvoApi::startAttempt(bool addressRoad)
 
     NSURLSessionConfiguration configuration = JVApiEnvironment::current()->sessionConfiguration();
     configuration.setTimeoutIntervalForRequest(kAttemptTimeout);
+    // One decision per host name: later attempts may resume this one's TLS
+    // session, and the handler still checks each connection.
     configuration.setServerTrustHandler(
-        [name](const NSURLServerTrust& trust) { return JVApiEnvironment::current()->isLegal(name, trust); });
+        [name](const NSURLServerTrust& trust) { return JVApiEnvironment::current()->isLegal(name, trust); },
+        "JarvoApi.isLegal " + name);
     std::weak_ptr<NSURLSessionDelegate> delegate = std::static_pointer_cast<NSURLSessionDelegate>(sharedFromThis<JarvoApi>());
     auto session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(configuration, delegate,
         DispatchQueue::serial("jv.api.attempt"));

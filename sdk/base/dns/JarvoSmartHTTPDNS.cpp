@@ -194,7 +194,8 @@ void JarvoSmartHTTPDNS::sendQuery(std::vector<std::string> hosts, std::string se
     trust->prepareRequest(*request);
     auto config = JVSDKSettings::sharedInstance()->sessionConfiguration();
     config.setTimeoutIntervalForRequest(kQueryTimeout);
-    config.setServerTrustHandler(trust->serverTrustHandler(*request));
+    config.setServerTrustHandler(
+        trust->serverTrustHandler(*request), "JVIPRequestServerTrust " + trust->domainForRequest(*request));
     auto session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(
         std::move(config), {}, DispatchQueue::serial("JarvoSmartHTTPDNS.query"));
 

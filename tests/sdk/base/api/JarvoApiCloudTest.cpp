@@ -193,6 +193,23 @@ TEST_F(JarvoApiCloudTest, PinningAcceptsTheRightCertificateAndRefusesAWrongOne)
     JarvoSmartSDK::sharedInstance()->setUseSSLPinning(false);
 }
 
+// Each attempt has its own URL session; later ones resume the TLS session
+// the first one's handler accepted.
+TEST_F(JarvoApiCloudTest, LaterCallsResumeTheFirstCallsTLSSession)
+{
+    signIn();
+    cloud->clearReceived();
+    for (int i = 0; i < 3; ++i) {
+        Outcome outcome = call(kEcho);
+        ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->description() : "");
+    }
+    auto received = cloud->receivedCalls(kEcho);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_TRUE(received[1].tlsResumed);
+    EXPECT_TRUE(received[2].tlsResumed);
+    EXPECT_EQ(service->runningCallCount(), 0u);
+}
+
 TEST_F(JarvoApiCloudTest, SecretsNeverReachTheLog)
 {
     CloudSession session = signIn();
