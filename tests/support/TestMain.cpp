@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/DiskWrites.h"
@@ -28,10 +29,13 @@ int main(int argc, char** argv)
     TerminationSignals::ignoreBrokenPipes();
 
     // Keep every test program out of the user's real data root. Child
-    // processes that a test starts inherit the same root.
-    static testsupport::TempDir dataRoot;
-    if (!std::getenv("JV_DATA_ROOT"))
-        setenv("JV_DATA_ROOT", dataRoot.path().c_str(), 1);
+    // processes that a test starts inherit the same root, so a child that
+    // runs this program again (and may end by _exit) makes no folder.
+    static std::optional<testsupport::TempDir> dataRoot;
+    if (!std::getenv("JV_DATA_ROOT")) {
+        dataRoot.emplace();
+        setenv("JV_DATA_ROOT", dataRoot->path().c_str(), 1);
+    }
     ProcessInfo::processInfo()->setDataRoot(std::getenv("JV_DATA_ROOT"));
 
     // No test outlives a power cut; a flush per write only costs time.
