@@ -9,6 +9,7 @@
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
+#include "tests/support/LeftChildren.h"
 #include "tests/support/LibraryLeakSuppressions.h"
 #include "tests/support/TestSupport.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     int status = RUN_ALL_TESTS();
-    // Tasks still running reach the statics that exit destroys.
+    // Tasks still running reach the statics that exit destroys; the data
+    // root is one of them.
+    ProcessExit::stopWorkers();
+    testsupport::endLeftChildren();
     return ProcessExit::finishMain(status);
 }

@@ -48,10 +48,17 @@
 namespace {
 
 // The web engine draws on a virtual display of this program's own, started
-// before any test makes a web view (the check-network page).
+// before any test makes a web view (the check-network page). The engine
+// keeps the data folders of the root it starts under for the whole program:
+// the program's, not those of a test's root that goes with the test.
 class VirtualDisplayEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { display = testsupport::startVirtualDisplay(); }
+    void SetUp() override
+    {
+        display = testsupport::startVirtualDisplay();
+        if (display)
+            (void)WKWebView::startEngine();
+    }
     static inline std::optional<std::string> display;
 };
 [[maybe_unused]] auto* const kVirtualDisplay = ::testing::AddGlobalTestEnvironment(new VirtualDisplayEnvironment);
