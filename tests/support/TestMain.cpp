@@ -38,6 +38,15 @@ int main(int argc, char** argv)
         setenv("JV_DATA_ROOT", dataRoot->path().c_str(), 1);
     }
     ProcessInfo::processInfo()->setDataRoot(std::getenv("JV_DATA_ROOT"));
+    // The libraries' runtime files (the sound server's client, the
+    // settings cache) go there too, not into the home folder or /tmp.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        auto runtime = std::filesystem::path(std::getenv("JV_DATA_ROOT")) / "run";
+        std::error_code made;
+        std::filesystem::create_directories(runtime, made);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, made);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
 
     // No test outlives a power cut; a flush per write only costs time.
     DiskWrites::setReachDisk(false);

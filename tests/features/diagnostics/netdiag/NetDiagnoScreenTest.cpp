@@ -373,11 +373,12 @@ TEST_F(NetDiagnoScreenTest, TheCheckNetworkPageShowsTheBundlesHelpPage)
     // A paint can come a snapshot before the last one settles.
     auto looks = [&] {
         settle(0.1);
-        return bool(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
-            "check_network"));
+        return testsupport::looksLikeReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
+            "check_network");
     };
     NSRunLoop::runUntil(looks, 10.0);
-    EXPECT_TRUE(looks());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
+        "check_network"));
 }
 
 TEST_F(NetDiagnoScreenTest, TheReleaseDebuggerAnswersNoAndPushesOnlyWithANavigation)
