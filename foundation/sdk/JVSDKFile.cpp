@@ -10,8 +10,18 @@ JVSDKFile::JVSDKFile(std::string documentPath, std::string cachePath)
 
 JVSDKFile& JVSDKFile::sharedInstance()
 {
-    static JVSDKFile files(documentsDirectory(), cachesDirectory());
+    static JVSDKFile files { Sandbox {} };
     return files;
+}
+
+std::string JVSDKFile::documentPath() const
+{
+    return m_followsSandbox ? documentsDirectory() : m_documentPath;
+}
+
+std::string JVSDKFile::cachePath() const
+{
+    return m_followsSandbox ? cachesDirectory() : m_cachePath;
 }
 
 std::shared_ptr<NSFileManager> JVSDKFile::fileManager() const
@@ -30,12 +40,12 @@ void JVSDKFile::setFileManager(std::shared_ptr<NSFileManager> fileManager)
 
 std::optional<std::string> JVSDKFile::jvsdk_getAtDocumentPath(std::string_view relativePath) const
 {
-    return safeJoin(m_documentPath, relativePath);
+    return safeJoin(documentPath(), relativePath);
 }
 
 std::optional<std::string> JVSDKFile::jvsdk_getAtCachePath(std::string_view relativePath) const
 {
-    return safeJoin(m_cachePath, relativePath);
+    return safeJoin(cachePath(), relativePath);
 }
 
 std::int64_t JVSDKFile::jvsdk_fileSizeAtPath(const std::string& path) const

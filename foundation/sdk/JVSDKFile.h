@@ -26,8 +26,10 @@ public:
 
     std::shared_ptr<NSFileManager> fileManager() const;
     void setFileManager(std::shared_ptr<NSFileManager> fileManager);
-    const std::string& documentPath() const { return m_documentPath; }
-    const std::string& cachePath() const { return m_cachePath; }
+    // The shared helper's folders follow the data root as it is now: one
+    // taken at first use would keep a root the process has left.
+    std::string documentPath() const;
+    std::string cachePath() const;
 
     std::optional<std::string> jvsdk_getAtDocumentPath(std::string_view relativePath) const;
     std::optional<std::string> jvsdk_getAtCachePath(std::string_view relativePath) const;
@@ -45,6 +47,10 @@ public:
     JVSDKFile(std::string documentPath, std::string cachePath);
 
 private:
+    struct Sandbox { };
+    explicit JVSDKFile(Sandbox) : m_followsSandbox(true) { }
+
+    bool m_followsSandbox { false };
     std::string m_documentPath;
     std::string m_cachePath;
     mutable std::mutex m_lock;

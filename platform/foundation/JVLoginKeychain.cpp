@@ -97,26 +97,31 @@ std::optional<Bytes> keychainOpen(const Bytes& key, const Bytes& sealed, const s
 } // namespace
 
 JVLoginKeychain::JVLoginKeychain(std::string directory)
-    : m_directory(directory.empty() ? (fs::path(libraryDirectory()) / "Keychain").string() : std::move(directory))
+    : m_directory(std::move(directory))
 {
 }
 
-std::string JVLoginKeychain::recordPath(const std::string& service, const std::string& key) const
+std::string JVLoginKeychain::directory() const
+{
+    return m_directory.empty() ? (fs::path(libraryDirectory()) / "Keychain").string() : m_directory;
+}
+
+std::string JVLoginKeychain::recordPath(const std::string& directory, const std::string& service, const std::string& key)
 {
     std::string name = keychainLabel(service, key);
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(name.data()), name.size(), digest);
-    return (fs::path(m_directory) / (hexEncode(Bytes(digest, digest + sizeof digest)) + ".record")).string();
+    return (fs::path(directory) / (hexEncode(Bytes(digest, digest + sizeof digest)) + ".record")).string();
 }
 
-Result<Bytes> JVLoginKeychain::sealingKey()
+Result<Bytes> JVLoginKeychain::sealingKey(const std::string& directory)
 {
     std::error_code ec;
-    fs::create_directories(m_directory, ec);
-    fs::permissions(m_directory, fs::perms::owner_all, fs::perm_options::replace, ec);
+    fs::create_directories(directory, ec);
+    fs::permissions(directory, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (ec)
-        return makeError(kKeychainDomain, 4, "cannot restrict " + m_directory);
-    fs::path keyPath = fs::path(m_directory) / "sealing.key";
+        return makeError(kKeychainDomain, 4, "cannot restrict " + directory);
+    fs::path keyPath = fs::path(directory) / "sealing.key";
     if (auto existing = keychainReadFile(keyPath); existing && existing->size() == kKeychainKeySize)
         return *existing;
     Bytes key(kKeychainKeySize);
@@ -129,20 +134,22 @@ Result<Bytes> JVLoginKeychain::sealingKey()
 Status JVLoginKeychain::setData(const Bytes& data, const std::string& service, const std::string& key)
 {
     std::lock_guard guard(m_lock);
-    JV_TRY(Bytes sealingKeyBytes, sealingKey());
+    const std::string folder = directory();
+    JV_TRY(Bytes sealingKeyBytes, sealingKey(folder));
     auto sealed = keychainSeal(sealingKeyBytes, data, keychainLabel(service, key));
     if (!sealed)
         return makeError(kKeychainDomain, 6, "cannot keychainSeal the record");
-    return keychainWriteOwnerOnly(recordPath(service, key), *sealed);
+    return keychainWriteOwnerOnly(recordPath(folder, service, key), *sealed);
 }
 
 std::optional<Bytes> JVLoginKeychain::dataForKey(const std::string& service, const std::string& key)
 {
     std::lock_guard guard(m_lock);
-    auto sealed = keychainReadFile(recordPath(service, key));
+    const std::string folder = directory();
+    auto sealed = keychainReadFile(recordPath(folder, service, key));
     if (!sealed)
         return std::nullopt;
-    auto sealingKeyBytes = sealingKey();
+    auto sealingKeyBytes = sealingKey(folder);
     if (!sealingKeyBytes)
         return std::nullopt;
     return keychainOpen(*sealingKeyBytes, *sealed, keychainLabel(service, key));
@@ -152,7 +159,7 @@ Status JVLoginKeychain::removeDataForKey(const std::string& service, const std::
 {
     std::lock_guard guard(m_lock);
     std::error_code ec;
-    fs::remove(recordPath(service, key), ec);
+    fs::remove(recordPath(directory(), service, key), ec);
     if (ec)
         return makeError(kKeychainDomain, 7, "cannot remove the record");
     return {};

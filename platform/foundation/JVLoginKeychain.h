@@ -21,17 +21,18 @@
 
 class JVLoginKeychain {
 public:
-    // `directory`: where the records live; Library/Keychain by default.
+    // `directory`: where the records live; by default Library/Keychain of
+    // the data root in use at each call.
     explicit JVLoginKeychain(std::string directory = {});
 
     Status setData(const Bytes& data, const std::string& service, const std::string& key);
     std::optional<Bytes> dataForKey(const std::string& service, const std::string& key);
     Status removeDataForKey(const std::string& service, const std::string& key);
-    const std::string& directory() const { return m_directory; }
+    std::string directory() const;
 
 private:
-    Result<Bytes> sealingKey();
-    std::string recordPath(const std::string& service, const std::string& key) const;
+    static Result<Bytes> sealingKey(const std::string& directory);
+    static std::string recordPath(const std::string& directory, const std::string& service, const std::string& key);
 
     std::mutex m_lock;
     std::string m_directory;

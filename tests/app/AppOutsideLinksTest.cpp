@@ -22,6 +22,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/webkit/WKWebView.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
@@ -40,6 +41,9 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
+        // The engine keeps the data folders of the root it starts under for
+        // the whole program: the program's, not this test's.
+        ASSERT_TRUE(WKWebView::startEngine());
         previousRoot = ProcessInfo::processInfo()->dataRoot();
         ProcessInfo::processInfo()->setDataRoot((dir.path() / "root").string());
         JVSLKVOperator::createKVInstance();

@@ -584,9 +584,14 @@ TEST_F(JVSmartApplicationModuleTest, LaunchRefreshesWhiteListAndIconFontThenChec
 TEST_F(JVSmartApplicationModuleTest, WebPagesSendTheAppsUserAgent)
 {
     ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb is needed";
+    // The engine keeps the data folders of the root it starts under for the
+    // whole program: the program's, not this test's, which goes with it.
+    ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
+    ASSERT_TRUE(WKWebView::startEngine());
+    ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
     UIDevice::currentDevice()->setSystemVersion("16.4");
     ASSERT_EQ(JV_MainBundleVersion(), "3.2.0");
-    // Launch comes before any page: the engine is not started for it.
+    // Launch comes before any page.
     JVAppService::sharedInstance()->configApp(app, Value::dict());
     auto made = WKWebView::make(CGRectMake(0, 0, 320, 200), WKWebViewConfiguration {});
     ASSERT_TRUE(made) << made.error().description();

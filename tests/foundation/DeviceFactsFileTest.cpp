@@ -31,12 +31,24 @@ TEST_F(DeviceFactsFileTest, PathsStayInsideTheirFolders)
         EXPECT_EQ(m_files.jvsdk_getAtCachePath(escape), std::nullopt) << escape;
     EXPECT_FALSE(m_files.jvsdk_fileExistsAtDocumentPath("../Caches"));
 
-    // The shared helper works in the sandbox's folders.
-    ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
+}
+
+// The shared helper works in the sandbox's folders of the data root in use,
+// not of the one at its first use.
+TEST_F(DeviceFactsFileTest, TheSharedHelperFollowsTheDataRoot)
+{
+    const std::string previous = ProcessInfo::processInfo()->dataRoot();
     auto& shared = JVSDKFile::sharedInstance();
-    ProcessInfo::processInfo()->setDataRoot("");
-    EXPECT_TRUE(shared.documentPath().ends_with("/Documents"));
-    EXPECT_TRUE(shared.cachePath().ends_with("/Library/Caches"));
+    for (const char* name : { "first", "second" }) {
+        const fs::path root = m_dir / name;
+        ProcessInfo::processInfo()->setDataRoot(root.string());
+        EXPECT_EQ(shared.documentPath(), (root / "Documents").string());
+        EXPECT_EQ(shared.cachePath(), (root / "Library/Caches").string());
+        EXPECT_EQ(shared.jvsdk_getAtDocumentPath("home/list"), (root / "Documents/home/list").string());
+        EXPECT_EQ(shared.jvsdk_getAtCachePath("panel"), (root / "Library/Caches/panel").string());
+    }
+    ProcessInfo::processInfo()->setDataRoot(previous);
+    EXPECT_EQ(shared.documentPath(), previous + "/Documents");
 }
 
 TEST_F(DeviceFactsFileTest, FileOperations)

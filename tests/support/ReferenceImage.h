@@ -78,6 +78,10 @@ inline constexpr int kVideoPictureLevels = 10;
 // `folder` is relative to the source tree. `levels`: how far one pixel's
 // channel may move and still count as the same (rasteriser rounding by
 // default; `kVideoPictureLevels` for screens that show decoded video).
+// For loops that wait for a screen to settle: the same comparison, keeping
+// no picture of the intermediate ones; the final check keeps it.
+inline bool looksLikeReference(const UIImagePtr& image, const std::string& folder, const std::string& name, int levels = 3);
+
 inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, const std::string& folder, const std::string& name, int levels = 3)
 {
     if (!image)
@@ -116,6 +120,15 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
         }
     }
     return compared;
+}
+
+inline bool looksLikeReference(const UIImagePtr& image, const std::string& folder, const std::string& name, int levels)
+{
+    if (!image || (std::getenv("JV_UPDATE_REFERENCES") && std::string(std::getenv("JV_UPDATE_REFERENCES")) == "1"))
+        return bool(matchesReference(image, folder, name, levels));
+    auto reference = UIImage::imageWithContentsOfFile(sourceDir() / folder / (name + ".png"));
+    return reference && reference->pixelWidth() == image->pixelWidth() && reference->pixelHeight() == image->pixelHeight()
+        && bool(detail::comparedWithReference(*image, *reference, name, levels));
 }
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/DiskWrites.h"
@@ -9,6 +10,7 @@
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
+#include "tests/support/LeftChildren.h"
 #include "tests/support/LibraryLeakSuppressions.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,11 +31,23 @@ int main(int argc, char** argv)
     TerminationSignals::ignoreBrokenPipes();
 
     // Keep every test program out of the user's real data root. Child
-    // processes that a test starts inherit the same root.
-    static testsupport::TempDir dataRoot;
-    if (!std::getenv("JV_DATA_ROOT"))
-        setenv("JV_DATA_ROOT", dataRoot.path().c_str(), 1);
+    // processes that a test starts inherit the same root, so a child that
+    // runs this program again (and may end by _exit) makes no folder.
+    static std::optional<testsupport::TempDir> dataRoot;
+    if (!std::getenv("JV_DATA_ROOT")) {
+        dataRoot.emplace();
+        setenv("JV_DATA_ROOT", dataRoot->path().c_str(), 1);
+    }
     ProcessInfo::processInfo()->setDataRoot(std::getenv("JV_DATA_ROOT"));
+    // The libraries' runtime files (the sound server's client, the
+    // settings cache) go there too, not into the home folder or /tmp.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        auto runtime = std::filesystem::path(std::getenv("JV_DATA_ROOT")) / "run";
+        std::error_code made;
+        std::filesystem::create_directories(runtime, made);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, made);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
 
     // No test outlives a power cut; a flush per write only costs time.
     DiskWrites::setReachDisk(false);
@@ -43,6 +57,9 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     int status = RUN_ALL_TESTS();
-    // Tasks still running reach the statics that exit destroys.
+    // Tasks still running reach the statics that exit destroys; the data
+    // root is one of them.
+    ProcessExit::stopWorkers();
+    testsupport::endLeftChildren();
     return ProcessExit::finishMain(status);
 }

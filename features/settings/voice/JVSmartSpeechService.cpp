@@ -20,9 +20,7 @@ std::shared_ptr<JVSmartSpeechService> JVSmartSpeechService::sharedInstance()
     static std::once_flag once;
     static std::shared_ptr<JVSmartSpeechService> shared;
     std::call_once(once, [] {
-        shared = std::make_shared<JVSmartSpeechService>(
-            (std::filesystem::path(documentsDirectory()) / "sound.wav").string(),
-            std::make_shared<JarvoSmartSpeechService>(),
+        shared = std::make_shared<JVSmartSpeechService>(std::string(), std::make_shared<JarvoSmartSpeechService>(),
             [] { return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(); });
     });
     return shared;
@@ -34,6 +32,11 @@ JVSmartSpeechService::JVSmartSpeechService(std::string recordingPath, std::share
     , m_speech(std::move(speech))
     , m_currentHomeId(std::move(currentHomeId))
 {
+}
+
+std::string JVSmartSpeechService::recordingPath() const
+{
+    return m_path.empty() ? (std::filesystem::path(documentsDirectory()) / "sound.wav").string() : m_path;
 }
 
 JVSmartSpeechService::~JVSmartSpeechService()
@@ -165,29 +168,30 @@ void JVSmartSpeechService::finishSpeaking()
         wav.channels.push_back(resample(m_samples, m_sourceRate));
         m_samples.clear();
     }
+    const std::string path = recordingPath();
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
-    if (!wav.write(m_path)) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    if (!wav.write(path)) {
         reportFailure(NSError(kJVAudioErrorDomain, 3, jv_localized("voice_record_failed")));
         return;
     }
-    upload(m_generation);
+    upload(m_generation, path);
 }
 
-void JVSmartSpeechService::upload(std::uint64_t generation)
+void JVSmartSpeechService::upload(std::uint64_t generation, const std::string& path)
 {
-    auto bytes = NSFileManager::defaultManager()->contentsAtPath(m_path);
+    auto bytes = NSFileManager::defaultManager()->contentsAtPath(path);
     std::int64_t homeId = m_currentHomeId ? m_currentHomeId() : 0;
     std::weak_ptr<JVSmartSpeechService> weak = weak_from_this();
     // The recording leaves the phone once: after the answer it is removed,
     // unless a newer press has written the file since.
-    auto removeFile = [weak, generation] {
-        jvsdk_dispatch_async_on_main_thread([weak, generation] {
+    auto removeFile = [weak, generation, path] {
+        jvsdk_dispatch_async_on_main_thread([weak, generation, path] {
             auto self = weak.lock();
             if (!self || (self->m_generation != generation || self->m_source))
                 return;
             std::error_code ignored;
-            std::filesystem::remove(self->m_path, ignored);
+            std::filesystem::remove(path, ignored);
         });
     };
     m_speech->convertToTextWithAudioData(bytes.value_or(Bytes {}), "16000", "wav", homeId,

@@ -38,8 +38,9 @@ public:
     static constexpr double kSampleRate = 16000;
 
     static std::shared_ptr<JVSmartSpeechService> sharedInstance();
-    // A service of its own, for tests: where the recording goes, the cloud
-    // road and the home asked for.
+    // A service of its own, for tests: where the recording goes (empty: in
+    // Documents of the data root in use at each press), the cloud road and
+    // the home asked for.
     JVSmartSpeechService(std::string recordingPath, std::shared_ptr<JarvoSmartSpeechService> speech,
         std::function<std::int64_t()> currentHomeId);
     ~JVSmartSpeechService();
@@ -50,7 +51,7 @@ public:
     void commitWithText(const std::string& text);
 
     bool isRecording() const;
-    const std::string& recordingPath() const { return m_path; }
+    std::string recordingPath() const;
 
     std::shared_ptr<JVSmartSpeechServiceDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(const std::shared_ptr<JVSmartSpeechServiceDelegate>& delegate) { m_delegate = delegate; }
@@ -65,7 +66,7 @@ public:
 
 private:
     void endRecording();
-    void upload(std::uint64_t generation);
+    void upload(std::uint64_t generation, const std::string& path);
     void reportFailure(const NSError& error);
     void notify(std::function<void(JVSmartSpeechServiceDelegate&)> call);
 

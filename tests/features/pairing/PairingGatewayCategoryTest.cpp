@@ -73,7 +73,7 @@ TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategori
             // can still be on their way when the list shows.
             auto looks = [&] {
                 settle(0.1);
-                return bool(testsupport::matchesReference(snapshot(), kReferences, "gateway_categories"));
+                return testsupport::looksLikeReference(snapshot(), kReferences, "gateway_categories");
             };
             NSRunLoop::runUntil(looks, 10.0);
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "gateway_categories"));

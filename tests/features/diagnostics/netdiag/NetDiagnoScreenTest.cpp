@@ -48,10 +48,17 @@
 namespace {
 
 // The web engine draws on a virtual display of this program's own, started
-// before any test makes a web view (the check-network page).
+// before any test makes a web view (the check-network page). The engine
+// keeps the data folders of the root it starts under for the whole program:
+// the program's, not those of a test's root that goes with the test.
 class VirtualDisplayEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { display = testsupport::startVirtualDisplay(); }
+    void SetUp() override
+    {
+        display = testsupport::startVirtualDisplay();
+        if (display)
+            (void)WKWebView::startEngine();
+    }
     static inline std::optional<std::string> display;
 };
 [[maybe_unused]] auto* const kVirtualDisplay = ::testing::AddGlobalTestEnvironment(new VirtualDisplayEnvironment);
@@ -366,11 +373,12 @@ TEST_F(NetDiagnoScreenTest, TheCheckNetworkPageShowsTheBundlesHelpPage)
     // A paint can come a snapshot before the last one settles.
     auto looks = [&] {
         settle(0.1);
-        return bool(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
-            "check_network"));
+        return testsupport::looksLikeReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
+            "check_network");
     };
     NSRunLoop::runUntil(looks, 10.0);
-    EXPECT_TRUE(looks());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
+        "check_network"));
 }
 
 TEST_F(NetDiagnoScreenTest, TheReleaseDebuggerAnswersNoAndPushesOnlyWithANavigation)

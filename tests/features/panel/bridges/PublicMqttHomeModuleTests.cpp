@@ -84,7 +84,9 @@ TEST_F(PublicModule, RoutesAndSharedFilesStayWithinWhatThePanelMayReach)
     open("lamp1");
     auto bundleDir = std::filesystem::path(panel().bridge->bundleURL().substr(panel().bridge->bundleURL().starts_with("file://") ? 7 : 0)).parent_path();
     std::ofstream(bundleDir / "shot.png") << "PNG!";
-    std::ofstream(dir.path().parent_path() / "secret.txt") << "secret";
+    // A file outside the bundle's folder, reached by climbing out of it.
+    testsupport::TempDir outside;
+    std::ofstream(outside / "secret.txt") << "secret";
     run("var P = NativeModules.JVRCTPublicManager;"
         "P.jumpTo('helpCenter?x=1', rec('err')); P.jumpTo('jarvoSmart://messageCenter'); P.jumpTo('jv_signout', rec('err'));"
         "P.jumpTo('browser?url=http://evil', rec('err'));");
@@ -92,7 +94,8 @@ TEST_F(PublicModule, RoutesAndSharedFilesStayWithinWhatThePanelMayReach)
     EXPECT_EQ(takeLog(), row({ row({ "err", err(1501, "route not allowed") }), row({ "err", err(1501, "route not allowed") }) }));
 
     std::string inside = (bundleDir / "shot.png").string();
-    std::string climbing = (bundleDir / ".." / ".." / "secret.txt").string();
+    std::string climbing = (bundleDir / ".." / outside.path().filename() / "secret.txt").string();
+    ASSERT_TRUE(std::filesystem::exists(climbing));
     run("NativeModules.JVRCTPublicManager.shareMsg({text: 'hi', imagePath: '" + inside + "', url: 'https://x.test'});"
         "NativeModules.JVRCTPublicManager.shareMsg({imagePath: '" + climbing + "'});"
         "NativeModules.JVRCTPublicManager.shareMsg({imagePath: '/etc/passwd'});");

@@ -144,7 +144,8 @@ TEST_F(DemoPlugPanelTest, ThePageOpensOnTheCachesStateAndTheWindowFollowsEveryRe
     };
     eventually([&] {
         NSRunLoop::runUntilIdle();
-        return bool(looksOn());
+        return testsupport::looksLikeReference(ViewRenderer::snapshot(*panel->view(), 1), "tests/features/panel/web/reference",
+            "plug_panel_on");
     });
     EXPECT_TRUE(looksOn());
 

@@ -17,6 +17,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/audio/JVFileAudioSource.h"
 #include "platform/audio/JVWavFile.h"
+#include "platform/foundation/ProcessInfo.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/base/speech/JarvoSmartSpeechService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -275,4 +276,18 @@ TEST(SmartSpeechResampler, TakesMicrophoneRatesOnlyAndAnUtterancesLength)
         auto out = JVSmartSpeechService::resample(samples, c.rate);
         EXPECT_NEAR(double(out.size()), c.expected, 1.0);
     }
+}
+
+// Each press records into Documents of the data root in use, not of the
+// one at the shared service's first use.
+TEST(SmartSpeechRecording, TheSharedServiceRecordsUnderTheDataRootInUse)
+{
+    testsupport::TempDir dir;
+    const std::string previous = ProcessInfo::processInfo()->dataRoot();
+    auto service = JVSmartSpeechService::sharedInstance();
+    for (const char* name : { "first", "second" }) {
+        ProcessInfo::processInfo()->setDataRoot((dir / name).string());
+        EXPECT_EQ(service->recordingPath(), (dir / name / "Documents" / "sound.wav").string());
+    }
+    ProcessInfo::processInfo()->setDataRoot(previous);
 }

@@ -39,6 +39,7 @@ protected:
     static void SetUpTestSuite()
     {
         NSRunLoop::adoptCurrentThreadAsMain();
+        s_keyDir = new testsupport::TempDir();
         auto keyFile = (s_keyDir->path() / "key").string();
         testsupport::writeFile(keyFile, std::string(kRendezvousKey) + "\n");
         s_camsim = new CamSimProcess(cameraProfiles(), { "--rendezvous-key-file", keyFile });
@@ -47,6 +48,8 @@ protected:
     {
         delete s_camsim;
         s_camsim = nullptr;
+        delete s_keyDir;
+        s_keyDir = nullptr;
     }
     void SetUp() override
     {
@@ -124,5 +127,5 @@ protected:
     }
 
     static inline CamSimProcess* s_camsim = nullptr;
-    static inline testsupport::TempDir* s_keyDir = new testsupport::TempDir();
+    static inline testsupport::TempDir* s_keyDir = nullptr;
 };

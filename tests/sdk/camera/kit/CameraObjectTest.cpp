@@ -69,6 +69,7 @@ protected:
     static void SetUpTestSuite()
     {
         NSRunLoop::adoptCurrentThreadAsMain();
+        s_dir = new testsupport::TempDir();
         auto keyFile = (s_dir->path() / "key").string();
         testsupport::writeFile(keyFile, std::string(kRendezvousKey) + "\n");
         s_camsim = new CamSimProcess(kProfiles, { "--rendezvous-key-file", keyFile });
@@ -77,6 +78,8 @@ protected:
     {
         delete s_camsim;
         s_camsim = nullptr;
+        delete s_dir;
+        s_dir = nullptr;
     }
     void SetUp() override
     {
@@ -160,7 +163,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    static inline testsupport::TempDir* s_dir = new testsupport::TempDir();
+    static inline testsupport::TempDir* s_dir = nullptr;
     static inline CamSimProcess* s_camsim = nullptr;
     std::vector<std::string> fetched;
     bool failConfig { false };
