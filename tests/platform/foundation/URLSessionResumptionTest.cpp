@@ -7,6 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLSession.h"
 #include "tests/support/HttpsTestServer.h"
+#include "tests/platform/foundation/SuiteAuthorities.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,21 +43,8 @@ struct HandlerLog {
     }
 };
 
-class URLSessionResumptionTest : public ::testing::Test {
+class URLSessionResumptionTest : public SuiteAuthorities {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_ca = new TestCertificateAuthority();
-        s_otherCA = new TestCertificateAuthority("JV Other Root CA");
-        s_identity = new TestIdentity(s_ca->issueServerIdentity({ "127.0.0.1", "api.test.local" }));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_identity;
-        delete s_otherCA;
-        delete s_ca;
-    }
-
     void SetUp() override
     {
         m_server = std::make_unique<HttpsTestServer>(*s_identity);
@@ -118,16 +106,10 @@ protected:
         return *outcome;
     }
 
-    static TestCertificateAuthority* s_ca;
-    static TestCertificateAuthority* s_otherCA;
-    static TestIdentity* s_identity;
     std::unique_ptr<HttpsTestServer> m_server;
     std::set<std::string> m_pins;
 };
 
-TestCertificateAuthority* URLSessionResumptionTest::s_ca = nullptr;
-TestCertificateAuthority* URLSessionResumptionTest::s_otherCA = nullptr;
-TestIdentity* URLSessionResumptionTest::s_identity = nullptr;
 
 TEST_F(URLSessionResumptionTest, NewSessionsOfOneTrustIdentityResumeAndStillMeetTheHandler)
 {

@@ -14,6 +14,7 @@
 #include "platform/foundation/HostLookups.h"
 #include "platform/foundation/NSURLSession.h"
 #include "tests/support/HttpsTestServer.h"
+#include "tests/platform/foundation/SuiteAuthorities.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestSupport.h"
 
@@ -89,21 +90,8 @@ std::uint16_t closedPort()
     return ntohs(address.sin_port);
 }
 
-class URLSessionTest : public ::testing::Test {
+class URLSessionTest : public SuiteAuthorities {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_ca = new TestCertificateAuthority();
-        s_otherCA = new TestCertificateAuthority("JV Other Root CA");
-        s_identity = new TestIdentity(s_ca->issueServerIdentity({ "127.0.0.1", "api.test.local" }));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_identity;
-        delete s_otherCA;
-        delete s_ca;
-    }
-
     void SetUp() override
     {
         m_server = std::make_unique<HttpsTestServer>(*s_identity);
@@ -133,16 +121,10 @@ protected:
         return c;
     }
 
-    static TestCertificateAuthority* s_ca;
-    static TestCertificateAuthority* s_otherCA;
-    static TestIdentity* s_identity;
     std::unique_ptr<HttpsTestServer> m_server;
     NSURLSessionConfiguration m_config;
 };
 
-TestCertificateAuthority* URLSessionTest::s_ca = nullptr;
-TestCertificateAuthority* URLSessionTest::s_otherCA = nullptr;
-TestIdentity* URLSessionTest::s_identity = nullptr;
 
 TEST_F(URLSessionTest, RoundTripCarriesMethodHeadersAndBody)
 {
