@@ -49,9 +49,12 @@ struct Tab {
     std::shared_ptr<UIWindow> window;
 };
 
+// Held for the whole run and never destroyed, as the app's window is: a
+// window torn down at exit would reach the UI kit's layout schedule after
+// that static was gone.
 Tab& tab()
 {
-    static Tab t = [] {
+    static Tab* t = new Tab([] {
         Tab t;
         NSRunLoop::adoptCurrentThreadAsMain();
         auto root = std::filesystem::temp_directory_path() / "jv-bench-scenetab";
@@ -65,8 +68,8 @@ Tab& tab()
         t.window = std::make_shared<UIWindow>();
         t.window->makeKeyAndVisible();
         return t;
-    }();
-    return t;
+    }());
+    return *t;
 }
 
 // Cached list read and decoded, the pages split, the page built and drawn.

@@ -39,6 +39,7 @@ struct VoiceWorld {
     std::int64_t homeId { 0 };
     std::shared_ptr<Replies> replies { std::make_shared<Replies>() };
     std::shared_ptr<JVSmartSpeechService> speech;
+    std::shared_ptr<JVFileAudioSource> playing;
     bool ready { false };
 
     VoiceWorld()
@@ -70,7 +71,7 @@ struct VoiceWorld {
         home.name = "Bench home";
         homeId = cloud->store().createHome(home).value_or(0);
         JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
-        JVAudioSources::setMicrophoneFactory([wav](double, int) { return JVFileAudioSource::fromFile(wav); });
+        JVAudioSources::setMicrophoneFactory([this, wav](double, int) { return playing = JVFileAudioSource::fromFile(wav); });
         speech = std::make_shared<JVSmartSpeechService>((dir / "sound.wav").string(),
             std::make_shared<JarvoSmartSpeechService>(), [id = homeId] { return id; });
         speech->setDelegate(replies);
@@ -109,6 +110,10 @@ void BM_VoiceReleaseToLampSwitched(benchmark::State& state)
         world->speech->startListening();
         for (int i = 0; i < 40; ++i) {
             world->clock->advance(0.05);
+            // The microphone plays on its own queue: its buffers have
+            // arrived before time moves on, or the press records nothing.
+            if (auto source = world->playing)
+                source->queue()->sync([] {});
             NSRunLoop::runUntilIdle();
         }
         state.ResumeTiming();

@@ -137,13 +137,7 @@ CGFloat CGContext::alpha() const { return m_alpha; }
 void CGContext::setBlendMode(CGBlendMode mode) { cairo_set_operator(m_cr, toCairo(mode)); }
 void CGContext::setShouldAntialias(bool on) { cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }
 
-void CGContext::setInterpolationQuality(bool smooth)
-{
-    // Remembered in the context's user data for drawImage.
-    static cairo_user_data_key_t key;
-    cairo_surface_t* target = cairo_get_target(m_cr);
-    cairo_surface_set_user_data(target, &key, smooth ? nullptr : reinterpret_cast<void*>(1), nullptr);
-}
+void CGContext::setInterpolationQuality(bool smooth) { m_smoothImages = smooth; }
 
 void CGContext::beginPath() { cairo_new_path(m_cr); }
 void CGContext::moveToPoint(CGPoint p) { cairo_move_to(m_cr, p.x, p.y); }
@@ -366,7 +360,7 @@ void CGContext::drawImage(const CGRect& rect, const UIImage& image, bool nearest
     cairo_scale(m_cr, r.size.width / image.pixelWidth(), r.size.height / image.pixelHeight());
     cairo_set_source_surface(m_cr, image.surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(m_cr), nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(m_cr), nearest || !m_smoothImages ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(m_cr, m_alpha);
     cairo_restore(m_cr);
 }

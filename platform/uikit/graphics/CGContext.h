@@ -66,6 +66,7 @@ public:
     CGFloat alpha() const;
     void setBlendMode(CGBlendMode mode);
     void setShouldAntialias(bool on);
+    // Off, every drawImage keeps the pixels square, as `nearest` does.
     void setInterpolationQuality(bool smooth);
 
     void beginPath();
@@ -126,6 +127,7 @@ private:
     bool m_owned { false };
     std::vector<CGFloat> m_alphaStack;
     CGFloat m_alpha { 1 };
+    bool m_smoothImages { true };
     UIColorPtr m_fill;
     UIColorPtr m_stroke;
     std::vector<std::pair<UIColorPtr, UIColorPtr>> m_colorStack;

@@ -212,3 +212,50 @@ TEST(UIImage, PicturesCountTheirPixelsOnceWhileAnyHoldsThem)
     EXPECT_EQ(pictures().bytes, before.bytes);
     EXPECT_EQ(pictures().items, before.items);
 }
+
+// A black and white checker of 2 × 2 pixels enlarged 4 ×: smoothing greys
+// the edges between squares; without it, every pixel stays black or white,
+// as a code reader must see a drawn code.
+TEST(CGContext, InterpolationQualityDecidesWhetherAnEnlargedPictureIsSmoothed)
+{
+    auto checker = CGContext::bitmap({ 2, 2 }, 1, true);
+    checker->setFillColor(UIColor::whiteColor());
+    checker->fillRect(CGRectMake(0, 0, 2, 2));
+    checker->setFillColor(UIColor::blackColor());
+    checker->fillRect(CGRectMake(0, 0, 1, 1));
+    checker->fillRect(CGRectMake(1, 1, 1, 1));
+    auto picture = CGContext::imageByFinishing(std::move(checker));
+    ASSERT_TRUE(picture);
+
+    struct Case {
+        const char* name;
+        bool smooth;
+        bool nearest;
+        bool greys;
+    };
+    const Case cases[] = {
+        { "smooth by default", true, false, true },
+        { "interpolation off", false, false, false },
+        { "nearest asked for", true, true, false },
+        { "both", false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ctx = CGContext::bitmap({ 10, 10 }, 1, true);
+        ctx->setFillColor(UIColor::whiteColor());
+        ctx->fillRect(CGRectMake(0, 0, 10, 10));
+        ctx->setInterpolationQuality(c.smooth);
+        ctx->drawImage(CGRectMake(1, 1, 8, 8), *picture, c.nearest);
+        auto drawn = CGContext::imageByFinishing(std::move(ctx));
+        int greys = 0, blacks = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                std::uint32_t red = (drawn->pixelAt(x, y) >> 16) & 0xFF;
+                greys += red > 8 && red < 247;
+                blacks += red <= 8;
+            }
+        EXPECT_EQ(greys > 0, c.greys) << greys << " grey pixels";
+        // The black squares are drawn either way.
+        EXPECT_GT(blacks, 0);
+    }
+}
