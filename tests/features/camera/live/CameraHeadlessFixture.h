@@ -8,11 +8,24 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
+
+// While it lives, the cloud takes every call and never answers: a write
+// stays under way while a page is looked at, until its own time-out.
+struct SilentCloud {
+    testsupport::SilentPort port;
+    std::string previous { JVEnvConfig::sharedInstance()->baseApiUrl() };
+    SilentCloud() { JVEnvConfig::sharedInstance()->setBaseApiUrl(port.url()); }
+    ~SilentCloud() { JVEnvConfig::sharedInstance()->setBaseApiUrl(previous); }
+    SilentCloud(const SilentCloud&) = delete;
+    SilentCloud& operator=(const SilentCloud&) = delete;
+};
 
 struct CameraHeadlessFixture : alert_test::AlertTest {
     void SetUp() override

@@ -125,6 +125,9 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     EXPECT_EQ(page->sirenItem()->status(), 2u);
     page->enableAllControl(true);
     EXPECT_EQ(page->sirenItem()->status(), 0u);
+    // The cloud takes the siren's write and never answers.
+    SilentCloud cloud;
+    ASSERT_GT(cloud.port.port(), 0);
     std::size_t before = visibleAlertWindows().size();
     page->sirenItemAction();
     settle();
@@ -133,7 +136,7 @@ TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 0u);
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
     settle();
-    // No channel here: the write is under way (and ends by its own time-out).
+    // No channel here: the write goes to the cloud and is under way.
     EXPECT_EQ(page->presenter()->dpManager()->pendingCount(), 1u);
     page->cameraDPDidUpdate(*page->presenter()->dpManager(), Value::dict({ { "159", true } }));
     EXPECT_EQ(page->sirenItem()->status(), 4u);

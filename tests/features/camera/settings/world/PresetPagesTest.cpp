@@ -339,13 +339,8 @@ TEST_F(PresetPages, WakingAsksTheCameraUnlessItIsShared)
     };
     // The cloud takes the write and never answers: it stays pending while
     // the page is looked at.
-    testsupport::SilentPort api;
-    ASSERT_GT(api.port(), 0);
-    struct Restore {
-        std::string url;
-        ~Restore() { JVEnvConfig::sharedInstance()->setBaseApiUrl(url); }
-    } restore { JVEnvConfig::sharedInstance()->baseApiUrl() };
-    JVEnvConfig::sharedInstance()->setBaseApiUrl(api.url());
+    SilentCloud cloud;
+    ASSERT_GT(cloud.port.port(), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         putCameraWith([&](Value&, Value& dps) { dps.set("105", true); });
