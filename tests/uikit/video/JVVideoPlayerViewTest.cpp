@@ -7,9 +7,6 @@
 
 #include <fstream>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -179,17 +176,10 @@ TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
 TEST_F(Player, AVideoThatNeitherOpensNorFailsFailsAfterTheLoadTimeout)
 {
     // A server that takes the connection and never answers.
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    testsupport::SilentPort silent;
+    ASSERT_GT(silent.port(), 0);
     player->setShouldautoPlay(true);
-    player->setVideoUrl("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/album.mp4");
+    player->setVideoUrl("http://127.0.0.1:" + std::to_string(silent.port()) + "/album.mp4");
     player->showInView(window);
     NSRunLoop::runUntilIdle();
     clock->advance(JVVideoPlayerView::kLoadTimeout - 1);
@@ -201,7 +191,6 @@ TEST_F(Player, AVideoThatNeitherOpensNorFailsFailsAfterTheLoadTimeout)
     EXPECT_TRUE(player->controlView()->isFinished());
     player->hide();
     player.reset();
-    ::close(listener);
 }
 
 TEST_F(Player, BackgroundPausesAndTheForegroundGoesOnUnlessTheUserPaused)

@@ -5,34 +5,15 @@
 // happened to end with a call under way).
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <memory>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
-
-// A port that takes connections and never says a word: a call to it stays
-// in flight. The socket stays open until the process ends.
-int silentPort()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return 0;
-    return ntohs(address.sin_port);
-}
 
 class JarvoApiExitChild : public ApiCloudFixture { };
 
@@ -40,9 +21,11 @@ class JarvoApiExitChild : public ApiCloudFixture { };
 
 TEST_F(JarvoApiExitChild, DISABLED_EndsWithACallInFlight)
 {
-    int port = silentPort();
-    ASSERT_GT(port, 0);
-    JVEnvConfig::sharedInstance()->setBaseApiUrl("https://127.0.0.1:" + std::to_string(port));
+    // A port that takes the call and never says a word, open until the
+    // process ends: the call stays in flight.
+    static auto* silent = new testsupport::SilentPort();
+    ASSERT_GT(silent->port(), 0);
+    JVEnvConfig::sharedInstance()->setBaseApiUrl(silent->url());
     // Nobody but the call itself keeps it once it has started.
     std::make_shared<JarvoSmartRequest>()->requestWithApiName(kEcho, Value::dict(), Value(), "1.0",
         [](const Value&) { }, [](const NSError&) { });
