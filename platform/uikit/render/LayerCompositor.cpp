@@ -56,13 +56,11 @@ CGRect pixelBox(const CGRect& r)
     return CGRect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Clips that only touch share nothing: the empty rect, not an edge.
 CGRect intersect(const CGRect& a, const CGRect& b)
 {
-    double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+    CGRect shared = a.intersection(b);
+    return shared.isEmpty() ? CGRect {} : shared;
 }
 
 } // namespace
