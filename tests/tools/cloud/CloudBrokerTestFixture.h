@@ -44,6 +44,14 @@ inline std::pair<std::string, std::string> cloudMqttLogin(const CloudApp& app, c
     return { std::apply(JarvoSmartCore::mqttUserName, args), std::apply(JarvoSmartCore::mqttPassword, args) };
 }
 
+// What a full disk leaves a broker's files; "unknown" when it cannot be read.
+inline std::string roomLeft(const std::filesystem::path& dir)
+{
+    std::error_code error;
+    auto space = std::filesystem::space(dir, error);
+    return error ? std::string("unknown") : std::to_string(space.available / 1024) + " KiB";
+}
+
 // Starts mosquitto on the files of the cloud's broker access, in `workDir`,
 // and returns once it takes the cloud's reloads.
 inline std::unique_ptr<DeviceSimBroker> startCloudBroker(CloudBrokerAccess& access, const std::filesystem::path& workDir,
@@ -58,9 +66,11 @@ inline std::unique_ptr<DeviceSimBroker> startCloudBroker(CloudBrokerAccess& acce
     EXPECT_TRUE(started) << started.error().description() << broker->log();
     // The pid file comes before mosquitto takes SIGHUP, which would end
     // it until then; it says "running" once it does.
+    // On a full disk mosquitto serves on but writes neither its log nor its
+    // pid file, which looks like a broker that never started.
     EXPECT_TRUE(eventually([&] {
         return std::filesystem::exists(access.pidFile()) && broker->log().find(" running") != std::string::npos;
-    })) << broker->log();
+    })) << broker->log() << "\n(room left for the broker's files: " << roomLeft(workDir) << ")";
     return broker;
 }
 

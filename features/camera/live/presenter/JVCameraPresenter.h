@@ -90,7 +90,7 @@ class JVCameraPresenterDelegate {
 public:
     virtual ~JVCameraPresenterDelegate() = default;
     virtual void camera_didReceiveVideoFrame(JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) { }
-    virtual void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps) { }
+    virtual void cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& /*dps*/) { }
 };
 
 // The status of a playback that reached its slice's end (the camera
