@@ -4,9 +4,13 @@
 
 namespace {
 
-cairo_surface_t* imageSurface(GdkWindow*, gint width, gint height, gpointer)
+// GDK takes the surface. At the window's scale, as a similar surface would be.
+cairo_surface_t* imageSurface(GdkWindow* window, gint width, gint height, gpointer)
 {
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    int scale = gdk_window_get_scale_factor(window);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+    cairo_surface_set_device_scale(surface, scale, scale);
+    return surface;
 }
 
 } // namespace
