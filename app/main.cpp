@@ -2,6 +2,8 @@
 // its bundle folder and data root, and hands over to the application loop
 // with AppDelegate; ends cleanly on SIGINT or SIGTERM.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,10 @@ const char* kUsage =
 int main(int argc, char** argv)
 {
     StartTime = JVAbsoluteTimeGetCurrent();
+    // Each of the app's some 35 threads would otherwise get an allocator
+    // arena of its own, each keeping free pages resident; small blocks come
+    // from every thread's own cache whatever the number of arenas.
+    mallopt(M_ARENA_MAX, 4);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);

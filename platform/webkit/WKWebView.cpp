@@ -24,6 +24,7 @@
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/webkit/GLibMainContextPump.h"
 #include "platform/webkit/WKBundleScheme.h"
+#include "platform/webkit/WKOffscreenWindow.h"
 #include "platform/webkit/WKServerCertificate.h"
 
 namespace {
@@ -546,13 +547,9 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     if (auto agent = NSUserDefaults::standardUserDefaults()->stringForKey(kUserAgentDefaultsKey); agent && !agent->empty())
         webkit_settings_set_user_agent(settings, agent->c_str());
-    engine->window = gtk_offscreen_window_new();
     int width = std::max(1, static_cast<int>(frame.size.width));
     int height = std::max(1, static_cast<int>(frame.size.height));
-    gtk_window_set_default_size(GTK_WINDOW(engine->window), width, height);
-    gtk_widget_set_size_request(GTK_WIDGET(engine->view), width, height);
-    gtk_container_add(GTK_CONTAINER(engine->window), GTK_WIDGET(engine->view));
-    gtk_widget_show_all(engine->window);
+    engine->window = WKOffscreenWindow::make(GTK_WIDGET(engine->view), width, height);
     bundleRoots()[engine->view] = { configuration.bundleRoot, configuration.bundleHost };
 
     auto* rawEngine = engine.get();

@@ -439,6 +439,35 @@ TEST_F(WebViewTest, ThePageDrawsWithNoGraphicsDriverInTheAppsProcess)
     EXPECT_TRUE(drivers.empty()) << drivers.front();
 }
 
+// The engine's hidden window keeps its pixels in the process's own
+// memory, at every size the view takes: an X pixmap behind it would bring
+// cairo's shared-memory upload pool, kept once the panel is gone.
+TEST_F(WebViewTest, ThePageDrawsWithNoSharedMemoryAtEverySize)
+{
+    testsupport::writeFile(root / "plain.html",
+        "<html><body style='margin:0;background:#00ff00'><div style='height:50px;background:#0000ff'></div></body></html>");
+    makeView();
+    loadBundlePage("plain.html");
+    auto screen = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    screen->addSubview(web);
+    for (const CGRect& frame : { CGRectMake(0, 0, 320, 480), CGRectMake(0, 0, 375, 667), CGRectMake(0, 0, 160, 120) }) {
+        web->setFrame(frame);
+        web->layoutIfNeeded();
+        ASSERT_TRUE(waitFor([&] { return web->lastSnapshot() && web->lastSnapshot()->size() == frame.size; }))
+            << frame.size.width << "x" << frame.size.height << " never drawn";
+        EXPECT_EQ(web->lastSnapshot()->pixelAt(10, 20), 0xFF0000FFu);
+        EXPECT_EQ(web->lastSnapshot()->pixelAt(static_cast<int>(frame.size.width) - 5, 60), 0xFF00FF00u);
+    }
+
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::vector<std::string> shared;
+    while (std::getline(maps, line))
+        if (line.find("/SYSV") != std::string::npos)
+            shared.push_back(line);
+    EXPECT_TRUE(shared.empty()) << shared.size() << " shared-memory segments, first: " << shared.front();
+}
+
 // A view that goes lets the engine finalize its own view: none outlives
 // the screen that showed it.
 TEST_F(WebViewTest, AViewThatGoesReleasesItsEngineView)
