@@ -78,6 +78,10 @@ TEST(CompositorWalk, AStillFrameWalksNothingAndAChangeDeepBelowStillShows)
          }, kDepth + 3 },
         { "a column turned", [](Columns& c) { c.panels[1][0]->setTransform(CGAffineTransform::makeRotation(0.05)); },
             kDepth + 2 },
+        { "a column moved with a dot hanging out of it", [](Columns& c) {
+             auto& column = c.panels[1][0];
+             column->setCenter({ column->center().x, column->center().y + 6 });
+         }, kDepth + 2 },
         { "a column faded", [](Columns& c) { c.panels[2][0]->setAlpha(0.5); }, kDepth + 2 },
         { "a middle panel scrolled", [](Columns& c) {
              auto& p = c.panels[3][2];
@@ -91,6 +95,8 @@ TEST(CompositorWalk, AStillFrameWalksNothingAndAChangeDeepBelowStillShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Columns columns;
+        // The second column's dot hangs out of its column.
+        columns.dots[1]->setFrame(CGRectMake(30, 20, 24, 24));
         LayerCompositor compositor;
         const CGSize size = columns.screen->bounds().size;
         ASSERT_TRUE(compositor.compose({ rootAtScaleTwo(*columns.screen) }, size, 2));
@@ -147,6 +153,11 @@ TEST(CompositorWalk, ALayerAnimatingDeepBelowIsWalkedEveryFrame)
 TEST(CompositorWalk, AnotherPictureOfAPartInBetweenKeepsTheWholeRight)
 {
     Columns columns;
+    // A see-through badge over the second column, apart from where the
+    // other picture below draws.
+    auto badge = std::make_shared<TintedDot>(CGRectMake(80, 100, 20, 20));
+    badge->setTintColor(UIColor::colorWithHex(0x3366FF, 0.5));
+    columns.screen->addSubview(badge);
     LayerCompositor whole, part;
     const CGSize size = columns.screen->bounds().size;
     ASSERT_TRUE(whole.compose({ rootAtScaleTwo(*columns.screen) }, size, 2));
@@ -154,7 +165,7 @@ TEST(CompositorWalk, AnotherPictureOfAPartInBetweenKeepsTheWholeRight)
     // A panel deep in the second column alone, at another place and scale.
     auto& panel = *columns.panels[1][2];
     ASSERT_TRUE(part.compose({ { panel.layer().get(), CGAffineTransform { 3, 0, 0, 3, -30, -30 } } }, panel.bounds().size, 3));
-    columns.screen->setBackgroundColor(UIColor::colorWithHex(0xFFF0E0));
+    badge->setTintColor(UIColor::colorWithHex(0xFF3366, 0.5));
     auto frame = whole.compose({ rootAtScaleTwo(*columns.screen) }, size, 2);
     ASSERT_TRUE(frame);
     EXPECT_EQ(worstDifference(*frame, *columnsDrawnWhole(*columns.screen)), 0);
