@@ -1,13 +1,34 @@
 #include "platform/uikit/animation/CAAnimation.h"
+#include "platform/uikit/animation/CAFrameTime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/foundation/Dispatch.h"
 
 JV_REGISTER_CLASS(CAAnimation);
 
-double CACurrentMediaTime() { return Clock::current().monotonicNow(); }
+namespace {
+
+// The pinned frame time; NaN when none.
+thread_local double t_frameTime = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+double CACurrentMediaTime() { return std::isnan(t_frameTime) ? Clock::current().monotonicNow() : t_frameTime; }
+
+CAFrameTimeScope::CAFrameTimeScope() : m_outermost(std::isnan(t_frameTime))
+{
+    if (m_outermost)
+        t_frameTime = Clock::current().monotonicNow();
+}
+
+CAFrameTimeScope::~CAFrameTimeScope()
+{
+    if (m_outermost)
+        t_frameTime = std::numeric_limits<double>::quiet_NaN();
+}
 
 double CAAnimation::activeDuration() const
 {

@@ -1,5 +1,6 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/layer/CALayerActivity.h"
+#include "platform/uikit/layer/CALayerKeptBitmap.h"
 #include "platform/uikit/layer/CALayerLiveMotion.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 
@@ -93,6 +94,9 @@ struct CALayer::ContentCache {
     CGRect limit;
     // The recording drawn over `limit`, for frames in live motion.
     cairo_surface_t* raster { nullptr };
+    // The recording drawn over its ink, kept for replays under a scale
+    // while the layer animates.
+    cairo_surface_t* kept { nullptr };
     std::uint64_t version { 0 };
     // Moves on only when a new recording paints other pixels than the one
     // before it: what the compositor damages for.
@@ -107,6 +111,8 @@ struct CALayer::ContentCache {
             cairo_surface_destroy(recording);
         if (raster)
             cairo_surface_destroy(raster);
+        if (kept)
+            cairo_surface_destroy(kept);
     }
 };
 
@@ -152,6 +158,38 @@ bool isIntegerShift(const cairo_matrix_t& m)
     return near(m.xx, 1) && near(m.yy, 1) && near(m.xy, 0) && near(m.yx, 0) && nearInteger(m.x0) && nearInteger(m.y0);
 }
 
+// A replay that scales the recording a little, mostly smaller (a press
+// spring): a bitmap of it resampled shows no pixels of its own.
+bool isModestScale(const cairo_matrix_t& m)
+{
+    if (near(m.xx, 1) && near(m.yy, 1) && near(m.xy, 0) && near(m.yx, 0))
+        return false;
+    double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    return sx >= 0.75 && sx <= 1.1 && sy >= 0.75 && sy <= 1.1;
+}
+
+std::size_t s_keptBitmapsMade = 0;
+
+// `bitmap`, whose pixel (0, 0) lies at `origin` of the recorded device
+// space, filled over `ink` as `map` places that space now.
+void fillFromBitmap(cairo_t* cr, cairo_surface_t* bitmap, CGPoint origin, const cairo_matrix_t& map, const CGRect& ink)
+{
+    cairo_matrix_t shift, placed;
+    cairo_matrix_init_translate(&shift, origin.x, origin.y);
+    cairo_matrix_multiply(&placed, &shift, &map);
+    if (cairo_matrix_invert(&placed) != CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap);
+    cairo_pattern_set_matrix(pattern, &placed);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_set_source(cr, pattern);
+    cairo_transform(cr, &map);
+    cairo_rectangle(cr, ink.minX(), ink.minY(), ink.size.width, ink.size.height);
+    cairo_identity_matrix(cr);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
 // Device pixels recorded beyond the visible area, so that small pans by
 // whole pixels can replay the recording; in live motion, a share of the
 // view on each side, so that a pinch out keeps replaying for a while.
@@ -192,8 +230,24 @@ bool recordingCovers(const CGRect& limit, const cairo_matrix_t& replay, CGSize c
 
 } // namespace
 
+std::uint64_t& CALayer::passCounter()
+{
+    // From 1, so that a layer never stamped reads as older than any pass.
+    static std::uint64_t passes = 1;
+    return passes;
+}
+
+void CALayer::markChanged()
+{
+    const std::uint64_t now = passCounter();
+    // Ancestors of a layer stamped in this pass are stamped already.
+    for (CALayer* l = this; l && l->m_changed != now; l = l->m_superlayer)
+        l->m_changed = now;
+}
+
 void CALayerSetLiveMotion(CALayer& layer, bool on)
 {
+    layer.markChanged();
     if (on)
         layer.setAttached(&kLiveMotionKey, true);
     else
@@ -234,6 +288,7 @@ void CALayer::change(std::string_view keyPath, const AnimatableValue& newValue)
     AnimatableValue old = readKeyPath(m_model, keyPath);
     CGSize oldSize = m_model.bounds.size;
     writeKeyPath(m_model, keyPath, newValue);
+    markChanged();
     // Content is drawn for a size.
     if (m_model.bounds.size != oldSize)
         setNeedsDisplay();
@@ -261,6 +316,7 @@ void CALayer::setPosition(CGPoint p)
 void CALayer::setAnchorPoint(CGPoint p)
 {
     m_model.anchorPoint = p;
+    markChanged();
     layerDidChange("anchorPoint");
 }
 
@@ -286,12 +342,16 @@ void CALayer::setOpacity(float o)
 
 void CALayer::setHidden(bool hidden)
 {
+    if (hidden != m_hidden)
+        markChanged();
     m_hidden = hidden;
     layerDidChange("hidden");
 }
 
 void CALayer::setMasksToBounds(bool v)
 {
+    if (v != m_masksToBounds)
+        markChanged();
     m_masksToBounds = v;
     layerDidChange("masksToBounds");
 }
@@ -406,6 +466,7 @@ void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::
     m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(index), keep);
     keep->m_superlayer = this;
     ++m_treeVersion;
+    markChanged();
 }
 
 void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling)
@@ -436,6 +497,7 @@ void CALayer::removeFromSuperlayer()
     list.erase(std::remove_if(list.begin(), list.end(), [this](auto& l) { return l.get() == this; }), list.end());
     m_superlayer = nullptr;
     ++parent->m_treeVersion;
+    parent->markChanged();
 }
 
 // Animations.
@@ -451,6 +513,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation
     run.animation = animation;
     run.start = animation->beginTime() > 0 ? animation->beginTime() : now;
     run.serial = m_nextSerial++;
+    markChanged();
     if (std::isfinite(animation->activeDuration()))
         markEnding(this, run.serial);
     animation->prepare(readKeyPath(presentationState(), animation->keyPath()));
@@ -481,6 +544,7 @@ void CALayer::finishAnimation(std::uint64_t serial)
         return;
     auto animation = it->animation;
     markEnded(this, serial);
+    markChanged();
     if (animation->isRemovedOnCompletion())
         m_animations.erase(it);
     animation->notifyStop(true);
@@ -498,6 +562,7 @@ void CALayer::removeAnimationForKey(const std::string& key)
         it->startTimer->invalidate();
     markEnded(this, it->serial);
     m_animations.erase(it);
+    markChanged();
     animation->notifyStop(false);
 }
 
@@ -505,6 +570,8 @@ void CALayer::removeAllAnimations()
 {
     auto running = std::move(m_animations);
     m_animations.clear();
+    if (!running.empty())
+        markChanged();
     for (auto& a : running) {
         if (a.endTimer)
             a.endTimer->invalidate();
@@ -673,7 +740,9 @@ void CALayer::ensureContent(const double matrix[6], const State& s, bool animati
     m_content = std::move(cache);
 }
 
-void CALayer::replayContent(CGContext& ctx) const
+std::size_t CALayerKeptBitmapsMade() { return s_keptBitmapsMade; }
+
+void CALayer::replayContent(CGContext& ctx, bool animating) const
 {
     if (!m_content || m_content->ink.size.width <= 0 || m_content->ink.size.height <= 0)
         return;
@@ -681,6 +750,10 @@ void CALayer::replayContent(CGContext& ctx) const
     cairo_matrix_t now;
     cairo_get_matrix(cr, &now);
     cairo_matrix_t map = replayMatrix(m_content->matrix, now);
+    if (!animating && m_content->kept) {
+        cairo_surface_destroy(m_content->kept);
+        m_content->kept = nullptr;
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     const CGRect& ink = m_content->ink;
@@ -695,20 +768,21 @@ void CALayer::replayContent(CGContext& ctx) const
             cairo_paint(r);
             cairo_destroy(r);
         }
-        cairo_matrix_t shift, placed;
-        cairo_matrix_init_translate(&shift, limit.minX(), limit.minY());
-        cairo_matrix_multiply(&placed, &shift, &map);
-        if (cairo_matrix_invert(&placed) == CAIRO_STATUS_SUCCESS) {
-            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(m_content->raster);
-            cairo_pattern_set_matrix(pattern, &placed);
-            cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-            cairo_set_source(cr, pattern);
-            cairo_transform(cr, &map);
-            cairo_rectangle(cr, ink.minX(), ink.minY(), ink.size.width, ink.size.height);
-            cairo_identity_matrix(cr);
-            cairo_fill(cr);
-            cairo_pattern_destroy(pattern);
+        fillFromBitmap(cr, m_content->raster, limit.origin, map, ink);
+    } else if (animating && isModestScale(map)) {
+        // A spring or a fade-in scale: drawn once at rest size, then only
+        // resampled until the motion ends and the content is drawn afresh.
+        const double x0 = std::floor(ink.minX()), y0 = std::floor(ink.minY());
+        if (!m_content->kept) {
+            const int w = int(std::ceil(ink.maxX()) - x0), h = int(std::ceil(ink.maxY()) - y0);
+            m_content->kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_t* r = cairo_create(m_content->kept);
+            cairo_set_source_surface(r, m_content->recording, -x0, -y0);
+            cairo_paint(r);
+            cairo_destroy(r);
+            ++s_keptBitmapsMade;
         }
+        fillFromBitmap(cr, m_content->kept, CGPoint { x0, y0 }, map, ink);
     } else if (isIntegerShift(map)) {
         double dx = std::round(map.x0), dy = std::round(map.y0);
         cairo_set_source_surface(cr, m_content->recording, dx, dy);
@@ -742,7 +816,7 @@ CGRect CALayer::contentBox(const double matrix[6]) const
 
 void CALayer::renderInContext(CGContext& ctx) { render(ctx, nullptr, false); }
 
-void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
+void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating, bool trusted)
 {
     if (m_hidden)
         return;
@@ -757,10 +831,21 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
         ~LiveScope() { s_liveRenders -= on; }
     } liveScope(live);
     // Boxes from the compositor's walk, when this layer was part of it.
-    const bool culled = damage && m_pass == damage->pass;
+    const bool culled = damage && (trusted || m_pass == damage->pass);
     if (culled && !damage->intersects(m_passTreeBox))
         return;
-    const bool drawSelf = !culled || damage->intersects(m_passBox);
+    bool drawSelf = !culled || damage->intersects(m_passBox);
+    if (culled && damage->floor && !damage->floorReached) {
+        // A border is painted after the sublayers, so it may lie over the
+        // floor; such a layer paints as usual.
+        if (damage->floor == this) {
+            damage->floorReached = true;
+        } else if (drawSelf && !(s.borderWidth > 0 && s.borderColor && s.borderColor->alpha() > 0)) {
+            drawSelf = false;
+            ++damage->covered;
+        }
+    }
+    const bool trustChildren = culled && (trusted || m_skipPass == damage->pass);
     cairo_t* cr = ctx.cairo();
     ctx.saveGState();
     ctx.translateCTM(s.position.x, s.position.y);
@@ -820,10 +905,10 @@ void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
         cairo_get_matrix(cr, &m);
         const double matrix[6] = { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
         ensureContent(matrix, s, animating, ctx.size(), ctx.scale());
-        replayContent(ctx);
+        replayContent(ctx, animating);
     }
     for (const auto& child : std::vector(m_sublayers))
-        child->render(ctx, damage, animating);
+        child->render(ctx, damage, animating, trustChildren);
     ctx.restoreGState();
     if (drawSelf)
         drawBackgroundAndBorder(ctx, s, true);

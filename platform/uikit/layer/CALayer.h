@@ -139,6 +139,7 @@ public:
     {
         m_mask = std::move(mask);
         ++m_treeVersion;
+        markChanged();
     }
 
     // Tree.
@@ -157,6 +158,7 @@ public:
     {
         m_needsDisplay = true;
         ++m_contentVersion;
+        markChanged();
     }
     bool needsDisplay() const { return m_needsDisplay; }
     // Tells layers apart across frames (addresses are reused).
@@ -176,8 +178,21 @@ public:
         std::vector<CGRect> rects;
         // The compositing pass whose boxes are valid.
         std::uint64_t pass { 0 };
+        // The last opaque background that hides all the damage: what is
+        // painted before it paints nothing of its own.
+        const CALayer* floor { nullptr };
+        mutable bool floorReached { false };
+        // Layers in the damage spared by the floor.
+        mutable std::size_t covered { 0 };
         bool intersects(const CGRect& box) const;
     };
+
+    // Compositing passes so far, over every compositor; what a change is
+    // stamped with.
+    static std::uint64_t& passCounter();
+    // Stamps this layer and its ancestors as changed since the last pass,
+    // so a compositor walks them again.
+    void markChanged();
 
     // Animations.
     void addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation, const std::string& key);
@@ -222,12 +237,14 @@ private:
     void change(std::string_view keyPath, const AnimatableValue& newValue);
     void finishAnimation(std::uint64_t serial);
     void drawBackgroundAndBorder(CGContext& context, const State& s, bool border);
-    void render(CGContext& context, const DamageRegion* damage, bool animating);
+    // `trusted`: an ancestor's unchanged subtree kept its boxes from an
+    // earlier pass of the same compositor.
+    void render(CGContext& context, const DamageRegion* damage, bool animating, bool trusted = false);
     // Records the content again unless the recording can be replayed under
     // `matrix` (the device matrix of the layer's bounds space).
     void ensureContent(const double matrix[6], const State& presented, bool animating, CGSize contextSize,
         double contextScale);
-    void replayContent(CGContext& context) const;
+    void replayContent(CGContext& context, bool animating) const;
     // Tells recordings apart by the pixels they paint; 0 before any.
     std::uint64_t contentIdentity() const;
     // The device box the recorded content covers under `matrix`.
@@ -258,4 +275,8 @@ private:
     CGRect m_passBox;
     CGRect m_passTreeBox;
     std::uint64_t m_pass { 0 };
+    // The pass in which the walk kept this subtree as it was.
+    std::uint64_t m_skipPass { 0 };
+    // The pass count when this layer or one beneath it last changed.
+    std::uint64_t m_changed { 0 };
 };

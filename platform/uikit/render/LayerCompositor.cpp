@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/uikit/animation/CAFrameTime.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/CairoGeometry.h"
 #include "platform/uikit/graphics/OpaqueFill.h"
@@ -93,63 +94,88 @@ void LayerCompositor::addDamage(const CGRect& box)
     }
 }
 
-void LayerCompositor::noteOpaque(CALayer& layer, const CALayer::State& s, const double matrix[6], const Cover& cover)
+void LayerCompositor::forget(std::uint64_t layerId)
 {
-    // Only an unblended fill paints every pixel it covers exactly.
-    if (!cover.opaque || s.opacity < 0.999 || layer.mask() || !s.backgroundColor || s.backgroundColor->alpha() < 1)
+    auto it = m_records.find(layerId);
+    // Walked this frame: the layer moved elsewhere in the picture.
+    if (it == m_records.end() || it->second.pass == m_pass)
         return;
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
-    OpaqueFill fill = OpaqueFill::of(m, s.bounds, s.cornerRadius, cover.clip);
-    if (!OpaqueFill::isEmpty(fill.inner))
-        m_opaque.push_back({ m_visited.size(), fill });
+    addDamage(it->second.box);
+    auto children = std::move(it->second.children);
+    m_records.erase(it);
+    for (auto id : children)
+        forget(id);
 }
 
-std::uint64_t LayerCompositor::coveredBelow() const
+void LayerCompositor::collectFills(CALayer& layer, bool trusted,
+    std::vector<std::pair<const CALayer*, const OpaqueFill*>>& out) const
 {
-    std::uint64_t floor = 0;
-    bool first = true;
+    if (layer.isHidden() || !(trusted || layer.m_pass == m_pass) || !m_damage.intersects(layer.m_passTreeBox))
+        return;
+    double opacity = layer.hasAnimations() ? layer.presentationState().opacity : layer.modelState().opacity;
+    if (opacity <= 0.001)
+        return;
+    auto it = m_records.find(layer.layerId());
+    if (it != m_records.end() && it->second.hasFill)
+        out.emplace_back(&layer, &it->second.fill);
+    const bool trustChildren = trusted || layer.m_skipPass == m_pass;
+    for (const auto& child : layer.sublayers())
+        collectFills(*child, trustChildren, out);
+}
+
+const CALayer* LayerCompositor::coverFloor() const
+{
+    if (m_damage.rects.empty())
+        return nullptr;
+    std::vector<std::pair<const CALayer*, const OpaqueFill*>> fills;
+    for (const auto& root : m_roots)
+        collectFills(*root.layer, false, fills);
+    std::size_t floor = fills.size();
     for (const auto& d : m_damage.rects) {
-        std::uint64_t top = 0;
-        for (const auto& o : m_opaque)
-            if (o.order > top && o.fill.hides(d))
-                top = o.order;
-        floor = first ? top : std::min(floor, top);
-        first = false;
+        std::size_t top = 0;
+        for (std::size_t i = fills.size(); i > 0; --i)
+            if (fills[i - 1].second->hides(d)) {
+                top = i;
+                break;
+            }
+        floor = std::min(floor, top);
         if (floor == 0)
-            break;
+            return nullptr;
     }
-    return floor;
+    return floor > 0 ? fills[floor - 1].first : nullptr;
 }
 
-void LayerCompositor::hideCovered()
-{
-    const std::uint64_t floor = coveredBelow();
-    for (std::uint64_t order = 1; order < floor; ++order) {
-        CALayer& layer = *m_visited[order - 1];
-        const CALayer::State s = layer.presentationState();
-        // A border is painted after the sublayers, so it may lie over the
-        // cover; such a layer paints as usual.
-        if (s.borderWidth > 0 && s.borderColor && s.borderColor->alpha() > 0)
-            continue;
-        if (layer.m_passBox.size.width > 0 && m_damage.intersects(layer.m_passBox))
-            ++m_lastCoveredLayers;
-        // Its own painting lies under the cover; its sublayers keep theirs.
-        layer.m_passBox = {};
-    }
-}
-
-CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating,
-    const Cover& cover)
+LayerCompositor::Visit LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint64_t inherited,
+    bool animating, const Cover& cover)
 {
     if (layer.isHidden())
         return {};
+    auto found = m_records.find(layer.layerId());
+    if (found != m_records.end()) {
+        Record& kept = found->second;
+        // Unchanged since this compositor last walked it, nobody else has
+        // walked it since, and it sits where it sat.
+        if (!kept.live && kept.pass == layer.m_pass && layer.m_changed < kept.pass && kept.animatingIn == animating
+            && kept.inherited == inherited && kept.cover == cover
+            && std::equal(parent, parent + 6, kept.parent)) {
+            kept.pass = m_pass;
+            layer.m_pass = m_pass;
+            layer.m_skipPass = m_pass;
+            return { kept.treeBox, true, false };
+        }
+    }
     CALayer::State s = layer.presentationState();
     if (s.opacity <= 0.001)
         return {};
-    // The same order as CALayer::render paints in.
-    m_visited.push_back(&layer);
-    animating = animating || layer.hasAnimations() || CALayerIsInLiveMotion(layer);
+    ++m_lastWalked;
+    // Boxes another compositor left here: this one's other frames must not
+    // keep the subtree on trust.
+    const bool elsewhere = found != m_records.end() ? found->second.pass != layer.m_pass : layer.m_pass != 0;
+    if (elsewhere)
+        layer.markChanged();
+    const bool animatingIn = animating;
+    const bool moving = layer.hasAnimations() || CALayerIsInLiveMotion(layer);
+    animating = animating || moving;
     // The same steps, in the same order, as CALayer::render takes on the
     // context, so the matrices agree to the bit.
     cairo_matrix_t m;
@@ -192,14 +218,20 @@ CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint6
             .add(ms.position.y).add(ms.opacity).add(ms.backgroundColor);
     }
 
-    auto& record = m_records[layer.layerId()];
+    Record& record = found != m_records.end() ? found->second : m_records[layer.layerId()];
     if (record.pass == 0) {
         addDamage(box);
     } else if (record.fingerprint != f.h || record.box != box) {
         addDamage(record.box);
         addDamage(box);
     }
-    record = Record { box, f.h, m_pass };
+    record.box = box;
+    record.fingerprint = f.h;
+    record.pass = m_pass;
+    std::copy(parent, parent + 6, record.parent);
+    record.inherited = inherited;
+    record.cover = cover;
+    record.animatingIn = animatingIn;
 
     // What the sublayers inherit: the group and clip they are painted in.
     Hash inherit;
@@ -211,7 +243,12 @@ CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint6
         inherit.add(s.bounds).add(s.cornerRadius).add(std::uint64_t(layer.maskedCorners()));
     if (layer.mask())
         inherit.add(f.h);
-    noteOpaque(layer, s, matrix, cover);
+    // Only an unblended fill paints every pixel it covers exactly.
+    record.hasFill = false;
+    if (cover.opaque && s.opacity >= 0.999 && !layer.mask() && s.backgroundColor && s.backgroundColor->alpha() >= 1) {
+        record.fill = OpaqueFill::of(m, s.bounds, s.cornerRadius, cover.clip);
+        record.hasFill = !OpaqueFill::isEmpty(record.fill.inner);
+    }
     Cover inner = cover;
     inner.opaque = cover.opaque && s.opacity >= 0.999 && !layer.mask();
     if (layer.masksToBounds()) {
@@ -225,13 +262,30 @@ CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint6
         }
     }
     CGRect tree = box;
+    bool live = moving || layer.mask();
+    std::vector<std::uint64_t> children;
+    children.reserve(layer.sublayers().size());
     std::uint64_t index = 0;
-    for (const auto& child : layer.sublayers())
-        tree = unite(tree, visit(*child, matrix, Hash(inherit).add(++index).h, animating, inner));
+    for (const auto& child : layer.sublayers()) {
+        Visit v = visit(*child, matrix, Hash(inherit).add(++index).h, animating, inner);
+        tree = unite(tree, v.tree);
+        live = live || v.live;
+        if (v.recorded)
+            children.push_back(child->layerId());
+    }
+    if (children != record.children) {
+        auto before = std::move(record.children);
+        record.children = std::move(children);
+        for (auto id : before)
+            if (std::find(record.children.begin(), record.children.end(), id) == record.children.end())
+                forget(id);
+    }
+    record.treeBox = tree;
+    record.live = live;
     layer.m_passBox = box;
     layer.m_passTreeBox = tree;
     layer.m_pass = m_pass;
-    return tree;
+    return { tree, true, live };
 }
 
 bool LayerCompositor::prepareSurface(int width, int height)
@@ -281,37 +335,31 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
         m_roots = roots;
     }
 
+    // Animations are read at one time for the walk and the paint.
+    CAFrameTimeScope frameTime;
     // Pass numbers are unique across compositors: a layer may sit in more
     // than one picture.
-    static std::uint64_t passes = 0;
-    m_pass = ++passes;
+    m_pass = ++CALayer::passCounter();
     m_damage.rects.clear();
     m_damage.pass = m_pass;
     if (fresh)
         m_damage.rects.push_back(CGRect::make(0, 0, pw, ph));
     std::uint64_t index = 0;
-    m_visited.clear();
-    m_opaque.clear();
+    m_lastWalked = 0;
     const Cover whole { CGRect::make(0, 0, pw, ph), true };
     for (const auto& root : roots) {
         const auto& t = root.matrix;
         const double matrix[6] = { t.a, t.b, t.c, t.d, t.tx, t.ty };
-        visit(*root.layer, matrix, Hash().add(++index).h, false, whole);
-    }
-    for (auto it = m_records.begin(); it != m_records.end();) {
-        if (it->second.pass != m_pass) {
-            addDamage(it->second.box);
-            it = m_records.erase(it);
-        } else {
-            ++it;
-        }
+        if (!visit(*root.layer, matrix, Hash().add(++index).h, false, whole).recorded)
+            forget(root.layer->layerId());
     }
 
     m_lastDamagedArea = 0;
-    m_lastCoveredLayers = 0;
     for (const auto& r : m_damage.rects)
         m_lastDamagedArea += r.size.width * r.size.height;
-    hideCovered();
+    m_damage.floor = coverFloor();
+    m_damage.floorReached = false;
+    m_damage.covered = 0;
     if (!m_damage.rects.empty()) {
         if (!prepareSurface(width, height))
             return nullptr;
@@ -335,6 +383,6 @@ UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size,
         cairo_destroy(cr);
         cairo_surface_flush(m_surface);
     }
-    m_visited.clear();
+    m_lastCoveredLayers = m_damage.covered;
     return std::make_shared<UIImage>(m_surface, scale);
 }

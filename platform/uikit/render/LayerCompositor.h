@@ -3,7 +3,10 @@
 // the screen's windows) and brings it up to date frame by frame, painting
 // again only the region that changed.
 //
-// Each frame walks the trees first: every visible layer gets its device box
+// Each frame walks the trees first, down every path a change or an
+// animation was stamped on (CALayer::markChanged): a subtree with no change
+// since the last frame, under the same matrix, group and clip, keeps its
+// boxes and fingerprints from then. Every layer walked gets its device box
 // (geometry, shadow, recorded content) and a fingerprint of everything that
 // decides its pixels (presented state, device matrix, the pixels its
 // recorded content paints, the group, clip and stacking it sits in), so
@@ -58,33 +61,48 @@ public:
     // Layers in the damage that painted nothing of their own in the last
     // compose, as an opaque background above them filled all of it.
     std::size_t lastCoveredLayers() const { return m_lastCoveredLayers; }
+    // Layers the last compose walked; the others kept what an earlier
+    // frame found.
+    std::size_t lastWalkedLayers() const { return m_lastWalked; }
 
 private:
-    struct Record {
-        CGRect box;
-        std::uint64_t fingerprint { 0 };
-        std::uint64_t pass { 0 };
-    };
-
     // What a layer's ancestors leave of its opaque background: the device
     // rectangle their clips allow, and whether it shows unblended.
     struct Cover {
         CGRect clip;
         bool opaque { true };
+        bool operator==(const Cover&) const = default;
     };
-    // An opaque background, for damage it hides.
-    struct Opaque {
-        // Place in paint order, from 1.
-        std::uint64_t order { 0 };
+    struct Record {
+        CGRect box;
+        CGRect treeBox;
+        std::uint64_t fingerprint { 0 };
+        std::uint64_t pass { 0 };
+        // What the walk came in with: the subtree is kept only under the same.
+        double parent[6] {};
+        std::uint64_t inherited { 0 };
+        Cover cover;
+        bool animatingIn { false };
+        // Something beneath animates, moves live or is masked.
+        bool live { false };
+        bool hasFill { false };
         OpaqueFill fill;
+        // Sublayers with a record, in order.
+        std::vector<std::uint64_t> children;
+    };
+    struct Visit {
+        CGRect tree;
+        bool recorded { false };
+        bool live { false };
     };
 
-    CGRect visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating, const Cover& cover);
-    void noteOpaque(CALayer& layer, const CALayer::State& s, const double matrix[6], const Cover& cover);
-    // Paint order of the last background that hides every damage rectangle
-    // (0 for none).
-    std::uint64_t coveredBelow() const;
-    void hideCovered();
+    Visit visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating, const Cover& cover);
+    // Drops the records of a layer gone from the picture, and its subtree's.
+    void forget(std::uint64_t layerId);
+    // The opaque backgrounds in the damage, in paint order.
+    void collectFills(CALayer& layer, bool trusted, std::vector<std::pair<const CALayer*, const OpaqueFill*>>& out) const;
+    // The last background that hides every damage rectangle, if any.
+    const CALayer* coverFloor() const;
     void addDamage(const CGRect& box);
     bool prepareSurface(int width, int height);
 
@@ -95,9 +113,7 @@ private:
     std::unordered_map<std::uint64_t, Record> m_records;
     CALayer::DamageRegion m_damage;
     std::uint64_t m_pass { 0 };
-    // The layers of this frame in paint order.
-    std::vector<CALayer*> m_visited;
-    std::vector<Opaque> m_opaque;
     double m_lastDamagedArea { 0 };
     std::size_t m_lastCoveredLayers { 0 };
+    std::size_t m_lastWalked { 0 };
 };

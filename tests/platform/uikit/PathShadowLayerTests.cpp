@@ -14,14 +14,14 @@ namespace {
 
 // A white 120 x 80 view with a shadow layer at (20, 20) whose path is the
 // triangle (0, 0) - (80, 0) - (40, 40), left open.
-struct Scene {
+struct ShadowScene {
     std::shared_ptr<UIView> root;
     std::shared_ptr<CAPathShadowLayer> layer;
 };
 
-Scene triangleScene(double radius = 8, double opacity = 0.5)
+ShadowScene triangleScene(double radius = 8, double opacity = 0.5)
 {
-    Scene s;
+    ShadowScene s;
     s.root = std::make_shared<UIView>(CGRect::make(0, 0, 120, 80));
     s.root->setBackgroundColor(UIColor::whiteColor());
     s.layer = CAPathShadowLayer::layer();
@@ -39,7 +39,7 @@ Scene triangleScene(double radius = 8, double opacity = 0.5)
     return s;
 }
 
-int redAt(const Scene& s, double x, double y)
+int redAt(const ShadowScene& s, double x, double y)
 {
     auto image = ViewRenderer::snapshot(*s.root, 1);
     return image ? int((image->pixelAt(int(x), int(y)) >> 16) & 0xFF) : -1;
