@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PeerActivity.h"
@@ -50,6 +51,24 @@ Result<double> parseNumber(const char* flag, const char* text)
     if (!end || *end != '\0' || !(v > 0) || v > 1e6)
         return makeError("UIWindowRunner", 1, std::string(flag) + " needs a positive number, not \"" + text + "\"");
     return v;
+}
+
+// JV_JOURNEY_TIMES=FILE: when the journey started (seconds since 1970,
+// so a caller can tell the launch from the steps) and each held step's
+// seconds, one tab-separated line each.
+void writeStepTimes(const std::vector<std::string>& names, const UIJourneyPlayer::Outcome& outcome, double startedAt)
+{
+    const char* path = std::getenv("JV_JOURNEY_TIMES");
+    if (!path || !*path)
+        return;
+    std::ofstream out(path, std::ios::trunc);
+    char line[64];
+    std::snprintf(line, sizeof line, "%.3f\tstarted\n", startedAt);
+    out << line;
+    for (std::size_t i = 0; i < outcome.stepSeconds.size() && i < names.size(); ++i) {
+        std::snprintf(line, sizeof line, "%.3f\t", outcome.stepSeconds[i]);
+        out << line << names[i] << "\n";
+    }
 }
 
 } // namespace
@@ -220,7 +239,12 @@ int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options
         // Steps wait for what they need ("waitFor"), so the journey starts
         // with the run loop.
         DispatchQueue::main()->async([journey, &status] {
-            journey->play([&status](const UIJourneyPlayer::Outcome& outcome) {
+            double startedAt = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+            std::vector<std::string> names;
+            for (const auto& step : journey->steps())
+                names.push_back(step.name);
+            journey->play([&status, names = std::move(names), startedAt](const UIJourneyPlayer::Outcome& outcome) {
+                writeStepTimes(names, outcome, startedAt);
                 if (outcome.passed) {
                     std::fprintf(stderr, "journey passed: %zu steps\n", outcome.stepsRun);
                 } else {

@@ -147,7 +147,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
         Kind kind;
     };
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
-        { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
+        { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "waitForGone", Kind::WaitForGone }, { "back", Kind::Back }, { "wait", Kind::Wait },
         { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
         { "background", Kind::Background }, { "drag", Kind::Drag }, { "bluetooth", Kind::Switch }, { "pinch", Kind::Pinch },
         { "memory", Kind::Memory } };
@@ -218,7 +218,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
                 return std::unexpected(journeyError(2, where + ": \"scale\" of a pinch lies above 0.1 and at most 10"));
             s.seconds = entry.contains("scale") ? scale.doubleValue() : 2.0;
         }
-        if (known.kind == Kind::WaitFor) {
+        if (known.kind == Kind::WaitFor || known.kind == Kind::WaitForGone) {
             const Value& timeout = entry["timeout"];
             s.seconds = timeout.isNumber() && timeout.doubleValue() > 0 ? timeout.doubleValue()
                                                                          : UIJourneyPlayer::kDefaultWaitForTimeout;
@@ -230,10 +230,29 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     return *step;
 }
 
+// A person lets a page or an alert finish coming in before touching what
+// is on it: a view stands still when neither it nor what holds it moves.
+bool standsStill(const UIView& view)
+{
+    for (const UIView* v = &view; v; v = v->superviewPointer())
+        if (v->layer() && v->layer()->hasAnimations())
+            return false;
+    return true;
+}
+
+// nullopt while the finger should wait: the view still moves, and the
+// find limit is not up (a view that never rests is touched all the same).
+bool waitsForStillness(const UIView& view, double elapsed)
+{
+    return !standsStill(view) && elapsed < UIJourneyPlayer::kFindTimeout;
+}
+
 // A person waits for a card still sliding in before the tap lands; a tap
 // the driver refuses for that reason is tried again until the find limit.
 std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed)
 {
+    if (waitsForStillness(view, elapsed))
+        return std::nullopt;
     auto tapped = UITestDriver::tapView(view);
     if (!tapped && tapped.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < UIJourneyPlayer::kFindTimeout)
         return std::nullopt;
@@ -309,6 +328,7 @@ void UIJourneyPlayer::tick()
         finish(false, step.name + ": " + result->error().message());
         return;
     }
+    m_outcome.stepSeconds.push_back(Clock::current().monotonicNow() - m_stepStart);
     ++m_index;
     m_outcome.stepsRun = m_index;
     m_stepStart = -1;
@@ -343,6 +363,8 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
         if (!view)
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Result<CGPoint>>(std::unexpected(journeyError(4, what)));
+        if (waitsForStillness(*view, elapsed))
+            return std::nullopt;
         auto point = UITestDriver::tapPointOfView(*view);
         if (!point && point.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < kFindTimeout)
             return std::nullopt;
@@ -382,7 +404,7 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
     }
     case Kind::Type:
         if (auto takes = UITestDriver::checkTakesText(); !takes)
-            return takes;
+            return elapsed < kFindTimeout ? std::nullopt : std::optional<Status>(takes);
         return send(m_input->type(step.text));
     case Kind::Hold: {
         if (!m_inputDown) {
@@ -466,6 +488,9 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         return tapOnceItTakesTouches(*view, elapsed);
     }
     case Kind::Type:
+        // A person waits for the field an alert or page brings in to take the keys.
+        if (auto takes = UITestDriver::checkTakesText(); !takes && elapsed < kFindTimeout)
+            return std::nullopt;
         return UITestDriver::typeText(step.text);
     case Kind::WaitFor:
     case Kind::Expect: {
@@ -477,6 +502,15 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", limit);
         return std::unexpected(journeyError(5, inQuotes(step.text) + " did not show within " + seconds + " s"));
+    }
+    case Kind::WaitForGone: {
+        if (!findTarget(step.text))
+            return Status {};
+        if (elapsed < step.seconds)
+            return std::nullopt;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", step.seconds);
+        return std::unexpected(journeyError(6, inQuotes(step.text) + " still shows after " + seconds + " s"));
     }
     case Kind::ExpectNot:
         if (findTarget(step.text))
@@ -548,6 +582,8 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
             if (!view)
                 return elapsed < kFindTimeout ? std::nullopt
                                               : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+            if (waitsForStillness(*view, elapsed))
+                return std::nullopt;
             UIWindow* window = view->window();
             if (!window)
                 return std::unexpected(journeyError(4, inQuotes(step.text) + " is not in a window"));
@@ -598,6 +634,8 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
                 return std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(!from ? step.text : step.to)
                     + (!from && !step.within.empty() ? " with " + inQuotes(step.within) : "")));
             }
+            if (waitsForStillness(*from, elapsed) || waitsForStillness(*to, elapsed))
+                return std::nullopt;
             auto start = screenCentre(*from), end = screenCentre(*to);
             if (!start || !end)
                 return std::unexpected(journeyError(4, inQuotes(step.text) + " or " + inQuotes(step.to) + " is not in a window"));
@@ -639,6 +677,8 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         if (!target)
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+        if (waitsForStillness(*target, elapsed))
+            return std::nullopt;
         auto centre = screenCentre(*target);
         if (!centre)
             return std::unexpected(journeyError(4, inQuotes(step.text) + " is not in a window"));

@@ -65,7 +65,7 @@ public:
 
     struct Step {
         enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background, Drag,
-            Switch, Pinch, Memory };
+            Switch, Pinch, Memory, WaitForGone };
         Kind kind;
         std::string text;
         double seconds { 0 };
@@ -82,6 +82,9 @@ public:
         std::size_t stepsRun { 0 };
         // Empty when passed.
         std::string failure;
+        // How long each step that held took, in order (platform clock),
+        // so a slow journey shows where its time went.
+        std::vector<double> stepSeconds {};
     };
 
     // Screenshots land relative to `baseDirectory`.

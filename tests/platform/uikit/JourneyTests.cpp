@@ -87,6 +87,23 @@ TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
 }
 
+TEST_F(JourneyTests, EachHeldStepTellsHowLongItTookOnThePlatformClock)
+{
+    // The device page shows only after the tap; the waits take what they say.
+    auto outcome = play(R"({"steps": [
+        {"waitFor": "Devices", "timeout": 5},
+        {"wait": 1.5},
+        {"tap": "Living room lamp"},
+        {"wait": 0.5},
+        {"waitFor": "Living room lamp is on", "timeout": 3}
+    ]})");
+    ASSERT_TRUE(outcome.passed) << outcome.failure;
+    ASSERT_EQ(outcome.stepSeconds.size(), 5u);
+    const double expected[] = { 0, 1.5, 0, 0.5, 0 };
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(outcome.stepSeconds[i], expected[i], UIJourneyPlayer::kTick + 1e-9) << "step " << i + 1;
+}
+
 TEST_F(JourneyTests, AScreenshotToAWorldVariableWritesTheFileItNames)
 {
     // Where a simulator looks: the world names the file, the journey only the variable.
@@ -326,6 +343,8 @@ TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
         { "waitFor times out", R"({"steps": [{"waitFor": "Door sensor is on", "timeout": 1.5}]})", 0,
             "step 1 (waitFor \"Door sensor is on\"): \"Door sensor is on\" did not show within 1.5 s" },
         { "no back button at the root", R"({"steps": [{"back": true}]})", 0, "step 1 (back): no back button on screen" },
+        { "typing with nothing to take it", R"({"steps": [{"type": "KV-1"}]})", 0,
+            "step 1 (type \"KV-1\"): nothing is being edited (no first responder)" },
         { "a link nothing opens", R"({"steps": [{"open": "nowhere://x"}]})", 0,
             "step 1 (open \"nowhere://x\"): the app did not open \"nowhere://x\"" },
     };
@@ -334,6 +353,7 @@ TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
         auto outcome = play(c.json);
         EXPECT_FALSE(outcome.passed);
         EXPECT_EQ(outcome.stepsRun, c.stepsRun);
+        EXPECT_EQ(outcome.stepSeconds.size(), c.stepsRun) << "only the steps that held are timed";
         EXPECT_EQ(outcome.failure, c.failure);
     }
     // The failed journey left the app where it stopped: nothing after the
@@ -469,6 +489,97 @@ TEST_F(JourneyTests, ATapInATileTakesThatTilesControlOrNone)
     EXPECT_NE(plug.failure.find("nothing on screen shows"), std::string::npos) << plug.failure;
     EXPECT_EQ(lampTaps, 1) << "the neighbour's switch was not tapped";
     row->removeFromSuperview();
+}
+
+TEST_F(JourneyTests, ATapWaitsUntilWhatHoldsItsTargetStandsStill)
+{
+    // A card sliding in for `slides` seconds; a card that never rests is
+    // tapped once the find limit is up.
+    struct Case {
+        const char* name;
+        double slides;
+        double tappedAfter;
+    };
+    const Case cases[] = {
+        { "still", 0, 0 },
+        { "sliding in for a second", 1.0, 1.0 },
+        { "moving past the find limit", 5.0, UIJourneyPlayer::kFindTimeout },
+    };
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int taps = 0;
+        auto card = std::make_shared<UIView>(CGRect { 0, 300, 375, 80 });
+        auto button = std::make_shared<UIButton>(CGRect { 20, 20, 120, 40 });
+        button->setAccessibilityIdentifier("card_button");
+        button->addTarget([&taps](UIControl&) { ++taps; }, UIControlEventTouchUpInside);
+        card->addSubview(button);
+        window->addSubview(card);
+        window->layoutIfNeeded();
+        if (c.slides > 0)
+            UIView::animateWithDuration_animations_completion(c.slides, [&] { card->setFrame({ 0, 200, 375, 80 }); }, nullptr);
+        auto outcome = play(R"({"steps": [{"tap": "card_button"}]})");
+        EXPECT_TRUE(outcome.passed) << outcome.failure;
+        EXPECT_EQ(taps, 1);
+        ASSERT_EQ(outcome.stepSeconds.size(), 1u);
+        EXPECT_NEAR(outcome.stepSeconds[0], c.tappedAfter, UIJourneyPlayer::kTick + 1e-9);
+        card->removeFromSuperview();
+    }
+}
+
+TEST_F(JourneyTests, TypingWaitsForTheFieldThatComesInToTakeTheKeys)
+{
+    // An alert's field takes the keys a moment after the alert shows.
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    auto field = std::make_shared<UITextField>(CGRect::make(20, 120, 240, 40));
+    window->addSubview(field);
+    window->layoutIfNeeded();
+    DispatchQueue::main()->after(1.0, [field] { field->becomeFirstResponder(); });
+    auto outcome = play(R"({"steps": [{"type": "Hall"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(field->text(), "Hall");
+    ASSERT_EQ(outcome.stepSeconds.size(), 1u);
+    EXPECT_NEAR(outcome.stepSeconds[0], 1.0, UIJourneyPlayer::kTick + 1e-9);
+    field->resignFirstResponder();
+    field->removeFromSuperview();
+}
+
+TEST_F(JourneyTests, AWaitForGoneHoldsOnceTheTextLeavesTheScreenOrFailsAtItsTimeout)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        bool passed;
+        double seconds;
+        std::string failure;
+    };
+    const Case cases[] = {
+        { "leaves in time", R"({"steps": [{"waitForGone": "Leaving soon", "timeout": 3}]})", true, 1.5, "" },
+        { "still there at the timeout", R"({"steps": [{"waitForGone": "Leaving soon", "timeout": 1}]})", false, 0,
+            "step 1 (waitForGone \"Leaving soon\"): \"Leaving soon\" still shows after 1 s" },
+        { "never there", R"({"steps": [{"waitForGone": "Garage door"}]})", true, 0, "" },
+    };
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = std::make_shared<UILabel>(CGRect { 20, 300, 200, 30 });
+        label->setText("Leaving soon");
+        window->addSubview(label);
+        window->layoutIfNeeded();
+        DispatchQueue::main()->after(1.5, [label] { label->removeFromSuperview(); });
+        auto outcome = play(c.json);
+        EXPECT_EQ(outcome.passed, c.passed) << outcome.failure;
+        EXPECT_EQ(outcome.failure, c.failure);
+        if (c.passed) {
+            ASSERT_EQ(outcome.stepSeconds.size(), 1u);
+            EXPECT_NEAR(outcome.stepSeconds[0], c.seconds, UIJourneyPlayer::kTick + 1e-9);
+        }
+        clock->advance(2);
+        label->removeFromSuperview();
+    }
 }
 
 namespace {
