@@ -23,6 +23,9 @@ class CloudTLSSessions {
 public:
     void install(SSL_CTX* context);
     void identityChanged() { m_generation.fetch_add(1); }
+    // The identity's generation now, and when `ssl`'s handshake was made.
+    std::uint64_t generation() const { return m_generation.load(); }
+    static std::uint64_t handshakeGeneration(const SSL* ssl);
 
     std::size_t fullHandshakes() const { return m_full.load(); }
     std::size_t resumedHandshakes() const { return m_resumed.load(); }
