@@ -53,12 +53,13 @@ StoreRef makeStore(const SystemAuthorities& system, const std::string& extraPEM,
     StoreRef store(X509_STORE_new());
     if (!store)
         return nullptr;
-    // A missing bundle or folder leaves only the session's authorities, as
-    // it would for the transport.
-    if (!system.bundleFile.empty())
-        X509_STORE_load_file(store.get(), system.bundleFile.c_str());
+    // A hashed folder is read lazily, one authority when a chain needs it;
+    // the bundle, parsed whole, only when there is no folder. Neither leaves
+    // only the session's authorities.
     if (!system.hashedFolder.empty())
         X509_STORE_load_path(store.get(), system.hashedFolder.c_str());
+    else if (!system.bundleFile.empty())
+        X509_STORE_load_file(store.get(), system.bundleFile.c_str());
     if (!extraPEM.empty() && !addPEM(store.get(), extraPEM))
         return nullptr;
     X509_STORE_set_flags(store.get(), flags);

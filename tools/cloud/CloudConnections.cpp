@@ -23,22 +23,39 @@ void CloudConnections::onFree(void* parent, void* self, CRYPTO_EX_DATA*, int, lo
     connections.m_open.erase(static_cast<const SSL*>(parent));
 }
 
-bool CloudConnections::requestStarted(SSL* ssl, std::uint64_t generation)
+CloudConnections::Connection* CloudConnections::track(SSL* ssl, std::uint64_t generation)
 {
-    int index = trackIndex(&onFree);
-    std::lock_guard guard(m_lock);
     auto [it, added] = m_open.try_emplace(ssl);
     if (added) {
-        if (SSL_set_ex_data(ssl, index, this) != 1) {
+        if (SSL_set_ex_data(ssl, trackIndex(&onFree), this) != 1) {
             m_open.erase(it);
-            return true;
+            return nullptr;
         }
         it->second.fd = SSL_get_fd(ssl);
         it->second.generation = generation;
+        // A server started on the port right after this cloud stopped may
+        // bind it while the connection's end still lingers.
+        int reuse = 1;
+        ::setsockopt(it->second.fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     }
-    if (it->second.closed)
+    return &it->second;
+}
+
+void CloudConnections::opened(SSL* ssl, std::uint64_t generation)
+{
+    std::lock_guard guard(m_lock);
+    track(ssl, generation);
+}
+
+bool CloudConnections::requestStarted(SSL* ssl, std::uint64_t generation)
+{
+    std::lock_guard guard(m_lock);
+    Connection* connection = track(ssl, generation);
+    if (!connection)
+        return true;
+    if (connection->closed)
         return false;
-    it->second.inRequest = true;
+    connection->inRequest = true;
     return true;
 }
 
@@ -49,18 +66,21 @@ bool CloudConnections::requestEnded(SSL* ssl, std::uint64_t currentGeneration)
     if (it == m_open.end())
         return true;
     it->second.inRequest = false;
+    it->second.served = true;
     return it->second.closeAfterReply || it->second.generation < currentGeneration;
 }
 
-void CloudConnections::closeKept() { closeWhere(true, 0); }
+void CloudConnections::closeKept() { closeWhere(false, true, 0); }
 
-void CloudConnections::closeKeptBefore(std::uint64_t generation) { closeWhere(false, generation); }
+void CloudConnections::closeKeptBefore(std::uint64_t generation) { closeWhere(false, false, generation); }
 
-void CloudConnections::closeWhere(bool all, std::uint64_t before)
+void CloudConnections::closeAll() { closeWhere(true, true, 0); }
+
+void CloudConnections::closeWhere(bool fresh, bool all, std::uint64_t before)
 {
     std::lock_guard guard(m_lock);
     for (auto& [ssl, connection] : m_open) {
-        if (!all && connection.generation >= before)
+        if ((!all && connection.generation >= before) || (!fresh && !connection.served && !connection.inRequest))
             continue;
         if (connection.inRequest) {
             connection.closeAfterReply = true;
@@ -68,6 +88,10 @@ void CloudConnections::closeWhere(bool all, std::uint64_t before)
             // The server thread waiting for its next request reads the end;
             // a request that came first is dropped when it starts.
             connection.closed = true;
+            if (fresh) {
+                linger reset { 1, 0 };
+                ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            }
             ::shutdown(connection.fd, SHUT_RD);
         }
     }

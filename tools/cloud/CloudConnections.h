@@ -12,6 +12,7 @@
 // client that finds a kept connection closed sends again on a new one:
 // nothing of its request was served.
 //
+//   connections.opened(ssl, generation);           // after its handshake
 //   if (!connections.requestStarted(ssl, generation))   // a server thread
 //       drop the connection;
 //   bool close = connections.requestEnded(ssl, current);   // before the reply
@@ -33,15 +34,23 @@ public:
     CloudConnections& operator=(const CloudConnections&) = delete;
 
     // `generation`: the server identity's when the connection's handshake
-    // was made. False when the connection was closed between requests: the
-    // request must not be served.
+    // was made.
+    void opened(SSL* ssl, std::uint64_t generation);
+    // False when the connection was closed between requests: the request
+    // must not be served.
     bool requestStarted(SSL* ssl, std::uint64_t generation);
     // True when the reply must close the connection: it was asked to close,
     // or its handshake predates `currentGeneration`.
     bool requestEnded(SSL* ssl, std::uint64_t currentGeneration);
 
+    // Connections that served a request; one still waiting for its first
+    // is left alone, since its client would not send again.
     void closeKept();
     void closeKeptBefore(std::uint64_t generation);
+    // Every connection, waiting for its first request or not; idle ones
+    // are reset, so that no half-closed one keeps the port taken once the
+    // servers are gone (a client may not close its end for a while).
+    void closeAll();
     std::size_t open() const;
 
 private:
@@ -51,9 +60,12 @@ private:
         bool inRequest { false };
         bool closeAfterReply { false };
         bool closed { false };
+        bool served { false };
     };
     static void onFree(void* parent, void* self, CRYPTO_EX_DATA*, int, long, void*);
-    void closeWhere(bool all, std::uint64_t before);
+    void closeWhere(bool fresh, bool all, std::uint64_t before);
+    // With m_lock held.
+    Connection* track(SSL* ssl, std::uint64_t generation);
 
     mutable std::mutex m_lock;
     std::unordered_map<const SSL*, Connection> m_open;

@@ -65,8 +65,11 @@ void CloudTLSSessions::onHandshakeStep(const SSL* ssl, int where, int)
     auto* self = static_cast<CloudTLSSessions*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), sessionsIndex()));
     if (!self)
         return;
-    SSL_set_ex_data(const_cast<SSL*>(ssl), generationIndex(),
-        reinterpret_cast<void*>(std::uintptr_t(self->m_generation.load() + 1)));
+    std::uint64_t generation = self->m_generation.load();
+    // OpenSSL hands its own connection to this callback as const.
+    SSL_set_ex_data(const_cast<SSL*>(ssl), generationIndex(), reinterpret_cast<void*>(std::uintptr_t(generation + 1)));
+    if (self->m_observer)
+        self->m_observer(const_cast<SSL*>(ssl), generation);
     if (SSL_session_reused(ssl))
         self->m_resumed.fetch_add(1);
     else

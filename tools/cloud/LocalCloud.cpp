@@ -327,10 +327,14 @@ struct LocalCloud::Impl {
                         : 0;
                 },
                 this);
+            tlsSessions.observeHandshakes([this](SSL* ssl, std::uint64_t generation) { connections.opened(ssl, generation); });
             tlsSessions.install(&ctx);
             return true;
         });
         server->set_payload_max_length(kMaxBody);
+        // A reply's last segment would otherwise wait on a kept connection
+        // for the client's delayed acknowledgement.
+        server->set_tcp_nodelay(true);
         // An idle kept connection holds a thread: when none is left, the
         // idle ones are closed (their clients connect again).
         server->new_task_queue = [this] {
@@ -687,8 +691,8 @@ void LocalCloud::stop()
     m_impl->store->setDeviceRemovedObserver({});
     if (m_impl->linkage)
         m_impl->linkage->stop();
-    // Idle kept connections would hold the servers until they time out.
-    m_impl->connections.closeKept();
+    // Idle connections would hold the servers until they time out.
+    m_impl->connections.closeAll();
     for (auto& server : m_impl->servers)
         server->stop();
     for (auto& thread : m_impl->threads)
