@@ -1,8 +1,9 @@
 #pragma once
 // Private to URL loading: certificate stores for connections, one per set of
-// authorities a session adds to the system's. The system's bundle is parsed
-// once per set, not once per connection; the store is shared by reference
-// among the TLS contexts that use it and never changed after it is made.
+// authorities a session adds to the system's. The system's authorities are
+// set up once per set, not once per connection (read lazily from the hashed
+// folder when there is one); the store is shared by reference among the TLS
+// contexts that use it and never changed after it is made.
 //
 // Thread-safety: storeFor() may be called from any thread; OpenSSL locks a
 // store's own lookups.
