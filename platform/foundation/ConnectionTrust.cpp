@@ -39,14 +39,14 @@ std::vector<Bytes> derChain(STACK_OF(X509)* chain)
 }
 
 // Asks the handler about a chain standard verification accepted.
-bool askHandler(ConnectionTrust& connection, STACK_OF(X509)* chain)
+bool askHandler(ConnectionTrust& connection, STACK_OF(X509)* chain, const NSURLServerTrustHandler& handler)
 {
     NSURLServerTrust trust;
     trust.host = connection.host;
     trust.certificateChain = derChain(chain);
     bool accepted = false;
     try {
-        accepted = connection.handler(trust);
+        accepted = handler(trust);
     } catch (...) {
         accepted = false;
     }
@@ -67,16 +67,16 @@ struct StoreContextFree {
     void operator()(X509_STORE_CTX* context) const { X509_STORE_CTX_free(context); }
 };
 
-// A resumed handshake carries no certificate: the chain kept from the full
-// one is verified again (authorities, host name, expiry) and shown to the
-// handler.
-bool checkResumed(SSL* ssl, ConnectionTrust& connection)
+// Standard verification of a chain kept from an earlier handshake
+// (authorities, host name, expiry), then `handler`.
+bool checkKeptChain(SSL* ssl, ConnectionTrust& connection, const std::vector<Bytes>& chain,
+    const NSURLServerTrustHandler& handler)
 {
-    if (!connection.offered || connection.offered->chain.empty())
+    if (chain.empty())
         return false;
     std::unique_ptr<X509, X509Free> leaf;
     std::unique_ptr<STACK_OF(X509), X509StackFree> rest(sk_X509_new_null());
-    for (const Bytes& der : connection.offered->chain) {
+    for (const Bytes& der : chain) {
         const unsigned char* in = der.data();
         X509* cert = d2i_X509(nullptr, &in, long(der.size()));
         if (!cert)
@@ -94,7 +94,14 @@ bool checkResumed(SSL* ssl, ConnectionTrust& connection)
     X509_VERIFY_PARAM_set1(X509_STORE_CTX_get0_param(context.get()), SSL_get0_param(ssl));
     if (X509_verify_cert(context.get()) != 1)
         return false;
-    return askHandler(connection, X509_STORE_CTX_get0_chain(context.get()));
+    return askHandler(connection, X509_STORE_CTX_get0_chain(context.get()), handler);
+}
+
+// A resumed handshake carries no certificate: the chain kept from the full
+// one is checked in its place.
+bool checkResumed(SSL* ssl, ConnectionTrust& connection)
+{
+    return connection.offered && checkKeptChain(ssl, connection, connection.offered->chain, connection.handler);
 }
 
 // Offers a kept session before the first message, and holds a resumed
@@ -141,7 +148,7 @@ int onVerify(X509_STORE_CTX* store, void* data)
     int verified = X509_verify_cert(store);
     if (verified <= 0)
         return verified;
-    if (askHandler(connection, X509_STORE_CTX_get0_chain(store)))
+    if (askHandler(connection, X509_STORE_CTX_get0_chain(store), connection.handler))
         return 1;
     X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
     return 0;
@@ -173,4 +180,23 @@ bool connectionTrustAccepted(const SSL* connection)
 {
     const ConnectionTrust* trust = trustOf(connection);
     return trust && trust->accepted;
+}
+
+bool connectionTrustedFor(SSL* connection, std::uint64_t session, const NSURLServerTrustHandler& handler)
+{
+    ConnectionTrust* trust = trustOf(connection);
+    if (!trust || !trust->accepted)
+        return false;
+    if (trust->checkedFor == session)
+        return true;
+    trust->accepted = false;
+    std::vector<Bytes> chain = trust->acceptedChain;
+    if (!handler || !checkKeptChain(connection, *trust, chain, handler)) {
+        // Its TLS session would meet the same refusal.
+        if (!trust->resumeKey.empty())
+            trust->sessions->forget(trust->resumeKey, SSL_get_session(connection));
+        return false;
+    }
+    trust->checkedFor = session;
+    return true;
 }

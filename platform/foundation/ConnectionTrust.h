@@ -10,10 +10,15 @@
 // it sends anything. Only a connection the handler accepted keeps the
 // sessions the server sends, under its key.
 //
+// A kept connection taken up by another session is checked again before
+// that session's request: the chain its handshake showed must pass standard
+// verification and that session's handler, or nothing is sent on it.
+//
 // The state lives with the connection's TLS context and is freed with it:
 // a kept connection outlives the transfer that opened it. All callbacks run
 // on the transfer thread.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +32,9 @@
 
 struct ConnectionTrust {
     NSURLServerTrustHandler handler;
+    // The session (its connection pool) the connection was last accepted
+    // for.
+    std::uint64_t checkedFor { 0 };
     // The name the chain is checked against.
     std::string host;
     // Empty: this connection neither offers nor keeps a TLS session.
@@ -47,3 +55,8 @@ bool installConnectionTrust(SSL_CTX* context, std::unique_ptr<ConnectionTrust> t
 // True when the connection's handler accepted it, on a full or a resumed
 // handshake; false for a connection without an installed trust.
 bool connectionTrustAccepted(const SSL* connection);
+
+// True when the connection was accepted for `session`, or, taken up by it
+// from another, when its handshake's chain passes standard verification
+// again and `handler` accepts it; a refused connection stays refused.
+bool connectionTrustedFor(SSL* connection, std::uint64_t session, const NSURLServerTrustHandler& handler);

@@ -27,6 +27,7 @@
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/ConnectionTrust.h"
 #include "platform/foundation/TLSSessionCache.h"
+#include "platform/foundation/TrustStores.h"
 
 namespace {
 
@@ -194,8 +195,13 @@ struct Transfer {
     Bytes data;
     std::uint64_t pool { 0 };
     TLSSessionCache* sessions { nullptr };
+    const SystemAuthorities* systemAuthorities { nullptr };
     bool secure { false };
     bool trustGateRefused { false };
+    // A kept connection failed this session's trust check: it goes again
+    // once, on a connection of its own.
+    bool keptConnectionRefused { false };
+    bool retriedFresh { false };
     bool downloadWriteFailed { false };
     char errorBuffer[CURL_ERROR_SIZE] {};
 
@@ -234,7 +240,17 @@ struct ConnectionPool {
     CURLSH* share { nullptr };
     int transfers { 0 };
     bool closing { false };
+    std::uint64_t lastUse { 0 };
 };
+
+// Connections of sessions whose handlers share a trust identity and
+// authorities outlive any one session; this many such pools are kept.
+constexpr std::size_t kTrustIdentityPools = 16;
+// Their ids, apart from the sessions' own.
+constexpr std::uint64_t kFirstTrustIdentityPool = std::uint64_t(1) << 62;
+
+// X25519 first: the cheapest key exchange; the NIST curves stay offered.
+constexpr const char* kKeyExchangeGroups = "X25519:P-256:P-384:P-521";
 
 } // namespace
 
@@ -252,6 +268,10 @@ struct CurlDriver::Impl {
     // Worker thread only.
     std::unordered_map<NSURLSessionTask*, std::unique_ptr<Transfer>> transfers;
     std::unordered_map<std::uint64_t, ConnectionPool> pools;
+    std::unordered_map<std::string, std::uint64_t> trustIdentityPools;
+    std::uint64_t nextTrustIdentityPool { kFirstTrustIdentityPool };
+    std::uint64_t poolUses { 0 };
+    std::optional<SystemAuthorities> systemAuthorities;
     TLSSessionCache sessions;
 
     void post(std::function<void()> command)
@@ -312,7 +332,7 @@ struct CurlDriver::Impl {
             task->finish({ .error = std::move(failure) });
             return;
         }
-        if (std::uint64_t id = transfer->plan->connectionPool) {
+        if (std::uint64_t id = poolFor(*transfer->plan)) {
             ConnectionPool& pool = pools[id];
             if (!pool.share) {
                 pool.share = curl_share_init();
@@ -320,10 +340,41 @@ struct CurlDriver::Impl {
             }
             curl_easy_setopt(transfer->easy, CURLOPT_SHARE, pool.share);
             ++pool.transfers;
+            pool.lastUse = ++poolUses;
             transfer->pool = id;
         }
         curl_multi_add_handle(multi, transfer->easy);
         transfers.emplace(task.get(), std::move(transfer));
+    }
+
+    // A handler with a trust identity shares its connections with every
+    // session of that identity and authorities; each session's handler
+    // still checks a connection before its first request goes out on it.
+    std::uint64_t poolFor(const URLLoadPlan& plan)
+    {
+        if (!plan.connectionPool || !plan.serverTrustHandler || plan.serverTrustIdentity.empty())
+            return plan.connectionPool;
+        std::string key = TLSSessionCache::keyFor(plan.serverTrustIdentity, plan.trustedCertificatesPEM, {}, {});
+        if (auto it = trustIdentityPools.find(key); it != trustIdentityPools.end())
+            return it->second;
+        if (trustIdentityPools.size() >= kTrustIdentityPools)
+            closeLeastUsedTrustIdentityPool();
+        std::uint64_t id = nextTrustIdentityPool++;
+        trustIdentityPools.emplace(std::move(key), id);
+        return id;
+    }
+
+    void closeLeastUsedTrustIdentityPool()
+    {
+        auto oldest = trustIdentityPools.end();
+        for (auto it = trustIdentityPools.begin(); it != trustIdentityPools.end(); ++it)
+            if (oldest == trustIdentityPools.end() || pools[it->second].lastUse < pools[oldest->second].lastUse)
+                oldest = it;
+        if (oldest == trustIdentityPools.end())
+            return;
+        std::uint64_t id = oldest->second;
+        trustIdentityPools.erase(oldest);
+        closePool(id);
     }
 
     void stop(const std::shared_ptr<NSURLSessionTask>& task, NSError error)
@@ -363,8 +414,36 @@ struct CurlDriver::Impl {
         pools.erase(pool);
     }
 
+    // Nothing of the request went out on the refused connection, which curl
+    // closed; the transfer starts over as it began.
+    bool retryOnFreshConnection(Transfer& t)
+    {
+        t.retriedFresh = true;
+        curl_multi_remove_handle(multi, t.easy);
+        t.responseHeaders.clear();
+        t.data.clear();
+        t.bodyOffset = 0;
+        t.errorBuffer[0] = 0;
+        if (t.bodyFile && ::fseeko(t.bodyFile, 0, SEEK_SET) != 0)
+            return false;
+        if (t.downloadFile && (std::fflush(t.downloadFile) != 0 || ::ftruncate(::fileno(t.downloadFile), 0) != 0
+                || ::fseeko(t.downloadFile, 0, SEEK_SET) != 0))
+            return false;
+        t.task->m_bytesSent = 0;
+        t.task->m_bytesReceived = 0;
+        curl_easy_setopt(t.easy, CURLOPT_FRESH_CONNECT, 1L);
+        if (curl_multi_add_handle(multi, t.easy) != CURLM_OK)
+            return false;
+        t.keptConnectionRefused = false;
+        t.trustGateRefused = false;
+        return true;
+    }
+
     void complete(Transfer& transfer, CURLcode code)
     {
+        if (code == CURLE_ABORTED_BY_CALLBACK && transfer.keptConnectionRefused && !transfer.retriedFresh
+            && retryOnFreshConnection(transfer))
+            return;
         URLLoadOutcome outcome;
         CURL* easy = transfer.easy;
 
@@ -497,6 +576,7 @@ struct CurlDriver::Impl {
         curl_easy_setopt(e, CURLOPT_PROXY, "");
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(e, CURLOPT_SSL_EC_CURVES, kKeyExchangeGroups);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
@@ -586,6 +666,23 @@ struct CurlDriver::Impl {
     {
         const URLLoadPlan& plan = *t.plan;
         CURL* e = t.easy;
+        if (!systemAuthorities) {
+            char* file = nullptr;
+            char* path = nullptr;
+            SystemAuthorities found;
+            if (curl_easy_getinfo(e, CURLINFO_CAINFO, &file) == CURLE_OK && file)
+                found.bundleFile = file;
+            if (curl_easy_getinfo(e, CURLINFO_CAPATH, &path) == CURLE_OK && path)
+                found.hashedFolder = path;
+            systemAuthorities = found;
+        }
+        t.systemAuthorities = &*systemAuthorities;
+        // The connection's context gets a store made once per set of
+        // authorities, in place of the one curl would read per connection.
+        curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &onSSLContext);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
         if (!plan.trustedCertificatesPEM.empty()) {
             // A blob is part of what curl compares before sharing a
             // connection, so sessions trusting other authorities never
@@ -595,10 +692,6 @@ struct CurlDriver::Impl {
             blob.len = plan.trustedCertificatesPEM.size();
             blob.flags = CURL_BLOB_COPY;
             curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
-        }
-        if (!plan.trustedCertificatesPEM.empty() || plan.serverTrustHandler) {
-            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &onSSLContext);
-            curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
         }
         if (plan.serverTrustHandler) {
             // Its connections stay in the session's own pool. Its TLS
@@ -700,19 +793,13 @@ struct CurlDriver::Impl {
     {
         auto& t = *static_cast<Transfer*>(data);
         auto* ctx = static_cast<SSL_CTX*>(sslContext);
-        if (!t.plan->trustedCertificatesPEM.empty()) {
-            // The blob takes the place of curl's default bundle; the
-            // system's authorities must stay trusted beside the session's.
-            X509_STORE* store = SSL_CTX_get_cert_store(ctx);
-            // A hashed folder is read lazily; the bundle file only when
-            // there is no folder.
-            char* path = nullptr;
-            char* file = nullptr;
-            if (curl_easy_getinfo(easy, CURLINFO_CAPATH, &path) == CURLE_OK && path)
-                X509_STORE_load_path(store, path);
-            else if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &file) == CURLE_OK && file)
-                X509_STORE_load_file(store, file);
-        }
+        // The system's authorities and the session's, with the flags curl
+        // gave the store it set up.
+        unsigned long flags = X509_VERIFY_PARAM_get_flags(X509_STORE_get0_param(SSL_CTX_get_cert_store(ctx)));
+        X509_STORE* store = trustStoreFor(*t.systemAuthorities, t.plan->trustedCertificatesPEM, flags);
+        if (!store)
+            return CURLE_SSL_CACERT_BADFILE;
+        SSL_CTX_set_cert_store(ctx, store);
         if (t.plan->serverTrustHandler) {
             // Set here, per connection, so redirects to other hosts are
             // checked against their own names.
@@ -721,6 +808,7 @@ struct CurlDriver::Impl {
             URLParts parts(effective ? effective : t.plan->url);
             auto trust = std::make_unique<ConnectionTrust>();
             trust->handler = t.plan->serverTrustHandler;
+            trust->checkedFor = t.plan->connectionPool;
             trust->host = lowercase(stripBrackets(parts.get(CURLUPART_HOST)));
             X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
             if (isIPAddress(trust->host))
@@ -750,9 +838,14 @@ struct CurlDriver::Impl {
             return CURL_PREREQFUNC_OK;
         curl_tlssessioninfo* info = nullptr;
         if (curl_easy_getinfo(t.easy, CURLINFO_TLS_SSL_PTR, &info) == CURLE_OK && info
-            && info->backend == CURLSSLBACKEND_OPENSSL)
-            if (connectionTrustAccepted(static_cast<const SSL*>(info->internals)))
+            && info->backend == CURLSSLBACKEND_OPENSSL) {
+            auto* ssl = static_cast<SSL*>(info->internals);
+            bool wasAccepted = connectionTrustAccepted(ssl);
+            if (connectionTrustedFor(ssl, t.plan->connectionPool, t.plan->serverTrustHandler))
                 return CURL_PREREQFUNC_OK;
+            // Accepted for another session, refused for this one.
+            t.keptConnectionRefused = wasAccepted;
+        }
         t.trustGateRefused = true;
         return CURL_PREREQFUNC_ABORT;
     }

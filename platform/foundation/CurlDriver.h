@@ -41,7 +41,9 @@ struct URLLoadPlan {
     // Non-empty: TLS sessions resumable among transfers of the same identity.
     std::string serverTrustIdentity;
     // Non-zero: connections kept only for transfers of the same pool (one
-    // session's, when its handler checks them).
+    // session's, when its handler checks them; with a trust identity, every
+    // session's of that identity and authorities, each session's handler
+    // checking a kept connection before it sends on it).
     std::uint64_t connectionPool { 0 };
 };
 

@@ -105,6 +105,8 @@ CloudHttpReply CloudApiGateway::handle(const CloudHttpRequest& request)
     call.record.hostHeader = request.hostHeader;
     call.record.serverName = request.serverName;
     call.record.tlsResumed = request.tlsResumed;
+    call.record.tlsGroup = request.tlsGroup;
+    call.record.tlsOfferedGroups = request.tlsOfferedGroups;
     call.record.localAddress = request.localAddress;
     call.record.contentType = request.contentType;
     call.record.body = request.body;

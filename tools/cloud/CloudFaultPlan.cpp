@@ -39,6 +39,12 @@ std::optional<CloudFault> CloudFaultPlan::take(std::string_view apiOrPath, std::
     return std::nullopt;
 }
 
+bool CloudFaultPlan::has(CloudFault::Kind kind) const
+{
+    std::lock_guard guard(m_lock);
+    return std::any_of(m_faults.begin(), m_faults.end(), [kind](const CloudFault& fault) { return fault.kind == kind; });
+}
+
 void CloudFaultPlan::hold()
 {
     std::unique_lock guard(m_lock);

@@ -25,6 +25,9 @@ public:
     std::optional<CloudFault> take(std::string_view apiOrPath, std::string_view localAddress,
         std::initializer_list<CloudFault::Kind> kinds);
 
+    // True while a fault of `kind` is left to take.
+    bool has(CloudFault::Kind kind) const;
+
     void hold();
     void releaseHeld();
     std::size_t heldCount() const;

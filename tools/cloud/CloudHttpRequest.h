@@ -12,6 +12,8 @@ struct CloudHttpRequest {
     std::string hostHeader;
     std::string serverName;
     bool tlsResumed { false };
+    std::string tlsGroup;
+    std::string tlsOfferedGroups;
     std::string localAddress;
     std::string contentType;
     // The request line's target, query included, as sent.

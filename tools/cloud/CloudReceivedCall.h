@@ -15,6 +15,10 @@ struct CloudReceivedCall {
     std::string serverName;
     // The call came on a connection that resumed an earlier TLS session.
     bool tlsResumed { false };
+    // The key exchange group the handshake used ("x25519"), and the ones
+    // the client offered, its first choice first ("x25519,secp256r1,...").
+    std::string tlsGroup;
+    std::string tlsOfferedGroups;
     std::string localAddress;
     std::string contentType;
     std::string body;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-CloudServerThreads::CloudServerThreads(std::size_t most)
+CloudServerThreads::CloudServerThreads(std::size_t most, std::function<void()> whenFull)
     : m_most(std::max<std::size_t>(most, 1))
+    , m_whenFull(std::move(whenFull))
 {
 }
 
@@ -11,16 +12,25 @@ CloudServerThreads::~CloudServerThreads() { shutdown(); }
 
 void CloudServerThreads::enqueue(std::function<void()> task)
 {
-    std::lock_guard guard(m_lock);
-    m_tasks.push_back(std::move(task));
-    // Each idle thread takes one waiting task; a task with none left over
-    // gets a thread of its own, so a connection the cloud holds open never
-    // keeps another from being served.
-    if (!m_shutdown && m_tasks.size() > m_idle && m_made < m_most) {
-        m_threads.emplace_back([this] { work(); });
-        ++m_made;
+    bool full = false;
+    {
+        std::lock_guard guard(m_lock);
+        m_tasks.push_back(std::move(task));
+        // Each idle thread takes one waiting task; a task with none left over
+        // gets a thread of its own, so a connection the cloud holds open never
+        // keeps another from being served.
+        if (!m_shutdown && m_tasks.size() > m_idle) {
+            if (m_made < m_most) {
+                m_threads.emplace_back([this] { work(); });
+                ++m_made;
+            } else {
+                full = true;
+            }
+        }
+        m_wake.notify_one();
     }
-    m_wake.notify_one();
+    if (full && m_whenFull)
+        m_whenFull();
 }
 
 void CloudServerThreads::shutdown()

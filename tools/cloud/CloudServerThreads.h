@@ -24,7 +24,9 @@
 
 class CloudServerThreads : public httplib::TaskQueue {
 public:
-    explicit CloudServerThreads(std::size_t most);
+    // `whenFull` runs (on the caller of enqueue(), outside the lock) when a
+    // task must wait for a thread.
+    explicit CloudServerThreads(std::size_t most, std::function<void()> whenFull = {});
     ~CloudServerThreads() override;
     CloudServerThreads(const CloudServerThreads&) = delete;
     CloudServerThreads& operator=(const CloudServerThreads&) = delete;
@@ -40,6 +42,7 @@ private:
     void work();
 
     const std::size_t m_most;
+    const std::function<void()> m_whenFull;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;

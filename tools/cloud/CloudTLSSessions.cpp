@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudTLSSessions.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -7,6 +8,13 @@ namespace {
 int sessionsIndex()
 {
     static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+// The generation a connection's handshake was made under, plus one.
+int generationIndex()
+{
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
     return index;
 }
 
@@ -20,6 +28,12 @@ void CloudTLSSessions::install(SSL_CTX* context)
     SSL_CTX_set_num_tickets(context, 1);
     SSL_CTX_set_session_ticket_cb(context, &onTicketMade, &onTicketRead, this);
     SSL_CTX_set_info_callback(context, &onHandshakeStep);
+}
+
+std::uint64_t CloudTLSSessions::handshakeGeneration(const SSL* ssl)
+{
+    auto stored = reinterpret_cast<std::uintptr_t>(SSL_get_ex_data(ssl, generationIndex()));
+    return stored ? std::uint64_t(stored - 1) : 0;
 }
 
 int CloudTLSSessions::onTicketMade(SSL* ssl, void* self)
@@ -51,6 +65,11 @@ void CloudTLSSessions::onHandshakeStep(const SSL* ssl, int where, int)
     auto* self = static_cast<CloudTLSSessions*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), sessionsIndex()));
     if (!self)
         return;
+    std::uint64_t generation = self->m_generation.load();
+    // OpenSSL hands its own connection to this callback as const.
+    SSL_set_ex_data(const_cast<SSL*>(ssl), generationIndex(), reinterpret_cast<void*>(std::uintptr_t(generation + 1)));
+    if (self->m_observer)
+        self->m_observer(const_cast<SSL*>(ssl), generation);
     if (SSL_session_reused(ssl))
         self->m_resumed.fetch_add(1);
     else

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include <openssl/ssl.h>
 
@@ -23,6 +24,12 @@ class CloudTLSSessions {
 public:
     void install(SSL_CTX* context);
     void identityChanged() { m_generation.fetch_add(1); }
+    // Runs on the server thread after each completed handshake, with the
+    // generation it was made under; set before the servers run.
+    void observeHandshakes(std::function<void(SSL*, std::uint64_t generation)> observer) { m_observer = std::move(observer); }
+    // The identity's generation now, and when `ssl`'s handshake was made.
+    std::uint64_t generation() const { return m_generation.load(); }
+    static std::uint64_t handshakeGeneration(const SSL* ssl);
 
     std::size_t fullHandshakes() const { return m_full.load(); }
     std::size_t resumedHandshakes() const { return m_resumed.load(); }
@@ -33,6 +40,7 @@ private:
         std::size_t keyNameLength, SSL_TICKET_STATUS status, void* self);
     static void onHandshakeStep(const SSL* ssl, int where, int ret);
 
+    std::function<void(SSL*, std::uint64_t)> m_observer;
     std::atomic<std::uint64_t> m_generation { 0 };
     std::atomic<std::size_t> m_full { 0 };
     std::atomic<std::size_t> m_resumed { 0 };

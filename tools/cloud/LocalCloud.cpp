@@ -20,6 +20,7 @@
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
+#include "tools/cloud/CloudConnections.h"
 #include "tools/cloud/CloudServerThreads.h"
 #include "tools/cloud/CloudTLSSessions.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
@@ -109,6 +110,32 @@
 namespace {
 
 constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
+constexpr const char* kKeyExchangeGroups = "X25519:P-256:P-384:P-521";
+constexpr std::size_t kKeepAliveRequests = 1000;
+
+std::string groupName(SSL* ssl, int nid)
+{
+    const char* name = nid ? SSL_group_to_name(ssl, nid) : nullptr;
+    return name ? name : "";
+}
+
+// The client's key exchange groups, first preference first, comma-separated.
+std::string offeredGroups(SSL* ssl)
+{
+    int count = SSL_get1_groups(ssl, nullptr);
+    if (count <= 0)
+        return {};
+    std::vector<int> groups(std::size_t(count), 0);
+    SSL_get1_groups(ssl, groups.data());
+    std::string names;
+    for (int nid : groups) {
+        std::string name = groupName(ssl, nid);
+        if (name.empty())
+            continue;
+        names += (names.empty() ? "" : ",") + name;
+    }
+    return names;
+}
 
 struct X509Free { void operator()(X509* c) const { X509_free(c); } };
 struct PKeyFree { void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); } };
@@ -222,6 +249,8 @@ struct LocalCloud::Impl {
     mutable std::mutex lock;
     std::shared_ptr<LoadedIdentity> identity;
     CloudTLSSessions tlsSessions;
+    // Outlives the servers, whose connections it tracks.
+    CloudConnections connections;
     double skew { 0 };
 
     std::vector<std::unique_ptr<httplib::SSLServer>> servers;
@@ -255,6 +284,8 @@ struct LocalCloud::Impl {
             identity = std::move(loaded);
         }
         tlsSessions.identityChanged();
+        // A kept connection would go on showing the old certificate.
+        connections.closeKeptBefore(tlsSessions.generation());
         return {};
     }
 
@@ -279,6 +310,9 @@ struct LocalCloud::Impl {
     {
         auto server = std::make_unique<httplib::SSLServer>([this](SSL_CTX& ctx) {
             SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+            // Ahead of the machine's defaults, which may put a NIST curve
+            // first; those stay accepted.
+            SSL_CTX_set1_groups_list(&ctx, kKeyExchangeGroups);
             // The identity is chosen per handshake, so a rotation applies to
             // the next connection.
             SSL_CTX_set_cert_cb(
@@ -293,13 +327,22 @@ struct LocalCloud::Impl {
                         : 0;
                 },
                 this);
+            tlsSessions.observeHandshakes([this](SSL* ssl, std::uint64_t generation) { connections.opened(ssl, generation); });
             tlsSessions.install(&ctx);
             return true;
         });
         server->set_payload_max_length(kMaxBody);
-        server->new_task_queue = [] { return new CloudServerThreads(CPPHTTPLIB_THREAD_POOL_COUNT); };
+        // A reply's last segment would otherwise wait on a kept connection
+        // for the client's delayed acknowledgement.
+        server->set_tcp_nodelay(true);
+        // An idle kept connection holds a thread: when none is left, the
+        // idle ones are closed (their clients connect again).
+        server->new_task_queue = [this] {
+            return new CloudServerThreads(CPPHTTPLIB_THREAD_POOL_COUNT, [this] { connections.closeKept(); });
+        };
         if (options.keepAliveSeconds > 0) {
             server->set_keep_alive_timeout(options.keepAliveSeconds);
+            server->set_keep_alive_max_count(kKeepAliveRequests);
         } else {
             // "Connection: close" on every reply: a client never reuses a
             // connection the server is about to drop, and stop() never waits
@@ -344,10 +387,14 @@ struct LocalCloud::Impl {
             request.headers.emplace(lower(name), value);
         request.hostHeader = raw.get_header_value("Host");
         request.contentType = raw.get_header_value("Content-Type");
-        if (raw.ssl) {
+        // The library shows its own connection as const.
+        SSL* connection = const_cast<SSL*>(raw.ssl);
+        if (connection) {
             if (const char* name = SSL_get_servername(raw.ssl, TLSEXT_NAMETYPE_host_name))
                 request.serverName = name;
             request.tlsResumed = SSL_session_reused(raw.ssl) == 1;
+            request.tlsGroup = groupName(connection, SSL_get_negotiated_group(connection));
+            request.tlsOfferedGroups = offeredGroups(connection);
         }
         for (const auto& [name, value] : raw.params)
             request.query.emplace(name, value);
@@ -355,7 +402,19 @@ struct LocalCloud::Impl {
             for (const auto& [name, value] : formFields(*body))
                 request.query.emplace(name, value);
 
+        if (connection && !connections.requestStarted(connection, CloudTLSSessions::handshakeGeneration(connection))) {
+            // Closed while kept: the client sends again on a new connection.
+            ::shutdown(SSL_get_fd(connection), SHUT_RDWR);
+            response.status = 500;
+            return;
+        }
         CloudHttpReply reply = route(request);
+        // A drop must meet a fresh connection, or the client would send
+        // again on a new one and never see it.
+        bool closeAfter = connection
+            && (connections.requestEnded(connection, tlsSessions.generation()) || faults.has(CloudFault::Kind::DropConnection));
+        if (closeAfter && !reply.drop)
+            response.set_header("Connection", "close");
         if (reply.drop) {
             if (raw.ssl)
                 ::shutdown(SSL_get_fd(raw.ssl), SHUT_RDWR);
@@ -379,6 +438,8 @@ struct LocalCloud::Impl {
         record.hostHeader = request.hostHeader;
         record.serverName = request.serverName;
         record.tlsResumed = request.tlsResumed;
+        record.tlsGroup = request.tlsGroup;
+        record.tlsOfferedGroups = request.tlsOfferedGroups;
         record.localAddress = request.localAddress;
         record.contentType = request.contentType;
         record.body = request.body;
@@ -630,6 +691,8 @@ void LocalCloud::stop()
     m_impl->store->setDeviceRemovedObserver({});
     if (m_impl->linkage)
         m_impl->linkage->stop();
+    // Idle connections would hold the servers until they time out.
+    m_impl->connections.closeAll();
     for (auto& server : m_impl->servers)
         server->stop();
     for (auto& thread : m_impl->threads)
@@ -953,7 +1016,10 @@ void LocalCloud::registerApi(std::string name, CloudApiEntry entry)
 
 void LocalCloud::injectFault(CloudFault fault)
 {
+    bool drop = fault.kind == CloudFault::Kind::DropConnection;
     m_impl->faults.add(std::move(fault));
+    if (drop)
+        m_impl->connections.closeKept();
 }
 
 void LocalCloud::clearFaults()

@@ -83,10 +83,11 @@ struct LocalCloudOptions {
     // app that pinned the certificate keeps reaching the cloud. Empty: made
     // anew in memory at every start.
     std::string keptIdentityFolder;
-    // 0 closes every connection after its reply. More keeps idle
-    // connections that long (faster clients; stop() may wait that long for
-    // one).
-    int keepAliveSeconds { 0 };
+    // How long an idle connection is kept for the client's next request;
+    // 0 closes every connection after its reply. Kept connections are
+    // closed at stop(), after a rotation, when a dropped-connection fault
+    // is armed, and when every server thread is taken.
+    int keepAliveSeconds { 30 };
     // Set: the cloud writes a mosquitto broker's files there, keeps its
     // password and ACL files in step with the sessions, and login replies
     // name the broker (see CloudBrokerAccess).

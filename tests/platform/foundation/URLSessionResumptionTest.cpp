@@ -80,6 +80,9 @@ protected:
         NSURLSessionConfiguration config;
         config.setAdditionalTrustedCertificatesPEM(s_ca->certificatePem());
         config.setServerTrustHandler(pinningHandler(log), trustIdentity);
+        // A new connection per call: sessions of one identity would
+        // otherwise share a kept one.
+        config.setHTTPAdditionalHeaders({ { "Connection", "close" } });
         return config;
     }
 

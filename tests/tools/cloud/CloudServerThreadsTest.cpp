@@ -116,6 +116,23 @@ TEST(CloudServerThreads, BeyondTheLimitATaskWaitsForAThread)
     EXPECT_EQ(queue.threadsMade(), 2u);
 }
 
+// The cloud closes idle kept connections then, which frees their threads.
+TEST(CloudServerThreads, ATaskThatMustWaitSaysTheQueueIsFull)
+{
+    std::atomic<int> full { 0 };
+    CloudServerThreads queue(2, [&full] { ++full; });
+    Gate gate;
+    for (int i = 0; i < 2; ++i)
+        queue.enqueue([&] { gate.pass(); });
+    ASSERT_TRUE(gate.until([&] { return gate.waiting == 2; }));
+    EXPECT_EQ(full, 0) << "a task that got a thread";
+    queue.enqueue([&] { gate.pass(); });
+    EXPECT_EQ(full, 1);
+    gate.openUp();
+    ASSERT_TRUE(gate.until([&] { return gate.done == 3; }));
+    queue.shutdown();
+}
+
 TEST(CloudServerThreads, ShutdownRunsWhatIsQueuedAndEndsEveryThread)
 {
     Gate gate;

@@ -13,10 +13,14 @@
 // tests.
 namespace cloudresumption {
 
-// The cloud as tests start it: "Connection: close" on every reply, so every
-// call is a new connection.
+// "Connection: close" on every reply, so every call is a new connection.
 class LocalCloudResumption : public CloudTestFixture {
 protected:
+    LocalCloudResumption()
+        : CloudTestFixture(LocalCloudOptions { .keepAliveSeconds = 0 })
+    {
+    }
+
     static std::string digestOf(const Bytes& der)
     {
         return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, der));

@@ -173,16 +173,18 @@ TEST_F(LocalCloudKeptConnections, ASessionReusesTheConnectionItsHandlerAccepted)
     second.session->invalidateAndCancel();
 }
 
-// After a rotation a session keeps the connection it checked; every new
-// connection meets its pin, and a refused one is never reused.
+// A rotation closes the connections kept under the old certificate; every
+// new connection meets its pin, and a refused one is never reused.
 TEST_F(LocalCloudKeptConnections, ARotatedCertificateMeetsThePinOnEveryNewConnection)
 {
     std::string oldDigest = cloud.serverIdentity().sha256;
     auto early = pinnedSession(oldDigest);
     EXPECT_FALSE(post(early.session));
     ASSERT_TRUE(cloud.rotateServerIdentity());
-    EXPECT_FALSE(post(early.session)) << "the connection checked before the rotation stays the session's";
-    EXPECT_EQ(*early.asked, 1);
+    auto afterRotation = post(early.session);
+    ASSERT_TRUE(afterRotation) << "the connection checked before the rotation served again";
+    EXPECT_EQ(afterRotation->code(), NSURLErrorServerCertificateUntrusted);
+    EXPECT_EQ(*early.asked, 2) << "the new certificate did not meet the pin";
 
     auto stale = pinnedSession(oldDigest);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -196,7 +198,7 @@ TEST_F(LocalCloudKeptConnections, ARotatedCertificateMeetsThePinOnEveryNewConnec
     EXPECT_FALSE(post(updated.session));
     EXPECT_FALSE(post(updated.session));
     EXPECT_EQ(*updated.asked, 1);
-    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 4u);
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 3u);
     early.session->invalidateAndCancel();
     updated.session->invalidateAndCancel();
 }

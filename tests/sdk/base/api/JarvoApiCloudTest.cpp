@@ -193,20 +193,23 @@ TEST_F(JarvoApiCloudTest, PinningAcceptsTheRightCertificateAndRefusesAWrongOne)
     JarvoSmartSDK::sharedInstance()->setUseSSLPinning(false);
 }
 
-// Each attempt has its own URL session; later ones resume the TLS session
-// the first one's handler accepted.
-TEST_F(JarvoApiCloudTest, LaterCallsResumeTheFirstCallsTLSSession)
+// Each attempt has its own URL session; later ones take up the connection
+// an earlier one's handler accepted, with no handshake of their own.
+TEST_F(JarvoApiCloudTest, LaterCallsTakeUpTheConnectionOfTheFirst)
 {
     signIn();
     cloud->clearReceived();
+    ASSERT_TRUE(call(kEcho).result);
+    std::size_t handshakes = cloud->fullHandshakes() + cloud->resumedHandshakes();
     for (int i = 0; i < 3; ++i) {
         Outcome outcome = call(kEcho);
         ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->description() : "");
     }
+    EXPECT_EQ(cloud->fullHandshakes() + cloud->resumedHandshakes(), handshakes) << "a later call made a handshake";
     auto received = cloud->receivedCalls(kEcho);
-    ASSERT_EQ(received.size(), 3u);
-    EXPECT_TRUE(received[1].tlsResumed);
-    EXPECT_TRUE(received[2].tlsResumed);
+    ASSERT_EQ(received.size(), 4u);
+    for (const auto& call : received)
+        EXPECT_EQ(call.tlsGroup, "x25519");
     EXPECT_EQ(service->runningCallCount(), 0u);
 }
 

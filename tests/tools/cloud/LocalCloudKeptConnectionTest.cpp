@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <set>
+
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "tests/tools/cloud/CloudTestFixture.h"
+
+// Named, not anonymous: this file shares a unity unit with other cloud
+// tests.
+namespace cloudkept {
+
+// The cloud as tests start it: idle connections kept for the next call.
+class LocalCloudKeptConnection : public CloudTestFixture {
+protected:
+    static std::string digestOf(const Bytes& der)
+    {
+        return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, der));
+    }
+
+    std::string identity() const
+    {
+        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/cloud pins";
+    }
+
+    // A new session per call, as the SDK makes them, holding the cloud to
+    // the pins as they are when its handler runs.
+    std::optional<NSError> post()
+    {
+        auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+        config.setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
+        config.setHostAddressOverrides(cloud.hostAddressOverrides());
+        config.setServerTrustHandler(
+            [this](const NSURLServerTrust& trust) {
+                std::lock_guard guard(m_lock);
+                m_seen.push_back(digestOf(trust.certificateChain.front()));
+                return m_pins.contains(m_seen.back());
+            },
+            identity());
+        auto request = NSMutableURLRequest::requestWithURL(cloud.url("/v1/certs_query"));
+        request->setHTTPMethod("POST");
+        request->setHTTPBody(bytesFromString("[{}]"));
+        auto result = std::make_shared<std::optional<NSError>>();
+        auto done = std::make_shared<int>(0);
+        NSURLSession::sessionWithConfiguration(config)
+            ->dataTaskWithRequest_completionHandler(request,
+                [result, done](const Bytes&, const std::shared_ptr<NSURLResponse>&, const std::optional<NSError>& error) {
+                    *result = error;
+                    ++*done;
+                })
+            ->resume();
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return *done > 0; }, 30));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(*done, 1);
+        return *result;
+    }
+
+    void pin(std::set<std::string> digests)
+    {
+        std::lock_guard guard(m_lock);
+        m_pins = std::move(digests);
+    }
+    std::vector<std::string> seen()
+    {
+        std::lock_guard guard(m_lock);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<std::string> m_pins;
+    std::vector<std::string> m_seen;
+};
+
+TEST_F(LocalCloudKeptConnection, CallsFromNewSessionsShareOneConnectionEachHandlerCheckingIt)
+{
+    std::string digest = cloud.serverIdentity().sha256;
+    pin({ digest });
+    std::size_t fullBefore = cloud.fullHandshakes();
+    for (int call = 0; call < 3; ++call)
+        ASSERT_FALSE(post());
+    EXPECT_EQ(cloud.fullHandshakes() - fullBefore, 1u);
+    EXPECT_EQ(cloud.resumedHandshakes(), 0u);
+    EXPECT_EQ(seen(), (std::vector<std::string>(3, digest))) << "each session's handler is asked";
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 3u);
+}
+
+TEST_F(LocalCloudKeptConnection, RefreshedPinsRefuseTheKeptConnection)
+{
+    std::string digest = cloud.serverIdentity().sha256;
+    pin({ digest });
+    ASSERT_FALSE(post());
+    pin({ std::string(64, 'a') });
+    auto refused = post();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code(), NSURLErrorServerCertificateUntrusted);
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 1u) << "a refused connection carried the request";
+    pin({ digest });
+    ASSERT_FALSE(post());
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 2u);
+}
+
+// A kept connection showed the old certificate: after a rotation the next
+// call's handler meets the new one.
+TEST_F(LocalCloudKeptConnection, ARotatedCertificateReachesTheNextCallsHandler)
+{
+    std::string oldDigest = cloud.serverIdentity().sha256;
+    pin({ oldDigest });
+    ASSERT_FALSE(post());
+    ASSERT_TRUE(cloud.rotateServerIdentity());
+    std::string newDigest = cloud.serverIdentity().sha256;
+    ASSERT_NE(newDigest, oldDigest);
+    pin({ oldDigest, newDigest });
+    ASSERT_FALSE(post());
+    EXPECT_EQ(seen().back(), newDigest);
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 2u);
+
+    pin({ oldDigest });
+    auto refused = post();
+    ASSERT_TRUE(refused) << "a call went through under the old pins";
+    EXPECT_EQ(refused->code(), NSURLErrorServerCertificateUntrusted);
+}
+
+// A dropped connection fails the call it meets even when the client had a
+// connection kept: the drop meets a fresh one.
+TEST_F(LocalCloudKeptConnection, ADroppedConnectionFailsTheCallThatMeetsIt)
+{
+    pin({ cloud.serverIdentity().sha256 });
+    ASSERT_FALSE(post());
+    cloud.injectFault(CloudFault::make("/v1/certs_query", CloudFault::Kind::DropConnection));
+    auto dropped = post();
+    ASSERT_TRUE(dropped) << "the dropped call went through";
+    EXPECT_EQ(dropped->code(), NSURLErrorNetworkConnectionLost) << dropped->description();
+    ASSERT_FALSE(post());
+    EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 3u);
+}
+
+TEST_F(LocalCloudKeptConnection, KeyExchangeOffersX25519FirstAndTakesIt)
+{
+    pin({ cloud.serverIdentity().sha256 });
+    ASSERT_FALSE(post());
+    auto calls = cloud.receivedCalls("/v1/certs_query");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].tlsGroup, "x25519");
+    EXPECT_TRUE(calls[0].tlsOfferedGroups.starts_with("x25519,")) << calls[0].tlsOfferedGroups;
+    EXPECT_NE(calls[0].tlsOfferedGroups.find("secp256r1"), std::string::npos) << "a NIST curve is still offered";
+}
+
+// A client that offers only a NIST curve still gets through.
+TEST_F(LocalCloudKeptConnection, ANISTCurveStaysAccepted)
+{
+    const struct {
+        const char* offered;
+        int negotiated;
+    } cases[] = { { "P-256", NID_X9_62_prime256v1 }, { "P-384", NID_secp384r1 } };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.offered);
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(cloud.port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+        ASSERT_EQ(SSL_CTX_set1_groups_list(ctx, tc.offered), 1);
+        SSL* ssl = SSL_new(ctx);
+        SSL_set_fd(ssl, fd);
+        SSL_set_tlsext_host_name(ssl, cloud.apiHost().c_str());
+        EXPECT_EQ(SSL_connect(ssl), 1);
+        EXPECT_EQ(SSL_get_negotiated_group(ssl), tc.negotiated);
+        SSL_shutdown(ssl);
+        SSL_free(ssl);
+        SSL_CTX_free(ctx);
+        ::close(fd);
+    }
+}
+
+} // namespace cloudkept
