@@ -279,6 +279,9 @@ struct WifiPageWindow {
         page = std::make_shared<JarvoSmartCameraSwitchWifiViewController>();
         page->setDevId(devId);
         nav->pushViewController(page, false);
+        // Answers reach the page on the main queue, which has not run yet:
+        // these are the rows before any answer, however fast the camera.
+        rowsBeforeAnswers = rows();
         NSRunLoop::runUntilIdle();
     }
     ~WifiPageWindow()
@@ -305,6 +308,7 @@ struct WifiPageWindow {
         return out;
     }
     std::shared_ptr<ManualClock> clock;
+    std::vector<std::string> rowsBeforeAnswers;
     std::optional<testsupport::ScopedAppResources> resources;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> nav;
@@ -316,7 +320,7 @@ struct WifiPageWindow {
 TEST_F(CameraWifiSwitchBroker, TheWifiPageShowsTheCamerasNetworkFromItsAnswer)
 {
     WifiPageWindow screen("cam_wifi");
-    EXPECT_EQ(screen.rows(), (std::vector<std::string> { "Current network=", "Signal=" })) << "before the answer";
+    EXPECT_EQ(screen.rowsBeforeAnswers, (std::vector<std::string> { "Current network=", "Signal=" })) << "before the answer";
     ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().has_value(); }));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(screen.rows(),
