@@ -297,6 +297,9 @@ struct LocalCloud::Impl {
             return true;
         });
         server->set_payload_max_length(kMaxBody);
+        // A reply is written in pieces: on a kept connection each piece
+        // after the first would wait for the client's delayed ACK.
+        server->set_tcp_nodelay(true);
         server->new_task_queue = [] { return new CloudServerThreads(CPPHTTPLIB_THREAD_POOL_COUNT); };
         if (options.keepAliveSeconds > 0) {
             server->set_keep_alive_timeout(options.keepAliveSeconds);
