@@ -128,7 +128,7 @@ protected:
         std::size_t before = answers->results.size();
         Published p;
         helper->connectWifiWithssid(ssid, password, p.ok(), p.failed());
-        EXPECT_TRUE(arrives([&] { return answers->results.size() > before; })) << ssid;
+        EXPECT_TRUE(arrives([&] { return answers->results.size() > before && p.calls() == 1; })) << ssid;
         EXPECT_EQ(p.successes, 1);
         EXPECT_TRUE(p.errors.empty());
         return answers->results.size() > before ? answers->results.back() : JarvoSmartCameraWifiConnectResultModel {};
@@ -150,7 +150,10 @@ TEST_F(CameraWifiSwitchBroker, TheCurrentNetworkAndTheListShareATidAndTheListLea
     helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
     helper->setOriginSsid("Home-2G");
     helper->fetchAvaliableWifiListSuccess(list.ok(), list.failed());
-    ASSERT_TRUE(arrives([&] { return answers->infos.size() == 1 && answers->lists.size() == 1; }));
+    // A publish's own confirmation may come after the camera's answer to it.
+    ASSERT_TRUE(arrives([&] {
+        return answers->infos.size() == 1 && answers->lists.size() == 1 && info.calls() == 1 && list.calls() == 1;
+    }));
     EXPECT_EQ(info.successes, 1);
     EXPECT_EQ(list.successes, 1);
     EXPECT_EQ(answers->infos[0].ssid, "Home-2G");
