@@ -126,7 +126,10 @@ Status CloudBrokerAccess::prepare(const CloudCertificateAuthority& authority)
         if (passwd* entry = ::getpwuid(::geteuid()))
             config << "user " << entry->pw_name << "\n";
     }
+    // A small write must not wait for the client's delayed ACK (some 40 ms
+    // on an answer that follows an acknowledgement).
     config << "per_listener_settings false\n"
+           << "set_tcp_nodelay true\n"
            << "persistence false\n"
            << "allow_anonymous false\n"
            << "pid_file " << pidFile().string() << "\n";

@@ -53,6 +53,8 @@ Status CloudPublisher::start()
     if (!m_mosq)
         return makeError(kLocalCloudErrorDomain, 40, "no MQTT client");
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // An acknowledgement and the next publish must not wait for a delayed ACK.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_username_pw_set(m_mosq, m_options.userName.c_str(), m_options.password.c_str());
     if (int rc = mosquitto_tls_set(m_mosq, m_options.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
         rc != MOSQ_ERR_SUCCESS)

@@ -195,10 +195,11 @@ Status DeviceSimBroker::writeFiles()
     // Without TCP_NODELAY a small write waits for the peer's delayed ACK
     // when the broker has just sent that client something else: some 40 ms
     // on a report that follows the acknowledgement of the command it
-    // answers. Bursts are let through whole rather than 20 in flight.
+    // answers.
+    config << "set_tcp_nodelay true\n";
+    // Bursts are let through whole rather than 20 in flight.
     if (m_tunedForLoad)
-        config << "set_tcp_nodelay true\n"
-               << "max_inflight_messages 0\n"
+        config << "max_inflight_messages 0\n"
                << "max_queued_messages 100000\n";
     config << "persistence false\n"
            << "log_dest stderr\n"

@@ -66,9 +66,9 @@ public:
     const std::string& host() const { return m_options.host; }
     // The broker's own log, for failure messages.
     std::string log() const;
-    // Before start(): sends without Nagle's delay and queues without the
-    // default limits, as a broker tuned for many devices would (the
-    // benchmarks). Off: mosquitto's defaults, which the tests are timed to.
+    // Before start(): queues without the default limits, as a broker tuned
+    // for many devices would (the benchmarks). Off: mosquitto's limits.
+    // Either way it sends without Nagle's delay.
     void setTunedForLoad(bool tuned) { m_tunedForLoad = tuned; }
 
     // A TCP port that nothing listens on now, below the kernel's range for

@@ -172,6 +172,8 @@ bool MeshGatewayLink::start()
     if (!m_mosq)
         return false;
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // An acknowledgement and the next publish must not wait for a delayed ACK.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     if (!m_options.user.empty())
         mosquitto_username_pw_set(m_mosq, m_options.user.c_str(), m_options.password.c_str());
     if (!m_options.caFile.empty()

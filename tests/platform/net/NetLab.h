@@ -214,7 +214,7 @@ private:
                 " --bind-interfaces --listen-address=10.77.2.2 --local=/lab.test/ --user=root --pid-file=" + hosts))
             return false;
         m_mosquittoConf = "/tmp/" + m_prefix + "-mosquitto.conf";
-        std::ofstream(m_mosquittoConf) << "listener 1883 10.77.2.2\nallow_anonymous true\n";
+        std::ofstream(m_mosquittoConf) << "listener 1883 10.77.2.2\nallow_anonymous true\nset_tcp_nodelay true\n";
         if (has("mosquitto") && !spawn("ip netns exec " + s + " mosquitto -c " + m_mosquittoConf))
             return false;
         // dnsmasq answers once it has bound; dig's own wait is the pace.

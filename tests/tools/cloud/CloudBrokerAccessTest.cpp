@@ -44,6 +44,7 @@ TEST_F(CloudBrokerAccessTest, FilesAreOwnerOnlyAndFollowTheSessions)
     std::string config = testsupport::readFile(access().configFile());
     EXPECT_NE(config.find("allow_anonymous false"), std::string::npos);
     EXPECT_NE(config.find("listener " + std::to_string(brokerOptions.port) + " 127.0.0.1"), std::string::npos);
+    EXPECT_NE(config.find("\nset_tcp_nodelay true\n"), std::string::npos) << "answers do not wait for a delayed ACK";
     // The plugin reads the files; the broker's own reading of them is off.
     ASSERT_FALSE(brokerOptions.accessPlugin.empty()) << "this build has the broker's access plugin";
     EXPECT_NE(config.find("plugin " + brokerOptions.accessPlugin + "\n"), std::string::npos) << config;

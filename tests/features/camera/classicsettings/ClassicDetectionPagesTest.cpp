@@ -54,7 +54,9 @@ TEST_F(ClassicDetectionPages, SoundDetectionSwitchesOnWhenTheCameraSaysSoAndThen
 {
     auto page = open<JVSoundDetectViewController>();
     EXPECT_EQ(texts(*page), (Rows { { L("ipc_sound_detect_switch") } }));
-    tap(*page, 0, 0);
+    // Read before the main queue runs: the camera's report reaches the page
+    // only through it, however fast the camera answers.
+    page->tableView_didSelectRowAtIndexPath(*page->table(), NSIndexPath::indexPathForRow_inSection(0, 0));
     EXPECT_EQ(page->sections().size(), 1u) << "not before the camera reports it";
     ASSERT_TRUE(arrives([&] { return page->isEnableSoundDetect(); }));
     EXPECT_EQ(texts(*page), (Rows { { L("ipc_sound_detect_switch") }, { L("ipc_sound_sensitivity_high"), L("ipc_sound_sensitivity_low") } }));

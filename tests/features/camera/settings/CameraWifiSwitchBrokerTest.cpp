@@ -128,7 +128,7 @@ protected:
         std::size_t before = answers->results.size();
         Published p;
         helper->connectWifiWithssid(ssid, password, p.ok(), p.failed());
-        EXPECT_TRUE(arrives([&] { return answers->results.size() > before; })) << ssid;
+        EXPECT_TRUE(arrives([&] { return answers->results.size() > before && p.calls() == 1; })) << ssid;
         EXPECT_EQ(p.successes, 1);
         EXPECT_TRUE(p.errors.empty());
         return answers->results.size() > before ? answers->results.back() : JarvoSmartCameraWifiConnectResultModel {};
@@ -150,7 +150,10 @@ TEST_F(CameraWifiSwitchBroker, TheCurrentNetworkAndTheListShareATidAndTheListLea
     helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
     helper->setOriginSsid("Home-2G");
     helper->fetchAvaliableWifiListSuccess(list.ok(), list.failed());
-    ASSERT_TRUE(arrives([&] { return answers->infos.size() == 1 && answers->lists.size() == 1; }));
+    // A publish's own confirmation may come after the camera's answer to it.
+    ASSERT_TRUE(arrives([&] {
+        return answers->infos.size() == 1 && answers->lists.size() == 1 && info.calls() == 1 && list.calls() == 1;
+    }));
     EXPECT_EQ(info.successes, 1);
     EXPECT_EQ(list.successes, 1);
     EXPECT_EQ(answers->infos[0].ssid, "Home-2G");
@@ -279,6 +282,9 @@ struct WifiPageWindow {
         page = std::make_shared<JarvoSmartCameraSwitchWifiViewController>();
         page->setDevId(devId);
         nav->pushViewController(page, false);
+        // Answers reach the page on the main queue, which has not run yet:
+        // these are the rows before any answer, however fast the camera.
+        rowsBeforeAnswers = rows();
         NSRunLoop::runUntilIdle();
     }
     ~WifiPageWindow()
@@ -305,6 +311,7 @@ struct WifiPageWindow {
         return out;
     }
     std::shared_ptr<ManualClock> clock;
+    std::vector<std::string> rowsBeforeAnswers;
     std::optional<testsupport::ScopedAppResources> resources;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> nav;
@@ -316,7 +323,7 @@ struct WifiPageWindow {
 TEST_F(CameraWifiSwitchBroker, TheWifiPageShowsTheCamerasNetworkFromItsAnswer)
 {
     WifiPageWindow screen("cam_wifi");
-    EXPECT_EQ(screen.rows(), (std::vector<std::string> { "Current network=", "Signal=" })) << "before the answer";
+    EXPECT_EQ(screen.rowsBeforeAnswers, (std::vector<std::string> { "Current network=", "Signal=" })) << "before the answer";
     ASSERT_TRUE(arrives([&] { return screen.page->isWifiConnected().has_value(); }));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(screen.rows(),

@@ -375,9 +375,18 @@ TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesThe
     EXPECT_TRUE(cloudRules().empty()) << "the cloud waits for the sheet";
 
     gateway->localScenes().setPlay({});
+    // The nodes hold their reports of the retry's writes until the test
+    // sends them, so the progress is seen however fast the gateway is.
+    std::size_t writesBefore = commandsOf(5).size();
+    gateway->setNodeCommandHandler([](const Value&) { return DeviceSimMqttDevice::NodeReports {}; });
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_local_retry"));
     settle(0.05);
     EXPECT_FALSE(sheet->showsResult());
+    ASSERT_TRUE(until([&] { return commandsOf(5).size() >= writesBefore + 2; })) << "both devices written again";
+    gateway->setNodeCommandHandler(nullptr);
+    auto writes = commandsOf(5);
+    for (std::size_t i = writesBefore; i < writes.size(); ++i)
+        ASSERT_TRUE(gateway->publishSubDeviceReport(writes[i]["cid"].stringValue(), writes[i]["dps"]));
     ASSERT_TRUE(until([&] { return sheet->showsResult(); }));
     EXPECT_TRUE(sheet->lines()[0].success);
     EXPECT_TRUE(sheet->lines()[1].success);

@@ -23,6 +23,7 @@
 #include "sdk/camera/kit/util/JVCameraUtil.h"
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -344,6 +345,8 @@ TEST_F(CameraObjectTest, FailuresAnswerAtOnceAndTheStateReturnsToIdle)
 
 TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
 {
+    // The request's retries and the link's silence run on this clock.
+    auto clock = ManualClock::install();
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
@@ -359,7 +362,7 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     s_camsim->control("kit_std", Value::dict({ { "disconnect", true } }));
     Outcome days;
     camera->playbackDaysInYear_month(2026, 12, [&](const std::vector<int>&) { days.ok = true; }, days.failure());
-    ASSERT_TRUE(until([&] { return observer->disconnects == 1 && days.ok.has_value(); }));
+    ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return observer->disconnects == 1 && days.ok.has_value(); }, 0.25, 60));
     EXPECT_FALSE(*days.ok);
     EXPECT_EQ(days.code, -2);
     EXPECT_FALSE(camera->isConnected());

@@ -60,18 +60,21 @@ protected:
 
 TEST_F(BLEMeshGatewayRoad, ANodesPointsGoToTheGatewayAndItsReportReachesTheCache)
 {
+    // The node holds its report until the test sends it, however fast the
+    // gateway would have answered.
+    gateway->setNodeCommandHandler([](const Value&) { return DeviceSimMqttDevice::NodeReports {}; });
     auto sent = waitFor<bool>([&](auto done, auto failed) {
         mesh->publishNodeId(JVBLEMeshNodeId::addressText(10), "1001", Value::dict({ { "1", true } }), [done] { done(true); },
             failed);
     });
     ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
-    ASSERT_TRUE(eventually([&] { return gateway->subDeviceDps("0a")["1"] == Value(true); }));
+    ASSERT_TRUE(eventually([&] { return !gateway->commands().empty(); }));
     auto commands = gateway->commands();
-    ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back().protocol, 5);
     EXPECT_EQ(commands.back().body["cid"], Value("0a")) << "node 10 in the gateway's form";
     EXPECT_EQ(commands.back().body["ctype"], Value(0));
     EXPECT_EQ(commands.back().body["pcc"], Value("1001"));
+    EXPECT_EQ(commands.back().body["dps"], Value::dict({ { "1", true } }));
     EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(light)->dps()["1"], Value(false))
         << "nothing is cached before the node reports";
 
