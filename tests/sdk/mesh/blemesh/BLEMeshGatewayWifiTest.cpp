@@ -257,12 +257,16 @@ TEST_F(BLEMeshGatewayWifi, OutOfBluetoothRangeALightIsSwitchedByTheGateway)
         return !line.empty();
     }));
     ASSERT_EQ(line, std::string("meshnode gateway ") + kGatewayUuid + " ready");
+    // Read as the command leaves, before the main queue runs again: a
+    // gateway without Nagle's delay can report before the send completes.
+    Value cachedAtSend;
     auto sent = waitFor<bool>([&](auto done, auto failed) {
         device->publishDps(Value::dict({ { "1", true } }), 0, [done] { done(true); }, failed);
+        cachedAtSend = record(lightId)->dps()["1"];
     });
     ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
     ASSERT_EQ(sent.calls, 1);
-    EXPECT_EQ(record(lightId)->dps()["1"], Value(false)) << "nothing is cached before the node reports";
+    EXPECT_EQ(cachedAtSend, Value(false)) << "nothing is cached before the node reports";
     bool reached = bleairtest::until([&] { return record(lightId)->dps()["1"] == Value(true); });
     ASSERT_TRUE(reached) << "the gateway's report reached the cache";
     NSRunLoop::runUntilIdle();
