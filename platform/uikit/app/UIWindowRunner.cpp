@@ -71,6 +71,17 @@ void writeStepTimes(const std::vector<std::string>& names, const UIJourneyPlayer
     }
 }
 
+// What the screen showed when a step failed, where JV_JOURNEY_FAILURE_SCREEN
+// names: a failure seen once in many plays is read from it.
+void saveFailureScreen()
+{
+    const char* path = std::getenv("JV_JOURNEY_FAILURE_SCREEN");
+    if (!path || !*path)
+        return;
+    if (auto saved = UIWindowRunner::saveScreenshot(path, 1.0); !saved)
+        std::fprintf(stderr, "the failed step's screen: %s\n", saved.error().message().c_str());
+}
+
 } // namespace
 
 Result<UIWindowRunner::Options> UIWindowRunner::parseArguments(int argc, char** argv)
@@ -249,6 +260,7 @@ int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options
                     std::fprintf(stderr, "journey passed: %zu steps\n", outcome.stepsRun);
                 } else {
                     std::fprintf(stderr, "journey failed at %s\n", outcome.failure.c_str());
+                    saveFailureScreen();
                     status = 3;
                 }
                 NSRunLoop::stop();

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -448,6 +450,42 @@ TEST(JourneyFiles, TheCommandLineRefusesAJourneyItCannotReadWithStatus2)
     argv.push_back(nullptr);
     EXPECT_EQ(UIApplicationMain(int(args.size()), argv.data(), {}, "RunnerSampleAppDelegate"), 2);
     UIApplication::setSharedApplication(nullptr);
+}
+
+// A failed step leaves the screen it failed on where the environment says,
+// and a journey that passes writes none.
+TEST(JourneyFiles, TheCommandLineKeepsTheScreenOfAFailedStep)
+{
+    testsupport::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* steps;
+        int status;
+        bool picture;
+    };
+    const Case cases[] = {
+        { "fails", R"({"steps": [{"waitFor": "Devices", "timeout": 5}, {"expectNot": "Door sensor"}]})", 3, true },
+        { "passes", R"({"steps": [{"waitFor": "Devices", "timeout": 5}, {"expect": "Door sensor"}]})", 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto journey = dir / (std::string(c.name) + ".json");
+        auto picture = dir / (std::string(c.name) + ".png");
+        testsupport::writeFile(journey, c.steps);
+        setenv("JV_JOURNEY_FAILURE_SCREEN", picture.c_str(), 1);
+        UIApplication::setSharedApplication(nullptr);
+        std::vector<std::string> args { "kalvorsmart", "--headless", "--drive", journey.string() };
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(UIApplicationMain(int(args.size()), argv.data(), {}, "RunnerSampleAppDelegate"), c.status);
+        UIApplication::setSharedApplication(nullptr);
+        unsetenv("JV_JOURNEY_FAILURE_SCREEN");
+        EXPECT_EQ(std::filesystem::exists(picture), c.picture);
+        if (c.picture)
+            EXPECT_EQ(testsupport::readFile(picture).substr(0, 4), "\x89PNG");
+    }
 }
 
 TEST_F(JourneyTests, ATapInATileTakesThatTilesControlOrNone)
