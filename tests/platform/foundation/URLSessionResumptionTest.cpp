@@ -7,6 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLSession.h"
 #include "tests/support/HttpsTestServer.h"
+#include "tests/platform/foundation/PinnedSessionTest.h"
 #include "tests/platform/foundation/SuiteAuthorities.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestSupport.h"
@@ -17,102 +18,19 @@ using namespace testsupport;
 // tests.
 namespace urlresumption {
 
-constexpr double kWaitSeconds = 60;
+using namespace pinnedsessions;
 
-struct Outcome {
-    int calls { 0 };
-    std::optional<NSError> error;
-    std::shared_ptr<NSHTTPURLResponse> response;
-    std::string body;
-};
-
-// Every handler call, with the chain it was shown.
-struct HandlerLog {
-    std::mutex lock;
-    std::vector<NSURLServerTrust> seen;
-
-    std::size_t count()
-    {
-        std::lock_guard guard(lock);
-        return seen.size();
-    }
-    NSURLServerTrust last()
-    {
-        std::lock_guard guard(lock);
-        return seen.back();
-    }
-};
-
-class URLSessionResumptionTest : public SuiteAuthorities {
+class URLSessionResumptionTest : public PinnedSessionTest {
 protected:
-    void SetUp() override
-    {
-        m_server = std::make_unique<HttpsTestServer>(*s_identity);
-        m_server->route("/api.json", HttpTestResponse::echo());
-        m_pins = { sha256Hex(s_identity->certificateDer) };
-    }
-
-    void TearDown() override
-    {
-        m_server.reset();
-        NSRunLoop::runUntilIdle();
-    }
-
-    // A distinct identity per test, so no test meets another's sessions.
-    static std::string identity(const std::string& name)
-    {
-        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name;
-    }
-
-    // A handler holding the server to the fixture's pins, as they are when
-    // it runs.
-    NSURLServerTrustHandler pinningHandler(HandlerLog& log)
-    {
-        return [this, &log](const NSURLServerTrust& trust) {
-            std::lock_guard guard(log.lock);
-            log.seen.push_back(trust);
-            return m_pins.contains(sha256Hex(trust.certificateChain.front()));
-        };
-    }
-
     NSURLSessionConfiguration configuration(HandlerLog& log, const std::string& trustIdentity)
     {
-        NSURLSessionConfiguration config;
-        config.setAdditionalTrustedCertificatesPEM(s_ca->certificatePem());
-        config.setServerTrustHandler(pinningHandler(log), trustIdentity);
+        NSURLSessionConfiguration config = pinnedConfiguration(log, trustIdentity);
         // A new connection per call: sessions of one identity would
         // otherwise share a kept one.
         config.setHTTPAdditionalHeaders({ { "Connection", "close" } });
         return config;
     }
-
-    // One POST from a new session, as the SDK makes one per call.
-    Outcome post(const NSURLSessionConfiguration& config, const std::string& host = "127.0.0.1")
-    {
-        auto request = NSMutableURLRequest::requestWithURL(m_server->url("/api.json", host));
-        request->setHTTPMethod("POST");
-        request->setHTTPBody(bytesFromString("password=hunter2"));
-        auto outcome = std::make_shared<Outcome>();
-        NSURLSession::sessionWithConfiguration(config)
-            ->dataTaskWithRequest_completionHandler(request,
-                [outcome](const Bytes& data, const std::shared_ptr<NSURLResponse>& response,
-                    const std::optional<NSError>& error) {
-                    outcome->calls++;
-                    outcome->error = error;
-                    outcome->response = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
-                    outcome->body = stringFromBytes(data);
-                })
-            ->resume();
-        EXPECT_TRUE(NSRunLoop::runUntil([&] { return outcome->calls > 0; }, kWaitSeconds));
-        NSRunLoop::runUntilIdle();
-        EXPECT_EQ(outcome->calls, 1);
-        return *outcome;
-    }
-
-    std::unique_ptr<HttpsTestServer> m_server;
-    std::set<std::string> m_pins;
 };
-
 
 TEST_F(URLSessionResumptionTest, NewSessionsOfOneTrustIdentityResumeAndStillMeetTheHandler)
 {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLSession.h"
+#include "tests/platform/foundation/PinnedSessionTest.h"
 #include "tests/platform/foundation/SuiteAuthorities.h"
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/TestCertificates.h"
@@ -18,95 +19,16 @@ using namespace testsupport;
 // tests.
 namespace urlreuse {
 
-constexpr double kWaitSeconds = 60;
-
-struct Outcome {
-    int calls { 0 };
-    std::optional<NSError> error;
-    std::string body;
-};
-
-// Every handler call, with the chain it was shown.
-struct HandlerLog {
-    std::mutex lock;
-    std::vector<NSURLServerTrust> seen;
-
-    std::size_t count()
-    {
-        std::lock_guard guard(lock);
-        return seen.size();
-    }
-    NSURLServerTrust last()
-    {
-        std::lock_guard guard(lock);
-        return seen.back();
-    }
-};
+using namespace pinnedsessions;
 
 // Connections kept between new sessions of one trust identity, as the SDK
 // makes a session per call; the server keeps connections alive.
-class URLSessionReuseTest : public SuiteAuthorities {
+class URLSessionReuseTest : public PinnedSessionTest {
 protected:
-    void SetUp() override
-    {
-        m_server = std::make_unique<HttpsTestServer>(*s_identity);
-        m_server->route("/api.json", HttpTestResponse::echo());
-        m_pins = { sha256Hex(s_identity->certificateDer) };
-    }
-
-    void TearDown() override
-    {
-        m_server.reset();
-        NSRunLoop::runUntilIdle();
-    }
-
-    // A distinct identity per test, so no test meets another's connections.
-    static std::string identity(const std::string& name = "api pins")
-    {
-        return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name;
-    }
-
-    NSURLServerTrustHandler pinningHandler(HandlerLog& log)
-    {
-        return [this, &log](const NSURLServerTrust& trust) {
-            std::lock_guard guard(log.lock);
-            log.seen.push_back(trust);
-            return m_pins.contains(sha256Hex(trust.certificateChain.front()));
-        };
-    }
-
     NSURLSessionConfiguration configuration(HandlerLog& log, const std::string& trustIdentity)
     {
-        NSURLSessionConfiguration config;
-        config.setAdditionalTrustedCertificatesPEM(s_ca->certificatePem());
-        config.setServerTrustHandler(pinningHandler(log), trustIdentity);
-        return config;
+        return pinnedConfiguration(log, trustIdentity);
     }
-
-    // One POST from a new session.
-    Outcome post(const NSURLSessionConfiguration& config, HttpsTestServer& server, const std::string& host = "127.0.0.1")
-    {
-        auto request = NSMutableURLRequest::requestWithURL(server.url("/api.json", host));
-        request->setHTTPMethod("POST");
-        request->setHTTPBody(bytesFromString("password=hunter2"));
-        auto outcome = std::make_shared<Outcome>();
-        NSURLSession::sessionWithConfiguration(config)
-            ->dataTaskWithRequest_completionHandler(request,
-                [outcome](const Bytes& data, const std::shared_ptr<NSURLResponse>&, const std::optional<NSError>& error) {
-                    outcome->calls++;
-                    outcome->error = error;
-                    outcome->body = stringFromBytes(data);
-                })
-            ->resume();
-        EXPECT_TRUE(NSRunLoop::runUntil([&] { return outcome->calls > 0; }, kWaitSeconds));
-        NSRunLoop::runUntilIdle();
-        EXPECT_EQ(outcome->calls, 1);
-        return *outcome;
-    }
-    Outcome post(const NSURLSessionConfiguration& config) { return post(config, *m_server); }
-
-    std::unique_ptr<HttpsTestServer> m_server;
-    std::set<std::string> m_pins;
 };
 
 TEST_F(URLSessionReuseTest, NewSessionsOfOneTrustIdentityShareAConnectionEachHandlerCheckingIt)
