@@ -9,75 +9,26 @@
 #include <mutex>
 #include <set>
 
-#include "foundation/crypto/MessageDigest.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Hex.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
+#include "tests/tools/cloud/PinnedCloudCalls.h"
 
 // Named, not anonymous: this file shares a unity unit with other cloud
 // tests.
 namespace cloudkept {
 
 // The cloud as tests start it: idle connections kept for the next call.
-class LocalCloudKeptConnection : public CloudTestFixture {
+class LocalCloudKeptConnection : public CloudTestFixture, protected PinnedCloudCalls {
 protected:
-    static std::string digestOf(const Bytes& der)
-    {
-        return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, der));
-    }
-
     std::string identity() const
     {
         return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/cloud pins";
     }
 
-    // A new session per call, as the SDK makes them, holding the cloud to
-    // the pins as they are when its handler runs.
     std::optional<NSError> post()
     {
-        auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
-        config.setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        config.setHostAddressOverrides(cloud.hostAddressOverrides());
-        config.setServerTrustHandler(
-            [this](const NSURLServerTrust& trust) {
-                std::lock_guard guard(m_lock);
-                m_seen.push_back(digestOf(trust.certificateChain.front()));
-                return m_pins.contains(m_seen.back());
-            },
-            identity());
-        auto request = NSMutableURLRequest::requestWithURL(cloud.url("/v1/certs_query"));
-        request->setHTTPMethod("POST");
-        request->setHTTPBody(bytesFromString("[{}]"));
-        auto result = std::make_shared<std::optional<NSError>>();
-        auto done = std::make_shared<int>(0);
-        NSURLSession::sessionWithConfiguration(config)
-            ->dataTaskWithRequest_completionHandler(request,
-                [result, done](const Bytes&, const std::shared_ptr<NSURLResponse>&, const std::optional<NSError>& error) {
-                    *result = error;
-                    ++*done;
-                })
-            ->resume();
-        EXPECT_TRUE(NSRunLoop::runUntil([&] { return *done > 0; }, 30));
-        NSRunLoop::runUntilIdle();
-        EXPECT_EQ(*done, 1);
-        return *result;
+        return postTo(cloud, identity());
     }
-
-    void pin(std::set<std::string> digests)
-    {
-        std::lock_guard guard(m_lock);
-        m_pins = std::move(digests);
-    }
-    std::vector<std::string> seen()
-    {
-        std::lock_guard guard(m_lock);
-        return m_seen;
-    }
-
-private:
-    std::mutex m_lock;
-    std::set<std::string> m_pins;
-    std::vector<std::string> m_seen;
 };
 
 TEST_F(LocalCloudKeptConnection, CallsFromNewSessionsShareOneConnectionEachHandlerCheckingIt)

@@ -4,26 +4,20 @@
 #include <mutex>
 #include <set>
 
-#include "foundation/crypto/MessageDigest.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Hex.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
+#include "tests/tools/cloud/PinnedCloudCalls.h"
 
 // Named, not anonymous: this file shares a unity unit with other cloud
 // tests.
 namespace cloudresumption {
 
 // "Connection: close" on every reply, so every call is a new connection.
-class LocalCloudResumption : public CloudTestFixture {
+class LocalCloudResumption : public CloudTestFixture, protected PinnedCloudCalls {
 protected:
     LocalCloudResumption()
         : CloudTestFixture(LocalCloudOptions { .keepAliveSeconds = 0 })
     {
-    }
-
-    static std::string digestOf(const Bytes& der)
-    {
-        return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, der));
     }
 
     std::string identity(const std::string& name) const
@@ -31,48 +25,11 @@ protected:
         return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/" + name;
     }
 
-    // A new session per call, as the SDK makes them, holding the cloud to
-    // the pins as they are when its handler runs.
     std::optional<NSError> post(const std::string& trustIdentity)
     {
-        auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
-        config.setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        config.setHostAddressOverrides(cloud.hostAddressOverrides());
-        config.setServerTrustHandler(
-            [this](const NSURLServerTrust& trust) {
-                std::lock_guard guard(m_lock);
-                m_seen.push_back(digestOf(trust.certificateChain.front()));
-                return m_pins.contains(m_seen.back());
-            },
-            trustIdentity);
-        auto request = NSMutableURLRequest::requestWithURL(cloud.url("/v1/certs_query"));
-        request->setHTTPMethod("POST");
-        request->setHTTPBody(bytesFromString("[{}]"));
-        auto result = std::make_shared<std::optional<NSError>>();
-        auto done = std::make_shared<int>(0);
-        NSURLSession::sessionWithConfiguration(config)
-            ->dataTaskWithRequest_completionHandler(request,
-                [result, done](const Bytes&, const std::shared_ptr<NSURLResponse>&, const std::optional<NSError>& error) {
-                    *result = error;
-                    ++*done;
-                })
-            ->resume();
-        EXPECT_TRUE(NSRunLoop::runUntil([&] { return *done > 0; }, 30));
-        NSRunLoop::runUntilIdle();
-        EXPECT_EQ(*done, 1);
-        return *result;
+        return postTo(cloud, trustIdentity);
     }
 
-    void pin(std::set<std::string> digests)
-    {
-        std::lock_guard guard(m_lock);
-        m_pins = std::move(digests);
-    }
-    std::vector<std::string> seen()
-    {
-        std::lock_guard guard(m_lock);
-        return m_seen;
-    }
     std::vector<bool> resumedCalls()
     {
         std::vector<bool> resumed;
@@ -80,11 +37,6 @@ protected:
             resumed.push_back(call.tlsResumed);
         return resumed;
     }
-
-private:
-    std::mutex m_lock;
-    std::set<std::string> m_pins;
-    std::vector<std::string> m_seen;
 };
 
 TEST_F(LocalCloudResumption, CallsFromNewSessionsResumeTheCloudsTLSSession)
