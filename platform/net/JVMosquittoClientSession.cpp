@@ -1,7 +1,11 @@
 #include "platform/net/JVMosquittoClientSession.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -13,6 +17,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <optional>
+#include <set>
 
 #include "platform/foundation/PeerActivity.h"
 
@@ -366,8 +371,56 @@ struct JVMosquittoClientSession::Core {
         return std::nullopt;
     }
 
+    // Client threads still running at the program's end would meet OpenSSL
+    // torn down by its own exit handler (a handshake in flight crashed so).
+    // A handler registered after the library's asks them to stop first and
+    // waits a little for them.
+    struct Running {
+        std::mutex lock;
+        std::condition_variable ended;
+        std::set<Core*> cores;
+    };
+    static Running& running()
+    {
+        static auto* threads = new Running; // used at exit: never destroyed
+        return *threads;
+    }
+    static void stopRunningAtExit()
+    {
+        Running& threads = running();
+        std::unique_lock guard(threads.lock);
+        for (Core* core : threads.cores) {
+            core->stopRequested = true;
+            // A handshake blocked on a silent peer only wakes when its
+            // socket does.
+            if (int fd = core->mosq ? mosquitto_socket(core->mosq) : -1; fd >= 0)
+                ::shutdown(fd, SHUT_RDWR);
+        }
+        threads.ended.wait_for(guard, std::chrono::seconds(2), [&] { return threads.cores.empty(); });
+    }
+    static void stopAtExitOnce()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] { std::atexit(stopRunningAtExit); });
+    }
+    struct RunningMark {
+        Core* core;
+        explicit RunningMark(Core* c) : core(c)
+        {
+            std::lock_guard guard(running().lock);
+            running().cores.insert(core);
+        }
+        ~RunningMark()
+        {
+            std::lock_guard guard(running().lock);
+            running().cores.erase(core);
+            running().ended.notify_all();
+        }
+    };
+
     static void run(std::shared_ptr<Core> core)
     {
+        RunningMark mark(core.get());
         if (core->stopRequested) {
             core->end(Status::Closed, 2, std::nullopt);
             return;
@@ -445,6 +498,8 @@ void JVMosquittoClientSession::connect()
         m_core->end(Status::Error, 3, *error);
         return;
     }
+    // After the library's set-up, so this exit handler runs before OpenSSL's.
+    Core::stopAtExitOnce();
     m_thread = std::thread(Core::run, m_core);
 }
 
