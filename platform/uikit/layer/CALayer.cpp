@@ -170,18 +170,19 @@ bool isModestScale(const cairo_matrix_t& m)
 
 std::size_t s_keptBitmapsMade = 0;
 
-// `bitmap`, whose pixel (0, 0) lies at `origin` of the recorded device
+// `surface`, whose pixel (0, 0) lies at `origin` of the recorded device
 // space, filled over `ink` as `map` places that space now.
-void fillFromBitmap(cairo_t* cr, cairo_surface_t* bitmap, CGPoint origin, const cairo_matrix_t& map, const CGRect& ink)
+void fillFromSurface(cairo_t* cr, cairo_surface_t* surface, CGPoint origin, const cairo_matrix_t& map, const CGRect& ink,
+    cairo_filter_t filter = CAIRO_FILTER_BILINEAR)
 {
     cairo_matrix_t shift, placed;
     cairo_matrix_init_translate(&shift, origin.x, origin.y);
     cairo_matrix_multiply(&placed, &shift, &map);
     if (cairo_matrix_invert(&placed) != CAIRO_STATUS_SUCCESS)
         return;
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     cairo_pattern_set_matrix(pattern, &placed);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_filter(pattern, filter);
     cairo_set_source(cr, pattern);
     cairo_transform(cr, &map);
     cairo_rectangle(cr, ink.minX(), ink.minY(), ink.size.width, ink.size.height);
@@ -768,7 +769,7 @@ void CALayer::replayContent(CGContext& ctx, bool animating) const
             cairo_paint(r);
             cairo_destroy(r);
         }
-        fillFromBitmap(cr, m_content->raster, limit.origin, map, ink);
+        fillFromSurface(cr, m_content->raster, limit.origin, map, ink);
     } else if (animating && isModestScale(map)) {
         // A spring or a fade-in scale: drawn once at rest size, then only
         // resampled until the motion ends and the content is drawn afresh.
@@ -782,7 +783,7 @@ void CALayer::replayContent(CGContext& ctx, bool animating) const
             cairo_destroy(r);
             ++s_keptBitmapsMade;
         }
-        fillFromBitmap(cr, m_content->kept, CGPoint { x0, y0 }, map, ink);
+        fillFromSurface(cr, m_content->kept, CGPoint { x0, y0 }, map, ink);
     } else if (isIntegerShift(map)) {
         double dx = std::round(map.x0), dy = std::round(map.y0);
         cairo_set_source_surface(cr, m_content->recording, dx, dy);
@@ -790,17 +791,7 @@ void CALayer::replayContent(CGContext& ctx, bool animating) const
             std::ceil(ink.maxX()) - std::floor(ink.minX()), std::ceil(ink.maxY()) - std::floor(ink.minY()));
         cairo_fill(cr);
     } else {
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(m_content->recording);
-        cairo_matrix_t inverse = map;
-        if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
-            cairo_pattern_set_matrix(pattern, &inverse);
-            cairo_set_source(cr, pattern);
-            cairo_transform(cr, &map);
-            cairo_rectangle(cr, ink.minX(), ink.minY(), ink.size.width, ink.size.height);
-            cairo_identity_matrix(cr);
-            cairo_fill(cr);
-        }
-        cairo_pattern_destroy(pattern);
+        fillFromSurface(cr, m_content->recording, CGPoint { 0, 0 }, map, ink, CAIRO_FILTER_GOOD);
     }
     cairo_restore(cr);
 }
