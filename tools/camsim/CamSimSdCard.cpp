@@ -32,7 +32,9 @@ CamSimSdCard::CamSimSdCard(std::int64_t todaySeconds, std::int64_t shiftSeconds)
         std::time_t t = std::time_t(start);
         std::tm tm {};
         gmtime_r(&t, &tm);
-        if (tm.tm_mday % 5 == 0)
+        // Today is always being recorded, so a page opened on today has
+        // something to play whatever the date.
+        if (back > 0 && tm.tm_mday % 5 == 0)
             continue;
         for (auto [from, length] : { std::pair { 8 * 3600, 600 }, { 12 * 3600 + 1800, 300 }, { 18 * 3600, 1200 } })
             m_spans.push_back({ start + from + shiftSeconds, start + from + shiftSeconds + length });

@@ -1,7 +1,7 @@
 #pragma once
 // CamSimSdCard: the recordings on a simulated camera's SD card, seeded
-// over the 35 days that end on the day of `today` (UTC): every day except
-// those whose day of the month is a multiple of 5 holds three spans,
+// over the 35 days that end on the day of `today` (UTC): today and every
+// earlier day whose day of the month is not a multiple of 5 hold three spans,
 // 08:00:00-08:10:00, 12:30:00-12:35:00 and 18:00:00-18:20:00 UTC, each
 // moved later by `shiftSeconds` (a station's channels differ so).
 // Playback of a span shows the recorded time in its clock and time code.

@@ -217,7 +217,7 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     EXPECT_DOUBLE_EQ(panel->videoScaled(), 1.5);
     panel->maskView_pinchWithScale(mask, 0.1);
 
-    // camsim's card has no recordings on days that are multiples of 5.
+    // camsim's card has no recordings on earlier days that are multiples of 5.
     while (std::get<2>(panel->calendarService().getDay()) % 5 == 0)
         panel->calendarService().previous();
     panel->willChangeToIndex(2);

@@ -54,17 +54,6 @@ protected:
         ASSERT_TRUE(page) << "the playback button pushes the page";
         EXPECT_EQ(page->camera(), panel->camera()) << "over the panel's own camera object";
     }
-    // camsim's card has no recordings on days that are multiples of 5.
-    void chooseADayWithRecordings()
-    {
-        if (std::get<2>(page->calendarService().getDay()) % 5 != 0)
-            return;
-        JVCameraCalendarService day;
-        day.setCurrentDate(page->calendarService().currentDate());
-        day.previous();
-        auto [y, m, d] = day.getDay();
-        page->calendarView_didSelectYear_month_day_date(*page->calendarView(), y, m, d, day.currentDate());
-    }
     // The picture tests hold the day: the card is written as if 2026-12-28
     // were today, and that day is chosen as a user would in the calendar.
     void chooseTheHeldDay()
@@ -82,7 +71,6 @@ protected:
 TEST_F(ClassicPlaybackPageWorld, OpensOverThePanelsCameraAndPlaysTheNewestRecording)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
-    chooseADayWithRecordings();
     ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
     EXPECT_FALSE(page->camera()->isPreviewing()) << "the live picture stopped";
     ASSERT_EQ(page->periods().size(), 3u);
@@ -127,7 +115,6 @@ TEST_F(ClassicPlaybackPageWorld, OpensOverThePanelsCameraAndPlaysTheNewestRecord
 TEST_F(ClassicPlaybackPageWorld, BackgroundDisconnectsFifteenSecondsLaterAndTheReturnReloadsTheDay)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
-    chooseADayWithRecordings();
     ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
     {
         auto clock = ManualClock::install(1798376709.0);
@@ -149,7 +136,6 @@ TEST_F(ClassicPlaybackPageWorld, BackgroundDisconnectsFifteenSecondsLaterAndTheR
 TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatNeverComesEnds)
 {
     ASSERT_NO_FATAL_FAILURE(openPage());
-    chooseADayWithRecordings();
     ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
     nav->popViewControllerAnimated(false);
     settle();

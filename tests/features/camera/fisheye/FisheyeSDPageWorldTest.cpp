@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(until([&] { return sd->presenter()->containsDate(y, m, d); })) << "the card's days of the month";
         settle();
         EXPECT_EQ(calendar->month().month, m) << "it opens on the page's day";
-        // The card keeps no recordings on days that are multiples of 5.
+        // The card keeps no recordings on earlier days that are multiples of 5.
         pickY = y, pickM = m, pickD = d - 1;
         if (pickD % 5 == 0)
             --pickD;

@@ -352,7 +352,7 @@ TEST_F(CameraSDPlaybackPageTest, TheDateOpensTheCardsCalendarUnderTheBarAndAPick
     ASSERT_FALSE(calendar->isHidden());
     EXPECT_EQ(calendar->frame(), CGRect::make(0, JV_NaviBarHeight(), 375, 667 - JV_NaviBarHeight())) << "the bar stays";
     // The day before, in the same month (the 1st picks itself); camsim's
-    // card keeps nothing on days that are multiples of 5.
+    // card keeps nothing on earlier days that are multiples of 5.
     int pick = d > 1 ? d - 1 : d;
     if (pick % 5 == 0)
         --pick;

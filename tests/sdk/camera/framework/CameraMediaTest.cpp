@@ -162,8 +162,8 @@ TEST_F(CameraLinkTest, SdDaysSpansAndPlaybackFromATime)
 {
     auto o = open("JVCS-000001", "pw-std");
     ASSERT_EQ(o.code, 0);
-    // camsim records on every one of the last 35 days but those whose day
-    // of the month is a multiple of 5; look at a day 3 days back.
+    // camsim records today and every one of the 34 days before but those
+    // whose day of the month is a multiple of 5; look at a day 3 days back.
     std::int64_t now = std::int64_t(Clock::current().wallNow());
     std::int64_t day = now - now % 86400 - 3 * 86400;
     while (std::atoi(utcText(day, "%d").c_str()) % 5 == 0)
@@ -174,8 +174,11 @@ TEST_F(CameraLinkTest, SdDaysSpansAndPlaybackFromATime)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return *mask != -1; }, 60));
     int dayOfMonth = std::atoi(utcText(day, "%d").c_str());
     EXPECT_TRUE((*mask >> dayOfMonth) & 1) << std::hex << mask->load();
+    const bool thisMonth = month == utcText(now, "%Y%m");
+    const int today = std::atoi(utcText(now, "%d").c_str());
     for (int d = 5; d <= 30; d += 5)
-        EXPECT_FALSE((*mask >> d) & 1) << "day " << d;
+        if (!thisMonth || d != today)
+            EXPECT_FALSE((*mask >> d) & 1) << "day " << d;
 
     std::vector<JVCamera::RecordFragment> fragments;
     int fragmentCode = 1;

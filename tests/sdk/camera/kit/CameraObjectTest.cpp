@@ -436,7 +436,8 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     camera->connect(connected.success(), connected.failure());
     ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
     ASSERT_TRUE(*connected.ok);
-    // camsim's card holds the 35 days up to today (UTC) but the multiples of 5.
+    // camsim's card holds the 35 days up to today (UTC) but earlier days
+    // that are multiples of 5.
     std::time_t now = std::time_t(Clock::current().wallNow());
     std::tm today {};
     gmtime_r(&now, &today);
@@ -449,9 +450,10 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     EXPECT_NE(*thisMonth, *lastMonth) << "each query gets its own month";
     for (const auto* days : { &*thisMonth, &*lastMonth })
         for (int d : *days)
-            EXPECT_NE(d % 5, 0) << d;
-    int day = today.tm_mday % 5 == 0 ? today.tm_mday - 1 : today.tm_mday;
-    ASSERT_NE(std::find(thisMonth->begin(), thisMonth->end(), day), thisMonth->end());
+            if (days != &*thisMonth || d != today.tm_mday)
+                EXPECT_NE(d % 5, 0) << d;
+    int day = today.tm_mday;
+    ASSERT_NE(std::find(thisMonth->begin(), thisMonth->end(), day), thisMonth->end()) << "today is recorded";
 
     std::optional<Value> slices, none;
     auto date = JarvoSmartPlaybackDate::playbackDateWithYear_month_day(int(year), int(month), day);
