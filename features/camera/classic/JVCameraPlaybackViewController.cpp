@@ -79,6 +79,13 @@ JVClassicWakeUp& JVCameraPlaybackViewController::wakeUp()
     return *m_wakeUp;
 }
 
+bool JVCameraPlaybackViewController::isShown() const
+{
+    // Appearing counts: a day picked while the push still runs plays.
+    auto state = appearanceState();
+    return state == UIViewControllerAppearance::Appearing || state == UIViewControllerAppearance::Appeared;
+}
+
 CGRect JVCameraPlaybackViewController::videoFrame() const
 {
     double w = JV_ScreenWidth();
@@ -252,7 +259,7 @@ void JVCameraPlaybackViewController::startStream()
     if (dp && dp->isSupportDP(kPageAwakeDP) && !dp->valueForDP(kPageAwakeDP).boolValue())
         return awakenAction();
     connect(weakly([](JVCameraPlaybackViewController& self) {
-        if (!self.m_camera)
+        if (!self.m_camera || !self.isShown())
             return;
         if (self.m_camera->isPreviewing())
             self.m_camera->stopPreview();
@@ -348,6 +355,10 @@ void JVCameraPlaybackViewController::getRecordPeriods(std::int32_t year, std::in
     m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
     auto date = JarvoSmartPlaybackDate::playbackDateWithYear_month_day(year, month, day);
     m_camera->recordTimeSliceWithPlaybackDate_complete(date, weakly([](JVCameraPlaybackViewController& self, const Value& slices) {
+        // Played after the page left, the day would run behind the panel
+        // and stop its live picture; the return loads the day again.
+        if (!self.isShown())
+            return;
         self.m_statusView->stopLoading();
         self.m_periods = JVCameraRecordModel::listFromSlices(slices);
         self.m_list->setDataSource(self.m_periods);

@@ -122,6 +122,8 @@ private:
     void removeNotification();
     void layoutForOrientation(bool portrait);
     void cancelBackgroundDisconnect();
+    // Between the start of its appearance and the start of its leaving.
+    bool isShown() const;
     const std::shared_ptr<JarvoSmartCameraDPManager>& dpManager();
     JVClassicWakeUp& wakeUp();
     template<class F> auto weakly(F f);
