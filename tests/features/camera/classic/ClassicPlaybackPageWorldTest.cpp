@@ -3,7 +3,11 @@
 // camera, the sleeping camera is woken, the day's recordings are listed
 // newest first and the first plays; another row plays on a tap; the
 // background's disconnect waits 15 s on the platform clock; the way back
-// leaves the camera connected for the panel.
+// leaves the camera connected for the panel. A day picked before leaving
+// is the one the return wakes the camera for and plays, and answers that
+// come after the page left play nothing behind the panel.
+
+#include <algorithm>
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
 #include "features/camera/classic/JVCameraPlaybackViewController.h"
@@ -173,6 +177,131 @@ TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatN
     EXPECT_EQ(page->statusView()->style(), JVCameraStatusViewStyleRetry);
     EXPECT_FALSE(page->camera()->isPlaybacking());
 }
+
+// How the user came to an earlier day before leaving the page.
+enum class DayPick {
+    WhileThePushRuns, // before the page has appeared
+    WhileTodayLoads, // today's recordings still on their way
+    AfterTodayPlays,
+    InTheCalendar, // the date bar, the month's days, a tap on the day
+    LeavingAtOnce, // back to the panel before the day's answer came
+};
+struct EarlierDayRoad {
+    const char* name;
+    DayPick pick;
+};
+
+class ClassicPlaybackPageEarlierDay : public ClassicPlaybackPageWorld,
+                                      public testing::WithParamInterface<EarlierDayRoad> {
+protected:
+    // The latest day before today on camsim's card: its earlier days whose
+    // day of the month is a multiple of 5 hold no recordings.
+    static JVCameraCalendarService earlierRecordedDay()
+    {
+        JVCameraCalendarService day;
+        do
+            day.previous();
+        while (std::get<2>(day.getDay()) % 5 == 0);
+        return day;
+    }
+    void pick(const JVCameraCalendarService& day)
+    {
+        auto [y, m, d] = day.getDay();
+        page->calendarView_didSelectYear_month_day_date(*page->calendarView(), y, m, d, day.currentDate());
+    }
+    // The month before is paged to when the day lies in it.
+    void pickInTheCalendar(const JVCameraCalendarService& day)
+    {
+        auto [y, m, d] = day.getDay();
+        ASSERT_TRUE(UITestDriver::tapView(*page->calendarSelectButton()));
+        settle();
+        auto calendar = page->calendarView();
+        ASSERT_FALSE(calendar->isHidden());
+        ASSERT_TRUE(until([&] { return page->playBackDays().has_value(); })) << "the card's days of the month";
+        if (calendar->month().month != m) {
+            ASSERT_TRUE(UITestDriver::tapView(*calendar->prevButton()));
+            ASSERT_TRUE(until([&] { return page->playBackDays().has_value(); }));
+        }
+        settle();
+        ASSERT_EQ(calendar->month().year, y);
+        ASSERT_EQ(calendar->month().month, m);
+        const auto& days = *page->playBackDays();
+        ASSERT_NE(std::find(days.begin(), days.end(), d), days.end()) << "the card records day " << d;
+        long item = long(calendar->month().blankCells() + d - 1);
+        auto cell = calendar->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(UITestDriver::tapView(*cell));
+        settle();
+        EXPECT_TRUE(calendar->isHidden());
+    }
+    // The camera answers in turn: once a later question is answered, so is
+    // all the page asked before it.
+    void waitForEarlierAnswers()
+    {
+        auto answered = std::make_shared<bool>(false);
+        auto [y, m, d] = JVCameraCalendarService().getDay();
+        page->camera()->playbackDaysInYear_month(unsigned(y), unsigned(m),
+            [answered](const std::vector<int>&) { *answered = true; }, [answered](const NSError&) { *answered = true; });
+        ASSERT_TRUE(until([&] { return *answered; }));
+        settle();
+    }
+    bool appeared() const { return page->appearanceState() == UIViewControllerAppearance::Appeared; }
+    // On screen, playing, and the list is of that day.
+    bool playsDay(const JVCameraCalendarService& day)
+    {
+        if (!appeared() || !playing() || page->periods().empty())
+            return false;
+        JVCameraCalendarService played;
+        played.setCurrentDate(NSDate::dateWithTimeIntervalSince1970(double(page->periods().front().startInstant)));
+        return played.getDay() == day.getDay();
+    }
+};
+
+TEST_P(ClassicPlaybackPageEarlierDay, ACameraAsleepOnTheReturnIsWokenAndPlaysThePickedDay)
+{
+    const DayPick road = GetParam().pick;
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    auto day = earlierRecordedDay();
+    if (road != DayPick::WhileThePushRuns)
+        ASSERT_TRUE(until([&] { return appeared(); }));
+    if (road == DayPick::AfterTodayPlays || road == DayPick::InTheCalendar)
+        ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    if (road == DayPick::InTheCalendar)
+        ASSERT_NO_FATAL_FAILURE(pickInTheCalendar(day));
+    else
+        pick(day);
+    if (road != DayPick::LeavingAtOnce) {
+        ASSERT_TRUE(until([&] { return playsDay(day); })) << page->statusView()->text();
+        EXPECT_TRUE(UITestDriver::findViewWithText(day.getDayString())) << "the date bar";
+    }
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_EQ(nav->topViewController(), panel);
+    ASSERT_NO_FATAL_FAILURE(waitForEarlierAnswers());
+    EXPECT_FALSE(page->camera()->isStartPlaybacking()) << "nothing plays behind the panel";
+    EXPECT_TRUE(until([&] { return panel->camera()->isPreviewing(); })) << "the panel's live picture";
+
+    control(Value::dict({ { "sleep", true } }));
+    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+    ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
+    auto wakes = camsim->reports("wake").size();
+    nav->pushViewController(page, false);
+    settle();
+    EXPECT_TRUE(page->isAwaking());
+    // A new appearance goes on with the day the user picked.
+    ASSERT_TRUE(until([&] { return playsDay(day); })) << page->statusView()->text();
+    EXPECT_EQ(camsim->reports("wake").size(), wakes + 1) << "one wake message";
+    EXPECT_FALSE(page->isAwaking());
+    EXPECT_EQ(page->calendarService().getDayString(), day.getDayString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ClassicPlaybackPageEarlierDay,
+    testing::Values(EarlierDayRoad { "WhileThePushRuns", DayPick::WhileThePushRuns },
+        EarlierDayRoad { "WhileTodayLoads", DayPick::WhileTodayLoads },
+        EarlierDayRoad { "AfterTodayPlays", DayPick::AfterTodayPlays },
+        EarlierDayRoad { "InTheCalendar", DayPick::InTheCalendar },
+        EarlierDayRoad { "LeavingAtOnce", DayPick::LeavingAtOnce }),
+    [](const testing::TestParamInfo<EarlierDayRoad>& info) { return std::string(info.param.name); });
 
 class ClassicPlaybackPagePictures : public ClassicPlaybackPageWorld { };
 
