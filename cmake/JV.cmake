@@ -166,4 +166,10 @@ function(jv_shared_stack)
   endforeach()
   # Registrations by name must survive even where no program names a symbol.
   target_link_options(jv_stack PRIVATE -Wl,--no-as-needed)
+  # The leak checker reads every library's line tables at each program's
+  # exit (to match its suppressions); inflating this one's cost 2.3 s a
+  # program, uncompressed it costs 150 MB of disk once.
+  if(JV_SANITIZE)
+    target_link_options(jv_stack PRIVATE -Wl,--compress-debug-sections=none)
+  endif()
 endfunction()

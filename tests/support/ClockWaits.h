@@ -16,8 +16,12 @@ bool peersQuiet();
 // time, moving `clock` on by `step` between short real waits, but only
 // while peersQuiet(): a time-out on the clock then never races an answer
 // still on its way or a peer's real-time work. For waits on animations or timers that also
-// need real answers (the cloud, a broker).
-bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step = 0.05, double seconds = 30.0);
+// need real answers (the cloud, a broker). While workQuiet() the real wait
+// is only `quietRealWait`; a test whose peer answers late in real time on
+// a link that holds nothing (a camera's keep-alives, a delayed answer)
+// passes a longer one.
+bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step = 0.05, double seconds = 30.0,
+    double quietRealWait = 0.001);
 
 // Moves `clock` on by `seconds` once peersQuiet() (running the
 // main queue meanwhile, for at most `maxRealWait` seconds of real time), so

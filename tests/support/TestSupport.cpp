@@ -86,12 +86,13 @@ bool peersQuiet()
     return URLLoadActivity::runningTaskCount() == 0 && PeerActivity::runningCount() == 0;
 }
 
-bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step, double seconds)
+bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step, double seconds, double quietRealWait)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (true) {
-        // A short real wait for answers and for work of other threads.
-        if (NSRunLoop::runUntil(done, 0.01))
+        // A short real wait for answers and for work of other threads; with
+        // nothing under way, only a look at what the sockets brought.
+        if (NSRunLoop::runUntil(done, workQuiet() ? quietRealWait : 0.01))
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return done();

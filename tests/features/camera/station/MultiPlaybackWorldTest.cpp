@@ -71,8 +71,13 @@ protected:
         NSTimeZone::setDefaultTimeZone(std::nullopt);
     }
 
-    // Until `done()`, the held clock moving on while the links talk.
-    bool live(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, kClockStep, 60.0); }
+    // Until `done()`, the held clock moving on while the links talk. The
+    // links' keep-alives and camsim's late answers hold nothing, so the
+    // clock keeps close to real time.
+    bool live(const std::function<bool()>& done)
+    {
+        return testsupport::waitMovingClock(*clock, done, kClockStep, 60.0, 0.01);
+    }
     // Until the screens' animations are done and every playing video view
     // shows a picture drawn at its size (the views draw on the held clock).
     void settleLive()
