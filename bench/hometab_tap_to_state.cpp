@@ -13,6 +13,9 @@
 //   model  until the tile's data shows the new state;
 //   draw   the tile's frame laid out and drawn; draw_ms is its mean in
 //          milliseconds, layout_ms the layout's part of it.
+// The tab has come to rest and been drawn before the first tap, and the
+// screen is drawn again before each tap, as the window would have: the
+// frame timed is the report's alone.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchTiming.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/render/SceneSignature.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 
@@ -80,6 +84,28 @@ std::unique_ptr<Rig>& rigHolder()
     return held;
 }
 
+// The tab as the user sees it before a tap: what came in after it opened
+// (pictures, the header) is on screen and drawn, so a tap's frame paints
+// only what the report changed and not the rest of the tab.
+bool drawSettled(Rig& r)
+{
+    constexpr int kStillFrames = 6;
+    constexpr double kFrameSeconds = 0.05;
+    std::uint64_t last = 0;
+    double deadline = now() + kWaitSeconds;
+    for (int still = 0; still < kStillFrames;) {
+        if (now() > deadline)
+            return false;
+        NSRunLoop::runUntil([] { return false; }, kFrameSeconds);
+        r.window->layoutIfNeeded();
+        std::uint64_t shown = SceneSignature::ofLayer(*r.window->layer());
+        still = shown == last ? still + 1 : 0;
+        last = shown;
+        benchmark::DoNotOptimize(ViewRenderer::snapshot(*r.window, 2));
+    }
+    return true;
+}
+
 Rig& rig()
 {
     auto& held = rigHolder();
@@ -118,6 +144,10 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
         state.SkipWithError("the lamp's tile is not in the list");
         return;
     }
+    if (!drawSettled(r)) {
+        state.SkipWithError("the tab did not come to rest");
+        return;
+    }
     std::vector<double> totals;
     double out = 0, back = 0, model = 0, draw = 0, layout = 0;
     for (auto _ : state) {
@@ -132,6 +162,10 @@ void tapToState(benchmark::State& state, const std::string& devId, const std::st
             return;
         }
         bool wanted = !tile->cellData()->isOpen;
+        // The window has drawn the screen the user taps on, the last
+        // tap's press included.
+        r.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(ViewRenderer::snapshot(*r.window, 2));
         stamps().reset(devId);
         state.ResumeTiming();
         double tapped = now();
