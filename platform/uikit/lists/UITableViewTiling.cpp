@@ -157,12 +157,22 @@ void UITableView::tile(bool& heightsChanged)
     }
     auto ds = dataSource();
     auto d = tableDelegate();
-    for (auto& ip : needed) {
-        auto found = m_visible.find(ip);
-        if (found != m_visible.end()) {
-            placeCell(ip, *found->second);
-            continue;
+    // Rows stack by their order, the upper one above, however they came
+    // into view.
+    auto stack = [&](const NSIndexPath& ip, const std::shared_ptr<UITableViewCell>& cell) {
+        auto next = m_visible.upper_bound(ip);
+        if (next != m_visible.end() && next->second->superviewPointer() == this) {
+            insertSubview_aboveSubview(cell, next->second.get());
+            return;
         }
+        auto prev = m_visible.lower_bound(ip);
+        if (prev != m_visible.begin() && std::prev(prev)->second->superviewPointer() == this) {
+            insertSubview_belowSubview(cell, std::prev(prev)->second.get());
+            return;
+        }
+        insertSubviewAtIndex(cell, m_backgroundView ? 1 : 0);
+    };
+    auto show = [&](const NSIndexPath& ip) {
         std::shared_ptr<UITableViewCell> cell = ds ? ds->tableView_cellForRowAtIndexPath(*this, ip) : nullptr;
         if (!cell) {
             std::fprintf(stderr, "UITableView: the data source gave no cell for row %s\n", ip.description().c_str());
@@ -182,13 +192,37 @@ void UITableView::tile(bool& heightsChanged)
                 heightsChanged = true;
             }
         }
-        m_visible[ip] = cell;
         if (cell->superviewPointer() != this)
-            insertSubviewAtIndex(cell, m_backgroundView ? 1 : 0);
+            stack(ip, cell);
+        m_visible[ip] = cell;
         configureCell(ip, *cell);
         placeCell(ip, *cell);
         if (d)
             d->tableView_willDisplayCell_forRowAtIndexPath(*this, *cell, ip);
+    };
+    bool measures = std::any_of(needed.begin(), needed.end(), [&](const NSIndexPath& ip) {
+        return !m_visible.contains(ip) && !m_sections[std::size_t(ip.section())].exact[std::size_t(ip.row())];
+    });
+    if (!measures) {
+        // A reload hands the pool its cells top to bottom, and the pool gives
+        // the last one back first: asking from the bottom up gives each row
+        // the cell that showed it, so a row drawn again with the same look
+        // paints nothing.
+        for (auto& ip : needed)
+            if (auto found = m_visible.find(ip); found != m_visible.end())
+                placeCell(ip, *found->second);
+        for (auto it = needed.rbegin(); it != needed.rend(); ++it)
+            if (!m_visible.contains(*it))
+                show(*it);
+        return;
+    }
+    for (auto& ip : needed) {
+        auto found = m_visible.find(ip);
+        if (found != m_visible.end()) {
+            placeCell(ip, *found->second);
+            continue;
+        }
+        show(ip);
         // The rows after a measured one moved: place them again first.
         if (heightsChanged)
             return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/lists/UITableView.h"
+#include "platform/uikit/render/LayerCompositor.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/platform/uikit/GeometryPrinters.h"
@@ -359,6 +361,48 @@ TEST_F(TableFixture, InsertDeleteAndMoveKeepCellsOfRowsThatStay)
     rows->data[0][1] = "B";
     table->reloadRowsAtIndexPaths_withRowAnimation({ { 0, 1 } }, UITableViewRowAnimation::None);
     EXPECT_EQ(shownTexts(), (std::vector<std::string> { "x", "B", "y" }));
+}
+
+// A reload that changes nothing shown must not shuffle the cells among
+// the rows: each cell would draw another row's text and repaint the list.
+TEST_F(TableFixture, ReloadsGiveEveryRowBackTheCellThatShowedIt)
+{
+    struct Case {
+        const char* name;
+        double offset;
+        std::function<void(UITableView&)> reload;
+    };
+    const std::vector<Case> cases {
+        { "whole table", 0, [](UITableView& t) { t.reloadData(); } },
+        { "whole table, scrolled to half rows", 44 * 300 + 22, [](UITableView& t) { t.reloadData(); } },
+        { "some rows", 0,
+            [](UITableView& t) {
+                t.reloadRowsAtIndexPaths_withRowAnimation({ { 0, 1 }, { 0, 3 }, { 0, 4 } }, UITableViewRowAnimation::None);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable(numbered(1, 1000));
+        table->setContentOffset({ 0, c.offset });
+        window->layoutIfNeeded();
+        auto before = table->subviews();
+        std::map<NSIndexPath, UITableViewCell*> shown;
+        for (auto& ip : table->indexPathsForVisibleRows())
+            shown[ip] = table->cellForRowAtIndexPath(ip).get();
+        ASSERT_GE(shown.size(), 10u);
+        LayerCompositor compositor;
+        LayerCompositor::Root root { window->layer().get(), CGAffineTransform { 2, 0, 0, 2, 0, 0 } };
+        ASSERT_TRUE(compositor.compose({ root }, window->bounds().size, 2));
+
+        c.reload(*table);
+        window->layoutIfNeeded();
+        for (auto& [ip, cell] : shown)
+            EXPECT_EQ(table->cellForRowAtIndexPath(ip).get(), cell) << ip.description();
+        EXPECT_EQ(table->subviews(), before) << "the rows stack as before";
+        ASSERT_TRUE(compositor.compose({ root }, window->bounds().size, 2));
+        EXPECT_EQ(compositor.lastDamagedArea(), 0) << "the same rows, nothing painted";
+        table->removeFromSuperview();
+    }
 }
 
 TEST_F(TableFixture, ChangesThatDisagreeWithTheDataSourceReloadEverything)
