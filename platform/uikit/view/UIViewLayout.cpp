@@ -104,10 +104,14 @@ bool UIView::layoutPass()
         // last sync, its own frame writes included.
         if (m_syncedRevision != revision()) {
             std::uint64_t seen = revision();
-            if (m_engine || usesConstraints(*this)) {
+            if (usesConstraints(*this)) {
                 if (!m_engine)
                     m_engine = std::make_unique<LayoutEngine>(*this);
                 moved = m_engine->update();
+            } else {
+                // Kept, the engine would pin every frame where it already
+                // is on every pass, long after the last constraint went.
+                m_engine.reset();
             }
             m_syncedRevision = seen;
         }

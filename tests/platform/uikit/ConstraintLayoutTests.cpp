@@ -2,6 +2,7 @@
 
 #include "tests/platform/uikit/GeometryPrinters.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -387,6 +388,69 @@ TEST(ConstraintLayout, AnUntouchedTreeIsNotSyncedAgain)
     EXPECT_EQ(labels[2]->frame(), CGRectMake(16, 84, 100, 20));
 }
 
+// A tree whose last constraint went (a toast that came and went) lays out
+// by frames alone again, and still follows constraints that come later.
+TEST(ConstraintLayout, ATreeWithoutConstraintsAnyMoreStillFollowsNewOnes)
+{
+    struct Case {
+        const char* name;
+        // Makes a change that constraints must place; answers the view and
+        // the frame it must get.
+        std::function<std::pair<std::shared_ptr<UIView>, CGRect>(const std::shared_ptr<UIView>& root,
+            const std::shared_ptr<SizedView>& plain)>
+            change;
+    };
+    const std::vector<Case> cases {
+        { "a new view with constraints",
+            [](const std::shared_ptr<UIView>& root, const std::shared_ptr<SizedView>&) {
+                auto v = child(root);
+                v->mas_makeConstraints([&](ConstraintMaker& make) {
+                    make.right().bottom().equalTo(root).offset(-10);
+                    make.size().equalTo(CGSize { 30, 40 });
+                });
+                return std::pair { v, CGRectMake(335, 762, 30, 40) };
+            } },
+        { "a framed view let go to its natural size",
+            [](const std::shared_ptr<UIView>& root, const std::shared_ptr<SizedView>& plain) {
+                plain->mas_makeConstraints([&](ConstraintMaker& make) { make.left().top().equalTo(root).offset(4); });
+                return std::pair { std::shared_ptr<UIView>(plain), CGRectMake(4, 4, 70, 30) };
+            } },
+        { "a constrained view's natural size changing after it came back",
+            [](const std::shared_ptr<UIView>& root, const std::shared_ptr<SizedView>& plain) {
+                plain->mas_makeConstraints([&](ConstraintMaker& make) { make.left().top().equalTo(root); });
+                root->layoutIfNeeded();
+                plain->setSize({ 90, 12 });
+                return std::pair { std::shared_ptr<UIView>(plain), CGRectMake(0, 0, 90, 12) };
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = makeRoot();
+        auto plain = child<SizedView>(root, CGSize { 70, 30 });
+        plain->setFrame(CGRectMake(100, 100, 10, 10));
+        auto toast = child(root);
+        toast->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.center().equalTo(root);
+            make.size().equalTo(CGSize { 100, 20 });
+        });
+        root->layoutIfNeeded();
+        ASSERT_EQ(toast->frame(), CGRectMake(137.5, 396, 100, 20));
+        toast->removeFromSuperview();
+        root->layoutIfNeeded();
+
+        // By frames alone, a moved frame brings back no layout.
+        std::uint64_t visits = UIView::layoutVisitCount();
+        plain->setFrame(CGRectMake(50, 50, 10, 10));
+        root->layoutIfNeeded();
+        EXPECT_EQ(UIView::layoutVisitCount(), visits);
+        EXPECT_EQ(plain->frame(), CGRectMake(50, 50, 10, 10)) << "a framed view stays where it was put";
+
+        auto [view, frame] = c.change(root, plain);
+        root->layoutIfNeeded();
+        EXPECT_EQ(view->frame(), frame);
+    }
+}
+
 TEST(ConstraintLayout, TheScreensSafeAreaReachesTheNextPass)
 {
     UIScreen::mainScreen()->reset();
@@ -495,6 +559,12 @@ TEST(ConstraintLayout, ASubtreeThatJoinsAnotherWindowIsLetGo)
     auto row = child(std::static_pointer_cast<UIView>(first));
     auto label = child<SizedView>(row, CGSize { 50, 20 });
     label->mas_makeConstraints([&](ConstraintMaker& make) { make.left().top().equalTo(row).offset(8); });
+    // The first window goes on laying out by constraints of its own.
+    auto stays = child(std::static_pointer_cast<UIView>(first));
+    stays->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().top().equalTo(first);
+        make.size().equalTo(CGSize { 10, 10 });
+    });
     first->layoutIfNeeded();
     second->addSubview(row);
     second->layoutIfNeeded();
