@@ -305,14 +305,20 @@ bool LayoutEngine::keepsWhileAway(const NSLayoutConstraint& c, const std::unorde
     return true;
 }
 
-void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree,
-    const std::unordered_set<const UIView*>& kept)
+bool LayoutEngine::inTree(const UIView* view) const
+{
+    // Every view of the tree was synced in this round.
+    auto it = m_items.find(view);
+    return it != m_items.end() && it->second.seen == m_generation;
+}
+
+void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& kept)
 {
     auto usable = [&](const NSLayoutConstraint& c) {
         if (!c.isActive() || c.hasDeadItems())
             return false;
         for (auto item : { c.firstItem(), c.secondItem() })
-            if (item && !inTree.contains(item->layoutOwnerView()))
+            if (item && !inTree(item->layoutOwnerView()))
                 return false;
         return true;
     };
@@ -452,8 +458,8 @@ bool LayoutEngine::needsAnotherRound(const std::vector<UIView*>& views)
 bool LayoutEngine::update()
 {
     std::vector<UIView*> views;
+    views.reserve(m_items.size());
     collect(m_root, views);
-    std::unordered_set<const UIView*> inTree(views.begin(), views.end());
     if (lastWriter != this) {
         m_solver.touchAll();
         lastWriter = this;
@@ -465,7 +471,7 @@ bool LayoutEngine::update()
         ++m_generation;
         std::unordered_set<const UIView*> kept;
         syncItems(views, kept);
-        syncConstraints(views, inTree, kept);
+        syncConstraints(views, kept);
         m_solver.updateVariables();
         moved = apply(views) || moved;
         if (!needsAnotherRound(views))

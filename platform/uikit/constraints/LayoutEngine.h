@@ -80,8 +80,9 @@ private:
 
     void syncItems(const std::vector<UIView*>& views, std::unordered_set<const UIView*>& kept);
     bool keepsWhileAway(const UIView* key, const ItemState& state) const;
-    void syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree,
-        const std::unordered_set<const UIView*>& kept);
+    // After syncItems: whether the view is in the tree this round.
+    bool inTree(const UIView* view) const;
+    void syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& kept);
     bool keepsWhileAway(const NSLayoutConstraint& c, const std::unordered_set<const UIView*>& kept) const;
     bool apply(const std::vector<UIView*>& views);
     bool needsAnotherRound(const std::vector<UIView*>& views);
