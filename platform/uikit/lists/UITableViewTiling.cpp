@@ -203,11 +203,11 @@ void UITableView::tile(bool& heightsChanged)
     bool measures = std::any_of(needed.begin(), needed.end(), [&](const NSIndexPath& ip) {
         return !m_visible.contains(ip) && !m_sections[std::size_t(ip.section())].exact[std::size_t(ip.row())];
     });
-    if (!measures) {
+    if (!measures && m_cellPool.pooledCount() > 0) {
         // A reload hands the pool its cells top to bottom, and the pool gives
         // the last one back first: asking from the bottom up gives each row
         // the cell that showed it, so a row drawn again with the same look
-        // paints nothing.
+        // paints nothing. New cells are asked for top down.
         for (auto& ip : needed)
             if (auto found = m_visible.find(ip); found != m_visible.end())
                 placeCell(ip, *found->second);
