@@ -71,6 +71,9 @@ void JVDiagnosisPinger::ping(const std::string& address, bool large)
         if (large)
             payload = Bytes(kLargePayloadSize, 'K');
         const Bytes request = JVIcmpEcho::echoRequest(ipv6, identifier, sequence, payload);
+        // Armed before the send: the clock stands still from the moment the
+        // echo leaves until its reply is read, so the time is the answer's.
+        waker.arm(kReplyTimeout);
         const TimeInterval sentAt = Clock::current().monotonicNow();
         ssize_t sent = ::sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&peer), peerLength);
         const int sendError = errno;
@@ -81,7 +84,6 @@ void JVDiagnosisPinger::ping(const std::string& address, bool large)
             line(pingLine("#%u send failed: %s", unsigned(sequence), why.c_str()));
             continue;
         }
-        waker.arm(kReplyTimeout);
         bool answered = false;
         while (!answered && waker.waitFor(fd, POLLIN)) {
             ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);

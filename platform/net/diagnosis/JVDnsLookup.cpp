@@ -46,14 +46,16 @@ std::expected<JVDnsMessage::Answer, NSError> ask(const std::string& server, cons
     int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return std::unexpected(NSError(JVDnsLookup::kErrorDomain, JVDnsLookup::kSocket, std::strerror(errno)));
+    // Armed before the query goes, so the clock cannot move between the
+    // question and the hold on its answer.
+    JVDiagnosisWaker waker;
+    waker.arm(timeout);
     // Connected, so only this server's datagrams reach us.
     if (::connect(fd, reinterpret_cast<sockaddr*>(&peer), peerLength) != 0 || ::send(fd, query.data(), query.size(), 0) < 0) {
         int code = errno;
         ::close(fd);
         return std::unexpected(NSError(JVDnsLookup::kErrorDomain, JVDnsLookup::kSocket, std::strerror(code)));
     }
-    JVDiagnosisWaker waker;
-    waker.arm(timeout);
     std::expected<JVDnsMessage::Answer, NSError> result
         = std::unexpected(NSError(JVDnsLookup::kErrorDomain, JVDnsLookup::kTimedOut, "no answer from " + server));
     Bytes buffer(65535);

@@ -132,12 +132,14 @@ void JVTraceRoute::run(const std::string& host)
         std::string from;
         for (int attempt = 0; attempt < m_maxAttempts; ++attempt) {
             const ProbeTag tag { { 'K', 'S', 'T', 'R' }, std::uint8_t(ttl), std::uint8_t(attempt) };
+            // Armed before the send: the clock stands still from the moment
+            // the probe leaves until its answer is read.
+            waker.arm(double(m_timeoutMicroseconds) / 1'000'000.0);
             const TimeInterval sentAt = Clock::current().monotonicNow();
             if (::sendto(fd, &tag, sizeof tag, 0, reinterpret_cast<const sockaddr*>(&destination), sizeof destination) < 0) {
                 text += "*\t";
                 continue;
             }
-            waker.arm(double(m_timeoutMicroseconds) / 1'000'000.0);
             while (waker.waitFor(fd, POLLERR | POLLIN)) {
                 Answer answer = readError(fd, tag);
                 if (!answer.arrived) {

@@ -192,8 +192,13 @@ TEST_F(GroupEditorTest, ManageSwapsTheMembersInTheCloudWithTheCallsOfTheGroupsKi
         ASSERT_TRUE(UITestDriver::tapView(*lamp));
         EXPECT_EQ(page->memberList(), std::vector<std::string> { kLamp2 });
         cloud->clearReceived();
+        // Held in the cloud, so the indicator is seen however fast the
+        // answer would come: the tap runs the main queue until idle.
+        cloud->injectFault(CloudFault::make(c.saveCall, CloudFault::Kind::Hold));
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30.0));
         EXPECT_TRUE(loadingShown()) << "the save runs behind the loading indicator";
+        cloud->releaseHeld();
         ASSERT_TRUE(answered([&] { return !loadingShown(); }));
         EXPECT_FALSE(root->presentedViewController()) << "a saved edit closes the page";
         EXPECT_EQ(cloud->receivedCount(c.saveCall), 1u);
