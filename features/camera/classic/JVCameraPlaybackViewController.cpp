@@ -353,12 +353,26 @@ void JVCameraPlaybackViewController::getRecordPeriods(std::int32_t year, std::in
         return;
     m_mask->setHidden(true);
     m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
-    auto date = JarvoSmartPlaybackDate::playbackDateWithYear_month_day(year, month, day);
-    m_camera->recordTimeSliceWithPlaybackDate_complete(date, weakly([](JVCameraPlaybackViewController& self, const Value& slices) {
+    m_wantedDay = { year, month, day };
+    // Asked now, this day would be handed the answer still out for another.
+    if (m_askedDay)
+        return;
+    askRecordPeriods(m_wantedDay);
+}
+
+void JVCameraPlaybackViewController::askRecordPeriods(const Day& day)
+{
+    m_askedDay = day;
+    auto [year, month, date] = day;
+    auto when = JarvoSmartPlaybackDate::playbackDateWithYear_month_day(year, month, date);
+    m_camera->recordTimeSliceWithPlaybackDate_complete(when, weakly([day](JVCameraPlaybackViewController& self, const Value& slices) {
+        self.m_askedDay.reset();
         // Played after the page left, the day would run behind the panel
         // and stop its live picture; the return loads the day again.
-        if (!self.isShown())
+        if (!self.isShown() || !self.m_camera)
             return;
+        if (day != self.m_wantedDay)
+            return self.askRecordPeriods(self.m_wantedDay);
         self.m_statusView->stopLoading();
         self.m_periods = JVCameraRecordModel::listFromSlices(slices);
         self.m_list->setDataSource(self.m_periods);

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "features/camera/classic/JVCameraCalendarService.h"
@@ -122,6 +123,8 @@ private:
     void removeNotification();
     void layoutForOrientation(bool portrait);
     void cancelBackgroundDisconnect();
+    using Day = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+    void askRecordPeriods(const Day& day);
     // Between the start of its appearance and the start of its leaving.
     bool isShown() const;
     const std::shared_ptr<JarvoSmartCameraDPManager>& dpManager();
@@ -133,6 +136,10 @@ private:
     std::shared_ptr<JarvoSmartCameraStorage> m_sdCard;
     std::unique_ptr<JVClassicWakeUp> m_wakeUp;
     std::vector<JVCameraRecordModel> m_periods;
+    // The camera object answers a day's recordings to its newest asker, so
+    // one day is asked at a time: the day still out, and the one to show.
+    std::optional<Day> m_askedDay;
+    Day m_wantedDay {};
     // Counts record starts, so the end of a replaced one is told apart.
     std::uint64_t m_playGeneration { 0 };
     std::optional<std::vector<int>> m_playBackDays;
