@@ -8,6 +8,7 @@
 // come after the page left play nothing behind the panel.
 
 #include <algorithm>
+#include <functional>
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
 #include "features/camera/classic/JVCameraPlaybackViewController.h"
@@ -32,7 +33,9 @@ protected:
         panel.reset();
         ClassicWorldFixture::TearDown();
     }
-    void openPage()
+    // `beforeThePage` runs with the panel live, just before its playback
+    // button is tapped.
+    void openPage(const std::function<void()>& beforeThePage = {})
     {
         auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "CameraPbList");
         panel = std::dynamic_pointer_cast<JVCameraPanelViewController>(made);
@@ -51,6 +54,8 @@ protected:
             ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
             settle();
         }
+        if (beforeThePage)
+            beforeThePage();
         auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_playback");
         ASSERT_TRUE(tapped) << tapped.error().message();
         settle();
@@ -181,7 +186,7 @@ TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatN
 // How the user came to an earlier day before leaving the page.
 enum class DayPick {
     WhileThePushRuns, // before the page has appeared
-    WhileTodayLoads, // today's recordings still on their way
+    WhileTodayLoads, // today's recordings still on their way: camsim holds every answer back
     AfterTodayPlays,
     InTheCalendar, // the date bar, the month's days, a tap on the day
     LeavingAtOnce, // back to the panel before the day's answer came
@@ -246,21 +251,35 @@ protected:
         settle();
     }
     bool appeared() const { return page->appearanceState() == UIViewControllerAppearance::Appeared; }
-    // On screen, playing, and the list is of that day.
-    bool playsDay(const JVCameraCalendarService& day)
+    // The day the list is of, or nothing for an empty list.
+    std::string listedDay() const
     {
-        if (!appeared() || !playing() || page->periods().empty())
-            return false;
-        JVCameraCalendarService played;
-        played.setCurrentDate(NSDate::dateWithTimeIntervalSince1970(double(page->periods().front().startInstant)));
-        return played.getDay() == day.getDay();
+        if (page->periods().empty())
+            return "";
+        JVCameraCalendarService listed;
+        listed.setCurrentDate(NSDate::dateWithTimeIntervalSince1970(double(page->periods().front().startInstant)));
+        return listed.getDayString();
+    }
+    // On screen, playing, and the list is of that day.
+    bool playsDay(const JVCameraCalendarService& day) { return appeared() && playing() && listedDay() == day.getDayString(); }
+    std::string whatItShows()
+    {
+        return "status '" + page->statusView()->text() + "' appeared " + std::to_string(appeared()) + " playing "
+            + std::to_string(playing()) + " list of '" + listedDay() + "'";
     }
 };
 
 TEST_P(ClassicPlaybackPageEarlierDay, ACameraAsleepOnTheReturnIsWokenAndPlaysThePickedDay)
 {
     const DayPick road = GetParam().pick;
-    ASSERT_NO_FATAL_FAILURE(openPage());
+    // Held back a second, today's answer is surely still out when the day
+    // is picked, and the picked day's own answer comes after it. The delay
+    // stays to the end: lifted, newer packets would overtake those held.
+    const bool slowAnswers = road == DayPick::WhileTodayLoads;
+    ASSERT_NO_FATAL_FAILURE(openPage([&] {
+        if (slowAnswers)
+            control(Value::dict({ { "delay", 1 } }));
+    }));
     auto day = earlierRecordedDay();
     if (road != DayPick::WhileThePushRuns)
         ASSERT_TRUE(until([&] { return appeared(); }));
@@ -271,7 +290,7 @@ TEST_P(ClassicPlaybackPageEarlierDay, ACameraAsleepOnTheReturnIsWokenAndPlaysThe
     else
         pick(day);
     if (road != DayPick::LeavingAtOnce) {
-        ASSERT_TRUE(until([&] { return playsDay(day); })) << page->statusView()->text();
+        ASSERT_TRUE(until([&] { return playsDay(day); })) << whatItShows();
         EXPECT_TRUE(UITestDriver::findViewWithText(day.getDayString())) << "the date bar";
     }
     nav->popViewControllerAnimated(false);
@@ -289,7 +308,7 @@ TEST_P(ClassicPlaybackPageEarlierDay, ACameraAsleepOnTheReturnIsWokenAndPlaysThe
     settle();
     EXPECT_TRUE(page->isAwaking());
     // A new appearance goes on with the day the user picked.
-    ASSERT_TRUE(until([&] { return playsDay(day); })) << page->statusView()->text();
+    ASSERT_TRUE(until([&] { return playsDay(day); })) << whatItShows();
     EXPECT_EQ(camsim->reports("wake").size(), wakes + 1) << "one wake message";
     EXPECT_FALSE(page->isAwaking());
     EXPECT_EQ(page->calendarService().getDayString(), day.getDayString());
