@@ -14,6 +14,9 @@
 // no pointer the checker can follow. libsrt, which FFmpeg brings in when a
 // stream first needs it, makes its error block for the loading thread in
 // its start-up code and keeps it as that thread's specific data only.
+// libgomp (OpenMP, which the media libraries bring in) keeps small blocks
+// for its pool's threads the same way (seen once: two 8-byte blocks whose
+// stack ends in its own code).
 //
 // Each program's own __lsan_default_suppressions() returns this list.
 
@@ -30,5 +33,6 @@ inline const char* jvLibraryLeakSuppressions()
            "leak:libdbus-1.so\n"
            "leak:libsphinxbase.so\n"
            "leak:libsrt-gnutls.so\n"
+           "leak:libgomp.so\n"
            "leak:__res_context_send\n";
 }

@@ -1,6 +1,7 @@
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -575,6 +576,9 @@ void JarvoSmartCamera::recordTimeSliceWithYear_month_day(unsigned year, unsigned
         m_pending.drop("timeslice", JarvoSmartCameraPending::kDisconnected);
         return;
     }
+    char text[16];
+    std::snprintf(text, sizeof text, "%u%02u%02u", year, month, day);
+    m_sliceDayAsked = text;
     m_camera->queryRecordTimeSliceWithYear_month_day(year, month, day);
 }
 
@@ -779,6 +783,16 @@ void JarvoSmartCamera::camera_didReceiveTimeSliceQueryData(JarvoSmartCameraType&
 {
     m_timeSlices = slices;
     m_pending.succeed("timeslice");
+}
+
+void JarvoSmartCamera::camera_didReceiveTimeSliceQueryData_forDay(JarvoSmartCameraType& sender, const Value& slices,
+    const std::string& day)
+{
+    // The caller of a day asked for earlier was answered when the later ask
+    // replaced it; its answer is not the later day's.
+    if (day != m_sliceDayAsked)
+        return;
+    camera_didReceiveTimeSliceQueryData(sender, slices);
 }
 
 void JarvoSmartCamera::camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool muted, unsigned playMode)

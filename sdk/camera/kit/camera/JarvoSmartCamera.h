@@ -154,6 +154,8 @@ public:
     void camera_didReceiveRecordDayQueryData(JarvoSmartCameraType&, const std::string& month,
         const std::vector<int>& days) override;
     void camera_didReceiveTimeSliceQueryData(JarvoSmartCameraType&, const Value& slices) override;
+    void camera_didReceiveTimeSliceQueryData_forDay(JarvoSmartCameraType&, const Value& slices,
+        const std::string& day) override;
     void camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool muted, unsigned playMode) override;
     void camera_didOccurredErrorAtStep(JarvoSmartCameraType& sender, JarvoSmartCameraErrorStep step,
         std::optional<std::int64_t> code) override;
@@ -193,6 +195,8 @@ private:
     unsigned m_playMode { PlayModeNone };
     std::int64_t m_videoNum { 2 };
     Value m_configInfoData, m_panoramicInfoDic, m_timeSlices;
+    // "yyyyMMdd": the day whose recordings were asked for last.
+    std::string m_sliceDayAsked;
     std::map<std::string, std::vector<int>> m_playbackDays;
     std::pair<double, double> m_videoFrameSize { 0, 0 };
     std::string m_traceId;

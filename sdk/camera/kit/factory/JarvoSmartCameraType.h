@@ -92,6 +92,14 @@ public:
         (void)month;
     }
     virtual void camera_didReceiveTimeSliceQueryData(JarvoSmartCameraType&, const Value&) { }
+    // The same answer with the day it is for ("yyyyMMdd"), so that a day
+    // asked for earlier is told apart from the one asked for last.
+    virtual void camera_didReceiveTimeSliceQueryData_forDay(JarvoSmartCameraType& sender, const Value& slices,
+        const std::string& day)
+    {
+        (void)day;
+        camera_didReceiveTimeSliceQueryData(sender, slices);
+    }
     virtual void camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool, unsigned) { }
     // `code`: the implementation's code, or none.
     virtual void camera_didOccurredErrorAtStep(JarvoSmartCameraType&, JarvoSmartCameraErrorStep, std::optional<std::int64_t>) { }

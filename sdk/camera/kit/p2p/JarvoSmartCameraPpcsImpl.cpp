@@ -511,8 +511,8 @@ void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned y
             Value slices = Value::array({});
             for (const auto& f : fragments)
                 slices.append(JVCameraUtil::timeSlice(f.startTime, f.endTime));
-            self->onMain([slices](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
-                d.camera_didReceiveTimeSliceQueryData(s, slices);
+            self->onMain([slices, dayText](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+                d.camera_didReceiveTimeSliceQueryData_forDay(s, slices, dayText);
             });
         });
 }

@@ -72,6 +72,19 @@ protected:
             NSDate::dateWithTimeIntervalSince1970(double(kNoonOfTheDay)));
     }
     bool playing() { return page->camera()->isPlaybacking() && page->statusView()->isHidden(); }
+    // The camera falls asleep while the page is away, then the page is
+    // pushed again and starts waking it; gives the wakes camsim had heard.
+    std::size_t sleepAndPushAgain()
+    {
+        control(Value::dict({ { "sleep", true } }));
+        auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+        EXPECT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
+        auto wakes = camsim->reports("wake").size();
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_TRUE(page->isAwaking());
+        return wakes;
+    }
 
     std::shared_ptr<JVCameraPanelViewController> panel;
     std::shared_ptr<JVCameraPlaybackViewController> page;
@@ -151,13 +164,7 @@ TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatN
 
     // The camera falls asleep; the page wakes it with one message and plays
     // once the camera's own report says it is awake.
-    control(Value::dict({ { "sleep", true } }));
-    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
-    ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
-    auto wakes = camsim->reports("wake").size();
-    nav->pushViewController(page, false);
-    settle();
-    EXPECT_TRUE(page->isAwaking());
+    auto wakes = sleepAndPushAgain();
     ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
     EXPECT_EQ(camsim->reports("wake").size(), wakes + 1) << "one wake message";
     EXPECT_FALSE(page->isAwaking());
@@ -166,6 +173,7 @@ TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatN
 
     // Asleep again, and its wake takes longer than the page waits.
     control(Value::dict({ { "sleep", true }, { "wakeDelay", 40 } }));
+    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
     ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
     wakes = camsim->reports("wake").size();
     // The page's limit runs on the held clock; camsim's 40 s are its own.
@@ -300,13 +308,7 @@ TEST_P(ClassicPlaybackPageEarlierDay, ACameraAsleepOnTheReturnIsWokenAndPlaysThe
     EXPECT_FALSE(page->camera()->isStartPlaybacking()) << "nothing plays behind the panel";
     EXPECT_TRUE(until([&] { return panel->camera()->isPreviewing(); })) << "the panel's live picture";
 
-    control(Value::dict({ { "sleep", true } }));
-    auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
-    ASSERT_TRUE(until([&] { return !manager->valueForDP("149").boolValue(); }));
-    auto wakes = camsim->reports("wake").size();
-    nav->pushViewController(page, false);
-    settle();
-    EXPECT_TRUE(page->isAwaking());
+    auto wakes = sleepAndPushAgain();
     // A new appearance goes on with the day the user picked.
     ASSERT_TRUE(until([&] { return playsDay(day); })) << whatItShows();
     EXPECT_EQ(camsim->reports("wake").size(), wakes + 1) << "one wake message";

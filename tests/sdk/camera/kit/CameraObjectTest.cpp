@@ -467,6 +467,18 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     EXPECT_EQ(stop - start, 600) << "08:00:00-08:10:00";
     EXPECT_EQ(start % 86400, 8 * 3600);
 
+    // A day of last month, then today again before the first is answered:
+    // the replaced caller is answered empty, and the earlier day's answer,
+    // which comes first, is not handed to today's caller.
+    ASSERT_FALSE(lastMonth->empty());
+    std::optional<Value> replaced, latest;
+    camera->recordTimeSliceWithPlaybackDate_complete({ int(prevYear), int(prevMonth), lastMonth->front() },
+        [&](const Value& s) { replaced = s; });
+    camera->recordTimeSliceWithPlaybackDate_complete(date, [&](const Value& s) { latest = s; });
+    ASSERT_TRUE(until([&] { return replaced && latest; }));
+    EXPECT_EQ(*replaced, Value::array({}));
+    EXPECT_EQ(*latest, *slices) << "today's own recordings";
+
     Outcome playback, pause, resume;
     camera->startPlaybackWithPlayTime(start + 10, start, stop, playback.success(), playback.failure());
     ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
