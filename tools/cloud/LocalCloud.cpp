@@ -112,6 +112,10 @@ namespace {
 constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
 constexpr const char* kKeyExchangeGroups = "X25519:P-256:P-384:P-521";
 constexpr std::size_t kKeepAliveRequests = 1000;
+// An idle kept connection holds a server thread. A world's programs keep
+// a few dozen between their calls, more than a small machine has cores,
+// and closing one races the call its client is sending on it.
+constexpr std::size_t kServerThreads = 64;
 
 std::string groupName(SSL* ssl, int nid)
 {
@@ -338,7 +342,8 @@ struct LocalCloud::Impl {
         // An idle kept connection holds a thread: when none is left, the
         // idle ones are closed (their clients connect again).
         server->new_task_queue = [this] {
-            return new CloudServerThreads(CPPHTTPLIB_THREAD_POOL_COUNT, [this] { connections.closeKept(); });
+            return new CloudServerThreads(std::max<std::size_t>(CPPHTTPLIB_THREAD_POOL_COUNT, kServerThreads),
+                [this] { connections.closeKept(); });
         };
         if (options.keepAliveSeconds > 0) {
             server->set_keep_alive_timeout(options.keepAliveSeconds);

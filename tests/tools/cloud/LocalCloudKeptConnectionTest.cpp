@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Dispatch.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
@@ -133,6 +136,108 @@ TEST_F(LocalCloudKeptConnection, ANISTCurveStaysAccepted)
         SSL_CTX_free(ctx);
         ::close(fd);
     }
+}
+
+
+// One TLS connection of its own, kept between its requests.
+class KeptLink {
+public:
+    KeptLink(std::uint16_t port, const std::string& host)
+        : m_host(host)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0)
+            return;
+        // A call the cloud never answers fails the test instead of hanging it.
+        timeval limit { 10, 0 };
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return;
+        m_ctx = SSL_CTX_new(TLS_client_method());
+        m_ssl = SSL_new(m_ctx);
+        SSL_set_fd(m_ssl, m_fd);
+        SSL_set_tlsext_host_name(m_ssl, host.c_str());
+        m_up = SSL_connect(m_ssl) == 1;
+    }
+    KeptLink(const KeptLink&) = delete;
+    KeptLink& operator=(const KeptLink&) = delete;
+    ~KeptLink()
+    {
+        if (m_ssl) {
+            SSL_shutdown(m_ssl);
+            SSL_free(m_ssl);
+        }
+        if (m_ctx)
+            SSL_CTX_free(m_ctx);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // The status line of the reply to one request, its body read past;
+    // empty when the connection ended first.
+    std::string call()
+    {
+        if (!m_up)
+            return {};
+        std::string request = "GET /kept-link HTTP/1.1\r\nHost: " + m_host + "\r\n\r\n";
+        if (SSL_write(m_ssl, request.data(), int(request.size())) != int(request.size()))
+            return {};
+        std::string reply;
+        std::size_t end = std::string::npos;
+        while ((end = reply.find("\r\n\r\n")) == std::string::npos)
+            if (!readMore(reply))
+                return {};
+        std::size_t length = 0;
+        if (auto at = lower(reply.substr(0, end)).find("content-length:"); at != std::string::npos)
+            length = std::stoul(reply.substr(at + 15));
+        while (reply.size() < end + 4 + length)
+            if (!readMore(reply))
+                return {};
+        return reply.substr(0, reply.find("\r\n"));
+    }
+
+private:
+    static std::string lower(std::string text)
+    {
+        for (auto& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+
+    bool readMore(std::string& into)
+    {
+        char buffer[4096];
+        int n = SSL_read(m_ssl, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        into.append(buffer, std::size_t(n));
+        return true;
+    }
+
+    std::string m_host;
+    int m_fd { -1 };
+    SSL_CTX* m_ctx { nullptr };
+    SSL* m_ssl { nullptr };
+    bool m_up { false };
+};
+
+// A world's programs keep more connections than a small machine has cores;
+// each waits on its kept one and must find it still served, or a call sent
+// as the cloud closes it is lost.
+TEST_F(LocalCloudKeptConnection, KeptConnectionsOfAWholeWorldStayServed)
+{
+    constexpr std::size_t kLinks = 24;
+    std::vector<std::unique_ptr<KeptLink>> links;
+    for (std::size_t i = 0; i < kLinks; ++i) {
+        links.push_back(std::make_unique<KeptLink>(cloud.port(), cloud.apiHost()));
+        ASSERT_TRUE(links.back()->call().starts_with("HTTP/1.1 ")) << "link " << i;
+    }
+    for (std::size_t i = 0; i < kLinks; ++i)
+        EXPECT_TRUE(links[i]->call().starts_with("HTTP/1.1 ")) << "link " << i << " lost its second call";
 }
 
 } // namespace cloudkept
