@@ -354,7 +354,8 @@ void JVCameraPlaybackViewController::getRecordPeriods(std::int32_t year, std::in
     m_mask->setHidden(true);
     m_statusView->startLoadingWithTitle(jv_localized("ipc_status_stream"));
     m_wantedDay = { year, month, day };
-    // Asked now, this day would be handed the answer still out for another.
+    // Asked now, the day still out would be answered empty and show as a
+    // day without recordings first.
     if (m_askedDay)
         return;
     askRecordPeriods(m_wantedDay);

@@ -136,8 +136,9 @@ private:
     std::shared_ptr<JarvoSmartCameraStorage> m_sdCard;
     std::unique_ptr<JVClassicWakeUp> m_wakeUp;
     std::vector<JVCameraRecordModel> m_periods;
-    // The camera object answers a day's recordings to its newest asker, so
-    // one day is asked at a time: the day still out, and the one to show.
+    // A day asked for while another is out replaces it, and the camera
+    // object answers the replaced asker empty; so one day is asked at a
+    // time: the day still out, and the one to show.
     std::optional<Day> m_askedDay;
     Day m_wantedDay {};
     // Counts record starts, so the end of a replaced one is told apart.

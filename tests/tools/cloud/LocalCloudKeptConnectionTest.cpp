@@ -138,7 +138,6 @@ TEST_F(LocalCloudKeptConnection, ANISTCurveStaysAccepted)
     }
 }
 
-
 // One TLS connection of its own, kept between its requests.
 class KeptLink {
 public:

@@ -1,7 +1,6 @@
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -576,9 +575,7 @@ void JarvoSmartCamera::recordTimeSliceWithYear_month_day(unsigned year, unsigned
         m_pending.drop("timeslice", JarvoSmartCameraPending::kDisconnected);
         return;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%u%02u%02u", year, month, day);
-    m_sliceDayAsked = text;
+    m_sliceDayAsked = JarvoSmartCameraDayText(year, month, day);
     m_camera->queryRecordTimeSliceWithYear_month_day(year, month, day);
 }
 

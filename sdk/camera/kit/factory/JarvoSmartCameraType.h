@@ -7,6 +7,7 @@
 // Thread-safety: see each implementation.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,15 @@ struct JarvoSmartVideoFrameInfo {
 };
 
 class JarvoSmartCameraType;
+
+// "yyyyMMdd": how a day's recordings are asked for and answered, on both
+// sides of camera_didReceiveTimeSliceQueryData_forDay.
+inline std::string JarvoSmartCameraDayText(unsigned year, unsigned month, unsigned day)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u%02u%02u", year, month, day);
+    return text;
+}
 
 class JarvoSmartCameraDelegate {
 public:

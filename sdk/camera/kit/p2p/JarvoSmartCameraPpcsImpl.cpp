@@ -494,9 +494,7 @@ void JarvoSmartCameraPpcsImpl::queryRecordDaysWithYear_month(unsigned year, unsi
 
 void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned year, unsigned month, unsigned day)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u%02u%02u", year, month, day);
-    std::string dayText = text;
+    std::string dayText = JarvoSmartCameraDayText(year, month, day);
     std::weak_ptr<JarvoSmartCameraPpcsImpl> weak = weak_from_this();
     m_camera->getSDRecordFragmentsWithDay(dayText,
         [weak, dayText](const std::vector<JVCamera::RecordFragment>& fragments, int code) {
