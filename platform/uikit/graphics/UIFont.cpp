@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -12,6 +13,17 @@ JV_REGISTER_CLASS(UIFont);
 namespace {
 
 constexpr const char* kSystemFamily = "DejaVu Sans";
+
+// Pango keeps sizes and extents in int units of 1/1024 point: a size beyond
+// this wraps its arithmetic and a label measures negative or garbage.
+constexpr double kLargestSize = 1024;
+
+double usableSize(double size)
+{
+    if (!(size > 0))
+        return 17;
+    return std::min(size, kLargestSize);
+}
 
 // "DejaVuSans" and "DejaVu Sans" name the same family.
 std::string normalise(std::string_view s)
@@ -26,7 +38,7 @@ std::string normalise(std::string_view s)
 } // namespace
 
 UIFont::UIFont(std::string family, double size, bool bold, bool italic)
-    : m_family(std::move(family)), m_size(size > 0 ? size : 17), m_bold(bold), m_italic(italic)
+    : m_family(std::move(family)), m_size(usableSize(size)), m_bold(bold), m_italic(italic)
 {
     m_description = pango_font_description_new();
     pango_font_description_set_family(m_description, m_family.c_str());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/FontRegistry.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -142,4 +145,23 @@ TEST(Rendering, WritesPNGFilesThatReadBack)
     EXPECT_EQ(back->pixelAt(4, 4), 0xFFF2F3F5u);
     auto empty = std::make_shared<UIView>();
     EXPECT_FALSE(ViewRenderer::writePNG(*empty, dir / "empty.png"));
+}
+
+// Sizes come from devices' JSON too: whatever the size, the text measures
+// as a real, positive extent, never wrapped arithmetic.
+TEST(Rendering, AnyFontSizeMeasuresAsARealExtent)
+{
+    const double sizes[] = { 1e30, std::numeric_limits<double>::infinity(), 5e6, 2000, std::nan(""), -4, 0 };
+    auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 120, 40));
+    label->setNumberOfLines(0);
+    label->setText("A very long label that has to wrap over several lines of the zone");
+    for (double size : sizes) {
+        auto font = UIFont::systemFontOfSize(size);
+        EXPECT_GT(font->pointSize(), 0) << size;
+        EXPECT_LE(font->pointSize(), 1024) << size;
+        label->setFont(font);
+        CGSize fits = label->sizeThatFits({ 120, 1e6 });
+        EXPECT_TRUE(std::isfinite(fits.width) && fits.width > 0) << size << ": " << fits.width;
+        EXPECT_TRUE(std::isfinite(fits.height) && fits.height >= font->pointSize()) << size << ": " << fits.height;
+    }
 }
