@@ -237,7 +237,8 @@ void ScriptBridge::installHostFunctions(ScriptEngine& engine)
         if (!tree)
             return std::nullopt;
         int tag = std::atoi(a[0].c_str());
-        DispatchQueue::main()->async([weak, tag, tree = std::move(*tree)] {
+        std::string frame = a.size() > 2 ? a[2] : std::string();
+        DispatchQueue::main()->async([weak, tag, frame, tree = std::move(*tree)] {
             auto b = weak.lock();
             if (!b)
                 return;
@@ -248,8 +249,13 @@ void ScriptBridge::installHostFunctions(ScriptEngine& engine)
                 if (found != b->m_roots.end())
                     root = found->second.lock();
             }
-            if (root)
-                root->applyTree(tree);
+            if (!root)
+                return;
+            root->applyTree(tree);
+            // Touches from here on name this frame's handlers: the script may
+            // let go of older frames'. Queued behind any touch sent before.
+            if (!frame.empty())
+                b->enqueue([tag, frame](ScriptEngine& e) { e.callGlobal("__jvHostMounted", { std::to_string(tag), frame }); });
         });
         return std::nullopt;
     });

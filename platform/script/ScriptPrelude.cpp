@@ -208,22 +208,34 @@ std::string_view scriptPreludeSource()
     }
     return { type: node.type, props: props, children: node.children.map(function (c) { return serialize(c, handlers); }) };
   }
-  // A touch on a view the last render has not reached yet (it is mounted on
-  // the main queue, later) names the render before: its handlers stay until
-  // the next render, so that touch still lands on what the user saw.
-  function Root(tag) { this.tag = tag; this.handlers = {}; this.previousHandlers = {}; }
+  // A touch names a handler of the frame on screen when it landed, and the
+  // script may render several frames before the main queue mounts them:
+  // each frame's handlers stay until the host says a later frame is
+  // mounted, so that touch still lands on what the user saw.
+  var nextFrame = 1;
+  function Root(tag) { this.tag = tag; this.frames = []; }
   Root.prototype.render = function (tree) {
     var handlers = {};
     var json = JSON.stringify(serialize(tree, handlers));
-    this.previousHandlers = this.handlers;
-    this.handlers = handlers;
-    hostRender(this.tag, json);
+    var frame = nextFrame++;
+    this.frames.push({ frame: frame, handlers: handlers });
+    hostRender(this.tag, json, String(frame));
+  };
+  Root.prototype.mounted = function (frame) {
+    while (this.frames.length > 1 && this.frames[0].frame < frame) this.frames.shift();
   };
   var roots = {};
+  global.__jvHostMounted = function (tag, frame) {
+    var root = roots[tag];
+    if (root) root.mounted(+frame);
+  };
   global.__jvHostEvent = function (tag, handlerId, bodyJSON) {
     var root = roots[tag];
-    var fn = root && (root.handlers[handlerId] || root.previousHandlers[handlerId]);
-    if (fn) fn(bodyJSON === '' ? undefined : JSON.parse(bodyJSON));
+    if (!root) return;
+    for (var i = root.frames.length - 1; i >= 0; i--) {
+      var fn = root.frames[i].handlers[handlerId];
+      if (fn) return fn(bodyJSON === '' ? undefined : JSON.parse(bodyJSON));
+    }
   };
 
   var components = {};

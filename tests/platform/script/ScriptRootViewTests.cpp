@@ -1,5 +1,8 @@
 #include "tests/platform/script/ScriptTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptRootView.h"
 #include "platform/uikit/controls/UIControl.h"
@@ -17,6 +20,16 @@ protected:
         root->setFrame(CGRect::make(0, 0, 200, 300));
         bridge->waitForIdle();
         return root;
+    }
+
+    // Runs the script's queue up to here and leaves the main queue alone, so
+    // frames the script rendered stay unmounted.
+    static void drainScriptQueueOnly(const std::shared_ptr<ScriptBridge>& bridge)
+    {
+        std::atomic<bool> reached { false };
+        bridge->performWithEngine([&reached](ScriptEngine&) { reached = true; });
+        while (!reached)
+            std::this_thread::yield();
     }
 };
 
@@ -152,11 +165,10 @@ TEST_F(ScriptRootViewTest, ATouchBetweenARenderAndItsMountingStillLands)
 {
     auto bridge = start(kRerenderingApp);
     auto root = show(bridge, "Rerendering", Value::dict());
-    clock->advance(0.1);
-    bridge->waitForIdle();
-    NSRunLoop::runUntilIdle();
     auto press = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("press"));
     ASSERT_TRUE(press);
+    clock->advance(0.1);
+    drainScriptQueueOnly(bridge);
 
     // The first frame's press handler (the bridge's first handler id), as a
     // touch on the frame still shown sends it.
@@ -165,6 +177,58 @@ TEST_F(ScriptRootViewTest, ATouchBetweenARenderAndItsMountingStillLands)
     press->sendActionsForControlEvents(UIControlEventTouchUpInside);
     bridge->waitForIdle();
     EXPECT_EQ(probe(bridge, "presses"), *Value::fromJSON(R"(["first", "second"])"));
+    EXPECT_TRUE(fatals.empty());
+}
+
+
+// A panel hears one report twice (on the LAN and through the cloud) and
+// renders twice before the main queue mounts either frame: a touch on the
+// frame still on screen lands on that frame's handler, and once a later
+// frame is mounted the older frames' handlers are let go.
+constexpr const char* kTwiceRerenderingApp = R"JS(
+var presses = [];
+AppRegistry.registerComponent('TwiceRerendering', function () {
+  return function (props, root) {
+    var label = 'first';
+    function draw() {
+      var shown = label;
+      root.render(h('Touchable', { testID: 'press', style: { height: 40 }, onPress: function () { presses.push(shown); } },
+        h('Text', null, label)));
+    }
+    draw();
+    setTimeout(function () { label = 'second'; draw(); label = 'third'; draw(); }, 100);
+  };
+});
+)JS";
+
+TEST_F(ScriptRootViewTest, ATouchLandsWhileSeveralRendersAwaitMountingAndOlderFramesGoOnceALaterOneIsShown)
+{
+    auto bridge = start(kTwiceRerenderingApp);
+    auto root = show(bridge, "TwiceRerendering", Value::dict());
+    NSRunLoop::runUntilIdle();
+    auto label = [&root] {
+        auto press = root->viewWithAccessibilityIdentifier("press");
+        auto text = press && !press->subviews().empty() ? std::dynamic_pointer_cast<UILabel>(press->subviews()[0]) : nullptr;
+        return text ? text->text() : std::string("<none>");
+    };
+    ASSERT_EQ(label(), "first");
+
+    // Both later frames rendered, neither mounted: the first is on screen.
+    clock->advance(0.1);
+    drainScriptQueueOnly(bridge);
+    ASSERT_EQ(label(), "first");
+    bridge->dispatchViewEvent(root->rootTag(), 1, Value());
+    bridge->waitForIdle();
+    EXPECT_EQ(probe(bridge, "presses"), *Value::fromJSON(R"(["first"])"));
+    ASSERT_EQ(label(), "third");
+    auto press = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("press"));
+    ASSERT_TRUE(press);
+    press->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bridge->waitForIdle();
+    // The first frame is gone from the screen for good: its handler with it.
+    bridge->dispatchViewEvent(root->rootTag(), 1, Value());
+    bridge->waitForIdle();
+    EXPECT_EQ(probe(bridge, "presses"), *Value::fromJSON(R"(["first", "third"])"));
     EXPECT_TRUE(fatals.empty());
 }
 
