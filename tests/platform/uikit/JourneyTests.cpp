@@ -8,6 +8,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/TouchEventTimes.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -903,6 +904,38 @@ TEST_F(JourneyTests, RealInputGetsASwipesWholeCourseAtOnceWithItsPlannedSpacing)
         EXPECT_NEAR(input->points.back().x, c.to.x, 0.5);
         EXPECT_NEAR(input->points.back().y, c.to.y, 0.5);
         clock->advance(1);
+    }
+}
+
+// The window stamps its touches with the X server's times of their events,
+// which keep a hand's spacing however late the app reads them.
+TEST(TouchEventTimes, KeepTheServersSpacingFromWhereTheFingerWentDown)
+{
+    struct Event {
+        UITouchPhase phase;
+        std::optional<std::uint32_t> serverMs;
+        double now;
+        double stamp;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+    };
+    constexpr std::uint32_t kNearWrap = UINT32_MAX - 20;
+    const Case cases[] = {
+        { "read late, all at once", { { UITouchPhase::Began, 1000, 50.0, 50.0 }, { UITouchPhase::Moved, 1050, 50.4, 50.05 },
+                                          { UITouchPhase::Moved, 1100, 50.4, 50.1 }, { UITouchPhase::Ended, 1100, 50.4, 50.1 } } },
+        { "across the server clock's wrap", { { UITouchPhase::Began, kNearWrap, 10.0, 10.0 }, { UITouchPhase::Moved, 29, 10.1, 10.05 } } },
+        { "no server time: the clock's", { { UITouchPhase::Began, std::nullopt, 5.0, 5.0 }, { UITouchPhase::Moved, 1050, 5.2, 5.2 } } },
+        { "an event older than the finger", { { UITouchPhase::Began, 2000, 7.0, 7.0 }, { UITouchPhase::Moved, 1990, 7.1, 7.1 } } },
+        { "a new finger starts afresh", { { UITouchPhase::Began, 1000, 1.0, 1.0 }, { UITouchPhase::Ended, 1200, 1.5, 1.2 },
+                                           { UITouchPhase::Began, 9000, 3.0, 3.0 }, { UITouchPhase::Moved, 9020, 3.3, 3.02 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TouchEventTimes times;
+        for (const auto& e : c.events)
+            EXPECT_NEAR(times.stamp(e.phase, e.serverMs, e.now), e.stamp, 1e-9);
     }
 }
 
