@@ -7,16 +7,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/URLLoadActivity.h"
 #include "platform/foundation/WorkerActivity.h"
+#include "platform/uikit/app/TouchEventTimes.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/XTestJourneyInput.h"
 #include "platform/uikit/gestures/UITouch.h"
@@ -307,6 +310,7 @@ struct SDL {
     JV_SDL_FN(SDL_PollEvent)
     JV_SDL_FN(SDL_StartTextInput)
     JV_SDL_FN(SDL_GetWindowPosition)
+    JV_SDL_FN(SDL_EventState)
 #undef JV_SDL_FN
 
     bool load()
@@ -334,6 +338,7 @@ struct SDL {
         JV_SDL_LOAD(SDL_PollEvent)
         JV_SDL_LOAD(SDL_StartTextInput)
         JV_SDL_LOAD(SDL_GetWindowPosition)
+        JV_SDL_LOAD(SDL_EventState)
 #undef JV_SDL_LOAD
         if (!ok) {
             dlclose(handle);
@@ -353,9 +358,12 @@ SDL& sdl()
 struct Pointer {
     std::shared_ptr<UITouch> touch;
     std::weak_ptr<UIWindow> window;
+    TouchEventTimes times;
+    // The X server's time of the event SDL tells of next, when it said.
+    std::optional<std::uint32_t> serverTime;
 };
 
-void sendTouch(Pointer& p, UITouchPhase phase, CGPoint screen)
+void sendTouch(Pointer& p, UITouchPhase phase, CGPoint screen, std::optional<std::uint32_t> serverTime)
 {
     if (phase == UITouchPhase::Began) {
         auto w = UIWindow::windowAtPoint(screen);
@@ -368,7 +376,7 @@ void sendTouch(Pointer& p, UITouchPhase phase, CGPoint screen)
     if (!p.touch || !w)
         return;
     CGPoint local { screen.x - w->frame().origin.x, screen.y - w->frame().origin.y };
-    p.touch->update(phase, local, Clock::current().monotonicNow());
+    p.touch->update(phase, local, p.times.stamp(phase, serverTime, Clock::current().monotonicNow()));
     w->sendTouches({ p.touch }, phase);
     if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled)
         p.touch.reset();
@@ -418,6 +426,8 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
         return 0;
     }
     s.SDL_StartTextInput();
+    // The X events themselves too, for the server's times of the mouse's.
+    s.SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
     // Left button presses and releases, characters and returns handled: real
     // input counts as delivered once the window has taken it.
@@ -450,21 +460,28 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
     auto frame = [&] {
         SDL_Event e;
         while (s.SDL_PollEvent(&e)) {
+            // An X event's time belongs to the one SDL event made of it.
+            auto serverTime = [&pointer] { return std::exchange(pointer.serverTime, std::nullopt); };
             switch (e.type) {
             case SDL_QUIT: NSRunLoop::stop(); break;
+            case SDL_SYSWMEVENT:
+                // X's own input extension reports the same moment without a time first.
+                if (auto time = TouchEventTimes::serverTimeOf(e))
+                    pointer.serverTime = time;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    sendTouch(pointer, UITouchPhase::Began, toScreen(e.button.x, e.button.y));
+                    sendTouch(pointer, UITouchPhase::Began, toScreen(e.button.x, e.button.y), serverTime());
                     ++handled;
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (pointer.touch)
-                    sendTouch(pointer, UITouchPhase::Moved, toScreen(e.motion.x, e.motion.y));
+                    sendTouch(pointer, UITouchPhase::Moved, toScreen(e.motion.x, e.motion.y), serverTime());
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    sendTouch(pointer, UITouchPhase::Ended, toScreen(e.button.x, e.button.y));
+                    sendTouch(pointer, UITouchPhase::Ended, toScreen(e.button.x, e.button.y), serverTime());
                     ++handled;
                 }
                 break;

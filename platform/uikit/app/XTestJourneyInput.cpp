@@ -117,21 +117,32 @@ XTestJourneyInput::~XTestJourneyInput()
         lib().XCloseDisplay(dpy(m_display));
 }
 
-void XTestJourneyInput::flush() { lib().XSync(dpy(m_display), False); }
+// A paced course is only written out: a round trip would wait for the
+// server to play all of it, and the app would stand still meanwhile.
+void XTestJourneyInput::flush()
+{
+    if (m_paced)
+        lib().XFlush(dpy(m_display));
+    else
+        lib().XSync(dpy(m_display), False);
+}
 
-Status XTestJourneyInput::movePointer(CGPoint screen)
+Status XTestJourneyInput::movePointer(CGPoint screen, double after)
 {
     CGPoint origin = m_options.windowOrigin();
     int x = int(std::lround(origin.x + screen.x * m_options.scale));
     int y = int(std::lround(origin.y + screen.y * m_options.scale));
-    if (!lib().XTestFakeMotionEvent(dpy(m_display), -1, x, y, CurrentTime))
+    // The server holds the move back that long after the request before it,
+    // and stamps it when it makes it.
+    unsigned long delay = after > 0 ? static_cast<unsigned long>(std::lround(after * 1000)) : CurrentTime;
+    if (!lib().XTestFakeMotionEvent(dpy(m_display), -1, x, y, delay))
         return makeError(kDomain, 5, "the X server refused to move the pointer");
     return {};
 }
 
 Status XTestJourneyInput::press(CGPoint screen)
 {
-    if (auto moved = movePointer(screen); !moved)
+    if (auto moved = movePointer(screen, 0); !moved)
         return moved;
     if (!lib().XTestFakeButtonEvent(dpy(m_display), Button1, True, CurrentTime))
         return makeError(kDomain, 6, "the X server refused the button");
@@ -140,20 +151,24 @@ Status XTestJourneyInput::press(CGPoint screen)
     return {};
 }
 
-Status XTestJourneyInput::move(CGPoint screen)
+Status XTestJourneyInput::move(CGPoint screen, double after)
 {
-    if (auto moved = movePointer(screen); !moved)
+    if (auto moved = movePointer(screen, after); !moved)
         return moved;
+    m_paced = m_paced || after > 0;
     flush();
     return {};
 }
 
-Status XTestJourneyInput::release()
+Status XTestJourneyInput::release(double after)
 {
-    if (!lib().XTestFakeButtonEvent(dpy(m_display), Button1, False, CurrentTime))
+    unsigned long delay = after > 0 ? static_cast<unsigned long>(std::lround(after * 1000)) : CurrentTime;
+    if (!lib().XTestFakeButtonEvent(dpy(m_display), Button1, False, delay))
         return makeError(kDomain, 6, "the X server refused the button");
     ++m_sent;
+    m_paced = m_paced || after > 0;
     flush();
+    m_paced = false;
     return {};
 }
 
@@ -219,10 +234,10 @@ XTestJourneyInput::XTestJourneyInput(Options options, void* display)
 
 XTestJourneyInput::~XTestJourneyInput() = default;
 void XTestJourneyInput::flush() { }
-Status XTestJourneyInput::movePointer(CGPoint) { return makeError(kDomain, 2, "no XTest"); }
+Status XTestJourneyInput::movePointer(CGPoint, double) { return makeError(kDomain, 2, "no XTest"); }
 Status XTestJourneyInput::press(CGPoint) { return makeError(kDomain, 2, "no XTest"); }
-Status XTestJourneyInput::move(CGPoint) { return makeError(kDomain, 2, "no XTest"); }
-Status XTestJourneyInput::release() { return makeError(kDomain, 2, "no XTest"); }
+Status XTestJourneyInput::move(CGPoint, double) { return makeError(kDomain, 2, "no XTest"); }
+Status XTestJourneyInput::release(double) { return makeError(kDomain, 2, "no XTest"); }
 Status XTestJourneyInput::key(unsigned long) { return makeError(kDomain, 2, "no XTest"); }
 Status XTestJourneyInput::type(std::string_view) { return makeError(kDomain, 2, "no XTest"); }
 bool XTestJourneyInput::delivered() const { return true; }

@@ -5,7 +5,10 @@
 // up, and text is typed key by key (with Shift where the keyboard map
 // puts a character there). The window then gets them as any user's
 // mouse and keyboard, so the app's own input path (SDL events to touches
-// and keys) is what a journey plays through.
+// and keys) is what a journey plays through. A move or release given a
+// spacing is held back by the server itself (XTest's delay), so a swipe
+// sent at once is played at a hand's pace whatever the app is doing, and
+// its events carry the server's times of that pace.
 //
 //   auto input = XTestJourneyInput::make({ .windowOrigin = origin, .scale = 1, .handled = counter });
 //   if (input) player->setInput(*input);
@@ -38,8 +41,8 @@ public:
     ~XTestJourneyInput() override;
 
     Status press(CGPoint screen) override;
-    Status move(CGPoint screen) override;
-    Status release() override;
+    Status move(CGPoint screen, double after) override;
+    Status release(double after) override;
     Status type(std::string_view text) override;
     bool delivered() const override;
 
@@ -47,11 +50,13 @@ public:
     XTestJourneyInput(Options options, void* display);
 
 private:
-    Status movePointer(CGPoint screen);
+    Status movePointer(CGPoint screen, double after);
     Status key(unsigned long keysym);
     void flush();
 
     Options m_options;
     void* m_display { nullptr };
     std::uint64_t m_sent { 0 };
+    // Paced moves are on their way: flushes only write.
+    bool m_paced { false };
 };

@@ -259,7 +259,52 @@ std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed)
     return tapped;
 }
 
+// A planned move falls due at its tick even when the clock's sum lands a
+// hair before it.
+constexpr double kDueSlack = 1e-6;
+
 } // namespace
+
+CGPoint UIJourneyPlayer::Course::pointOf(int move) const { return along(from, to, double(move) / moves); }
+
+UIJourneyPlayer::Course UIJourneyPlayer::planCourse(CGPoint from, CGPoint to, double start, double seconds)
+{
+    // One move a tick, as a hand moving on every frame.
+    int moves = std::max(1, int(std::lround(seconds / kTick)));
+    return Course { from, to, start, seconds, moves, 0 };
+}
+
+std::optional<Status> UIJourneyPlayer::moveAlongCourse()
+{
+    Course& course = *m_course;
+    double now = Clock::current().monotonicNow();
+    // Every move whose time has come, at its own time: after a stall the
+    // late ones go at once, as a busy screen gets a hand's queued moves.
+    while (course.made < course.moves && course.timeOf(course.made + 1) <= now + kDueSlack) {
+        ++course.made;
+        UITestDriver::touchMove(m_courseTouch, course.pointOf(course.made), course.timeOf(course.made));
+    }
+    if (course.made < course.moves)
+        return std::nullopt;
+    auto touch = std::move(m_courseTouch);
+    double end = course.timeOf(course.moves);
+    m_courseTouch.reset();
+    m_course.reset();
+    UITestDriver::touchUp(touch, end);
+    return Status {};
+}
+
+Status UIJourneyPlayer::sendCourse(const Course& course)
+{
+    if (auto pressed = m_input->press(course.from); !pressed)
+        return pressed;
+    for (int move = 1; move <= course.moves; ++move)
+        if (auto moved = m_input->move(course.pointOf(move), course.timeOf(move) - course.timeOf(move - 1)); !moved) {
+            (void)m_input->release(0);
+            return moved;
+        }
+    return m_input->release(0);
+}
 
 void UIJourneyPlayer::setSystemSwitch(const std::string& name, SystemSwitch flip)
 {
@@ -400,7 +445,7 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
             return std::unexpected(point->error());
         if (auto pressed = m_input->press(**point); !pressed)
             return pressed;
-        return send(m_input->release());
+        return send(m_input->release(0));
     }
     case Kind::Type:
         if (auto takes = UITestDriver::checkTakesText(); !takes)
@@ -421,52 +466,27 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
         }
         if (elapsed < step.seconds)
             return std::nullopt;
-        return send(m_input->release());
+        return send(m_input->release(0));
     }
     case Kind::Swipe: {
+        // The whole course at once: the input paces it, not this busy loop.
         auto line = *swipeLine(step.text);
-        if (!m_inputDown) {
-            if (auto pressed = m_input->press(line.from); !pressed)
-                return pressed;
-            m_inputDown = true;
-            m_stepStart = now;
-            return std::nullopt;
-        }
-        double t = std::min(1.0, elapsed / kSwipeSeconds);
-        if (auto moved = m_input->move({ line.from.x + (line.to.x - line.from.x) * t, line.from.y + (line.to.y - line.from.y) * t }); !moved)
-            return moved;
-        if (t < 1)
-            return std::nullopt;
-        return send(m_input->release());
+        return send(sendCourse(planCourse(line.from, line.to, now, kSwipeSeconds)));
     }
     case Kind::Drag: {
-        if (!m_inputDown) {
-            auto from = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
-            auto point = pointOf(from, "nothing on screen shows " + inQuotes(step.text)
-                + (step.within.empty() ? "" : " with " + inQuotes(step.within)));
-            if (!point)
-                return std::nullopt;
-            if (!*point)
-                return std::unexpected(point->error());
-            auto to = findTarget(step.to);
-            auto end = to ? screenCentre(*to) : std::nullopt;
-            if (!end)
-                return elapsed < kFindTimeout ? std::nullopt
-                                              : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.to))));
-            if (auto pressed = m_input->press(**point); !pressed)
-                return pressed;
-            m_inputDown = true;
-            m_dragFrom = **point;
-            m_dragTo = *end;
-            m_stepStart = now;
+        auto from = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
+        auto point = pointOf(from, "nothing on screen shows " + inQuotes(step.text)
+            + (step.within.empty() ? "" : " with " + inQuotes(step.within)));
+        if (!point)
             return std::nullopt;
-        }
-        double t = std::min(1.0, elapsed / kDragSeconds);
-        if (auto moved = m_input->move(along(m_dragFrom, m_dragTo, t)); !moved)
-            return moved;
-        if (t < 1)
-            return std::nullopt;
-        return send(m_input->release());
+        if (!*point)
+            return std::unexpected(point->error());
+        auto to = findTarget(step.to);
+        auto end = to ? screenCentre(*to) : std::nullopt;
+        if (!end)
+            return elapsed < kFindTimeout ? std::nullopt
+                                          : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.to))));
+        return send(sendCourse(planCourse(**point, *end, now, kDragSeconds)));
     }
     default: break;
     }
@@ -604,28 +624,20 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         return Status {};
     }
     case Kind::Swipe: {
-        // The finger moves a little on every tick, as a hand drags.
-        auto line = *swipeLine(step.text);
-        if (!m_swipeTouch) {
-            auto touch = UITestDriver::touchDown(line.from);
+        if (!m_course) {
+            auto line = *swipeLine(step.text);
+            double start = Clock::current().monotonicNow();
+            auto touch = UITestDriver::touchDown(line.from, start);
             if (!touch)
                 return std::unexpected(touch.error());
-            m_swipeTouch = *touch;
-            m_stepStart = Clock::current().monotonicNow();
+            m_courseTouch = *touch;
+            m_course = planCourse(line.from, line.to, start, kSwipeSeconds);
             return std::nullopt;
         }
-        double t = std::min(1.0, elapsed / kSwipeSeconds);
-        UITestDriver::touchMove(m_swipeTouch,
-            { line.from.x + (line.to.x - line.from.x) * t, line.from.y + (line.to.y - line.from.y) * t });
-        if (t < 1)
-            return std::nullopt;
-        auto touch = std::move(m_swipeTouch);
-        m_swipeTouch.reset();
-        UITestDriver::touchUp(touch);
-        return Status {};
+        return moveAlongCourse();
     }
     case Kind::Drag: {
-        if (!m_dragTouch) {
+        if (!m_course) {
             auto from = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
             auto to = findTarget(step.to);
             if (!from || !to) {
@@ -639,24 +651,15 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
             auto start = screenCentre(*from), end = screenCentre(*to);
             if (!start || !end)
                 return std::unexpected(journeyError(4, inQuotes(step.text) + " or " + inQuotes(step.to) + " is not in a window"));
-            auto touch = UITestDriver::touchDown(*start);
+            double now = Clock::current().monotonicNow();
+            auto touch = UITestDriver::touchDown(*start, now);
             if (!touch)
                 return std::unexpected(touch.error());
-            m_dragTouch = *touch;
-            m_dragFrom = *start;
-            m_dragTo = *end;
-            m_stepStart = Clock::current().monotonicNow();
+            m_courseTouch = *touch;
+            m_course = planCourse(*start, *end, now, kDragSeconds);
             return std::nullopt;
         }
-        // As a hand drags: a little further on every tick.
-        double t = std::min(1.0, elapsed / kDragSeconds);
-        UITestDriver::touchMove(m_dragTouch, along(m_dragFrom, m_dragTo, t));
-        if (t < 1)
-            return std::nullopt;
-        auto touch = std::move(m_dragTouch);
-        m_dragTouch.reset();
-        UITestDriver::touchUp(touch);
-        return Status {};
+        return moveAlongCourse();
     }
     case Kind::Screenshot: {
         std::filesystem::path path = step.text;

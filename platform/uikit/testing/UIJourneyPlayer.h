@@ -131,15 +131,30 @@ private:
     bool m_inBackground { false };
     // The finger of a "hold" step while it is down.
     std::shared_ptr<UITouch> m_holdTouch;
-    // The finger of a "swipe" step while it moves.
-    std::shared_ptr<UITouch> m_swipeTouch;
-    // A "drag" under way: its finger and where it goes from and to, fixed
-    // when it went down (the views may move under it).
-    std::shared_ptr<UITouch> m_dragTouch;
-    CGPoint m_dragFrom {}, m_dragTo {};
+    // A swipe's or drag's finger on its way: the course is planned when it
+    // goes down, each move at its own time, and the touches carry those
+    // times however late the ticks come, so the app sees a person's speed
+    // whatever the load. Both points are fixed then (views may move under it).
+    struct Course {
+        CGPoint from {}, to {};
+        double start { 0 };
+        double seconds { 0 };
+        int moves { 1 };
+        // Moves made so far.
+        int made { 0 };
+        double timeOf(int move) const { return start + seconds * move / moves; }
+        CGPoint pointOf(int move) const;
+    };
+    static Course planCourse(CGPoint from, CGPoint to, double start, double seconds);
+    // The moves due by now, then the lift once the last is made.
+    std::optional<Status> moveAlongCourse();
+    // Real input: press, every move with its spacing, and the lift.
+    Status sendCourse(const Course& course);
+    std::optional<Course> m_course;
+    std::shared_ptr<UITouch> m_courseTouch;
     std::shared_ptr<UIJourneyInput> m_input;
     std::function<void(const std::string&)> m_memoryLine;
-    // Real input: a finger down (hold, swipe); sent and not yet handled.
+    // Real input: a hold's finger down; sent and not yet handled.
     bool m_inputDown { false };
     bool m_awaitingDelivery { false };
     double m_sentAt { 0 };

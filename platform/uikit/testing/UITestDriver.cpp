@@ -57,33 +57,39 @@ void UITestDriver::wait(double seconds)
         manual->advance(seconds);
 }
 
-Result<std::shared_ptr<UITouch>> UITestDriver::touchDown(CGPoint point)
+Result<std::shared_ptr<UITouch>> UITestDriver::touchDown(CGPoint point) { return touchDown(point, CACurrentMediaTime()); }
+
+Result<std::shared_ptr<UITouch>> UITestDriver::touchDown(CGPoint point, double timestamp)
 {
     auto window = UIWindow::windowAtPoint(point);
     if (!window)
         return makeError(kDomain, 1, "no visible window takes a touch at that point");
     auto touch = std::make_shared<UITouch>();
-    touch->update(UITouchPhase::Began, inWindow(*window, point), CACurrentMediaTime());
+    touch->update(UITouchPhase::Began, inWindow(*window, point), timestamp);
     // The window adopts the touch when it begins.
     window->sendTouches({ touch }, UITouchPhase::Began);
     return touch;
 }
 
-void UITestDriver::touchMove(const std::shared_ptr<UITouch>& touch, CGPoint point)
+void UITestDriver::touchMove(const std::shared_ptr<UITouch>& touch, CGPoint point) { touchMove(touch, point, CACurrentMediaTime()); }
+
+void UITestDriver::touchMove(const std::shared_ptr<UITouch>& touch, CGPoint point, double timestamp)
 {
     UIWindow* window = touch ? touch->window() : nullptr;
     if (!window)
         return;
-    touch->update(UITouchPhase::Moved, inWindow(*window, point), CACurrentMediaTime());
+    touch->update(UITouchPhase::Moved, inWindow(*window, point), timestamp);
     window->sendTouches({ touch }, UITouchPhase::Moved);
 }
 
-void UITestDriver::touchUp(const std::shared_ptr<UITouch>& touch)
+void UITestDriver::touchUp(const std::shared_ptr<UITouch>& touch) { touchUp(touch, CACurrentMediaTime()); }
+
+void UITestDriver::touchUp(const std::shared_ptr<UITouch>& touch, double timestamp)
 {
     UIWindow* window = touch ? touch->window() : nullptr;
     if (!window)
         return;
-    touch->update(UITouchPhase::Ended, touch->locationInWindow(), CACurrentMediaTime());
+    touch->update(UITouchPhase::Ended, touch->locationInWindow(), timestamp);
     window->sendTouches({ touch }, UITouchPhase::Ended);
 }
 

@@ -61,10 +61,15 @@ public:
     static std::shared_ptr<UIView> findViewWithAccessibilityIdentifier(std::string_view identifier);
     static std::shared_ptr<UIView> findViewWithText(std::string_view text);
 
-    // A touch held down, moved and lifted step by step.
+    // A touch held down, moved and lifted step by step, stamped now or at
+    // the given time (CACurrentMediaTime's scale): a finger's course
+    // planned ahead keeps its own times however late it is delivered.
     static Result<std::shared_ptr<UITouch>> touchDown(CGPoint point);
+    static Result<std::shared_ptr<UITouch>> touchDown(CGPoint point, double timestamp);
     static void touchMove(const std::shared_ptr<UITouch>& touch, CGPoint point);
+    static void touchMove(const std::shared_ptr<UITouch>& touch, CGPoint point, double timestamp);
     static void touchUp(const std::shared_ptr<UITouch>& touch);
+    static void touchUp(const std::shared_ptr<UITouch>& touch, double timestamp);
     static Status drag(CGPoint from, CGPoint to, int steps = 10, double seconds = 0.2);
     // Two fingers either side of `center`, from one distance apart to another.
     static Status pinch(CGPoint center, double fromDistance, double toDistance, int steps = 10, double seconds = 0.3);

@@ -8,11 +8,13 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/TouchEventTimes.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/gestures/UIPanGestureRecognizer.h"
 #include "platform/uikit/lists/UITableView.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyInput.h"
@@ -166,6 +168,82 @@ TEST_F(JourneyTests, ASwipeDragsTheContentUnderTheFingerAsAHandDoes)
     outcome = play(R"({"steps": [{"swipe": "down"}, {"swipe": "down"}, {"swipe": "down"}, {"wait": 2}]})");
     EXPECT_TRUE(outcome.passed) << outcome.failure;
     EXPECT_EQ(scroll->contentOffset().y, 0) << "back at the top";
+}
+
+namespace {
+
+// A paging scroll view over the whole page that, like a page loading its
+// contents, keeps the app busy once while the finger moves: the given
+// scroll (counted from the drag's first) takes `seconds` of the clock.
+struct StallingPages : UIScrollViewDelegate {
+    ManualClock* clock { nullptr };
+    int stallAt { 0 };
+    double seconds { 0 };
+    int scrolls { 0 };
+    void scrollViewDidScroll(UIScrollView& scroll) override
+    {
+        if (scroll.isDragging() && ++scrolls == stallAt)
+            clock->advance(seconds);
+    }
+};
+
+} // namespace
+
+// However late the player's ticks come (the app stalled mid-swipe), the
+// finger's course keeps the times a person's quick swipe has, so the pan
+// sees the same release speed and the pages end where an unhurried run ends.
+TEST_F(JourneyTests, ASwipeKeepsItsPlannedTimesWhenTheAppStallsUnderIt)
+{
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = nav->topViewController()->view();
+    CGRect bounds = page->bounds();
+    auto scroll = std::make_shared<UIScrollView>(bounds);
+    scroll->setPagingEnabled(true);
+    scroll->setContentSize({ bounds.width() * 3, bounds.height() });
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    auto pages = std::make_shared<StallingPages>();
+    pages->clock = clock.get();
+    scroll->setDelegate(pages);
+    std::optional<CGPoint> released;
+    scroll->panGestureRecognizer()->addTarget([&released, s = scroll.get()](UIGestureRecognizer& g) {
+        if (g.state() == UIGestureRecognizerState::Ended)
+            released = static_cast<UIPanGestureRecognizer&>(g).velocityInView(s);
+    });
+    page->addSubview(scroll);
+
+    struct Case {
+        const char* name;
+        int stallAt;
+        double seconds;
+    };
+    const Case cases[] = {
+        { "no stall", 0, 0 },
+        { "at the first move", 1, 0.2 },
+        { "midway", 3, 0.12 },
+        { "on the move before the last", 5, 0.25 },
+        { "past the swipe's end", 2, 1.0 },
+    };
+    std::optional<CGPoint> unhurried;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll->setContentOffset({});
+        pages->stallAt = c.stallAt;
+        pages->seconds = c.seconds;
+        pages->scrolls = 0;
+        released.reset();
+        auto outcome = play(R"({"steps": [{"swipe": "left"}, {"wait": 1}]})");
+        EXPECT_TRUE(outcome.passed) << outcome.failure;
+        ASSERT_TRUE(released) << "the pan ended";
+        if (!unhurried) {
+            unhurried = released;
+            EXPECT_GT(-unhurried->x, 400) << "a quick swipe: 150 points in 0.3 s";
+        }
+        EXPECT_NEAR(released->x, unhurried->x, 1e-6);
+        EXPECT_NEAR(released->y, unhurried->y, 1e-6);
+        EXPECT_EQ(scroll->contentOffset().x, bounds.width()) << "one page on, not sprung back";
+    }
+    scroll->removeFromSuperview();
 }
 
 namespace {
@@ -633,8 +711,16 @@ public:
     {
     }
     Status press(CGPoint p) override { return queue("press", [p, this] { m_touch = *UITestDriver::touchDown(p); }, p); }
-    Status move(CGPoint p) override { return queue("move", [p, this] { UITestDriver::touchMove(m_touch, p); }, p); }
-    Status release() override { return queue("release", [this] { UITestDriver::touchUp(m_touch); }); }
+    Status move(CGPoint p, double after) override
+    {
+        afters.push_back(after);
+        return queue("move", [p, this] { UITestDriver::touchMove(m_touch, p); }, p);
+    }
+    Status release(double after) override
+    {
+        afters.push_back(after);
+        return queue("release", [this] { UITestDriver::touchUp(m_touch); });
+    }
     Status type(std::string_view text) override
     {
         return queue("type " + std::string(text), [t = std::string(text)] { (void)UITestDriver::typeText(t); });
@@ -654,11 +740,15 @@ public:
     }
     std::vector<std::string> log;
     std::vector<CGPoint> points;
+    // Each move's and release's spacing, and when each input was sent.
+    std::vector<double> afters;
+    std::vector<double> sentAt;
 
 private:
     Status queue(std::string what, std::function<void()> action, std::optional<CGPoint> at = std::nullopt)
     {
         log.push_back(std::move(what));
+        sentAt.push_back(Clock::current().monotonicNow());
         if (at)
             points.push_back(*at);
         if (m_pending.empty())
@@ -760,6 +850,93 @@ TEST_F(JourneyTests, RealInputLandsWhereTheTargetRestsNotWhereItFirstShowed)
     EXPECT_TRUE(outcome->passed) << outcome->failure;
     ASSERT_FALSE(input->points.empty());
     EXPECT_NEAR(input->points[0].y, doorCentre.y, 0.5) << "the finger went down where the row came to rest";
+}
+
+// Through real input the app's loop cannot pace a finger (it stalls with
+// the app): a swipe's and a drag's whole course goes to the input at once,
+// each move spaced as planned, for the input to play at a hand's pace.
+TEST_F(JourneyTests, RealInputGetsASwipesWholeCourseAtOnceWithItsPlannedSpacing)
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto lamp = UITestDriver::findViewWithText("Living room lamp");
+    auto door = UITestDriver::findViewWithText("Door sensor");
+    ASSERT_TRUE(lamp && door);
+    struct Case {
+        const char* json;
+        CGPoint from, to;
+        int moves;
+    };
+    const Case cases[] = {
+        { R"({"steps": [{"swipe": "left"}]})", { screen.midX() + screen.width() / 5, screen.midY() },
+            { screen.midX() - screen.width() / 5, screen.midY() }, 6 },
+        { R"({"steps": [{"drag": "Living room lamp", "to": "Door sensor"}]})",
+            lamp->convertPoint_toView(lamp->bounds().center(), nullptr), door->convertPoint_toView(door->bounds().center(), nullptr), 12 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto input = std::make_shared<LateInput>(0.1);
+        auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(c.json), dir.path());
+        ASSERT_TRUE(player);
+        (*player)->setInput(input);
+        std::optional<UIJourneyPlayer::Outcome> outcome;
+        (*player)->play([&](const UIJourneyPlayer::Outcome& o) { outcome = o; });
+        for (int i = 0; i < 1200 && !outcome; ++i)
+            clock->advance(UIJourneyPlayer::kTick);
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcome->passed) << outcome->failure;
+
+        std::vector<std::string> expected { "press" };
+        expected.insert(expected.end(), std::size_t(c.moves), "move");
+        expected.push_back("release");
+        ASSERT_EQ(input->log, expected);
+        for (double t : input->sentAt)
+            EXPECT_EQ(t, input->sentAt.front()) << "sent together, not one move a tick";
+        ASSERT_EQ(input->afters.size(), std::size_t(c.moves) + 1);
+        double seconds = c.moves * UIJourneyPlayer::kTick;
+        for (int i = 0; i < c.moves; ++i)
+            EXPECT_NEAR(input->afters[std::size_t(i)], seconds / c.moves, 1e-9);
+        EXPECT_EQ(input->afters.back(), 0) << "lifted where the last move ends";
+        ASSERT_EQ(input->points.size(), std::size_t(c.moves) + 1);
+        EXPECT_NEAR(input->points.front().x, c.from.x, 0.5);
+        EXPECT_NEAR(input->points.front().y, c.from.y, 0.5);
+        EXPECT_NEAR(input->points[std::size_t(c.moves) / 2].x, (c.from.x + c.to.x) / 2, 0.5);
+        EXPECT_NEAR(input->points[std::size_t(c.moves) / 2].y, (c.from.y + c.to.y) / 2, 0.5);
+        EXPECT_NEAR(input->points.back().x, c.to.x, 0.5);
+        EXPECT_NEAR(input->points.back().y, c.to.y, 0.5);
+        clock->advance(1);
+    }
+}
+
+// The window stamps its touches with the X server's times of their events,
+// which keep a hand's spacing however late the app reads them.
+TEST(TouchEventTimes, KeepTheServersSpacingFromWhereTheFingerWentDown)
+{
+    struct Event {
+        UITouchPhase phase;
+        std::optional<std::uint32_t> serverMs;
+        double now;
+        double stamp;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+    };
+    constexpr std::uint32_t kNearWrap = UINT32_MAX - 20;
+    const Case cases[] = {
+        { "read late, all at once", { { UITouchPhase::Began, 1000, 50.0, 50.0 }, { UITouchPhase::Moved, 1050, 50.4, 50.05 },
+                                          { UITouchPhase::Moved, 1100, 50.4, 50.1 }, { UITouchPhase::Ended, 1100, 50.4, 50.1 } } },
+        { "across the server clock's wrap", { { UITouchPhase::Began, kNearWrap, 10.0, 10.0 }, { UITouchPhase::Moved, 29, 10.1, 10.05 } } },
+        { "no server time: the clock's", { { UITouchPhase::Began, std::nullopt, 5.0, 5.0 }, { UITouchPhase::Moved, 1050, 5.2, 5.2 } } },
+        { "an event older than the finger", { { UITouchPhase::Began, 2000, 7.0, 7.0 }, { UITouchPhase::Moved, 1990, 7.1, 7.1 } } },
+        { "a new finger starts afresh", { { UITouchPhase::Began, 1000, 1.0, 1.0 }, { UITouchPhase::Ended, 1200, 1.5, 1.2 },
+                                           { UITouchPhase::Began, 9000, 3.0, 3.0 }, { UITouchPhase::Moved, 9020, 3.3, 3.02 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TouchEventTimes times;
+        for (const auto& e : c.events)
+            EXPECT_NEAR(times.stamp(e.phase, e.serverMs, e.now), e.stamp, 1e-9);
+    }
 }
 
 // A code field whose Add button turns on only once the keyboard's Done
