@@ -22,12 +22,15 @@ protected:
         return root;
     }
 
-    // Runs the script's queue up to here and leaves the main queue alone, so
-    // frames the script rendered stay unmounted.
-    static void drainScriptQueueOnly(const std::shared_ptr<ScriptBridge>& bridge)
+    // The script renders again (as on a report) and the main queue is left
+    // alone, so the frames it rendered stay unmounted.
+    static void rerenderUnmounted(const std::shared_ptr<ScriptBridge>& bridge)
     {
         std::atomic<bool> reached { false };
-        bridge->performWithEngine([&reached](ScriptEngine&) { reached = true; });
+        bridge->performWithEngine([&reached](ScriptEngine& e) {
+            e.evaluate("rerender()", "rerender.js");
+            reached = true;
+        });
         while (!reached)
             std::this_thread::yield();
     }
@@ -141,12 +144,12 @@ TEST_F(ScriptRootViewTest, ARootViewGoneStopsItsApplication)
 
 namespace {
 
-// The script renders again (a timer here, a native answer or a report in a
-// panel) while its last frame is still on screen: the new frame is mounted
-// on the main queue later, and a touch in between names the frame the user
-// saw. That touch must still reach its handler.
+// The script renders again (a native answer or a report in a panel) while
+// its last frame is still on screen: the new frame is mounted on the main
+// queue later, and a touch in between names the frame the user saw. That
+// touch must still reach its handler.
 constexpr const char* kRerenderingApp = R"JS(
-var presses = [];
+var presses = [], rerender = null;
 AppRegistry.registerComponent('Rerendering', function () {
   return function (props, root) {
     var label = 'first';
@@ -156,7 +159,7 @@ AppRegistry.registerComponent('Rerendering', function () {
         h('Text', null, label)));
     }
     draw();
-    setTimeout(function () { label = 'second'; draw(); }, 100);
+    rerender = function () { label = 'second'; draw(); };
   };
 });
 )JS";
@@ -167,8 +170,7 @@ TEST_F(ScriptRootViewTest, ATouchBetweenARenderAndItsMountingStillLands)
     auto root = show(bridge, "Rerendering", Value::dict());
     auto press = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("press"));
     ASSERT_TRUE(press);
-    clock->advance(0.1);
-    drainScriptQueueOnly(bridge);
+    rerenderUnmounted(bridge);
 
     // The first frame's press handler (the bridge's first handler id), as a
     // touch on the frame still shown sends it.
@@ -186,7 +188,7 @@ TEST_F(ScriptRootViewTest, ATouchBetweenARenderAndItsMountingStillLands)
 // frame still on screen lands on that frame's handler, and once a later
 // frame is mounted the older frames' handlers are let go.
 constexpr const char* kTwiceRerenderingApp = R"JS(
-var presses = [];
+var presses = [], rerender = null;
 AppRegistry.registerComponent('TwiceRerendering', function () {
   return function (props, root) {
     var label = 'first';
@@ -196,7 +198,7 @@ AppRegistry.registerComponent('TwiceRerendering', function () {
         h('Text', null, label)));
     }
     draw();
-    setTimeout(function () { label = 'second'; draw(); label = 'third'; draw(); }, 100);
+    rerender = function () { label = 'second'; draw(); label = 'third'; draw(); };
   };
 });
 )JS";
@@ -214,8 +216,7 @@ TEST_F(ScriptRootViewTest, ATouchLandsWhileSeveralRendersAwaitMountingAndOlderFr
     ASSERT_EQ(label(), "first");
 
     // Both later frames rendered, neither mounted: the first is on screen.
-    clock->advance(0.1);
-    drainScriptQueueOnly(bridge);
+    rerenderUnmounted(bridge);
     ASSERT_EQ(label(), "first");
     bridge->dispatchViewEvent(root->rootTag(), 1, Value());
     bridge->waitForIdle();
