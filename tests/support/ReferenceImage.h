@@ -11,33 +11,141 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/graphics/UIImagePixels.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {
 
 namespace detail {
 
-    inline int channelDistance(std::uint32_t a, std::uint32_t b)
+    // Test programs build without optimisation; these loops walk every
+    // pixel of every compared screen, so they are optimised on their own.
+#define JV_REFERENCE_LOOP [[gnu::optimize("O2")]]
+
+    JV_REFERENCE_LOOP inline int channelDistance(std::uint32_t a, std::uint32_t b)
     {
         int d = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        for (int shift = 0; shift < 32; shift += 8) {
+            int c = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+            c = c < 0 ? -c : c;
+            d = c > d ? c : d;
+        }
         return d;
     }
 
     // The reference's most common pixel: what the picture is drawn on.
-    inline std::uint32_t backgroundOf(const UIImage& reference)
+    // Sorted by a radix sort of plain loops: the library's sort would run
+    // unoptimised here.
+    JV_REFERENCE_LOOP inline std::uint32_t backgroundOf(const std::vector<std::uint32_t>& pixels)
     {
-        std::unordered_map<std::uint32_t, long> counts;
-        for (int y = 0; y < reference.pixelHeight(); ++y)
-            for (int x = 0; x < reference.pixelWidth(); ++x)
-                ++counts[reference.pixelAt(x, y)];
-        auto most = std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; });
-        return most == counts.end() ? 0 : most->first;
+        const std::size_t n = pixels.size();
+        if (n == 0)
+            return 0;
+        std::vector<std::uint32_t> a(pixels), b(n);
+        std::uint32_t* from = a.data();
+        std::uint32_t* to = b.data();
+        for (int shift = 0; shift < 32; shift += 8) {
+            std::size_t start[257] = {};
+            for (std::size_t i = 0; i < n; ++i)
+                ++start[((from[i] >> shift) & 0xFF) + 1];
+            for (int k = 0; k < 256; ++k)
+                start[k + 1] += start[k];
+            for (std::size_t i = 0; i < n; ++i)
+                to[start[(from[i] >> shift) & 0xFF]++] = from[i];
+            std::uint32_t* t = from;
+            from = to;
+            to = t;
+        }
+        std::uint32_t most = from[0];
+        std::size_t mostCount = 0;
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i;
+            while (j < n && from[j] == from[i])
+                ++j;
+            if (j - i > mostCount) {
+                mostCount = j - i;
+                most = from[i];
+            }
+            i = j;
+        }
+        return most;
+    }
+
+    struct PixelDifference {
+        long differing = 0, drawn = 0;
+        int worst = 0;
+    };
+
+    JV_REFERENCE_LOOP inline PixelDifference differenceOf(const std::vector<std::uint32_t>& image,
+        const std::vector<std::uint32_t>& reference, std::uint32_t background, int levels)
+    {
+        PixelDifference out;
+        const std::size_t n = image.size() < reference.size() ? image.size() : reference.size();
+        const std::uint32_t* drawn = image.data();
+        const std::uint32_t* kept = reference.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t a = drawn[i], b = kept[i];
+            int d = channelDistance(a, b);
+            out.worst = d > out.worst ? d : out.worst;
+            out.differing += d > levels;
+            out.drawn += channelDistance(a, background) > 3 || channelDistance(b, background) > 3;
+        }
+        return out;
+    }
+
+#undef JV_REFERENCE_LOOP
+
+    // A reference's pixels and background, decoded once: screens that wait
+    // to settle compare against the same file many times.
+    struct ReferencePicture {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t background = 0;
+    };
+
+    inline std::shared_ptr<const ReferencePicture> referencePicture(const std::filesystem::path& path)
+    {
+        static std::mutex lock;
+        static std::vector<std::pair<std::string, std::shared_ptr<const ReferencePicture>>> recent;
+        std::lock_guard held(lock);
+        for (std::size_t i = 0; i < recent.size(); ++i)
+            if (recent[i].first == path.string()) {
+                auto found = recent[i].second;
+                recent.erase(recent.begin() + long(i));
+                recent.emplace_back(path.string(), found);
+                return found;
+            }
+        auto image = UIImage::imageWithContentsOfFile(path);
+        if (!image)
+            return nullptr;
+        auto picture = std::make_shared<ReferencePicture>();
+        picture->width = image->pixelWidth();
+        picture->height = image->pixelHeight();
+        picture->pixels = UIImageStraightPixels(*image);
+        picture->background = backgroundOf(picture->pixels);
+        // A few: each is some megabytes.
+        if (recent.size() >= 4)
+            recent.erase(recent.begin());
+        recent.emplace_back(path.string(), picture);
+        return picture;
+    }
+
+    inline ::testing::AssertionResult comparedWithPicture(const UIImage& image, const ReferencePicture& reference,
+        const std::string& name, int levels)
+    {
+        PixelDifference d = differenceOf(UIImageStraightPixels(image), reference.pixels, reference.background, levels);
+        long total = long(image.pixelWidth()) * image.pixelHeight();
+        if (d.differing * 1000 > total || d.differing * 50 > d.drawn)
+            return ::testing::AssertionFailure() << name << ": " << d.differing << " of " << total << " pixels ("
+                                                 << d.drawn << " drawn) differ from the reference (worst by " << d.worst << ")";
+        return ::testing::AssertionSuccess();
     }
 
     // A couple of levels of rasteriser rounding pass (`levels`); shapes,
@@ -48,24 +156,12 @@ namespace detail {
     // for it.
     inline ::testing::AssertionResult comparedWithReference(const UIImage& image, const UIImage& reference, const std::string& name, int levels = 3)
     {
-        const std::uint32_t background = backgroundOf(reference);
-        long differing = 0, drawn = 0;
-        int worst = 0;
-        for (int y = 0; y < image.pixelHeight(); ++y)
-            for (int x = 0; x < image.pixelWidth(); ++x) {
-                std::uint32_t a = image.pixelAt(x, y), b = reference.pixelAt(x, y);
-                int d = channelDistance(a, b);
-                worst = std::max(worst, d);
-                if (d > levels)
-                    ++differing;
-                if (channelDistance(a, background) > 3 || channelDistance(b, background) > 3)
-                    ++drawn;
-            }
-        long total = long(image.pixelWidth()) * image.pixelHeight();
-        if (differing * 1000 > total || differing * 50 > drawn)
-            return ::testing::AssertionFailure() << name << ": " << differing << " of " << total << " pixels ("
-                                                 << drawn << " drawn) differ from the reference (worst by " << worst << ")";
-        return ::testing::AssertionSuccess();
+        ReferencePicture picture;
+        picture.width = reference.pixelWidth();
+        picture.height = reference.pixelHeight();
+        picture.pixels = UIImageStraightPixels(reference);
+        picture.background = backgroundOf(picture.pixels);
+        return comparedWithPicture(image, picture, name, levels);
     }
 
 } // namespace detail
@@ -99,13 +195,13 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
             return ::testing::AssertionFailure() << "cannot write " << path;
         return ::testing::AssertionSuccess() << "updated " << path;
     }
-    auto reference = UIImage::imageWithContentsOfFile(path);
+    auto reference = detail::referencePicture(path);
     if (!reference)
         return ::testing::AssertionFailure() << "missing reference " << path << " (run with JV_UPDATE_REFERENCES=1)";
-    if (reference->pixelWidth() != image->pixelWidth() || reference->pixelHeight() != image->pixelHeight())
+    if (reference->width != image->pixelWidth() || reference->height != image->pixelHeight())
         return ::testing::AssertionFailure() << name << ": size " << image->pixelWidth() << "x" << image->pixelHeight()
-                                             << " but the reference is " << reference->pixelWidth() << "x" << reference->pixelHeight();
-    auto compared = detail::comparedWithReference(*image, *reference, name, levels);
+                                             << " but the reference is " << reference->width << "x" << reference->height;
+    auto compared = detail::comparedWithPicture(*image, *reference, name, levels);
     if (!compared) {
         // What was drawn, kept beside the failure so it can be looked at.
         std::error_code made;
@@ -126,9 +222,9 @@ inline bool looksLikeReference(const UIImagePtr& image, const std::string& folde
 {
     if (!image || (std::getenv("JV_UPDATE_REFERENCES") && std::string(std::getenv("JV_UPDATE_REFERENCES")) == "1"))
         return bool(matchesReference(image, folder, name, levels));
-    auto reference = UIImage::imageWithContentsOfFile(sourceDir() / folder / (name + ".png"));
-    return reference && reference->pixelWidth() == image->pixelWidth() && reference->pixelHeight() == image->pixelHeight()
-        && bool(detail::comparedWithReference(*image, *reference, name, levels));
+    auto reference = detail::referencePicture(sourceDir() / folder / (name + ".png"));
+    return reference && reference->width == image->pixelWidth() && reference->height == image->pixelHeight()
+        && bool(detail::comparedWithPicture(*image, *reference, name, levels));
 }
 
 } // namespace testsupport
