@@ -27,12 +27,16 @@ JSGlobalContextRef jscContextGetJSContext(JSCContext* context);
 extern "C" JSObjectRef JSGetMemoryUsageStatistics(JSContextRef context);
 
 namespace {
-// Panel scripts are short UI glue; the engine's optimising tiers bring in
-// some 3 MB of its compiler's code the first time a script runs hot, and
-// their compiled code, for no speed a user sees. Set while the program
-// loads, before the engine starts and its options freeze. This process
-// only: the web pages' process keeps every tier.
-[[maybe_unused]] const bool kOptimisingTiersOff = [] {
+// Panel scripts are short UI glue: no tier compiles them, the interpreter
+// runs them at speeds no user sees. The baseline compiler alone keeps a
+// pool of compiled code and touches some 4 MB of its own code and data,
+// and the optimising tiers another 3 MB of their compiler's code, the
+// first time a script runs hot (the web engine's values in this process
+// run on the same engine). Set while the program loads, before the engine
+// starts and its options freeze. This process only: the web pages'
+// process keeps every tier.
+[[maybe_unused]] const bool kCompilingTiersOff = [] {
+    jsc_options_set_boolean(JSC_OPTIONS_USE_JIT, FALSE);
     jsc_options_set_boolean(JSC_OPTIONS_USE_DFG, FALSE);
     jsc_options_set_boolean(JSC_OPTIONS_USE_FTL, FALSE);
     return true;

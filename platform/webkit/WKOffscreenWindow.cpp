@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+// The empty theme, compiled into the library as a resource.
+extern "C" void jv_offscreen_theme_register_resource(void);
+
 namespace {
 
 // GDK takes the surface. At the window's scale, as a similar surface would be.
@@ -28,6 +31,12 @@ GtkWidget* make(GtkWidget* child, int width, int height)
     g_signal_connect(gtk_widget_get_window(window), "create-surface", G_CALLBACK(imageSurface), nullptr);
     gtk_widget_show_all(window);
     return window;
+}
+
+void registerBareTheme()
+{
+    static const bool registered = (jv_offscreen_theme_register_resource(), true);
+    (void)registered;
 }
 
 } // namespace WKOffscreenWindow

@@ -12,4 +12,13 @@ namespace WKOffscreenWindow {
 // A shown offscreen window of that size holding child.
 GtkWidget* make(GtkWidget* child, int width, int height);
 
+// Makes a theme of no rules known to GTK, under kBareThemeName, which the
+// process names in GTK_THEME unless the environment named another: the
+// default theme's parsed rules (some 2 MB) would stay in memory for as
+// long as GTK runs, for windows no one sees. Before GTK starts.
+void registerBareTheme();
+
+// The name of that theme.
+inline constexpr const char* kBareThemeName = "JVOffscreen";
+
 } // namespace WKOffscreenWindow

@@ -427,6 +427,13 @@ bool& engineStarted()
     return true;
 }();
 
+// GTK parses its theme as it starts; naming the bare one afterwards would
+// leave the default's pages behind. Set as the drivers are.
+[[maybe_unused]] const bool kBareThemeNamed = [] {
+    setenv("GTK_THEME", WKOffscreenWindow::kBareThemeName, 0);
+    return true;
+}();
+
 // The engine's one context. Its website data (local storage, databases,
 // caches) lives under the process's data root, as the rest of the app's
 // data does: the engine's default folders are shared by every process of
@@ -463,6 +470,7 @@ Status WKWebView::startEngine()
         return {};
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "no display for the web engine"));
+    WKOffscreenWindow::registerBareTheme();
     if (!gtk_init_check(nullptr, nullptr))
         return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "the display cannot be opened"));
     WebKitWebContext* context = engineContext();

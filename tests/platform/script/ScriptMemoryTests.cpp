@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <jsc/jsc.h>
 
@@ -33,21 +37,40 @@ TEST(ScriptEngineMemory, EachLiveEngineCountsItsHeapAndAClosedOneNothing)
     EXPECT_EQ(after.bytes, before.bytes);
 }
 
-// The optimising tiers stay off in the app's process; hot code still runs
-// right on the others.
-TEST(ScriptEngineMemory, TheOptimisingTiersAreOffAndHotCodeStillRunsRight)
+// Mappings of this process that are writable and executable at once: the
+// engine's compiled code pool is one.
+std::vector<std::string> writableCodeMappings()
+{
+    std::vector<std::string> found;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions;
+        fields >> range >> permissions;
+        if (permissions.size() >= 3 && permissions[1] == 'w' && permissions[2] == 'x')
+            found.push_back(line);
+    }
+    return found;
+}
+
+// No tier compiles in the app's process: hot code runs right in the
+// interpreter, and the engine keeps no pool of compiled code.
+TEST(ScriptEngineMemory, NoTierCompilesAndHotCodeStillRunsRight)
 {
     auto engine = std::make_unique<ScriptEngine>();
-    for (const char* option : { JSC_OPTIONS_USE_DFG, JSC_OPTIONS_USE_FTL }) {
+    for (const char* option : { JSC_OPTIONS_USE_JIT, JSC_OPTIONS_USE_DFG, JSC_OPTIONS_USE_FTL }) {
         gboolean on = TRUE;
         EXPECT_TRUE(jsc_options_get_boolean(option, &on)) << option;
         EXPECT_FALSE(on) << option;
     }
     auto failure = engine->evaluate("function f(i) { return i % 7; }"
                                     "var s = 0; for (var i = 0; i < 200000; ++i) s += f(i);"
-                                    "if (s !== 599994) throw new Error('sum ' + s);",
+                                    "if (s !== 599994) throw new Error('sum ' + s);"
+                                    "if (!/^(a|b)+c$/.test('abab'.repeat(1000) + 'c')) throw new Error('pattern');",
         "hot.js");
     EXPECT_FALSE(failure) << failure->message;
+    auto mappings = writableCodeMappings();
+    EXPECT_TRUE(mappings.empty()) << mappings.size() << " writable code mappings, the first: " << mappings.front();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include <gtk/gtk.h>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/NSURLError.h"
@@ -437,6 +439,33 @@ TEST_F(WebViewTest, ThePageDrawsWithNoGraphicsDriverInTheAppsProcess)
             if (line.find(driver) != std::string::npos)
                 drivers.push_back(line.substr(line.rfind(' ') + 1));
     EXPECT_TRUE(drivers.empty()) << drivers.front();
+}
+
+// GTK styles the hidden windows with a theme of no rules, so the default
+// theme's parsed rules never stay in memory; the page still draws its own
+// controls.
+TEST_F(WebViewTest, TheHiddenWindowsCarryNoThemeAndThePageStillDrawsItsControls)
+{
+    testsupport::writeFile(root / "controls.html",
+        "<html><body style='margin:0;background:#ffffff'>"
+        "<button style='position:absolute;left:10px;top:10px;width:120px;height:40px'>Power</button>"
+        "</body></html>");
+    makeView();
+    loadBundlePage("controls.html");
+    ASSERT_TRUE(waitFor([&] { return web->lastSnapshot() != nullptr; }));
+    auto picture = web->lastSnapshot();
+    EXPECT_EQ(picture->pixelAt(200, 200), 0xFFFFFFFFu);
+    EXPECT_NE(picture->pixelAt(20, 30), 0xFFFFFFFFu) << "the button's face drew";
+
+    // The default theme gives a window an opaque background; none here.
+    GtkWidget* window = gtk_offscreen_window_new();
+    GdkRGBA* background = nullptr;
+    gtk_style_context_get(gtk_widget_get_style_context(window), GTK_STATE_FLAG_NORMAL, "background-color", &background,
+        nullptr);
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->alpha, 0.0);
+    gdk_rgba_free(background);
+    gtk_widget_destroy(window);
 }
 
 // The engine's hidden window keeps its pixels in the process's own
