@@ -5,6 +5,7 @@
 #include "features/panel/screens/JVPanelService.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "features/panel/script/JVRCTPassThroughRules.h"
+#include "foundation/helpers/JVTextScan.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/log/JVLogger.h"
@@ -28,13 +29,6 @@ JV_REGISTER_CLASS(JVH5PanelViewController);
 namespace {
 
 constexpr double kPageTimeout = 30;
-
-std::string lowerText(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Hands the channel's state changes to the screen while it lives.
 class PanelConnectionWatcher : public JarvoSmartMQTTChannelDelegate {
@@ -125,7 +119,7 @@ void JVH5PanelViewController::viewDidLoad()
     auto weak = weakFromThis<JVH5PanelViewController>();
     m_webView->setNavigationDecisionHandler([weak](const WKNavigationAction& action) {
         auto url = JVRouteURL::URLWithString(action.url);
-        if (!url || lowerText(url->scheme()) != "hybrid")
+        if (!url || jvtext::asciiLowercase(url->scheme()) != "hybrid")
             return WKNavigationActionPolicy::Allow;
         // Commands only from the panel's own pages; the engine does not
         // name the asking frame, so none while a frame of another origin

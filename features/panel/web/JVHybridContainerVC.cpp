@@ -8,6 +8,7 @@
 #include "features/panel/web/JVHybridLoadViews.h"
 #include "features/panel/web/JVHybridPluginManager.h"
 #include "features/panel/web/JVHybridUtil.h"
+#include "foundation/helpers/JVTextScan.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -37,13 +38,6 @@ const char* const JVHybridContainerWillDisappearNotification = "JVHybridContaine
 
 namespace {
 
-std::string lowerCase(std::string text)
-{
-    for (auto& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Whether the text starts with a scheme ("name:") or an authority ("//").
 bool hasSchemeOrHost(std::string_view text)
 {
@@ -65,7 +59,7 @@ bool isAppScheme(const std::string& scheme)
     if (scheme == "jarvosmart")
         return true;
     auto config = JVCustomConfig::sharedInstance();
-    return config && config->appScheme() && !config->appScheme()->empty() && lowerCase(*config->appScheme()) == scheme;
+    return config && config->appScheme() && !config->appScheme()->empty() && jvtext::asciiLowercase(*config->appScheme()) == scheme;
 }
 
 bool ignorableFailure(const NSError& error)
@@ -409,7 +403,7 @@ void JVHybridContainerVC::applyURLControlParameters(const std::string& address)
         auto equals = item.find('=');
         std::string name = jv_routePercentDecode(item.substr(0, equals)).value_or("");
         std::string value = equals == std::string::npos ? std::string() : jv_routePercentDecode(item.substr(equals + 1)).value_or("");
-        if (name == "_jv_hideNav" && lowerCase(value) == "true")
+        if (name == "_jv_hideNav" && jvtext::asciiLowercase(value) == "true")
             setJv_topBarHidden(*this, true);
         else if (name == "_jv_navTitle")
             navTitle = value;

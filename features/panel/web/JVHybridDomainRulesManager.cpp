@@ -1,22 +1,14 @@
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <regex>
 
+#include "foundation/helpers/JVTextScan.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "modulekit/JVRouteURL.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 
 namespace {
-
-std::string lowerText(std::string_view text)
-{
-    std::string out(text);
-    for (auto& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::vector<std::string> readList(const char* key)
 {
@@ -57,8 +49,8 @@ std::optional<JVHybridURLParts> JVHybridURLParts::of(std::string_view url)
     if (!parsed || parsed->scheme().empty())
         return std::nullopt;
     JVHybridURLParts parts;
-    parts.scheme = lowerText(parsed->scheme());
-    parts.host = lowerText(parsed->host().value_or(""));
+    parts.scheme = jvtext::asciiLowercase(parsed->scheme());
+    parts.host = jvtext::asciiLowercase(parsed->host().value_or(""));
     return parts;
 }
 
