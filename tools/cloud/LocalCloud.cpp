@@ -362,6 +362,8 @@ struct LocalCloud::Impl {
         // refuses any form over 8 KiB: crash reports with every thread's
         // stack are larger. Form fields join the query as before.
         server->Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+            if (closedUnread(request, response))
+                return;
             std::string body;
             bool whole = reader([&body](const char* data, std::size_t size) {
                 body.append(data, size);
@@ -380,8 +382,32 @@ struct LocalCloud::Impl {
         return server;
     }
 
+    // Before the body is read, so the client is still sending it when the
+    // connection ends under it.
+    bool closedUnread(const httplib::Request& raw, httplib::Response& response)
+    {
+        SSL* connection = const_cast<SSL*>(raw.ssl);
+        if (!connection || !faults.take(raw.path, raw.local_addr, { CloudFault::Kind::CloseUnread }))
+            return false;
+        CloudReceivedCall record;
+        record.method = raw.method;
+        record.path = raw.path;
+        record.hostHeader = raw.get_header_value("Host");
+        record.tlsResumed = SSL_session_reused(connection) == 1;
+        record.localAddress = raw.local_addr;
+        record.contentType = raw.get_header_value("Content-Type");
+        record.outcome = "fault:closed";
+        log.add(std::move(record));
+        SSL_shutdown(connection);
+        ::shutdown(SSL_get_fd(connection), SHUT_RDWR);
+        response.status = 500;
+        return true;
+    }
+
     void serve(const httplib::Request& raw, httplib::Response& response, const std::string* body = nullptr)
     {
+        if (!body && closedUnread(raw, response))
+            return;
         CloudHttpRequest request;
         request.method = raw.method;
         request.path = raw.path;
