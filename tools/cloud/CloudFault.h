@@ -34,6 +34,10 @@ struct CloudFault {
         // a kept connection just as a request is sent on it. Unlike a drop
         // it meets whatever connection the request came on, kept ones too.
         CloseUnread,
+        // The reply's status line and headers go out, then the connection
+        // ends without its body, the client reading a TLS alert: a reply
+        // cut short.
+        CutReply,
         // A plain envelope with no "sign", even to an encrypted request.
         UnsignedReply,
         // A correct reply whose "sign" is wrong.

@@ -404,9 +404,36 @@ struct LocalCloud::Impl {
         return true;
     }
 
+    bool cutReply(const httplib::Request& raw, httplib::Response& response)
+    {
+        SSL* connection = const_cast<SSL*>(raw.ssl);
+        if (!connection || !faults.take(raw.path, raw.local_addr, { CloudFault::Kind::CutReply }))
+            return false;
+        CloudReceivedCall record;
+        record.method = raw.method;
+        record.path = raw.path;
+        record.hostHeader = raw.get_header_value("Host");
+        record.tlsResumed = SSL_session_reused(connection) == 1;
+        record.localAddress = raw.local_addr;
+        record.contentType = raw.get_header_value("Content-Type");
+        record.outcome = "fault:cut";
+        log.add(std::move(record));
+        constexpr std::string_view head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n";
+        SSL_write(connection, head.data(), int(head.size()));
+        // An end of the stream read by the server's TLS is answered with its
+        // "decode error" alert, as when a kept connection is closed, so the
+        // client reads a failure rather than a plain end.
+        ::shutdown(SSL_get_fd(connection), SHUT_RD);
+        char none;
+        SSL_read(connection, &none, 1);
+        ::shutdown(SSL_get_fd(connection), SHUT_RDWR);
+        response.status = 500;
+        return true;
+    }
+
     void serve(const httplib::Request& raw, httplib::Response& response, const std::string* body = nullptr)
     {
-        if (!body && closedUnread(raw, response))
+        if ((!body && closedUnread(raw, response)) || cutReply(raw, response))
             return;
         CloudHttpRequest request;
         request.method = raw.method;

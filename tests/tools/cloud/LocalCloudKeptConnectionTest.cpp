@@ -163,6 +163,19 @@ TEST_F(LocalCloudKeptConnection, ACallClosedOnItsNewConnectionTooFails)
     }
 }
 
+// A reply began on the kept connection: the call was served, and is never
+// sent again however the connection ends.
+TEST_F(LocalCloudKeptConnection, AReplyCutShortOnAKeptConnectionFailsTheCall)
+{
+    pin({ cloud.serverIdentity().sha256 });
+    ASSERT_FALSE(post());
+    cloud.injectFault(CloudFault::make("/v1/certs_query", CloudFault::Kind::CutReply));
+    auto cut = post();
+    ASSERT_TRUE(cut) << "a call whose reply was cut short";
+    EXPECT_EQ(cut->code(), NSURLErrorNetworkConnectionLost) << cut->description();
+    EXPECT_EQ(outcomes("/v1/certs_query"), (std::vector<std::string> { "served", "fault" }));
+}
+
 TEST_F(LocalCloudKeptConnection, KeyExchangeOffersX25519FirstAndTakesIt)
 {
     pin({ cloud.serverIdentity().sha256 });
