@@ -382,13 +382,9 @@ struct LocalCloud::Impl {
         return server;
     }
 
-    // Before the body is read, so the client is still sending it when the
-    // connection ends under it.
-    bool closedUnread(const httplib::Request& raw, httplib::Response& response)
+    // A call a connection-level fault met: nothing of it was served.
+    void recordFault(const httplib::Request& raw, SSL* connection, std::string outcome)
     {
-        SSL* connection = const_cast<SSL*>(raw.ssl);
-        if (!connection || !faults.take(raw.path, raw.local_addr, { CloudFault::Kind::CloseUnread }))
-            return false;
         CloudReceivedCall record;
         record.method = raw.method;
         record.path = raw.path;
@@ -396,8 +392,18 @@ struct LocalCloud::Impl {
         record.tlsResumed = SSL_session_reused(connection) == 1;
         record.localAddress = raw.local_addr;
         record.contentType = raw.get_header_value("Content-Type");
-        record.outcome = "fault:closed";
+        record.outcome = std::move(outcome);
         log.add(std::move(record));
+    }
+
+    // Before the body is read, so the client is still sending it when the
+    // connection ends under it.
+    bool closedUnread(const httplib::Request& raw, httplib::Response& response)
+    {
+        SSL* connection = const_cast<SSL*>(raw.ssl);
+        if (!connection || !faults.take(raw.path, raw.local_addr, { CloudFault::Kind::CloseUnread }))
+            return false;
+        recordFault(raw, connection, "fault:closed");
         SSL_shutdown(connection);
         ::shutdown(SSL_get_fd(connection), SHUT_RDWR);
         response.status = 500;
@@ -409,15 +415,7 @@ struct LocalCloud::Impl {
         SSL* connection = const_cast<SSL*>(raw.ssl);
         if (!connection || !faults.take(raw.path, raw.local_addr, { CloudFault::Kind::CutReply }))
             return false;
-        CloudReceivedCall record;
-        record.method = raw.method;
-        record.path = raw.path;
-        record.hostHeader = raw.get_header_value("Host");
-        record.tlsResumed = SSL_session_reused(connection) == 1;
-        record.localAddress = raw.local_addr;
-        record.contentType = raw.get_header_value("Content-Type");
-        record.outcome = "fault:cut";
-        log.add(std::move(record));
+        recordFault(raw, connection, "fault:cut");
         constexpr std::string_view head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n";
         SSL_write(connection, head.data(), int(head.size()));
         // An end of the stream read by the server's TLS is answered with its
