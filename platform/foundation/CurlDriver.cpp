@@ -201,6 +201,7 @@ struct Transfer {
     // A kept connection failed this session's trust check: it goes again
     // once, on a connection of its own.
     bool keptConnectionRefused { false };
+    // Sent again on a fresh connection already: never a second time.
     bool retriedFresh { false };
     bool downloadWriteFailed { false };
     char errorBuffer[CURL_ERROR_SIZE] {};
@@ -414,8 +415,8 @@ struct CurlDriver::Impl {
         pools.erase(pool);
     }
 
-    // Nothing of the request went out on the refused connection, which curl
-    // closed; the transfer starts over as it began.
+    // Nothing of the request was served on the refused or closed connection,
+    // which curl closed; the transfer starts over as it began.
     bool retryOnFreshConnection(Transfer& t)
     {
         t.retriedFresh = true;
@@ -439,10 +440,30 @@ struct CurlDriver::Impl {
         return true;
     }
 
+    // A kept connection the server had closed fails the request sent on it
+    // before any reply byte: nothing of the request was served, so it may go
+    // again on a fresh connection, POST or not. curl sends again itself when
+    // a read meets the end (the end of the stream, a reset, or the "decode
+    // error" alert OpenSSL 3 answers an unexpected end with), but not when a
+    // write of the body still being sent meets it first.
+    static bool keptConnectionClosedBeforeReply(CURL* easy, CURLcode code)
+    {
+        if (code != CURLE_RECV_ERROR && code != CURLE_SEND_ERROR && code != CURLE_GOT_NOTHING)
+            return false;
+        long connects = -1, status = 0, headerBytes = 0;
+        curl_off_t bodyBytes = 0;
+        curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &bodyBytes);
+        return connects == 0 && status == 0 && headerBytes == 0 && bodyBytes == 0;
+    }
+
     void complete(Transfer& transfer, CURLcode code)
     {
-        if (code == CURLE_ABORTED_BY_CALLBACK && transfer.keptConnectionRefused && !transfer.retriedFresh
-            && retryOnFreshConnection(transfer))
+        bool again = (code == CURLE_ABORTED_BY_CALLBACK && transfer.keptConnectionRefused)
+            || keptConnectionClosedBeforeReply(transfer.easy, code);
+        if (again && !transfer.retriedFresh && retryOnFreshConnection(transfer))
             return;
         URLLoadOutcome outcome;
         CURL* easy = transfer.easy;

@@ -348,6 +348,8 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         std::string day = request["day"].stringValue();
         if (day.size() != 8)
             return fail(kRefused, "day \"" + day + "\" is not yyyyMMdd");
+        if (m_unreadableDays.contains(day))
+            return fail(kRefused, "the card cannot read day " + day);
         Value list = Value::array();
         for (const auto& span : cardOf(session.channel).spansOfDay(day))
             list.append(Value::dict({ { "startTime", span.start }, { "endTime", span.end } }));
@@ -521,6 +523,11 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
     // written as if today were another day.
     if (command["sdToday"].isNumber())
         writeCards(command["sdToday"].intValue() / 1000);
+    if (command["sdUnreadableDays"].isArray()) {
+        m_unreadableDays.clear();
+        for (const auto& day : command["sdUnreadableDays"].arrayValue())
+            m_unreadableDays.insert(day.stringValue());
+    }
     if (command.contains("hold")) {
         if (command["hold"].isNumber())
             m_holdMs = std::uint64_t(command["hold"].intValue());

@@ -3,7 +3,8 @@
 // runs each session's control requests, streams live or recorded video and
 // microphone audio while a session wants them, hears talk-back, and plays
 // the faults the control socket sets (loss, delay, a cut link, busy, a
-// wrong password, sleep, a picture held at one time).
+// wrong password, sleep, a picture held at one time, days the card fails
+// to list).
 //
 // Thread-safety: everything runs on camsim's loop thread, except signal()
 // (the MQTT library's thread), which reads only atomics and the profile.
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 
 #include <netinet/in.h>
@@ -115,6 +117,8 @@ private:
     std::optional<std::uint64_t> m_holdMs;
     // Playback frames keep showing the time the playback started at.
     bool m_holdPlayback { false };
+    // "yyyyMMdd": days whose recordings the card fails to list.
+    std::set<std::string> m_unreadableDays;
     CamSimPtz m_ptz; // pan, tilt and zoom the scene is filmed at
     CamSimDetection m_detection;
     CamSimSdPoints m_sdPoints;

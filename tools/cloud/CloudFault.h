@@ -28,6 +28,16 @@ struct CloudFault {
         HttpStatus,
         // The connection closes without a reply.
         DropConnection,
+        // A path's request closes its connection as its headers arrive,
+        // its body unread and nothing served: the server ends its TLS
+        // (close_notify) and the connection, as a server does that closes
+        // a kept connection just as a request is sent on it. Unlike a drop
+        // it meets whatever connection the request came on, kept ones too.
+        CloseUnread,
+        // The reply's status line and headers go out, then the connection
+        // ends without its body, the client reading a TLS alert: a reply
+        // cut short.
+        CutReply,
         // A plain envelope with no "sign", even to an encrypted request.
         UnsignedReply,
         // A correct reply whose "sign" is wrong.

@@ -362,6 +362,8 @@ struct LocalCloud::Impl {
         // refuses any form over 8 KiB: crash reports with every thread's
         // stack are larger. Form fields join the query as before.
         server->Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+            if (closedUnread(request, response))
+                return;
             std::string body;
             bool whole = reader([&body](const char* data, std::size_t size) {
                 body.append(data, size);
@@ -380,8 +382,57 @@ struct LocalCloud::Impl {
         return server;
     }
 
+    // A call a connection-level fault met: nothing of it was served.
+    void recordFault(const httplib::Request& raw, SSL* connection, std::string outcome)
+    {
+        CloudReceivedCall record;
+        record.method = raw.method;
+        record.path = raw.path;
+        record.hostHeader = raw.get_header_value("Host");
+        record.tlsResumed = SSL_session_reused(connection) == 1;
+        record.localAddress = raw.local_addr;
+        record.contentType = raw.get_header_value("Content-Type");
+        record.outcome = std::move(outcome);
+        log.add(std::move(record));
+    }
+
+    // Before the body is read, so the client is still sending it when the
+    // connection ends under it.
+    bool closedUnread(const httplib::Request& raw, httplib::Response& response)
+    {
+        SSL* connection = const_cast<SSL*>(raw.ssl);
+        if (!connection || !faults.take(raw.path, raw.local_addr, { CloudFault::Kind::CloseUnread }))
+            return false;
+        recordFault(raw, connection, "fault:closed");
+        SSL_shutdown(connection);
+        ::shutdown(SSL_get_fd(connection), SHUT_RDWR);
+        response.status = 500;
+        return true;
+    }
+
+    bool cutReply(const httplib::Request& raw, httplib::Response& response)
+    {
+        SSL* connection = const_cast<SSL*>(raw.ssl);
+        if (!connection || !faults.take(raw.path, raw.local_addr, { CloudFault::Kind::CutReply }))
+            return false;
+        recordFault(raw, connection, "fault:cut");
+        constexpr std::string_view head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n";
+        SSL_write(connection, head.data(), int(head.size()));
+        // An end of the stream read by the server's TLS is answered with its
+        // "decode error" alert, as when a kept connection is closed, so the
+        // client reads a failure rather than a plain end.
+        ::shutdown(SSL_get_fd(connection), SHUT_RD);
+        char none;
+        SSL_read(connection, &none, 1);
+        ::shutdown(SSL_get_fd(connection), SHUT_RDWR);
+        response.status = 500;
+        return true;
+    }
+
     void serve(const httplib::Request& raw, httplib::Response& response, const std::string* body = nullptr)
     {
+        if ((!body && closedUnread(raw, response)) || cutReply(raw, response))
+            return;
         CloudHttpRequest request;
         request.method = raw.method;
         request.path = raw.path;

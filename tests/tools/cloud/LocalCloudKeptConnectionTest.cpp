@@ -20,6 +20,10 @@
 // tests.
 namespace cloudkept {
 
+// More than loopback's socket buffers take in before the cloud reads the
+// headers, so the client is still sending when its connection ends.
+constexpr std::size_t kLongBody = 2 << 20;
+
 // The cloud as tests start it: idle connections kept for the next call.
 class LocalCloudKeptConnection : public CloudTestFixture, protected PinnedCloudCalls {
 protected:
@@ -28,9 +32,17 @@ protected:
         return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/cloud pins";
     }
 
-    std::optional<NSError> post()
+    std::optional<NSError> post(Bytes body = bytesFromString("[{}]"))
     {
-        return postTo(cloud, identity());
+        return postTo(cloud, identity(), std::move(body));
+    }
+
+    std::vector<std::string> outcomes(const std::string& path)
+    {
+        std::vector<std::string> seen;
+        for (const auto& call : cloud.receivedCalls(path))
+            seen.push_back(call.outcome == "fault:closed" ? "closed" : call.outcome.starts_with("fault:") ? "fault" : "served");
+        return seen;
     }
 };
 
@@ -95,6 +107,73 @@ TEST_F(LocalCloudKeptConnection, ADroppedConnectionFailsTheCallThatMeetsIt)
     EXPECT_EQ(dropped->code(), NSURLErrorNetworkConnectionLost) << dropped->description();
     ASSERT_FALSE(post());
     EXPECT_EQ(cloud.receivedCount("/v1/certs_query"), 3u);
+}
+
+// The cloud closes a kept connection as a call goes out on it: nothing of
+// the call was served, so it goes again, once, on a new connection. A short
+// body waits for its reply when the connection ends; a long one is still
+// being sent, and its next write, not a read, meets the end most times, so
+// a few rounds make sure that way is met.
+TEST_F(LocalCloudKeptConnection, ACallOnAKeptConnectionClosedUnderItGoesAgainOnANewOne)
+{
+    const struct {
+        const char* what;
+        std::size_t bodySize;
+        int rounds;
+    } cases[] = { { "a short body", 4, 1 }, { "a body still being sent", kLongBody, 6 } };
+    pin({ cloud.serverIdentity().sha256 });
+    ASSERT_FALSE(post());
+    for (const auto& tc : cases) {
+        for (int round = 0; round < tc.rounds; ++round) {
+            SCOPED_TRACE(std::string(tc.what) + ", round " + std::to_string(round));
+            std::size_t before = cloud.receivedCount("/v1/certs_query");
+            std::size_t handshakes = cloud.fullHandshakes() + cloud.resumedHandshakes();
+            cloud.injectFault(CloudFault::make("/v1/certs_query", CloudFault::Kind::CloseUnread));
+            auto sent = post(Bytes(tc.bodySize, '['));
+            EXPECT_FALSE(sent) << sent->description();
+            auto calls = cloud.receivedCalls("/v1/certs_query");
+            ASSERT_EQ(calls.size(), before + 2);
+            EXPECT_EQ(calls[before].outcome, "fault:closed");
+            EXPECT_FALSE(calls[before + 1].outcome.starts_with("fault:")) << calls[before + 1].outcome;
+            EXPECT_EQ(cloud.fullHandshakes() + cloud.resumedHandshakes(), handshakes + 1)
+                << "sent again on one new connection";
+            ASSERT_FALSE(post()) << "the new connection is kept";
+            EXPECT_EQ(cloud.fullHandshakes() + cloud.resumedHandshakes(), handshakes + 1);
+        }
+    }
+}
+
+// The call sent again meets the same close on its new connection: it fails
+// there and is not sent a third time.
+TEST_F(LocalCloudKeptConnection, ACallClosedOnItsNewConnectionTooFails)
+{
+    pin({ cloud.serverIdentity().sha256 });
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_FALSE(post());
+        std::size_t before = cloud.receivedCount("/v1/certs_query");
+        cloud.injectFault(CloudFault::make("/v1/certs_query", CloudFault::Kind::CloseUnread).repeat(3));
+        auto failed = post(Bytes(kLongBody, '['));
+        ASSERT_TRUE(failed) << "a call through two closed connections";
+        EXPECT_EQ(failed->code(), NSURLErrorNetworkConnectionLost) << failed->description();
+        auto seen = outcomes("/v1/certs_query");
+        EXPECT_EQ(std::vector<std::string>(seen.begin() + std::ptrdiff_t(before), seen.end()),
+            (std::vector<std::string> { "closed", "closed" }));
+        cloud.clearFaults();
+    }
+}
+
+// A reply began on the kept connection: the call was served, and is never
+// sent again however the connection ends.
+TEST_F(LocalCloudKeptConnection, AReplyCutShortOnAKeptConnectionFailsTheCall)
+{
+    pin({ cloud.serverIdentity().sha256 });
+    ASSERT_FALSE(post());
+    cloud.injectFault(CloudFault::make("/v1/certs_query", CloudFault::Kind::CutReply));
+    auto cut = post();
+    ASSERT_TRUE(cut) << "a call whose reply was cut short";
+    EXPECT_EQ(cut->code(), NSURLErrorNetworkConnectionLost) << cut->description();
+    EXPECT_EQ(outcomes("/v1/certs_query"), (std::vector<std::string> { "served", "fault" }));
 }
 
 TEST_F(LocalCloudKeptConnection, KeyExchangeOffersX25519FirstAndTakesIt)

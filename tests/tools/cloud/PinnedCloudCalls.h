@@ -25,7 +25,7 @@ public:
         return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, der));
     }
 
-    std::optional<NSError> postTo(LocalCloud& cloud, const std::string& trustIdentity)
+    std::optional<NSError> postTo(LocalCloud& cloud, const std::string& trustIdentity, Bytes body = bytesFromString("[{}]"))
     {
         auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
         config.setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
@@ -39,7 +39,7 @@ public:
             trustIdentity);
         auto request = NSMutableURLRequest::requestWithURL(cloud.url("/v1/certs_query"));
         request->setHTTPMethod("POST");
-        request->setHTTPBody(bytesFromString("[{}]"));
+        request->setHTTPBody(std::move(body));
         auto result = std::make_shared<std::optional<NSError>>();
         auto done = std::make_shared<int>(0);
         NSURLSession::sessionWithConfiguration(config)

@@ -837,6 +837,16 @@ void JarvoSmartCamera::camera_didOccurredErrorAtStep(JarvoSmartCameraType& sende
     m_pending.fail(key, error);
 }
 
+void JarvoSmartCamera::camera_didFailTimeSliceQuery_forDay(JarvoSmartCameraType& sender,
+    std::optional<std::int64_t> code, const std::string& day)
+{
+    // As with an answer: the caller of an earlier day was answered when the
+    // later ask replaced it, and its failure is not the later day's.
+    if (day != m_sliceDayAsked)
+        return;
+    camera_didOccurredErrorAtStep(sender, JarvoSmartCameraErrorStep::TimeSlices, code);
+}
+
 void JarvoSmartCamera::camera_resolutionDidChangeWidth_height(JarvoSmartCameraType& sender, std::int64_t width,
     std::int64_t height)
 {

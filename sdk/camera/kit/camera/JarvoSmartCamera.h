@@ -159,6 +159,8 @@ public:
     void camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool muted, unsigned playMode) override;
     void camera_didOccurredErrorAtStep(JarvoSmartCameraType& sender, JarvoSmartCameraErrorStep step,
         std::optional<std::int64_t> code) override;
+    void camera_didFailTimeSliceQuery_forDay(JarvoSmartCameraType& sender, std::optional<std::int64_t> code,
+        const std::string& day) override;
     void camera_resolutionDidChangeWidth_height(JarvoSmartCameraType&, std::int64_t width, std::int64_t height) override;
     void camera_jv_didReceiveVideoFrame(JarvoSmartCameraType&, const SampleBufferRef& sample,
         const JarvoSmartVideoFrameInfo& info) override;

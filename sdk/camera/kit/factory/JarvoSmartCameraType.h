@@ -113,6 +113,15 @@ public:
     virtual void camera_didReceiveMuteState_playMode(JarvoSmartCameraType&, bool, unsigned) { }
     // `code`: the implementation's code, or none.
     virtual void camera_didOccurredErrorAtStep(JarvoSmartCameraType&, JarvoSmartCameraErrorStep, std::optional<std::int64_t>) { }
+    // A failed query of a day's recordings with the day it was for
+    // ("yyyyMMdd"), so that an earlier day's failure is told apart from the
+    // day asked for last.
+    virtual void camera_didFailTimeSliceQuery_forDay(JarvoSmartCameraType& sender, std::optional<std::int64_t> code,
+        const std::string& day)
+    {
+        (void)day;
+        camera_didOccurredErrorAtStep(sender, JarvoSmartCameraErrorStep::TimeSlices, code);
+    }
     virtual void camera_resolutionDidChangeWidth_height(JarvoSmartCameraType&, std::int64_t, std::int64_t) { }
     virtual void camera_jv_didReceiveVideoFrame(JarvoSmartCameraType&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) { }
     virtual void camera_jv_didRecieveAudioRecordDataWithPCM(JarvoSmartCameraType&, const std::uint8_t*, int, int) { }

@@ -503,7 +503,9 @@ void JarvoSmartCameraPpcsImpl::queryRecordTimeSliceWithYear_month_day(unsigned y
                 return;
             if (code != 0) {
                 self->throwErrorEvent("SDRecordFragment", code, Value::dict({ { "date", dayText } }));
-                self->dispatchError(JarvoSmartCameraErrorStep::TimeSlices, code);
+                self->onMain([code = std::int64_t(code), dayText](JarvoSmartCameraDelegate& d, JarvoSmartCameraType& s) {
+                    d.camera_didFailTimeSliceQuery_forDay(s, code, dayText);
+                });
                 return;
             }
             Value slices = Value::array({});

@@ -503,6 +503,60 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     camera->disConnect();
 }
 
+// A day the card cannot list fails its own caller only: asked for before
+// another day, its failure comes first and must not fail the later caller.
+TEST_F(CameraObjectTest, AFailedDayOfRecordingsFailsOnlyItsOwnCaller)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {}, yesterday {};
+    gmtime_r(&now, &today);
+    std::time_t before = now - 86400;
+    gmtime_r(&before, &yesterday);
+    auto dateOf = [](const std::tm& t) {
+        return JarvoSmartPlaybackDate::playbackDateWithYear_month_day(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    };
+    std::string unreadable = JarvoSmartCameraDayText(unsigned(yesterday.tm_year + 1900),
+        unsigned(yesterday.tm_mon + 1), unsigned(yesterday.tm_mday));
+    ASSERT_TRUE(s_camsim->control("kit_std", Value::dict({ { "sdUnreadableDays", Value::array({ unreadable }) } }))
+                    .isDictionary());
+    // camsim serves the whole suite.
+    struct Readable {
+        ~Readable() { s_camsim->control("kit_std", Value::dict({ { "sdUnreadableDays", Value::array({}) } })); }
+    } readable;
+
+    struct Asked {
+        std::optional<Value> slices;
+        std::optional<long> failed;
+        int calls { 0 };
+    };
+    auto ask = [&](const JarvoSmartPlaybackDate& date, Asked& into) {
+        camera->recordTimeSliceWithPlaybackDate_succees_failure(
+            date, [&into](const Value& s) { into.slices = s, ++into.calls; },
+            [&into](const NSError& e) { into.failed = e.code(), ++into.calls; });
+    };
+    Asked alone;
+    ask(dateOf(yesterday), alone);
+    ASSERT_TRUE(until([&] { return alone.calls > 0; }));
+    EXPECT_EQ(alone.failed, -7) << "the day asked for last fails with the camera's code";
+
+    Asked earlier, later;
+    ask(dateOf(yesterday), earlier);
+    ask(dateOf(today), later);
+    ASSERT_TRUE(until([&] { return earlier.calls > 0 && later.calls > 0; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(earlier.failed, JarvoSmartCameraPending::kSuperseded) << "answered when the later ask replaced it";
+    EXPECT_FALSE(later.failed) << "the earlier day's failure reached the later caller: " << later.failed.value_or(0);
+    ASSERT_TRUE(later.slices);
+    EXPECT_EQ(later.slices->arrayValue().size(), 3u) << "today's own recordings";
+    EXPECT_EQ(earlier.calls + later.calls, 2) << "each caller is answered once";
+    camera->disConnect();
+}
+
 TEST_F(CameraObjectTest, AConnectionIsTracedFromTheTapToTheFirstFrameUnderOneId)
 {
     struct Step {
