@@ -18,12 +18,14 @@
 
 struct JVVideoQuad {
     float left { -1 }, right { 1 }, bottom { -1 }, top { 1 };
+    bool operator==(const JVVideoQuad&) const = default;
 };
 
 struct JVVideoColor {
     const float* matrix; // 9 floats, column order
     float lumaFactor { 1 };
     float chromaFactor { 1 };
+    bool operator==(const JVVideoColor&) const = default;
 };
 
 // BT.709 (the default) and BT.601, as the shader takes them.

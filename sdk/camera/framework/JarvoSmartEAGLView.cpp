@@ -130,8 +130,13 @@ void JarvoSmartEAGLView::jv_drawPixelBuffer(PixelBufferRef frame)
     m_preferredConversion = frame->colorMatrix() == PixelBuffer::ColorMatrix::BT601 ? kJVColorConversion601 : kJVColorConversion709;
     if (frame == m_blackFrame) {
         // Black in, black out, whatever the fit.
+        DrawnFrom from { JVVideoQuad {}, JVVideoColor { nullptr }, m_backingWidth, m_backingHeight, m_contentScale };
+        if (keepsPicture(frame, from))
+            return;
         JVVideoRasterizer::clear(m_backingWidth, m_backingHeight, m_renderBuffer);
         present(UIImage::imageWithPixels(m_backingWidth, m_backingHeight, m_renderBuffer, m_contentScale));
+        m_drawnFrom = from;
+        m_drawnFrame = frame;
         return;
     }
     jvMatrix4 mv;
@@ -161,8 +166,18 @@ void JarvoSmartEAGLView::jv_drawPixelBuffer(PixelBufferRef frame)
     quad.bottom = std::min(y0, y1);
     quad.top = std::max(y0, y1);
     JVVideoColor color { m_preferredConversion, m_lumaThreshold, m_chromaThreshold };
+    DrawnFrom from { quad, color, m_backingWidth, m_backingHeight, m_contentScale };
+    if (keepsPicture(frame, from))
+        return;
     JVVideoRasterizer::draw(*frame, quad, color, m_backingWidth, m_backingHeight, m_renderBuffer);
     present(UIImage::imageWithPixels(m_backingWidth, m_backingHeight, m_renderBuffer, m_contentScale));
+    m_drawnFrom = from;
+    m_drawnFrame = frame;
+}
+
+bool JarvoSmartEAGLView::keepsPicture(const PixelBufferRef& frame, const DrawnFrom& from) const
+{
+    return m_drawnFrom == from && m_drawnFrame.lock() == frame;
 }
 
 void JarvoSmartEAGLView::present(UIImagePtr image)

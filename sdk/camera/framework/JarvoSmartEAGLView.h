@@ -25,6 +25,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/media/PixelBuffer.h"
@@ -33,6 +34,7 @@
 #include "platform/uikit/view/UIView.h"
 #include "sdk/camera/framework/JVMatrix4.h"
 #include "sdk/camera/framework/JVPixelBufferQueue.h"
+#include "sdk/camera/framework/JVVideoRasterizer.h"
 
 class CADisplayLink;
 
@@ -112,4 +114,19 @@ private:
     float m_scaled { 1.0f };
     CGPoint m_offset { 0, 0 };
     PixelBufferRef m_blackFrame;
+    // What the picture on the layer was drawn from. A tick that would draw
+    // it from the same keeps it: the one frame left queued is drawn again on
+    // every tick, and repainting an unchanged picture at full size costs a
+    // core's worth of a small machine for nothing a user sees.
+    // The frame is watched, not held: one let go matches nothing.
+    struct DrawnFrom {
+        JVVideoQuad quad;
+        JVVideoColor color { nullptr };
+        int width { 0 }, height { 0 };
+        double scale { 0 };
+        bool operator==(const DrawnFrom&) const = default;
+    };
+    std::optional<DrawnFrom> m_drawnFrom;
+    std::weak_ptr<PixelBuffer> m_drawnFrame;
+    bool keepsPicture(const PixelBufferRef& frame, const DrawnFrom& from) const;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
@@ -74,9 +75,18 @@ TEST_F(JarvoSmartEAGLViewTest, DrawsAtHalfTheScreenRateOnlyWhileUnpaused)
     EXPECT_FALSE(m_view->presentedImage()) << "a new view is paused";
 
     m_view->setPaused(false);
+    m_clock->advance(1.0 / 30 + 1e-5);
+    // Nothing queued: black, at the view's pixel size.
+    UIImagePtr last = m_view->presentedImage();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->pixelWidth(), 320);
+    EXPECT_EQ(last->pixelHeight(), 240);
+    EXPECT_EQ(centre(), 0xff000000u);
+
+    // A producer with a new frame every screen refresh: each tick shows one.
     int draws = 0;
-    UIImagePtr last;
     for (int refresh = 0; refresh < 120; ++refresh) {
+        m_view->displayPixelBuffer(flat(64, 48, static_cast<uint8_t>(40 + refresh)));
         m_clock->advance(1.0 / 60);
         if (m_view->presentedImage() != last) {
             ++draws;
@@ -85,11 +95,6 @@ TEST_F(JarvoSmartEAGLViewTest, DrawsAtHalfTheScreenRateOnlyWhileUnpaused)
     }
     // Two seconds of a 60 Hz screen.
     EXPECT_NEAR(draws, 60, 1);
-    // Nothing queued: black, at the view's pixel size.
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->pixelWidth(), 320);
-    EXPECT_EQ(last->pixelHeight(), 240);
-    EXPECT_EQ(centre(), 0xff000000u);
 
     m_view->setPaused(true);
     m_clock->advance(0.5);
@@ -145,6 +150,61 @@ TEST_F(JarvoSmartEAGLViewTest, TicksDrawTheOldestFrameAndKeepTheLastOne)
     EXPECT_NEAR(green(centre()), level(9), 1) << "the older frame goes first";
     tick();
     EXPECT_NEAR(green(centre()), level(3), 1);
+}
+
+// The frame left queued is drawn again on every tick: from the same frame
+// at the same size, zoom and colour that is the picture already shown,
+// which stays; any of them changing paints a new one.
+TEST_F(JarvoSmartEAGLViewTest, TheSamePictureIsKeptUntilWhatItIsDrawnFromChanges)
+{
+    auto& v = view();
+    tick();
+    auto black = v.presentedImage();
+    ASSERT_TRUE(black);
+    tick();
+    EXPECT_EQ(v.presentedImage(), black) << "an empty queue keeps its black picture";
+
+    auto only = flat(64, 48, 150);
+    std::weak_ptr<PixelBuffer> onlyWatch = only;
+    v.displayPixelBuffer(std::move(only));
+    tick();
+    auto shown = v.presentedImage();
+    ASSERT_NE(shown, black);
+    for (int t = 0; t < 3; ++t)
+        tick();
+    EXPECT_EQ(v.presentedImage(), shown) << "the one frame left, unchanged";
+    EXPECT_NEAR(green(centre()), shownGreen(150), 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int width; // pixels, after the change
+    };
+    const Change changes[] = {
+        { "zoomed", [&] { v.jarvo_setScaled(2); }, 320 },
+        { "panned", [&] { v.jarvo_setOffset({ 20, 0 }); }, 320 },
+        { "unzoomed", [&] { v.jarvo_setScaled(1); }, 320 },
+        { "brighter luma", [&] { v.setLumaThreshold(1.2f); }, 320 },
+        { "resized", [&] { v.setFrame({ 0, 0, 100, 75 }); v.layoutSubviews(); }, 200 },
+        // The tick takes out the frame shown, now older, and keeps the
+        // picture; the next draws the new one.
+        { "a new frame", [&] { v.displayPixelBuffer(flat(64, 48, 90)); tick(); }, 200 },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        auto before = v.presentedImage();
+        c.make();
+        tick();
+        auto after = v.presentedImage();
+        ASSERT_TRUE(after);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after->pixelWidth(), c.width);
+        tick();
+        EXPECT_EQ(v.presentedImage(), after) << "and kept from then on";
+    }
+    EXPECT_TRUE(onlyWatch.expired()) << "a picture kept does not hold the frame it came from";
+    v.jarvo_clear();
+    EXPECT_EQ(centre(), 0xff000000u) << "a clear shows black at once";
 }
 
 TEST_F(JarvoSmartEAGLViewTest, FullRingDropsTheNewestFrame)
@@ -328,8 +388,11 @@ TEST_F(JarvoSmartEAGLViewTest, BackgroundPausesAndComingBackDoesNotResume)
     EXPECT_TRUE(v.paused());
     EXPECT_EQ(v.presentedImage(), before);
     v.setPaused(false);
+    v.displayPixelBuffer(flat(64, 48, 180));
+    tick();
     tick();
     EXPECT_NE(v.presentedImage(), before);
+    EXPECT_NEAR(green(centre()), shownGreen(180), 1) << "drawing again once un-paused";
 }
 
 // Four producers and a clearing thread race the main thread's ticks: the
