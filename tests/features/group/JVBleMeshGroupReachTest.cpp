@@ -254,6 +254,7 @@ TEST_F(BleMeshGroupReachTest, TheLinkTellsTheNodeItReachesAndTheGatewayTheOneOut
     std::vector<std::string> both { hallId, gardenId };
     std::sort(both.begin(), both.end());
     EXPECT_EQ(cloudMembers(groupId), both);
+    EXPECT_TRUE(airUntil([&] { return !rawOrders().empty(); })) << "the spy hears after the gateway";
     EXPECT_EQ(rawOrders(), (std::vector<std::string> { "0300d7ffff010180" })) << "only the garden light's join went by MQTT";
     // Both hold the group: the link reaches the hall only, the gateway both places.
     EXPECT_EQ(holders(false, 1), (std::vector<std::uint32_t> { 0x0200 }));
@@ -264,6 +265,7 @@ TEST_F(BleMeshGroupReachTest, TheLinkTellsTheNodeItReachesAndTheGatewayTheOneOut
     EXPECT_EQ(cloudMembers(groupId), std::vector<std::string> {});
     // The join, the test's own question, then the garden light's leave;
     // the hall light's changes never took the gateway.
+    EXPECT_TRUE(airUntil([&] { return rawOrders().size() >= 3; }));
     EXPECT_EQ(rawOrders(), (std::vector<std::string> { "0300d7ffff010180", "8001e0ffffffff8001", "0300d7ffff000180" }));
 }
 
@@ -320,6 +322,9 @@ TEST_F(BleMeshGroupReachTest, AGroupCommandTakesTheLinkOnlyWhenTheLinkReachesEve
     ASSERT_TRUE(outcome.failures.empty());
     publish(true);
     EXPECT_TRUE(airUntil([&] { return lit(gardenId); })) << "the garden light never heard the group";
+    // The spy is the broker's other subscriber: its copy may come after the
+    // gateway has already acted on its own.
+    EXPECT_TRUE(airUntil([&] { return groupCommands() > 0; }));
     ASSERT_EQ(groupCommands(), 1u);
     Value body;
     for (const auto& c : spy->commands())
