@@ -22,6 +22,7 @@
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "sdk/activator/JVPollDeviceService.h"
 #include "sdk/activator/search/JVSearchActivatorProtocols.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/WifiSettingsSheet.h"
@@ -127,8 +128,11 @@ TEST_F(PairingNewInteractionTest, NewEzFromTheWiFiStepThroughTheGuideAndItsStage
     EXPECT_TRUE(progress->isCounting());
     EXPECT_TRUE(progress->stageMark(0)->isAnimating()) << "the first stage's GIF mark plays";
     EXPECT_GT(progress->stageMark(0)->animatedImage()->frameCount(), 1u);
-    clock->advance(3);
-    EXPECT_EQ(progress->progressText(), "3%");
+    // Looked at before the kit's first poll (2 s in): the answer that finds
+    // the device stops the count whenever it comes back in real time.
+    clock->advance(1);
+    EXPECT_EQ(progress->progressText(), "1%");
+    EXPECT_EQ(cloud->receivedCount(JVPollDeviceService::kApiName), 0u) << "no poll has gone out yet";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "new_search_step"));
 
     ASSERT_TRUE(until([&] { return step() == JVAViewTypeAddDeviceResult; }, 60));
