@@ -147,7 +147,8 @@ namespace {
 // The script renders again (a native answer or a report in a panel) while
 // its last frame is still on screen: the new frame is mounted on the main
 // queue later, and a touch in between names the frame the user saw. That
-// touch must still reach its handler.
+// touch must still reach its handler. `rerender()` draws once for each of
+// the labels the component was given.
 constexpr const char* kRerenderingApp = R"JS(
 var presses = [], rerender = null;
 AppRegistry.registerComponent('Rerendering', function () {
@@ -159,7 +160,7 @@ AppRegistry.registerComponent('Rerendering', function () {
         h('Text', null, label)));
     }
     draw();
-    rerender = function () { label = 'second'; draw(); };
+    rerender = function () { props.labels.forEach(function (next) { label = next; draw(); }); };
   };
 });
 )JS";
@@ -167,7 +168,7 @@ AppRegistry.registerComponent('Rerendering', function () {
 TEST_F(ScriptRootViewTest, ATouchBetweenARenderAndItsMountingStillLands)
 {
     auto bridge = start(kRerenderingApp);
-    auto root = show(bridge, "Rerendering", Value::dict());
+    auto root = show(bridge, "Rerendering", Value::dict({ { "labels", Value::array({ "second" }) } }));
     auto press = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("press"));
     ASSERT_TRUE(press);
     rerenderUnmounted(bridge);
@@ -182,31 +183,14 @@ TEST_F(ScriptRootViewTest, ATouchBetweenARenderAndItsMountingStillLands)
     EXPECT_TRUE(fatals.empty());
 }
 
-
 // A panel hears one report twice (on the LAN and through the cloud) and
 // renders twice before the main queue mounts either frame: a touch on the
 // frame still on screen lands on that frame's handler, and once a later
 // frame is mounted the older frames' handlers are let go.
-constexpr const char* kTwiceRerenderingApp = R"JS(
-var presses = [], rerender = null;
-AppRegistry.registerComponent('TwiceRerendering', function () {
-  return function (props, root) {
-    var label = 'first';
-    function draw() {
-      var shown = label;
-      root.render(h('Touchable', { testID: 'press', style: { height: 40 }, onPress: function () { presses.push(shown); } },
-        h('Text', null, label)));
-    }
-    draw();
-    rerender = function () { label = 'second'; draw(); label = 'third'; draw(); };
-  };
-});
-)JS";
-
 TEST_F(ScriptRootViewTest, ATouchLandsWhileSeveralRendersAwaitMountingAndOlderFramesGoOnceALaterOneIsShown)
 {
-    auto bridge = start(kTwiceRerenderingApp);
-    auto root = show(bridge, "TwiceRerendering", Value::dict());
+    auto bridge = start(kRerenderingApp);
+    auto root = show(bridge, "Rerendering", Value::dict({ { "labels", Value::array({ "second", "third" }) } }));
     NSRunLoop::runUntilIdle();
     auto label = [&root] {
         auto press = root->viewWithAccessibilityIdentifier("press");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -64,6 +65,19 @@ protected:
         std::shared_ptr<JVBLEPeripheral> p;
         until([&] { return (p = JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid)) != nullptr; });
         return p;
+    }
+
+    // Connects the kit's channel to `uuid`; a refusal ends the wait with its reason.
+    static ::testing::AssertionResult connect(JVBLEBaseService& base, const std::string& uuid)
+    {
+        bool up = false;
+        std::optional<NSError> refused;
+        base.connectPeripheral(uuid, "blelamp1", [&] { up = true; }, [&](const NSError& e) { refused = e; });
+        if (!until([&] { return up || refused; }))
+            return ::testing::AssertionFailure() << "no answer to the connection";
+        if (refused)
+            return ::testing::AssertionFailure() << "refused: " << refused->code() << " " << refused->message();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -352,9 +366,7 @@ TEST_F(BLEAirTest, DisconnectMidRequestFailsItOnceAndOfflinePublishFailsAtOnce)
     auto base = JVBLEBaseService::sharedInstance();
     base->startListening(true);
     unpairedPeripheral("klvlamp0005");
-    bool up = false;
-    base->connectPeripheral("klvlamp0005", "blelamp1", [&] { up = true; }, [](const NSError&) {});
-    ASSERT_TRUE(until([&] { return up; }));
+    ASSERT_TRUE(connect(*base, "klvlamp0005"));
 
     ASSERT_TRUE(world.control("link " + AirWorld::centralAddress() + " klvlamp0005 delay=300"));
     int successes = 0, failures = 0;
@@ -395,9 +407,7 @@ TEST_F(BLEAirTest, TheAirTellsWhoScansAndWhoIsConnectedNow)
     unpairedPeripheral("klvlamp0006");
     std::string central = AirWorld::centralAddress();
     EXPECT_EQ(world.scanners(), central);
-    bool up = false;
-    base->connectPeripheral("klvlamp0006", "blelamp1", [&] { up = true; }, [](const NSError&) {});
-    ASSERT_TRUE(until([&] { return up; }));
+    ASSERT_TRUE(connect(*base, "klvlamp0006"));
     std::string pair = std::min(central, std::string("klvlamp0006")) + " " + std::max(central, std::string("klvlamp0006"));
     EXPECT_EQ(world.connections(), pair);
 
@@ -465,9 +475,7 @@ TEST_F(BLEAirTest, BeaconChannelCarriesRequestsAndRepliesOfAConnectedDevice)
     unpairedPeripheral("klvlamp0006");
     EXPECT_FALSE(manager->isBLEChannelDeviceConnect("klvlamp0006")) << "not connected yet";
     EXPECT_FALSE(manager->appApplyLaunch("klvlamp0006"));
-    bool up = false;
-    base->connectPeripheral("klvlamp0006", "blelamp1", [&] { up = true; }, [](const NSError&) {});
-    ASSERT_TRUE(until([&] { return up; }));
+    ASSERT_TRUE(connect(*base, "klvlamp0006"));
 
     std::vector<std::string> replies;
     manager->setCompletionBlock([&](const std::string& reply) { replies.push_back(reply); }, "klvlamp0006");

@@ -126,12 +126,16 @@ TEST_F(SwitcherTest, AnInvitedHomeAsksAndAcceptingKeepsTheCurrentHome)
 
 TEST_F(SwitcherTest, DecliningMarksTheHomeAndAFailedDeclineClearsTheMarkAndIsShown)
 {
+    // Held in the cloud, then failed: the mark is seen while the call runs.
+    cloud->injectFault(CloudFault::make(kProcess, CloudFault::Kind::Hold));
     cloud->injectFault(CloudFault::serverError(kProcess, "SYSTEM_ERROR", "try again later"));
     open();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("homepage_disagree"));
-    EXPECT_EQ(removing(), atticId) << "marked before the request";
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    EXPECT_EQ(removing(), atticId) << "marked before the answer";
+    cloud->releaseHeld();
     ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty(); }));
     EXPECT_EQ(removing(), 0);
     EXPECT_TRUE(CloudHomeStore(cloud->store()).memberRecord(atticId, "owner-uid"));

@@ -147,14 +147,24 @@ protected:
                                      { "callMode", Value::array({ 2 }) } }) } });
     }
     static bool until(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 60); }
+    // Connects and waits for the answer.
+    static ::testing::AssertionResult connect(JarvoSmartCamera& camera)
+    {
+        Outcome connected;
+        camera.connect(connected.success(), connected.failure());
+        if (!until([&] { return connected.ok.has_value(); }))
+            return ::testing::AssertionFailure() << "no answer to the connection";
+        if (!*connected.ok)
+            return ::testing::AssertionFailure() << "no connection (" << connected.code << ")";
+        return ::testing::AssertionSuccess();
+    }
     // Connects and previews until the observer has the first frame.
     static ::testing::AssertionResult connectAndPreview(JarvoSmartCamera& camera, const std::shared_ptr<Observer>& observer)
     {
         camera.addObserver(observer);
-        Outcome connected, preview;
-        camera.connect(connected.success(), connected.failure());
-        if (!until([&] { return connected.ok.has_value(); }) || !*connected.ok)
-            return ::testing::AssertionFailure() << "no connection (" << connected.code << ")";
+        if (auto connected = connect(camera); !connected)
+            return connected;
+        Outcome preview;
         camera.startPreview(preview.success(), preview.failure());
         // The preview's answer too: it writes into this frame.
         if (!until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }))
@@ -261,10 +271,7 @@ TEST_F(CameraObjectTest, TwoMuteRequestsBeforeTheAnswerAreEachAnsweredOnce)
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
-    Outcome connected;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
+    ASSERT_TRUE(connect(*camera));
     Outcome preview;
     camera->startPreview(preview.success(), preview.failure());
     // The preview sends its own mute request; once it is answered the
@@ -302,10 +309,8 @@ TEST_F(CameraObjectTest, AStationChannelConnectsUnderItsParentsKey)
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_channel");
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
-    Outcome connected, preview;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok) << connected.code;
+    Outcome preview;
+    ASSERT_TRUE(connect(*camera));
     camera->startPreview(preview.success(), preview.failure());
     ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
     EXPECT_TRUE(*preview.ok);
@@ -350,10 +355,7 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
     auto observer = std::make_shared<Observer>();
     camera->addObserver(observer);
-    Outcome connected;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
+    ASSERT_TRUE(connect(*camera));
     Outcome preview;
     camera->startPreview(preview.success(), preview.failure());
     ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
@@ -432,10 +434,7 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
 TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
-    Outcome connected;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
+    ASSERT_TRUE(connect(*camera));
     // camsim's card holds the 35 days up to today (UTC) but earlier days
     // that are multiples of 5.
     std::time_t now = std::time_t(Clock::current().wallNow());
@@ -508,10 +507,7 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
 TEST_F(CameraObjectTest, AFailedDayOfRecordingsFailsOnlyItsOwnCaller)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
-    Outcome connected;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
+    ASSERT_TRUE(connect(*camera));
     std::time_t now = std::time_t(Clock::current().wallNow());
     std::tm today {}, yesterday {};
     gmtime_r(&now, &today);
@@ -573,10 +569,8 @@ TEST_F(CameraObjectTest, AConnectionIsTracedFromTheTapToTheFirstFrameUnderOneId)
                     n.userInfo["identifier"].stringValue() });
         });
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
-    Outcome connected, preview;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
+    Outcome preview;
+    ASSERT_TRUE(connect(*camera));
     camera->startPreview(preview.success(), preview.failure());
     ASSERT_TRUE(until([&] {
         return !steps.empty() && steps.back().step == "first_frame_render_finish" && preview.ok.has_value();
@@ -614,10 +608,7 @@ TEST_F(CameraObjectTest, AConnectionIsTracedFromTheTapToTheFirstFrameUnderOneId)
 TEST_F(CameraObjectTest, TerminationLetsTheLinkGoAndAnswersWhatWaits)
 {
     auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
-    Outcome connected;
-    camera->connect(connected.success(), connected.failure());
-    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
-    ASSERT_TRUE(*connected.ok);
+    ASSERT_TRUE(connect(*camera));
     auto closed = [] {
         std::size_t n = 0;
         for (const auto& r : s_camsim->reports("session"))
