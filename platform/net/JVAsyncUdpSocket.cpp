@@ -69,13 +69,23 @@ Status JVAsyncUdpSocket::ensureSocket()
     return {};
 }
 
+namespace {
+
+bool setReuse(int fd, bool enable)
+{
+    int value = enable ? 1 : 0;
+    return setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &value, sizeof value) == 0
+        && setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &value, sizeof value) == 0;
+}
+
+} // namespace
+
 Status JVAsyncUdpSocket::enableReusePort(bool enable)
 {
     JV_TRY_STATUS(ensureSocket());
-    int value = enable ? 1 : 0;
-    if (setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &value, sizeof value) < 0
-        || setsockopt(m_fd, SOL_SOCKET, SO_REUSEPORT, &value, sizeof value) < 0)
+    if (!setReuse(m_fd, enable))
         return posixFailure(errno);
+    m_reusesPort = enable;
     return {};
 }
 
@@ -86,7 +96,16 @@ Status JVAsyncUdpSocket::bindToPort(std::uint16_t port)
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_ANY);
+    // The kernel picks a free datagram port among those no socket holds
+    // exclusively: with sharing on, it may hand out a port another sharing
+    // socket already receives on, and the two then split or steal each
+    // other's datagrams. A picked port is taken alone, then shared.
+    bool picked = port == 0 && m_reusesPort;
+    if (picked && !setReuse(m_fd, false))
+        return posixFailure(errno);
     if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0)
+        return posixFailure(errno);
+    if (picked && !setReuse(m_fd, true))
         return posixFailure(errno);
     return {};
 }

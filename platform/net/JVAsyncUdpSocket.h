@@ -49,7 +49,8 @@ public:
     void setDelegate(std::weak_ptr<JVAsyncUdpSocketDelegate> delegate);
 
     Status enableReusePort(bool enable);
-    // Binds to every IPv4 interface; 0 picks a free port (see localPort()).
+    // Binds to every IPv4 interface; 0 picks a free port (see localPort()),
+    // one no other socket holds even when this one shares its port.
     Status bindToPort(std::uint16_t port);
     Status enableBroadcast(bool enable);
     Status beginReceiving();
@@ -73,6 +74,7 @@ private:
     std::atomic<int> m_fd { -1 };
     std::atomic<bool> m_closed { false };
     std::atomic<bool> m_watched { false };
+    bool m_reusesPort { false };
     // Loop thread only.
     struct PendingSend {
         Bytes data;

@@ -20,8 +20,13 @@ int bindSocket(int type, const std::string& host, std::uint16_t port, std::uint1
     int fd = ::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
+    // A listener comes back on its port at once after a restart, and a
+    // chosen port is shared with whoever holds it for us. A datagram port
+    // the kernel picks is taken alone: with sharing on, it may pick one
+    // another program's sharing socket already receives on.
     int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (type == SOCK_STREAM || port != 0)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

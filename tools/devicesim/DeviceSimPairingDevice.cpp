@@ -28,8 +28,13 @@ int pairingSimSocket(int type, const std::string& address, std::uint16_t port, s
     int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
+    // EZ devices of one world share a port (all hear the broadcasts), so
+    // the port is shared; but a port the kernel picks is taken alone first:
+    // with sharing on it may pick one another program's device listens on.
     int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    bool picked = type == SOCK_DGRAM && port == 0;
+    if (!picked)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (type == SOCK_DGRAM) {
         // The air's loss is what the options model; a simulator the
         // scheduler left waiting must not lose whole rounds on top of it.
@@ -46,6 +51,8 @@ int pairingSimSocket(int type, const std::string& address, std::uint16_t port, s
         ::close(fd);
         return -1;
     }
+    if (picked)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     socklen_t length = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
     bound = ntohs(addr.sin_port);

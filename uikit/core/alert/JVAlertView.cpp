@@ -1042,13 +1042,25 @@ void JVAlertView::dismissAnimated(bool animated, Completion completion)
             completion();
         return;
     }
+    m_dismissing = true;
+    m_dismissCompletion = std::move(completion);
     UIView::animateWithDuration_delay_usingSpringWithDamping_initialSpringVelocity_options_animations_completion(
         kSpringDuration, 0, kSpringDamping, kSpringVelocity, 0, [self] { self->applyHiddenState(); },
-        [self, completion](bool) {
-            self->finishDismiss();
-            if (completion)
-                completion();
-        });
+        [self](bool) { self->endDismiss(); });
+}
+
+// Once: at the end of its animation, or sooner when every alert is removed
+// meanwhile (a closing alert's window would otherwise take touches until then).
+void JVAlertView::endDismiss()
+{
+    if (!m_dismissing)
+        return;
+    m_dismissing = false;
+    Completion completion = std::move(m_dismissCompletion);
+    m_dismissCompletion = nullptr;
+    finishDismiss();
+    if (completion)
+        completion();
 }
 
 void JVAlertView::finishDismiss()
@@ -1110,8 +1122,12 @@ void JVAlertView::observe()
             s->m_viewController->view()->setNeedsLayout();
     });
     center.addObserver(self, JVAlertRemoveAllAlertNotification, [weak](const NSNotification&) {
-        if (auto s = weak.lock(); s && !s->m_keepOnRemoveAll)
-            s->dismissAnimated(false, nullptr);
+        if (auto s = weak.lock(); s && !s->m_keepOnRemoveAll) {
+            if (s->m_showing)
+                s->dismissAnimated(false, nullptr);
+            else
+                s->endDismiss();
+        }
     });
 }
 

@@ -312,6 +312,7 @@ private:
     void applyHiddenState();
     void finishShow(const Completion& completion);
     void finishDismiss();
+    void endDismiss();
     void observe();
     void stopObserving();
     void presentWindow();
@@ -405,6 +406,9 @@ private:
 
     // State.
     bool m_showing { false };
+    // An animated dismissal under way, and what it answers when it ends.
+    bool m_dismissing { false };
+    Completion m_dismissCompletion;
     bool m_initialized { false };
     bool m_exists { false };
     bool m_isShowInView { false };

@@ -191,6 +191,25 @@ TEST_F(AlertTest, RemoveAllSparesFlaggedAlertsAndRestoresNothing)
         << "only the flagged alert is left to come back";
 }
 
+TEST_F(AlertTest, RemoveAllEndsAClosingAlertAtOnceAndItAnswersOnce)
+{
+    int didDismiss = 0, completions = 0;
+    auto alert = JVAlertView::initWithTitle("Closing", "", JVAlertViewStyle::Alert, {}, "OK", nullptr);
+    alert->setDidDismissHandler([&](auto&) { ++didDismiss; });
+    alert->show();
+    settle();
+    alert->dismissAnimated(true, [&] { ++completions; });
+    ASSERT_EQ(visibleAlertWindows().size(), 1u) << "its window stays while it closes";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    EXPECT_TRUE(visibleAlertWindows().empty()) << "a closing alert goes at once too, taking no more touches";
+    EXPECT_EQ(didDismiss, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(window->isKeyWindow());
+    settle();
+    EXPECT_EQ(didDismiss, 1) << "the end of its animation answers nothing more";
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(AlertTest, ShownInsideAViewUsesNoWindow)
 {
     auto host = std::make_shared<UIView>(CGRect::make(0, 0, 300, 500));

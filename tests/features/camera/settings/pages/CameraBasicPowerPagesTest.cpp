@@ -145,7 +145,8 @@ TEST_F(CameraBasicPowerPages, TheLowBatteryLevelIsPickedWithinTheRangeAndWritten
     EXPECT_EQ(dp->pendingCount(), 0u) << "cancel writes nothing";
     page->lowPowerAlarmAction();
     page->pickerView_didSelectRow_inComponent(*wheel, 25, 0);
-    ASSERT_TRUE(UITestDriver::tapViewWithText("OK"));
+    auto confirmed = UITestDriver::tapViewWithText("OK");
+    ASSERT_TRUE(confirmed) << confirmed.error().message();
     ASSERT_TRUE(arrives([&] { return row(*page, "Low-battery alarm")->rightText() == std::optional<std::string>("35%"); }));
     EXPECT_EQ(jv_int(reported("147")), 35);
     EXPECT_FALSE(page->isPickerShow());
