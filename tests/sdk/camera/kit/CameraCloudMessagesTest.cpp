@@ -154,7 +154,10 @@ TEST_F(CameraCloudMessagesTest, AnEventsPictureOpensToCamsimsJpegAndItsClipPlays
     ASSERT_TRUE(blob);
     auto jpeg = JVImageAESCoder::decryptData_encryptKey(*blob, key);
     ASSERT_TRUE(jpeg) << jpeg.error().description();
-    EXPECT_FALSE(JVImageAESCoder::decryptData_encryptKey(*blob, key.substr(1) + "x")) << "another key opens nothing";
+    // The sealing carries no check of its key: under another key the padding
+    // still reads as whole about once in 256 tries, but never as the picture.
+    auto other = JVImageAESCoder::decryptData_encryptKey(*blob, key.substr(1) + "x");
+    EXPECT_TRUE(!other || *other != *jpeg) << "another key opens nothing";
 
     testsupport::writeFile(dir.path() / "event.jpg", stringFromBytes(*jpeg));
     std::string command = "djpeg -pnm '" + (dir.path() / "event.jpg").string() + "' > '" + (dir.path() / "event.ppm").string() + "'";
