@@ -35,6 +35,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -273,11 +274,15 @@ TEST_F(CameraSettingScreen, LeavingAShareTheCloudRefusesUncoversThePageWarnsAndS
     JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setIsShare(true);
     auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
     ASSERT_TRUE(page);
+    // Held in the cloud while the cover is looked at: a quick refusal had
+    // already taken it away.
+    cloud->injectFault(CloudFault::make("jarvo.m.sharing.sharer.remove.res", CloudFault::Kind::Hold));
     page->removeShareAction();
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
-    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
     EXPECT_TRUE(coveredByLoading(page->view()));
+    cloud->releaseHeld();
     // The home's own lamp was never shared with this account.
     ASSERT_TRUE(until([&] { return warned(page->view()); })) << "the cloud's refusal shows";
     EXPECT_FALSE(coveredByLoading(page->view())) << "the refusal takes the cover away";
