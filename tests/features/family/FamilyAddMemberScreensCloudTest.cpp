@@ -263,10 +263,17 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
     ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.auth.rule.save") > 0; }));
     ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); }));
-    EXPECT_EQ(store().roomsGranted(homeId, "pat-uid"), std::vector<std::int64_t> { kitchen });
-    auto rights = cloud->store().document(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, "pat-uid"));
-    ASSERT_TRUE(rights);
-    EXPECT_EQ((*rights)["ruleIds"].toJSON(), "[\"rule-movie\"]");
+    // The rooms and the scenes go in calls of their own beside each other:
+    // either may still be under way when the page has gone.
+    EXPECT_TRUE(arrived([&] { return store().roomsGranted(homeId, "pat-uid") == std::vector<std::int64_t> { kitchen }; }))
+        << "the kitchen is granted";
+    auto rightsDocument = [&] {
+        return cloud->store().document(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, "pat-uid"));
+    };
+    EXPECT_TRUE(arrived([&] {
+        auto rights = rightsDocument();
+        return rights && (*rights)["ruleIds"].toJSON() == "[\"rule-movie\"]";
+    })) << "the Movie scene is granted";
     EXPECT_EQ((*store().memberRecord(homeId, "pat-uid"))["role"].intValue(), -1);
     EXPECT_TRUE(add->savedReport().empty());
 }
