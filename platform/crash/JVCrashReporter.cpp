@@ -381,6 +381,10 @@ void onTerminate()
         writeReport(s.fd, "crash", error, frames, std::size_t(n), nullptr, s.fatalThreads);
         finishFatal();
     }
+    // The handler before us (the runtime's, which names the exception on
+    // stderr) ends the program as it would have without us.
+    if (s.previousTerminate && s.previousTerminate != onTerminate)
+        s.previousTerminate();
     std::abort();
 }
 

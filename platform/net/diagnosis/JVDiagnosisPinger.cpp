@@ -94,6 +94,7 @@ void JVDiagnosisPinger::ping(const std::string& address, bool large)
             auto reply = JVIcmpEcho::validateReply(datagram, ipv6, withHeader, identifier, m_next, m_wrapped);
             if (reply && reply->sequence == sequence) {
                 const long elapsed = long((Clock::current().monotonicNow() - sentAt) * 1000.0);
+                waker.answered();
                 line(pingLine("%lu bytes from %s icmp_seq=#%u type=%s time=%ldms", (unsigned long)(datagram.size() - reply->offset),
                     address.c_str(), unsigned(sequence), ipv6 ? "ICMPv6TypeEchoReply" : "ICMPv4TypeEchoReply", elapsed));
                 answered = true;

@@ -54,20 +54,24 @@ void JVDiagnosisWaker::arm(TimeInterval seconds)
 
 bool JVDiagnosisWaker::expired() const { return m_state->expired; }
 
+void JVDiagnosisWaker::answered() { m_answerHold.reset(); }
+
 short JVDiagnosisWaker::waitFor(int fd, short events)
 {
-    struct Release {
-        std::optional<PeerActivity::Hold>& hold;
-        ~Release() { hold.reset(); }
-    } release { m_answerHold };
+    // What wakes the wait may not be the answer (a stray datagram, another
+    // program's ICMP on a raw socket): the hold lasts until the caller has
+    // its answer or the deadline passed.
     for (;;) {
-        if (m_state->expired)
+        if (m_state->expired) {
+            m_answerHold.reset();
             return 0;
+        }
         pollfd fds[2] = { { fd, events, 0 }, { m_state->wake, POLLIN, 0 } };
         int n = ::poll(fds, 2, -1);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            m_answerHold.reset();
             return 0;
         }
         if (fds[0].revents)

@@ -150,6 +150,7 @@ void JVTraceRoute::run(const std::string& host)
                     continue;
                 }
                 const double ms = (Clock::current().monotonicNow() - sentAt) * 1000.0;
+                waker.answered();
                 if (from.empty()) {
                     from = answer.from;
                     text += from + "\t\t";

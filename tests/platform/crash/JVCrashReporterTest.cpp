@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -26,7 +28,8 @@ struct ChildRun {
     int exitCode { -1 };
 };
 
-ChildRun runChild(const std::string& dir, const std::string& mode)
+// The child's stderr goes to `errPath` when one is given.
+ChildRun runChild(const std::string& dir, const std::string& mode, const std::string& errPath = {})
 {
     std::string child = JV_CRASH_CHILD;
     std::vector<std::string> env;
@@ -47,7 +50,13 @@ ChildRun runChild(const std::string& dir, const std::string& mode)
     argv.push_back(nullptr);
     pid_t pid = 0;
     ChildRun run;
-    if (posix_spawn(&pid, child.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errPath.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int spawned = posix_spawn(&pid, child.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return run;
     int status = 0;
     waitpid(pid, &status, 0);
@@ -108,7 +117,8 @@ TEST(JVCrashReporterTest, ACrashingChildLeavesAReportNamingTheCrashingFunction)
         SCOPED_TRACE(c.mode);
         testsupport::TempDir dir;
         std::string folder = (dir / "reports").string();
-        ChildRun run = runChild(folder, c.mode);
+        std::string errPath = (dir / "stderr.txt").string();
+        ChildRun run = runChild(folder, c.mode, errPath);
         ASSERT_TRUE(run.signalled) << "exit " << run.exitCode;
         EXPECT_EQ(run.signal, c.signal);
         auto reports = JVCrashReporter::reportsIn(folder);
@@ -120,8 +130,13 @@ TEST(JVCrashReporterTest, ACrashingChildLeavesAReportNamingTheCrashingFunction)
         EXPECT_EQ((*report)["user"]["system"]["vc"], Value("CrashPage"));
         if (std::string(c.errorType) == "signal")
             EXPECT_EQ((*report)["crash"]["error"]["signal"]["signal"], Value(c.signal));
-        else
+        else {
             EXPECT_EQ((*report)["crash"]["error"]["reason"], Value("nobody catches this"));
+            // The runtime still names what nobody caught, for whoever reads the program's output.
+            std::ifstream err(errPath);
+            std::string printed((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+            EXPECT_NE(printed.find("nobody catches this"), std::string::npos) << printed;
+        }
         EXPECT_TRUE(namesFunction(*report, c.function)) << reports[0].text;
         // Every thread is walked, not only the one that failed.
         EXPECT_TRUE(namesFunction(*report, "jvChildParked", Whose::Other)) << reports[0].text;

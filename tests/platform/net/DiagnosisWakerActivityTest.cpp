@@ -1,7 +1,8 @@
 // A diagnosis probe waiting for its answer counts as a peer exchange, so a
 // test moving its clock between short real waits does not time out an
-// answer a loaded machine is still delivering; the count ends with the wait,
-// whether the answer came or the deadline passed.
+// answer a loaded machine is still delivering; the count ends when the
+// answer is in hand or the deadline passed, not when something else woke
+// the wait.
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,17 @@ TEST(DiagnosisWakerActivity, AWaitCountsUntilItsAnswerOrDeadline)
 
     waker.arm(3.0);
     EXPECT_EQ(PeerActivity::runningCount(PeerLink::Lan), before + 1) << "armed: an answer is awaited";
+    char byte = 0;
+    ASSERT_EQ(::send(pair.fds[1], "x", 1, 0), 1);
+    EXPECT_TRUE(waker.waitFor(pair.fds[0], POLLIN) & POLLIN);
+    ASSERT_EQ(::recv(pair.fds[0], &byte, 1, 0), 1);
+    EXPECT_EQ(PeerActivity::runningCount(PeerLink::Lan), before + 1) << "a stray datagram is not the answer";
     ASSERT_EQ(::send(pair.fds[1], "a", 1, 0), 1);
     EXPECT_TRUE(waker.waitFor(pair.fds[0], POLLIN) & POLLIN);
+    ASSERT_EQ(::recv(pair.fds[0], &byte, 1, 0), 1);
+    waker.answered();
     EXPECT_EQ(PeerActivity::runningCount(PeerLink::Lan), before) << "the answer ends it";
 
-    char byte = 0;
-    ASSERT_EQ(::recv(pair.fds[0], &byte, 1, 0), 1);
     waker.arm(3.0);
     EXPECT_EQ(PeerActivity::runningCount(PeerLink::Lan), before + 1);
     clock->advance(3.0);

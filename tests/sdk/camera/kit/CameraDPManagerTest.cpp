@@ -12,6 +12,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/tools/cloud/BrokerRawSubscriber.h"
 #include "tests/tools/devicesim/Eventually.h"
 
 namespace {
@@ -164,12 +165,17 @@ TEST_F(CameraDPManagerTest, EachPointOfOneReportAnswersItsOwnRequest)
 TEST_F(CameraDPManagerTest, RequestsTimeOutEachOnItsOwnClock)
 {
     auto clock = ManualClock::install();
+    // What the camera would hear: the writes must have passed before it is back.
+    BrokerRawSubscriber commands("127.0.0.1", broker.broker->port(), broker.caFile, MqttTestBroker::kDeviceUser,
+        MqttTestBroker::kDevicePassword, "smart/mb/out/cam_dp");
+    ASSERT_TRUE(eventually([&] { return commands.granted() >= 0; }));
     Answer first, second, calibration, slow;
     dp->setValue_forDP(Value(true), "101", first.success(), first.failure());
     dp->setValue_forDP(Value(true), "132", calibration.success(), calibration.failure());
     dp->setValue_forDP(Value(true), "117", slow.success(), slow.failure());
     clock->advance(5);
     dp->setValue_forDP(Value(false), "101", second.success(), second.failure());
+    ASSERT_TRUE(eventually([&] { return commands.payloads().size() == 4; })) << commands.payloads().size();
     // The camera comes back and reports the point once: the first write has its answer.
     auto& camera = startCamera();
     ASSERT_TRUE(camera.publishReport(Value::dict({ { "101", true } })));
