@@ -100,7 +100,8 @@ protected:
     JVBLEAdvModel advertised(const std::string& uuid)
     {
         auto status = JVBLEStatusService::sharedInstance();
-        EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(uuid) != nullptr; }));
+        EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(uuid) != nullptr; }))
+            << world->kitRadio();
         for (const auto& adv : status->getUnActivedListInfo())
             if (adv.uuid == uuid)
                 return adv;

@@ -60,10 +60,11 @@ protected:
     void SetUp() override { devicekit::resetKit(); }
     void TearDown() override { devicekit::resetKit(); }
 
-    std::shared_ptr<JVBLEPeripheral> unpairedPeripheral(const std::string& uuid)
+    std::shared_ptr<JVBLEPeripheral> unpairedPeripheral(AirWorld& world, const std::string& uuid)
     {
         std::shared_ptr<JVBLEPeripheral> p;
-        until([&] { return (p = JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid)) != nullptr; });
+        EXPECT_TRUE(until([&] { return (p = JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid)) != nullptr; }))
+            << uuid << " was not heard; " << world.kitRadio();
         return p;
     }
 
@@ -288,7 +289,7 @@ TEST_F(BLEAirTest, BaseNodeIsPairedThenPublishedToAndReportsBack)
     world.addNodes({ record("klvlamp0004", false) });
     auto base = JVBLEBaseService::sharedInstance();
     base->startListening(true);
-    unpairedPeripheral("klvlamp0004");
+    unpairedPeripheral(world, "klvlamp0004");
 
     int connected = 0;
     base->connectPeripheral("klvlamp0004", "blelamp1", [&] { ++connected; }, [&](const NSError&) { connected += 100; });
@@ -365,7 +366,7 @@ TEST_F(BLEAirTest, DisconnectMidRequestFailsItOnceAndOfflinePublishFailsAtOnce)
     world.addNodes({ record("klvlamp0005", false) });
     auto base = JVBLEBaseService::sharedInstance();
     base->startListening(true);
-    unpairedPeripheral("klvlamp0005");
+    unpairedPeripheral(world, "klvlamp0005");
     ASSERT_TRUE(connect(*base, "klvlamp0005"));
 
     ASSERT_TRUE(world.control("link " + AirWorld::centralAddress() + " klvlamp0005 delay=300"));
@@ -404,7 +405,7 @@ TEST_F(BLEAirTest, TheAirTellsWhoScansAndWhoIsConnectedNow)
     EXPECT_EQ(world.connections(), "");
     auto base = JVBLEBaseService::sharedInstance();
     base->startListening(true);
-    unpairedPeripheral("klvlamp0006");
+    unpairedPeripheral(world, "klvlamp0006");
     std::string central = AirWorld::centralAddress();
     EXPECT_EQ(world.scanners(), central);
     ASSERT_TRUE(connect(*base, "klvlamp0006"));
@@ -472,7 +473,7 @@ TEST_F(BLEAirTest, BeaconChannelCarriesRequestsAndRepliesOfAConnectedDevice)
     auto base = JVBLEBaseService::sharedInstance();
     auto manager = JarvoSmartBLEManager::sharedInstance();
     base->startListening(true);
-    unpairedPeripheral("klvlamp0006");
+    unpairedPeripheral(world, "klvlamp0006");
     EXPECT_FALSE(manager->isBLEChannelDeviceConnect("klvlamp0006")) << "not connected yet";
     EXPECT_FALSE(manager->appApplyLaunch("klvlamp0006"));
     ASSERT_TRUE(connect(*base, "klvlamp0006"));

@@ -67,16 +67,17 @@ public:
         // A request still out ends with the world: its time-out would wait
         // on a clock the next test no longer moves, holding the writer.
         JVBLEWriteService::sharedInstance()->failAll(NSError("JVBLEAirWorld", 1, "The air is gone"));
-        JVBLESecurityService::resetShared();
-        JVBLEBaseService::resetShared();
-        JVBLEPlusService::resetShared();
-        JarvoSmartBLEManager::sharedInstance()->reset();
-        JVBLEAgentHub::reset();
+        forgetKit();
         NSRunLoop::runUntilIdle();
         m_nodes.clear();
         if (m_control >= 0)
             ::close(m_control);
         m_air.stop();
+        // What the last turn's answers built again (a reconnect after a
+        // failure, say) is bound to the air that is gone and never scans
+        // again: the next world's kit starts without it.
+        NSRunLoop::runUntilIdle();
+        forgetKit();
         CBRadioSettings::reset();
     }
     std::uint16_t port() const { return m_port; }
@@ -138,6 +139,20 @@ public:
     std::string scanners() { return ask("scanners").value_or("?"); }
     std::string connections() { return ask("connections").value_or("?"); }
 
+    // What the kit's scanning agent is bound to, for a wait on
+    // advertisements that ended without one.
+    std::string kitRadio()
+    {
+        auto agent = JVBLEBaseService::sharedInstance()->agent();
+        auto central = agent->centralManager();
+        std::string report = "the kit's radio: state " + std::to_string(int(agent->state()));
+        report += agent->isDiscovering() ? ", discovering" : ", not discovering";
+        report += central->central()->isScanning() ? ", scanning" : ", not scanning";
+        if (central != JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIGEL_BLE))
+            report += ", on a central the hub no longer keeps";
+        return report + "; the air's scanners: " + scanners();
+    }
+
     // The single-device central's radio address (made on first use).
     static std::string centralAddress()
     {
@@ -145,6 +160,15 @@ public:
     }
 
 private:
+    static void forgetKit()
+    {
+        JVBLESecurityService::resetShared();
+        JVBLEBaseService::resetShared();
+        JVBLEPlusService::resetShared();
+        JarvoSmartBLEManager::sharedInstance()->reset();
+        JVBLEAgentHub::reset();
+    }
+
     ChildProgram m_air;
     std::uint16_t m_port { 0 };
     int m_control { -1 };
