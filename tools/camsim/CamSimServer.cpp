@@ -1,6 +1,7 @@
 #include "tools/camsim/CamSimServer.h"
 
 #include "tools/camsim/CamSimVisitors.h"
+#include "tools/devicesim/DeviceSimSocket.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -17,35 +18,9 @@ constexpr const char* kServerDomain = "CamSimErrorDomain";
 
 int bindSocket(int type, const std::string& host, std::uint16_t port, std::uint16_t& bound)
 {
-    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return -1;
-    // A listener comes back on its port at once after a restart, and a
-    // chosen port is shared with whoever holds it for us. A datagram port
-    // the kernel picks is taken alone: with sharing on, it may pick one
-    // another program's sharing socket already receives on.
-    int one = 1;
-    if (type == SOCK_STREAM || port != 0)
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1
-        || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || (type == SOCK_STREAM && ::listen(fd, 16) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    if (type == SOCK_DGRAM) {
-        int size = 1 << 20;
-        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    }
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    bound = ntohs(address.sin_port);
-    return fd;
+    return deviceSimBindSocket(type, host, port, bound, { .nonBlocking = true, .backlog = 16, .datagramRoom = 1 << 20 });
 }
+
 } // namespace
 
 CamSimServer::CamSimServer(std::vector<CamSimProfile> cameras, Options options)

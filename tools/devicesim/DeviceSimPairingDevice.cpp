@@ -20,44 +20,12 @@
 #include "tools/devicesim/DeviceSimErrorDomain.h"
 #include "tools/devicesim/DeviceSimEZDecoder.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tools/devicesim/DeviceSimSocket.h"
 
 namespace {
 
-int pairingSimSocket(int type, const std::string& address, std::uint16_t port, std::uint16_t& bound)
-{
-    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    // EZ devices of one world share a port (all hear the broadcasts), so
-    // the port is shared; but a port the kernel picks is taken alone first:
-    // with sharing on it may pick one another program's device listens on.
-    int one = 1;
-    bool picked = type == SOCK_DGRAM && port == 0;
-    if (!picked)
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (type == SOCK_DGRAM) {
-        // The air's loss is what the options model; a simulator the
-        // scheduler left waiting must not lose whole rounds on top of it.
-        int room = 4 << 20;
-        if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) != 0)
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
-    }
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1
-        || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || (type == SOCK_STREAM && ::listen(fd, 4) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    if (picked)
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    bound = ntohs(addr.sin_port);
-    return fd;
-}
+// EZ devices of one world share a port: all of them hear the broadcasts.
+constexpr DeviceSimSocketOptions kPairingDatagrams { .datagramRoom = 4 << 20, .sharePickedPort = true };
 
 std::string pairingSimHmacHex(const std::string& keyHex, const std::string& text)
 {
@@ -114,19 +82,19 @@ Status DeviceSimPairingDevice::start()
     if (m_running.exchange(true))
         return {};
     if (m_options.ez) {
-        m_ezFd = pairingSimSocket(SOCK_DGRAM, m_options.ezListenAddress, m_options.ezPort, m_ezPort);
+        m_ezFd = deviceSimBindSocket(SOCK_DGRAM, m_options.ezListenAddress, m_options.ezPort, m_ezPort, kPairingDatagrams);
         if (m_ezFd < 0)
             return makeError(kDeviceSimErrorDomain, 30, "cannot listen for EZ datagrams");
         m_ezThread = std::thread([this] { ezLoop(m_ezFd); });
     }
     if (m_options.ap) {
-        m_apFd = pairingSimSocket(SOCK_STREAM, m_options.listenAddress, m_options.apPort, m_apPort);
+        m_apFd = deviceSimBindSocket(SOCK_STREAM, m_options.listenAddress, m_options.apPort, m_apPort);
         if (m_apFd < 0)
             return makeError(kDeviceSimErrorDomain, 31, "cannot open the hotspot's configuration port");
         m_apThread = std::thread([this] { apLoop(m_apFd); });
     }
     if (m_options.wired) {
-        m_wiredFd = pairingSimSocket(SOCK_DGRAM, m_options.ezListenAddress, m_options.wiredPort, m_wiredPort);
+        m_wiredFd = deviceSimBindSocket(SOCK_DGRAM, m_options.ezListenAddress, m_options.wiredPort, m_wiredPort, kPairingDatagrams);
         if (m_wiredFd < 0)
             return makeError(kDeviceSimErrorDomain, 32, "cannot listen for token frames");
         m_wiredThread = std::thread([this] { wiredLoop(m_wiredFd); });
