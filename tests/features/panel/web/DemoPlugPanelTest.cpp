@@ -41,6 +41,14 @@ struct DemoPlugPanelTest : webtest::PlugPanelTest {
     }
 
     std::string power() { return run("document.body.getAttribute('data-power')").stringValue(); }
+    // Where the page got to, for a wait on it that ended without its answer.
+    std::string pageState()
+    {
+        auto view = panel->webView();
+        return std::to_string(panel->answeredCommands()) + " commands answered, power \"" + power() + "\", "
+            + (view->isLoading() ? "loading " : "not loading ") + view->URL() + ", title \""
+            + run("document.title").stringValue() + "\"";
+    }
     std::string bodyAttribute(const std::string& name)
     {
         return run("document.body.getAttribute(" + Value(name).toJSON() + ") || ''").stringValue();
@@ -64,7 +72,8 @@ struct DemoPlugPanelTest : webtest::PlugPanelTest {
 TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsReports)
 {
     openPanel();
-    ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; })) << "getDevInfo read the plug";
+    ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; }))
+        << "getDevInfo read the plug; " << pageState();
 
     run("document.getElementById('power').click(), 1");
     ASSERT_TRUE(eventually([&] { return !plug->commands().empty(); }));
@@ -130,7 +139,8 @@ TEST_F(DemoPlugPanelTest, ThePageOpensOnTheCachesStateAndTheWindowFollowsEveryRe
             return UITestDriver::findViewWithText(text) != nullptr;
         });
     };
-    ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; })) << "getDevInfo read the cache";
+    ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; }))
+        << "getDevInfo read the cache; " << pageState();
     ASSERT_TRUE(shows("Off")) << "the window shows what the page shows";
     auto before = panel->webView()->lastSnapshot();
 
