@@ -23,6 +23,7 @@ constexpr std::uint8_t kEchoRequest4 = 8, kEchoReply4 = 0;
 constexpr std::uint8_t kEchoRequest6 = 128, kEchoReply6 = 129;
 // Used when a failed send names no system error.
 constexpr long kNoErrorGiven = 55;
+constexpr double kReplyHoldSeconds = 1.0;
 
 NSError posixError(int code, const std::string& what)
 {
@@ -236,6 +237,7 @@ void JVSocketPing::stop()
     m_address.clear();
     m_family = 0;
     m_sent.clear();
+    m_awaiting.clear();
 }
 
 void JVSocketPing::fail(const NSError& error)
@@ -285,8 +287,10 @@ void JVSocketPing::sendPacket(const Bytes& packet)
             error = NSError::errorWithDomain(kErrorDomain, kNoErrorGiven, "ICMP send was cut short");
     }
     m_lastSend = Clock::current().monotonicNow();
-    if (!error)
+    if (!error) {
         m_sent.insert(sequence);
+        m_awaiting.insert_or_assign(sequence, PeerActivity::Hold(PeerLink::Lan, kReplyHoldSeconds));
+    }
     if (auto d = delegate()) {
         if (error)
             d->jv_socketPing_didFailToSendPacket(*this, packet, sequence, *error);
@@ -325,6 +329,8 @@ void JVSocketPing::received(const Bytes& datagram, int ttl)
         if (valid && !isIPv6())
             valid = checksum(packet.data(), packet.size()) == 0;
     }
+    if (valid)
+        m_awaiting.erase(sequence);
     if (!d)
         return;
     if (!valid) {

@@ -23,12 +23,14 @@
 // I/O loop (JVSocketIOLoop).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/Value.h"
 
 class JVSocketPing;
@@ -98,6 +100,10 @@ private:
     bool m_wrapped { false };
     bool m_raw { false };
     std::set<std::uint16_t> m_sent;
+    // An echo out counts as an exchange under way until its reply is read
+    // (for at most a second of real time): a test moving its clock does
+    // not time out a reply a loaded machine is still delivering.
+    std::map<std::uint16_t, PeerActivity::Hold> m_awaiting;
     double m_lastSend { 0 };
     std::shared_ptr<Socket> m_socket;
     // Bumped by stop(): answers of an earlier start are dropped.

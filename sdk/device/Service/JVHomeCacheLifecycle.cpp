@@ -95,7 +95,8 @@ void JVHomeCacheService::subscribeAllTopic()
     std::map<std::string, Value> topics;
     for (const auto& home : getHomeList())
         topics[JVHomeCacheTopics::homeTopic(home->homeId())] = Value::dict();
-    topics[JVHomeCacheTopics::userTopic()] = Value::dict();
+    if (std::string user = JVHomeCacheTopics::userTopic(); !user.empty())
+        topics[user] = Value::dict();
     for (const auto& group : getAllGroupList())
         topics[JVHomeCacheTopics::groupTopic(group->groupId())] = JVHomeCacheTopics::groupInfo(*group);
     for (const auto& device : getAllDeviceList())

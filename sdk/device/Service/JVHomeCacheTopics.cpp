@@ -21,7 +21,10 @@ std::string JVHomeCacheTopics::groupTopic(const std::string& groupId)
 
 std::string JVHomeCacheTopics::userTopic()
 {
+    // Read once: a sign-out on another thread may take the record away.
     auto user = JarvoUser::sharedInstance();
+    if (!user || user->uid().empty())
+        return {};
     std::string prefix = JVHomeCacheService::isJarvoApp() ? "smart" : user->partnerIdentity();
     return prefix + "/mb/" + user->uid();
 }

@@ -22,7 +22,7 @@ struct JVHomeCacheTopics {
     static std::string deviceTopic(const std::string& devId);
     static std::string groupTopic(const std::string& groupId);
     // "<prefix>/mb/<uid>": "smart" for the maker's own apps, else the
-    // account's partner identity.
+    // account's partner identity; empty when no one is signed in.
     static std::string userTopic();
 
     static Value deviceInfo(const JarvoSmartDeviceModel& device);

@@ -88,10 +88,8 @@ bool JVMessageHandleService::isDataChannelTopic(std::string_view topic)
 
 bool JVMessageHandleService::isOwnUserTopic(std::string_view topic)
 {
-    auto user = JarvoUser::sharedInstance();
-    if (!user || user->uid().empty())
-        return false;
-    return topic == JVHomeCacheTopics::userTopic();
+    std::string own = JVHomeCacheTopics::userTopic();
+    return !own.empty() && topic == own;
 }
 
 bool JVMessageHandleService::isUserTopic(std::string_view topic)

@@ -355,4 +355,6 @@ TEST_F(HomeCacheTest, TopicsAndTheirDeviceInformation)
     EXPECT_EQ(JVHomeCacheTopics::userTopic(), "brandx/mb/u7");
     JarvoUser::clearUserInfo();
     NSRunLoop::runUntilIdle();
+    // Signed out (a home load's last step can meet a sign-out): no topic, and no account's read.
+    EXPECT_EQ(JVHomeCacheTopics::userTopic(), "");
 }
