@@ -452,10 +452,17 @@ void JVTabPagingContainer::reloadDataWithPageAtIndex(std::size_t index)
 
 void JVTabPagingContainer::jumpToItemWithIndex_animated(std::size_t index, bool animated)
 {
-    if (long(index) == m_currentIndex || index >= m_numOfItems)
+    if (index >= m_numOfItems)
+        return;
+    CGPoint target { m_scrollView->bounds().width() * double(index), 0 };
+    // The current page stays as it is only at rest on it: a released swipe
+    // still settling elsewhere (the current page changes at its end) is
+    // overtaken, as a tap on a page's tab does then.
+    bool resting = !m_scrollView->isDragging() && !m_scrollView->isDecelerating()
+        && std::abs(m_scrollView->contentOffset().x - target.x) < kOffsetTolerance;
+    if (long(index) == m_currentIndex && resting)
         return;
     liftHeaderAndHover();
-    CGPoint target { m_scrollView->bounds().width() * double(index), 0 };
     if (animated) {
         m_scrollView->setContentOffset_animated(target, true);
         return;

@@ -361,7 +361,8 @@ void JVSceneIndexViewController::selectPage(std::int64_t index)
     m_page = index;
     if (m_segment && m_segment->selectedIndex() != index)
         m_segment->selectAtIndex(long(index));
-    if (m_paging && m_paging->currentIndex() != long(index))
+    // The pager knows whether it is already at rest there.
+    if (m_paging)
         m_paging->jumpToItemWithIndex_animated(std::size_t(index), true);
     showPagesInView();
 }
@@ -401,8 +402,8 @@ void JVSceneIndexViewController::tabPaingContainer_currentItemDidChange_forItemA
 
 void JVSceneIndexViewController::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
 {
-    if (index != m_page)
-        selectPage(index);
+    // Even the page still named current: a swipe away from it may be settling.
+    selectPage(index);
 }
 
 void JVSceneIndexViewController::handleCreated(const Value& userInfo)

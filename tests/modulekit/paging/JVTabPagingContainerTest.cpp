@@ -205,6 +205,27 @@ TEST_F(JVTabPagingContainerTest, ReloadAndJumpRules)
     EXPECT_DOUBLE_EQ(paging->scrollView()->contentOffset().x, 3 * 375);
 }
 
+// A page's tab tapped while a swipe away from that page still settles
+// (the current page changes only when the scroll ends).
+TEST_F(JVTabPagingContainerTest, AJumpOvertakesASwipeStillSettlingOnAnotherPage)
+{
+    paging->jumpToItemWithIndex_animated(1, false);
+    ASSERT_EQ(paging->currentIndex(), 1);
+    source->current.clear();
+    ASSERT_TRUE(UITestDriver::drag({ 60, 400 }, { 260, 400 }, 4, 0.08));
+    ASSERT_TRUE(paging->scrollView()->isDecelerating()) << "released towards page 0";
+    EXPECT_EQ(paging->currentIndex(), 1);
+
+    paging->jumpToItemWithIndex_animated(1, true);
+    for (int i = 0; i < 20; ++i) {
+        clock->advance(0.05);
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_DOUBLE_EQ(paging->scrollView()->contentOffset().x, 375) << "on the page asked for, not the swipe's";
+    EXPECT_EQ(paging->currentIndex(), 1);
+    EXPECT_TRUE(source->current.empty()) << "page 1 never stopped being the current one";
+}
+
 TEST_F(JVTabPagingContainerTest, OnlyTheCurrentPageScrollsToTop)
 {
     // Two pages on screen when the scroll ends on page 1.
