@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/WorkerPool.h"
+#include "tests/support/SelfChild.h"
 
 namespace {
 
@@ -41,16 +42,7 @@ void exitRaceStep()
 
 int runExitRaceChild()
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        const char* argv[] = { "child", "--gtest_filter=ExitRaceChildProcess.DISABLED_ReturnsWhileTasksRun",
-            "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
+    return testsupport::runSelf("ExitRaceChildProcess.DISABLED_ReturnsWhileTasksRun");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/SelfChild.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -22,21 +23,11 @@ namespace {
 
 const char* kChildFileVariable = "JV_DEFAULTS_CHILD_FILE";
 
-// Runs one of the DISABLED_ child tests below in a new process (fork, then
-// exec of this test program) and returns its exit status.
+// Runs one of the DISABLED_ child tests below in a new process (this test
+// program again) and returns its wait status.
 int runChild(const std::string& test, const std::string& file)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv(kChildFileVariable, file.c_str(), 1);
-        std::string filter = "--gtest_filter=NSUserDefaultsChildProcess." + test;
-        const char* argv[] = { "child", filter.c_str(), "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
+    return testsupport::runSelf("NSUserDefaultsChildProcess." + test, { std::string(kChildFileVariable) + "=" + file });
 }
 
 Value readPlistFile(const fs::path& path)
@@ -226,20 +217,14 @@ TEST_F(NSUserDefaultsTest, AnotherProcessWritingAtTheSameTimeLosesNothing)
     ASSERT_TRUE(defaults->synchronize());
 
     // The child writes while this process writes its own keys.
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv(kChildFileVariable, file().c_str(), 1);
-        const char* argv[] = { "child", "--gtest_filter=NSUserDefaultsChildProcess.DISABLED_WritesItsOwnKeys",
-            "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
+    pid_t pid = testsupport::startSelf("NSUserDefaultsChildProcess.DISABLED_WritesItsOwnKeys",
+        { std::string(kChildFileVariable) + "=" + file() });
+    ASSERT_GT(pid, 0);
     for (int i = 0; i < 25; ++i) {
         defaults->setInteger(i, "parent." + std::to_string(i));
         ASSERT_TRUE(defaults->synchronize());
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    int status = testsupport::waitChild(pid);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
 

@@ -4,6 +4,7 @@
 // signal is sent to that thread alone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/TerminationSignals.h"
+#include "tests/support/SelfChild.h"
 
 namespace {
 
@@ -48,18 +50,14 @@ std::string lineStartingWith(int fd, const std::string& prefix)
 pid_t startChild(const char* name, int& out)
 {
     int fds[2];
-    if (::pipe(fds) != 0)
+    if (::pipe2(fds, O_CLOEXEC) != 0)
         return -1;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        std::string filter = std::string("--gtest_filter=TerminationSignalsChild.") + name;
-        const char* argv[] = { "child", filter.c_str(), "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
+    pid_t pid = testsupport::startSelf(std::string("TerminationSignalsChild.") + name, {}, fds[1]);
     ::close(fds[1]);
+    if (pid <= 0) {
+        ::close(fds[0]);
+        return -1;
+    }
     out = fds[0];
     return pid;
 }

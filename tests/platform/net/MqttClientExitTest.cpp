@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/JVMosquittoClientSession.h"
+#include "tests/support/SelfChild.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -41,15 +42,8 @@ TEST(MqttClientExitChild, DISABLED_EndsWhileShakingHands)
 
 TEST(MqttClientExitTest, AProgramEndingWhileAClientShakesHandsStopsItsThreadFirst)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        const char* argv[] = { "child", "--gtest_filter=MqttClientExitChild.DISABLED_EndsWhileShakingHands",
-            "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    int status = testsupport::runSelf("MqttClientExitChild.DISABLED_EndsWhileShakingHands");
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the client's thread still ran when the program's exit handlers did";
 }

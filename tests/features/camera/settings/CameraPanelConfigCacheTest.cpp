@@ -13,9 +13,12 @@
 #include "features/camera/settings/JarvoSmartCameraPanelConfigCache.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "platform/foundation/NSFileManager.h"
+#include "tests/support/SelfChild.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+const char* kChildFileVariable = "JV_PANEL_CONFIG_CHILD_FILE";
 
 std::string plistlibRead(const std::string& path, const std::string& expression, const std::filesystem::path& out)
 {
@@ -50,6 +53,18 @@ TEST(CameraPanelConfigCache, PlistlibReadsTheEntriesUnderTheDeviceIdsMD5)
     EXPECT_EQ(plistlibRead(path, "len(d)", dir / "out.txt"), "1\n");
 }
 
+// Run only as the child of the test below, on the file it names.
+TEST(CameraPanelConfigCacheChild, DISABLED_DiesHalfWayThroughAWrite)
+{
+    const char* path = std::getenv(kChildFileVariable);
+    ASSERT_TRUE(path);
+    JarvoSmartCameraPanelConfigCache cache(path);
+    cache.setAfterPartialWrite([] { ::_exit(42); });
+    std::string big(20000, 'x');
+    (void)cache.setConfig(Value::dict({ { "note", big } }), "cam-two");
+    ::_exit(0);
+}
+
 TEST(CameraPanelConfigCache, AWriterKilledHalfWayLeavesThePreviousFileWhole)
 {
     testsupport::TempDir dir;
@@ -59,17 +74,8 @@ TEST(CameraPanelConfigCache, AWriterKilledHalfWayLeavesThePreviousFileWhole)
         ASSERT_TRUE(cache.setConfig(Value::dict({ { "settingTheme", "1" }, { "settingPanelVersion", 1 } }), "cam-one"));
     }
     std::string before = testsupport::readFile(path);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        JarvoSmartCameraPanelConfigCache cache(path);
-        cache.setAfterPartialWrite([] { ::_exit(42); });
-        std::string big(20000, 'x');
-        (void)cache.setConfig(Value::dict({ { "note", big } }), "cam-two");
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    int status = testsupport::runSelf("CameraPanelConfigCacheChild.DISABLED_DiesHalfWayThroughAWrite",
+        { std::string(kChildFileVariable) + "=" + path });
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 42) << "the writer died half-way";
     EXPECT_EQ(testsupport::readFile(path), before);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/SelfChild.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -35,15 +36,8 @@ TEST_F(JarvoApiExitChild, DISABLED_EndsWithACallInFlight)
 
 TEST(JarvoApiExitTest, AProgramEndingWithACallInFlightLeavesNothingBehind)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        const char* argv[] = { "child", "--gtest_filter=JarvoApiExitChild.DISABLED_EndsWithACallInFlight",
-            "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    int status = testsupport::runSelf("JarvoApiExitChild.DISABLED_EndsWithACallInFlight");
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
