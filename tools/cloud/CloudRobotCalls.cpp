@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kRateKind = "robot.voice.rate";
+constexpr const char* kRateKind = CloudRobotCalls::kVoiceRateKind;
 
 // The device when the caller is a member of its home.
 std::optional<CloudDevice> robotOfMember(CloudCallContext& call, const std::string& devId)

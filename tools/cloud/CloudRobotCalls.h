@@ -19,6 +19,8 @@ class CloudRobotCalls {
 public:
     static constexpr std::int64_t kVoiceOrderProtocol = 60;
     static constexpr std::int64_t kVoiceStateProtocol = 61;
+    // The store's kind of a robot's last voice-pack state, by device id.
+    static constexpr const char* kVoiceRateKind = "robot.voice.rate";
 
     static void registerInto(LocalCloud& cloud);
 };

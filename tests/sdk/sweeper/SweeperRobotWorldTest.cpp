@@ -6,6 +6,7 @@
 #include "sdk/sweeper/JarvoSmartSweeperDevice.h"
 #include "tests/sdk/sweeper/RobotFiles.h"
 #include "tests/support/ClockWaits.h"
+#include "tools/cloud/CloudRobotCalls.h"
 
 namespace {
 
@@ -269,6 +270,12 @@ TEST_F(SweeperRobotWorld, AVoicePackLoadsOnTheRobotWithItsStates)
     EXPECT_EQ(std::count(log->statuses.begin(), log->statuses.end(), 1), 4);
     ASSERT_TRUE(eventually([&] { return !deviceLog->statuses.empty() && deviceLog->statuses.back() == 2; }));
     EXPECT_EQ(deviceLog->progress, log->progress) << "the device object reads 61 by the same rule";
+    // The cloud hears the robot's last state on a subscription of its own,
+    // which may come after the app's.
+    ASSERT_TRUE(eventually([&] {
+        auto kept = cloud.store().document(CloudRobotCalls::kVoiceRateKind, kRobot);
+        return kept && (*kept)["status"].intValue() == 2;
+    }));
     std::optional<JarvoSmartFileDownloadRateModel> rate;
     packs->getFileDownloadRateWithSuccess([&](auto r) { rate = r; }, [&](const NSError& e) { ADD_FAILURE() << e.description(); });
     ASSERT_TRUE(eventually([&] { return rate.has_value() && rate->status == 2; }));
