@@ -98,17 +98,23 @@ function(jv_test name)
   # SHARDS n: a long program runs as n entries, each a part of its cases
   # (gtest's sharding), so on a 2-core machine no entry holds a core for
   # minutes while the other idles at the end of the run.
+  # Each entry takes one "cpu" slot of the resource file scripts/test hands
+  # CTest (as many as the programs it runs at once), so the journeys, which
+  # mostly wait on their worlds in real time, run beside them in "world"
+  # slots of their own instead of holding a program's place. Without that
+  # file CTest ignores the slots.
   if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-      set_tests_properties(${name}.${shard} PROPERTIES LABELS "${labels}" ENVIRONMENT
+      set_tests_properties(${name}.${shard} PROPERTIES LABELS "${labels}" RESOURCE_GROUPS "cpu:1" ENVIRONMENT
         "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" RESOURCE_GROUPS "cpu:1"
+    ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # The standard headers nearly every file includes, precompiled once for all
