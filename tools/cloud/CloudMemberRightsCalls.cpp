@@ -25,10 +25,22 @@ std::optional<Value> rightsMember(CloudStore& store, std::int64_t homeId, std::i
     return std::nullopt;
 }
 
+Value noRights() { return Value::dict({ { "rooms", Value::array() }, { "ruleIds", Value::array() } }); }
+
 Value rightsOf(CloudStore& store, std::int64_t homeId, const std::string& uid)
 {
-    return store.document(kRightsKind, CloudHomeStore::rightsKey(homeId, uid))
-        .value_or(Value::dict({ { "rooms", Value::array() }, { "ruleIds", Value::array() } }));
+    return store.document(kRightsKind, CloudHomeStore::rightsKey(homeId, uid)).value_or(noRights());
+}
+
+// The rooms and the rules are saved by calls of their own, which may run
+// side by side: each changes only its part of the one document.
+Status setRights(CloudStore& store, std::int64_t homeId, const std::string& uid, const char* part, const Value& list)
+{
+    return store.updateDocument(kRightsKind, CloudHomeStore::rightsKey(homeId, uid), [&](std::optional<Value> rights) {
+        Value changed = rights.value_or(noRights());
+        changed.set(part, list);
+        return changed;
+    });
 }
 
 // The member the call names, when the caller may read (or, with `save`,
@@ -135,9 +147,7 @@ void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
             kept.append(id.intValue());
         }
         std::string uid = (*member)["uid"].stringValue();
-        Value rights = rightsOf(call.cloud.store(), homeId, uid);
-        rights.set("rooms", kept);
-        if (auto status = call.cloud.store().putDocument(kRightsKind, CloudHomeStore::rightsKey(homeId, uid), rights); !status)
+        if (auto status = setRights(call.cloud.store(), homeId, uid, "rooms", kept); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
@@ -159,9 +169,7 @@ void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
             kept.append(id.stringValue());
         }
         std::string uid = (*member)["uid"].stringValue();
-        Value rights = rightsOf(call.cloud.store(), homeId, uid);
-        rights.set("ruleIds", kept);
-        if (auto status = call.cloud.store().putDocument(kRightsKind, CloudHomeStore::rightsKey(homeId, uid), rights); !status)
+        if (auto status = setRights(call.cloud.store(), homeId, uid, "ruleIds", kept); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });

@@ -522,6 +522,13 @@ Status CloudStore::removeDevice(const std::string& devId)
     return {};
 }
 
+Status CloudStore::updateDocument(const std::string& kind, const std::string& id,
+    const std::function<Value(std::optional<Value>)>& change)
+{
+    std::lock_guard guard(m_updateLock);
+    return putDocument(kind, id, change(document(kind, id)));
+}
+
 Status CloudStore::putDocument(const std::string& kind, const std::string& id, const Value& body)
 {
     {

@@ -84,6 +84,11 @@ public:
     // columns of their own (products, rooms, groups, members, shares).
     Status putDocument(const std::string& kind, const std::string& id, const Value& body);
     std::optional<Value> document(const std::string& kind, const std::string& id) const;
+    // Puts what `change` makes of the document (none when there is none
+    // yet); updates of one store go one at a time, so two calls changing
+    // parts of one document each keep their part.
+    Status updateDocument(const std::string& kind, const std::string& id,
+        const std::function<Value(std::optional<Value>)>& change);
     // Every document of a kind, by id.
     std::vector<std::pair<std::string, Value>> documents(const std::string& kind) const;
     // Those whose id begins with `prefix`, read by the index alone.
@@ -121,6 +126,7 @@ private:
 
     sqlite3* m_db { nullptr };
     mutable std::mutex m_lock;
+    std::mutex m_updateLock;
     mutable std::mutex m_observerLock;
     std::function<void()> m_accessObserver;
     std::function<void(const std::string&)> m_deviceRemovedObserver;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "foundation/crypto/MessageDigest.h"
 #include "platform/foundation/Hex.h"
 #include "tests/support/TestSupport.h"
@@ -56,6 +58,29 @@ TEST(CloudStore, ACallsHomeStoreKeepsTheProductsItReadAndSeesItsOwnWrites)
     EXPECT_EQ((*CloudHomeStore(*store).product("lamp"))["iconUrl"], Value("c.png")) << "the next call reads afresh";
     ASSERT_TRUE(store->putDocument("product", "plug", Value::dict({ { "id", "plug" } })));
     EXPECT_TRUE(CloudHomeStore(*store).product("plug"));
+}
+
+// Two calls changing parts of one document side by side (a member's rooms
+// and scenes) each keep their part.
+TEST(CloudStore, UpdatesOfOneDocumentSideBySideKeepEachPart)
+{
+    auto store = openStore();
+    constexpr int kRounds = 300;
+    auto bump = [&](const char* part) {
+        for (int i = 1; i <= kRounds; ++i)
+            ASSERT_TRUE(store->updateDocument("rights", "h1/u1", [&](std::optional<Value> now) {
+                Value changed = now.value_or(Value::dict());
+                changed.set(part, changed[part].intValue() + 1);
+                return changed;
+            }));
+    };
+    std::thread rooms(bump, "rooms"), rules(bump, "rules");
+    rooms.join();
+    rules.join();
+    auto kept = store->document("rights", "h1/u1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ((*kept)["rooms"].intValue(), kRounds);
+    EXPECT_EQ((*kept)["rules"].intValue(), kRounds);
 }
 
 TEST(CloudStore, PasswordsCheckOnlyAgainstTheirOwnHash)
