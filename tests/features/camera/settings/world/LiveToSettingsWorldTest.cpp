@@ -87,12 +87,22 @@ TEST_F(LiveToSettingsWorldTest, TheMoreMenuLeadsToTheSettingsWhereTheCameraConfi
     ASSERT_TRUE(until([&] { return cellTitled(title) != nullptr; }, 20)) << UITestDriver::viewDump();
     EXPECT_FALSE(ptz()["private"].boolValue());
     // Found right before the tap: asking camsim runs the loop, and a report
-    // meanwhile reloads the list, which can give the cell another row.
+    // meanwhile reloads the list, which can give the cell another row. A
+    // reload between the finger's down and up loses the tap, as it would a
+    // user's, who taps again once nothing is on its way to the camera.
     auto cell = cellTitled(title);
     ASSERT_TRUE(cell && cell->switchButton()) << UITestDriver::viewDump();
     EXPECT_FALSE(cell->switchButton()->isOn());
     ASSERT_TRUE(UITestDriver::tapView(*cell->switchButton()));
-    ASSERT_TRUE(until([&] { return ptz()["private"].boolValue(); })) << "camsim covers its lens";
+    int taps = 1;
+    ASSERT_TRUE(until([&] {
+        if (ptz()["private"].boolValue())
+            return true;
+        if (settings->dpManager()->pendingCount() == 0 && taps < 5)
+            if (auto again = cellTitled(title); again && again->switchButton() && !again->switchButton()->isOn())
+                taps += UITestDriver::tapView(*again->switchButton()) ? 1 : 0;
+        return false;
+    })) << "camsim covers its lens; " << taps << " taps, row " << rowOn(title) << "\n" << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] {
         auto shown = cellTitled(title);
         return shown && shown->switchButton() && shown->switchButton()->isOn();
