@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MemoryHolders.h"
 #include "platform/script/ScriptBridge.h"
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ScriptRuntime.h"
@@ -21,6 +22,7 @@ class ScriptBridgeFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        enginesBefore = liveEngines();
         clock = ManualClock::install();
         ScriptRuntime::setFatalErrorHandler([this](const NSError& error, const std::string&) { fatals.push_back(error); });
         ScriptRuntime::setLogHandler([this](const std::string& level, const std::string& text) {
@@ -33,9 +35,15 @@ protected:
             bridge->invalidate();
         bridges.clear();
         NSRunLoop::runUntilIdle();
+        // A bridge lets go of its engine on its own queue: gone before the
+        // next test counts engines.
+        EXPECT_TRUE(NSRunLoop::runUntil([this] { return liveEngines() <= enginesBefore; }, 10.0))
+            << liveEngines() << " script engines left, " << enginesBefore << " before";
         ScriptRuntime::setFatalErrorHandler(nullptr);
         ScriptRuntime::setLogHandler(nullptr);
     }
+
+    static std::size_t liveEngines() { return MemoryHolders::measure()["script engines"].items; }
 
     std::string writeBundle(const std::string& name, const std::string& code)
     {
@@ -71,6 +79,7 @@ protected:
 
     testsupport::TempDir dir;
     std::shared_ptr<ManualClock> clock;
+    std::size_t enginesBefore { 0 };
     std::vector<std::shared_ptr<ScriptBridge>> bridges;
     std::vector<NSError> fatals;
     std::vector<std::string> logs;
