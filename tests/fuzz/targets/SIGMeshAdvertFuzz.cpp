@@ -24,8 +24,9 @@ int sigmeshAdvertisement(const std::uint8_t* data, std::size_t size)
     Bytes rest(data + 1, data + size);
     Bytes adv;
     static const char* services[] = { "1827", "1828", "7FDD" };
-    std::uint8_t mode = data[0] % 4;
-    if (mode == 0 || rest.size() > 250) {
+    // Too long to wrap in one service data record: read whole, and checked so.
+    std::uint8_t mode = rest.size() > 250 ? 0 : data[0] % 4;
+    if (mode == 0) {
         adv = rest;
     } else {
         const std::uint8_t uuid[3][2] = { { 0x27, 0x18 }, { 0x28, 0x18 }, { 0xDD, 0x7F } };
