@@ -188,7 +188,9 @@ TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
     EXPECT_FALSE(JVSceneActionView::current());
 
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_card_0"));
-    ASSERT_TRUE(until([&] { return JVSceneActionView::current() && cloud->scenes().activeRuns() == 0; }));
+    // The clock stands still while the cloud runs the scene: the card's
+    // spinners then turn by the settle alone, so the picture is always the same.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVSceneActionView::current() && cloud->scenes().activeRuns() == 0; }, 30));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "run_card_running"));
     JVDeviceUtils::deviceDpsUpdate(kLamp, kLamp, Value::dict({ { "1", true } }));

@@ -126,7 +126,7 @@ TEST_F(ClassicPanelWorld, ChimeChoiceIsWrittenAndAnUnansweredWriteFailsOnce)
 TEST_F(ClassicPanelWorld, BackgroundDisconnectsFifteenSecondsLaterUnlessTheAppReturns)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); }));
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     auto clock = ManualClock::install(1798376709.0);
     NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     EXPECT_FALSE(panel->camera()->isPreviewing() && panel->isStartPreview());
@@ -162,7 +162,7 @@ TEST_F(ClassicPanelWorld, AnAnsweredDoorbellCallTurnsTheSoundOn)
     nav->pushViewController(std::make_shared<UIViewController>(), false);
     nav->pushViewController(panel, false);
     settle();
-    ASSERT_TRUE(until([&] { return streaming(); }));
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     ASSERT_TRUE(until([&] { return !panel->camera()->isMuted(); })) << "the picture starts with sound";
     EXPECT_FALSE(panel->isMuted());
     // Closing goes back to the first screen, past the page under it.
@@ -174,7 +174,7 @@ TEST_F(ClassicPanelWorld, AnAnsweredDoorbellCallTurnsTheSoundOn)
 TEST_F(ClassicPanelWorld, ASwipeWhileRecordingAsksAndKeepsTheMode)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); }));
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     // The doorbell's first look asks for its chime over the whole screen.
     ASSERT_TRUE(panel->bellView()->isShown());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
@@ -206,7 +206,7 @@ TEST_F(ClassicPanelWorld, ASwipeWhileRecordingAsksAndKeepsTheMode)
 TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); }));
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     // Pinches zoom the live picture between 1 and 3.
     auto& mask = *panel->maskView();
     panel->maskView_pinchWithScale(mask, 3.5);
@@ -249,7 +249,7 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     settle();
     ASSERT_TRUE(panel->isPortrait());
     panel->willChangeToIndex(1);
-    ASSERT_TRUE(until([&] { return streaming(); }));
+    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
     EXPECT_FALSE(panel->camera()->isPlaybacking());
 }
 
