@@ -61,6 +61,7 @@ Status CloudPublisher::start()
         return mosquittoFailure(rc, "TLS set-up");
     mosquitto_connect_callback_set(m_mosq, onConnect);
     mosquitto_disconnect_callback_set(m_mosq, onDisconnect);
+    mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
     mosquitto_message_callback_set(m_mosq, onMessage);
     mosquitto_publish_callback_set(m_mosq, onPublish);
     mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
@@ -177,6 +178,7 @@ void CloudPublisher::onConnect(mosquitto* mosq, void* self, int rc)
     auto* publisher = static_cast<CloudPublisher*>(self);
     if (rc != 0)
         return;
+    publisher->m_hearing = false;
     mosquitto_subscribe(mosq, nullptr, kReportTopics, 1);
     publisher->m_connected = true;
     ++publisher->m_connects;
@@ -194,6 +196,13 @@ void CloudPublisher::onPublish(mosquitto*, void* self, int mid)
 void CloudPublisher::onDisconnect(mosquitto*, void* self, int)
 {
     static_cast<CloudPublisher*>(self)->m_connected = false;
+    static_cast<CloudPublisher*>(self)->m_hearing = false;
+}
+
+void CloudPublisher::onSubscribe(mosquitto*, void* self, int, int count, const int* granted)
+{
+    // 0x80: refused.
+    static_cast<CloudPublisher*>(self)->m_hearing = count > 0 && granted[0] != 0x80;
 }
 
 void CloudPublisher::onMessage(mosquitto*, void* self, const mosquitto_message* message)

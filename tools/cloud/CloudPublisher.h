@@ -80,7 +80,9 @@ public:
     void stop();
 
     const CloudPublisherOptions& options() const { return m_options; }
-    bool isConnected() const { return m_connected; }
+    // Connected, and hearing the devices' reports: the broker granted their
+    // subscription (a report sent before that reaches no one).
+    bool isConnected() const { return m_connected && m_hearing; }
     std::size_t connectCount() const { return m_connects; }
     std::size_t queuedCount() const;
     std::size_t waitingCommandCount() const;
@@ -152,6 +154,7 @@ private:
 
     static void onConnect(mosquitto* mosq, void* self, int rc);
     static void onDisconnect(mosquitto* mosq, void* self, int rc);
+    static void onSubscribe(mosquitto* mosq, void* self, int mid, int count, const int* granted);
     static void onMessage(mosquitto* mosq, void* self, const mosquitto_message* message);
     static void onPublish(mosquitto* mosq, void* self, int mid);
     void flushQueue();
@@ -182,6 +185,7 @@ private:
     // Drawn once per run, as a device's app draws its own.
     std::int64_t m_commandR { 0 };
     std::atomic<bool> m_connected { false };
+    std::atomic<bool> m_hearing { false };
     std::atomic<std::size_t> m_connects { 0 };
     ReportListener m_reportListener;
     std::vector<std::pair<std::size_t, ReportListener>> m_extraReportListeners;
