@@ -198,6 +198,9 @@ TEST_F(JarvoApiCloudTest, PinningAcceptsTheRightCertificateAndRefusesAWrongOne)
 TEST_F(JarvoApiCloudTest, LaterCallsTakeUpTheConnectionOfTheFirst)
 {
     signIn();
+    // HTTP-DNS looks the host up on a connection of its own; its first
+    // handshake must not land among the calls counted.
+    ASSERT_NO_FATAL_FAILURE(resolveApiHostTo("127.0.0.1"));
     cloud->clearReceived();
     ASSERT_TRUE(call(kEcho).result);
     std::size_t handshakes = cloud->fullHandshakes() + cloud->resumedHandshakes();
@@ -205,7 +208,10 @@ TEST_F(JarvoApiCloudTest, LaterCallsTakeUpTheConnectionOfTheFirst)
         Outcome outcome = call(kEcho);
         ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->description() : "");
     }
-    EXPECT_EQ(cloud->fullHandshakes() + cloud->resumedHandshakes(), handshakes) << "a later call made a handshake";
+    std::string heard;
+    for (const auto& r : cloud->received())
+        heard += " " + r.path + (r.apiName.empty() ? "" : "(" + r.apiName + ")") + (r.tlsResumed ? "[resumed]" : "");
+    EXPECT_EQ(cloud->fullHandshakes() + cloud->resumedHandshakes(), handshakes) << "a later call made a handshake;" << heard;
     auto received = cloud->receivedCalls(kEcho);
     ASSERT_EQ(received.size(), 4u);
     for (const auto& call : received)
