@@ -64,18 +64,25 @@ public:
     std::vector<JarvoSmartCameraWifiConnectResultModel> results;
 };
 
+// What the publishes' blocks were called with. The counts outlive the
+// object: a block may still come after the test stopped waiting for it.
 struct Published {
-    int successes { 0 };
-    std::vector<NSError> errors;
+    struct Counts {
+        int successes { 0 };
+        std::vector<NSError> errors;
+    };
+    std::shared_ptr<Counts> counts = std::make_shared<Counts>();
     JarvoSmartCameraSwitchWifiHelper::SuccessBlock ok()
     {
-        return [this] { ++successes; };
+        return [counts = counts] { ++counts->successes; };
     }
     JarvoSmartCameraSwitchWifiHelper::FailureBlock failed()
     {
-        return [this](const NSError& e) { errors.push_back(e); };
+        return [counts = counts](const NSError& e) { counts->errors.push_back(e); };
     }
-    int calls() const { return successes + int(errors.size()); }
+    int successes() const { return counts->successes; }
+    const std::vector<NSError>& errors() const { return counts->errors; }
+    int calls() const { return successes() + int(errors().size()); }
 };
 
 class CameraWifiSwitchBroker : public ::testing::Test {
@@ -129,8 +136,8 @@ protected:
         Published p;
         helper->connectWifiWithssid(ssid, password, p.ok(), p.failed());
         EXPECT_TRUE(arrives([&] { return answers->results.size() > before && p.calls() == 1; })) << ssid;
-        EXPECT_EQ(p.successes, 1);
-        EXPECT_TRUE(p.errors.empty());
+        EXPECT_EQ(p.successes(), 1);
+        EXPECT_TRUE(p.errors().empty());
         return answers->results.size() > before ? answers->results.back() : JarvoSmartCameraWifiConnectResultModel {};
     }
 
@@ -154,8 +161,8 @@ TEST_F(CameraWifiSwitchBroker, TheCurrentNetworkAndTheListShareATidAndTheListLea
     ASSERT_TRUE(arrives([&] {
         return answers->infos.size() == 1 && answers->lists.size() == 1 && info.calls() == 1 && list.calls() == 1;
     }));
-    EXPECT_EQ(info.successes, 1);
-    EXPECT_EQ(list.successes, 1);
+    EXPECT_EQ(info.successes(), 1);
+    EXPECT_EQ(list.successes(), 1);
     EXPECT_EQ(answers->infos[0].ssid, "Home-2G");
     EXPECT_EQ(answers->infos[0].signal, 88);
     EXPECT_EQ(answers->infos[0].version, "2");
@@ -183,7 +190,7 @@ TEST_F(CameraWifiSwitchBroker, AWrongPasswordFailsAndTheRightOneMovesTheCamera)
     EXPECT_EQ(helper->currentIV().size(), 16u);
     Published info;
     helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
-    ASSERT_TRUE(arrives([&] { return !answers->infos.empty(); }));
+    ASSERT_TRUE(arrives([&] { return !answers->infos.empty() && info.calls() == 1; }));
     EXPECT_EQ(answers->infos.back().ssid, "Office") << "the camera came back on the new network";
 }
 
@@ -191,14 +198,14 @@ TEST_F(CameraWifiSwitchBroker, AStaleAnswerReachesNoPage)
 {
     Published info;
     helper->fetchCurrentWifiInfoSuccess(info.ok(), info.failed());
-    ASSERT_TRUE(arrives([&] { return answers->infos.size() == 1; }));
+    ASSERT_TRUE(arrives([&] { return answers->infos.size() == 1 && info.calls() == 1; }));
     // The camera sends its last answer again, with the tId already answered.
     Value replayed = camsim->control("cam_wifi", Value::dict({ { "wifiReplay", true } }));
     ASSERT_TRUE(replayed["replayed"].isString()) << replayed.toJSON();
     // A list asked for after it: its answer comes behind the stale copy.
     Published list;
     helper->fetchAvaliableWifiListSuccess(list.ok(), list.failed());
-    ASSERT_TRUE(arrives([&] { return answers->lists.size() == 1; }));
+    ASSERT_TRUE(arrives([&] { return answers->lists.size() == 1 && list.calls() == 1; }));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(answers->infos.size(), 1u) << "the stale wifiInfo was dropped";
 }
@@ -216,7 +223,7 @@ TEST_F(CameraWifiSwitchBroker, ACameraThatNeverAnswersTimesOutOnTheManualClock)
     mute->connectWifiWithssid("Office", std::string("office-pass-2"), p.ok(), p.failed());
     attempt->start();
     ASSERT_TRUE(arrives([&] { return p.calls() == 1; }));
-    EXPECT_EQ(p.successes, 1) << "the publish went out";
+    EXPECT_EQ(p.successes(), 1) << "the publish went out";
     clock->advance(119);
     EXPECT_TRUE(states.empty());
     clock->advance(1.5);
@@ -252,8 +259,8 @@ TEST_F(CameraWifiSwitchBroker, RequestsThatCannotBeMadeFailAtOnceAndSendNothing)
         h->connectWifiWithssid("Office", std::string("office-pass-2"), p.ok(), p.failed());
         NSRunLoop::runUntilIdle();
         ASSERT_EQ(p.calls(), 1) << c.what;
-        ASSERT_EQ(p.errors.size(), 1u) << c.what;
-        EXPECT_EQ(p.errors[0].code(), c.code) << c.what;
+        ASSERT_EQ(p.errors().size(), 1u) << c.what;
+        EXPECT_EQ(p.errors()[0].code(), c.code) << c.what;
         EXPECT_TRUE(h->currentIV().empty()) << c.what << ": no IV was made up";
     }
     // Nothing reached the camera: a real connect after them is the first it answers.
