@@ -49,7 +49,7 @@ TEST_F(ClassicPanelWorld, WakesTheSleepingCameraThenStreams)
     EXPECT_TRUE(control(Value::dict())["asleep"].boolValue());
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(panel->isAwaking());
-    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     auto wakes = camsim->reports("wake");
     ASSERT_GE(wakes.size(), 1u);
     for (const auto& w : wakes)
@@ -126,7 +126,7 @@ TEST_F(ClassicPanelWorld, ChimeChoiceIsWrittenAndAnUnansweredWriteFailsOnce)
 TEST_F(ClassicPanelWorld, BackgroundDisconnectsFifteenSecondsLaterUnlessTheAppReturns)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     auto clock = ManualClock::install(1798376709.0);
     NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
     EXPECT_FALSE(panel->camera()->isPreviewing() && panel->isStartPreview());
@@ -174,7 +174,7 @@ TEST_F(ClassicPanelWorld, AnAnsweredDoorbellCallTurnsTheSoundOn)
 TEST_F(ClassicPanelWorld, ASwipeWhileRecordingAsksAndKeepsTheMode)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     // The doorbell's first look asks for its chime over the whole screen.
     ASSERT_TRUE(panel->bellView()->isShown());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
@@ -206,7 +206,7 @@ TEST_F(ClassicPanelWorld, ASwipeWhileRecordingAsksAndKeepsTheMode)
 TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     // Pinches zoom the live picture between 1 and 3.
     auto& mask = *panel->maskView();
     panel->maskView_pinchWithScale(mask, 3.5);
@@ -291,7 +291,7 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     // picture shows the same day whatever the calendar says.
     control(Value::dict({ { "hold", kHeldMs }, { "holdPlayback", true }, { "sdToday", kHeldMs } }));
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));
     // No chime was ever chosen: the pop-up asks at the first appearance.
     ASSERT_TRUE(panel->bellView()->isShown());

@@ -44,7 +44,7 @@ protected:
         nav->pushViewController(panel, false);
         settle();
         // The panel wakes the camera and shows it live first.
-        ASSERT_TRUE(until([&] { return panel->statusView()->isHidden() && panel->camera()->isPreviewing(); }))
+        ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return panel->statusView()->isHidden() && panel->camera()->isPreviewing(); }))
             << panel->statusView()->text();
         // The doorbell's chime was never chosen: the pop-up asks first.
         if (panel->bellView()->isShown()) {

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include "features/camera/classic/JVCameraStatusView.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/JVLoginKeychain.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/api/JarvoApi.h"
@@ -85,6 +89,22 @@ protected:
     }
 
     static bool until(const std::function<bool()>& done, double seconds = 60) { return NSRunLoop::runUntil(done, seconds); }
+    // Waits for the panel to go live after it woke the camera. An attempt
+    // the camera refused while still asleep can end after its "awake"
+    // report ended the wake-up; the panel then offers a retry (as it is
+    // meant to), and this taps it once, as a user would.
+    static bool untilLive(JVCameraStatusView& status, const std::function<bool()>& live)
+    {
+        auto offersRetry = [&] { return !status.isHidden() && status.style() == JVCameraStatusViewStyleRetry; };
+        if (!until([&] { return live() || offersRetry(); }))
+            return false;
+        if (live())
+            return true;
+        std::cerr << "the panel offered a retry (\"" << status.text() << "\"); tapping it\n";
+        if (!UITestDriver::tapView(*status.retryButton()))
+            return false;
+        return until(live);
+    }
     void settle()
     {
         testsupport::settleWork();
