@@ -119,8 +119,12 @@ TEST_F(NoHomeTest, TheInvitedUserMayStillCreateAHome)
     loadHomes();
     show();
     settle();
+    // Held, so the button is seen while the creation runs, not after it.
+    cloud->injectFault(CloudFault::make(kAdd, CloudFault::Kind::Hold));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("home_empty_create"));
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
     EXPECT_FALSE(screen->createBtn()->isEnabled());
+    cloud->releaseHeld();
     ASSERT_TRUE(reached(JVHomeIndexEmptyController::Created));
     EXPECT_EQ(homesOfNewbie(), 1u);
 }
