@@ -233,9 +233,13 @@ TEST_F(SceneTabScreens, OrderingByADragSavesOnceAndClosesWithTheNewOrder)
     sort->move(5, 0);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ordering"));
     std::size_t before = cloud->receivedCount("jarvo.m.linkage.rule.sort");
+    // Held, so the second save surely comes while the first is under way.
+    cloud->injectFault(CloudFault::make("jarvo.m.linkage.rule.sort", CloudFault::Kind::Hold));
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenesort_save"));
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
     // A second save while the first is under way sends nothing.
     sort->save();
+    cloud->releaseHeld();
     ASSERT_TRUE(until([&] { return !presented(tab); }));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.sort"), before + 1);
     auto own = JVSceneLists::sections(store()->pages().scenes, true).own;

@@ -50,6 +50,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
@@ -358,7 +359,10 @@ TEST_F(MeTabScreens, AHeadPortraitPickedFromTheLibraryIsUploadedAsPngAndShown)
             auto shown = cell->iconView()->image();
             return shown && shown->pixelWidth() == decoded->pixelWidth()
                 && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
-        })) << name << ": the new picture is shown";
+        })) << name << ": the new picture is shown; it shows one "
+            << (cell->iconView()->image() ? cell->iconView()->image()->pixelWidth() : 0) << " wide of "
+            << decoded->pixelWidth() << ", from " << jv_imageURL(*cell->iconView()) << " (the profile's: " << url
+            << "), with " << JVWebImageManager::sharedManager()->runningLoadCount() << " loads running";
     }
 }
 

@@ -88,6 +88,17 @@ protected:
         return CGRect::make(0, below + 53, 375, (667 - below - 53 - bottomBar()) * 0.6);
     }
 
+    // The pictured bar stands at 12:00; a progress report still on its way
+    // (sent before a pause, say) may move it again while the page settles.
+    void holdTheBarAtNoon()
+    {
+        ASSERT_TRUE(until([&] {
+            sd->timeLineView()->setCurrentTime(12 * 3600);
+            settle();
+            return sd->timeLineView()->currentTime() == 12 * 3600;
+        }, 20));
+    }
+
     std::shared_ptr<JVSingleHalfFisheyePlayBackViewController> sd;
 };
 
@@ -112,8 +123,7 @@ TEST_F(FisheyeSDPageWorldTest, PortraitPutsSoundAndFullScreenUnderThePictureAndT
     // The page around the picture; the picture itself is checked elsewhere.
     sd->glBGview()->setHidden(true);
     sd->dateButton()->setTitle("2026-12-28", UIControlStateNormal);
-    sd->timeLineView()->setCurrentTime(12 * 3600);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(holdTheBarAtNoon());
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
         "tests/features/camera/fisheye/reference", "fisheye_sd_portrait"));
     sd->glBGview()->setHidden(false);
@@ -195,8 +205,7 @@ TEST_F(FisheyeSDPageWorldTest, InLandscapeTheMaskAndTheStripStandInForTheBars)
     EXPECT_TRUE(mask->buttonForControl(JVCameraControlTypePause)->isSelected()) << "it shows play";
     // The page around the picture; the picture itself is checked above.
     sd->glBGview()->setHidden(true);
-    sd->timeLineView()->setCurrentTime(12 * 3600);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(holdTheBarAtNoon());
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1),
         "tests/features/camera/fisheye/reference", "fisheye_sd_landscape"));
     sd->glBGview()->setHidden(false);
