@@ -213,7 +213,13 @@ TEST_F(FisheyeCloudPageWorldTest, ADayChangeAsksBeforeEndingARecording)
     EXPECT_TRUE(cloudPage->albumFlash()->flashViewQueue().empty());
 
     ASSERT_NO_FATAL_FAILURE(chooseOldestAndAnswer(jv_localized("Confirm")));
-    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !cloudPage->albumFlash()->flashViewQueue().empty(); }, 20))
+    // The entrance may have flashed and gone while the answer's page settled:
+    // its title stays.
+    auto flashedAVideo = [&] {
+        auto title = cloudPage->albumFlash()->flashTitleLabel();
+        return title && title->text() == jv_localized("ipc_panel_v3_video_saved");
+    };
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && flashedAVideo(); }, 20))
         << "recording " << presenter->isRecording() << "\n" << UITestDriver::viewDump();
     auto days = JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera));
     ASSERT_EQ(days.size(), 1u);
