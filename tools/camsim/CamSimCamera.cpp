@@ -65,10 +65,27 @@ CamSimCamera::~CamSimCamera() = default;
 
 void CamSimCamera::writeCards(std::int64_t todaySeconds)
 {
+    m_cardsDay = todaySeconds / 86400;
     m_cards.clear();
     m_cards.emplace_back(todaySeconds);
     for (int n = 1; m_profile.channels > 1 && n <= m_profile.channels; ++n)
         m_cards.emplace_back(todaySeconds, (n - 1) * kChannelShift);
+}
+
+void CamSimCamera::followTheCalendar(std::int64_t nowMs)
+{
+    if (!m_cardsPinned && nowMs / 1000 / 86400 != m_cardsDay)
+        writeCards(nowMs / 1000);
+}
+
+std::string CamSimCamera::cardsDay() const
+{
+    std::time_t t = std::time_t(m_cardsDay * 86400);
+    std::tm tm {};
+    gmtime_r(&t, &tm);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
 }
 
 const CamSimSdCard& CamSimCamera::cardOf(int channel) const
@@ -282,6 +299,7 @@ void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std:
 
 Value CamSimCamera::runRequest(Session& session, const Value& request, std::int64_t nowMs)
 {
+    followTheCalendar(nowMs);
     const std::string op = request["op"].stringValue();
     auto ok = [] { return Value::dict({ { "code", 0 } }); };
     auto fail = [](int code, const std::string& message) {
@@ -507,6 +525,7 @@ void CamSimCamera::endpointClosed(const CamSimEndpoint& endpoint)
 
 Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
 {
+    followTheCalendar(nowMs);
     if (command.contains("loss"))
         m_loss = std::clamp(command["loss"].doubleValue(), 0.0, 1.0);
     if (command.contains("delay"))
@@ -521,8 +540,10 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         m_holdPlayback = command["holdPlayback"].boolValue();
     // Pictures of the SD pages must not follow the calendar: the card can be
     // written as if today were another day.
-    if (command["sdToday"].isNumber())
+    if (command["sdToday"].isNumber()) {
+        m_cardsPinned = true;
         writeCards(command["sdToday"].intValue() / 1000);
+    }
     if (command["sdUnreadableDays"].isArray()) {
         m_unreadableDays.clear();
         for (const auto& day : command["sdUnreadableDays"].arrayValue())
@@ -568,7 +589,7 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         up += s->up ? 1 : 0;
     Value answer = Value::dict({ { "camera", m_profile.devId }, { "sessions", std::int64_t(up) }, { "loss", m_loss },
         { "busy", m_busy.load() }, { "sleep", m_asleep.load() }, { "offline", m_offline }, { "ptz", m_ptz.describe() },
-        { "detection", m_detection.describe() }, { "sd", m_sdPoints.describe() } });
+        { "detection", m_detection.describe() }, { "sd", m_sdPoints.describe() }, { "sdDay", cardsDay() } });
     if (m_classic)
         answer.set("classic", m_classic->describe());
     if (m_stationStorage)

@@ -101,7 +101,14 @@ private:
     // spans lie (n - 1) × kChannelShift later than the first's.
     static constexpr std::int64_t kChannelShift = 120;
     std::vector<CamSimSdCard> m_cards;
+    // The UTC day the cards were written for, and whether a control pinned it.
+    std::int64_t m_cardsDay { 0 };
+    bool m_cardsPinned { false };
     void writeCards(std::int64_t todaySeconds);
+    // A camera running past midnight records the new day too.
+    void followTheCalendar(std::int64_t nowMs);
+    // "yyyyMMdd" of m_cardsDay.
+    std::string cardsDay() const;
     const CamSimSdCard& cardOf(int channel) const;
     std::uint16_t m_udpPort { 0 };
     std::uint16_t m_tcpPort { 0 };

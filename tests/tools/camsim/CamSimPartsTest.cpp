@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "tools/camsim/CamSimCamera.h"
 #include "tools/camsim/CamSimProfile.h"
 #include "tools/camsim/CamSimScene.h"
 #include "tools/camsim/CamSimSdCard.h"
@@ -70,8 +71,9 @@ TEST(CamSimPartsTest, AStationAnswersForItsChannelsOnly)
         SCOPED_TRACE(c.id);
         int channel = -1;
         EXPECT_EQ(p->answersTo(c.id, channel), c.answers);
-        if (c.answers)
+        if (c.answers) {
             EXPECT_EQ(channel, c.channel);
+        }
     }
     EXPECT_EQ(p->credential().size(), 32u);
 }
@@ -103,6 +105,24 @@ TEST(CamSimPartsTest, TheSdCardHoldsThirtyFiveDaysBarTheFifths)
     EXPECT_TRUE(card.spansOfDay("2026122x").empty());
     EXPECT_TRUE(card.isRecorded(midnight + 8 * 3600 + 599));
     EXPECT_FALSE(card.isRecorded(midnight + 8 * 3600 + 600));
+}
+
+// A camera started before midnight and asked after it records the new day;
+// a card a control wrote for a held day stays on that day.
+TEST(CamSimPartsTest, ARunningCamerasCardFollowsTheCalendarUnlessPinned)
+{
+    auto profile = CamSimProfile::fromValue(*Value::fromJSON(R"({"devId":"c","p2pId":"P1"})"));
+    ASSERT_TRUE(profile.has_value());
+    const std::int64_t lastSecondOf28th = 1798502399; // 2026-12-28 23:59:59 UTC
+    CamSimCamera camera(*profile, 0, lastSecondOf28th * 1000, [](const CamSimEndpoint&, const Bytes&) { },
+        [](Value) { });
+    EXPECT_EQ(camera.control(Value::dict(), lastSecondOf28th * 1000)["sdDay"].stringValue(), "20261228");
+    EXPECT_EQ(camera.control(Value::dict(), (lastSecondOf28th + 2) * 1000)["sdDay"].stringValue(), "20261229");
+
+    Value pinned = camera.control(Value::dict({ { "sdToday", std::int64_t(1798452000000) } }), (lastSecondOf28th + 2) * 1000);
+    EXPECT_EQ(pinned["sdDay"].stringValue(), "20261228");
+    EXPECT_EQ(camera.control(Value::dict(), (lastSecondOf28th + 86400) * 1000)["sdDay"].stringValue(), "20261228")
+        << "a held day does not move";
 }
 
 TEST(CamSimPartsTest, AChannelsCardHoldsTheSameSpansLater)

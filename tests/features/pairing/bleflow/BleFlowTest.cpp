@@ -84,9 +84,13 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         auto flow = openBluetoothProduct();
         ASSERT_TRUE(flow);
         EXPECT_EQ(flow->currentStep(), JVAViewTypePrepare);
-        ASSERT_TRUE(tapId("activator_bt_next"));
+        // Looked at before the clock moves: a device the air reports at
+        // once ends the scan's count as it brings up the list.
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("activator_bt_next"));
         EXPECT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
         EXPECT_TRUE(flow->scanDeviceView()->isCounting());
+        settle();
         std::string row = std::string("activator_bt_add_") + c.uuid;
         ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanAddDevice && showsId(row); }));
         EXPECT_FALSE(flow->scanDeviceView()->isCounting()) << "the scan's time-out ends with the list";
