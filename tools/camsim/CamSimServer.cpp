@@ -507,6 +507,12 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
                 if (mqtt->profile().gwId == id)
                     mqtt->setSignal(signal.isNumber() ? std::optional<int>(int(signal.intValue())) : std::nullopt);
         }
+        // Whether its MQTT device listens on its command topic yet: a wake
+        // sent before then is lost.
+        if (answer["error"].isNil())
+            for (const auto& mqtt : m_mqtt)
+                if (mqtt->profile().gwId == id)
+                    answer.set("mqttReady", mqtt->isReady());
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }
