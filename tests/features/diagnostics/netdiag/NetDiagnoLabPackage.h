@@ -7,6 +7,9 @@
 // Thread-safety: each call blocks its caller until the probe has ended.
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,11 +21,15 @@
 namespace netdiaglab {
 
 // Runs `work` on a thread of its own inside the namespace `name`.
+// A thread that cannot join says so: its probe then never ran, and the
+// log would read as the network's failure.
 inline void inNamespace(const std::string& name, const std::function<void()>& work)
 {
     std::thread thread([&] {
         if (NetLab::joinNamespace(name))
             work();
+        else
+            std::fprintf(stderr, "netdiag lab: a probe's thread could not join %s: %s\n", name.c_str(), std::strerror(errno));
     });
     thread.join();
 }
