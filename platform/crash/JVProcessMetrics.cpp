@@ -1,12 +1,43 @@
 #include "platform/crash/JVProcessMetrics.h"
 
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+namespace {
+
+// The whole of a small file, or nothing when it cannot be read. Not a
+// stream: a read error inside an istreambuf_iterator is thrown, not noted.
+std::string readWhole(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text;
+    char buffer[1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            text.clear();
+            break;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+} // namespace
 
 JVProcessMetrics::Memory JVProcessMetrics::memory()
 {
@@ -41,8 +72,9 @@ std::map<int, JVProcessMetrics::ThreadTime> JVProcessMetrics::threadTimes()
     while (auto* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A thread may end between the listing and the read: its file then
+        // fails to open or to read (ESRCH), and the thread is left out.
+        std::string text = readWhole(std::string("/proc/self/task/") + entry->d_name + "/stat");
         // The name in parentheses may hold spaces; fields follow the last ')'.
         auto close = text.rfind(')');
         if (close == std::string::npos)
