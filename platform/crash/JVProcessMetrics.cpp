@@ -1,8 +1,6 @@
 #include "platform/crash/JVProcessMetrics.h"
 
-#include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,34 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-// The whole of a small file, or nothing when it cannot be read. Not a
-// stream: a read error inside an istreambuf_iterator is thrown, not noted.
-std::string readWhole(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::string text;
-    char buffer[1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            text.clear();
-            break;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, std::size_t(n));
-    }
-    ::close(fd);
-    return text;
-}
-
-} // namespace
+#include "platform/foundation/NSFileManager.h"
 
 JVProcessMetrics::Memory JVProcessMetrics::memory()
 {
@@ -73,8 +44,12 @@ std::map<int, JVProcessMetrics::ThreadTime> JVProcessMetrics::threadTimes()
         if (entry->d_name[0] == '.')
             continue;
         // A thread may end between the listing and the read: its file then
-        // fails to open or to read (ESRCH), and the thread is left out.
-        std::string text = readWhole(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        // fails to open or to read (ESRCH), and the thread is left out. Not
+        // a stream: a read error inside an istreambuf_iterator is thrown.
+        auto bytes = NSFileManager::defaultManager()->contentsAtPath(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        if (!bytes)
+            continue;
+        std::string text(bytes->begin(), bytes->end());
         // The name in parentheses may hold spaces; fields follow the last ')'.
         auto close = text.rfind(')');
         if (close == std::string::npos)
