@@ -406,19 +406,22 @@ void CloudSceneEngine::park(const std::shared_ptr<RunContext>& context, std::int
             id = m_nextParkId++;
             context->waiting = detail;
             m_parked.emplace(id, context);
+            // Armed before the lock goes, so a run counted as waiting
+            // already has its time on the clock: a clock moved on as soon
+            // as it is counted still wakes it. The timer's task only posts
+            // to a queue, so arming it under the lock cannot deadlock.
+            std::weak_ptr<CloudSceneEngine> weak = weak_from_this();
+            DispatchQueue::global()->after(double(seconds), [weak, id] {
+                if (auto self = weak.lock())
+                    self->delayPassed(id);
+            });
         }
     }
     if (id == 0) {
         detail = withOutcome(detail, outcome(Failed, "JARVO_COMMON_ERROR", "the cloud stopped"));
         addDetail(*context, detail, true);
         finish(*context);
-        return;
     }
-    std::weak_ptr<CloudSceneEngine> weak = weak_from_this();
-    DispatchQueue::global()->after(double(seconds), [weak, id] {
-        if (auto self = weak.lock())
-            self->delayPassed(id);
-    });
 }
 
 void CloudSceneEngine::delayPassed(std::uint64_t parkId)

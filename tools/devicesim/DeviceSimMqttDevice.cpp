@@ -165,12 +165,14 @@ void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, co
         ++device->m_refusedSubscriptions;
         return;
     }
-    device->m_ready = true;
     // A device that leaves a will says it is there, or a will left by an
     // earlier run would keep it offline; only once its command topic is
-    // held, so a command sent on the word reaches it.
+    // held, so a command sent on the word reaches it. Ready only after
+    // that word is queued: a message its owner sends on ready comes after
+    // it, and is not overtaken by it.
     if (device->m_options.lastWill && !device->m_profile.localKey.empty())
         (void)device->publishOnline(true);
+    device->m_ready = true;
 }
 
 void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)

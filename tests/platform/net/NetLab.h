@@ -49,6 +49,13 @@ public:
     static constexpr const char* kSearchHost = "search.lab.test";
     static constexpr const char* kVendorHost = "vendor.lab.test";
     static constexpr const char* kSilentHost = "silent.lab.test";
+    // The lab's answers take real time. A probe holds the clock while it
+    // waits (PeerActivity) for a second or so of real time; past that a
+    // test moves its manual clock by kClockStep after each kRealPause at
+    // most (waitMovingClock), so a late answer still has a tenth of its
+    // time-out in real time.
+    static constexpr double kClockStep = 0.1;
+    static constexpr double kRealPause = 0.01;
 
     static std::unique_ptr<NetLab> build()
     {
@@ -125,6 +132,14 @@ public:
             ::pclose(pipe);
         }
         return out;
+    }
+    static bool hasLine(const std::string& text, const std::string& line)
+    {
+        std::istringstream lines(text);
+        for (std::string each; std::getline(lines, each);)
+            if (each == line)
+                return true;
+        return false;
     }
     static bool has(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -218,8 +233,10 @@ private:
         if (has("mosquitto") && !spawn("ip netns exec " + s + " mosquitto -c " + m_mosquittoConf))
             return false;
         // dnsmasq answers once it has bound; dig's own wait is the pace.
+        // Before that dig reports the refusal, which names the server too:
+        // only an answer line of its own is the address.
         for (int i = 0; i < 50; ++i)
-            if (run("client", "dig +short +time=1 +tries=1 @10.77.2.2 " + std::string(kApiHost)).find(kServer) != std::string::npos)
+            if (hasLine(run("client", "dig +short +time=1 +tries=1 @10.77.2.2 " + std::string(kApiHost)), kServer))
                 return true;
         whyNotText() = "dnsmasq in the lab did not answer";
         return false;

@@ -71,10 +71,7 @@ TEST(NetDiagnoLabTest, TheStandardListAndTwoBadHostsInTheLab)
     service->setDelegate(watch);
     service->setEnvironmentSource([environment] { return environment; });
     service->start();
-    // Small clock steps, each after 10 ms of real time for the lab's
-    // answers (the system resolver's lookups hold nothing), so a loaded
-    // machine does not see DNS time out before dnsmasq has answered.
-    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return watch->ended > 0; }, 0.05, 120.0, 0.01));
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return watch->ended > 0; }, NetLab::kClockStep, 120.0, NetLab::kRealPause));
 
     std::vector<std::string> expected;
     for (const auto& [alias, ping] : std::vector<std::pair<std::string, bool>> { { "API Domain", true }, { "MQTT Domain", false },

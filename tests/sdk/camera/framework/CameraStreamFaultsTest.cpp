@@ -83,11 +83,16 @@ TEST_F(CameraLinkTest, SilenceEndsTheSessionOnThePlatformClock)
     ASSERT_EQ(await([&](auto done) { o.camera->startPreviewWithClarityMode(4, done); }), 0);
     ASSERT_TRUE(waitFrames(*o.recorder, 2));
     s_camsim->control("cam_std", Value::dict({ { "disconnect", true } }));
+    const double quietSince = clock->monotonicNow();
     clock->advance(4.0);
     testsupport::settleWork();
     EXPECT_TRUE(o.recorder->statuses().empty()) << "lost before 5 s of silence";
-    clock->advance(1.5);
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !o.recorder->statuses().empty(); }, 60));
+    // What the camera sent before it went quiet may land while the clock
+    // moves (a loaded machine reads it late); silence counts from there.
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !o.recorder->statuses().empty(); }, 0.25, 60));
+    const double silentFor = clock->monotonicNow() - quietSince;
+    EXPECT_GE(silentFor, 5.0);
+    EXPECT_LE(silentFor, 10.0) << "the last packet on its way was heard by the 4 s mark";
     EXPECT_EQ(o.recorder->statuses(), std::vector<int> { JVLinkCode::kClosed });
     EXPECT_FALSE(o.camera->isLiving());
     // The session is gone: calls answer at once.

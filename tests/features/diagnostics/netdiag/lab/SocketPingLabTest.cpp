@@ -63,7 +63,7 @@ protected:
         if (lab)
             lab->leaveClient();
     }
-    bool runToEnd() { return testsupport::waitMovingClock(*clock, [&] { return !runner->isRunning(); }, 0.25, 60.0); }
+    bool runToEnd() { return testsupport::waitMovingClock(*clock, [&] { return !runner->isRunning(); }, NetLab::kClockStep, 60.0, NetLab::kRealPause); }
 
     std::unique_ptr<NetLab> lab;
     std::shared_ptr<ManualClock> clock;
