@@ -261,7 +261,7 @@ void JVBLEActivatorViewController::updateDevice(const Value& advertisements)
             return;
         for (const Value& record : advertisements.arrayValue()) {
             JVBLEAdvModel adv = advOf(record);
-            if (adv.uuid.empty() || self->m_config.contains(adv.uuid))
+            if (adv.uuid.empty() || self->m_config.contains(adv.uuid) || self->m_paired.contains(adv.uuid))
                 continue;
             // Waits here, never on the main queue, and never past the service's limit.
             auto info = service->getConfig(adv.uuid, adv.productId, adv.mac);
@@ -292,6 +292,7 @@ void JVBLEActivatorViewController::removeEntry(const std::string& uuid)
             return;
         self->m_config.erase(uuid);
         std::erase(self->m_order, uuid);
+        self->m_paired.insert(uuid);
         std::vector<Entry> list;
         for (const auto& key : self->m_order)
             list.push_back(self->m_config.at(key));

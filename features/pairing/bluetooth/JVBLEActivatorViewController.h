@@ -13,6 +13,7 @@
 // on the main queue as a copy.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ public:
 
 private:
     void reloadRows();
+    // A device paired here leaves the list for good.
     void removeEntry(const std::string& uuid);
     std::shared_ptr<JVAddDeviceService> addService();
 
@@ -95,6 +97,8 @@ private:
     // Touched only on m_internQueue.
     std::map<std::string, Entry> m_config;
     std::vector<std::string> m_order;
+    // Paired here: a scan heard before the pairing may still name them.
+    std::set<std::string> m_paired;
 
     std::vector<Entry> m_list;
     std::shared_ptr<JVAddDeviceService> m_addService;

@@ -73,11 +73,18 @@ TEST_F(BleActivatorPageTest, FromTheGuideADeviceIsNamedOnceAddedOnceAndLeavesThe
     (void)tapId("ble_activator_row_klvpage0001"); // a second tap while pairing
     ASSERT_TRUE(waitFor([&] { return shows(jv_localized("bluetooth_on_ok")); }, 60));
     settleLonger(10);
+    // The row leaves through the page's own queue.
+    ASSERT_TRUE(testsupport::settleWork());
     EXPECT_FALSE(shows(jv_localized("bluetooth_on_failure"))) << "one outcome";
     auto stored = cloudDeviceOf("klvpage0001");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->homeId, homeId);
     EXPECT_TRUE(page->list().empty()) << "a paired device leaves the list";
+    EXPECT_FALSE(showsId("ble_activator_add_klvpage0001"));
+    // A scan heard before the pairing still names it: it stays off the list.
+    page->updateDevice(again);
+    ASSERT_TRUE(testsupport::settleWork());
+    EXPECT_TRUE(page->list().empty()) << "a paired device is not listed again";
     EXPECT_FALSE(showsId("ble_activator_add_klvpage0001"));
     ASSERT_TRUE(tap(jv_localized("bluetooth_on_add")));
     EXPECT_EQ(nav->topViewController(), page) << "stays to pair more";
