@@ -550,7 +550,7 @@ void DeviceSimGateway::sendReport(const std::shared_ptr<Connection>& connection,
         header.version = 34;
         Bytes clear = bytesFromString(versionText(m_profile.lpv));
         clear.insert(clear.end(), 4, 0);
-        JVCoreCrypto::appendU32(clear, ++m_reportCounter);
+        JVCoreCrypto::appendU32(clear, std::uint32_t(++*m_reportCounter));
         JVCoreCrypto::appendU32(clear, 0);
         JVCoreCrypto::append(clear,
             Value::dict({ { "data", data }, { "protocol", 4 }, { "t", std::int64_t(now) } }).toJSON());
@@ -560,7 +560,7 @@ void DeviceSimGateway::sendReport(const std::shared_ptr<Connection>& connection,
     }
     header.version = JVCoreLanModel::versionByte(m_profile.lpv);
     data.set("t", std::int64_t(now));
-    data.set("s", std::int64_t(++m_reportCounter));
+    data.set("s", std::int64_t(++*m_reportCounter));
     send(connection, JVCoreLanModel::buildLegacyFrame(header, m_profile.gwId, bytesFromString(data.toJSON()),
         m_profile.localKey, m_profile.encrypt));
 }

@@ -92,6 +92,11 @@ public:
 
     // A status report of these points to every ready connection.
     void report(const Value& dps);
+    // The counter of its reports' "s". One device on two roads counts with
+    // one counter (DeviceSimMqttDevice::shareSendCounter), so a report on
+    // one road never repeats the s of another on the other: the app takes
+    // a repeated s for a replay.
+    std::shared_ptr<std::atomic<std::int64_t>> reportCounter() const { return m_reportCounter; }
     // Hears what an app's LAN command changed (after the reply), on the
     // simulator's thread; the program reports it over MQTT too, as one
     // device does. Empty removes it.
@@ -158,6 +163,7 @@ private:
     std::thread m_thread;
     // Simulator thread only.
     std::vector<std::shared_ptr<Connection>> m_connections;
-    std::uint32_t m_reportCounter { 0 };
+    // Shared with the device's MQTT side when the program pairs them.
+    const std::shared_ptr<std::atomic<std::int64_t>> m_reportCounter { std::make_shared<std::atomic<std::int64_t>>(0) };
     std::int64_t m_lastCommandS { 0 };
 };

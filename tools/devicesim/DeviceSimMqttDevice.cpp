@@ -427,7 +427,7 @@ Result<Bytes> DeviceSimMqttDevice::publishSubDeviceReport(const std::string& nod
     envelope.kind = JVCoreMQModel::Kind::Envelope;
     envelope.direction = JVCoreMQModel::Direction::ToApp;
     envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kReportProtocol }, { "pv", pv },
-        { "t", std::int64_t(Clock::current().wallNow()) }, { "s", ++m_sendCounter } });
+        { "t", std::int64_t(Clock::current().wallNow()) }, { "s", std::int64_t(++*m_sendCounter) } });
     envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "cid", nodeId }, { "dps", dps } });
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
 }
@@ -586,7 +586,7 @@ Result<Bytes> DeviceSimMqttDevice::publishReport(const Value& dps)
     envelope.kind = JVCoreMQModel::Kind::Envelope;
     envelope.direction = JVCoreMQModel::Direction::ToApp;
     envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kReportProtocol }, { "pv", pv },
-        { "t", std::int64_t(Clock::current().wallNow()) }, { "s", ++m_sendCounter } });
+        { "t", std::int64_t(Clock::current().wallNow()) }, { "s", std::int64_t(++*m_sendCounter) } });
     envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "dps", dps } });
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
 }

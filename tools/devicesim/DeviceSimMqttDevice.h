@@ -83,6 +83,9 @@ public:
     // A protocol-4 report of these points on the device's report topic;
     // the bytes published.
     Result<Bytes> publishReport(const Value& dps);
+    // Counts its "s" with the same device's LAN side
+    // (DeviceSimGateway::reportCounter). Before start() only.
+    void shareSendCounter(std::shared_ptr<std::atomic<std::int64_t>> counter) { m_sendCounter = std::move(counter); }
     // A protocol-4 report with the counters given: `s` < 0 leaves "s" out
     // (a report without counters), `r` < 0 leaves "r" out. The same s sent
     // again is how a replay looks to the app.
@@ -210,7 +213,7 @@ private:
     std::atomic<std::size_t> m_refusedSubscriptions { 0 };
     std::atomic<std::size_t> m_rejected { 0 };
     std::atomic<std::size_t> m_acknowledged { 0 };
-    std::atomic<std::int64_t> m_sendCounter { 0 };
+    std::shared_ptr<std::atomic<std::int64_t>> m_sendCounter { std::make_shared<std::atomic<std::int64_t>>(0) };
     bool m_started { false };
     // Expires with the device, for the answers of its firmware fetches.
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };

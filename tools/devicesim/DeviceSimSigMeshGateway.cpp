@@ -102,6 +102,8 @@ DeviceSimSigMeshGateway::DeviceSimSigMeshGateway(DeviceSimProfile profile, Devic
     m_mqtt.setOrderHandler([this](const Value& body) { return order(body); });
     m_mqtt.setNodeQueryHandler([this](const Value& body) { return query(body); });
     m_lan.setNodeCommandHandler([this](const Value& body) { return command(body); });
+    // One device on both roads: one counter for its reports' "s".
+    m_mqtt.shareSendCounter(m_lan.reportCounter());
 }
 
 DeviceSimSigMeshGateway::~DeviceSimSigMeshGateway() { stop(); }

@@ -236,6 +236,102 @@ TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
     EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
 }
 
+// One device on both roads: what a LAN command changes is reported on the
+// LAN and over MQTT, and so is what an MQTT command changes. The app keeps
+// one list of a device's "s" values for both roads and drops a repeated
+// one as a replay, so no two of these messages may share an s.
+TEST(DeviceSimProgramTest, ADeviceOnBothRoadsNeverRepeatsAnSAcrossThem)
+{
+    MqttTestBroker broker;
+    ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+    std::string passwordFile = (broker.dir.path() / "device-password").string();
+    testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
+    RunningSimulator simulator({ "--gw-id", kGwId, "--local-key", kLocalKey, "--lpv", "3.3", "--dps", R"({"1":false})",
+        "--bind", "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0", "--broadcast-ports", "", "--mqtt-host",
+        "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
+        MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile, "--data-channel-interval", "0" });
+    Value announced = simulator.nextLine();
+    ASSERT_EQ(announced["gwId"].stringValue(), kGwId) << announced.toJSON();
+    auto tcpPort = std::uint16_t(announced["tcpPort"].intValue());
+
+    auto channel = JarvoSmartMQTTChannel::create();
+    channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
+    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
+    auto heard = std::make_shared<MqttRecordingDelegate>();
+    channel->addDelegate(heard);
+    JarvoSmartMQTTConfigModel config;
+    config.setClientId("iOS_program_roads_test");
+    config.setUserName(MqttTestBroker::kAppUser);
+    config.setPassword(MqttTestBroker::kAppPassword);
+    config.setMbHost(MqttTestBroker::kHostName);
+    config.setPort(broker.broker->port());
+    config.setUseSSL(true);
+    channel->startConnectToHostWithMqttConfig(config);
+    ASSERT_TRUE(eventually([&] { return heard->count(2) == 1; }));
+    const Value devInfo = Value::dict({ { "gwId", kGwId }, { "localKey", kLocalKey }, { "pv", 2.2 } });
+    bool subscribed = false;
+    channel->subscribeToTopic(std::string("smart/mb/in/") + kGwId, devInfo, [&] { subscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
+    ASSERT_EQ(simulator.nextLine()["mqtt"].stringValue(), "ready");
+
+    auto lan = JarvoSmartSocketChannel::create();
+    auto lanHeard = std::make_shared<LanRecordingDelegate>();
+    lan->addDelegate(lanHeard);
+    lan->setGatewayPort(tcpPort);
+    lan->initTcpClientWithHost("127.0.0.1", Value::dict({ { "gwId", kGwId }, { "localKey", kLocalKey }, { "lpv", "3.3" }, { "encrypt", true } }));
+    ASSERT_TRUE(eventually([&] { return !lanHeard->connected.empty(); }));
+
+    auto mqttReports = [&] {
+        std::vector<std::int64_t> found;
+        for (const auto& m : heard->messages)
+            if (m.model.protocol() == 4)
+                found.push_back(m.model.responseS());
+        return found;
+    };
+    auto lanReports = [&] {
+        std::vector<std::int64_t> found;
+        for (const auto& record : lanHeard->recordsOfType(8))
+            found.push_back(record.body()["s"].intValue());
+        return found;
+    };
+
+    // A LAN command, then an MQTT one: each is reported on both roads.
+    auto command = std::make_shared<JarvoSmartSocketWriteModel>();
+    command->setGwId(kGwId);
+    command->setType(7);
+    command->setBody(Value::dict({ { "t", "1" }, { "s", 1 }, { "o", 9 }, { "uid", "u" }, { "devId", kGwId },
+        { "dps", Value::dict({ { "1", true } }) } }));
+    lan->sendTcpRequest(command, nullptr, [] { ADD_FAILURE() << "the LAN command was not written"; });
+    ASSERT_TRUE(eventually([&] { return lanReports().size() == 1 && mqttReports().size() == 1; }));
+
+    JarvoSmartPublishMessageModel publish;
+    publish.setDevId(kGwId);
+    publish.setLocalKey(kLocalKey);
+    publish.setProtocol(5);
+    publish.setPv(2.2);
+    publish.setBody(Value::dict({ { "devId", kGwId }, { "dps", Value::dict({ { "1", false } }) } }));
+    channel->publishMessageWithMessageModel(publish, std::string("smart/mb/out/") + kGwId, nullptr,
+        [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(eventually([&] { return lanReports().size() == 2 && mqttReports().size() == 2; }));
+
+    std::vector<std::int64_t> all;
+    for (const auto& m : heard->messages)
+        if (m.topic == std::string("smart/mb/in/") + kGwId)
+            all.push_back(m.model.responseS());
+    for (auto s : lanReports())
+        all.push_back(s);
+    std::set<std::int64_t> distinct(all.begin(), all.end());
+    std::string listed;
+    for (auto s : all)
+        listed += std::to_string(s) + " ";
+    EXPECT_EQ(distinct.size(), all.size()) << "s values: " << listed;
+    EXPECT_EQ(lanHeard->recordsOfType(8).back().body()["dps"]["1"], Value(false));
+
+    lan->closeAllTcpClient();
+    channel->close();
+    EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
+}
+
 // As the run command starts it: the devices, keys and logins of the cloud's
 // demo file, each device on its own address, through the broker the cloud
 // wrote the files for; the demo user's app session reaches them.

@@ -276,6 +276,7 @@ int main(int argc, char** argv)
                 mqtt.password = profile.mqttPassword;
             }
             auto device = std::make_unique<DeviceSimMqttDevice>(profile, mqtt);
+            device->shareSendCounter(gateway->reportCounter());
             if (auto started = device->start(); !started) {
                 std::fprintf(stderr, "devicesim: MQTT for %s: %s\n", profile.gwId.c_str(),
                     started.error().description().c_str());
