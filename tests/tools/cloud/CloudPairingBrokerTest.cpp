@@ -128,10 +128,14 @@ TEST_F(CloudPairingBrokerTest, CellularDevicesGoOnlineOnceTheirCodeIsBound)
 
         auto request = client->make(c.api, "1.0", Value::dict({ { c.codeParam, c.code }, { "timeZone", "+01:00" } }));
         request.common.set("gid", homeId);
+        const auto sentAt = CloudNumberForms::integerTime(cloud.now());
         auto bound = client->send(request);
+        const auto answeredAt = CloudNumberForms::integerTime(cloud.now());
         ASSERT_TRUE(bound.envelope["success"].boolValue()) << c.name << bound.envelope.toJSON();
-        EXPECT_EQ(bound.envelope["result"]["activeTime"].intValue(), CloudNumberForms::integerTime(cloud.now()))
-            << c.name << ": bound now, so listed first";
+        // The cloud's clock is real here: the call may end in the next second.
+        const auto activeTime = bound.envelope["result"]["activeTime"].intValue();
+        EXPECT_GE(activeTime, sentAt) << c.name << ": bound now, so listed first";
+        EXPECT_LE(activeTime, answeredAt) << c.name << ": bound now, so listed first";
         std::string devId = CloudPairingCalls::deviceIdFor(c.uuid);
         ASSERT_TRUE(eventually([&] { return device.state() == DeviceSimPairingDevice::State::Online; }))
             << c.name << ": " << device.failure() << broker->log();
