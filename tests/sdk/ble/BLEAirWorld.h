@@ -61,6 +61,14 @@ public:
         CBRadioSettings::setAirPort(m_port);
         m_control = bleair::connectLoopback(m_port);
         JVBLEAgentHub::reset();
+        // The last world's teardown can itself queue a request (a device
+        // pairing itself again as its link went): its time-out waits on
+        // the last test's clock, which no longer moves, so it would hold
+        // the writer all through this world.
+        if (std::size_t left = JVBLEWriteService::sharedInstance()->pendingCount()) {
+            std::fprintf(stderr, "Bluetooth air world: %zu request(s) of the last world still in the writer\n", left);
+            JVBLEWriteService::sharedInstance()->failAll(NSError("JVBLEAirWorld", 1, "The air is gone"));
+        }
     }
     ~AirWorld()
     {

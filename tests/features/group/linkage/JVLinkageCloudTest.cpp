@@ -266,13 +266,19 @@ TEST_F(LinkageCloudTest, ThePairViewModelBuildsRowsFromCopiesAndSavesTheExactPai
     model->reloadDataWithIndex(1, "2");
     model->reloadDataWithIndex(1, "1");
     EXPECT_EQ(model->unDpIds().size(), 2u);
+    // The first save is held in the cloud; a second one meanwhile sends nothing.
+    cloud->injectFault(CloudFault::make("jarvo.m.linkage.dev.sync.dp.save", CloudFault::Kind::Hold));
     std::optional<bool> saved;
     model->saveDeviceDp([&](bool ok) { saved = ok; });
-    bool overlapping = true;
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    std::optional<bool> overlapping;
     model->saveDeviceDp([&](bool ok) { overlapping = ok; });
+    ASSERT_TRUE(until([&] { return overlapping.has_value(); }));
+    EXPECT_FALSE(*overlapping) << "a second save while one runs sends nothing";
+    EXPECT_FALSE(saved.has_value());
+    cloud->releaseHeld();
     ASSERT_TRUE(until([&] { return saved.has_value(); }));
     EXPECT_TRUE(*saved);
-    EXPECT_FALSE(overlapping) << "a second save while one runs sends nothing";
     EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.dev.sync.dp.save"), 1u);
     auto link = CloudLinkageStore(cloud->store()).linkOf(kBedroom);
     ASSERT_TRUE(link);
