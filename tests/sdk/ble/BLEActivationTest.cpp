@@ -254,9 +254,16 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
             cloud->injectFault(CloudFault::make("jarvo.m.device.register", CloudFault::Kind::Hold));
         auto out = start(*service, adv);
         if (c.how == How::TimeOut) {
-            // Up to just before the run's bound nothing ends it.
-            testsupport::advanceInSteps(*clock, JVBLEActiveService::kTimeoutSeconds - 0.5, 0.1);
-            ASSERT_EQ(out->calls(), 0);
+            // Up to just before the run's bound nothing ends it. The kit's
+            // own steps (the connection, the device's information) run on
+            // its queues: each is done before the clock moves on, or its
+            // own time-out would end the run first.
+            for (double moved = 0; moved < JVBLEActiveService::kTimeoutSeconds - 0.5; moved += 0.1) {
+                testsupport::settleWork();
+                clock->advance(0.1);
+            }
+            testsupport::settleWork();
+            ASSERT_EQ(out->calls(), 0) << (out->error ? out->error->message() : "");
             clock->advance(1);
         }
         if (holds) {
