@@ -217,7 +217,8 @@ TEST_F(DeviceDetailMeshRemovalTest, ASigMeshGroupsOnlineMembersLeaveThroughTheir
     ASSERT_EQ(orders.size(), 1u);
     // The offline member is left alone.
     EXPECT_EQ(orders[0], Value::dict({ { "action", 1 }, { "gid", "c001" }, { "cids", Value::array({ "0100", "0110" }) } }));
-    ASSERT_EQ(removals->size(), 1u);
+    ASSERT_EQ(removals->size(), 1u) << "the page shows: " << JXProgressUtils::shownErrorText() << "; the cloud heard "
+                                    << cloud->receivedCount("s.m.dev.group.dismiss") << " dismissals";
     EXPECT_EQ(removals->front(), Value::dict({ { "isGroup", 1 }, { "groupId", groupId } }));
     EXPECT_FALSE(CloudHomeStore(cloud->store()).group(groupId).has_value());
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "") << "every node was told";

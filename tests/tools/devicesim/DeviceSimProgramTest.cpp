@@ -112,6 +112,42 @@ std::uint16_t freeUdpPort()
     return ntohs(address.sin_port);
 }
 
+// The flags that point the program's MQTT side at `broker`, after writing
+// the device's password where the program reads it.
+std::vector<std::string> mqttFlags(MqttTestBroker& broker)
+{
+    std::string passwordFile = (broker.dir.path() / "device-password").string();
+    testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
+    return { "--mqtt-host", "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile,
+        "--mqtt-user", MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile };
+}
+
+// The app's side of `broker`, signed in as the test app, recording what it
+// hears into `heard`; connected once `heard` counts its connect.
+std::shared_ptr<JarvoSmartMQTTChannel> appChannel(MqttTestBroker& broker, const std::string& clientId,
+    const std::shared_ptr<MqttRecordingDelegate>& heard)
+{
+    auto channel = JarvoSmartMQTTChannel::create();
+    channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
+    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
+    channel->addDelegate(heard);
+    JarvoSmartMQTTConfigModel config;
+    config.setClientId(clientId);
+    config.setUserName(MqttTestBroker::kAppUser);
+    config.setPassword(MqttTestBroker::kAppPassword);
+    config.setMbHost(MqttTestBroker::kHostName);
+    config.setPort(broker.broker->port());
+    config.setUseSSL(true);
+    channel->startConnectToHostWithMqttConfig(config);
+    return channel;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 } // namespace
 
 TEST(DeviceSimProgramTest, AnnouncesServesTheLanAndEndsOnSigterm)
@@ -163,27 +199,14 @@ TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
 {
     MqttTestBroker broker;
     ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-    std::string passwordFile = (broker.dir.path() / "device-password").string();
-    testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
-    RunningSimulator simulator({ "--gw-id", kGwId, "--local-key", kLocalKey, "--dps", R"({"1":false})", "--bind",
-        "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0", "--broadcast-ports", "", "--mqtt-host",
-        "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
-        MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile, "--data-channel-interval", "0.2" });
+    RunningSimulator simulator(joined({ "--gw-id", kGwId, "--local-key", kLocalKey, "--dps", R"({"1":false})", "--bind",
+                                          "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0", "--broadcast-ports", "",
+                                          "--data-channel-interval", "0.2" },
+        mqttFlags(broker)));
     ASSERT_EQ(simulator.nextLine()["gwId"].stringValue(), kGwId);
 
-    auto channel = JarvoSmartMQTTChannel::create();
-    channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
-    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
     auto delegate = std::make_shared<MqttRecordingDelegate>();
-    channel->addDelegate(delegate);
-    JarvoSmartMQTTConfigModel config;
-    config.setClientId("iOS_program_test");
-    config.setUserName(MqttTestBroker::kAppUser);
-    config.setPassword(MqttTestBroker::kAppPassword);
-    config.setMbHost(MqttTestBroker::kHostName);
-    config.setPort(broker.broker->port());
-    config.setUseSSL(true);
-    channel->startConnectToHostWithMqttConfig(config);
+    auto channel = appChannel(broker, "iOS_program_test", delegate);
     ASSERT_TRUE(eventually([&] { return delegate->count(2) == 1; }));
     bool subscribed = false;
     channel->subscribeToTopic(std::string("smart/mb/in/") + kGwId,
@@ -244,29 +267,16 @@ TEST(DeviceSimProgramTest, ADeviceOnBothRoadsNeverRepeatsAnSAcrossThem)
 {
     MqttTestBroker broker;
     ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-    std::string passwordFile = (broker.dir.path() / "device-password").string();
-    testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
-    RunningSimulator simulator({ "--gw-id", kGwId, "--local-key", kLocalKey, "--lpv", "3.3", "--dps", R"({"1":false})",
-        "--bind", "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0", "--broadcast-ports", "", "--mqtt-host",
-        "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
-        MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile, "--data-channel-interval", "0" });
+    RunningSimulator simulator(joined({ "--gw-id", kGwId, "--local-key", kLocalKey, "--lpv", "3.3", "--dps", R"({"1":false})",
+                                          "--bind", "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0",
+                                          "--broadcast-ports", "", "--data-channel-interval", "0" },
+        mqttFlags(broker)));
     Value announced = simulator.nextLine();
     ASSERT_EQ(announced["gwId"].stringValue(), kGwId) << announced.toJSON();
     auto tcpPort = std::uint16_t(announced["tcpPort"].intValue());
 
-    auto channel = JarvoSmartMQTTChannel::create();
-    channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
-    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
     auto heard = std::make_shared<MqttRecordingDelegate>();
-    channel->addDelegate(heard);
-    JarvoSmartMQTTConfigModel config;
-    config.setClientId("iOS_program_roads_test");
-    config.setUserName(MqttTestBroker::kAppUser);
-    config.setPassword(MqttTestBroker::kAppPassword);
-    config.setMbHost(MqttTestBroker::kHostName);
-    config.setPort(broker.broker->port());
-    config.setUseSSL(true);
-    channel->startConnectToHostWithMqttConfig(config);
+    auto channel = appChannel(broker, "iOS_program_roads_test", heard);
     ASSERT_TRUE(eventually([&] { return heard->count(2) == 1; }));
     const Value devInfo = Value::dict({ { "gwId", kGwId }, { "localKey", kLocalKey }, { "pv", 2.2 } });
     bool subscribed = false;
