@@ -440,6 +440,10 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
         const Value& body = request.body;
         if (!acceptsCommand(body)) {
             ++m_refused;
+            // Said, so a world's log shows a command the device let go.
+            std::fprintf(stderr, "devicesim: %s refused a LAN command (s %lld; the last one taken had s %lld)\n",
+                m_profile.gwId.c_str(), static_cast<long long>(body["s"].intValue()),
+                static_cast<long long>(m_lastCommandS));
             return;
         }
         const Value& command = body["data"].isDictionary() ? body["data"] : body;

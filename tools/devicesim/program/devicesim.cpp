@@ -23,6 +23,7 @@
 // standard output, and with a broker another ({"gwId", "mqtt": "ready"})
 // once it listens for commands. SIGINT or SIGTERM ends the program.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +174,16 @@ bool parse(int argc, char** argv, Arguments& args)
     return true;
 }
 
+// One line in the program's log for each command a device took, with the
+// road it came by and the time: what a failed journey's device did.
+void logTaken(const std::string& gwId, const char* road, const Value& changed)
+{
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    std::fprintf(stderr, "devicesim: %lld.%03lld %s took over %s: %s\n", ms / 1000, ms % 1000, gwId.c_str(), road,
+        changed.toJSON().c_str());
+}
+
 // The SIG mesh gateways of the file, each with its nodes.
 Result<std::vector<std::pair<DeviceSimProfile, std::vector<DeviceSimSigMeshGateway::Node>>>> loadSigGateways(
     const std::string& path)
@@ -284,10 +295,16 @@ int main(int argc, char** argv)
             }
             // One device: what a command over MQTT (the cloud's, a scene's)
             // changes, its LAN side reports too and holds from then on.
-            device->setCommandObserver([raw = gateway.get()](const Value& changed) { raw->report(changed); });
+            device->setCommandObserver([raw = gateway.get(), id = profile.gwId](const Value& changed) {
+                logTaken(id, "MQTT", changed);
+                raw->report(changed);
+            });
             // And what the app changes over the LAN reaches the cloud, as
             // a real device reports it on both roads.
-            gateway->setCommandObserver([raw = device.get()](const Value& changed) { (void)raw->publishReport(changed); });
+            gateway->setCommandObserver([raw = device.get(), id = profile.gwId](const Value& changed) {
+                logTaken(id, "the LAN", changed);
+                (void)raw->publishReport(changed);
+            });
             // A gateway's own scene started on the LAN sets its members,
             // which report on MQTT like any sub-device.
             gateway->setLocalSceneHandler([raw = device.get()](const Value& body) {
