@@ -9,6 +9,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVReportedDps.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool JVDeviceCacheService::updateDeviceDpsToLocal(const std::string& gwId, const
         merged = Value::dict();
     for (const auto& [id, value] : filtered.dictionaryValue())
         merged.set(id, value);
-    device->setDps(std::move(merged));
+    JVReportedDps::shared().note(gwId, filtered, [&] { device->setDps(std::move(merged)); });
     if (notification)
         JVDeviceUtils::deviceDpsUpdate(gwId, devId, filtered);
     return true;
@@ -103,7 +104,7 @@ void JVDeviceCacheService::filterDpsAndNotifyUpdateByDps(const Value& dps, Jarvo
         current.set(id, value);
         changed.set(id, value);
     }
-    device.setDps(std::move(current));
+    JVReportedDps::shared().note(device.devId(), changed, [&] { device.setDps(std::move(current)); });
     JV_DEVICE_LOG_INFO("mesh dps changed devId:" + device.devId() + " dps:" + changed.toJSON());
     JVSDKNotification::jvsdk_postNotificationName_object(kNotificationMeshDeviceDpsChange,
         JVNotificationPayload::make(

@@ -58,11 +58,12 @@ std::shared_ptr<JVHomeCacheService> cache()
     return JVHomeCacheService::sharedInstance();
 }
 
-// Copies fresh data points onto the cached record of the same device.
-void copyDpsToCached(const JVDeviceService::DevicePtr& model)
+// Copies fresh data points onto the cached record of the same device; a
+// point the device reported after the copy was asked for stays.
+void copyDpsToCached(const JVDeviceService::DevicePtr& model, JVReportedDps::Mark askedAt)
 {
     if (auto cached = cache()->getDeviceInfoWithDevId(model->devId()))
-        cached->setDps(model->dps());
+        JVReportedDps::shared().refresh(askedAt, *cached, *model);
 }
 
 void subscribe(const std::string& topic, const Value& devInfo)
@@ -113,8 +114,8 @@ void JVDeviceService::getHomeDetailsWithHomeId(std::int64_t homeId, Done success
         failure);
 }
 
-void JVDeviceService::deviceFromReply(const Value& reply, std::function<void(const DevicePtr&)> done,
-    Failure failure)
+void JVDeviceService::deviceFromReply(const Value& reply, JVReportedDps::Mark askedAt,
+    std::function<void(const DevicePtr&)> done, Failure failure)
 {
     std::string productId = jvsdk_toString(reply["productId"]).value_or("");
     if (!reply.isDictionary() || productId.empty()) {
@@ -126,16 +127,16 @@ void JVDeviceService::deviceFromReply(const Value& reply, std::function<void(con
         if (device->productId() != productId)
             continue;
         auto model = JarvoSmartDeviceModel::fromJSON(merged(device->originJson(), reply));
-        copyDpsToCached(model);
+        copyDpsToCached(model, askedAt);
         done(model);
         return;
     }
     auto self = sharedFromThis<JVDeviceService>();
     requestWithApiName(kProductApi, productQuery(Value::array({ productId })), "4.0",
-        [self, reply, done](const Value& products) {
+        [self, reply, askedAt, done](const Value& products) {
             Value product = products.isArray() && products.count() > 0 ? products[0] : Value();
             auto model = JarvoSmartDeviceModel::fromJSON(merged(product, reply));
-            copyDpsToCached(model);
+            copyDpsToCached(model, askedAt);
             done(model);
         },
         failure);
@@ -150,8 +151,10 @@ void JVDeviceService::updateGatewayDataFromCloud(const std::string& devId, const
     DeviceSuccess success, Failure failure)
 {
     auto self = sharedFromThis<JVDeviceService>();
-    auto onReply = [self, success, failure](const Value& result) {
-        self->deviceFromReply(result, [success](const DevicePtr& model) { if (success) success(model); }, failure);
+    JVReportedDps::Mark askedAt = JVReportedDps::shared().mark();
+    auto onReply = [self, askedAt, success, failure](const Value& result) {
+        self->deviceFromReply(result, askedAt, [success](const DevicePtr& model) { if (success) success(model); },
+            failure);
     };
     Value post = Value::dict({ { "devId", devId } });
     if (userInfo.isDictionary())
@@ -200,9 +203,10 @@ void JVDeviceService::getGatewaySubDeviceInfoWithGwId(const std::string& gwId, c
     DeviceSuccess success, Failure failure)
 {
     auto self = sharedFromThis<JVDeviceService>();
+    JVReportedDps::Mark askedAt = JVReportedDps::shared().mark();
     requestWithApiName("jarvo.m.device.sub.get", Value::dict({ { "meshId", gwId }, { "devId", devId } }), "1.1",
-        [self, gwId, devId, success, failure](const Value& result) {
-            self->deviceFromReply(result,
+        [self, gwId, devId, askedAt, success, failure](const Value& result) {
+            self->deviceFromReply(result, askedAt,
                 [gwId, devId, success](const DevicePtr& model) {
                     model->setParentId(gwId);
                     std::int64_t homeId = 0;

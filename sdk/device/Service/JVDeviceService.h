@@ -23,6 +23,7 @@
 
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Service/JVReportedDps.h"
 
 class JVDeviceService : public JarvoSmartRequest {
     JV_CLASS(JVDeviceService, JarvoSmartRequest)
@@ -80,5 +81,6 @@ public:
     static bool versionGreater(const std::string& a, const std::string& b);
 
 private:
-    void deviceFromReply(const Value& reply, std::function<void(const DevicePtr&)> done, Failure failure);
+    void deviceFromReply(const Value& reply, JVReportedDps::Mark askedAt, std::function<void(const DevicePtr&)> done,
+        Failure failure);
 };

@@ -54,7 +54,8 @@ void addProductId(std::vector<std::string>& ids, const std::string& id)
 }
 
 // One home's batch answer, result by result.
-void replayHome(JVHomeCacheService& cache, std::int64_t homeId, const Value& results)
+void replayHome(JVHomeCacheService& cache, std::int64_t homeId, const Value& results,
+    JVReportedDps::Mark askedAt = JVReportedDps::kLatest)
 {
     Value merge = Value::dict();
     std::vector<std::string> groupProductIds;
@@ -94,7 +95,7 @@ void replayHome(JVHomeCacheService& cache, std::int64_t homeId, const Value& res
                 if (auto cached = cache.getDeviceInfoWithDevId(d->devId()))
                     d->setIsMeshBleOnline(cached->isMeshBleOnline());
             }
-            cache.updateDeviceList(std::move(devices), homeId);
+            cache.updateDeviceList(std::move(devices), homeId, askedAt);
         } else if (api == "jarvo.m.my.group.device.relation.list") {
             cache.updateRelations(body, homeId);
         } else if (api == "jarvo.m.my.group.device.sort.list") {
@@ -106,7 +107,7 @@ void replayHome(JVHomeCacheService& cache, std::int64_t homeId, const Value& res
                 device.set("isShare", true);
                 shared.append(std::move(device));
             }
-            cache.updateSharedDeviceList(devicesOf(shared));
+            cache.updateSharedDeviceList(devicesOf(shared), askedAt);
         } else if (api == "jarvo.m.my.shared.device.group.list") {
             auto groups = groupsOf(body);
             for (const auto& g : groups)
@@ -159,9 +160,10 @@ std::optional<Value> openedArchive(const Bytes& sealed, const Bytes& key)
 
 } // namespace
 
-void JVHomeCacheArchive::applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results)
+void JVHomeCacheArchive::applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results,
+    JVReportedDps::Mark askedAt)
 {
-    replayHome(cache, homeId, results);
+    replayHome(cache, homeId, results, askedAt);
 }
 
 std::string JVHomeCacheArchive::accountFolder(const std::string& account)

@@ -40,6 +40,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "sdk/device/Service/JVSessionTag.h"
+#include "sdk/device/Service/JVReportedDps.h"
 
 class JVHomeCacheService;
 
@@ -69,8 +70,10 @@ public:
     // archives of earlier versions in or deletes them (above).
     static void replayInto(JVHomeCacheService& cache, const JVSessionTag& tag, bool sessionWasKept);
     // One home's batch answer ([{"a", "success", "result"}...]) into the
-    // cache, as a live detail load and the replay both apply it.
-    static void applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results);
+    // cache, as a live detail load and the replay both apply it. A live
+    // load gives the mark it was asked at: points reported since stay.
+    static void applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results,
+        JVReportedDps::Mark askedAt = JVReportedDps::kLatest);
     // Rule devices missing from "devices" first, in rule order, then
     // "devices" unchanged.
     static Value deviceDictsMergeRuleDevicesToDevices(const Value& merge);

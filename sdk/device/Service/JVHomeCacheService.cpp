@@ -434,11 +434,16 @@ void JVHomeCacheService::removeRoom(std::int64_t, std::int64_t roomId)
     });
 }
 
-void JVHomeCacheService::updateDeviceList(std::vector<DevicePtr> devices, std::int64_t homeId)
+void JVHomeCacheService::updateDeviceList(std::vector<DevicePtr> devices, std::int64_t homeId,
+    JVReportedDps::Mark askedAt)
 {
-    enqueue([devices = std::move(devices), homeId](Maps& m) {
+    enqueue([devices = std::move(devices), homeId, askedAt](Maps& m) {
         if (m.wasRemoved(homeId))
             return;
+        for (const auto& d : devices)
+            if (d)
+                if (auto held = m.deviceData.find(d->devId()); held != m.deviceData.end())
+                    JVReportedDps::shared().keepNewer(askedAt, *held->second, *d);
         auto& list = m.homeDeviceRelation[key(homeId)];
         for (const auto& id : list)
             m.deviceData.erase(id);
@@ -757,9 +762,13 @@ void JVHomeCacheService::updateDeviceGroupRelationWithDeviceList(std::vector<std
     });
 }
 
-void JVHomeCacheService::updateSharedDeviceList(std::vector<DevicePtr> devices)
+void JVHomeCacheService::updateSharedDeviceList(std::vector<DevicePtr> devices, JVReportedDps::Mark askedAt)
 {
-    enqueue([devices = std::move(devices)](Maps& m) {
+    enqueue([devices = std::move(devices), askedAt](Maps& m) {
+        for (const auto& d : devices)
+            if (d)
+                if (auto held = m.deviceData.find(d->devId()); held != m.deviceData.end())
+                    JVReportedDps::shared().keepNewer(askedAt, *held->second, *d);
         for (auto it = m.deviceData.begin(); it != m.deviceData.end();) {
             if (!it->second->isShare()) {
                 ++it;
@@ -828,5 +837,8 @@ void JVHomeCacheService::removeHome(std::int64_t homeId)
 
 void JVHomeCacheService::reset()
 {
-    enqueue([](Maps& m) { m.clear(); });
+    enqueue([](Maps& m) {
+        m.clear();
+        JVReportedDps::shared().clear();
+    });
 }

@@ -34,6 +34,7 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Service/JVReportedDps.h"
 
 class JVHomeCacheService : public JarvoSmartMQTTChannelDelegate,
                            public std::enable_shared_from_this<JVHomeCacheService> {
@@ -84,7 +85,11 @@ public:
     void updateRoomList(std::vector<RoomPtr> rooms, std::int64_t homeId);
     void updateRoomModel(RoomPtr room, std::int64_t homeId);
     void removeRoom(std::int64_t homeId, std::int64_t roomId);
-    void updateDeviceList(std::vector<DevicePtr> devices, std::int64_t homeId);
+    // The cloud's copies replace the cached ones, but a point a device
+    // reported after `askedAt` (when the list was asked for) keeps its
+    // reported value.
+    void updateDeviceList(std::vector<DevicePtr> devices, std::int64_t homeId,
+        JVReportedDps::Mark askedAt = JVReportedDps::kLatest);
     void addDeviceModel(DevicePtr device, std::int64_t homeId);
     void addDeviceModelList(std::vector<DevicePtr> devices, std::int64_t homeId);
     void removeDeviceWithDevId(const std::string& devId);
@@ -103,7 +108,7 @@ public:
     void removeRoomGroupRelationWithGroupId(std::int64_t groupId, std::int64_t roomId);
     void updateDeviceGroupRelationWithDeviceList(std::vector<std::string> devIds, std::int64_t groupId,
         bool shouldNotify = true);
-    void updateSharedDeviceList(std::vector<DevicePtr> devices);
+    void updateSharedDeviceList(std::vector<DevicePtr> devices, JVReportedDps::Mark askedAt = JVReportedDps::kLatest);
     void updateSharedGroupList(std::vector<GroupPtr> groups);
     void removeHome(std::int64_t homeId);
     void reset();

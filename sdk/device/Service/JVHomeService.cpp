@@ -30,9 +30,12 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
 
     auto self = sharedFromThis<JVHomeService>();
     JVSessionTag tag = JVSessionTag::current();
+    // The cloud may hear a device's report after answering; what the app
+    // heard since asking is newer than the answer.
+    JVReportedDps::Mark askedAt = JVReportedDps::shared().mark();
     sendRequest(Value::dict({ { "gid", homeId } }),
-        [self, tag, homeId, success, failure](const std::vector<JVApiMergeModel>& models) {
-            DispatchQueue::global()->async([self, tag, homeId, models, success, failure] {
+        [self, tag, homeId, askedAt, success, failure](const std::vector<JVApiMergeModel>& models) {
+            DispatchQueue::global()->async([self, tag, homeId, askedAt, models, success, failure] {
                 if (!tag.isCurrent()) {
                     self->failForEndedSession(failure);
                     return;
@@ -43,7 +46,7 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
                 for (const auto& model : models) {
                     if (!model.success()) {
                         // What came before stays in the cache; this result ends the load.
-                        JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
+                        JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results, askedAt);
                         cache->drain();
                         self->askMeshRelations(tag, homeId, results);
                         NSError error = model.error().value_or(NSError("JarvoSmartErrorDomain", 1501, "batch result failed"));
@@ -52,7 +55,7 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
                     }
                     results.append(model.archive());
                 }
-                JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
+                JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results, askedAt);
                 cache->drain();
                 if (!tag.isCurrent()) {
                     // Whatever the load queued was dropped; nothing of it is kept.

@@ -8,6 +8,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVReportedDps.h"
 #include "sdk/mesh/blemesh/JVBLEMeshLog.h"
 #include "sdk/mesh/blemesh/JVBLEMeshNodeId.h"
 
@@ -93,7 +94,7 @@ Value JVMeshDeviceCacheService::filterDpsAndNotifyUpdateByDps(const Value& dps,
         if (changed.count() == 0)
             return Value();
     }
-    device->setDps(merged);
+    JVReportedDps::shared().note(device->devId(), changed, [&] { device->setDps(merged); });
     JV_BLEMESH_LOG_INFO("✨ --- update mesh device dps ------- " + changed.toJSON());
     JVSDKNotification::jvsdk_postNotificationName_object(kNotificationMeshDeviceDpsChange,
         JVNotificationPayload::make(Value::dict({ { "devId", device->devId() }, { "gwId", device->devId() }, { "dps", changed } })));

@@ -1,0 +1,76 @@
+#include "sdk/device/Service/JVReportedDps.h"
+
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+
+JVReportedDps& JVReportedDps::shared()
+{
+    // Never destroyed: a worker still reporting at exit finds it whole.
+    static auto* instance = new JVReportedDps;
+    return *instance;
+}
+
+JVReportedDps::Mark JVReportedDps::mark() const
+{
+    std::lock_guard guard(m_lock);
+    return m_turn;
+}
+
+void JVReportedDps::note(const std::string& devId, const Value& dps, const std::function<void()>& apply)
+{
+    std::lock_guard guard(m_lock);
+    if (apply)
+        apply();
+    if (devId.empty() || !dps.isDictionary() || dps.isEmpty())
+        return;
+    Mark turn = ++m_turn;
+    auto& points = m_reported[devId];
+    for (const auto& [id, value] : dps.dictionaryValue())
+        points[id] = turn;
+}
+
+bool JVReportedDps::keepNewer(Mark since, const JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& fresh) const
+{
+    if (since == kLatest || &held == &fresh)
+        return false;
+    std::lock_guard guard(m_lock);
+    return layNewer(since, held, fresh);
+}
+
+void JVReportedDps::refresh(Mark since, JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& copy) const
+{
+    if (&held == &copy)
+        return;
+    std::lock_guard guard(m_lock);
+    if (since != kLatest)
+        layNewer(since, held, copy);
+    held.setDps(copy.dps());
+}
+
+bool JVReportedDps::layNewer(Mark since, const JarvoSmartDeviceModel& held, JarvoSmartDeviceModel& fresh) const
+{
+    auto device = m_reported.find(held.devId());
+    if (device == m_reported.end())
+        return false;
+    Value reported = held.dps();
+    if (!reported.isDictionary())
+        return false;
+    Value dps = fresh.dps();
+    if (!dps.isDictionary())
+        dps = Value::dict();
+    bool kept = false;
+    for (const auto& [id, turn] : device->second) {
+        if (turn <= since || !reported.contains(id))
+            continue;
+        dps.set(id, reported[id]);
+        kept = true;
+    }
+    if (kept)
+        fresh.setDps(std::move(dps));
+    return kept;
+}
+
+void JVReportedDps::clear()
+{
+    std::lock_guard guard(m_lock);
+    m_reported.clear();
+}
