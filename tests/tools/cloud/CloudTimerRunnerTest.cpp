@@ -182,6 +182,24 @@ TEST_F(CloudTimerRunnerTest, AnOfflineLampIsNotCommanded)
     EXPECT_FALSE(lamp->dps().contains("1"));
 }
 
+// A held cloud (kalvorcloud --hold-timers) keeps and lists its timers but
+// runs none, however far its clock goes.
+TEST_F(CloudTimerRunnerTest, AHeldRunnerKeepsTheTimersAndRunsNone)
+{
+    auto lamp = startLamp();
+    ASSERT_TRUE(lamp);
+    kept().runner().stop();
+    add(localTimeIn(60), "1111111", Value::dict({ { "1", false } }));
+    for (int second = 0; second < 120; ++second) {
+        clock->advance(1.0);
+        kept().runner().tickNow();
+    }
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(kept().runLog().empty());
+    EXPECT_TRUE(lamp->commands().empty());
+    EXPECT_EQ(kept().timersOf(kRunnerKLamp, "device").size(), 1u) << "the timer is still kept";
+}
+
 TEST_F(CloudTimerRunnerTest, CategoryTimersRunWhileTheirCategoryIsOnAndHoldThirty)
 {
     auto lamp = startLamp();

@@ -66,6 +66,9 @@
 #include "tools/cloud/CloudBleMeshDemo.h"
 #include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudTimerCalls.h"
+#include "tools/cloud/CloudLinkageTimerCalls.h"
+#include "tools/cloud/CloudTimerRunner.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -84,13 +87,16 @@ struct Arguments {
     std::string panelBundles;
     // Where pushes go for the phones on this machine (CloudPushSpool).
     std::string pushSpool;
+    // Timers are kept and edited but none runs: a journey's world plays
+    // the same at any hour of the day.
+    bool holdTimers { false };
 };
 
 constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
     "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
     "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n"
-    "                   [--panel-bundles DIR] [--push-spool DIR] [--test-calls]\n";
+    "                   [--panel-bundles DIR] [--push-spool DIR] [--test-calls] [--hold-timers]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
@@ -118,6 +124,8 @@ Arguments parse(int argc, char** argv)
             args.options.testCalls = true;
         else if (flag == "--pin-certificates")
             args.pinCertificates = true;
+        else if (flag == "--hold-timers")
+            args.holdTimers = true;
         else if (flag == "--panel-bundles")
             args.panelBundles = next();
         else if (flag == "--push-spool")
@@ -226,6 +234,9 @@ int main(int argc, char** argv)
         return 1;
     }
     ::chmod(args.options.databasePath.c_str(), 0600);
+    // Before the demo seeds its timers, so none of them ever runs.
+    if (args.holdTimers)
+        cloud.timers().linkage().runner().stop();
     if (auto registered = registerApp(cloud, args); !registered) {
         std::cerr << "kalvorcloud: " << registered.error().description() << "\n";
         return 1;

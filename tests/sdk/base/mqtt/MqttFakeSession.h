@@ -55,7 +55,10 @@ public:
     void connect() override
     {
         ++connects;
-        m_status = Status::Connecting;
+        // A test may report the connect before the channel got to call
+        // connect(); the later call must not take that state back.
+        Status fresh = Status::Created;
+        m_status.compare_exchange_strong(fresh, Status::Connecting);
         if (eventOnConnect)
             emit(*eventOnConnect, errorOnConnect);
     }
