@@ -29,10 +29,13 @@ Shared& shared()
 
 std::unique_ptr<const FFmpegLibrary> FFmpegLibrary::load(const char* formatLibrary, const char* scaleLibrary, std::string& error)
 {
-    // Never closed: the loaded code may be referenced by callbacks and
-    // contexts that outlive any one caller.
-    void* format = dlopen(formatLibrary, RTLD_NOW | RTLD_LOCAL);
-    void* scale = format ? dlopen(scaleLibrary, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    // Never unloaded: the loaded code may be referenced by callbacks and
+    // contexts that outlive any one caller, and the libraries keep blocks
+    // of their own set up at load that an unload would only lose. A failed
+    // load closes its handles but leaves the code in place.
+    constexpr int kMode = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+    void* format = dlopen(formatLibrary, kMode);
+    void* scale = format ? dlopen(scaleLibrary, kMode) : nullptr;
     if (!format || !scale) {
         const char* why = dlerror();
         error = std::string("cannot load ") + (format ? scaleLibrary : formatLibrary) + (why ? std::string(": ") + why : "");

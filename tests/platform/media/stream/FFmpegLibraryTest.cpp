@@ -1,6 +1,6 @@
 // FFmpeg's libraries come in on first use, not with the program: a missing
 // library or function loads nothing and says which, and the process's copy
-// holds every function.
+// holds every function. Once in, they are never unloaded.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,10 @@ TEST(FFmpegLibrary, AMissingLibraryOrFunctionLoadsNothingAndSaysWhich)
         EXPECT_EQ(library, nullptr) << c.what;
         EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.what << ": " << error;
         EXPECT_NE(error.find(c.named), std::string::npos) << c.what << ": " << error;
+        // What a failed load brought in stays: an unload would lose the
+        // blocks FFmpeg set up as it loaded (the leak checker's finding).
+        if (c.format == kFormat)
+            EXPECT_TRUE(codecLibraryMapped()) << c.what;
     }
 }
 

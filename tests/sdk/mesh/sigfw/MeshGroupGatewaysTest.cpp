@@ -292,6 +292,9 @@ TEST_F(MeshGroupGateways, AKeyedLanLinkCarriesTheGroupPublishInItsEnvelope)
 
     Answers published;
     group->publishDps(Value::dict({ { "1", true } }), published.ok(), published.bad());
+    // The answer can come after the members' reports: the publishes
+    // are acknowledged on their own way back.
+    ASSERT_TRUE(eventually([&] { return published.count() > 0; }));
     ASSERT_TRUE(eventually([&] {
         return n1->dps()["1"] == Value(true) && n2->dps()["1"] == Value(true) && n3->dps()["1"] == Value(true);
     }));
@@ -316,6 +319,9 @@ TEST_F(MeshGroupGateways, WithoutTheLanEveryGatewayIsReachedOverMqtt)
 
     Answers published;
     group->publishDps(Value::dict({ { "1", true } }), published.ok(), published.bad());
+    // The answer can come after the members' reports: the publishes
+    // are acknowledged on their own way back.
+    ASSERT_TRUE(eventually([&] { return published.count() > 0; }));
     ASSERT_TRUE(eventually([&] {
         return n1->dps()["1"] == Value(true) && n2->dps()["1"] == Value(true) && n3->dps()["1"] == Value(true);
     }));
@@ -456,6 +462,9 @@ TEST_F(MeshGroupGateways, ADimmedGroupReachesTheLightServersOnBothRoads)
 
     Answers published;
     group->publishDps(Value::dict({ { "1", true }, { "2", 250 } }), published.ok(), published.bad());
+    // The answer can come after the members' reports: the publishes
+    // are acknowledged on their own way back.
+    ASSERT_TRUE(eventually([&] { return published.count() > 0; }));
     ASSERT_TRUE(eventually([&] {
         return n1->dps()["2"] == Value(250) && n2->dps()["2"] == Value(250) && n3->dps()["2"] == Value(250);
     }));
