@@ -53,6 +53,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/features/home/HomeTabCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
@@ -245,13 +246,7 @@ protected:
     {
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
         channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_test_home");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
+        auto config = mqttAppConfig(broker, "iOS_test_home");
         channel->startConnectToHostWithMqttConfig(config);
 
         std::string localKey;

@@ -4,6 +4,7 @@
 // group's tile, and an MQTT reconnect, after which the home is fetched again.
 #include <gtest/gtest.h>
 
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/support/ClockWaits.h"
 
 #include <memory>
@@ -86,12 +87,7 @@ protected:
     {
         EXPECT_TRUE(broker.broker->start()) << broker.broker->log();
         channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
-        config.setClientId("iOS_test_follow");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
+        config = mqttAppConfig(broker, "iOS_test_follow");
         channel->startConnectToHostWithMqttConfig(config);
         module = std::make_shared<JVSmartHouseImpl>();
         auto home = showModuleTab();

@@ -14,6 +14,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
@@ -43,13 +44,7 @@ inline std::shared_ptr<JarvoSmartMQTTChannel> kitChannelTo(MqttTestBroker& broke
 inline ::testing::AssertionResult connectAsApp(JarvoSmartMQTTChannel& channel, MqttTestBroker& broker,
     const std::string& clientId, const std::string& devId)
 {
-    JarvoSmartMQTTConfigModel config;
-    config.setClientId(clientId);
-    config.setUserName(MqttTestBroker::kAppUser);
-    config.setPassword(MqttTestBroker::kAppPassword);
-    config.setMbHost(MqttTestBroker::kHostName);
-    config.setPort(broker.broker->port());
-    config.setUseSSL(true);
+    auto config = mqttAppConfig(broker, clientId);
     channel.startConnectToHostWithMqttConfig(config);
     if (!eventually([&] { return channel.isConnected() && !channel.devInfoForKey(devId).isNil(); }))
         return ::testing::AssertionFailure() << "the channel did not connect holding " << devId;

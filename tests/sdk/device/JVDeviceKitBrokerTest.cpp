@@ -10,6 +10,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -53,13 +54,7 @@ protected:
     // Connects; the cache subscribes everything it holds at the connect.
     void connect()
     {
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_test_devicekit");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
+        auto config = mqttAppConfig(broker, "iOS_test_devicekit");
         channel->startConnectToHostWithMqttConfig(config);
         ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey("dev2").isNil(); }));
         // The broker takes subscriptions in order: once this one is

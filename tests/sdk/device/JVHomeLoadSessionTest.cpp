@@ -2,6 +2,7 @@
 // nothing of the first account reaches the second one's cache, MQTT
 // subscriptions or archives, and the load ends once, in its failure block.
 
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -20,13 +21,7 @@ protected:
         devicekit::resetKit();
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
         channel = devicekit::kitChannelTo(broker, cache);
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_test_homeload");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
+        auto config = mqttAppConfig(broker, "iOS_test_homeload");
         channel->startConnectToHostWithMqttConfig(config);
         ASSERT_TRUE(eventually([&] { return channel->isConnected(); }));
     }

@@ -19,6 +19,7 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/lan/JarvoSmartSocketChannel.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/lan/LanRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
@@ -131,13 +132,7 @@ std::shared_ptr<JarvoSmartMQTTChannel> appChannel(MqttTestBroker& broker, const 
     channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
     channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
     channel->addDelegate(heard);
-    JarvoSmartMQTTConfigModel config;
-    config.setClientId(clientId);
-    config.setUserName(MqttTestBroker::kAppUser);
-    config.setPassword(MqttTestBroker::kAppPassword);
-    config.setMbHost(MqttTestBroker::kHostName);
-    config.setPort(broker.broker->port());
-    config.setUseSSL(true);
+    auto config = mqttAppConfig(broker, clientId);
     channel->startConnectToHostWithMqttConfig(config);
     return channel;
 }

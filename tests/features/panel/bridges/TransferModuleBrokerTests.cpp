@@ -4,6 +4,7 @@
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/tools/devicesim/Eventually.h"
@@ -50,13 +51,7 @@ protected:
 
     void connect()
     {
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_test_transfer");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
+        auto config = mqttAppConfig(broker, "iOS_test_transfer");
         channel->startConnectToHostWithMqttConfig(config);
         ASSERT_TRUE(eventually([&] { return channel->isConnected(); }));
         channel->addDelegate(counter);

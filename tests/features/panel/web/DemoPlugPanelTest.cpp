@@ -5,6 +5,7 @@
 // picker) sends over the cloud only or the home network only.
 #include <gtest/gtest.h>
 
+#include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 #include "features/panel/web/JVH5PanelViewController.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/ManualReachabilitySource.h"
@@ -37,7 +38,16 @@ struct DemoPlugPanelTest : webtest::PlugPanelTest {
     {
         AlertTest::SetUp();
         network->setState(NetworkState::viaWiFi());
+        // The panel reads the device from the cache through the app's kit,
+        // as the panel module puts it in at the app's start.
+        JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
         startPlugWorld("iOS_test_webpanel", { "plug1" });
+    }
+
+    void TearDown() override
+    {
+        webtest::PlugPanelTest::TearDown();
+        JVRCTPanelDeviceKit::setShared(nullptr);
     }
 
     std::string power() { return run("document.body.getAttribute('data-power')").stringValue(); }

@@ -7,6 +7,7 @@
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/core/JarvoSmartCore.h"
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/tools/devicesim/Eventually.h"
@@ -39,13 +40,7 @@ public:
 
     JarvoSmartMQTTConfigModel config(std::string password = MqttTestBroker::kAppPassword) const
     {
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_test_client");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(std::move(password));
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
+        auto config = mqttAppConfig(broker, "iOS_test_client", std::move(password));
         return config;
     }
 

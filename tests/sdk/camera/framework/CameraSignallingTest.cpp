@@ -3,6 +3,7 @@
 // MQTT devices; the link then runs over UDP or TCP as the answer says.
 
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "tests/sdk/base/mqtt/MqttAppConfig.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
 
@@ -73,13 +74,7 @@ TEST(CameraSignallingTest, TypeFourConnectsThroughOfferAndAnswerOverMosquitto)
     channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
     auto feeder = std::make_shared<SignalFeeder>();
     channel->addDelegate(feeder);
-    JarvoSmartMQTTConfigModel config;
-    config.setClientId("iOS_camera_signalling");
-    config.setUserName(MqttTestBroker::kAppUser);
-    config.setPassword(MqttTestBroker::kAppPassword);
-    config.setMbHost(MqttTestBroker::kHostName);
-    config.setPort(broker.broker->port());
-    config.setUseSSL(true);
+    auto config = mqttAppConfig(broker, "iOS_camera_signalling");
     channel->startConnectToHostWithMqttConfig(config);
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return feeder->connected; }, 60));
 
