@@ -268,6 +268,34 @@ protected:
         return ViewRenderer::snapshot(*window, 2);
     }
 
+    // A press held on the plug's tile while the home loads again from the
+    // cloud still opens the plug's panel when it lifts: `inPlace` refreshes
+    // the list (as when the MQTT link comes up), else it is shown anew (as
+    // after the home list's first load).
+    void pressOutlivesTheHomesReload(bool inPlace)
+    {
+        JVModule::registService("HomeTabRecordedPanels", JVPanelProtocol::kProtocolName);
+        HomeTabRecordedPanels::openedGroups().clear();
+        std::shared_ptr<JVHomeIndexViewController> home;
+        ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+        ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
+        auto plug = tileNamed(*home, "Kitchen plug");
+        CGPoint point = plug->convertPoint_toView({ 40, plug->bounds().size.height / 2 }, nullptr);
+        auto touch = UITestDriver::touchDown(point);
+        ASSERT_TRUE(touch) << touch.error().message();
+
+        bool loaded = false;
+        home->reloadListIsRefresh(inPlace, [&] { loaded = true; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded; }, 60.0));
+        settle(0.5);
+        EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "nothing opens before the press lifts";
+        UITestDriver::touchUp(*touch);
+        settle(0.5);
+        EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
+        JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+    }
+
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::unique_ptr<DeviceSimMqttDevice> lamp;
@@ -813,6 +841,16 @@ TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
     settle(0.5);
     EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+}
+
+TEST_F(HomeTabCloud, APressOnATileOutlivesTheHomesRefreshFromTheCloud)
+{
+    pressOutlivesTheHomesReload(true);
+}
+
+TEST_F(HomeTabCloud, APressOnATileOutlivesTheHomeShownAnewFromTheCloud)
+{
+    pressOutlivesTheHomesReload(false);
 }
 
 TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReachesTheSimulatedLamp)
