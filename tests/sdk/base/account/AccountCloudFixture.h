@@ -77,27 +77,34 @@ protected:
     std::shared_ptr<JarvoSmartUser> user;
 };
 
-// Every SDK log line while it lives.
+// Every SDK log line while it lives. The lines are shared with the
+// observer: a line posted on another thread as the capture goes still
+// lands in them, not in a destroyed object.
 class LogCapture {
 public:
     LogCapture()
     {
-        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartLogNotification,
-            [this](const NSNotification& n) {
-                std::lock_guard lock(m_lock);
-                m_lines.push_back(n.userInfo["message"].stringValue());
+        NSNotificationCenter::defaultCenter().addObserver(m_state, JarvoSmartLogNotification,
+            [state = std::weak_ptr<State>(m_state)](const NSNotification& n) {
+                if (auto held = state.lock()) {
+                    std::lock_guard lock(held->lock);
+                    held->lines.push_back(n.userInfo["message"].stringValue());
+                }
             });
     }
+    ~LogCapture() { NSNotificationCenter::defaultCenter().removeObserver(m_state.get()); }
     std::vector<std::string> lines() const
     {
-        std::lock_guard lock(m_lock);
-        return m_lines;
+        std::lock_guard lock(m_state->lock);
+        return m_state->lines;
     }
 
 private:
-    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_lines;
+    struct State {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    };
+    std::shared_ptr<State> m_state { std::make_shared<State>() };
 };
 
 // Counts a notification.
@@ -105,11 +112,15 @@ class NotificationCount {
 public:
     explicit NotificationCount(const std::string& name)
     {
-        NSNotificationCenter::defaultCenter().addObserver(m_owner, name, [this](const NSNotification&) { ++m_count; });
+        NSNotificationCenter::defaultCenter().addObserver(m_count, name,
+            [count = std::weak_ptr<std::atomic<int>>(m_count)](const NSNotification&) {
+                if (auto held = count.lock())
+                    ++*held;
+            });
     }
-    int count() const { return m_count; }
+    ~NotificationCount() { NSNotificationCenter::defaultCenter().removeObserver(m_count.get()); }
+    int count() const { return *m_count; }
 
 private:
-    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
-    std::atomic<int> m_count { 0 };
+    std::shared_ptr<std::atomic<int>> m_count { std::make_shared<std::atomic<int>>(0) };
 };
