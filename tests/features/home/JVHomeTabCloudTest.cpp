@@ -272,25 +272,34 @@ protected:
     // cloud still opens the plug's panel when it lifts: `inPlace` refreshes
     // the list (as when the MQTT link comes up), else it is shown anew (as
     // after the home list's first load).
-    void pressOutlivesTheHomesReload(bool inPlace)
+    // The panels recorded, the tab loaded, and a press held on the plug's
+    // tile, left of its middle, away from its switch.
+    void pressThePlugsTile(std::shared_ptr<JVHomeIndexViewController>& home, std::shared_ptr<UITouch>& touch)
     {
         JVModule::registService("HomeTabRecordedPanels", JVPanelProtocol::kProtocolName);
         HomeTabRecordedPanels::openedGroups().clear();
-        std::shared_ptr<JVHomeIndexViewController> home;
         ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
         ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
         ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
         auto plug = tileNamed(*home, "Kitchen plug");
         CGPoint point = plug->convertPoint_toView({ 40, plug->bounds().size.height / 2 }, nullptr);
-        auto touch = UITestDriver::touchDown(point);
-        ASSERT_TRUE(touch) << touch.error().message();
+        auto pressed = UITestDriver::touchDown(point);
+        ASSERT_TRUE(pressed) << pressed.error().message();
+        touch = *pressed;
+    }
+
+    void pressOutlivesTheHomesReload(bool inPlace)
+    {
+        std::shared_ptr<JVHomeIndexViewController> home;
+        std::shared_ptr<UITouch> touch;
+        ASSERT_NO_FATAL_FAILURE(pressThePlugsTile(home, touch));
 
         bool loaded = false;
         home->reloadListIsRefresh(inPlace, [&] { loaded = true; });
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded; }, 60.0));
         settle(0.5);
         EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "nothing opens before the press lifts";
-        UITestDriver::touchUp(*touch);
+        UITestDriver::touchUp(touch);
         settle(0.5);
         EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
         JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
@@ -814,18 +823,10 @@ TEST_F(HomeTabCloud, ALampsReportReloadsOnlyItsRowAndAHomeChangeRebuildsTheList)
 // lamp's row still opens the plug's panel when it lifts.
 TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
 {
-    JVModule::registService("HomeTabRecordedPanels", JVPanelProtocol::kProtocolName);
-    HomeTabRecordedPanels::openedGroups().clear();
     std::shared_ptr<JVHomeIndexViewController> home;
-    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
-    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
-    auto plug = tileNamed(*home, "Kitchen plug");
-    auto plugData = plug->cellData();
-    // Left of the tile's middle, away from its switch.
-    CGPoint point = plug->convertPoint_toView({ 40, plug->bounds().size.height / 2 }, nullptr);
-    auto touch = UITestDriver::touchDown(point);
-    ASSERT_TRUE(touch);
+    std::shared_ptr<UITouch> touch;
+    ASSERT_NO_FATAL_FAILURE(pressThePlugsTile(home, touch));
+    auto plugData = tileNamed(*home, "Kitchen plug")->cellData();
 
     ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", false } })));
     ASSERT_TRUE(NSRunLoop::runUntil([&] {
@@ -837,7 +838,7 @@ TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
     window->layoutIfNeeded();
     ASSERT_EQ(tileNamed(*home, "Kitchen plug")->cellData(), plugData) << "the plug's row was left as it was";
     EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "nothing opens before the press lifts";
-    UITestDriver::touchUp(*touch);
+    UITestDriver::touchUp(touch);
     settle(0.5);
     EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
