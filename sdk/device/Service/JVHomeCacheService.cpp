@@ -40,6 +40,17 @@ bool containsId(const IdList& list, const std::string& id)
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+// The cloud's copies about to replace the held records keep what each
+// device reported since `askedAt`.
+void keepReportedPoints(const std::map<std::string, JVHomeCacheService::DevicePtr>& held,
+    const std::vector<JVHomeCacheService::DevicePtr>& copies, JVReportedDps::Mark askedAt)
+{
+    for (const auto& copy : copies)
+        if (copy)
+            if (auto it = held.find(copy->devId()); it != held.end())
+                JVReportedDps::shared().keepNewer(askedAt, *it->second, *copy);
+}
+
 } // namespace
 
 struct JVHomeCacheService::Maps {
@@ -440,10 +451,7 @@ void JVHomeCacheService::updateDeviceList(std::vector<DevicePtr> devices, std::i
     enqueue([devices = std::move(devices), homeId, askedAt](Maps& m) {
         if (m.wasRemoved(homeId))
             return;
-        for (const auto& d : devices)
-            if (d)
-                if (auto held = m.deviceData.find(d->devId()); held != m.deviceData.end())
-                    JVReportedDps::shared().keepNewer(askedAt, *held->second, *d);
+        keepReportedPoints(m.deviceData, devices, askedAt);
         auto& list = m.homeDeviceRelation[key(homeId)];
         for (const auto& id : list)
             m.deviceData.erase(id);
@@ -765,10 +773,7 @@ void JVHomeCacheService::updateDeviceGroupRelationWithDeviceList(std::vector<std
 void JVHomeCacheService::updateSharedDeviceList(std::vector<DevicePtr> devices, JVReportedDps::Mark askedAt)
 {
     enqueue([devices = std::move(devices), askedAt](Maps& m) {
-        for (const auto& d : devices)
-            if (d)
-                if (auto held = m.deviceData.find(d->devId()); held != m.deviceData.end())
-                    JVReportedDps::shared().keepNewer(askedAt, *held->second, *d);
+        keepReportedPoints(m.deviceData, devices, askedAt);
         for (auto it = m.deviceData.begin(); it != m.deviceData.end();) {
             if (!it->second->isShare()) {
                 ++it;
