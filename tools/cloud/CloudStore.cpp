@@ -2,6 +2,8 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudErrorDomain.h"
 
+#include <limits>
+
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
@@ -10,7 +12,8 @@
 
 namespace {
 
-constexpr int kPasswordIterations = 20000;
+// Hashes made before the store kept a count per account took this many.
+constexpr int kRoundsOfUncountedHashes = 20000;
 
 std::unexpected<NSError> storeError(sqlite3* db, const std::string& what)
 {
@@ -24,9 +27,9 @@ std::string randomHex(std::size_t bytes)
     return hexEncode(raw);
 }
 
-Bytes passwordHash(const std::string& md5Hex, const Bytes& salt)
+Bytes passwordHash(const std::string& md5Hex, const Bytes& salt, int rounds)
 {
-    return CloudCrypto::pbkdf2Sha256(md5Hex, salt, kPasswordIterations, 32);
+    return CloudCrypto::pbkdf2Sha256(md5Hex, salt, rounds, 32);
 }
 
 // One prepared statement; binds by position, starting at 1.
@@ -146,8 +149,9 @@ bool decidesAccess(const std::string& kind)
 
 } // namespace
 
-CloudStore::CloudStore(sqlite3* db)
+CloudStore::CloudStore(sqlite3* db, int passwordRounds)
     : m_db(db)
+    , m_passwordRounds(passwordRounds)
 {
 }
 
@@ -156,8 +160,10 @@ CloudStore::~CloudStore()
     sqlite3_close(m_db);
 }
 
-Result<std::unique_ptr<CloudStore>> CloudStore::open(const std::string& path)
+Result<std::unique_ptr<CloudStore>> CloudStore::open(const std::string& path, int passwordRounds)
 {
+    if (passwordRounds < 1)
+        return makeError(kLocalCloudErrorDomain, 2, "store: password rounds must be at least 1");
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -165,7 +171,7 @@ Result<std::unique_ptr<CloudStore>> CloudStore::open(const std::string& path)
         sqlite3_close(db);
         return error;
     }
-    std::unique_ptr<CloudStore> store(new CloudStore(db));
+    std::unique_ptr<CloudStore> store(new CloudStore(db, passwordRounds));
     JV_TRY_STATUS(store->migrate());
     return store;
 }
@@ -198,7 +204,7 @@ Status CloudStore::exec(const char* sql)
 
 Status CloudStore::migrate()
 {
-    return exec(R"sql(
+    JV_TRY_STATUS(exec(R"sql(
         PRAGMA foreign_keys = ON;
         CREATE TABLE IF NOT EXISTS apps (
             app_key TEXT PRIMARY KEY, app_secret TEXT NOT NULL, bundle_id TEXT NOT NULL DEFAULT '',
@@ -224,7 +230,21 @@ Status CloudStore::migrate()
             kind TEXT NOT NULL, id TEXT NOT NULL, body TEXT NOT NULL, PRIMARY KEY (kind, id));
         CREATE TABLE IF NOT EXISTS objects (
             path TEXT PRIMARY KEY, content BLOB NOT NULL, content_type TEXT NOT NULL, stored REAL NOT NULL);
-    )sql");
+    )sql"));
+    // Stores written before accounts kept their hash's round count.
+    bool counted = false;
+    {
+        Statement columns(m_db, "PRAGMA table_info(accounts)");
+        if (!columns.ok())
+            return storeError(m_db, "read the accounts' columns");
+        while (!counted && columns.step() == SQLITE_ROW)
+            counted = columns.text(1) == "password_rounds";
+    }
+    if (counted)
+        return {};
+    std::string add = "ALTER TABLE accounts ADD COLUMN password_rounds INTEGER NOT NULL DEFAULT "
+        + std::to_string(kRoundsOfUncountedHashes);
+    return exec(add.c_str());
 }
 
 Status CloudStore::putApp(const CloudApp& app)
@@ -303,18 +323,20 @@ std::optional<CloudAccount> CloudStore::accountByName(const std::string& country
 bool CloudStore::checkPassword(const std::string& uid, const std::string& passwordMd5Hex) const
 {
     Bytes salt, hash;
+    std::int64_t rounds = 0;
     {
         std::lock_guard guard(m_lock);
-        Statement s(m_db, "SELECT password_salt, password_hash FROM accounts WHERE uid = ?");
+        Statement s(m_db, "SELECT password_salt, password_hash, password_rounds FROM accounts WHERE uid = ?");
         s.bind(uid);
         if (s.step() != SQLITE_ROW)
             return false;
         salt = s.blob(0);
         hash = s.blob(1);
+        rounds = s.integer(2);
     }
-    if (salt.empty() || hash.size() != 32)
+    if (salt.empty() || hash.size() != 32 || rounds < 1 || rounds > std::numeric_limits<int>::max())
         return false;
-    Bytes candidate = passwordHash(passwordMd5Hex, salt);
+    Bytes candidate = passwordHash(passwordMd5Hex, salt, int(rounds));
     return CRYPTO_memcmp(candidate.data(), hash.data(), hash.size()) == 0;
 }
 
@@ -322,10 +344,10 @@ Status CloudStore::setPassword(const std::string& uid, const std::string& passwo
 {
     Bytes salt(16, 0);
     RAND_bytes(salt.data(), int(salt.size()));
-    Bytes hash = passwordHash(passwordMd5Hex, salt);
+    Bytes hash = passwordHash(passwordMd5Hex, salt, m_passwordRounds);
     std::lock_guard guard(m_lock);
-    Statement s(m_db, "UPDATE accounts SET password_salt = ?, password_hash = ? WHERE uid = ?");
-    return s.bind(salt).bind(hash).bind(uid).run("set password");
+    Statement s(m_db, "UPDATE accounts SET password_salt = ?, password_hash = ?, password_rounds = ? WHERE uid = ?");
+    return s.bind(salt).bind(hash).bind(std::int64_t(m_passwordRounds)).bind(uid).run("set password");
 }
 
 Status CloudStore::closeAccount(const std::string& uid)

@@ -12,7 +12,9 @@
 //
 // Every statement binds its values; no text from a request ever becomes
 // SQL. Passwords arrive as the lower-case MD5 hex the app sends and are kept
-// only as PBKDF2-HMAC-SHA256 with a random salt.
+// only as PBKDF2-HMAC-SHA256 with a random salt; each account keeps the
+// round count its hash was made with, so a store opened with another count
+// still checks the passwords set before.
 //
 // Thread-safety: every method may be called from any thread (one lock).
 
@@ -33,7 +35,10 @@ struct sqlite3;
 
 class CloudStore {
 public:
-    static Result<std::unique_ptr<CloudStore>> open(const std::string& path);
+    // Passwords set from now on take `passwordRounds` PBKDF2 rounds (at
+    // least 1).
+    static Result<std::unique_ptr<CloudStore>> open(const std::string& path, int passwordRounds = kPasswordRounds);
+    static constexpr int kPasswordRounds = 20000;
     ~CloudStore();
     CloudStore(const CloudStore&) = delete;
     CloudStore& operator=(const CloudStore&) = delete;
@@ -118,13 +123,14 @@ public:
     void setDeviceRemovedObserver(std::function<void(const std::string& devId)> observer);
 
 private:
-    explicit CloudStore(sqlite3* db);
+    CloudStore(sqlite3* db, int passwordRounds);
     Status migrate();
     Status exec(const char* sql);
     void accessChanged() const;
     void devicesRemoved(const std::vector<std::string>& devIds) const;
 
     sqlite3* m_db { nullptr };
+    const int m_passwordRounds;
     mutable std::mutex m_lock;
     std::mutex m_updateLock;
     mutable std::mutex m_observerLock;

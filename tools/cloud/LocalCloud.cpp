@@ -611,7 +611,7 @@ Status LocalCloud::start()
     // A dropped connection must not end the process when the server writes to it.
     std::signal(SIGPIPE, SIG_IGN);
 
-    JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
+    JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath, m_impl->options.passwordRounds));
     m_impl->robotStore = std::make_unique<CloudRobotStore>(*m_impl->store);
     JV_TRY_STATUS(CloudHomeStore(*m_impl->store).rekeyGuessableGroups());
     JV_TRY_STATUS(m_impl->makeOrLoadIdentity());

@@ -43,6 +43,7 @@
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudReceivedCall.h"
 #include "tools/cloud/CloudRecords.h"
+#include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudQRLogins.h"
 #include "tools/cloud/CloudVerificationCodes.h"
 
@@ -61,7 +62,6 @@ class CloudHomeScreenCalls;
 class CloudSceneEngine;
 class CloudFaceService;
 class CloudLinkageRunner;
-class CloudStore;
 
 struct LocalCloudOptions {
     // SQLite file; ":memory:" keeps nothing after the cloud goes away.
@@ -92,6 +92,11 @@ struct LocalCloudOptions {
     // password and ACL files in step with the sessions, and login replies
     // name the broker (see CloudBrokerAccess).
     std::optional<CloudBrokerOptions> broker;
+    // PBKDF2 rounds for the passwords set from now on (each account keeps
+    // its own count, so a later start with another still signs it in).
+    // Tests that sign up hundreds of accounts take fewer: their passwords
+    // guard nothing, and the hashing was a fifth of such a program's time.
+    int passwordRounds { CloudStore::kPasswordRounds };
     // Serve the test calls under /test/ (CloudTestCalls): the clock moved,
     // the codes sent read back. Off: they are 404 like any unknown path.
     bool testCalls { false };

@@ -2,9 +2,12 @@
 
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "foundation/crypto/MessageDigest.h"
 #include "platform/foundation/Hex.h"
 #include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 
@@ -15,11 +18,11 @@ std::string md5(const std::string& text)
     return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::MD5, bytesFromString(text)));
 }
 
-std::unique_ptr<CloudStore> openStore(const std::string& path = ":memory:")
+std::unique_ptr<CloudStore> openStore(const std::string& path = ":memory:", int rounds = CloudStore::kPasswordRounds)
 {
-    auto store = CloudStore::open(path);
+    auto store = CloudStore::open(path, rounds);
     EXPECT_TRUE(store) << (store ? "" : store.error().description());
-    return std::move(*store);
+    return store ? std::move(*store) : nullptr;
 }
 
 } // namespace
@@ -98,6 +101,73 @@ TEST(CloudStore, PasswordsCheckOnlyAgainstTheirOwnHash)
     auto noPassword = store->createAccount(CloudAccount {}, "");
     ASSERT_TRUE(noPassword);
     EXPECT_FALSE(store->checkPassword(*noPassword, ""));
+}
+
+// Each account's hash keeps its round count: a store opened with another
+// count (a test cloud's few, the program's many) still signs it in.
+TEST(CloudStore, APasswordIsCheckedWithTheRoundsItWasHashedWith)
+{
+    testsupport::TempDir dir;
+    std::string path = (dir / "cloud.sqlite").string();
+    std::string few, many;
+    {
+        auto store = openStore(path, 100);
+        few = *store->createAccount(CloudAccount {}, md5("few"));
+    }
+    {
+        auto store = openStore(path);
+        EXPECT_TRUE(store->checkPassword(few, md5("few")));
+        EXPECT_FALSE(store->checkPassword(few, md5("many")));
+        many = *store->createAccount(CloudAccount {}, md5("many"));
+    }
+    auto store = openStore(path, 100);
+    EXPECT_TRUE(store->checkPassword(many, md5("many")));
+    EXPECT_TRUE(store->checkPassword(few, md5("few")));
+    ASSERT_TRUE(store->setPassword(many, md5("again")));
+    EXPECT_TRUE(openStore(path)->checkPassword(many, md5("again")));
+
+    for (int rounds : { 0, -1 })
+        EXPECT_FALSE(CloudStore::open(":memory:", rounds)) << rounds;
+}
+
+// A file written before accounts kept their count: its hashes took the
+// program's 20000 rounds, and still check whatever the store now uses.
+TEST(CloudStore, AnOlderFilesPasswordsStillCheck)
+{
+    testsupport::TempDir dir;
+    std::string path = (dir / "cloud.sqlite").string();
+    Bytes salt(16, 3);
+    Bytes hash = CloudCrypto::pbkdf2Sha256(md5("old"), salt, 20000, 32);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                      "CREATE TABLE accounts (uid TEXT PRIMARY KEY, username TEXT NOT NULL DEFAULT '', "
+                      "country_code TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', mobile TEXT NOT NULL "
+                      "DEFAULT '', nickname TEXT NOT NULL DEFAULT '', head_pic TEXT NOT NULL DEFAULT '', timezone_id "
+                      "TEXT NOT NULL DEFAULT '', region_code TEXT NOT NULL DEFAULT '', partner_identity TEXT NOT NULL "
+                      "DEFAULT '', temp_unit INTEGER NOT NULL DEFAULT 1, data_version INTEGER NOT NULL DEFAULT 1, "
+                      "password_salt BLOB, password_hash BLOB)",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                      "INSERT INTO accounts (uid, nickname, password_salt, password_hash) VALUES ('ay1', 'Old', ?, ?)",
+                      -1, &insert, nullptr),
+            SQLITE_OK);
+        sqlite3_bind_blob(insert, 1, salt.data(), int(salt.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 2, hash.data(), int(hash.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+    for (int rounds : { 100, CloudStore::kPasswordRounds, 100 }) {
+        auto store = openStore(path, rounds);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->account("ay1")->nickname, "Old") << rounds;
+        EXPECT_TRUE(store->checkPassword("ay1", md5("old"))) << rounds;
+        EXPECT_FALSE(store->checkPassword("ay1", md5("new"))) << rounds;
+    }
 }
 
 TEST(CloudStore, EndedSessionsKeepTheirCode)

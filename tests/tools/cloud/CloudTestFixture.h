@@ -13,8 +13,16 @@
 class CloudTestFixture : public ::testing::Test {
 protected:
     explicit CloudTestFixture(LocalCloudOptions options = {})
-        : cloud(std::move(options))
+        : cloud(withFewPasswordRounds(std::move(options)))
     {
+    }
+
+    // The tests sign up accounts by the hundred; full-strength hashing is
+    // the cloud's own test's to check (CloudStoreTest).
+    static LocalCloudOptions withFewPasswordRounds(LocalCloudOptions options)
+    {
+        options.passwordRounds = 100;
+        return options;
     }
 
     void SetUp() override

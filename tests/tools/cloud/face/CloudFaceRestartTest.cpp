@@ -33,7 +33,8 @@ TEST(CloudFaceRestart, FacesPicturesAndIdsOutliveTheCloud)
         cloud.stop();
     }
     LocalCloud again(options);
-    ASSERT_TRUE(again.start());
+    auto restarted = again.start();
+    ASSERT_TRUE(restarted) << restarted.error().description();
     Value faces = again.faces().unconfirmed(homeId);
     ASSERT_EQ(faces.arrayValue().size(), 1u);
     EXPECT_EQ(faces[0]["id"].intValue(), face);
