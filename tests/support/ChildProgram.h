@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,31 +15,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/ProgramSpawn.h"
+
 namespace testsupport {
 
 class ChildProgram {
 public:
     explicit ChildProgram(std::vector<std::string> args)
     {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
         int out[2];
         if (args.empty() || pipe2(out, O_CLOEXEC) != 0)
             return;
-        pid_t parent = getpid();
-        m_pid = fork();
-        if (m_pid == 0) {
-            // A test that crashes takes the program with it: left behind,
-            // it would hold the test runner's output open until its time-out.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent)
-                _exit(127);
-            dup2(out[1], STDOUT_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        // A test that crashes takes the program with it: left behind, it
+        // would hold the test runner's output open until its time-out.
+        ProgramSpawn spawn;
+        spawn.arguments = std::move(args);
+        spawn.standardOutput = out[1];
+        spawn.parentDeathSignal = SIGKILL;
+        auto pid = spawnProgram(spawn);
+        m_pid = pid ? *pid : -1;
         ::close(out[1]);
         m_out = out[0];
     }

@@ -17,12 +17,12 @@
 #include <random>
 #include <set>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ProgramSpawn.h"
 
 namespace {
 
@@ -42,26 +42,15 @@ Status writeText(const std::filesystem::path& path, const std::string& text, std
 // Runs a program to its end; its exit status, or -1.
 int runToEnd(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& logPath)
 {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::string logText = logPath.string();
-    pid_t pid = fork();
-    if (pid < 0)
+    ProgramSpawn spawn;
+    spawn.arguments = { program };
+    spawn.arguments.insert(spawn.arguments.end(), arguments.begin(), arguments.end());
+    spawn.outputFile = logPath.string();
+    auto pid = spawnProgram(spawn);
+    if (!pid)
         return -1;
-    if (pid == 0) {
-        int fd = open(logText.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-        }
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -318,28 +307,16 @@ Status DeviceSimBroker::launch(bool ownConfig)
     std::string program = executable();
     std::string configPath = ownConfig ? (m_options.workDir / "mosquitto.conf").string() : m_options.configFile.string();
     std::string logPath = (m_options.workDir / "broker.log").string();
-    const char* argv[] = { program.c_str(), "-c", configPath.c_str(), nullptr };
-    pid_t parent = getpid();
-    pid_t pid = fork();
-    if (pid < 0)
-        return makeError(kDeviceSimErrorDomain, 13, std::string("fork failed: ") + std::strerror(errno));
-    if (pid == 0) {
-        // The broker must not outlive a test that crashed; and it takes
-        // SIGTERM even when its parent's thread had it blocked.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(1);
-        int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (fd >= 0) {
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-        }
-        execv(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
+    // The broker must not outlive a test that crashed; and it takes
+    // SIGTERM even when the calling thread had it blocked.
+    ProgramSpawn spawn;
+    spawn.arguments = { program, "-c", configPath };
+    spawn.outputFile = logPath;
+    spawn.parentDeathSignal = SIGTERM;
+    auto spawned = spawnProgram(spawn);
+    if (!spawned)
+        return makeError(kDeviceSimErrorDomain, 13, "cannot start mosquitto: " + spawned.error().message());
+    pid_t pid = *spawned;
     m_pid = pid;
     bool exited = false;
     bool ready = NSRunLoop::runUntil(
