@@ -5,22 +5,30 @@
 
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVReportedDps.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 using devicekit::NotificationRecorder;
 
 namespace {
 
+// Mesh node 1a as the cloud lists it.
+Value meshNodeJSON(const Value& dps)
+{
+    Value node = devicekit::deviceJSON("node");
+    node.set("capability", 2048); // bit 11: a mesh node, kind 6
+    node.set("nodeId", "1a");     // read as hex: 26
+    node.set("meshCategory", "0201,x");
+    node.set("dps", dps);
+    return node;
+}
+
 class DeviceCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         devicekit::resetKit();
-        Value node = devicekit::deviceJSON("node");
-        node.set("capability", 2048); // bit 11: a mesh node, kind 6
-        node.set("nodeId", "1a");     // read as hex: 26
-        node.set("meshCategory", "0201,x");
-        node.set("dps", Value::dict({ { "1", false }, { "2", 100 } }));
+        Value node = meshNodeJSON(Value::dict({ { "1", false }, { "2", 100 } }));
         Value pinned = node;
         pinned.set("devId", "pinned");
         pinned.set("nodeId", "1b");
@@ -62,6 +70,27 @@ TEST_F(DeviceCacheTest, SubDevicePointsMergeOnlyWhatTheNodeHas)
     ASSERT_EQ(recorder.count(kNotificationMeshDeviceDpsChange), 2u) << "the mesh node and the zigbee node 1a";
     EXPECT_EQ(recorder.events[0].payload["dps"].count() + recorder.events[1].payload["dps"].count(), 1u)
         << "only point 2, and only on the node that had it";
+}
+
+// The gateway relays node 1a's report while a home load is on its way: the
+// cloud's copy, asked for before the report, keeps the reported point and
+// takes the rest; a copy asked for after the report is taken whole.
+TEST_F(DeviceCacheTest, ANodesRelayedReportOutlivesACopyAskedForBeforeIt)
+{
+    auto askedBefore = JVReportedDps::shared().mark();
+    service->updateSubDeviceDpsList(
+        Value::array({ Value::dict({ { "cid", "1a" }, { "dps", Value::dict({ { "2", 7 } }) } }) }), 1);
+    NSRunLoop::runUntilIdle();
+    auto askedAfter = JVReportedDps::shared().mark();
+    auto load = [&](JVReportedDps::Mark askedAt, const Value& cloudDps) {
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(meshNodeJSON(cloudDps)) }, 1, askedAt);
+        cache->drain();
+        return cache->getDeviceInfoWithDevId("node")->dps();
+    };
+    EXPECT_EQ(load(askedBefore, Value::dict({ { "1", true }, { "2", 100 } })), Value::dict({ { "1", true }, { "2", 7 } }))
+        << "the relayed point stays, the cloud's other point is taken";
+    EXPECT_EQ(load(askedAfter, Value::dict({ { "1", false }, { "2", 50 } })), Value::dict({ { "1", false }, { "2", 50 } }))
+        << "a copy asked for after the report is the newer";
 }
 
 TEST_F(DeviceCacheTest, OnlineReportsSkipPinnedNodesAndOfflineWins)
