@@ -94,9 +94,11 @@ struct LocalCloudOptions {
     std::optional<CloudBrokerOptions> broker;
     // PBKDF2 rounds for the passwords set from now on (each account keeps
     // its own count, so a later start with another still signs it in).
-    // Tests that sign up hundreds of accounts take fewer: their passwords
-    // guard nothing, and the hashing was a fifth of such a program's time.
+    // Tests that sign up hundreds of accounts take kTestPasswordRounds:
+    // their passwords guard nothing, and the hashing was a fifth of such a
+    // program's time.
     int passwordRounds { CloudStore::kPasswordRounds };
+    static constexpr int kTestPasswordRounds = 100;
     // Serve the test calls under /test/ (CloudTestCalls): the clock moved,
     // the codes sent read back. Off: they are 404 like any unknown path.
     bool testCalls { false };

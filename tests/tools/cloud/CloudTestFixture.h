@@ -17,11 +17,10 @@ protected:
     {
     }
 
-    // The tests sign up accounts by the hundred; full-strength hashing is
-    // the cloud's own test's to check (CloudStoreTest).
+    // Full-strength hashing is the store's own test's to check.
     static LocalCloudOptions withFewPasswordRounds(LocalCloudOptions options)
     {
-        options.passwordRounds = 100;
+        options.passwordRounds = LocalCloudOptions::kTestPasswordRounds;
         return options;
     }
 

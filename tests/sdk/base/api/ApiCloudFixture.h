@@ -44,8 +44,7 @@ protected:
         clock = ManualClock::install(1'700'000'000.0);
         LocalCloudOptions options;
         options.extraAddresses = { "127.0.0.2" };
-        // The fixtures sign up accounts by the hundred; full-strength hashing was a fifth of their time.
-        options.passwordRounds = 100;
+        options.passwordRounds = LocalCloudOptions::kTestPasswordRounds;
         configureCloud(options);
         cloud = std::make_unique<LocalCloud>(options);
         ASSERT_TRUE(cloud->start());
