@@ -151,6 +151,28 @@ TEST_F(ClassicPanelWorld, BackgroundDisconnectsFifteenSecondsLaterUnlessTheAppRe
     ASSERT_TRUE(until([&] { return streaming(); })) << "connected again on return";
 }
 
+// The chime question covers the panel, retry button included: a link lost
+// under it is retried once the user has answered it.
+TEST_F(ClassicPanelWorld, ALinkLostUnderTheChimeQuestionIsRetriedOnceItIsAnswered)
+{
+    // Awake before the panel opens, no attempt of the wake-up can fail, so
+    // the question is still up once the picture comes.
+    ASSERT_NO_FATAL_FAILURE(wakeTheCamera());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
+    ASSERT_TRUE(panel->bellView()->isShown());
+    control(Value::dict({ { "disconnect", true } }));
+    auto& status = *panel->statusView();
+    ASSERT_TRUE(until([&] { return !status.isHidden() && status.style() == JVCameraStatusViewStyleRetry; }))
+        << "the camera's silence ends the link";
+    EXPECT_EQ(status.text(), jv_localized("ipc_errmsg_stream_connectfail"));
+    EXPECT_FALSE(UITestDriver::tapView(*status.retryButton())) << "the question takes the touches";
+    control(Value::dict({ { "reconnect", true } }));
+    ASSERT_TRUE(untilLive(status, [&] { return streaming(); })) << status.text();
+    EXPECT_FALSE(panel->bellView()->isShown());
+    EXPECT_EQ(panel->dpManager()->valueForDP("165").stringValue(), "3") << "the camera reported the answer";
+}
+
 TEST_F(ClassicPanelWorld, AnAnsweredDoorbellCallTurnsTheSoundOn)
 {
     auto made = JVCameraPanelSDK::sharedInstance()->cameraViewControllerWithDeviceId(kCamera, "commonCamera");
@@ -175,11 +197,8 @@ TEST_F(ClassicPanelWorld, ASwipeWhileRecordingAsksAndKeepsTheMode)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
-    // The doorbell's first look asks for its chime over the whole screen.
-    ASSERT_TRUE(panel->bellView()->isShown());
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
-    ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
+    ASSERT_TRUE(answerTheChimeQuestion());
+    ASSERT_FALSE(panel->bellView()->isShown());
     panel->videoAction(true);
     ASSERT_TRUE(until([&] { return panel->camera()->isRecording(); }));
     auto pages = panel->backScrollView();
@@ -290,6 +309,9 @@ TEST_F(ClassicPanelPictures, PortraitLandscapeAndPlayback)
     // The card is written as if the held day were today, so the playback
     // picture shows the same day whatever the calendar says.
     control(Value::dict({ { "hold", kHeldMs }, { "holdPlayback", true }, { "sdToday", kHeldMs } }));
+    // Awake first: a wake-up's refused attempt would offer a retry that the
+    // chime question covers, and answering it would lose its picture.
+    ASSERT_NO_FATAL_FAILURE(wakeTheCamera());
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     EXPECT_TRUE(UITestDriver::findViewWithText("Back door bell"));

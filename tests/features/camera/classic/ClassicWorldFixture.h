@@ -12,6 +12,7 @@
 
 #include "features/camera/classic/JVCameraStatusView.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/JVLoginKeychain.h"
@@ -24,6 +25,7 @@
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/cover/JVCameraPanelUtil.h"
+#include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/camera/CamSimProcess.h"
@@ -92,8 +94,9 @@ protected:
     // Waits for the panel to go live after it woke the camera. An attempt
     // the camera refused while still asleep can end after its "awake"
     // report ended the wake-up; the panel then offers a retry (as it is
-    // meant to), and this taps it once, as a user would.
-    static bool untilLive(JVCameraStatusView& status, const std::function<bool()>& live)
+    // meant to), and this taps it once, as a user would: after answering
+    // the doorbell's chime question first when it covers the panel.
+    bool untilLive(JVCameraStatusView& status, const std::function<bool()>& live)
     {
         auto offersRetry = [&] { return !status.isHidden() && status.style() == JVCameraStatusViewStyleRetry; };
         if (!until([&] { return live() || offersRetry(); }))
@@ -101,9 +104,30 @@ protected:
         if (live())
             return true;
         std::cerr << "the panel offered a retry (\"" << status.text() << "\"); tapping it\n";
-        if (!UITestDriver::tapView(*status.retryButton()))
+        if (!answerTheChimeQuestion())
             return false;
+        if (auto tapped = UITestDriver::tapView(*status.retryButton()); !tapped) {
+            std::cerr << "the retry could not be tapped: " << tapped.error().message() << "\n";
+            return false;
+        }
         return until(live);
+    }
+    // The doorbell's first look asks for its chime over the whole screen;
+    // the question is answered "without" when it is up.
+    bool answerTheChimeQuestion()
+    {
+        if (!UITestDriver::findViewWithText(jv_localized("ipc_chime_type_without")))
+            return true;
+        if (auto tapped = UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")); !tapped) {
+            std::cerr << "the chime question could not be answered: " << tapped.error().message() << "\n";
+            return false;
+        }
+        settle();
+        if (auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"); !tapped) {
+            std::cerr << "the chime question could not be closed: " << tapped.error().message() << "\n";
+            return false;
+        }
+        return until([] { return !UITestDriver::findViewWithText(jv_localized("ipc_chime_type_without")); });
     }
     void settle()
     {
@@ -111,6 +135,13 @@ protected:
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
+    }
+    // Wakes the camera from camsim's side and waits for its "awake" report.
+    void wakeTheCamera()
+    {
+        control(Value::dict({ { "sleep", false } }));
+        auto manager = JarvoSmartCameraDPManager::initWithDeviceId(kCamera);
+        ASSERT_TRUE(until([&] { return manager->valueForDP("149").boolValue(); })) << "the camera's awake report";
     }
     Value control(Value command) { return camsim->control(kCamera, std::move(command)); }
     // The panel the camera's product names; list-style worlds take "CameraPbList".
