@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -113,12 +114,21 @@ protected:
         return out;
     }
 
+    // Settling runs the script thread dry. Done after every main-queue task
+    // while the robot streams its files, it took a third of the program's
+    // time, so the condition is looked at every 20 ms of the wait.
     bool waitFor(const std::function<bool()>& done)
     {
-        return eventually([&] {
+        using Clock = std::chrono::steady_clock;
+        auto next = Clock::now();
+        bool met = eventually([&] {
+            if (Clock::now() < next)
+                return false;
             settle();
+            next = Clock::now() + std::chrono::milliseconds(20);
             return done();
         });
+        return met || (settle(), done());
     }
 
     std::shared_ptr<JVRCTBridge> bridge;
