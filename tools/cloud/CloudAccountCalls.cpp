@@ -138,9 +138,13 @@ std::optional<std::string> CloudAccountCalls::redeem(const std::string& token, c
     return stringFromBytes(*plain);
 }
 
-std::shared_ptr<CloudAccountCalls> CloudAccountCalls::registerInto(LocalCloud& cloud)
+std::shared_ptr<CloudAccountCalls> CloudAccountCalls::registerInto(LocalCloud& cloud, std::shared_ptr<JVRSAKey> loginKey)
 {
     auto calls = std::make_shared<CloudAccountCalls>();
+    if (loginKey && loginKey->kind() == JVRSAKey::Kind::Private) {
+        calls->m_privateKey = loginKey;
+        calls->m_publicKeyText = bareKeyText(loginKey->publicKeyPEM());
+    }
 
     cloud.registerApi("jarvo.m.user.username.token.get", CloudApiEntry { { "2.0" }, false, [calls](CloudCallContext& call) {
         return issue(calls, call, call.params["username"].stringValue(), 1);

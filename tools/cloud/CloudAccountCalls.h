@@ -35,7 +35,8 @@ public:
     static constexpr double kTokenLifetime = 300;
 
     // The calls' token table, for other password checks.
-    static std::shared_ptr<CloudAccountCalls> registerInto(LocalCloud& cloud);
+    // loginKey: the RSA key the tokens hand out (empty: made at the first).
+    static std::shared_ptr<CloudAccountCalls> registerInto(LocalCloud& cloud, std::shared_ptr<JVRSAKey> loginKey = {});
 
     struct Token {
         std::string name;

@@ -1,4 +1,6 @@
 #include "tools/cloud/LocalCloud.h"
+
+#include "foundation/crypto/JVRSAKey.h"
 #include "tools/cloud/CloudKeptIdentity.h"
 #include "tools/cloud/CloudErrorDomain.h"
 
@@ -586,6 +588,12 @@ struct LocalCloud::Impl {
     }
 };
 
+std::shared_ptr<JVRSAKey> LocalCloudOptions::testLoginKey()
+{
+    static const std::shared_ptr<JVRSAKey> key = JVRSAKey::generateKeyPair(2048).second;
+    return key;
+}
+
 LocalCloud::LocalCloud(LocalCloudOptions options)
     : m_impl(std::make_unique<Impl>(*this, std::move(options)))
 {
@@ -630,7 +638,7 @@ Status LocalCloud::start()
     }
 
     CloudTimeCalls::registerInto(*this);
-    auto accountCalls = CloudAccountCalls::registerInto(*this);
+    auto accountCalls = CloudAccountCalls::registerInto(*this, m_impl->options.loginKey);
     CloudCodeCalls::registerInto(*this);
     CloudQRLoginCalls::registerInto(*this);
     CloudProfileCalls::registerInto(*this);

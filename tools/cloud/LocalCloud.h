@@ -47,6 +47,8 @@
 #include "tools/cloud/CloudQRLogins.h"
 #include "tools/cloud/CloudVerificationCodes.h"
 
+class JVRSAKey;
+
 class CloudSocialCalls;
 class CloudTimerCalls;
 class CloudMessageCalls;
@@ -99,6 +101,13 @@ struct LocalCloudOptions {
     // program's time.
     int passwordRounds { CloudStore::kPasswordRounds };
     static constexpr int kTestPasswordRounds = 100;
+    // The RSA key whose public half the token calls hand out for the
+    // password; empty: a 2048-bit one is made at the first token call.
+    // Making one takes about a quarter of a second, and most tests sign
+    // in once on a cloud of their own, so test clouds share testLoginKey(),
+    // made once per program.
+    std::shared_ptr<JVRSAKey> loginKey;
+    static std::shared_ptr<JVRSAKey> testLoginKey();
     // Serve the test calls under /test/ (CloudTestCalls): the clock moved,
     // the codes sent read back. Off: they are 404 like any unknown path.
     bool testCalls { false };

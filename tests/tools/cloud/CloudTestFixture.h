@@ -13,14 +13,16 @@
 class CloudTestFixture : public ::testing::Test {
 protected:
     explicit CloudTestFixture(LocalCloudOptions options = {})
-        : cloud(withFewPasswordRounds(std::move(options)))
+        : cloud(withTestCosts(std::move(options)))
     {
     }
 
-    // Full-strength hashing is the store's own test's to check.
-    static LocalCloudOptions withFewPasswordRounds(LocalCloudOptions options)
+    // Full-strength hashing is the store's own test's to check, and a
+    // fresh login key the account calls' own.
+    static LocalCloudOptions withTestCosts(LocalCloudOptions options)
     {
         options.passwordRounds = LocalCloudOptions::kTestPasswordRounds;
+        options.loginKey = LocalCloudOptions::testLoginKey();
         return options;
     }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "foundation/crypto/JVRSAKey.h"
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
+#include "platform/foundation/Hex.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudDemo.h"
 
 namespace {
@@ -118,4 +121,40 @@ TEST_F(LocalCloudAccount, SeedingAgainGivesTheDemoDevicesTheKeysTheyLack)
     ASSERT_EQ(list.count(), 2u);
     EXPECT_FALSE(list[0].contains("mqttUser"));
     EXPECT_NE(list[0]["ip"], list[1]["ip"]);
+}
+
+// A cloud hands out the login key it was given (test clouds share one per
+// program) or else one made for it alone; either decrypts what the app
+// encrypted under the key the token came with.
+TEST(LocalCloudLoginKey, TokensCarryTheGivenKeyOrOneMadeForTheCloud)
+{
+    LocalCloudOptions keyed;
+    keyed.loginKey = LocalCloudOptions::testLoginKey();
+    ASSERT_TRUE(keyed.loginKey);
+    EXPECT_EQ(LocalCloudOptions::testLoginKey(), keyed.loginKey) << "made once";
+    LocalCloud givenCloud(keyed);
+    LocalCloud ownCloud { LocalCloudOptions {} };
+    auto given = CloudAccountCalls::registerInto(givenCloud, keyed.loginKey);
+    auto own = CloudAccountCalls::registerInto(ownCloud);
+
+    const std::string md5 = jvsdk_md5String("pw-login-key");
+    auto [givenToken, givenKey] = given->issueToken("a@kalvor.test", "49", 100);
+    auto [ownToken, ownKey] = own->issueToken("a@kalvor.test", "49", 100);
+    ASSERT_FALSE(givenKey.empty());
+    ASSERT_FALSE(ownKey.empty());
+    EXPECT_NE(givenKey, ownKey);
+
+    auto underGiven = jvsdk_hexRSAEncryptWithPublicKey(md5, givenKey);
+    ASSERT_TRUE(underGiven);
+    auto cipher = hexDecode(*underGiven);
+    ASSERT_TRUE(cipher);
+    auto plain = keyed.loginKey->decrypt(*cipher, JVRSAKey::kPaddingPKCS1);
+    ASSERT_TRUE(plain) << "the handed-out key is the given one";
+    EXPECT_EQ(stringFromBytes(*plain), md5);
+    EXPECT_EQ(given->redeem(givenToken, "a@kalvor.test", "49", *underGiven, 101), md5);
+
+    auto underOwn = jvsdk_hexRSAEncryptWithPublicKey(md5, ownKey);
+    ASSERT_TRUE(underOwn);
+    EXPECT_EQ(own->redeem(ownToken, "a@kalvor.test", "49", *underOwn, 101), md5);
+    EXPECT_FALSE(own->redeem(ownToken, "a@kalvor.test", "49", *underOwn, 101)) << "a token serves once";
 }
