@@ -86,25 +86,33 @@ void reportNodesNotTold(const NSError& error)
 }
 
 // The cloud's dismissal: a proprietary mesh group's own call, else the
-// group's. Beside it a mesh group's nodes are told to leave its address;
-// the cloud alone decides the outcome, but nodes that could not be told
-// are reported once the group is gone, rather than left unsaid.
+// group's. Beside it a mesh group's nodes are told to leave its address.
+// The cloud alone decides the outcome, and the page leaves as soon as it
+// has answered: the panel under it hears the group is gone from the cache
+// then, and would take a page still waiting for the nodes for a removal
+// made elsewhere. Nodes that could not be told are reported once the group
+// is gone, whenever their answer comes, rather than left unsaid.
 void dismissWithNodes(const std::shared_ptr<JarvoSmartGroup>& group, const std::function<void(const NSError*)>& done)
 {
     auto record = group->groupModel();
     struct Join {
-        bool cloudAnswered { false }, nodesAnswered { false };
+        bool cloudAnswered { false }, nodesAnswered { false }, left { false }, reported { false };
         std::optional<NSError> cloudError, nodesError;
     };
     auto join = std::make_shared<Join>();
     auto finish = [join, done] {
-        if (!join->cloudAnswered || !join->nodesAnswered)
+        if (!join->cloudAnswered)
             return;
-        if (join->cloudError)
-            return done(&*join->cloudError);
-        done(nullptr);
-        if (join->nodesError)
+        if (!join->left) {
+            join->left = true;
+            if (join->cloudError)
+                return done(&*join->cloudError);
+            done(nullptr);
+        }
+        if (!join->cloudError && join->nodesAnswered && join->nodesError && !join->reported) {
+            join->reported = true;
             reportNodesNotTold(*join->nodesError);
+        }
     };
     auto cloudDone = [join, finish](const NSError* e) {
         join->cloudAnswered = true;

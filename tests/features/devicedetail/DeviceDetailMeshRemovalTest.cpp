@@ -10,6 +10,8 @@
 // alone decides whether the group goes.
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
+#include <algorithm>
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/devicedetail/model/JVDeviceDetailMeshGroupLeave.h"
 #include "sdk/mesh/blemesh/JVBLEMeshLink.h"
@@ -276,25 +278,30 @@ TEST_F(DeviceDetailMeshRemovalTest, AProprietaryMeshGroupsAddressIsDeletedThroug
     }
 }
 
-TEST_F(DeviceDetailMeshRemovalTest, ADismissalWhoseGatewayNeverAnswersEndsOnceTheCloudAnswered)
+// The page leaves once the cloud has answered, before the nodes have: the
+// panel under it hears the group is gone from then on, and must take it for
+// the user's own removal, not one made elsewhere.
+TEST_F(DeviceDetailMeshRemovalTest, ADismissalEndsWithTheCloudsAnswerAndAGatewayThatNeverAnswersIsReportedLater)
 {
     auto road = std::make_shared<SilentRawRoad>();
     JVCurrentMesh::setRawRoad(road);
     std::string groupId = meshGroup(1, { "node-1", "node-2" });
     pushPanel("", groupId);
+    auto panel = nav->topViewController();
     ASSERT_TRUE(tapId("panel_more"));
-    // Held here: the panel may close itself once it hears the group is gone.
     auto settings = page();
     ASSERT_TRUE(settings);
     ASSERT_TRUE(tapRemoval() && tapSending("remove_group_confirm", "jarvo.m.device.group.dismiss"));
     ASSERT_TRUE(arrived([&] { return !CloudHomeStore(cloud->store()).group(groupId).has_value(); }));
+    ASSERT_TRUE(until([&] { return !settings->removalInFlight(); })) << "the cloud's answer ends the removal";
     settle();
-    ASSERT_EQ(road->held.size(), 1u);
-    ASSERT_TRUE(settings->removalInFlight()) << "the nodes have not answered yet";
+    ASSERT_EQ(road->held.size(), 1u) << "the nodes have not answered yet";
+    EXPECT_EQ(removals->size(), 1u);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "") << "no alert that the group was removed elsewhere";
+    auto stack = nav->viewControllers();
+    EXPECT_EQ(std::find(stack.begin(), stack.end(), panel), stack.end()) << "the panel left with its settings page";
     clock->advance(JVDeviceDetailMeshGroupLeave::kAnswerBound);
     settle();
-    EXPECT_FALSE(settings->removalInFlight());
-    EXPECT_EQ(removals->size(), 1u);
     EXPECT_NE(JXProgressUtils::shownErrorText().find(jv_localized("jv_device_detail_mesh_nodes_not_told")),
         std::string::npos) << JXProgressUtils::shownErrorText();
     // A late answer from the road changes nothing.
