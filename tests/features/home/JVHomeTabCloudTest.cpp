@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "features/diagnostics/netdiag/beta/JVTestFlightImpl.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
@@ -27,6 +28,7 @@
 #include "features/home/tab/JVSmartHouseImpl.h"
 #include "features/home/tiles/JVHomeDeviceQuickControlView.h"
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
+#include "features/home/tiles/JVHomeIndexDeviceSimpleCellView.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "foundation/runtime/JVSelectorTable.h"
@@ -205,15 +207,15 @@ protected:
         return showModuleTab();
     }
 
-    // The tab shown once the simulated lamp is connected and its tile is up.
+    // The tab shown once the simulated lamp is connected and its tile, in
+    // the list or the grid, is up.
     void showTabWithLamp(std::shared_ptr<JVHomeIndexViewController>& home)
     {
         connectLamp();
         home = showHomeTab();
         ASSERT_TRUE(home);
         ASSERT_TRUE(until([&] {
-            auto tile = tileNamed(*home, "Living room lamp");
-            return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
+            return lampShownOn().has_value() && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
         }));
         ASSERT_NO_FATAL_FAILURE(waitUntilTheAppHearsTheLamp());
     }
@@ -302,6 +304,52 @@ protected:
         UITestDriver::touchUp(touch);
         settle(0.5);
         EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
+        JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+    }
+
+    // Whether the lamp's tile, list or grid, shows it on.
+    static std::optional<bool> lampShownOn()
+    {
+        auto name = UITestDriver::findViewWithText("Living room lamp");
+        for (UIView* v = name.get(); v; v = v->superviewPointer()) {
+            if (auto* listed = dynamic_cast<JVHomeIndexDeviceNormalCellView*>(v); listed && listed->cellData())
+                return listed->cellData()->isOpen;
+            if (auto* gridded = dynamic_cast<JVHomeIndexDeviceSimpleCellView*>(v); gridded && gridded->cellData())
+                return gridded->cellData()->isOpen;
+        }
+        return std::nullopt;
+    }
+
+    // A press on the lamp's name held while the lamp's own report reloads
+    // its row still opens the lamp's panel when it lifts, as a user's tap
+    // that a report overtakes.
+    void pressOnTheLampsNameOutlivesItsReport(bool grid)
+    {
+        if (grid)
+            JVSLKVOperator::setNumberValue(Value(1), JVHomeListHandler::kSortTypeKey);
+        JVModule::registService("HomeTabRecordedPanels", JVPanelProtocol::kProtocolName);
+        HomeTabRecordedPanels::openedGroups().clear();
+        std::shared_ptr<JVHomeIndexViewController> home;
+        ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+        ASSERT_TRUE(until([&] { return lampShownOn().has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(waitUntilTheHomeHasLoaded(*home));
+        ASSERT_EQ(lampShownOn(), std::optional<bool>(true));
+        auto name = UITestDriver::findViewWithText("Living room lamp");
+        ASSERT_TRUE(name);
+        auto pressed = UITestDriver::touchDown(name->convertPoint_toView(name->bounds().center(), nullptr));
+        ASSERT_TRUE(pressed) << pressed.error().message();
+
+        ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", false } })));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            window->layoutIfNeeded();
+            return lampShownOn() == std::optional<bool>(false);
+        }, 60.0));
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "nothing opens before the press lifts";
+        UITestDriver::touchUp(*pressed);
+        settle(0.5);
+        EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the lamp's panel opened";
         JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
     }
 
@@ -842,6 +890,16 @@ TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
     settle(0.5);
     EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+}
+
+TEST_F(HomeTabCloud, APressOnATilesNameOutlivesItsOwnReportInTheList)
+{
+    pressOnTheLampsNameOutlivesItsReport(false);
+}
+
+TEST_F(HomeTabCloud, APressOnATilesNameOutlivesItsOwnReportInTheGrid)
+{
+    pressOnTheLampsNameOutlivesItsReport(true);
 }
 
 TEST_F(HomeTabCloud, APressOnATileOutlivesTheHomesRefreshFromTheCloud)
