@@ -12,7 +12,6 @@
 
 #include "features/camera/classic/JVCameraPanelViewController.h"
 #include "features/camera/classic/JVCameraPlaybackViewController.h"
-#include "features/camera/classic/JVSelectBellTypeView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -47,13 +46,8 @@ protected:
         ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return panel->statusView()->isHidden() && panel->camera()->isPreviewing(); }))
             << panel->statusView()->text();
         // The doorbell's chime was never chosen: the pop-up asks first.
-        if (panel->bellView()->isShown()) {
-            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_chime_type_without")));
-            settle();
-            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_chime_done"));
-            ASSERT_TRUE(until([&] { return !panel->bellView()->isShown(); }));
-            settle();
-        }
+        ASSERT_TRUE(answerTheChimeQuestion());
+        settle();
         if (beforeThePage)
             beforeThePage();
         auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_preview_playback");

@@ -12,8 +12,8 @@
 
 #include "features/camera/classic/JVCameraStatusView.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
-#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/JVLoginKeychain.h"
 #include "platform/uikit/testing/UITestDriver.h"
