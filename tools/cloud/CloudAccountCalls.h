@@ -35,7 +35,8 @@ public:
     static constexpr double kTokenLifetime = 300;
 
     // The calls' token table, for other password checks.
-    // loginKey: the RSA key the tokens hand out (empty: made at the first).
+    // loginKey: the private RSA key whose public half the tokens hand out;
+    // empty, or a public key alone, and one is made at the first token.
     static std::shared_ptr<CloudAccountCalls> registerInto(LocalCloud& cloud, std::shared_ptr<JVRSAKey> loginKey = {});
 
     struct Token {
