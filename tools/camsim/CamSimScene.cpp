@@ -2,6 +2,8 @@
 
 #include "tools/camsim/CamSimFisheyeLens.h"
 
+#include "platform/uikit/graphics/FontWorkUnwatched.h"
+
 #include <cairo.h>
 #include <algorithm>
 #include <cmath>
@@ -64,13 +66,16 @@ void CamSimScene::draw(const CamSimSceneState& state)
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
         tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(state.timeMs % 1000));
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, h / 14);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_move_to(cr, w * 0.03, h * 0.12);
-    cairo_show_text(cr, m_name.c_str());
-    cairo_move_to(cr, w * 0.03, h * 0.24);
-    cairo_show_text(cr, text);
+    {
+        FontWorkUnwatched unwatched;
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, h / 14);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, w * 0.03, h * 0.12);
+        cairo_show_text(cr, m_name.c_str());
+        cairo_move_to(cr, w * 0.03, h * 0.24);
+        cairo_show_text(cr, text);
+    }
     // Time-code band.
     auto bytes = bandBytes(state);
     for (int row = 0; row < 2; ++row) {

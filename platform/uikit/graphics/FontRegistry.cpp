@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/uikit/graphics/FontFile.h"
+#include "platform/uikit/graphics/FontWorkUnwatched.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ FontRegistry& FontRegistry::shared()
 
 FontRegistry::FontRegistry()
 {
+    FontWorkUnwatched unwatched;
     FcConfig* config = FcConfigCreate();
     int added = addPinnedFonts(config);
     m_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
@@ -73,6 +75,7 @@ FontRegistry::FontRegistry()
 
 std::vector<std::string> FontRegistry::familyNames() const
 {
+    FontWorkUnwatched unwatched;
     std::vector<std::string> names;
     PangoFontFamily** families = nullptr;
     int n = 0;
@@ -114,6 +117,7 @@ bool FontRegistry::unregisterAppFamily(const std::string& family)
 
 Status FontRegistry::rebuildConfiguration()
 {
+    FontWorkUnwatched unwatched;
     if (!m_pinned)
         return makeError("FontRegistry", 1, "the pinned fonts are missing; app fonts are not added to the system's");
     FcConfig* config = FcConfigCreate();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/uikit/graphics/FontRegistry.h"
+#include "platform/uikit/graphics/FontWorkUnwatched.h"
 
 JV_REGISTER_CLASS(UIFont);
 
@@ -99,6 +100,7 @@ std::string UIFont::fontName() const
 
 void UIFont::loadMetrics() const
 {
+    FontWorkUnwatched unwatched;
     if (m_metricsLoaded)
         return;
     m_metricsLoaded = true;

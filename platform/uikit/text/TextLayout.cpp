@@ -7,6 +7,7 @@
 
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/FontRegistry.h"
+#include "platform/uikit/graphics/FontWorkUnwatched.h"
 
 namespace {
 
@@ -113,14 +114,20 @@ void TextLayout::configure(double width) const
 
 int TextLayout::lineCount() const
 {
+    FontWorkUnwatched unwatched;
     int n = pango_layout_get_line_count(m_layout);
     return m_options.numberOfLines > 0 ? std::min(n, m_options.numberOfLines) : n;
 }
 
-int TextLayout::unknownGlyphCount() const { return pango_layout_get_unknown_glyphs_count(m_layout); }
+int TextLayout::unknownGlyphCount() const
+{
+    FontWorkUnwatched unwatched;
+    return pango_layout_get_unknown_glyphs_count(m_layout);
+}
 
 CGSize TextLayout::size() const
 {
+    FontWorkUnwatched unwatched;
     if (m_text.string().empty())
         return {};
     PangoRectangle logical;
@@ -154,6 +161,7 @@ CGSize TextLayout::size() const
 
 std::optional<std::size_t> TextLayout::characterIndexAtPoint(CGPoint point) const
 {
+    FontWorkUnwatched unwatched;
     if (m_text.string().empty() || point.y < 0 || point.x < 0 || point.y >= size().height)
         return std::nullopt;
     int index = 0, trailing = 0;
@@ -170,7 +178,12 @@ void TextLayout::draw(CGContext& context, const CGRect& rect) const
     configure(rect.size.width);
     cairo_t* cr = context.cairo();
     cairo_save(cr);
-    if (m_options.numberOfLines > 0 && lineCount() < pango_layout_get_line_count(m_layout)) {
+    bool clipped = false;
+    {
+        FontWorkUnwatched unwatched;
+        clipped = m_options.numberOfLines > 0 && lineCount() < pango_layout_get_line_count(m_layout);
+    }
+    if (clipped) {
         cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, size().height);
         cairo_clip(cr);
     }
@@ -181,12 +194,18 @@ void TextLayout::draw(CGContext& context, const CGRect& rect) const
         && m_options.alignment != NSTextAlignment::Natural && m_options.alignment != NSTextAlignment::Justified) {
         // An unwrapped line aligns by hand: pango aligns only within a width.
         PangoRectangle logical;
-        pango_layout_get_extents(m_layout, nullptr, &logical);
+        {
+            FontWorkUnwatched unwatched;
+            pango_layout_get_extents(m_layout, nullptr, &logical);
+        }
         double slack = rect.size.width - double(logical.width) / PANGO_SCALE;
         dx = m_options.alignment == NSTextAlignment::Center ? slack / 2 : slack;
     }
     cairo_move_to(cr, rect.origin.x + dx, rect.origin.y);
-    pango_cairo_show_layout(cr, m_layout);
+    {
+        FontWorkUnwatched unwatched;
+        pango_cairo_show_layout(cr, m_layout);
+    }
     cairo_restore(cr);
     configure(m_options.maxWidth);
 }
