@@ -172,6 +172,11 @@ function(jv_shared_stack)
   endforeach()
   # Registrations by name must survive even where no program names a symbol.
   target_link_options(jv_stack PRIVATE -Wl,--no-as-needed)
+  # The stack's calls to its own functions bind when it is linked, not by a
+  # lookup at each program's start and at each function's first call (5 to
+  # 15% of a short program's CPU). Its data stays shared with the program's
+  # copies, so a header's function-local static is still one object.
+  target_link_options(jv_stack PRIVATE -Wl,-Bsymbolic-functions)
   # The leak checker reads every library's line tables at each program's
   # exit (to match its suppressions); inflating this one's cost 2.3 s a
   # program, uncompressed it costs 150 MB of disk once.
