@@ -154,7 +154,9 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         if (!info)
             return fail("the version does not fit the upgrade record");
         auto infoAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaInfo, *info, kUpgradePacketWait);
-        auto ack = infoAnswer ? JVBLESecureUpgradeRecords::parseFileInfoAck(*infoAnswer) : std::nullopt;
+        if (!infoAnswer)
+            return fail("the device did not answer the file information");
+        auto ack = JVBLESecureUpgradeRecords::parseFileInfoAck(*infoAnswer);
         if (!ack || ack->state != 0)
             return fail("the device refused the file information");
         std::uint32_t proposed = JVBLESecureUpgradeRecords::resumeOffset(*ack, image);
