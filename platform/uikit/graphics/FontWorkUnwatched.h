@@ -24,7 +24,9 @@ public:
     FontWorkUnwatched() { __lsan_disable(); }
     ~FontWorkUnwatched() { __lsan_enable(); }
 #else
-    FontWorkUnwatched() = default;
+    // Not defaulted: a scope object is never an unused variable.
+    FontWorkUnwatched() {}
+    ~FontWorkUnwatched() {}
 #endif
     FontWorkUnwatched(const FontWorkUnwatched&) = delete;
     FontWorkUnwatched& operator=(const FontWorkUnwatched&) = delete;
