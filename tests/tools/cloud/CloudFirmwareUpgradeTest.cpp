@@ -79,15 +79,20 @@ TEST_F(CloudFirmwareUpgradeTest, EachUpgradeEndsAsTheLampSaysOrTimesOut)
         lamp->setUpgradePlay(DeviceSimProfile::UpgradePlay { c.mode, 40 });
         ASSERT_EQ(module()["upgradeStatus"].intValue(), 1);
 
-        auto reply = confirm();
-        ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
-        ASSERT_TRUE(eventually([&] {
+        // The orders of the cases before are still in the lamp's list: this
+        // case's is the one after them.
+        auto orders = [&] {
+            std::vector<DeviceSimMqttDevice::Command> found;
             for (const auto& command : lamp->commands())
                 if (command.protocol == CloudFirmwareCalls::kUpgradeOrderProtocol)
-                    return true;
-            return false;
-        }));
-        auto order = lamp->commands().back();
+                    found.push_back(command);
+            return found;
+        };
+        const std::size_t ordersBefore = orders().size();
+        auto reply = confirm();
+        ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+        ASSERT_TRUE(eventually([&] { return orders().size() > ordersBefore; }));
+        auto order = orders().back();
         EXPECT_EQ(order.body["version"], Value("1.1.0"));
         EXPECT_EQ(order.body["md5"], module()["md5"]);
         if (c.needsTheClock) {
