@@ -176,7 +176,9 @@ function(jv_shared_stack)
   # lookup at each program's start and at each function's first call (5 to
   # 15% of a short program's CPU). Its data stays shared with the program's
   # copies, so a header's function-local static is still one object.
-  target_link_options(jv_stack PRIVATE -Wl,-Bsymbolic-functions)
+  target_link_options(jv_stack PRIVATE -Wl,-Bsymbolic-functions
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/stack-exports.map)
+  set_property(TARGET jv_stack APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/stack-exports.map)
   # The leak checker reads every library's line tables at each program's
   # exit (to match its suppressions); inflating this one's cost 2.3 s a
   # program, uncompressed it costs 150 MB of disk once.
