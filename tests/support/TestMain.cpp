@@ -24,19 +24,21 @@
 #endif
 
 // Only the libraries' own process-wide caches are suppressed
-// (tests/support/LibraryLeakSuppressions.h).
+// (tests/support/LibraryLeakSuppressions.h). JV_LEAK_SUPPRESSIONS=none
+// drops them, for a child run that checks a library leaves none to match.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return jvLibraryLeakSuppressions();
+    const char* chosen = std::getenv("JV_LEAK_SUPPRESSIONS");
+    return chosen && std::strcmp(chosen, "none") == 0 ? "" : jvLibraryLeakSuppressions();
 }
 
 #if defined(__SANITIZE_ADDRESS__)
 // Pango matches fonts on threads of its own, named "[pango] ...", and one
 // pattern a font description matched there is never freed nor pointed to
-// again. The leak checker leaves those threads alone from
-// the moment they name themselves, as it does our own calls into the font
-// libraries (platform/uikit/graphics/FontWorkUnwatched.h): with no leak of
-// theirs to suppress, a program's exit need not symbolize its whole stack.
+// again. The leak checker leaves those threads alone from the moment they
+// name themselves, as it does our own calls into the font libraries
+// (platform/uikit/graphics/FontWorkUnwatched.h): with no leak of theirs to
+// suppress, a program's exit need not symbolize its whole stack.
 extern "C" int pthread_setname_np(pthread_t thread, const char* name)
 {
     using Setter = int (*)(pthread_t, const char*);

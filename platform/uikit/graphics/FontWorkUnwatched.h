@@ -5,8 +5,8 @@
 // fontconfig keeps the blocks of its font scans and matches for the life of
 // the process and drops its own pointers to some of them. Watched, they
 // were reported at every program's exit, and matching each report to its
-// suppression symbolized the whole program first: a quarter of a second of
-// CPU an exit. Only calls into the font libraries are wrapped; the font map
+// suppression symbolized the whole program first: about a third of a second
+// of CPU an exit. Only calls into the font libraries are wrapped; the font map
 // and every layout stay ours to free.
 //
 //   FontWorkUnwatched unwatched;
