@@ -4,6 +4,7 @@
 #include <openssl/x509.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -66,7 +67,19 @@ StoreRef makeStore(const SystemAuthorities& system, const std::string& extraPEM,
     return store;
 }
 
+std::string fromEnvironmentOr(const char* variable, const char* fallback)
+{
+    const char* value = variable ? std::getenv(variable) : nullptr;
+    return value ? value : (fallback ? fallback : "");
+}
+
 } // namespace
+
+SystemAuthorities defaultSystemAuthorities()
+{
+    return { fromEnvironmentOr(X509_get_default_cert_file_env(), X509_get_default_cert_file()),
+        fromEnvironmentOr(X509_get_default_cert_dir_env(), X509_get_default_cert_dir()) };
+}
 
 X509_STORE* trustStoreFor(const SystemAuthorities& system, const std::string& extraPEM, unsigned long flags)
 {

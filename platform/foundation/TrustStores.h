@@ -1,6 +1,7 @@
 #pragma once
-// Private to URL loading: certificate stores for connections, one per set of
-// authorities a session adds to the system's. The system's authorities are
+// Private to the platform's TLS clients (URL loading, MQTT): certificate
+// stores for connections, one per set of authorities a session adds to the
+// system's. The system's authorities are
 // set up once per set, not once per connection (read lazily from the hashed
 // folder when there is one); the store is shared by reference among the TLS
 // contexts that use it and never changed after it is made.
@@ -17,6 +18,10 @@ struct SystemAuthorities {
     std::string bundleFile;
     std::string hashedFolder;
 };
+
+// OpenSSL's own default places (SSL_CERT_FILE and SSL_CERT_DIR override
+// them, as they do for the library).
+SystemAuthorities defaultSystemAuthorities();
 
 // A reference the caller owns to the store trusting the system's authorities
 // and `extraPEM`'s, with `flags` set; null when it could not be made.

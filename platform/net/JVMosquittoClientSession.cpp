@@ -13,13 +13,13 @@
 #include <mosquitto.h>
 #include <mutex>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <optional>
 #include <set>
 
 #include "platform/foundation/PeerActivity.h"
+#include "platform/foundation/TrustStores.h"
 
 namespace {
 
@@ -63,21 +63,10 @@ NSError libraryError(int rc, int savedErrno)
     return NSError(JVMosquittoClientSession::kErrorDomain, rc, message);
 }
 
-// Certificates from PEM text into a store; returns how many were read.
-int addCertificates(X509_STORE* store, const std::string& pem)
+const SystemAuthorities& systemAuthorities()
 {
-    if (pem.empty())
-        return 0;
-    BIO* bio = BIO_new_mem_buf(pem.data(), int(pem.size()));
-    int count = 0;
-    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        if (X509_STORE_add_cert(store, cert) == 1)
-            ++count;
-        X509_free(cert);
-    }
-    ERR_clear_error();
-    BIO_free(bio);
-    return count;
+    static const SystemAuthorities found = defaultSystemAuthorities();
+    return found;
 }
 
 } // namespace
@@ -353,8 +342,14 @@ struct JVMosquittoClientSession::Core {
         if (!tls)
             return NSError(kErrorDomain, MOSQ_ERR_TLS, "no TLS context");
         SSL_CTX_set_min_proto_version(tls, TLS1_2_VERSION);
-        SSL_CTX_set_default_verify_paths(tls);
-        addCertificates(SSL_CTX_get_cert_store(tls), options.extraTrustedCertificatesPEM);
+        // The system's authorities and the session's, in a store made once
+        // per set and shared: reading the system's bundle for every session
+        // cost more than its handshake.
+        unsigned long flags = X509_VERIFY_PARAM_get_flags(X509_STORE_get0_param(SSL_CTX_get_cert_store(tls)));
+        X509_STORE* store = trustStoreFor(systemAuthorities(), options.extraTrustedCertificatesPEM, flags);
+        if (!store)
+            return NSError(kErrorDomain, MOSQ_ERR_TLS, "the trusted certificates cannot be read");
+        SSL_CTX_set_cert_store(tls, store);
         SSL_CTX_set_verify(tls, SSL_VERIFY_PEER, nullptr);
         const std::string& name = options.serverName.empty() ? options.host : options.serverName;
         X509_VERIFY_PARAM* param = SSL_CTX_get0_param(tls);

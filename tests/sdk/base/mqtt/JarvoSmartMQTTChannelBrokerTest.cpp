@@ -102,32 +102,41 @@ TEST(MqttBrokerTest, ConnectsByAddressCheckingTheCertificateAgainstTheBrokerName
 
 TEST(MqttBrokerTest, RefusalsEndInStateFiveWithAReconnectScheduled)
 {
+    enum class Trust { BrokersAuthority, OtherAuthority, Unreadable };
     struct Case {
         const char* name;
         std::vector<std::string> certificateNames;
         std::string password;
-        bool trustOtherAuthority;
+        Trust trust;
         const char* errorDomain;
+        const char* described = "";
     };
     const Case cases[] = {
-        { "bad password", { MqttTestBroker::kHostName }, "wrong", false, JVMosquittoClientSession::kRefusedErrorDomain },
-        { "unknown authority", { MqttTestBroker::kHostName }, MqttTestBroker::kAppPassword, true,
+        { "bad password", { MqttTestBroker::kHostName }, "wrong", Trust::BrokersAuthority,
+            JVMosquittoClientSession::kRefusedErrorDomain },
+        { "unknown authority", { MqttTestBroker::kHostName }, MqttTestBroker::kAppPassword, Trust::OtherAuthority,
             JVMosquittoClientSession::kErrorDomain },
-        { "certificate for another name", { "other.test.local", "127.0.0.1" }, MqttTestBroker::kAppPassword, false,
-            JVMosquittoClientSession::kErrorDomain },
+        { "certificate for another name", { "other.test.local", "127.0.0.1" }, MqttTestBroker::kAppPassword,
+            Trust::BrokersAuthority, JVMosquittoClientSession::kErrorDomain },
+        { "trusted certificates that cannot be read", { MqttTestBroker::kHostName }, MqttTestBroker::kAppPassword,
+            Trust::Unreadable, JVMosquittoClientSession::kErrorDomain, "the trusted certificates cannot be read" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MqttBrokerRig rig(c.certificateNames);
         ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
         testsupport::TestCertificateAuthority other("Somebody Else's CA");
-        if (c.trustOtherAuthority)
+        if (c.trust == Trust::OtherAuthority)
             rig.channel->setTrustedCertificatesPEM(other.certificatePem());
+        if (c.trust == Trust::Unreadable)
+            rig.channel->setTrustedCertificatesPEM("-----BEGIN CERTIFICATE-----\nnot a certificate\n-----END CERTIFICATE-----\n");
         rig.channel->startConnectToHostWithMqttConfig(rig.config(c.password));
         ASSERT_TRUE(rig.waitForState(5));
         EXPECT_EQ(rig.delegate->states, std::vector<std::int64_t> { 5 });
         ASSERT_TRUE(rig.delegate->errors.back().has_value());
         EXPECT_EQ(rig.delegate->errors.back()->domain(), c.errorDomain)
+            << rig.delegate->errors.back()->description();
+        EXPECT_NE(rig.delegate->errors.back()->description().find(c.described), std::string::npos)
             << rig.delegate->errors.back()->description();
         EXPECT_FALSE(rig.channel->isConnected());
         EXPECT_TRUE(rig.channel->reconnectTimer()->isScheduled());
