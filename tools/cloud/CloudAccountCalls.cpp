@@ -91,12 +91,17 @@ CloudReply issue(const std::shared_ptr<CloudAccountCalls>& calls, CloudCallConte
 
 std::shared_ptr<JVRSAKey> CloudAccountCalls::privateKey()
 {
-    if (!m_privateKey) {
-        auto [publicKey, privateKey] = JVRSAKey::generateKeyPair(2048);
-        if (publicKey && privateKey) {
-            m_privateKey = privateKey;
-            m_publicKeyText = bareKeyText(publicKey->publicKeyPEM());
-        }
+    if (m_privateKey)
+        return m_privateKey;
+    if (auto given = m_loginKey ? m_loginKey() : nullptr; given && given->kind() == JVRSAKey::Kind::Private) {
+        m_privateKey = given;
+        m_publicKeyText = bareKeyText(given->publicKeyPEM());
+        return m_privateKey;
+    }
+    auto [publicKey, privateKey] = JVRSAKey::generateKeyPair(2048);
+    if (publicKey && privateKey) {
+        m_privateKey = privateKey;
+        m_publicKeyText = bareKeyText(publicKey->publicKeyPEM());
     }
     return m_privateKey;
 }
@@ -138,13 +143,11 @@ std::optional<std::string> CloudAccountCalls::redeem(const std::string& token, c
     return stringFromBytes(*plain);
 }
 
-std::shared_ptr<CloudAccountCalls> CloudAccountCalls::registerInto(LocalCloud& cloud, std::shared_ptr<JVRSAKey> loginKey)
+std::shared_ptr<CloudAccountCalls> CloudAccountCalls::registerInto(LocalCloud& cloud,
+    std::function<std::shared_ptr<JVRSAKey>()> loginKey)
 {
     auto calls = std::make_shared<CloudAccountCalls>();
-    if (loginKey && loginKey->kind() == JVRSAKey::Kind::Private) {
-        calls->m_privateKey = loginKey;
-        calls->m_publicKeyText = bareKeyText(loginKey->publicKeyPEM());
-    }
+    calls->m_loginKey = std::move(loginKey);
 
     cloud.registerApi("jarvo.m.user.username.token.get", CloudApiEntry { { "2.0" }, false, [calls](CloudCallContext& call) {
         return issue(calls, call, call.params["username"].stringValue(), 1);

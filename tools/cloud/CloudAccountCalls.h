@@ -21,6 +21,7 @@
 // Thread-safety: handlers run on server threads; the token table locks.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,9 +36,11 @@ public:
     static constexpr double kTokenLifetime = 300;
 
     // The calls' token table, for other password checks.
-    // loginKey: the private RSA key whose public half the tokens hand out;
-    // empty, or a public key alone, and one is made at the first token.
-    static std::shared_ptr<CloudAccountCalls> registerInto(LocalCloud& cloud, std::shared_ptr<JVRSAKey> loginKey = {});
+    // loginKey: asked at the first token for the private RSA key whose
+    // public half the tokens hand out; when empty, or when it answers no
+    // key or a public key alone, one is made then.
+    static std::shared_ptr<CloudAccountCalls> registerInto(LocalCloud& cloud,
+        std::function<std::shared_ptr<JVRSAKey>()> loginKey = {});
 
     struct Token {
         std::string name;
@@ -59,6 +62,7 @@ private:
     std::shared_ptr<JVRSAKey> privateKey();
 
     std::mutex m_lock;
+    std::function<std::shared_ptr<JVRSAKey>()> m_loginKey;
     std::shared_ptr<JVRSAKey> m_privateKey;
     std::string m_publicKeyText;
     std::map<std::string, Token> m_tokens;

@@ -101,12 +101,13 @@ struct LocalCloudOptions {
     // program's time.
     int passwordRounds { CloudStore::kPasswordRounds };
     static constexpr int kTestPasswordRounds = 100;
-    // The RSA key whose public half the token calls hand out for the
-    // password; empty: a 2048-bit one is made at the first token call.
-    // Making one takes about a quarter of a second, and most tests sign
-    // in once on a cloud of their own, so test clouds share testLoginKey(),
-    // made once per program.
-    std::shared_ptr<JVRSAKey> loginKey;
+    // Where the RSA key whose public half the token calls hand out for the
+    // password comes from, asked at the first token call; empty: a 2048-bit
+    // one is made then. Making one takes about a quarter of a second, most
+    // tests sign in once on a cloud of their own and most of the others
+    // open sessions without a token, so test clouds take testLoginKey,
+    // which makes one per program when first asked.
+    std::function<std::shared_ptr<JVRSAKey>()> loginKey;
     static std::shared_ptr<JVRSAKey> testLoginKey();
     // Serve the test calls under /test/ (CloudTestCalls): the clock moved,
     // the codes sent read back. Off: they are 404 like any unknown path.

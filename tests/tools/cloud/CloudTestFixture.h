@@ -22,7 +22,7 @@ protected:
     static LocalCloudOptions withTestCosts(LocalCloudOptions options)
     {
         options.passwordRounds = LocalCloudOptions::kTestPasswordRounds;
-        options.loginKey = LocalCloudOptions::testLoginKey();
+        options.loginKey = LocalCloudOptions::testLoginKey;
         return options;
     }
 

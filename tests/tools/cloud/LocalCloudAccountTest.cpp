@@ -124,18 +124,25 @@ TEST_F(LocalCloudAccount, SeedingAgainGivesTheDemoDevicesTheKeysTheyLack)
 }
 
 // A cloud hands out the login key it was given (test clouds share one per
-// program) or else one made for it alone; either decrypts what the app
-// encrypted under the key the token came with.
+// program), asked for at its first token only, or else one made for it
+// alone; either decrypts what the app encrypted under the key the token
+// came with.
 TEST(LocalCloudLoginKey, TokensCarryTheGivenKeyOrOneMadeForTheCloud)
 {
+    const std::shared_ptr<JVRSAKey> sharedKey = LocalCloudOptions::testLoginKey();
+    ASSERT_TRUE(sharedKey);
+    EXPECT_EQ(LocalCloudOptions::testLoginKey(), sharedKey) << "made once";
+    int asked = 0;
     LocalCloudOptions keyed;
-    keyed.loginKey = LocalCloudOptions::testLoginKey();
-    ASSERT_TRUE(keyed.loginKey);
-    EXPECT_EQ(LocalCloudOptions::testLoginKey(), keyed.loginKey) << "made once";
+    keyed.loginKey = [&] {
+        ++asked;
+        return LocalCloudOptions::testLoginKey();
+    };
     LocalCloud givenCloud(keyed);
     LocalCloud ownCloud { LocalCloudOptions {} };
     auto given = CloudAccountCalls::registerInto(givenCloud, keyed.loginKey);
     auto own = CloudAccountCalls::registerInto(ownCloud);
+    EXPECT_EQ(asked, 0) << "no key is wanted before a token";
 
     const std::string md5 = jvsdk_md5String("pw-login-key");
     auto [givenToken, givenKey] = given->issueToken("a@kalvor.test", "49", 100);
@@ -143,12 +150,15 @@ TEST(LocalCloudLoginKey, TokensCarryTheGivenKeyOrOneMadeForTheCloud)
     ASSERT_FALSE(givenKey.empty());
     ASSERT_FALSE(ownKey.empty());
     EXPECT_NE(givenKey, ownKey);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(given->issueToken("b@kalvor.test", "49", 100).second.empty());
+    EXPECT_EQ(asked, 1) << "the key is kept once given";
 
     auto underGiven = jvsdk_hexRSAEncryptWithPublicKey(md5, givenKey);
     ASSERT_TRUE(underGiven);
     auto cipher = hexDecode(*underGiven);
     ASSERT_TRUE(cipher);
-    auto plain = keyed.loginKey->decrypt(*cipher, JVRSAKey::kPaddingPKCS1);
+    auto plain = sharedKey->decrypt(*cipher, JVRSAKey::kPaddingPKCS1);
     ASSERT_TRUE(plain) << "the handed-out key is the given one";
     EXPECT_EQ(stringFromBytes(*plain), md5);
     EXPECT_EQ(given->redeem(givenToken, "a@kalvor.test", "49", *underGiven, 101), md5);

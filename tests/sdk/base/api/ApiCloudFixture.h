@@ -45,7 +45,7 @@ protected:
         LocalCloudOptions options;
         options.extraAddresses = { "127.0.0.2" };
         options.passwordRounds = LocalCloudOptions::kTestPasswordRounds;
-        options.loginKey = LocalCloudOptions::testLoginKey();
+        options.loginKey = LocalCloudOptions::testLoginKey;
         configureCloud(options);
         cloud = std::make_unique<LocalCloud>(options);
         ASSERT_TRUE(cloud->start());
