@@ -8,18 +8,33 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
 namespace {
 
+// A /proc file's text, empty or cut short when it cannot be read: a
+// process that ends between the listing and the read answers ESRCH, which
+// a file stream would throw.
 std::string readText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, std::size_t(got));
+    }
+    close(fd);
+    return text;
 }
 
 // A file's text in pages of its own, outside the allocator: the smaps text

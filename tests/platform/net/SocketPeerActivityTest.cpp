@@ -140,8 +140,10 @@ TEST(SocketPeerActivityTest, ADatagramHeardHoldsTheLanUntilTheDelegateHasIt)
     ASSERT_TRUE(peerActivityRises(PeerLink::Lan, lan));
     EXPECT_TRUE(delegate->heard.empty());
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return delegate->heard.size() == 2; }, 10.0));
-    NSRunLoop::runUntilIdle();
-    EXPECT_EQ(PeerActivity::runningCount(PeerLink::Lan), lan);
+    // The count is the whole program's: a datagram another program on the
+    // machine sends to a socket an earlier test left may hold it a moment.
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return PeerActivity::runningCount(PeerLink::Lan) == lan; }, 10.0))
+        << PeerActivity::runningCount(PeerLink::Lan) << " held, " << lan << " before";
     socket->closeAfterSending();
     NSRunLoop::runUntilIdle();
 }
