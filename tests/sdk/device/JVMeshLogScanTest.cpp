@@ -92,14 +92,18 @@ TEST_F(JVMeshLogScanTest, NoPieceOfAMeshOrDeviceKeyReachesTheLogWhenAMeshHomeLoa
 
     auto lines = log.lines();
     ASSERT_GT(lines.size(), 2u);
+    constexpr std::size_t kPiece = 8;
     bool sawMeshAnswer = false;
     for (const std::string& line : lines) {
         sawMeshAnswer = sawMeshAnswer || line.find(sig["meshId"].stringValue()) != std::string::npos;
         for (const std::string& secret : secrets)
-            for (std::size_t i = 0; i + 4 <= secret.size(); ++i) {
-                std::string piece = secret.substr(i, 4);
-                // Four digits occur in every time stamp and four of a-f in
-                // words; such pieces of a random hex key tell nothing.
+            // Eight characters: a shorter piece turns up by chance in the
+            // encrypted and signed values the log rightly shows (four of a
+            // hex key did, in a batch call's base64 parameters).
+            for (std::size_t i = 0; i + kPiece <= secret.size(); ++i) {
+                std::string piece = secret.substr(i, kPiece);
+                // Digits alone occur in time stamps and a-f alone in words;
+                // such pieces of a random hex key tell nothing.
                 if (piece.find_first_not_of("0123456789") == std::string::npos
                     || piece.find_first_not_of("abcdef") == std::string::npos)
                     continue;

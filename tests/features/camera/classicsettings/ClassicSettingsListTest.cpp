@@ -138,9 +138,12 @@ TEST_F(ClassicSettingsList, RestartLeavesTheSettingsOnceTheCameraReportsIt)
 {
     auto page = openList();
     tapRow(*page, L("ipc_restart_device"));
-    // Cancel first: nothing is sent.
+    // Cancel first: no restart is sent. The page asks the camera again as
+    // it comes back into view, and on a busy machine that may not be
+    // answered yet.
     ASSERT_TRUE(tapAlertButton(L("cancel")));
-    EXPECT_EQ(dp->pendingCount(), 0u);
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
+    EXPECT_NE(kept("classic", "162"), Value(true));
     // Past the tap guard.
     NSRunLoop::runUntilIdle();
     tapRow(*page, L("ipc_restart_device"));
