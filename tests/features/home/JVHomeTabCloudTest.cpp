@@ -892,6 +892,26 @@ TEST_F(HomeTabCloud, APressOnOneTileOutlivesAReportThatReloadsAnothersRow)
     JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
 }
 
+// A press on the plug's tile held while the header is placed again (an item
+// came or went and its height changed) still opens the plug's panel.
+TEST_F(HomeTabCloud, APressOnATileOutlivesTheHeaderPlacedAgain)
+{
+    std::shared_ptr<JVHomeIndexViewController> home;
+    std::shared_ptr<UITouch> touch;
+    ASSERT_NO_FATAL_FAILURE(pressThePlugsTile(home, touch));
+    auto paging = home->pagingView();
+    ASSERT_TRUE(paging && paging->headerView());
+    paging->setHeaderView(paging->headerView());
+    paging->setHoverView(paging->hoverView());
+    NSRunLoop::runUntilIdle();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(HomeTabRecordedPanels::openedGroups().empty()) << "nothing opens before the press lifts";
+    UITestDriver::touchUp(touch);
+    settle(0.5);
+    EXPECT_EQ(HomeTabRecordedPanels::openedGroups(), (std::vector<std::string> { "" })) << "the plug's panel opened";
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+}
+
 TEST_F(HomeTabCloud, APressOnATilesNameOutlivesItsOwnReportInTheList)
 {
     pressOnTheLampsNameOutlivesItsReport(false);
