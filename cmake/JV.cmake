@@ -77,15 +77,28 @@ function(jv_test name)
   jv_precompile(${name} <gtest/gtest.h>)
   target_compile_options(${name} PRIVATE ${JV_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  # The feature layer's and the app's programs reach nearly the whole tree
-  # anyway; lower layers' programs keep only their own libraries, so no
-  # upper layer's registrations or hooks run under their tests.
-  if(JV_STACK AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(features|app)(/|$)")
+  # The programs of the features, the app, the extension and the fuzz
+  # corpus load the whole stack; those of the module kit, the SDK, the UI
+  # kit and the tools only the layers below the features, so no feature's
+  # registrations or hooks (script modules, web plugins, hook proxies) run
+  # under their tests. The platform's and foundation's programs keep only
+  # their own libraries: the module kit's process-wide hooks on navigation
+  # and view controllers would change the platform behaviour they test,
+  # and configuration declarations are gathered from the section of the
+  # one module that reads them, the program's own.
+  set(stacks)
+  if(NOT JV_STACK OR CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(platform|foundation[^/]*)(/|$)")
+  elseif(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(features|app|extension|fuzz)(/|$)")
+    set(stacks jv_stack jv_stack_base)
+  else()
+    set(stacks jv_stack_base)
+  endif()
+  if(stacks)
     # First on the line: every library symbol is then defined before the
     # archives come, so the linker takes nothing from them and the program
     # keeps one copy of each (the archives still bring their usage
     # requirements and system libraries).
-    target_link_libraries(${name} PRIVATE jv_stack)
+    target_link_libraries(${name} PRIVATE ${stacks})
     set_property(TARGET ${name} PROPERTY JV_ON_STACK ON)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jv_testsupport GTest::gtest GTest::gmock)
@@ -158,31 +171,53 @@ function(jv_web_engine_program target)
   endif()
 endfunction()
 
-# jv_shared_stack(): one shared library holding every jv_library whole, for
-# the sanitized test programs of the features and the app. Linked
-# statically, each of them carried its own copy of the whole stack (150 MB
-# each, 6 GB in all); on one shared copy they hold only their own tests.
-# Call once every library has been declared.
+# jv_shared_stack(): two shared libraries holding every jv_library whole,
+# for the sanitized test programs: jv_stack_base the layers below the
+# features (tools and simulators among them), jv_stack the features, the
+# app's and the extension's on top of it. Linked statically, each program
+# carried its own copy of what it used (60 to 150 MB each, 6 GB in all); on
+# the shared copies they hold only their own tests. Call once every
+# library has been declared.
 function(jv_shared_stack)
   get_property(libs GLOBAL PROPERTY JV_STACK_LIBRARIES)
-  add_library(jv_stack SHARED ${PROJECT_SOURCE_DIR}/cmake/stack.cpp)
+  set(base)
+  set(upper)
   foreach(lib ${libs})
-    target_link_libraries(jv_stack PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    set_property(TARGET jv_stack PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    if(dir MATCHES "^${PROJECT_SOURCE_DIR}/(features|app|extension)(/|$)")
+      list(APPEND upper ${lib})
+    else()
+      list(APPEND base ${lib})
+    endif()
+  endforeach()
+  jv_stack_library(jv_stack_base ${base})
+  jv_stack_library(jv_stack ${upper})
+endfunction()
+
+function(jv_stack_library name)
+  add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/cmake/stack.cpp)
+  if(NOT name STREQUAL "jv_stack_base")
+    # Before the archives, as in the test programs: the base's symbols are
+    # then defined and no lower library is copied in again.
+    target_link_libraries(${name} PRIVATE jv_stack_base)
+  endif()
+  foreach(lib ${ARGN})
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    set_property(TARGET ${name} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
   endforeach()
   # Registrations by name must survive even where no program names a symbol.
-  target_link_options(jv_stack PRIVATE -Wl,--no-as-needed)
+  target_link_options(${name} PRIVATE -Wl,--no-as-needed)
   # The stack's calls to its own functions bind when it is linked, not by a
   # lookup at each program's start and at each function's first call (5 to
   # 15% of a short program's CPU). Its data stays shared with the program's
   # copies, so a header's function-local static is still one object.
-  target_link_options(jv_stack PRIVATE -Wl,-Bsymbolic-functions
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/stack-exports.map)
-  set_property(TARGET jv_stack APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/stack-exports.map)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/stack-exports.map)
   # The leak checker reads every library's line tables at each program's
   # exit (to match its suppressions); inflating this one's cost 2.3 s a
   # program, uncompressed it costs 150 MB of disk once.
   if(JV_SANITIZE)
-    target_link_options(jv_stack PRIVATE -Wl,--compress-debug-sections=none)
+    target_link_options(${name} PRIVATE -Wl,--compress-debug-sections=none)
   endif()
 endfunction()
