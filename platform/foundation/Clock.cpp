@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/TimerScheduler.h"
@@ -43,9 +44,28 @@ struct ManualClock::State {
     std::recursive_mutex advancing;
 };
 
+namespace {
+
+// Clock::current() hands out the clock without a count: another thread may
+// have read it the moment before its last owner let go. A removed manual
+// clock therefore stays readable (reading its last time) for the rest of
+// the process; there are only as many as tests install.
+void keepRemoved(ManualClock* clock)
+{
+    static std::mutex lock;
+    static auto* removed = new std::vector<std::unique_ptr<ManualClock>>();
+    std::lock_guard guard(lock);
+    removed->emplace_back(clock);
+}
+
+} // namespace
+
 std::shared_ptr<ManualClock> ManualClock::install(TimeInterval wallStart)
 {
-    std::shared_ptr<ManualClock> clock(new ManualClock(wallStart));
+    std::shared_ptr<ManualClock> clock(new ManualClock(wallStart), [](ManualClock* c) {
+        TimerScheduler::shared().removeClock(c->m_state->id);
+        keepRemoved(c);
+    });
     clock->m_state->id = TimerScheduler::shared().pushClock(clock.get());
     return clock;
 }
@@ -56,10 +76,7 @@ ManualClock::ManualClock(TimeInterval wallStart)
     m_state->wall = wallStart;
 }
 
-ManualClock::~ManualClock()
-{
-    TimerScheduler::shared().removeClock(m_state->id);
-}
+ManualClock::~ManualClock() = default;
 
 TimeInterval ManualClock::monotonicNow() const
 {

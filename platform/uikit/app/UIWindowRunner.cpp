@@ -382,6 +382,19 @@ void sendTouch(Pointer& p, UITouchPhase phase, CGPoint screen, std::optional<std
         p.touch.reset();
 }
 
+// Where a journey's real press landed, for reading a step that saw no
+// answer: the hit view and its ancestors, innermost first.
+void tellPress(const Pointer& p, CGPoint screen)
+{
+    std::string chain;
+    auto view = p.touch ? p.touch->view() : nullptr;
+    for (int depth = 0; view && depth < 6; view = view->superview(), ++depth)
+        chain += std::string(depth ? " < " : "") + view->className();
+    if (chain.empty())
+        chain = p.touch ? "no view" : "no window";
+    std::fprintf(stderr, "journey: pressed at %.0f,%.0f on %s\n", screen.x, screen.y, chain.c_str());
+}
+
 UIResponder* firstResponder()
 {
     auto key = UIWindow::keyWindow();
@@ -472,6 +485,8 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     sendTouch(pointer, UITouchPhase::Began, toScreen(e.button.x, e.button.y), serverTime());
+                    if (journey)
+                        tellPress(pointer, toScreen(e.button.x, e.button.y));
                     ++handled;
                 }
                 break;

@@ -447,6 +447,39 @@ TEST(ManualClockTest, NestedClocksRestoreAndKeepTheirOwnDeadlines)
     EXPECT_EQ(fired, (std::vector<std::string> { "inner", "outer" }));
 }
 
+TEST(ManualClockTest, AClockLetGoWhileAnotherThreadReadsItStillAnswers)
+{
+    // A pool thread reads the current clock while a test lets its clock go.
+    ASSERT_FALSE(manualClockInstalled());
+    const double realStart = Clock::current().monotonicNow();
+    std::atomic<bool> stop { false };
+    std::atomic<long> reads { 0 }, odd { 0 };
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                double t = Clock::current().monotonicNow();
+                // A manual clock that never moved reads its start; any
+                // other answer is the real clock's.
+                if (t != 1000.0 && t < realStart)
+                    odd.fetch_add(1);
+                reads.fetch_add(1);
+            }
+        });
+    for (int i = 0; i < 5000; ++i) {
+        auto clock = ManualClock::install();
+        long before = reads.load();
+        // Let the readers take this clock before it goes.
+        while (reads.load() < before + 3)
+            std::this_thread::yield();
+    }
+    stop = true;
+    for (auto& r : readers)
+        r.join();
+    EXPECT_EQ(odd.load(), 0);
+    EXPECT_FALSE(manualClockInstalled());
+}
+
 TEST(RealClockTest, IsCurrentWithoutAManualClockAndFiresDelays)
 {
     ASSERT_FALSE(manualClockInstalled());
