@@ -38,8 +38,17 @@ std::shared_ptr<UIView> findIn(UIView& v, const std::function<bool(const UIView&
     return nullptr;
 }
 
+// A user reads and touches the screen as laid out; a window lays out what
+// is pending before it takes a touch, so finding and aiming do too.
+void layOutWindows()
+{
+    for (auto& w : UIWindow::windows())
+        w->layoutIfNeeded();
+}
+
 std::shared_ptr<UIView> find(const std::function<bool(const UIView&)>& match)
 {
+    layOutWindows();
     auto windows = UIWindow::windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (auto found = findIn(**it, match))
@@ -112,6 +121,7 @@ Status UITestDriver::tapView(const UIView& view)
 
 Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view)
 {
+    layOutWindows();
     UIWindow* window = view.window();
     if (!window || window->isHidden())
         return makeError(kDomain, 2, "the view is not in a visible window: " + view.description());

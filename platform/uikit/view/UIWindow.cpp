@@ -149,6 +149,10 @@ void UIWindow::sendTouches(const std::vector<std::shared_ptr<UITouch>>& touches,
     UIEvent event(touches, CACurrentMediaTime());
 
     if (phase == UITouchPhase::Began) {
+        // Input meets the screen as laid out: the platform lays out what is
+        // pending before it hands over a touch, so a row reloaded a moment
+        // ago already shows its new cell where the finger lands.
+        layoutIfNeeded();
         for (auto& t : touches) {
             t->m_window = this;
             auto hit = hitTest(t->m_location, &event);

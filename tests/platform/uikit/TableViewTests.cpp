@@ -294,6 +294,31 @@ TEST_F(TableFixture, TapsSelectRowsAndTellTheDelegate)
     EXPECT_TRUE(takeLog().empty());
 }
 
+TEST_F(TableFixture, AFingerRightAfterARowsReloadLandsOnItsNewCell)
+{
+    // Before the next layout pass the reloaded row has no cell: a finger
+    // landing then must still meet the row's cell (whose own controls take
+    // taps), not the table behind it.
+    makeTable(numbered(1, 5));
+    const CGPoint row2 = rowPoint({ 0, 2 });
+    for (auto animation : { UITableViewRowAnimation::None, UITableViewRowAnimation::Fade }) {
+        rows->data[0][2] = "2 changed";
+        table->reloadRowsAtIndexPaths_withRowAnimation({ { 0, 2 } }, animation);
+        auto touch = UITestDriver::touchDown(row2);
+        ASSERT_TRUE(touch);
+        auto cell = table->cellForRowAtIndexPath({ 0, 2 });
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), "2 changed");
+        auto landed = (*touch)->view();
+        ASSERT_TRUE(landed);
+        EXPECT_TRUE(landed->isDescendantOfView(cell.get())) << landed->className();
+        UITestDriver::touchUp(*touch);
+        EXPECT_EQ(table->indexPathForSelectedRow(), NSIndexPath(0, 2));
+        table->deselectRowAtIndexPath_animated({ 0, 2 }, false);
+        takeLog();
+    }
+}
+
 TEST_F(TableFixture, MultipleSelectionTogglesAndDragsSelectNothing)
 {
     makeTable(numbered(1, 30));

@@ -134,6 +134,9 @@ TEST_F(CameraSDCardPage, ClosingThePageMidFormatStopsItsPolls)
     std::weak_ptr<SDPage> gone = page;
     page.reset();
     ASSERT_TRUE(gone.expired()) << "nothing keeps the closed page";
+    // The camera may not have answered the look before the page closed;
+    // its answer still lands. Looks after it would be the page's polls.
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0; })) << "the camera answers the last look";
     for (int i = 0; i < 3; ++i)
         clock->advance(JarvoSmartCameraStorage::kPollInterval);
     NSRunLoop::runUntilIdle();
