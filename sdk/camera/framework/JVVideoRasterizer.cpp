@@ -87,8 +87,10 @@ void JVVideoRasterizer::clear(int width, int height, std::vector<uint32_t>& out)
 }
 
 // Built twice: for AVX2 processors, where the sampling and colour loops
-// run twice as wide, and for any x86-64; the loader picks one.
-#if defined(__x86_64__) && !defined(__clang__)
+// run twice as wide, and for any x86-64; the loader picks one. Not in the
+// sanitized build: the loader runs the picker while it relocates, before
+// the coverage hook every sanitized block calls can be reached.
+#if defined(__x86_64__) && !defined(__clang__) && !defined(JV_SANITIZE)
 #define JV_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
 #else
 #define JV_WIDE_LOOPS

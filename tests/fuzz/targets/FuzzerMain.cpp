@@ -3,6 +3,7 @@
 // The program keeps its files under a data root of its own, as the test
 // programs do.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,23 @@ void removeDataRoot()
 }
 
 } // namespace
+
+// GCC's block coverage calls one hook per block, with no block number: each
+// block's return address is hashed onto a counter libFuzzer reads with its
+// own (the extra counters' section), so a new block or a new count of one
+// is new coverage. Collisions only merge two blocks' counts.
+namespace {
+constexpr unsigned kBlockBits = 16;
+[[gnu::used, gnu::section("__libfuzzer_extra_counters")]] std::uint8_t g_blockCounters[std::size_t { 1 } << kBlockBits];
+} // namespace
+
+// Unchecked: instrumented code can run before the sanitizers are set up
+// (a loader's resolver did), and the hook reads nothing outside its table.
+extern "C" [[gnu::no_sanitize_address, gnu::no_sanitize_undefined]] void __wrap___sanitizer_cov_trace_pc()
+{
+    const auto pc = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    ++g_blockCounters[(pc * 0x9E3779B97F4A7C15ull) >> (64 - kBlockBits)];
+}
 
 // Targets that draw load fonts and the like: the libraries' own caches are
 // no leak of the target's.

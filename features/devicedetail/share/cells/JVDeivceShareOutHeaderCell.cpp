@@ -75,5 +75,5 @@ void JVDeivceShareOutHeaderCell::layoutSubviews()
     m_hint->setFrame({ 16, 16, std::max(0.0, b.size.width - 32), hint });
     m_hintBox->setFrame({ 0, 0, b.size.width, hint + 32 });
     m_band->setFrame({ 0, hint + 32, b.size.width, std::max(0.0, b.size.height - hint - 32) });
-    m_heading->setFrame({ 16, m_empty ? 0 : 5, std::max(0.0, b.size.width - 32), m_empty ? 0 : 44 });
+    m_heading->setFrame({ 16, m_empty ? 0.0 : 5.0, std::max(0.0, b.size.width - 32), m_empty ? 0.0 : 44.0 });
 }

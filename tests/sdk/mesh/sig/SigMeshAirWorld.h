@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/foundation/Hex.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
