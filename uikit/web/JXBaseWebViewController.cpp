@@ -283,11 +283,21 @@ void JXBaseWebViewController::pageFinished()
         updateTopViewTitle(*pageTitle);
 }
 
+void JXBaseWebViewController::viewDidAppear(bool animated)
+{
+    UIViewController::viewDidAppear(animated);
+    m_appeared = true;
+}
+
 void JXBaseWebViewController::pageFailed(const NSError& error)
 {
     if (error.domain() == NSURLErrorDomain && error.code() == NSURLErrorCancelled)
         return;
     if (error.domain() == "WebKitErrorDomain" && error.code() == 101)
+        return;
+    // A page the user has left says nothing more: its late failure would
+    // cover the screen they went on to.
+    if (m_appeared && !(isViewLoaded() && view()->window()))
         return;
     JXProgressUtils::showError(jv_localized("load_error"));
 }

@@ -58,6 +58,7 @@ public:
     void setRouteOrigin(JVRouteOrigin origin) { m_origin = origin; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     bool shouldAutorotate() const override { return false; }
     unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
 
@@ -99,4 +100,5 @@ private:
     // The scheme, host and port the app opened; its own https pages.
     std::optional<std::string> m_openedOrigin;
     bool m_callerTitle { false };
+    bool m_appeared { false };
 };

@@ -343,6 +343,22 @@ TEST_F(RemotePages, APageThatDoesNotAnswerFailsAfterTheTimeOut)
     EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("load_error"));
 }
 
+TEST_F(RemotePages, APageLeftWhileItLoadsFailsWithoutAWord)
+{
+    nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(nav);
+    // Held here, as whatever still refers to a page the user has left.
+    auto page = std::make_shared<RecordingPage>(server->url("/slow"));
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return server->heldCount() == 1; }));
+    nav->popViewControllerAnimated(false);
+    settle();
+    clock->advance(JXBaseWebViewController::kLoadTimeout + 0.5);
+    settle();
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "") << "the error would cover the screen the user went back to";
+}
+
 TEST_F(WebScreenTest, AddressesOutsideTheBundleAndOtherSchemesLoadNothing)
 {
     const std::string refused[] = {
