@@ -225,8 +225,11 @@ void JVAccountInfoHeadViewCell::upLoadImage(const std::shared_ptr<UIImage>& imag
         [weak, image, window] {
             jv_userCenterEvent(JV_EVENT_MY_MODIFY_PIC_SUCCESS);
             JXProgressUtils::hideHUDForView(window, false);
+            // Through the loader, with the new address: a load of the old
+            // picture still on its way (a row reload asked for it) then
+            // cannot land over the new one.
             if (auto self = weak.lock())
-                self->m_iconView->setImage(image);
+                JVUserHeadImageLoader::loadInto(self->m_iconView, JarvoSmartUser::sharedInstance()->headIconUrl(), image);
             NSNotificationCenter::defaultCenter().post(JXNotificationUpdateUserInfo);
         },
         [window](const NSError& error) {

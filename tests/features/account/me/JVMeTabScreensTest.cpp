@@ -32,6 +32,7 @@
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
+#include "tools/cloud/CloudFault.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -194,6 +195,8 @@ protected:
         return ok;
     }
 
+    std::shared_ptr<JVAccountInfoHeadViewCell> pickPortrait(const char* name);
+
     // For waits that also need the clock (the pages' timed steps): it moves
     // only while no cloud answer is on its way.
     bool untilMovingClock(const std::function<bool()>& done)
@@ -314,31 +317,42 @@ TEST_F(MeTabScreens, TheTimeZonePageSearchesAndSavesTheChoice)
     }));
 }
 
+// The portrait row's cell, after picking `name` from the library, cropping
+// it and waiting for the profile to hold the uploaded picture.
+std::shared_ptr<JVAccountInfoHeadViewCell> MeTabScreens::pickPortrait(const char* name)
+{
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    auto pictures = PHPhotoLibrary::picturesDirectory();
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    std::filesystem::copy_file(testsupport::sourceDir() / "tests/features/account/me/fixtures" / name, pictures / name);
+    std::string before = cloud->store().account("uid-ann")->headPic;
+
+    auto cell = std::dynamic_pointer_cast<JVAccountInfoHeadViewCell>(
+        UITestDriver::findViewWithAccessibilityIdentifier("center_portrait"));
+    EXPECT_TRUE(cell) << name;
+    if (!cell)
+        return nullptr;
+    cell->showAlbum();
+    settle();
+    EXPECT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(name)) << name;
+    settle();
+    EXPECT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("crop_done")) << name;
+    bool stored = until([&] {
+        std::string now = cloud->store().account("uid-ann")->headPic;
+        return now != before && JarvoSmartUser::sharedInstance()->headIconUrl() == now;
+    });
+    EXPECT_TRUE(stored) << name;
+    return stored ? cell : nullptr;
+}
+
 TEST_F(MeTabScreens, AHeadPortraitPickedFromTheLibraryIsUploadedAsPngAndShown)
 {
     auto page = openAccountInfo();
     ASSERT_TRUE(page);
-    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
-    auto pictures = PHPhotoLibrary::picturesDirectory();
-    std::filesystem::create_directories(pictures);
     for (const char* name : { "portrait.png", "portrait.jpg" }) {
-        std::filesystem::remove_all(pictures);
-        std::filesystem::create_directories(pictures);
-        std::filesystem::copy_file(testsupport::sourceDir() / "tests/features/account/me/fixtures" / name, pictures / name);
-        std::string before = cloud->store().account("uid-ann")->headPic;
-
-        auto cell = std::dynamic_pointer_cast<JVAccountInfoHeadViewCell>(
-            UITestDriver::findViewWithAccessibilityIdentifier("center_portrait"));
+        auto cell = pickPortrait(name);
         ASSERT_TRUE(cell) << name;
-        cell->showAlbum();
-        settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(name)) << name;
-        settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("crop_done")) << name;
-        ASSERT_TRUE(until([&] {
-            std::string now = cloud->store().account("uid-ann")->headPic;
-            return now != before && JarvoSmartUser::sharedInstance()->headIconUrl() == now;
-        })) << name;
 
         // The cloud holds a PNG that decodes to the cropped square.
         std::string url = cloud->store().account("uid-ann")->headPic;
@@ -364,6 +378,38 @@ TEST_F(MeTabScreens, AHeadPortraitPickedFromTheLibraryIsUploadedAsPngAndShown)
             << decoded->pixelWidth() << ", from " << jv_imageURL(*cell->iconView()) << " (the profile's: " << url
             << "), with " << JVWebImageManager::sharedManager()->runningLoadCount() << " loads running";
     }
+}
+
+TEST_F(MeTabScreens, TheOldPortraitStillLoadingDoesNotReplaceTheNewOne)
+{
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    auto cell = pickPortrait("portrait.png");
+    ASSERT_TRUE(cell);
+    const std::string oldUrl = JarvoSmartUser::sharedInstance()->headIconUrl();
+    // The cell's own fetch of it done, or the fetch below would join it.
+    ASSERT_TRUE(until([&] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }));
+
+    // The row is drawn again while the old picture is fetched anew, and the
+    // cloud holds that fetch until the new picture is in place.
+    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    const std::string oldPath = oldUrl.substr(oldUrl.find("/storage/"));
+    cloud->injectFault(CloudFault::make(oldPath, CloudFault::Kind::Hold));
+    page->tableView()->reloadData();
+    settle();
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; })) << "the old picture is asked for again";
+
+    ASSERT_TRUE(pickPortrait("portrait.jpg"));
+    const std::string newUrl = JarvoSmartUser::sharedInstance()->headIconUrl();
+    cloud->releaseHeld();
+    ASSERT_TRUE(until([&] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }));
+    EXPECT_EQ(jv_imageURL(*cell->iconView()), newUrl);
+    auto stored = cloud->storedObject(newUrl.substr(newUrl.find("/storage/") + 9));
+    ASSERT_TRUE(stored);
+    auto shown = cell->iconView()->image();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), UIImage::imageWithData(*stored)->pixelWidth()) << "the new picture stays";
 }
 
 TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
