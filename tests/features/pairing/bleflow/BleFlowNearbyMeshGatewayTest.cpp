@@ -124,7 +124,7 @@ TEST_F(BleFlowNearbyMeshGateway, AFreshGatewayFoundNearbyJoinsTheWifiAndLandsInT
     ASSERT_TRUE(waitFor([&] {
         line = meshNodes->readyLine();
         return !line.empty();
-    }, 60)) << "the gateway hears the Wi-Fi";
+    }, 60)) << "the gateway hears the Wi-Fi; on screen then:\n" << UITestDriver::viewDump();
     ASSERT_EQ(line.rfind("meshnode wifi gwnear01 ", 0), 0u) << line;
     auto heard = Value::fromJSON(line.substr(line.find('{')));
     ASSERT_TRUE(heard);
