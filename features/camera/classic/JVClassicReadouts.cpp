@@ -47,6 +47,8 @@ JVClassicBatteryReadout battery(std::int64_t level, const std::string& powerMode
     if (level <= 0) {
         readout = { jv_localized("ipc_electric_power_charging"), "jv_camera_battery_plug" };
     } else {
+        // A report past full reads as full, whatever its size.
+        level = std::min<std::int64_t>(level, 100);
         std::int64_t rounded = level <= 5 ? 5 : std::min<std::int64_t>((level + 4) / 10 * 10, 100);
         std::int64_t tens = (level + 4) / 10;
         readout.text = fillNumber(jv_localized("ipc_panel_baterrylevel"), std::to_string(rounded));
