@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/date/NSDateJVHelpers.h"
@@ -25,8 +26,10 @@ std::string gigabytes(const Value& bytes)
     double value = jv_double(bytes);
     if (!std::isfinite(value))
         value = 0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2fGB", value / 1024 / 1024 / 1024);
+    // Sized to the figure: a cloud's absurd capacity is still shown whole.
+    const double gb = value / 1024 / 1024 / 1024;
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.2fGB", gb)), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.2fGB", gb);
     return text;
 }
 

@@ -51,8 +51,8 @@ std::optional<JVBLEMeshCommand> JVBLEMeshDPSHub::commandFor(const std::string& n
     command->address = JVBLEMeshNodeId::addressOfText(nodeId);
     command->isGroup = isGroup;
     // A link frame holds 20 bytes: a longer command (a scene of too many
-    // bytes) would be cut, so none is made.
-    if (command->frameLength() > 20)
+    // bytes, a value's text that is not hex) would be cut, so none is made.
+    if (command->frameLength() > 20 || command->command().size() > 20)
         return std::nullopt;
     return command;
 }
