@@ -2,6 +2,8 @@
 // answers as the cloud page draws them, and the alarm clip player's
 // "address@key" splitter.
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
@@ -31,7 +33,9 @@ int cameraCloudTimeline(const std::uint8_t* data, std::size_t size)
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         double start = sources[i]->startTimeIntervalSinceCurrentDay();
         JV_FUZZ_CHECK(start >= 0 && start < 86400);
-        JV_FUZZ_CHECK(sources[i]->stopTimeIntervalSinceCurrentDay() - start == double(pieces[i].endTime - pieces[i].startTime));
+        const double length = double(pieces[i].endTime) - double(pieces[i].startTime);
+        const double shown = sources[i]->stopTimeIntervalSinceCurrentDay() - start;
+        JV_FUZZ_CHECK(std::abs(shown - length) <= 1e-9 * std::max(1.0, std::abs(length)));
     }
     auto events = JarvoSmartCloudTimeEventModel::modelsWithDictArray(*value);
     JV_FUZZ_CHECK(events.size() == value->arrayValue().size());

@@ -4,7 +4,9 @@
 
 JVCloudTimePieceSource::JVCloudTimePieceSource(const JarvoSmartCloudTimePieceModel& piece)
     : m_start(jv_timeIntervalSinceCurrentDay(piece.startDate))
-    , m_stop(m_start + double(piece.endTime - piece.startTime))
+    // In doubles: a piece's times come from the cloud, and their difference
+    // can be past any integer.
+    , m_stop(m_start + (double(piece.endTime) - double(piece.startTime)))
 {
 }
 
