@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "features/home/JVSmartHomeDataProtocol.h"
+#include "foundation/helpers/JVTextScan.h"
 #include "modulekit/JVModule.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -13,13 +14,6 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
-
-std::string lowercased(std::string text)
-{
-    for (auto& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::vector<std::shared_ptr<NSTimer>>& pendingTimers()
 {
@@ -40,7 +34,7 @@ bool AppLaunchRoute::acceptable(const std::string& url, const std::vector<std::s
     auto colon = url.find("://");
     if (colon == std::string::npos || colon == 0)
         return false;
-    std::string scheme = lowercased(url.substr(0, colon));
+    std::string scheme = jvtext::asciiLowercase(url.substr(0, colon));
     return std::find(ownSchemes.begin(), ownSchemes.end(), scheme) != ownSchemes.end();
 }
 

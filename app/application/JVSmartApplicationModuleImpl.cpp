@@ -6,6 +6,7 @@
 #include "app/application/JVLoginUnavailableViewController.h"
 #include "app/application/JVPushCatchUp.h"
 #include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/helpers/JVTextScan.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -65,13 +66,6 @@ constexpr std::uint32_t kWindowBackground = 0xBFBFBF;
 constexpr double kSameURLWindow = 1.0;
 constexpr const char* kTabShadowImage = "JVSmartApplicationModule.bundle/jv_tab_shadow";
 constexpr const char* kEventServiceProtocol = "JarvoSmartAPMEventProtocol";
-
-std::string lowercased(std::string text)
-{
-    for (auto& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 template<class P> std::shared_ptr<P> service() { return JVModule::serviceOfProtocol<P>(); }
 
@@ -266,10 +260,10 @@ std::optional<bool> JVSmartApplicationModuleImpl::application_openURL_options(co
     const Value& options)
 {
     auto parsed = JVRouteURL::URLWithString(url);
-    std::string scheme = parsed ? lowercased(parsed->scheme()) : std::string();
+    std::string scheme = parsed ? jvtext::asciiLowercase(parsed->scheme()) : std::string();
     auto oem = JVCustomConfig::sharedInstance();
     auto appScheme = oem ? oem->appScheme() : std::nullopt;
-    if (parsed && appScheme && !scheme.empty() && scheme == lowercased(*appScheme)) {
+    if (parsed && appScheme && !scheme.empty() && scheme == jvtext::asciiLowercase(*appScheme)) {
         if (m_lastURL == parsed->absoluteString())
             return true;
         m_lastURL = parsed->absoluteString();

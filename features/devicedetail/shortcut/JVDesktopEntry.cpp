@@ -2,7 +2,7 @@
 
 namespace {
 
-std::string quoted(std::string_view word)
+std::string quotedExecWord(std::string_view word)
 {
     std::string out = "\"";
     for (char c : word) {
@@ -42,9 +42,9 @@ std::string JVDesktopEntry::escapeValue(std::string_view value)
 
 std::string JVDesktopEntry::execLine(const std::string& program, const std::vector<std::string>& arguments)
 {
-    std::string line = quoted(program);
+    std::string line = quotedExecWord(program);
     for (const auto& a : arguments)
-        line += ' ' + quoted(a);
+        line += ' ' + quotedExecWord(a);
     return line;
 }
 

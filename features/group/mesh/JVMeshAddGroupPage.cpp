@@ -21,27 +21,11 @@
 
 JV_REGISTER_ABSTRACT_CLASS(JVMeshAddGroupPage);
 
-namespace {
-
-std::string queryText(const Value& query, const char* key)
-{
-    if (!query.isDictionary() || !query.contains(key))
-        return {};
-    return jv_string(query[key]).value_or("");
-}
-
-std::shared_ptr<JarvoSmartDeviceModel> deviceModel(const std::string& devId)
-{
-    return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
-}
-
-} // namespace
-
 std::vector<JVMeshGroupNode> JVMeshAddGroupPage::nodesOf(const std::vector<std::string>& ids) const
 {
     std::vector<JVMeshGroupNode> nodes;
     for (const auto& id : ids) {
-        auto d = deviceModel(id);
+        auto d = jv_groupDevice(id);
         nodes.push_back({ id, nodeAddress(d ? d->nodeId() : std::string()) });
     }
     return nodes;
@@ -49,10 +33,10 @@ std::vector<JVMeshGroupNode> JVMeshAddGroupPage::nodesOf(const std::vector<std::
 
 void JVMeshAddGroupPage::takeQuery(const Value& query)
 {
-    m_groupId = queryText(query, "groupId");
-    m_productId = queryText(query, "productId");
-    m_groupName = queryText(query, "groupName");
-    m_pcc = queryText(query, "pcc");
+    m_groupId = jv_groupQueryText(query, "groupId");
+    m_productId = jv_groupQueryText(query, "productId");
+    m_groupName = jv_groupQueryText(query, "groupName");
+    m_pcc = jv_groupQueryText(query, "pcc");
     m_cloud = std::make_shared<JVMeshGroupCloud>();
 }
 

@@ -26,27 +26,15 @@ constexpr const char* kGroupDataChangeNotification = "kGroupDataChangeNotificati
 // The category code new code-kind groups are listed and created under.
 constexpr const char* kStandardCategoryCode = "wf_dj";
 
-std::shared_ptr<JarvoSmartDeviceModel> deviceModel(const std::string& devId)
-{
-    return devId.empty() ? nullptr : JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
-}
-
-std::string queryText(const Value& query, const char* key)
-{
-    if (!query.isDictionary() || !query.contains(key))
-        return {};
-    return jv_string(query[key]).value_or("");
-}
-
 } // namespace
 
 std::shared_ptr<JVAddGroupDeviceViewController> JVAddGroupDeviceViewController::initWithQuery(const Value& query)
 {
     auto page = std::make_shared<JVAddGroupDeviceViewController>();
-    page->m_devId = queryText(query, "devId");
-    page->m_groupId = queryText(query, "groupId");
-    page->m_productId = queryText(query, "productId");
-    page->m_groupName = queryText(query, "groupName");
+    page->m_devId = jv_groupQueryText(query, "devId");
+    page->m_groupId = jv_groupQueryText(query, "groupId");
+    page->m_productId = jv_groupQueryText(query, "productId");
+    page->m_groupName = jv_groupQueryText(query, "groupName");
     if (!page->m_groupId.empty()) {
         page->m_smartGroup = JarvoSmartGroup::groupWithGroupId(page->m_groupId);
         auto model = page->m_smartGroup ? page->m_smartGroup->groupModel() : nullptr;
@@ -56,7 +44,7 @@ std::shared_ptr<JVAddGroupDeviceViewController> JVAddGroupDeviceViewController::
     page->m_configObject = JVConfigObject::createWithPath(
         JVConfigPath::initWithGroup("panel", "standard", "jv_standard_group_switch"), JVConfigValueClass::number(),
         Value(false), [](auto&, auto&, auto&, const Value&, const Value&) { });
-    auto device = deviceModel(page->m_devId);
+    auto device = jv_groupDevice(page->m_devId);
     page->m_isStandard = standardModeForDevice(device.get(), page->m_configObject->value().boolValue());
     return page;
 }
@@ -130,7 +118,7 @@ void JVAddGroupDeviceViewController::loadData()
             JarvoSmartGroup::getDpCodeDevListWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(),
                 kStandardCategoryCode, success, failure);
         } else {
-            auto device = deviceModel(m_devId);
+            auto device = jv_groupDevice(m_devId);
             JarvoSmartGroup::getDevList(m_productId, device ? device->homeId() : homeIdForNewGroup(), success, failure);
         }
         return;
@@ -149,7 +137,7 @@ void JVAddGroupDeviceViewController::loadData()
 // by the cloud when the device sits in another one.
 std::int64_t JVAddGroupDeviceViewController::homeIdForNewGroup() const
 {
-    if (auto device = deviceModel(m_devId); device && device->homeId() != 0)
+    if (auto device = jv_groupDevice(m_devId); device && device->homeId() != 0)
         return device->homeId();
     return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
 }

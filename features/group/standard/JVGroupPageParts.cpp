@@ -9,12 +9,27 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/lists/UITableView.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIViewJVEmptyView.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
+
+std::string jv_groupQueryText(const Value& query, const char* key)
+{
+    if (!query.isDictionary() || !query.contains(key))
+        return {};
+    return jv_string(query[key]).value_or("");
+}
+
+std::shared_ptr<JarvoSmartDeviceModel> jv_groupDevice(const std::string& devId)
+{
+    return devId.empty() ? nullptr : JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+}
 
 void jv_askGroupName(const std::string& proposed, std::function<void(const std::string&)> onName)
 {

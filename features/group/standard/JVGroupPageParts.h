@@ -12,9 +12,17 @@
 
 #include "modulekit/navigation/JVNavigationBarItem.h"
 
+class JarvoSmartDeviceModel;
 class UILabel;
 class UITableView;
 class UIView;
+class Value;
+
+// A text argument of a page's route query, or "" when it has none.
+std::string jv_groupQueryText(const Value& query, const char* key);
+
+// The home's device of that id, or null (also for an empty id).
+std::shared_ptr<JarvoSmartDeviceModel> jv_groupDevice(const std::string& devId);
 
 // The name alert, prefilled with `proposed`; `onName` gets a non-empty name
 // the user saved (an empty one is refused with a message, the alert stays

@@ -21,7 +21,7 @@ void settleAfterInput() { MainDispatchQueue::shared().runUntilIdleWithin(kSettle
 
 namespace {
 
-constexpr const char* kDomain = "UITestDriver";
+constexpr const char* kDriverDomain = "UITestDriver";
 
 CGPoint inWindow(const UIWindow& w, CGPoint screen) { return { screen.x - w.frame().origin.x, screen.y - w.frame().origin.y }; }
 
@@ -72,7 +72,7 @@ Result<std::shared_ptr<UITouch>> UITestDriver::touchDown(CGPoint point, double t
 {
     auto window = UIWindow::windowAtPoint(point);
     if (!window)
-        return makeError(kDomain, 1, "no visible window takes a touch at that point");
+        return makeError(kDriverDomain, 1, "no visible window takes a touch at that point");
     auto touch = std::make_shared<UITouch>();
     touch->update(UITouchPhase::Began, inWindow(*window, point), timestamp);
     // The window adopts the touch when it begins.
@@ -124,23 +124,23 @@ Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view)
     layOutWindows();
     UIWindow* window = view.window();
     if (!window || window->isHidden())
-        return makeError(kDomain, 2, "the view is not in a visible window: " + view.description());
+        return makeError(kDriverDomain, 2, "the view is not in a visible window: " + view.description());
     for (const UIView* v = &view; v; v = v->superviewPointer())
         if (v->isHidden())
-            return makeError(kDomain, 3, "the view is hidden: " + view.description());
+            return makeError(kDriverDomain, 3, "the view is hidden: " + view.description());
     CGPoint inWin = view.convertPoint_toView(view.bounds().center(), window);
     CGPoint screen { inWin.x + window->frame().origin.x, inWin.y + window->frame().origin.y };
     auto front = UIWindow::windowAtPoint(screen);
     auto hit = front ? front->hitTest(inWindow(*front, screen), nullptr) : nullptr;
     if (!hit || !(hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get())))
-        return makeError(kDomain, kTouchesTakenElsewhere, "something else takes touches at the view's centre: " + (hit ? hit->description() : std::string("nothing")));
+        return makeError(kDriverDomain, kTouchesTakenElsewhere, "something else takes touches at the view's centre: " + (hit ? hit->description() : std::string("nothing")));
     // A text inside a cell is tapped through the cell, but a touch caught
     // above a container that takes none (an alert still sliding in) never
     // reaches the view: that tap did nothing, and must not read as done.
     if (hit.get() != &view && view.isDescendantOfView(hit.get()))
         for (const UIView* v = view.superviewPointer(); v && v != hit.get(); v = v->superviewPointer())
             if (!v->isUserInteractionEnabled())
-                return makeError(kDomain, kTouchesTakenElsewhere, "the view's container takes no touches now: " + v->description());
+                return makeError(kDriverDomain, kTouchesTakenElsewhere, "the view's container takes no touches now: " + v->description());
     return screen;
 }
 
@@ -148,7 +148,7 @@ Status UITestDriver::tapViewWithAccessibilityIdentifier(std::string_view identif
 {
     auto view = findViewWithAccessibilityIdentifier(identifier);
     if (!view)
-        return makeError(kDomain, 5, "no visible view with identifier \"" + std::string(identifier) + "\"");
+        return makeError(kDriverDomain, 5, "no visible view with identifier \"" + std::string(identifier) + "\"");
     return tapView(*view);
 }
 
@@ -156,7 +156,7 @@ Status UITestDriver::tapViewWithText(std::string_view text)
 {
     auto view = findViewWithText(text);
     if (!view)
-        return makeError(kDomain, 6, "no visible view shows \"" + std::string(text) + "\"");
+        return makeError(kDriverDomain, 6, "no visible view shows \"" + std::string(text) + "\"");
     return tapView(*view);
 }
 
@@ -188,7 +188,7 @@ Status UITestDriver::pinch(CGPoint c, double d0, double d1, int steps, double se
 {
     auto window = UIWindow::windowAtPoint(c);
     if (!window)
-        return makeError(kDomain, 1, "no visible window takes a touch at that point");
+        return makeError(kDriverDomain, 1, "no visible window takes a touch at that point");
     auto a = std::make_shared<UITouch>(), b = std::make_shared<UITouch>();
     CGPoint local = inWindow(*window, c);
     a->update(UITouchPhase::Began, { local.x - d0 / 2, local.y }, CACurrentMediaTime());
@@ -215,9 +215,9 @@ Result<UIResponder*> firstResponder()
 {
     auto key = UIWindow::keyWindow();
     if (!key)
-        return makeError(kDomain, 7, "there is no key window");
+        return makeError(kDriverDomain, 7, "there is no key window");
     if (!key->firstResponder())
-        return makeError(kDomain, 8, "nothing is being edited (no first responder)");
+        return makeError(kDriverDomain, 8, "nothing is being edited (no first responder)");
     return key->firstResponder();
 }
 
@@ -268,16 +268,16 @@ Result<std::shared_ptr<UIApplication>> UITestDriver::launchApplication(std::stri
 {
     auto current = UIApplication::sharedApplication();
     if (current->hasLaunched())
-        return makeError(kDomain, 9, "an app is already running; terminate it first");
+        return makeError(kDriverDomain, 9, "an app is already running; terminate it first");
     auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(ClassRegistry::shared().create(delegateClassName));
     if (!delegate)
-        return makeError(kDomain, 10, "no application delegate class named " + std::string(delegateClassName));
+        return makeError(kDriverDomain, 10, "no application delegate class named " + std::string(delegateClassName));
     // A fresh application for each run, so no state leaks between tests.
     UIApplication::setSharedApplication(nullptr);
     auto app = UIApplication::sharedApplication();
     app->setDelegate(delegate);
     if (!app->launch(launchOptions))
-        return makeError(kDomain, 11, "the app refused to launch");
+        return makeError(kDriverDomain, 11, "the app refused to launch");
     waitForIdle();
     return app;
 }
@@ -294,7 +294,7 @@ Status UITestDriver::advanceClock(double seconds)
 {
     auto* manual = dynamic_cast<ManualClock*>(&Clock::current());
     if (!manual)
-        return makeError(kDomain, 12, "the real clock runs: install a ManualClock to move time");
+        return makeError(kDriverDomain, 12, "the real clock runs: install a ManualClock to move time");
     manual->advance(seconds);
     settleAfterInput();
     return {};

@@ -9,7 +9,7 @@
 
 namespace {
 
-JarvoSmartRequest::Success done(JVFirmwareService::Done success)
+JarvoSmartRequest::Success firmwareCallDone(JVFirmwareService::Done success)
 {
     return [success](const Value&) {
         if (success)
@@ -47,7 +47,7 @@ void JVFirmwareService::confirm(const std::string& api, const std::string& versi
 {
     Value trace = _getOTATraceDict();
     _otaEventBeginWithDevId(eventDevId, firmwareType, eventVersion, trace["ctId"].stringValue());
-    requestWithApiName(api, params, trace, version, done(std::move(success)), std::move(failure));
+    requestWithApiName(api, params, trace, version, firmwareCallDone(std::move(success)), std::move(failure));
 }
 
 void JVFirmwareService::checkFirmwareUpgradeInfo(const std::string& gwId, const std::string& devId,
@@ -114,7 +114,7 @@ void JVFirmwareService::updateDeviceVersion(const std::string& version, std::int
     Done success, Failure failure)
 {
     requestWithApiName("jarvo.m.device.version.update",
-        Value::dict({ { "type", type }, { "devId", devId }, { "softVer", version } }), "4.1", done(std::move(success)),
+        Value::dict({ { "type", type }, { "devId", devId }, { "softVer", version } }), "4.1", firmwareCallDone(std::move(success)),
         std::move(failure));
 }
 

@@ -13,7 +13,7 @@ JarvoSmartRequest::Success pageOf(JVMessageService::ListSuccess success)
     };
 }
 
-JarvoSmartRequest::Success done(JVMessageService::Done success)
+JarvoSmartRequest::Success messageCallDone(JVMessageService::Done success)
 {
     return [success](const Value&) {
         if (success)
@@ -88,7 +88,7 @@ void JVMessageService::getLatestMessageWithSuccess(std::function<void(const Valu
 
 void JVMessageService::deleteMessage(const Ids& ids, Done success, Failure failure)
 {
-    requestWithApiName("jarvo.m.msg.remove", jvParams({ { "ids", joined(ids) } }), "1.0", done(std::move(success)),
+    requestWithApiName("jarvo.m.msg.remove", jvParams({ { "ids", joined(ids) } }), "1.0", messageCallDone(std::move(success)),
         std::move(failure));
 }
 
@@ -97,5 +97,5 @@ void JVMessageService::deleteMessageWithType(std::int64_t msgType, const Ids& id
 {
     requestWithApiName("jarvo.m.msg.remove",
         jvParams({ { "msgType", msgType }, { "ids", joined(ids) }, { "msgSrcIds", joined(msgSrcIds) } }), "2.0",
-        done(std::move(success)), std::move(failure));
+        messageCallDone(std::move(success)), std::move(failure));
 }

@@ -58,7 +58,7 @@ CloudReply answer(const Status& status)
     return CloudReply::error(code.empty() ? "JARVO_COMMON_ERROR" : code, status.error().message());
 }
 
-CloudReply noHome() { return CloudReply::error("NOT_EXISTS", "no such home"); }
+CloudReply faceHomeMissing() { return CloudReply::error("NOT_EXISTS", "no such home"); }
 
 // The member's home of the call, or nullopt.
 std::optional<std::int64_t> memberHome(CloudCallContext& call, CloudHomeStore& homes)
@@ -76,7 +76,7 @@ void registerHomeCall(LocalCloud& cloud, const char* name, const char* version, 
     registerHomeStoreApi(cloud, name, { version }, [handler](CloudCallContext& call, CloudHomeStore& homes) {
         auto homeId = memberHome(call, homes);
         if (!homeId)
-            return noHome();
+            return faceHomeMissing();
         return handler(call, call.cloud.faces(), *homeId);
     });
 }

@@ -36,7 +36,7 @@ std::optional<std::string> nonEmpty(std::string text)
     return text;
 }
 
-std::optional<std::string> textOf(const Value& value)
+std::optional<std::string> optionalTextOf(const Value& value)
 {
     if (!value.isString())
         return std::nullopt;
@@ -104,10 +104,10 @@ Value JVDebugAppInfoHelper::_archive_config() const
     return archive.isDictionary() ? archive : Value(Value::Dictionary {});
 }
 
-std::string JVDebugAppInfoHelper::gitHash() const { return textOf(_archive_config()["git_hash"]).value_or(""); }
+std::string JVDebugAppInfoHelper::gitHash() const { return optionalTextOf(_archive_config()["git_hash"]).value_or(""); }
 std::string JVDebugAppInfoHelper::gitShortHash() const { return gitShortHashOf(gitHash()); }
 std::string JVDebugAppInfoHelper::gitShortHashOf(const std::string& hash) { return hash.size() > 10 ? hash.substr(0, 10) : hash; }
-std::string JVDebugAppInfoHelper::gitBranch() const { return textOf(_archive_config()["git_branch"]).value_or(""); }
+std::string JVDebugAppInfoHelper::gitBranch() const { return optionalTextOf(_archive_config()["git_branch"]).value_or(""); }
 std::string JVDebugAppInfoHelper::bundlePath() const { return bundle()->bundlePath(); }
 bool JVDebugAppInfoHelper::debugMode() const { return JVDebugUtil::sharedInstance().debugMode(); }
 bool JVDebugAppInfoHelper::simulatorMode() const { return JVDebugUtil::sharedInstance().simulatorMode(); }
@@ -284,7 +284,7 @@ std::optional<Value> JVDebugAppInfoHelper::provisionContent()
 std::optional<std::string> JVDebugAppInfoHelper::provisionText(const char* key)
 {
     auto content = provisionContent();
-    return content ? textOf((*content)[key]) : std::nullopt;
+    return content ? optionalTextOf((*content)[key]) : std::nullopt;
 }
 
 std::optional<std::string> JVDebugAppInfoHelper::teamName() { return provisionText("TeamName"); }
@@ -295,7 +295,7 @@ std::optional<std::string> JVDebugAppInfoHelper::uuid() { return provisionText("
 std::optional<std::string> JVDebugAppInfoHelper::teamIdentifier()
 {
     auto content = provisionContent();
-    return content ? textOf((*content)["TeamIdentifier"][0]) : std::nullopt;
+    return content ? optionalTextOf((*content)["TeamIdentifier"][0]) : std::nullopt;
 }
 
 std::optional<Value> JVDebugAppInfoHelper::entitlements()
@@ -362,8 +362,8 @@ std::string JVDebugAppInfoHelper::networkTypeName(unsigned long status)
 
 std::string JVDebugAppInfoHelper::networkTypeFromReachability() const { return networkTypeName(JV_NetworkStatus()); }
 Value JVDebugAppInfoHelper::fetchWiFiInfo() const { return WifiInfo::currentNetworkInfo(); }
-std::optional<std::string> JVDebugAppInfoHelper::wifiSSID() const { return textOf(fetchWiFiInfo()["SSID"]); }
-std::optional<std::string> JVDebugAppInfoHelper::wifiMACAddr() const { return textOf(fetchWiFiInfo()["BSSID"]); }
+std::optional<std::string> JVDebugAppInfoHelper::wifiSSID() const { return optionalTextOf(fetchWiFiInfo()["SSID"]); }
+std::optional<std::string> JVDebugAppInfoHelper::wifiMACAddr() const { return optionalTextOf(fetchWiFiInfo()["BSSID"]); }
 std::string JVDebugAppInfoHelper::deviceIpAddress() const { return JVLocalNetInfo::deviceIpAddress(); }
 std::string JVDebugAppInfoHelper::wifiGetewayIPV4Address() const { return JVLocalNetInfo::gatewayIPv4Address(); }
 std::string JVDebugAppInfoHelper::wifiGetewayIPV6Address() const { return JVLocalNetInfo::gatewayIPv6Address(); }
