@@ -139,6 +139,7 @@ void JVBLEWriteNotifyService::publishCommand(std::uint8_t command, const Bytes& 
         dead.fail(jvsdk_BLEErrorWithErrorCode(1501, "the command is too long for the radio"));
         return;
     }
+    std::lock_guard order(m_sendOrder);
     auto request = makeRequest(command, data, std::move(success), std::move(failure));
     {
         std::lock_guard guard(m_lock);
@@ -320,9 +321,12 @@ void JVBLEWriteNotifyService::publishSecureCommand(std::uint16_t command, const 
         return refuse(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
     if (data.size() + JVBLESecureFrame::kOverhead + 33 > JVBLESubpackage::kMaxFrame)
         return refuse(jvsdk_BLEErrorWithErrorCode(1501, "the command is too long for the radio"));
+    std::unique_lock order(m_sendOrder);
     auto request = makeSecureRequest(command, data, success, failure, true);
-    if (!request)
+    if (!request) {
+        order.unlock();
         return refuse(jvsdk_BLEErrorWithErrorCode(1501, "the device's key for this command is not there"));
+    }
     {
         std::lock_guard guard(m_lock);
         m_open.push_back(request);
@@ -337,6 +341,7 @@ bool JVBLEWriteNotifyService::sendSecureFrame(std::uint16_t command, const Bytes
     auto p = peripheral();
     if (!p || !p->isConnected())
         return false;
+    std::lock_guard order(m_sendOrder);
     auto request = makeSecureRequest(command, data, nullptr, nullptr, false);
     if (!request)
         return false;

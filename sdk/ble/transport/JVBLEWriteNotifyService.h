@@ -121,6 +121,10 @@ private:
     int m_type;
     std::shared_ptr<JVBLEWriteService> m_writer;
     mutable std::mutex m_lock;
+    // Held from sealing a frame (which numbers it) until the writer has it:
+    // a device drops a frame numbered below one it already took, so frames
+    // sent from two threads must reach the writer in their numbers' order.
+    std::mutex m_sendOrder;
     std::string m_uuid;
     std::string m_devId;
     std::string m_productKey;

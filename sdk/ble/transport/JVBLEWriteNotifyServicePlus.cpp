@@ -47,10 +47,13 @@ void JVBLEWriteNotifyService::publishPlusCommand(std::uint8_t command, const Byt
         return plusRefuse(std::move(failure), jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
     if (data.size() > JVBLEPlusFrame::kMaxData)
         return plusRefuse(std::move(failure), jvsdk_BLEErrorWithErrorCode(1501, "the command is too long for the radio"));
+    std::unique_lock order(m_sendOrder);
     auto sealed = m_plus->seal(command, data);
-    if (!sealed)
+    if (!sealed) {
+        order.unlock();
         return plusRefuse(std::move(failure),
             jvsdk_BLEErrorWithErrorCode(1501, "the device's key for this command is not there"));
+    }
     auto request = std::make_shared<JVBLERequest>();
     {
         std::lock_guard guard(m_lock);

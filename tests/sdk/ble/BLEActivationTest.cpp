@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "features/diagnostics/analytics/JVAPM.h"
 #include "features/diagnostics/analytics/JVAPMLocalService.h"
@@ -376,6 +378,46 @@ TEST_F(BLEActivationTest, ACommandThatTimesOutLeavesNothingOfTheDeviceOnceTheKit
     JVBLEBaseService::resetShared();
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(link.expired()) << "the failed command keeps the device's link alive";
+}
+
+// The firmware upgrade sends its commands from a worker thread while the
+// main thread sends others (a query after a reconnect). The device drops a
+// frame numbered below one it already took, so frames sealed on several threads
+// must reach the radio in their numbers' order, or one goes unanswered.
+TEST_F(BLEActivationTest, CommandsSentFromSeveralThreadsAtOnceAreAllAnswered)
+{
+    const std::string uuid = "klvsecboth01";
+    addDevice(uuid, "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised(uuid));
+    ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+    constexpr int kEach = 200;
+    // Answers and failures come on the main queue.
+    auto answers = std::make_shared<int>(0);
+    auto errors = std::make_shared<std::vector<std::string>>();
+    auto security = JVBLESecurityService::sharedInstance();
+    auto send = [&] {
+        security->publishCommandWithUUID(uuid, JVBLESecureCommand::DeviceInfo, {}, [answers](const Bytes&) { ++*answers; },
+            [errors](const NSError& e) { errors->push_back(e.message()); });
+    };
+    std::atomic<bool> go { false };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 2; ++w)
+        workers.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < kEach; ++i)
+                send();
+        });
+    go = true;
+    for (int i = 0; i < kEach; ++i)
+        send();
+    for (auto& w : workers)
+        w.join();
+    ASSERT_TRUE(waitMovingClock([&] { return *answers + int(errors->size()) == 3 * kEach; }, 60))
+        << *answers << " answered, " << errors->size() << " failed";
+    EXPECT_EQ(*answers, 3 * kEach);
+    EXPECT_EQ(*errors, std::vector<std::string> {});
 }
 
 TEST_F(BLEActivationTest, TheCloudGivesKeysOnlyForManufacturedDevicesAndActivatesOnlyIntoOwnHomes)
