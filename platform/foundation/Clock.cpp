@@ -96,6 +96,17 @@ void ManualClock::setWallTime(TimeInterval secondsSince1970)
     m_state->wall = secondsSince1970;
 }
 
+bool ManualClock::advanceIf(const std::function<bool()>& mayMove, TimeInterval seconds)
+{
+    std::lock_guard advancing(m_state->advancing);
+    if (!mayMove())
+        return false;
+    advance(seconds);
+    return true;
+}
+
+void ManualClock::waitWhileMoving() const { std::lock_guard advancing(m_state->advancing); }
+
 void ManualClock::advance(TimeInterval seconds)
 {
     if (!(seconds >= 0) || std::isinf(seconds))

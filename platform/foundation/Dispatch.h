@@ -41,6 +41,13 @@ public:
     // Wall-clock seconds since 1970-01-01T00:00:00Z.
     virtual TimeInterval wallNow() const = 0;
 
+    // Returns once no other thread is moving the clock (a test's manual
+    // clock in the middle of advance()); at once for the real clock. A
+    // thread that holds a peer exchange (PeerActivity) and then calls this
+    // reads times no move can have begun under, since advanceIf() does not
+    // start one while an exchange is held.
+    virtual void waitWhileMoving() const { }
+
     // The installed clock (the real clock unless a test installed another).
     static Clock& current();
 };
@@ -58,6 +65,10 @@ public:
     // that falls due (each at its own deadline) and draining the main queue
     // after each, when called on the main thread.
     void advance(TimeInterval seconds);
+    // advance(), if `mayMove` (asked with the move already begun, so no
+    // other thread's waitWhileMoving() passes between the two) says so.
+    bool advanceIf(const std::function<bool()>& mayMove, TimeInterval seconds);
+    void waitWhileMoving() const override;
     // Sets the wall clock without moving monotonic time (a user changing the
     // phone's time).
     void setWallTime(TimeInterval secondsSince1970);

@@ -96,8 +96,7 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return done();
-        if (peersQuiet())
-            clock.advance(step);
+        clock.advanceIf(peersQuiet, step);
     }
 }
 

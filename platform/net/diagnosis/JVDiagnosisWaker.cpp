@@ -38,6 +38,9 @@ void JVDiagnosisWaker::arm(TimeInterval seconds)
     const std::uint64_t generation = ++m_state->generation;
     m_state->expired = false;
     m_answerHold.emplace(PeerLink::Lan, kAnswerHoldSeconds);
+    // The caller reads its send time next: a test's clock move that began
+    // before the hold would otherwise land inside the measured wait.
+    Clock::current().waitWhileMoving();
     std::uint64_t drained = 0;
     while (::read(m_state->wake, &drained, sizeof drained) > 0) { }
     std::weak_ptr<State> weak = m_state;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PeerActivity.h"
 
 // Counted against what was under way before, so nothing else of the
@@ -54,4 +58,33 @@ TEST(PeerActivityTest, AProbeCountsWhileItSaysBusyAndNotOnceItsTokenWent)
     EXPECT_EQ(peerCount(PeerLink::Air), air) << "a probe answers for its own link only";
     token.reset();
     EXPECT_EQ(peerCount(PeerLink::Simulator), before);
+}
+
+// A probe on a worker thread holds the exchange, then reads its send time
+// and, later, its answer time, while the test thread moves the clock
+// whenever nothing is held. A move the test began just before the hold must
+// not land between the two readings: the wait shows no time at all.
+TEST(PeerActivityTest, AWaitUnderAHoldSeesNoMoveOfTheClock)
+{
+    auto clock = ManualClock::install();
+    auto quiet = [] { return PeerActivity::runningCount(PeerLink::Lan) == 0; };
+    constexpr int kProbes = 3000;
+    std::atomic<bool> probing { true };
+    std::vector<double> waits;
+    std::thread prober([&] {
+        for (int i = 0; i < kProbes; ++i) {
+            PeerActivity::Hold waiting(PeerLink::Lan);
+            Clock::current().waitWhileMoving();
+            const double sentAt = Clock::current().monotonicNow();
+            std::this_thread::yield();
+            waits.push_back(Clock::current().monotonicNow() - sentAt);
+        }
+        probing = false;
+    });
+    int moves = 0;
+    while (probing)
+        moves += clock->advanceIf(quiet, 0.5) ? 1 : 0;
+    prober.join();
+    EXPECT_GT(moves, 0) << "the clock moved between probes";
+    EXPECT_EQ(std::count_if(waits.begin(), waits.end(), [](double w) { return w != 0; }), 0);
 }

@@ -140,8 +140,7 @@ public:
         for (double waited = 0; waited < seconds; waited += 0.02) {
             if (NSRunLoop::runUntil(done, 0.02))
                 return true;
-            if (testsupport::peersQuiet())
-                clock->advance(pace);
+            clock->advanceIf(testsupport::peersQuiet, pace);
         }
         return done();
     }
