@@ -66,6 +66,8 @@ std::filesystem::path sourceDir()
     return JV_SOURCE_DIR_DEFAULT;
 }
 
+std::filesystem::path builtProgram(const std::string& relative) { return std::filesystem::path(JV_BUILD_DIR_DEFAULT) / relative; }
+
 void writeFile(const std::filesystem::path& path, const std::string& content)
 {
     std::filesystem::create_directories(path.parent_path());

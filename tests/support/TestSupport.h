@@ -42,6 +42,10 @@ private:
 
 // The repository root (for fixtures and the default bundle).
 std::filesystem::path sourceDir();
+// A program of this build by its path in the build tree: the test programs
+// name their helper programs relatively ("tools/camsim/camsim"), so their
+// own objects are the same in every clone and the compiler cache reuses them.
+std::filesystem::path builtProgram(const std::string& relative);
 
 // Writes `content` to `path`, creating parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& content);

@@ -22,6 +22,9 @@ extern char** environ;
 
 namespace {
 
+// The crashing program, as the reporter names its object.
+std::string crashChild() { return testsupport::builtProgram(JV_CRASH_CHILD).string(); }
+
 struct ChildRun {
     bool signalled { false };
     int signal { 0 };
@@ -31,7 +34,7 @@ struct ChildRun {
 // The child's stderr goes to `errPath` when one is given.
 ChildRun runChild(const std::string& dir, const std::string& mode, const std::string& errPath = {})
 {
-    std::string child = JV_CRASH_CHILD;
+    std::string child = crashChild();
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (!std::string_view(*e).starts_with("ASAN_OPTIONS="))
@@ -92,12 +95,12 @@ bool namesFunction(const Value& report, const std::string& function, Whose whose
         if (whose == Whose::Crashed ? !thread["crashed"].boolValue() : !other)
             continue;
         for (const auto& frame : thread["backtrace"]["contents"].arrayValue()) {
-            if (frame["object_name"].stringValue() != JV_CRASH_CHILD)
+            if (frame["object_name"].stringValue() != crashChild())
                 continue;
             std::uint64_t offset = std::stoull(frame["offset"].stringValue(), nullptr, 16);
             // A return address points past its call; the faulting one is exact.
             for (std::uint64_t o : { offset, offset - 1 })
-                if (addr2line(JV_CRASH_CHILD, o).starts_with(function + "\n"))
+                if (addr2line(crashChild(), o).starts_with(function + "\n"))
                     return true;
         }
     }

@@ -31,7 +31,7 @@ public:
     {
         std::string list = (m_dir.path() / "cameras.json").string();
         testsupport::writeFile(list, profiles);
-        std::vector<std::string> all { CAMSIM_PATH, "--cameras", list };
+        std::vector<std::string> all { testsupport::builtProgram(CAMSIM_PATH).string(), "--cameras", list };
         all.insert(all.end(), extra.begin(), extra.end());
         m_program = std::make_unique<testsupport::ChildProgram>(std::move(all));
         std::string line = m_program->firstLine(60000);

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tests/support/ChildProgram.h"
+#include "tests/support/TestSupport.h"
 #include "tests/tools/devicesim/Eventually.h"
 
 class RobotSimProcess {
@@ -27,7 +28,7 @@ public:
 private:
     static std::vector<std::string> withProgram(std::vector<std::string> args)
     {
-        args.insert(args.begin(), JV_ROBOTSIM);
+        args.insert(args.begin(), testsupport::builtProgram(JV_ROBOTSIM).string());
         return args;
     }
 

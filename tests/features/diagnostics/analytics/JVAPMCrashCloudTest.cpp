@@ -9,6 +9,7 @@
 #include "features/diagnostics/analytics/JarvoSmartAPMDump.h"
 #include "tests/features/diagnostics/analytics/APMFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudAnalyticsCalls.h"
 #include "tools/cloud/CloudFault.h"
 
@@ -43,7 +44,7 @@ protected:
     // The reporter's child program, crashing as `mode` says, into `reports`.
     void crashChild(const std::string& mode)
     {
-        std::string child = JV_CRASH_CHILD;
+        std::string child = testsupport::builtProgram(JV_CRASH_CHILD).string();
         std::vector<std::string> env { "ASAN_OPTIONS=handle_segv=0:handle_abort=0:detect_leaks=0" };
         for (char** e = environ; *e; ++e)
             if (!std::string_view(*e).starts_with("ASAN_OPTIONS="))
