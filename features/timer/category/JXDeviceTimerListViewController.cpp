@@ -144,12 +144,13 @@ void JXDeviceTimerListViewController::reloadData()
 {
     showHud();
     std::weak_ptr<JXDeviceTimerListViewController> weak = weakFromThis<JXDeviceTimerListViewController>();
+    const std::uint64_t load = ++m_load;
     timerService()->getTimerWithTask(m_category, m_devId,
-        [weak](const std::vector<JVTimerModel>& timers) {
+        [weak, load](const std::vector<JVTimerModel>& timers) {
             timersChanged();
             hideHud();
             auto self = weak.lock();
-            if (!self)
+            if (!self || self->m_load != load)
                 return;
             self->m_list.clear();
             for (const auto& timer : timers)

@@ -18,6 +18,7 @@
 // and its blocks hold the screen weakly.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -105,6 +106,9 @@ private:
     Value m_config = Value::array();
     Value m_timerConfig = Value::dict();
     JXTimerList m_list;
+    // Loads may overlap (the screen reappears while one is on its way):
+    // only the latest one's answer is shown.
+    std::uint64_t m_load { 0 };
     std::map<std::string, JVDeviceProperty> m_propertyDict;
     std::shared_ptr<JXDeviceTimerListView> m_listView;
     std::shared_ptr<JarvoSmartTimer> m_timerService;

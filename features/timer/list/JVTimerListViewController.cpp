@@ -107,16 +107,19 @@ void JVTimerListViewController::loadData()
 {
     showProgressView();
     std::weak_ptr<JVTimerListViewController> weak = weakFromThis<JVTimerListViewController>();
-    auto success = [weak](const std::vector<JVTimer>& timers) {
+    const std::uint64_t load = ++m_load;
+    auto success = [weak, load](const std::vector<JVTimer>& timers) {
         if (auto self = weak.lock()) {
             self->hideProgressView();
-            self->showTimers(timers);
+            if (self->m_load == load)
+                self->showTimers(timers);
         }
     };
-    auto failure = [weak](const NSError&) {
+    auto failure = [weak, load](const NSError&) {
         if (auto self = weak.lock()) {
             self->hideProgressView();
-            JXProgressUtils::showError(jv_localized("timer_data_load_failure"));
+            if (self->m_load == load)
+                JXProgressUtils::showError(jv_localized("timer_data_load_failure"));
         }
     };
     if (m_isGroup)

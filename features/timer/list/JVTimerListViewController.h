@@ -86,6 +86,9 @@ private:
     Value m_config;
     std::shared_ptr<UITableView> m_timerListView;
     std::vector<JVTimer> m_timers;
+    // Loads may overlap (the screen reappears while one is on its way):
+    // only the latest one's answer, or its failure, is shown.
+    std::uint64_t m_load { 0 };
     std::vector<JVDeviceProperty> m_properties;
     std::shared_ptr<JVCloudTimerService> m_timerService;
     std::shared_ptr<UIView> m_tableHeaderView;

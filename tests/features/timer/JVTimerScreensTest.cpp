@@ -338,6 +338,33 @@ TEST_F(TimerScreensTest, ThirtyTimersRefuseAnotherButStillOpen)
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit_timer")));
 }
 
+// Loads overlap when the list appears again while one is on its way: the
+// answer of a load a later one replaced is set aside. The held load reads
+// the cloud only once released, when it has a third timer.
+TEST_F(TimerScreensTest, TheAnswerOfAReplacedLoadIsSetAside)
+{
+    addTimers(1);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->timers().size() == 1; }));
+
+    cloud->injectFault(CloudFault::make("s.m.linkage.timer.get.v2", CloudFault::Kind::Hold));
+    list->loadData();
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; })) << "the first load is on its way";
+    addTimers(1);
+    list->loadData();
+    ASSERT_TRUE(until([&] { return list->timers().size() == 2; })) << "the latest load shows the second timer";
+
+    addTimers(1);
+    cloud->releaseHeld();
+    ASSERT_TRUE(callsAnswered()) << "the replaced load is answered";
+    settle();
+    EXPECT_EQ(list->timers().size(), 2u) << "its answer is set aside";
+
+    list->loadData();
+    EXPECT_TRUE(until([&] { return list->timers().size() == 3; })) << "a new load shows the third";
+}
+
 TEST_F(TimerScreensTest, AFailedSaveKeepsTheScreenAndTheTimer)
 {
     auto list = openList();

@@ -516,6 +516,35 @@ TEST_F(CategoryTimerListTest, ThirtyTimersRefuseAnotherButStillOpen)
     EXPECT_TRUE(detail->viewModel()->forEdit());
 }
 
+// The list loads again each time it appears, so loads overlap: the answer
+// of a load a later one replaced is set aside, whenever it comes. The held
+// load reads the cloud only once released, when it has a fourth timer the
+// latest load did not see.
+TEST_F(CategoryTimerListTest, TheAnswerOfAReplacedLoadIsSetAside)
+{
+    addTimers(2);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->list().size() == 2; }));
+
+    cloud->injectFault(CloudFault::make("jarvo.m.timer.group.list", CloudFault::Kind::Hold));
+    list->reloadData();
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; })) << "the first load is on its way";
+    addTimers(1);
+    list->reloadData();
+    ASSERT_TRUE(until([&] { return list->list().size() == 3; })) << "the latest load shows the third timer";
+
+    addTimers(1);
+    cloud->releaseHeld();
+    ASSERT_TRUE(callsAnswered()) << "the replaced load is answered";
+    settle(1);
+    EXPECT_EQ(list->list().size(), 3u) << "its answer is set aside";
+    EXPECT_EQ(list->listView()->tableView()->numberOfRowsInSection(0), 3);
+
+    list->reloadData();
+    EXPECT_TRUE(until([&] { return list->list().size() == 4; })) << "a new load shows the fourth";
+}
+
 TEST_F(CategoryTimerListTest, MeshTargetsThatCannotRunTimersAreVeiled)
 {
     struct Case {
