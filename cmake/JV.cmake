@@ -159,6 +159,15 @@ function(jv_precompile target)
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
 
+# jv_child_program(<test> <DEFINE> <program>): <DEFINE> names a program the
+# test runs as a child by its path under the build tree, which the test
+# resolves with testsupport::builtProgram(). The same text in every clone,
+# so the test's objects stay reusable from the compiler cache.
+function(jv_child_program test define program)
+  target_compile_definitions(${test} PRIVATE
+    "${define}=\"$<PATH:RELATIVE_PATH,$<TARGET_FILE:${program}>,${CMAKE_BINARY_DIR}>\"")
+endfunction()
+
 # jv_web_engine_program(<target>): a sanitized program that loads the web
 # engine or runs panel scripts. JavaScriptCore is built without type information and uses
 # std::shared_ptr itself; the program's copy of the control block's release

@@ -2,6 +2,7 @@
 
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/theme/JVTheme.h"
@@ -9,7 +10,6 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/lists/UITableView.h"
-#include "foundation/helpers/NSObjectJVConvert.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
