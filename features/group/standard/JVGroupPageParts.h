@@ -1,8 +1,9 @@
 #pragma once
-// What both group member pages (the standard and the Zigbee gateway group)
-// do alike: ask the new group's name, show the candidate list or its empty
-// state, and tell the app of a new group once the page has gone. Kept in one
-// place so the two pages cannot drift apart in what a user sees.
+// What the group member pages (the standard, the Zigbee gateway and the
+// mesh group) do alike: read their route query, find a member device, ask
+// the new group's name, show the candidate list or its empty state, and
+// tell the app of a new group once the page has gone. Kept in one place so
+// the pages cannot drift apart in what a user sees.
 //
 // Thread-safety: main thread.
 
