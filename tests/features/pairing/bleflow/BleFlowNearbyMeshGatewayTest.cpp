@@ -116,6 +116,13 @@ TEST_F(BleFlowNearbyMeshGateway, AFreshGatewayFoundNearbyJoinsTheWifiAndLandsInT
 
     ASSERT_TRUE(tapId("nearby_next"));
     ASSERT_TRUE(waitFor([&] { return showsId("nearby_wifi_password"); }, 10)) << "a gateway asks for the Wi-Fi";
+    // The kit reads the phone's network on a worker; a user types the
+    // password once the card names it (a late name would also clear what
+    // was typed, and a confirm without one pairs nothing).
+    ASSERT_TRUE(waitFor([&] {
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_wifi_ssid"));
+        return field && field->text() == kHomeSsid;
+    }, 10)) << "the card names the home's Wi-Fi";
     ASSERT_TRUE(typeInto("nearby_wifi_password", kHomePassword));
     ASSERT_TRUE(tapId("nearby_wifi_confirm"));
 
