@@ -18,12 +18,17 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 
 // Stops the APM and forgets its state, its upload and its open store.
 inline void resetAnalytics()
 {
     JVAPM::resetForTesting();
+    // Work a test left under way (an HTTP-DNS query that answers late
+    // reports itself as an event) lands now, while nobody records events,
+    // instead of in the next test's store.
+    testsupport::settleWork(3.0);
     JVAPMLocalService::defaultService().discardUnfinishedModels();
     JVAPMRemoteService::resetForTesting();
     JVAPMStore::resetShared();

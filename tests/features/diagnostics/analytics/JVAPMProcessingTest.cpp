@@ -31,7 +31,7 @@ TEST_F(JVAPMProcessingTest, ATimedEventIsStoredAsOneMergedRecord)
     JVAPM::endEvent("pair", Value::dict({ { "ok", true } }), Value(), "t-1");
     settle();
     auto rows = store()->all(Table::Origin);
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 1u) << testing::PrintToString(stored(Table::Origin));
     const auto& r = rows[0];
     EXPECT_EQ(r.event, "pair");
     EXPECT_EQ(r.eventID, "t-1");
@@ -199,7 +199,7 @@ TEST_F(JVAPMProcessingTest, AnUploadThatNeverAnswersStopsBlockingAfterItsTimeOut
     // the second counted as in flight.
     (*uploads)[0].completion(Value(true), std::nullopt);
     EXPECT_TRUE(JVAPMRemoteService::isUploading());
-    EXPECT_EQ(store()->count(Table::Backup), 0u);
+    EXPECT_EQ(store()->count(Table::Backup), 0u) << testing::PrintToString(stored(Table::Backup));
 }
 
 TEST_F(JVAPMProcessingTest, WithoutAnUploadTheCompletionGetsNotImplemented)
