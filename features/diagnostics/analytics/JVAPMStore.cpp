@@ -160,13 +160,23 @@ bool JVAPMStore::moveOriginToOutbox()
             return false;
         // Column order is named, never taken from the schema's layout.
         constexpr const char* kColumns = "eventId, eventTag, event, time, attributes, infos";
-        // A plain insert: an identifier still waiting in the outbox fails the
-        // whole move, so the unsent older row is never replaced; the newer
-        // one waits in logs_origin until the older has been sent.
-        bool ok = db.executeLocked(std::string("INSERT INTO logs_backup (") + kColumns + ") SELECT "
-                      + kColumns + " FROM logs_origin ORDER BY rowid")
-                      .has_value()
-            && db.executeLocked("DELETE FROM logs_origin").has_value();
+        // A row whose identifier still waits in the outbox stays in
+        // logs_origin until the older one has been sent (it is never replaced);
+        // every other row moves, so one row that is never sent stalls no other.
+        bool ok = db.executeLocked("CREATE TEMP TABLE IF NOT EXISTS apm_moving (r INTEGER PRIMARY KEY)").has_value()
+            && db.executeLocked("DELETE FROM apm_moving").has_value()
+            && db.executeLocked("INSERT INTO apm_moving SELECT rowid FROM logs_origin AS o WHERE NOT EXISTS "
+                                "(SELECT 1 FROM logs_backup AS b WHERE b.eventId = o.eventId)")
+                   .has_value();
+        auto moving = db.queryLocked("SELECT COUNT(*) AS n FROM apm_moving");
+        if (!ok || !moving || moving->empty() || moving->front()["n"].intValue() == 0) {
+            (void)db.executeLocked("ROLLBACK");
+            return false;
+        }
+        ok = db.executeLocked(std::string("INSERT INTO logs_backup (") + kColumns + ") SELECT " + kColumns
+                 + " FROM logs_origin WHERE rowid IN (SELECT r FROM apm_moving) ORDER BY rowid")
+                 .has_value()
+            && db.executeLocked("DELETE FROM logs_origin WHERE rowid IN (SELECT r FROM apm_moving)").has_value();
         if (!ok || !db.executeLocked("COMMIT")) {
             (void)db.executeLocked("ROLLBACK");
             return false;

@@ -61,8 +61,9 @@ public:
     std::size_t count(Table table);
     bool clear(Table table);
 
-    // Copies logs_origin into the outbox and empties it, as one step; false
-    // when logs_origin is empty or the copy failed (it then stays).
+    // Moves logs_origin into the outbox as one step, but for rows whose
+    // identifier still waits there (they move once the older row is sent);
+    // false when nothing could move or the copy failed (it then stays).
     bool moveOriginToOutbox();
     // Deletes outbox rows older than 24 hours before `nowMs`.
     bool purgeOutboxOlderThanDay(std::uint64_t nowMs);

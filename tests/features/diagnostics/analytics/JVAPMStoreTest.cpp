@@ -119,7 +119,7 @@ TEST_F(JVAPMStoreTest, UnsetColumnsReadBackUnsetAndBadJSONReadsAsNone)
     EXPECT_EQ(JVAPMModel::dictionaryWithJSON(Value(3)), Value());
 }
 
-TEST_F(JVAPMStoreTest, ANewerRowWithAnUnsentIdentifierWaitsUntilTheOlderIsSent)
+TEST_F(JVAPMStoreTest, ANewerRowWithAnUnsentIdentifierWaitsAndStallsNoOther)
 {
     ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 1, Value::dict({ { "v", 1 } }))));
     ASSERT_TRUE(store()->moveOriginToOutbox());
@@ -127,17 +127,22 @@ TEST_F(JVAPMStoreTest, ANewerRowWithAnUnsentIdentifierWaitsUntilTheOlderIsSent)
     ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 2, Value::dict({ { "v", 2 } }))));
     ASSERT_TRUE(store()->insert(Table::Origin, model("next", 3)));
 
-    EXPECT_FALSE(store()->moveOriginToOutbox()) << "the move fails as a whole";
-    EXPECT_EQ(store()->count(Table::Origin), 2u) << "nothing left logs_origin";
-    auto waiting = store()->all(Table::Backup);
-    ASSERT_EQ(waiting.size(), 1u);
-    EXPECT_EQ(waiting[0].attributes["v"], Value(1)) << "the unsent older row is kept as it was";
+    EXPECT_TRUE(store()->moveOriginToOutbox()) << "the rows without a waiting twin move";
+    EXPECT_EQ(store()->count(Table::Origin), 1u) << "only the newer twin waits";
+    EXPECT_EQ(stored(Table::Backup), (std::vector<std::string> { "Event/tag-dup", "Event/tag-next" }));
+    EXPECT_EQ(store()->get(Table::Backup, "dup")->attributes["v"], Value(1)) << "the unsent older row is kept as it was";
+    EXPECT_FALSE(store()->moveOriginToOutbox()) << "the twin alone cannot move yet";
+    EXPECT_EQ(store()->count(Table::Origin), 1u);
 
-    // Once the older row is uploaded, the newer ones move.
+    // A later row is never held up by the twin either.
+    ASSERT_TRUE(store()->insert(Table::Origin, model("later", 4)));
+    EXPECT_TRUE(store()->moveOriginToOutbox());
+    EXPECT_TRUE(store()->get(Table::Backup, "later"));
+
+    // Once the older row is uploaded, the newer one moves.
     EXPECT_TRUE(store()->deleteSent(sent));
     EXPECT_TRUE(store()->moveOriginToOutbox());
     EXPECT_EQ(store()->count(Table::Origin), 0u);
-    EXPECT_EQ(stored(Table::Backup), (std::vector<std::string> { "Event/tag-dup", "Event/tag-next" }));
     auto moved = store()->get(Table::Backup, "dup");
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->attributes["v"], Value(2));
