@@ -700,5 +700,33 @@ TEST_F(MessageCenterScreens, AWrittenPhoneOrNoticeSwitchLetsTheSplashRenewItsMar
     page->flip("message_push_phone", true);
     settle(2);
     EXPECT_EQ(SplashRecorder::refreshes(), 2);
+
+    // Marketing pushes turned off on the more page: the splash stops
+    // offering marketing at once, not at the next sign-in.
+    auto more = show(std::make_shared<JVMCMoreSettingVC>());
+    ASSERT_TRUE(until([&] { return more->stateOf("jv_message_more_other_push").has_value(); }));
+    std::size_t before = cloud->receivedCount("jarvo.m.msg.notice.switch.setting");
+    more->flip("jv_message_more_other_push", false);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") > before; }));
+    settle();
+    EXPECT_EQ(SplashRecorder::refreshes(), 3);
     JVModule::moduleService()->unregistServiceOfProtocol(JVSplashProtocol::kProtocolName);
+}
+
+TEST_F(MessageCenterScreens, DeviceAlarmsTurnedOnReadTheDoNotDisturbStateAgain)
+{
+    ASSERT_FALSE(call("jarvo.m.device.alarm.nodisturb.setting", Value::dict({ { "open", false } })).error);
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_alarm") && page->stateOf("message_push_nodisturb"); }));
+    EXPECT_EQ(page->stateOf("message_push_nodisturb"), std::optional<bool>(false));
+    page->flip("message_push_alarm", false);
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_alarm") == std::optional<bool>(false); }));
+    settle();
+
+    // Meanwhile another phone of the account put the periods in force.
+    ASSERT_FALSE(call("jarvo.m.device.alarm.nodisturb.setting", Value::dict({ { "open", true } })).error);
+    std::size_t reads = cloud->receivedCount("jarvo.m.device.alarm.nodisturb.status");
+    page->flip("message_push_alarm", true);
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_nodisturb") == std::optional<bool>(true); }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.status"), reads + 1);
 }
