@@ -1,5 +1,6 @@
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
@@ -242,7 +243,8 @@ void JVDeviceDetailOfflineRemindTableViewCell::switchChanged()
                         row->setCustomData(data);
                     }
                     if (on && !tip.empty())
-                        JVAlertView::showSimpleAlertViewWithTitle(tip, "", JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+                        JVAlertView::showSimpleAlertViewWithTitle("", tip, JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+                    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kOfflineReminderSwitched, Value::dict({ { "isOn", on } }));
                     if (self->m_onChange)
                         self->m_onChange(on);
                 },

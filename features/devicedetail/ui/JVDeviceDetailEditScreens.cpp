@@ -20,6 +20,7 @@
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "modulekit/JVUsageEvent.h"
 #include "uikit/avatar/JVAvatarAlbumFlow.h"
 #include "uikit/avatar/JVAvatarAlbumViewController.h"
@@ -252,6 +253,7 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
         self->doModifyDeviceName(textField->text());
     }));
     alert->show();
+    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditName);
 }
 
 void JVDeviceDetailEditViewController::doModifyDeviceName(const std::string& name)
@@ -310,6 +312,7 @@ void JVDeviceDetailEditViewController::positionButtonPressed()
             d->deviceDetailEditViewControllerInfoChanged();
     });
     nav->pushViewController(rooms, true);
+    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditRoom);
 }
 
 void JVDeviceDetailEditViewController::upLoadImage(const UIImagePtr& image)
