@@ -259,6 +259,16 @@ void JVHomeIndexViewController::viewDidLoad()
     NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, Reachability::kReachabilityChangedNotification,
         networkTips, m_reachability);
     observe(UIApplicationDidBecomeActiveNotification, networkTips);
+    // Away from the screen the header drops its network tip, so a stale one
+    // never greets the user's return (it is shown again when still true).
+    observe(UIApplicationDidEnterBackgroundNotification, [weak](const NSNotification&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_headerRequest->didEnterBackground();
+        if (self->m_headerView)
+            self->reloadHeaderView(false);
+    });
     m_reachability->startNotifier();
     m_headerRequest->didBecomeActive(m_reachability->isReachable());
 

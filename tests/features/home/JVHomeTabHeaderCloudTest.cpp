@@ -274,6 +274,15 @@ TEST_F(HomeHeaderCloud, TheNetworkTipShowsWhileTheInternetIsUnreachable)
     network->setState(NetworkState::viaWiFi());
     ASSERT_TRUE(until([&] { return networkTip() == nullptr; }));
     EXPECT_EQ(shown<JVSHDefaultWeatherView>("homepage_dashboard")->convertPoint_toView({ 0, 0 }, nullptr).y, weatherTop);
+
+    // In the background the tip goes; back in front it shows again while
+    // the internet is still away.
+    network->setState(NetworkState::notReachable());
+    ASSERT_TRUE(until([&] { return networkTip() != nullptr; }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    ASSERT_TRUE(until([&] { return networkTip() == nullptr; }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    ASSERT_TRUE(until([&] { return networkTip() != nullptr; }));
 }
 
 TEST_F(HomeHeaderCloud, PinnedTapToRunScenesOfTheSceneServiceFormTheStrip)
