@@ -14,6 +14,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -144,6 +145,7 @@ void JVDeviceDetailEditViewController::viewDidLoad()
     };
     m_name = value(nameRow);
     m_room = value(roomRow);
+    UIInstanceNames::setAll(*this, { JV_INSTANCE_NAME(m_icon), JV_INSTANCE_NAME(m_name), JV_INSTANCE_NAME(m_room) });
     bindData();
 }
 

@@ -39,6 +39,7 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -204,6 +205,10 @@ TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboa
     }
     EXPECT_FALSE(networkTip()) << "the network is up";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kHeaderReferences, "home_header_weather"));
+    // UI-test tools know the screen's parts by the names the screen gave them.
+    auto header = home->headerView();
+    ASSERT_TRUE(header && header->superviewPointer());
+    EXPECT_EQ(UIInstanceNames::findNameWithInstance(*header->superviewPointer(), *header), std::optional<std::string>("headerView"));
 
     ASSERT_TRUE(UITestDriver::tapView(*weather->weatherTitleLabel()));
     ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVFamilyDashboardViewController>(nav->topViewController()) != nullptr; }))
