@@ -307,9 +307,15 @@ void JVPushSettingViewController::mainRows(JVTableViewMaker& m)
 
 void JVPushSettingViewController::moreRows(JVTableViewMaker& m)
 {
-    // Ordinary pushes cannot be turned off: the switch shows on, dimmed.
+    // Ordinary pushes cannot be turned off: the faint switch springs back on.
+    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
     m.section("normal").headerHeight(16);
-    m.cell("switch").height(56).rawModel(JVMessageSettingSwitchCell::Row { jv_localized("jv_message_more_normal_push"), true, false, nullptr });
+    JVMessageSettingSwitchCell::Row normal { jv_localized("jv_message_more_normal_push"), true, true, [weak](bool) {
+        if (auto self = weak.lock())
+            self->reloadRows();
+    } };
+    normal.alphaValue = 0.1;
+    m.cell("switch").height(56).rawModel(normal);
     m.section("other").headerHeight(16);
     for (const auto& s : m_switches)
         m.cell("switch").height(56).rawModel(rowOf(s));

@@ -32,6 +32,9 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "features/messages/center/JVMessageSettingSwitchCell.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -255,6 +258,18 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     ASSERT_TRUE(until([&] { return page->stateOf("jv_message_more_other_push").has_value(); }));
     EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(true));
     EXPECT_TRUE(shows("Ordinary pushes"));
+    // Ordinary pushes stay on: the faint switch springs back, asking nothing.
+    auto ordinary = std::dynamic_pointer_cast<UISwitch>(
+        UITestDriver::findViewWithAccessibilityIdentifier("message_push_Ordinary pushes"));
+    ASSERT_TRUE(ordinary);
+    EXPECT_NEAR(ordinary->alpha(), 0.1, 1e-6);
+    std::size_t asked = cloud->received().size();
+    ASSERT_TRUE(UITestDriver::tapView(*ordinary));
+    settle();
+    ordinary = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("message_push_Ordinary pushes"));
+    ASSERT_TRUE(ordinary);
+    EXPECT_TRUE(ordinary->isOn());
+    EXPECT_EQ(cloud->received().size(), asked);
 
     page->flip("jv_message_more_other_push", false);
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") == 1; }));
@@ -729,4 +744,32 @@ TEST_F(MessageCenterScreens, DeviceAlarmsTurnedOnReadTheDoNotDisturbStateAgain)
     page->flip("message_push_alarm", true);
     ASSERT_TRUE(until([&] { return page->stateOf("message_push_nodisturb") == std::optional<bool>(true); }));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.status"), reads + 1);
+}
+
+TEST(JVMessageSettingSwitchCell, TheDetailFollowsTheSwitchAndTheRowSetsItsLook)
+{
+    struct Case {
+        const char* on;
+        const char* off;
+        const char* shownOn;
+        const char* shownOff;
+    };
+    for (const auto& c : { Case { "Every day", "Never", "Every day", "Never" }, Case { "Quiet", "", "Quiet", "Quiet" },
+             Case { "", "", "", "" } }) {
+        SCOPED_TRACE(c.on);
+        auto cell = std::make_shared<JVMessageSettingSwitchCell>();
+        cell->initView();
+        std::vector<bool> heard;
+        JVMessageSettingSwitchCell::Row row { "Alarms", true, true, [&](bool on) { heard.push_back(on); }, c.on, c.off, 0.5 };
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setRawModel(row);
+        cell->setItem(item);
+        cell->cellWillAppear();
+        EXPECT_EQ(cell->detailLabel()->text(), c.shownOn);
+        EXPECT_NEAR(cell->switchView()->alpha(), 0.5, 1e-6);
+        cell->switchView()->setOn(false);
+        cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
+        EXPECT_EQ(cell->detailLabel()->text(), c.shownOff) << "shown before the delegate hears of it";
+        EXPECT_EQ(heard, std::vector<bool> { false });
+    }
 }
