@@ -1,12 +1,13 @@
 // camsim's side of the camera pages' worked examples (docs/protocols.md 63,
 // 65): the credential, the time-code band's bytes and where they are
-// drawn, a station channel's card, the clip headers and an event upload's
-// signature, each against the page's own numbers.
+// drawn, a station channel's card, a ring's body, the clip headers and an
+// event upload's signature, each against the page's own numbers.
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Hex.h"
 #include "tools/camsim/CamSimClip.h"
+#include "tools/camsim/CamSimDoorbell.h"
 #include "tools/camsim/CamSimProfile.h"
 #include "tools/camsim/CamSimScene.h"
 #include "tools/camsim/CamSimSdCard.h"
@@ -69,6 +70,15 @@ TEST(CamSimVectors, ChannelTwoRecordsTwoMinutesAfterChannelOne)
         EXPECT_EQ(spans[i].start, expected[i].first);
         EXPECT_EQ(spans[i].end, expected[i].second);
     }
+}
+
+TEST(CamSimVectors, AnAcBellsRingAndItsSnapshotPoint)
+{
+    Value ring = CamSimDoorbell::ringBody("ac_doorbell", Value(std::int64_t(1766880000)), 0);
+    EXPECT_EQ(CamSimDoorbell::hexOf(ring.toJSON()),
+        "7b226574797065223a2261635f646f6f7262656c6c222c2274696d65223a313736363838303030307d");
+    EXPECT_EQ(CamSimDoorbell::hexOf("http://127.0.0.1:9/visitor.jpg"),
+        "687474703a2f2f3132372e302e302e313a392f76697369746f722e6a7067");
 }
 
 TEST(CamSimVectors, ClipHeadersOfPicturesAndOfSoundAlone)
