@@ -274,6 +274,10 @@ CloudHttpReply CloudRobotStore::get(const CloudHttpRequest& request, double now)
     if (refusal)
         return xmlError(403, refusal->find("expired") != std::string::npos ? "AccessDenied" : "SignatureDoesNotMatch",
             *refusal);
+    // The provider names the one scheme its store speaks.
+    std::string provider = credential["provider"].isString() ? credential["provider"].stringValue() : "oss";
+    if ((provider == "s3") != s3)
+        return xmlError(403, "AccessDenied", "These credentials sign " + provider + " addresses.");
     std::string folder = "/" + credential["devId"].stringValue() + "/";
     if (!key.starts_with(folder) || key.find("/../") != std::string::npos)
         return xmlError(403, "AccessDenied", "The credentials do not reach this object.");

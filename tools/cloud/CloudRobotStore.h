@@ -12,7 +12,8 @@
 //
 // A bad signature, an unknown key id or token, an address that has run
 // out, that outlives its credentials, or a path outside the device's
-// folder "/<devId>/" gets 403 with an XML "Error"; a missing object 404
+// folder "/<devId>/" gets 403 with an XML "Error", and so does an address
+// signed with the scheme the credentials' provider does not name; a missing object 404
 // text. Devices upload their own files with PUT, signed with their local
 // key (docs/protocols.md, 64.4). Files uploaded with a file type are the
 // device's history ("jarvo.m.dev.common.file.list").

@@ -197,6 +197,9 @@ TEST_F(CloudCameraStorageTest, ObjectsOpenOnlyWithALiveAuthorityAndTheSecret)
     std::int64_t start = kToday + 6 * 3600;
     std::string name = "camsim-porch-01/" + std::to_string(start) + "/1";
     std::string url = cloud.url("/ipc/storage/" + name);
+    // The host is the API's origin with its slash; the object's address follows the path.
+    EXPECT_EQ(authority["host"].stringValue(), "https://api.kalvor.test:" + std::to_string(cloud.port()) + "/");
+    EXPECT_EQ(authority["host"].stringValue() + authority["path"].stringValue().substr(1) + std::to_string(start) + "/1", url);
 
     auto got = client->raw("GET", url, "", { { "X-Storage-Authority", token } });
     ASSERT_EQ(got.status, 200) << got.body;
@@ -315,6 +318,48 @@ TEST_F(CloudCameraStorageTest, AnEventBecomesAMessageAndARecording)
     ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
     EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kMessages, *id));
     EXPECT_EQ(client->raw("GET", clipUrl, "").status, 404) << "its clip goes with it";
+}
+
+TEST_F(CloudCameraStorageTest, TheMessageCallsReadTheirJsonAsThePageSays)
+{
+    std::int64_t at = kNow - 60;
+    ASSERT_TRUE(CloudCameraMessages::intake(cloud, event("motion", at)));
+    Value base = Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "msgType", 4 }, { "limit", -1 }, { "offset", 0 },
+        { "startTime", kToday }, { "endTime", kNow }, { "keepOrig", true } });
+    Value expected = ok("jarvo.m.msg.list.by.json", "1.0", Value::dict({ { "json", base } }));
+    ASSERT_EQ(expected["totalCount"].intValue(), 1) << expected.toJSON();
+    struct Case {
+        const char* what;
+        std::function<Value(Value)> change;
+    } same[] = {
+        { "json as its text", [](Value j) { return Value(j.toJSON()); } },
+        { "keepOrig false", [](Value j) { j.set("keepOrig", false); return j; } },
+        { "no keepOrig", [](Value j) { return Value::dict({ { "msgSrcId", j["msgSrcId"] }, { "startTime", j["startTime"] },
+                                           { "endTime", j["endTime"] } }); } },
+        { "another msgType", [](Value j) { j.set("msgType", 9); return j; } },
+        { "times as decimal text", [](Value j) {
+             j.set("startTime", std::to_string(j["startTime"].intValue()));
+             j.set("endTime", std::to_string(j["endTime"].intValue()));
+             return j; } },
+        { "an empty code list", [](Value j) { j.set("msgCodes", Value::array()); return j; } },
+    };
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ok("jarvo.m.msg.list.by.json", "1.0", Value::dict({ { "json", c.change(base) } })), expected);
+    }
+
+    auto days = [&](Value json) { return call("jarvo.m.msg.days.by.json", "2.0", Value::dict({ { "json", json } })); };
+    Value month = Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "month", "2026-12" }, { "timeZone", "UTC" } });
+    EXPECT_EQ(days(month)["result"], Value::array({ 20 }));
+    month.set("timeZone", "Asia/Tokyo");
+    EXPECT_EQ(days(Value(month.toJSON()))["result"], Value::array({ 21 })) << "json as its text";
+    const std::pair<const char*, Value> refused[] = {
+        { "an offset instead of a zone name", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "month", "2026-12" }, { "timeZone", "+09:00" } }) },
+        { "a month with a day", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "month", "2026-12-01" }, { "timeZone", "UTC" } }) },
+        { "no json object", Value("not json") },
+    };
+    for (const auto& [what, json] : refused)
+        EXPECT_EQ(days(json)["errorCode"].stringValue(), "PARAM_ERROR") << what;
 }
 
 TEST_F(CloudCameraStorageTest, BadEventsAreRefusedAndLeaveNothing)

@@ -137,6 +137,7 @@ TEST_F(CameraCloudMessagesTest, AnEventsPictureOpensToCamsimsJpegAndItsClipPlays
     ASSERT_EQ(upload["status"].intValue(), 200) << upload.toJSON();
     EXPECT_EQ(camsim->reports("upload").size(), 1u) << "camsim posts only the events the cloud keeps";
     EXPECT_EQ(upload["event"].stringValue(), "motion");
+    EXPECT_EQ(upload["camera"].stringValue(), "camsim-porch-01") << "a report names its camera";
 
     auto listed = list({ "ipc_motion" });
     ASSERT_TRUE(listed.messages) << (listed.error ? listed.error->description() : "");
