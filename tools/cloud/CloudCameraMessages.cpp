@@ -167,6 +167,17 @@ void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, c
     }
 }
 
+void CloudCameraMessages::forgetDevice(CloudStore& store, const std::string& devId)
+{
+    for (const auto& [id, message] : store.documents(kMessages)) {
+        if (message["msgSrcId"].stringValue() != devId)
+            continue;
+        (void)store.removeDocument(kMessages, id);
+        (void)store.removeDocument(kPictures, id);
+        (void)store.removeDocument(kClips, id);
+    }
+}
+
 void CloudCameraMessages::registerInto(LocalCloud& cloud)
 {
     cloud.registerApi("jarvo.m.msg.days.by.json", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {

@@ -29,6 +29,7 @@
 #include "tools/cloud/CloudHttpReply.h"
 #include "tools/cloud/CloudHttpRequest.h"
 
+class CloudStore;
 class LocalCloud;
 
 class CloudCameraMessages {
@@ -58,6 +59,9 @@ public:
     static Result<std::string> intake(LocalCloud& cloud, const Event& event);
     // The messages among `ids` whose camera is in one of the account's homes.
     static void removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids);
+    // Every message of the camera, with its picture and clip: the camera
+    // has left its home.
+    static void forgetDevice(CloudStore& store, const std::string& devId);
     static void registerInto(LocalCloud& cloud);
 
     static bool handles(const CloudHttpRequest& request);

@@ -119,9 +119,11 @@ static void walkHistory(const LocalCloud& cloud, const std::string& devId, Seede
     if (!record)
         return;
     double now = cloud.now();
+    // What was recorded before the camera came to its present home is not its history.
+    std::int64_t since = (*record)["since"].intValue();
     for (std::int64_t day : storageSeededDays(*record, now))
         for (const auto& piece : kSeededDay)
-            if (day + piece.offset + piece.length <= now)
+            if (day + piece.offset + piece.length <= now && day + piece.offset >= since)
                 seeded(day + piece.offset, piece);
     for (const auto& [id, clip] : cloud.store().documentsWithPrefix(CloudCameraStorage::kClips, devId + "/"))
         uploaded(id, clip);
@@ -191,6 +193,24 @@ std::optional<Value> CloudCameraStorage::prefixRecord(const LocalCloud& cloud, c
         return Value::dict({ { "prefix", prefix }, { "bucket", kBucket }, { "objects", objects } });
     }
     return std::nullopt;
+}
+
+void CloudCameraStorage::forgetDevice(LocalCloud& cloud, const std::string& devId)
+{
+    CloudStore& store = cloud.store();
+    for (const auto& [id, clip] : store.documentsWithPrefix(kClips, devId + "/"))
+        (void)store.removeDocument(kClips, id);
+    for (const auto& [token, authority] : store.documents(kAuthorities))
+        if (authority["devId"].stringValue() == devId)
+            (void)store.removeDocument(kAuthorities, token);
+    if (!store.document(kPlans, devId))
+        return;
+    (void)store.updateDocument(kPlans, devId, [&](std::optional<Value> plan) {
+        Value kept = plan.value_or(Value::dict());
+        kept.set("secret", storageSecretText(32));
+        kept.set("since", std::int64_t(std::ceil(cloud.now())));
+        return kept;
+    });
 }
 
 Value CloudCameraStorage::issueAuthority(LocalCloud& cloud, const std::string& uid, const std::string& devId)

@@ -61,6 +61,17 @@ Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& 
     return {};
 }
 
+void CloudMemoryPointCalls::forgetDevice(CloudStore& store, const std::string& devId)
+{
+    for (const auto& [id, point] : store.documents(kPoints))
+        if (point["devId"].stringValue() == devId)
+            (void)store.removeDocument(kPoints, id);
+    for (const auto& [id, picture] : store.documentsWithPrefix(kPictures, devId + ":")) {
+        (void)store.removeDocument(CloudCameraMessages::kPictures, picture["pictureId"].stringValue());
+        (void)store.removeDocument(kPictures, id);
+    }
+}
+
 void CloudMemoryPointCalls::hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported)
 {
     if (!store.document(CloudCameraDemo::kCameraRecords, devId))

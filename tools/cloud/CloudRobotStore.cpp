@@ -354,3 +354,17 @@ std::size_t CloudRobotStore::removeFiles(const std::string& devId, const std::st
             ++removed;
     return removed;
 }
+
+void CloudRobotStore::forgetDevice(const std::string& devId)
+{
+    if (devId.empty())
+        return;
+    std::lock_guard guard(m_lock);
+    for (const auto& [id, doc] : m_store.documents(kFileKind))
+        if (doc["devId"].stringValue() == devId)
+            (void)m_store.removeDocument(kFileKind, id);
+    for (const auto& [ak, doc] : m_store.documents(kCredentialKind))
+        if (doc["devId"].stringValue() == devId)
+            (void)m_store.removeDocument(kCredentialKind, ak);
+    (void)m_store.removeObjectsWithPrefix(objectKeyOf("/" + devId + "/"));
+}

@@ -109,6 +109,8 @@ public:
 
     Status putObject(const std::string& path, const Bytes& content, const std::string& contentType, double now);
     std::optional<Bytes> object(const std::string& path) const;
+    // Every object whose path begins with `prefix`.
+    Status removeObjectsWithPrefix(const std::string& prefix);
 
     // SQLCipher's version; empty when the store runs on plain SQLite.
     std::string cipherVersion() const;
