@@ -65,8 +65,7 @@ std::string messageRandomId()
 
 bool messageMemberOf(LocalCloud& cloud, const std::string& devId, const std::string& uid)
 {
-    auto device = cloud.store().device(devId);
-    return device && CloudHomeStore(cloud.store()).roleOf(device->homeId, uid) >= CloudHomeStore::Role::Member;
+    return CloudHomeStore(cloud.store()).memberDevice(devId, uid).has_value();
 }
 
 std::string messageDateTime(std::int64_t seconds)
@@ -157,9 +156,12 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
 void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
 {
     CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
     for (const auto& id : ids) {
         auto message = store.document(kMessages, id);
-        if (!message || !messageMemberOf(cloud, (*message)["msgSrcId"].stringValue(), uid))
+        auto device = message ? homes.memberDevice((*message)["msgSrcId"].stringValue(), uid) : std::nullopt;
+        // The home's members share the messages: only its managers delete them.
+        if (!device || !homes.managesHistoryOf(*device, uid))
             continue;
         (void)store.removeDocument(kMessages, id);
         (void)store.removeDocument(kPictures, id);

@@ -294,10 +294,7 @@ CloudHttpReply CloudCameraStorage::handleGet(LocalCloud& cloud, const CloudHttpR
         return CloudHttpReply::text(401, "no read authority for this camera");
     if (double((*authority)["expires"].intValue()) <= cloud.now())
         return CloudHttpReply::text(401, "the read authority has expired");
-    auto device = cloud.store().device(devId);
-    if (!device
-        || CloudHomeStore(cloud.store()).roleOf(device->homeId, (*authority)["uid"].stringValue())
-            < CloudHomeStore::Role::Member)
+    if (!CloudHomeStore(cloud.store()).memberDevice(devId, (*authority)["uid"].stringValue()))
         return CloudHttpReply::text(403, "not a member of the camera's home");
     auto index = storageNumber(parts[2]);
     auto plain = index ? objectPlain(cloud, devId, *first, *index) : std::nullopt;

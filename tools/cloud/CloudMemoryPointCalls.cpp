@@ -17,8 +17,7 @@ std::mutex g_sequenceLock;
 
 bool isMember(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId)
 {
-    auto device = call.cloud.store().device(devId);
-    return device && homes.roleOf(device->homeId, cloudUidOf(call)) >= CloudHomeStore::Role::Member;
+    return homes.memberDevice(devId, cloudUidOf(call)).has_value();
 }
 } // namespace
 

@@ -249,12 +249,22 @@ Result<std::int64_t> CloudFaceService::nextId()
     return (*m_nextId)++;
 }
 
-Value CloudFaceService::unconfirmed(std::int64_t homeId) const
+bool CloudFaceService::seesPerson(std::int64_t homeId, std::int64_t id, const Sees& sees) const
+{
+    if (!sees)
+        return true;
+    for (const auto& [key, record] : m_cloud.store().documentsWithPrefix(kRecordKind, homePrefix(homeId)))
+        if (record["faceId"].intValue() == id && sees(record["devId"].stringValue()))
+            return true;
+    return false;
+}
+
+Value CloudFaceService::unconfirmed(std::int64_t homeId, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     std::vector<Value> faces;
     for (const auto& [id, doc] : m_cloud.store().documents(kUnconfirmedKind))
-        if (doc["homeId"].intValue() == homeId)
+        if (doc["homeId"].intValue() == homeId && (!sees || sees(doc["devId"].stringValue())))
             faces.push_back(doc);
     std::sort(faces.begin(), faces.end(), newestFirst);
     Value out = Value::array();
@@ -266,35 +276,35 @@ Value CloudFaceService::unconfirmed(std::int64_t homeId) const
     return out;
 }
 
-Value CloudFaceService::acquaintances(std::int64_t homeId) const
+Value CloudFaceService::acquaintances(std::int64_t homeId, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     Value out = Value::array();
     for (auto [id, doc] : m_cloud.store().documents(kPersonKind))
-        if (doc["homeId"].intValue() == homeId) {
+        if (doc["homeId"].intValue() == homeId && seesPerson(homeId, doc["id"].intValue(), sees)) {
             doc.set("homeId", Value());
             out.append(doc);
         }
     return out;
 }
 
-Value CloudFaceService::unacquaintances(std::int64_t homeId) const
+Value CloudFaceService::unacquaintances(std::int64_t homeId, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     Value out = Value::array();
     for (auto [id, doc] : m_cloud.store().documents(kUnacquaintanceKind))
-        if (doc["homeId"].intValue() == homeId) {
+        if (doc["homeId"].intValue() == homeId && seesPerson(homeId, doc["id"].intValue(), sees)) {
             doc.set("homeId", Value());
             out.append(doc);
         }
     return out;
 }
 
-Status CloudFaceService::confirm(std::int64_t homeId, std::int64_t faceId, bool accept)
+Status CloudFaceService::confirm(std::int64_t homeId, std::int64_t faceId, bool accept, const Sees& sees)
 {
     std::lock_guard guard(m_lock);
     auto waiting = m_cloud.store().document(kUnconfirmedKind, std::to_string(faceId));
-    if (!waiting || (*waiting)["homeId"].intValue() != homeId)
+    if (!waiting || (*waiting)["homeId"].intValue() != homeId || (sees && !sees((*waiting)["devId"].stringValue())))
         return refusal("NOT_EXISTS", "no such unconfirmed face");
     const char* kind = accept ? kPersonKind : kUnacquaintanceKind;
     // The person this face resembles most, among the chosen list only.
@@ -324,17 +334,17 @@ Status CloudFaceService::confirm(std::int64_t homeId, std::int64_t faceId, bool 
     return m_cloud.store().removeDocument(kUnconfirmedKind, std::to_string(faceId));
 }
 
-Status CloudFaceService::rename(std::int64_t homeId, std::int64_t faceId, const std::string& name)
+Status CloudFaceService::rename(std::int64_t homeId, std::int64_t faceId, const std::string& name, const Sees& sees)
 {
     std::lock_guard guard(m_lock);
     auto doc = m_cloud.store().document(kPersonKind, std::to_string(faceId));
-    if (!doc || (*doc)["homeId"].intValue() != homeId)
+    if (!doc || (*doc)["homeId"].intValue() != homeId || !seesPerson(homeId, faceId, sees))
         return refusal("NOT_EXISTS", "no such acquaintance");
     doc->set("name", name);
     return m_cloud.store().putDocument(kPersonKind, std::to_string(faceId), *doc);
 }
 
-Status CloudFaceService::merge(std::int64_t homeId, const std::vector<std::int64_t>& faceIds)
+Status CloudFaceService::merge(std::int64_t homeId, const std::vector<std::int64_t>& faceIds, const Sees& sees)
 {
     std::lock_guard guard(m_lock);
     std::set<std::int64_t> ids(faceIds.begin(), faceIds.end());
@@ -343,7 +353,7 @@ Status CloudFaceService::merge(std::int64_t homeId, const std::vector<std::int64
     std::vector<Value> people;
     for (std::int64_t id : ids) {
         auto doc = m_cloud.store().document(kPersonKind, std::to_string(id));
-        if (!doc || (*doc)["homeId"].intValue() != homeId)
+        if (!doc || (*doc)["homeId"].intValue() != homeId || !seesPerson(homeId, id, sees))
             return refusal("NOT_EXISTS", "no such acquaintance: " + std::to_string(id));
         people.push_back(*doc);
     }
@@ -395,24 +405,25 @@ Value CloudFaceService::page(std::vector<Value> records, std::int64_t homeId, st
     return Value::dict({ { "datas", datas }, { "totalCount", std::int64_t(records.size()) } });
 }
 
-Value CloudFaceService::recordsOf(std::int64_t homeId, std::int64_t faceId, std::size_t offset, std::size_t limit) const
+Value CloudFaceService::recordsOf(std::int64_t homeId, std::int64_t faceId, std::size_t offset, std::size_t limit,
+    const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     std::vector<Value> records;
     for (const auto& [id, record] : m_cloud.store().documentsWithPrefix(kRecordKind, homePrefix(homeId)))
-        if (record["faceId"].intValue() == faceId)
+        if (record["faceId"].intValue() == faceId && (!sees || sees(record["devId"].stringValue())))
             records.push_back(record);
     return page(std::move(records), homeId, offset, limit);
 }
 
 Value CloudFaceService::recordsBetween(std::int64_t homeId, std::int64_t after, std::int64_t before, std::size_t offset,
-    std::size_t limit) const
+    std::size_t limit, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     std::vector<Value> records;
     for (const auto& [id, record] : m_cloud.store().documentsWithPrefix(kRecordKind, homePrefix(homeId))) {
         std::int64_t at = record["createTime"].intValue();
-        if (at > after && at < before)
+        if (at > after && at < before && (!sees || sees(record["devId"].stringValue())))
             records.push_back(record);
     }
     return page(std::move(records), homeId, offset, limit);
