@@ -333,9 +333,10 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     auto id = intake(cloud, event);
     if (!id)
         return CloudHttpReply::text(400, id.error().message());
-    // The face service looks at every event picture; what it finds is its own business.
+    // The face service looks at every event picture, off this thread: what
+    // it finds is its own business, and a busy service skips the picture.
     if (auto picture = CloudSealedPictures::open(event.picture, event.key))
-        (void)cloud.faces().intake(devId, event.time, *picture);
+        (void)cloud.faces().offer(devId, event.time, std::move(*picture));
     return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
 }
 

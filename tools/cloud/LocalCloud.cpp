@@ -749,6 +749,10 @@ void LocalCloud::stop()
     if (!m_impl->running.exchange(false))
         return;
     m_impl->faults.shutdown();
+    // No picture is looked at once the cloud stops: the face service's
+    // thread reaches the store and the automations.
+    if (m_impl->faces)
+        m_impl->faces->stopOffers();
     // Calls waiting for a device end first, so the servers can stop.
     if (m_impl->publisher)
         m_impl->publisher->stop();

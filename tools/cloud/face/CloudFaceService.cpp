@@ -51,6 +51,12 @@ std::string pictureKey()
     return key;
 }
 
+// A box of one picture's pixels in another's, `factor` times as large.
+CloudFaceBox scaledBox(const CloudFaceBox& box, double factor)
+{
+    return { int(box.x * factor), int(box.y * factor), int(box.width * factor), int(box.height * factor) };
+}
+
 bool newestFirst(const Value& a, const Value& b)
 {
     if (a["createTime"].intValue() != b["createTime"].intValue())
@@ -62,8 +68,19 @@ bool newestFirst(const Value& a, const Value& b)
 
 CloudFaceService::CloudFaceService(LocalCloud& cloud)
     : m_cloud(cloud)
+    , m_offers(std::make_unique<CloudFaceIntakeQueue>(
+          [this](const CloudFaceIntakeQueue::Job& job) { (void)intake(job.devId, job.time, job.picture); }))
 {
 }
+
+bool CloudFaceService::offer(const std::string& devId, std::int64_t time, Bytes picture)
+{
+    return m_offers->offer({ devId, time, std::move(picture) });
+}
+
+bool CloudFaceService::waitForOffered(double seconds) { return m_offers->waitIdle(seconds); }
+
+void CloudFaceService::stopOffers() { m_offers->stop(); }
 
 Result<std::vector<CloudFaceSighting>> CloudFaceService::intake(const std::string& devId, std::int64_t time, const Bytes& picture)
 {
@@ -80,7 +97,11 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeBoxes(const std::
     auto decoded = CloudFacePicture::decode(picture);
     if (!decoded)
         return refusal("PARAM_ERROR", decoded.error().message());
-    return intakeDecoded(devId, time, picture, *decoded, boxes);
+    // The camera boxed the picture it sent; the service looks at it scaled.
+    std::vector<CloudFaceBox> scaled;
+    for (const auto& box : boxes)
+        scaled.push_back(scaledBox(box, decoded->scale()));
+    return intakeDecoded(devId, time, picture, *decoded, scaled);
 }
 
 Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std::string& devId, std::int64_t time,
@@ -98,7 +119,7 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std
             Bytes crop = decoded.cropJpeg(box);
             if (sample.empty() || crop.empty())
                 continue;
-            CloudFaceSighting sighting { box };
+            CloudFaceSighting sighting { decoded.scale() < 1 ? scaledBox(box, 1 / decoded.scale()) : box };
             auto near = matcher(homeId).nearest(sample);
             if (near && near->distance <= kSameFace && groupOf(homeId, near->label) != Group::None)
                 sighting.faceId = near->label;

@@ -28,6 +28,7 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "tools/cloud/face/CloudFaceIntakeQueue.h"
 #include "tools/cloud/face/CloudFaceVision.h"
 
 class LocalCloud;
@@ -65,6 +66,14 @@ public:
     // since 1970). NOT_EXISTS for a device the cloud does not know,
     // PARAM_ERROR for bytes that are no picture.
     Result<std::vector<CloudFaceSighting>> intake(const std::string& devId, std::int64_t time, const Bytes& picture);
+    // The upload road: the picture joins the bounded intake queue and is
+    // looked at on its thread; false when the queue is full or stopped.
+    bool offer(const std::string& devId, std::int64_t time, Bytes picture);
+    // Until the pictures offered so far have been looked at (bounded, for
+    // the cloud's own tests and its shutdown).
+    bool waitForOffered(double seconds);
+    // No picture offered from now on is looked at; the one being looked at ends first.
+    void stopOffers();
     // The same with the faces a camera boxed itself.
     Result<std::vector<CloudFaceSighting>> intakeBoxes(const std::string& devId, std::int64_t time, const Bytes& picture,
         const std::vector<CloudFaceBox>& boxes);
@@ -110,4 +119,6 @@ private:
     // Per home, rebuilt from the stored samples after a change of groups.
     mutable std::map<std::int64_t, std::unique_ptr<CloudFaceMatcher>> m_matchers;
     std::optional<std::int64_t> m_nextId;
+    // Last: it stops (its thread uses the rest) before the rest goes.
+    std::unique_ptr<CloudFaceIntakeQueue> m_offers;
 };
