@@ -173,6 +173,11 @@ Status CloudCameraStorage::addClip(LocalCloud& cloud, const std::string& devId, 
 {
     if (!plan(cloud, devId))
         return {};
+    // The history holds the last days; a clip older than those goes.
+    double oldest = cloud.now() - double(kHistoryDays * 86400);
+    for (const auto& id : cloud.store().documentIdsWithPrefix(kClips, devId + "/"))
+        if (auto at = storageNumber(id.substr(devId.size() + 1)); at && double(*at) < oldest)
+            (void)cloud.store().removeDocument(kClips, id);
     return cloud.store().putDocument(kClips, storagePrefixOf(devId, start),
         Value::dict({ { "devId", devId }, { "start", start }, { "end", end }, { "type", type },
             { "clip", base64Encode(clip) }, { "message", messageId } }));
@@ -215,6 +220,10 @@ void CloudCameraStorage::forgetDevice(LocalCloud& cloud, const std::string& devI
 
 Value CloudCameraStorage::issueAuthority(LocalCloud& cloud, const std::string& uid, const std::string& devId)
 {
+    // Authorities live minutes: the ones run out go as new ones come.
+    for (const auto& [old, authority] : cloud.store().documents(kAuthorities))
+        if (double(authority["expires"].intValue()) <= cloud.now())
+            (void)cloud.store().removeDocument(kAuthorities, old);
     std::string token = hexEncode(CloudCrypto::randomBytes(16));
     auto expires = std::int64_t(cloud.now()) + kAuthoritySeconds;
     (void)cloud.store().putDocument(kAuthorities, token,

@@ -619,12 +619,39 @@ std::vector<std::pair<std::string, Value>> CloudStore::documentsWithPrefix(const
     return out;
 }
 
+std::vector<std::string> CloudStore::documentIdsWithPrefix(const std::string& kind, const std::string& prefix) const
+{
+    std::lock_guard guard(m_lock);
+    std::string end = prefixEnd(prefix);
+    Statement s(m_db, end.empty() ? "SELECT id FROM documents WHERE kind = ? AND id >= ? ORDER BY id"
+                                  : "SELECT id FROM documents WHERE kind = ? AND id >= ? AND id < ? ORDER BY id");
+    s.bind(kind).bind(prefix);
+    if (!end.empty())
+        s.bind(end);
+    std::vector<std::string> out;
+    while (s.step() == SQLITE_ROW)
+        out.push_back(s.text(0));
+    return out;
+}
+
 Status CloudStore::removeDocument(const std::string& kind, const std::string& id)
 {
     {
         std::lock_guard guard(m_lock);
         Statement s(m_db, "DELETE FROM documents WHERE kind = ? AND id = ?");
         JV_TRY_STATUS(s.bind(kind).bind(id).run("remove document"));
+    }
+    if (decidesAccess(kind))
+        accessChanged();
+    return {};
+}
+
+Status CloudStore::removeDocumentsBelow(const std::string& kind, const std::string& bound)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "DELETE FROM documents WHERE kind = ? AND id < ?");
+        JV_TRY_STATUS(s.bind(kind).bind(bound).run("remove documents"));
     }
     if (decidesAccess(kind))
         accessChanged();

@@ -98,7 +98,12 @@ public:
     std::vector<std::pair<std::string, Value>> documents(const std::string& kind) const;
     // Those whose id begins with `prefix`, read by the index alone.
     std::vector<std::pair<std::string, Value>> documentsWithPrefix(const std::string& kind, const std::string& prefix) const;
+    // Their ids alone, without reading the bodies.
+    std::vector<std::string> documentIdsWithPrefix(const std::string& kind, const std::string& prefix) const;
     Status removeDocument(const std::string& kind, const std::string& id);
+    // Every document of a kind whose id sorts below `bound` (ids that lead
+    // with a fixed-width time are pruned by age in one statement).
+    Status removeDocumentsBelow(const std::string& kind, const std::string& bound);
 
     Status putDnsRecord(const CloudDnsRecord& record);
     std::optional<CloudDnsRecord> dnsRecord(const std::string& host) const;

@@ -618,3 +618,78 @@ TEST_F(CloudCameraStorageTest, ADeviceSoldOnBringsNoneOfItsHistoryToTheBuyersHom
     EXPECT_TRUE(open(secret));
     EXPECT_FALSE(open(oldSecret)) << "the seller's secret opens nothing recorded since";
 }
+
+TEST_F(CloudCameraStorageTest, WhatOnlyGrewIsPrunedByAgeAndByCount)
+{
+    CloudStore& store = cloud.store();
+    // A recorded clip older than the history's days goes at the next one.
+    std::int64_t longAgo = kNow - (CloudCameraStorage::kHistoryDays + 1) * 86400;
+    auto gardenEvent = [&](std::int64_t at) {
+        CloudCameraMessages::Event e = event("motion", at);
+        e.devId = "camsim-garden-01";
+        return CloudCameraMessages::intake(cloud, e);
+    };
+    ASSERT_TRUE(gardenEvent(longAgo));
+    ASSERT_TRUE(store.document(CloudCameraStorage::kClips, "camsim-garden-01/" + std::to_string(longAgo)));
+    ASSERT_TRUE(gardenEvent(kNow - 5));
+    EXPECT_FALSE(store.document(CloudCameraStorage::kClips, "camsim-garden-01/" + std::to_string(longAgo)));
+    EXPECT_TRUE(store.document(CloudCameraStorage::kClips, "camsim-garden-01/" + std::to_string(kNow - 5)));
+    // Messages: one a month and a day old goes at the next event; past the
+    // cap the oldest go, with their pictures.
+    CloudCameraMessages::Event base = event("doorbell", kNow);
+    // A ring's sound alone: a message without a recording.
+    base.clip = CamSimClip::record({ .name = "Front porch camera", .startMs = std::uint64_t(kNow) * 1000,
+        .endMs = std::uint64_t(kNow) * 1000 + 100 });
+    auto post = [&](std::int64_t time) {
+        CloudCameraMessages::Event e = base;
+        e.time = e.clipStart = time;
+        e.clipEnd = time + 1;
+        auto id = CloudCameraMessages::intake(cloud, e);
+        EXPECT_TRUE(id);
+        return id.value_or("");
+    };
+    std::string old = post(kNow - CloudCameraMessages::kKeepSeconds - 86400);
+    std::string first = post(kNow - 100000);
+    EXPECT_FALSE(store.document(CloudCameraMessages::kMessages, old)) << "a month old";
+    EXPECT_EQ(client->raw("GET", cloud.url("/ipc/pictures/" + old), "").status, 404);
+    for (std::size_t i = 1; i < CloudCameraMessages::kMaxMessagesPerCamera; ++i)
+        post(kNow - 100000 + std::int64_t(i));
+    EXPECT_TRUE(store.document(CloudCameraMessages::kMessages, first)) << "the cap is not reached yet";
+    std::string newest = post(kNow - 10);
+    EXPECT_FALSE(store.document(CloudCameraMessages::kMessages, first)) << "the oldest goes past the cap";
+    EXPECT_TRUE(store.document(CloudCameraMessages::kMessages, newest));
+    EXPECT_EQ(CloudCameraMessages::messagesOf(store, "camsim-porch-01").size(), CloudCameraMessages::kMaxMessagesPerCamera);
+    EXPECT_EQ(store.documentIdsWithPrefix(CloudCameraMessages::kIndex, "camsim-porch-01/").size(),
+        CloudCameraMessages::kMaxMessagesPerCamera);
+    EXPECT_EQ(CloudCameraMessages::messagesOf(store, "camsim-garden-01").size(), 2u) << "each camera its own";
+    Value listed = ok("jarvo.m.msg.list.by.json", "1.0",
+        Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "startTime", 0 }, { "endTime", kNow }, { "limit", 1 } }) } }));
+    EXPECT_EQ(listed["totalCount"].intValue(), std::int64_t(CloudCameraMessages::kMaxMessagesPerCamera));
+    EXPECT_EQ(listed["datas"][0]["id"].stringValue(), newest);
+
+    // Seen upload signatures outlive the signing window only once.
+    auto device = cloud.store().device("camsim-porch-01");
+    auto upload = [&](std::int64_t at) {
+        CamSimUploads::Event e { "camsim-porch-01", device->localKey, "Front porch camera", 0, "doorbell", std::uint64_t(at) * 1000 };
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [name, value] : request.headers)
+            headers[name] = value;
+        return client->raw("POST", cloud.url("/ipc/device/event"), request.body, headers).status;
+    };
+    ASSERT_EQ(upload(kNow - 1), 200);
+    EXPECT_EQ(store.documents(CloudCameraMessages::kUploadsSeen).size(), 1u);
+    clock->setWallTime(double(kNow + 3 * CloudCameraMessages::kSignWindowSeconds));
+    ASSERT_EQ(upload(kNow + 3 * CloudCameraMessages::kSignWindowSeconds), 200);
+    EXPECT_EQ(store.documents(CloudCameraMessages::kUploadsSeen).size(), 1u) << "the first is past any repeat";
+
+    // Read authorities and robot credentials go once run out, at the next one.
+    std::string token = ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }))["token"].stringValue();
+    Value credential = cloud.robotStore().issueCredentials("camsim-porch-01", demoUid, "oss", 443, clock->wallNow());
+    clock->setWallTime(clock->wallNow() + double(CloudCameraStorage::kAuthoritySeconds + CloudRobotStore::kCredentialLifetime));
+    ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }));
+    cloud.robotStore().issueCredentials("camsim-porch-01", demoUid, "oss", 443, clock->wallNow());
+    EXPECT_EQ(store.documents(CloudCameraStorage::kAuthorities).size(), 1u);
+    EXPECT_FALSE(store.document(CloudCameraStorage::kAuthorities, token));
+    EXPECT_EQ(cloud.robotStore().handle(robotRead(credential, "/camsim-porch-01/x", std::int64_t(clock->wallNow()) + 60), clock->wallNow()).status, 403);
+}
