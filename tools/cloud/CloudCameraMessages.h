@@ -23,12 +23,15 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "tools/cloud/CloudHttpReply.h"
 #include "tools/cloud/CloudHttpRequest.h"
 
+class CloudStore;
 class LocalCloud;
 
 class CloudCameraMessages {
@@ -38,6 +41,13 @@ public:
     static constexpr const char* kMessages = "ipcMessage";
     static constexpr const char* kPictures = "ipcMessagePicture";
     static constexpr const char* kClips = "ipcMessageClip";
+    // Each camera's messages by time: "<devId>/<time, 12 digits>/<id>" -> {}.
+    static constexpr const char* kIndex = "ipcMessageByCamera";
+    // Signed uploads already taken, by "<time, 12 digits>/<signature>".
+    static constexpr const char* kUploadsSeen = "ipcUploadSeen";
+    // What a camera keeps: its newest messages, none older than this.
+    static constexpr std::size_t kMaxMessagesPerCamera = 500;
+    static constexpr std::int64_t kKeepSeconds = 30 * 86400;
     static constexpr const char* kClipLabel = "kalvor-ipc-clip";
     static constexpr std::int64_t kSignWindowSeconds = 300;
     static constexpr std::size_t kMaxPicture = 512 * 1024;
@@ -58,6 +68,13 @@ public:
     static Result<std::string> intake(LocalCloud& cloud, const Event& event);
     // The messages among `ids` whose camera is in one of the account's homes.
     static void removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids);
+    // Every message of the camera, with its picture and clip: the camera
+    // has left its home.
+    static void forgetDevice(CloudStore& store, const std::string& devId);
+    // The camera's messages, oldest first, read through the index.
+    static std::vector<Value> messagesOf(const CloudStore& store, const std::string& devId);
+    // Indexes messages stored before the index was kept (once, at start).
+    static void indexStored(CloudStore& store);
     static void registerInto(LocalCloud& cloud);
 
     static bool handles(const CloudHttpRequest& request);

@@ -63,6 +63,9 @@ public:
     std::vector<Value> files(const std::string& devId, const std::string& fileType) const;
     bool removeFile(const std::string& devId, const std::string& fileId);
     std::size_t removeFiles(const std::string& devId, const std::string& fileType);
+    // The robot has left its home: its files, their history and every
+    // credential handed out for it go.
+    void forgetDevice(const std::string& devId);
 
     static CloudHttpReply xmlError(int status, const std::string& code, const std::string& message);
 

@@ -24,6 +24,7 @@
 #include <optional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
@@ -177,6 +178,8 @@ private:
     std::atomic<bool> m_usesTcp { false };
     // Framework thread only.
     std::unique_ptr<H264Decoder> m_decoder;
+    // The size the cloud decoder allows: the header of the clip it decodes.
+    std::pair<int, int> m_cloudDecoderSize;
     std::unique_ptr<OpusPacketDecoder> m_audioDecoder;
     std::unique_ptr<OpusPacketEncoder> m_talkEncoder;
     std::shared_ptr<AudioPlayback> m_speaker;
