@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileStamp.h"
 #include "platform/foundation/NSBundle.h"
@@ -89,17 +90,14 @@ private:
     int m_fd { -1 };
 };
 
-// Called with the lock held. The damaged file is kept for a post-mortem;
-// only its path and size are logged, never its contents.
+// Called with the lock held: only the file this process found unreadable
+// moves, not one another process has since put in its place.
 void moveCorruptAside(const std::string& path, const FileStamp& seen)
 {
     FileStamp now = FileStamp::ofPath(path);
     if (!now.exists || now.ino != seen.ino || now.dev != seen.dev)
         return;
-    std::string aside = path + ".corrupt";
-    if (::rename(path.c_str(), aside.c_str()) == 0)
-        std::fprintf(stderr, "NSUserDefaults: %s (%lld bytes) was unreadable; moved to %s\n", path.c_str(),
-            static_cast<long long>(seen.size), aside.c_str());
+    DamagedFile::moveAside(path, "unreadable");
 }
 
 bool isPlistValue(const Value& v)

@@ -1,9 +1,12 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 
+#include <filesystem>
 #include <mutex>
 
 #include "foundation/crypto/JVInstallKey.h"
 #include "platform/database/JVSQLDatabase.h"
+#include "platform/foundation/DamagedFile.h"
+#include "platform/foundation/LaunchReadings.h"
 #include "platform/foundation/SandboxPaths.h"
 
 namespace {
@@ -61,7 +64,17 @@ void JVAPMStore::resetShared()
     sharedStore().reset();
 }
 
-Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, const Bytes& key)
+namespace {
+
+// SQLite's answers for a file that is no database under this key, or one
+// whose pages do not hold together.
+bool isDamage(long code)
+{
+    int primary = int(code & 0xff);
+    return primary == 11 /* SQLITE_CORRUPT */ || primary == 26 /* SQLITE_NOTADB */;
+}
+
+Result<std::unique_ptr<JVSQLDatabase>> openChecked(const std::string& path, const Bytes& key)
 {
     JV_TRY(auto db, JVSQLDatabase::open(path, key));
     // A row is written per event: with a write-ahead log and syncs only at
@@ -69,11 +82,40 @@ Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, co
     // still leaves a whole database (at worst without the last rows).
     JV_TRY_STATUS(db->execute("PRAGMA journal_mode = WAL"));
     JV_TRY_STATUS(db->execute("PRAGMA synchronous = NORMAL"));
-    for (Table t : { Table::Origin, Table::Backup, Table::Request }) {
-        JV_TRY_STATUS(db->execute(std::string("CREATE TABLE IF NOT EXISTS ") + tableName(t)
+    // The log is cut back to this after each checkpoint rather than kept
+    // at its largest size.
+    JV_TRY_STATUS(db->execute("PRAGMA journal_size_limit = 1048576"));
+    JV_TRY(auto verdict, db->query("PRAGMA quick_check"));
+    // One row "ok" (its column is named after the check, which differs
+    // between SQLite builds), else one row per fault found.
+    if (verdict.size() != 1 || verdict.front().dictionaryValue().size() != 1
+        || verdict.front().dictionaryValue().begin()->second.stringValue() != "ok")
+        return makeError(kJVSQLDatabaseErrorDomain, 11, "quick_check found the database damaged");
+    for (JVAPMStore::Table t : { JVAPMStore::Table::Origin, JVAPMStore::Table::Backup, JVAPMStore::Table::Request }) {
+        JV_TRY_STATUS(db->execute(std::string("CREATE TABLE IF NOT EXISTS ") + JVAPMStore::tableName(t)
             + "(eventId TEXT PRIMARY KEY NOT NULL,eventTag TEXT,event TEXT,time INTEGER,attributes TEXT,infos TEXT)"));
     }
-    return std::make_shared<JVAPMStore>(std::move(db));
+    return db;
+}
+
+} // namespace
+
+Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, const Bytes& key)
+{
+    LaunchReadings::noteReading(path);
+    auto db = openChecked(path, key);
+    if (!db && isDamage(db.error().code())) {
+        // Unsent records are lost either way; a new database keeps the
+        // ones still to come.
+        DamagedFile::moveAside(path, "unusable (" + db.error().message() + ")");
+        std::error_code ignored;
+        for (const char* companion : { "-wal", "-shm" })
+            std::filesystem::remove(path + companion, ignored);
+        db = openChecked(path, key);
+    }
+    if (!db)
+        return std::unexpected(db.error());
+    return std::make_shared<JVAPMStore>(std::move(*db));
 }
 
 JVAPMStore::JVAPMStore(std::unique_ptr<JVSQLDatabase> db)
@@ -81,7 +123,13 @@ JVAPMStore::JVAPMStore(std::unique_ptr<JVSQLDatabase> db)
 {
 }
 
-JVAPMStore::~JVAPMStore() = default;
+JVAPMStore::~JVAPMStore()
+{
+    // Folds the log into the database and empties it, so a clean exit
+    // leaves no write-ahead log behind.
+    if (m_db)
+        (void)m_db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
 
 bool JVAPMStore::insert(Table table, const JVAPMModel& m)
 {

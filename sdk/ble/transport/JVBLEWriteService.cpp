@@ -105,7 +105,7 @@ void JVBLEWriteService::pump()
         std::weak_ptr<JVBLERequest> weakRequest = request;
         m_queue->after(kTimeout, [weakRequest] {
             if (auto r = weakRequest.lock())
-                r->fail(jvsdk_BLEErrorWithErrorCode(kTimeoutCode, "the device did not answer in time"));
+                r->fail(jvsdk_BLEErrorWithErrorCode(kTimeoutCode, "The device did not answer in time: it may be switched off or out of Bluetooth range"));
         });
     }
     writeNext(request, subs, 0, generation);

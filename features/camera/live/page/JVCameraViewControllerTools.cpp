@@ -8,6 +8,7 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "platform/foundation/NSFileManager.h"
 
 namespace {
 std::string describe(const std::optional<NSError>& error)
@@ -101,7 +102,9 @@ void JVCameraViewController::snapShootAction()
 {
     presenter()->snapShoot(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         if (error)
-            self.toast(jv_localized("ipc_errmsg_snapshot_failed"), true);
+            self.toast(jv_localized(NSFileManager::isOutOfSpace(*error) ? "ipc_errmsg_snapshot_disk_full"
+                                                                       : "ipc_errmsg_snapshot_failed"),
+                true);
         else
             self.toast(jv_localized("ipc_snapshot_saved"), false);
     }));
