@@ -154,6 +154,18 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     return id;
 }
 
+std::set<std::string> CloudCameraMessages::refusedFor(LocalCloud& cloud, const std::string& uid,
+    const std::set<std::string>& ids)
+{
+    std::set<std::string> refused;
+    for (const auto& id : ids) {
+        auto message = cloud.store().document(kMessages, id);
+        if (message && !messageMemberOf(cloud, (*message)["msgSrcId"].stringValue(), uid))
+            refused.insert(id);
+    }
+    return refused;
+}
+
 void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
 {
     CloudStore& store = cloud.store();
