@@ -192,6 +192,23 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     return id;
 }
 
+std::set<std::string> CloudCameraMessages::refusedFor(LocalCloud& cloud, const std::string& uid,
+    const std::set<std::string>& ids)
+{
+    // The same rule as the removal's: a home's messages are its managers' to delete.
+    std::set<std::string> refused;
+    CloudHomeStore homes(cloud.store());
+    for (const auto& id : ids) {
+        auto message = cloud.store().document(kMessages, id);
+        if (!message)
+            continue;
+        auto device = homes.memberDevice((*message)["msgSrcId"].stringValue(), uid);
+        if (!device || !homes.managesHistoryOf(*device, uid))
+            refused.insert(id);
+    }
+    return refused;
+}
+
 void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
 {
     CloudStore& store = cloud.store();

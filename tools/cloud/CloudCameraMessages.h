@@ -15,7 +15,8 @@
 // The calls: "jarvo.m.msg.days.by.json" 2.0, "jarvo.m.msg.list.by.json"
 // 1.0, "jarvo.m.ipc.msg.sort.tag.get" 1.0; "jarvo.m.msg.remove" 1.0 also
 // removes camera messages (removeFor). Only members of the camera's home
-// read or remove them.
+// read or remove them; a removal naming one the caller may not remove is
+// refused whole (refusedFor).
 //
 // Thread-safety: stateless over the store, which locks; any server thread.
 
@@ -67,6 +68,9 @@ public:
     // One event into the cloud; the message id, or why it was refused.
     static Result<std::string> intake(LocalCloud& cloud, const Event& event);
     // The messages among `ids` whose camera is in one of the account's homes.
+    // The ids among `ids` that are camera messages of cameras `uid` is no
+    // member of.
+    static std::set<std::string> refusedFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids);
     static void removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids);
     // Every message of the camera, with its picture and clip: the camera
     // has left its home.

@@ -49,7 +49,9 @@ std::shared_ptr<UIView> findTarget(const std::string& text)
 {
     if (auto view = UITestDriver::findViewWithAccessibilityIdentifier(text))
         return view;
-    return UITestDriver::findViewWithText(text);
+    if (auto view = UITestDriver::findViewWithText(text))
+        return view;
+    return UITestDriver::findViewWithAccessibilityLabel(text);
 }
 
 bool visibleOnScreen(const UIView& view)

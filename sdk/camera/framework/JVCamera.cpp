@@ -435,16 +435,20 @@ int JVCamera::sendAudioDataWithPCM(const std::uint8_t* pcm, int length, int samp
 {
     if (!pcm || length <= 0 || length % 2)
         return JVLinkCode::kBadData;
-    if (sampleRate != kAudioRate)
-        return kUnsupported;
+    if (sampleRate <= 0)
+        return JVLinkCode::kBadData;
     if (!m_talking)
         return JVLinkCode::kNotConnected;
     std::vector<std::int16_t> samples(std::size_t(length) / 2);
     std::memcpy(samples.data(), pcm, samples.size() * 2);
     std::weak_ptr<JVCamera> weak = weak_from_this();
-    m_queue->async([weak, samples = std::move(samples)] {
-        if (auto self = weak.lock())
-            self->sendTalkPcm(samples.data(), samples.size());
+    // Microphones run at their own rates; the camera hears 16 kHz.
+    m_queue->async([weak, samples = std::move(samples), sampleRate] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto talk = self->m_talkResampler.push(samples.data(), samples.size(), sampleRate);
+        self->sendTalkPcm(talk.data(), talk.size());
     });
     return 0;
 }

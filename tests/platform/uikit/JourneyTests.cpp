@@ -91,6 +91,21 @@ TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
 }
 
+TEST_F(JourneyTests, APictureOnlyControlIsFoundByItsAccessibilityLabel)
+{
+    auto ready = play(R"({"steps": [{"waitFor": "Devices", "timeout": 5}]})");
+    ASSERT_TRUE(ready.passed) << ready.failure;
+    auto row = UITestDriver::findViewWithText("Living room lamp");
+    ASSERT_TRUE(row);
+    row->setAccessibilityLabel("Lamp switch");
+    auto outcome = play(R"({"steps": [
+        {"expect": "Lamp switch"},
+        {"tap": "Lamp switch"},
+        {"waitFor": "Living room lamp is on", "timeout": 3}
+    ]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+}
+
 TEST_F(JourneyTests, EachHeldStepTellsHowLongItTookOnThePlatformClock)
 {
     // The device page shows only after the tap; the waits take what they say.

@@ -318,7 +318,8 @@ TEST_F(CloudCameraStorageTest, AnEventBecomesAMessageAndARecording)
     Value refused = call("jarvo.m.msg.list.by.json", "1.0",
         Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "startTime", 0 }, { "endTime", kNow } }) } }));
     EXPECT_EQ(refused["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
-    ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
+    Value removal = call("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
+    EXPECT_EQ(removal["errorCode"].stringValue(), "PERMISSION_DENIED") << "a removal that removed nothing is no success";
     EXPECT_TRUE(cloud.store().document(CloudCameraMessages::kMessages, *id));
     signInAsDemo();
     ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
