@@ -11,6 +11,9 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraPoints.h"
+#include "tools/cloud/CloudSceneActionCalls.h"
+#include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
@@ -209,6 +212,22 @@ std::set<std::string> CloudCameraMessages::refusedFor(LocalCloud& cloud, const s
     return refused;
 }
 
+void CloudCameraMessages::tellAutomations(LocalCloud& cloud, const Event& event, const std::string& messageId)
+{
+    std::string_view code = CloudCameraPoints::eventCode(event.type);
+    auto device = cloud.store().device(event.devId);
+    if (code.empty() || !device)
+        return;
+    CloudHomeStore homes(cloud.store());
+    const Value schema = CloudSceneActionCalls::schemaOfDevice(homes, *device);
+    for (const auto& point : schema.arrayValue())
+        if (point["code"].stringValue() == code) {
+            std::string dp = point["id"].isNumber() ? std::to_string(point["id"].intValue()) : point["id"].stringValue();
+            cloud.scenes().onReport(event.devId, Value::dict({ { dp, cloud.url(kPicturePrefix + messageId) } }));
+            return;
+        }
+}
+
 void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
 {
     CloudStore& store = cloud.store();
@@ -404,6 +423,7 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     auto id = intake(cloud, event);
     if (!id)
         return CloudHttpReply::text(400, id.error().message());
+    tellAutomations(cloud, event, *id);
     // The face service looks at every event picture, off this thread: what
     // it finds is its own business, and a busy service skips the picture.
     if (auto picture = CloudSealedPictures::open(event.picture, event.key))

@@ -67,6 +67,10 @@ public:
 
     // One event into the cloud; the message id, or why it was refused.
     static Result<std::string> intake(LocalCloud& cloud, const Event& event);
+    // The camera's automations that wait for this event hear of it: its
+    // event point (CloudCameraPoints::eventCode) reported with the message's
+    // picture. Needs a started cloud.
+    static void tellAutomations(LocalCloud& cloud, const Event& event, const std::string& messageId);
     // The messages among `ids` whose camera is in one of the account's homes.
     // The ids among `ids` that are camera messages of cameras `uid` is no
     // member of.
