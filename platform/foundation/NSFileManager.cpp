@@ -61,7 +61,7 @@ std::string uniqueSuffix()
 
 std::shared_ptr<NSFileManager> NSFileManager::defaultManager()
 {
-    static const std::shared_ptr<NSFileManager> shared = std::make_shared<NSFileManager>();
+    static const std::shared_ptr<NSFileManager>& shared = *new std::shared_ptr<NSFileManager>(std::make_shared<NSFileManager>());
     return shared;
 }
 

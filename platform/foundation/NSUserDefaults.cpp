@@ -255,7 +255,11 @@ namespace {
 std::mutex g_storesLock;
 std::map<std::string, std::weak_ptr<NSUserDefaults::Store>> g_sharedStores;
 std::vector<std::weak_ptr<NSUserDefaults::Store>> g_allStores;
-std::shared_ptr<NSUserDefaults> g_standard;
+std::shared_ptr<NSUserDefaults>& g_standard()
+{
+    static auto& held = *new std::shared_ptr<NSUserDefaults>();
+    return held;
+}
 
 void flushAllAtExit()
 {
@@ -285,7 +289,7 @@ void track(const std::shared_ptr<NSUserDefaults::Store>& store)
 
 std::shared_ptr<DispatchQueue> flushQueue()
 {
-    static const std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial("jv.userdefaults.flush");
+    static const std::shared_ptr<DispatchQueue>& queue = *new std::shared_ptr<DispatchQueue>(DispatchQueue::serial("jv.userdefaults.flush"));
     return queue;
 }
 
@@ -331,15 +335,15 @@ std::shared_ptr<NSUserDefaults> NSUserDefaults::standardUserDefaults()
 {
     {
         std::lock_guard lock(g_storesLock);
-        if (g_standard)
-            return g_standard;
+        if (g_standard())
+            return g_standard();
     }
     std::string name = standardSuiteName();
     auto defaults = make(name, preferencesDirectory() + "/" + name + ".plist", true);
     std::lock_guard lock(g_storesLock);
-    if (!g_standard)
-        g_standard = std::move(defaults);
-    return g_standard;
+    if (!g_standard())
+        g_standard() = std::move(defaults);
+    return g_standard();
 }
 
 void NSUserDefaults::resetStandardUserDefaults()
@@ -347,8 +351,8 @@ void NSUserDefaults::resetStandardUserDefaults()
     std::shared_ptr<NSUserDefaults> old;
     {
         std::lock_guard lock(g_storesLock);
-        old = std::move(g_standard);
-        g_standard.reset();
+        old = std::move(g_standard());
+        g_standard().reset();
     }
     if (old)
         old->synchronize();

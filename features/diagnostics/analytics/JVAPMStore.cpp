@@ -19,7 +19,7 @@ std::mutex& sharedLock()
 
 std::shared_ptr<JVAPMStore>& sharedStore()
 {
-    static std::shared_ptr<JVAPMStore> store;
+    static std::shared_ptr<JVAPMStore>& store = *new std::shared_ptr<JVAPMStore>();
     return store;
 }
 

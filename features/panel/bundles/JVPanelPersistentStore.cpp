@@ -91,7 +91,7 @@ Value JVPanelPersistentStoreMetaItem::JSONObj() const
 
 std::shared_ptr<JVPanelPersistentStore> JVPanelPersistentStore::sharedInstance()
 {
-    static auto instance = std::make_shared<JVPanelPersistentStore>(JV_FilePath(JV_DocDirectory(), "panel").value_or(JV_DocDirectory() + "/panel"));
+    static auto& instance = *new auto(std::make_shared<JVPanelPersistentStore>(JV_FilePath(JV_DocDirectory(), "panel").value_or(JV_DocDirectory() + "/panel")));
     return instance;
 }
 

@@ -93,7 +93,7 @@ bool hasPrefix(std::string_view text, std::string_view prefix)
 
 std::shared_ptr<JarvoSmartMQTTChannel> JarvoSmartMQTTChannel::sharedInstance()
 {
-    static std::shared_ptr<JarvoSmartMQTTChannel> instance = create();
+    static std::shared_ptr<JarvoSmartMQTTChannel>& instance = *new std::shared_ptr<JarvoSmartMQTTChannel>(create());
     return instance;
 }
 

@@ -5,7 +5,7 @@
 
 std::shared_ptr<JVBLEWriteService> JVBLEWriteService::sharedInstance()
 {
-    static auto shared = std::make_shared<JVBLEWriteService>();
+    static auto& shared = *new auto(std::make_shared<JVBLEWriteService>());
     return shared;
 }
 
