@@ -170,6 +170,11 @@ std::shared_ptr<UIView> UITestDriver::findViewWithText(std::string_view text)
     return find([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });
 }
 
+std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityLabel(std::string_view label)
+{
+    return find([label](const UIView& v) { return !label.empty() && v.accessibilityLabel() == label; });
+}
+
 Status UITestDriver::drag(CGPoint from, CGPoint to, int steps, double seconds)
 {
     JV_TRY(auto touch, touchDown(from));
