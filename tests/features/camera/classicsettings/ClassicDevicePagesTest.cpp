@@ -126,7 +126,8 @@ TEST_F(ClassicDevicePages, TheBatteryThresholdIsPickedWithinTheSchemaAndCancelSh
     page->pickerView_didSelectRow_inComponent(*picker, 25, 0);
     page->confirmButtonTap();
     ASSERT_TRUE(arrives([&] { return kept("classic", "147") == Value(35); }));
-    ASSERT_TRUE(arrives([&] { return page->sections()[0][2]["subTitle"] == Value("35%"); }));
+    // The write is done once the camera confirmed it, not when the row shows it.
+    ASSERT_TRUE(arrives([&] { return page->sections()[0][2]["subTitle"] == Value("35%") && dp->pendingCount() == 0; }));
     // Cancel: the camera's value again.
     tap(*page, 0, 2);
     page->pickerView_didSelectRow_inComponent(*picker, 0, 0);
