@@ -19,7 +19,9 @@
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LaunchReadings.h"
 #include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/NSBundle.h"
@@ -125,6 +127,15 @@ int main(int argc, char** argv)
     }
     if (!instance.socket)
         std::fprintf(stderr, "kalvorsmart: later launches cannot hand links over: %s\n", instance.message.c_str());
+    // Only one launch runs on this data root now: what a launch that died
+    // before its first screen was reading moves aside before anything reads it.
+    (void)LaunchReadings::begin(ProcessInfo::processInfo()->dataRoot() + "/launch-readings");
+    auto launchThrough = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(launchThrough, UIApplicationDidBecomeActiveNotification,
+        [](const NSNotification&) {
+            // The first screen's loads run in its first seconds.
+            DispatchQueue::main()->after(3.0, [] { LaunchReadings::finish(); });
+        });
     if (auto endpoint = JVCloudEndpoint::fromLaunch()) {
         if (!*endpoint) {
             std::fprintf(stderr, "kalvorsmart: --cloud: %s\n", endpoint->error().localizedDescription().c_str());
@@ -202,6 +213,7 @@ int main(int argc, char** argv)
         return ProcessExit::finishMain(1);
     }
     instance.socket.reset();
+    LaunchReadings::finish();
     // Worker threads end before the static objects they use do.
     status = ProcessExit::finishMain(status);
     std::fprintf(stderr, "kalvorsmart stopped\n");

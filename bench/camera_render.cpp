@@ -1,6 +1,9 @@
 // Drawing one camera frame in the camera view: a 640 × 360 and a 1080p
 // picture converted and fitted into a phone-sized view (375 × 211 points at
-// 3 pixels a point). Goal: at most 4 ms a frame.
+// 3 pixels a point), and the picture presented on its layer. Two frames
+// take turns, as a stream's do: the view keeps its picture when handed the
+// frame it shows already, which would time nothing. Each iteration must
+// present a new picture, or the run fails. Goal: at most 4 ms a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -20,12 +23,27 @@ void drawFrames(benchmark::State& state, int width, int height, bool fill)
     auto view = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 375, 211 });
     view->layoutSubviews();
     view->setScaleToFill(fill);
-    auto frame = benchPatternFrame(width, height);
+    const PixelBufferRef frames[2] { benchPatternFrame(width, height), benchPatternFrame(width, height) };
+    std::int64_t drawn = 0;
+    std::int64_t turn = 0;
+    UIImagePtr last = view->presentedImage();
     for (auto _ : state) {
-        view->jv_drawPixelBuffer(frame);
-        benchmark::DoNotOptimize(view->presentedImage());
+        view->jv_drawPixelBuffer(frames[turn++ % 2]);
+        UIImagePtr shown = view->presentedImage();
+        benchmark::DoNotOptimize(shown.get());
+        drawn += shown && shown != last;
+        last = std::move(shown);
     }
     view->destroy();
+    if (drawn != turn) {
+        state.SkipWithError(("drew " + std::to_string(drawn) + " of " + std::to_string(turn) + " frames").c_str());
+        return;
+    }
+    if (last && (last->pixelWidth() != view->backingWidth() || last->pixelHeight() != view->backingHeight())) {
+        state.SkipWithError("the picture is not the view's size");
+        return;
+    }
+    state.counters["frames_drawn"] = double(drawn);
 }
 
 void BM_Draw640x360(benchmark::State& state) { drawFrames(state, 640, 360, false); }

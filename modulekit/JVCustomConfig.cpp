@@ -92,7 +92,7 @@ std::mutex& sharedLock()
 
 std::shared_ptr<JVCustomConfig>& sharedSlot()
 {
-    static std::shared_ptr<JVCustomConfig> config;
+    static std::shared_ptr<JVCustomConfig>& config = *new std::shared_ptr<JVCustomConfig>();
     return config;
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/runtime/JVCrashProtection.h"
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleApplicationBlueprint.h"
@@ -130,6 +131,14 @@ void JVModuleManager::resetFramework()
 JVModuleManager::JVModuleManager()
 {
     registerCoreClasses();
+    // Faults the foundation survives are told to the analytics and crash
+    // services this framework registers, looked up when one happens.
+    JVCrashProtection::setServiceLookups(
+        [] {
+            return std::dynamic_pointer_cast<JarvoSmartAPMEventProtocol>(
+                JVModule::serviceOfProtocol("JarvoSmartAPMEventProtocol"));
+        },
+        [] { return JVModule::serviceOfProtocol<JarvoSmartAPMECrashProtocol>(); });
 }
 
 void JVModuleManager::init()

@@ -32,7 +32,7 @@ JV_REGISTER_SELECTOR(JVAppService, JVModuleLoginNotifyProtocol::kUserDidAutoLogi
 
 std::shared_ptr<JVAppService> JVAppService::sharedInstance()
 {
-    static const auto instance = std::make_shared<JVAppService>();
+    static const auto& instance = *new auto(std::make_shared<JVAppService>());
     return instance;
 }
 
@@ -107,10 +107,20 @@ void JVAppService::scheduledLocation()
     m_slm = std::make_shared<JXScheduledLocationManager>();
     m_slm->setDelegate(std::static_pointer_cast<JXScheduledLocationManagerDelegate>(sharedFromThis<JVAppService>()));
     m_slm->getUserLocationWithInterval(kLocationInterval);
+    // The location's timers and its manager's registration end with the
+    // app, while what they reach is still there.
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.removeObserver(this, UIApplicationWillTerminateNotification);
+    center.addObserver(sharedFromThis<JVAppService>(), UIApplicationWillTerminateNotification,
+        [weak = weakFromThis<JVAppService>()](const NSNotification&) {
+            if (auto service = weak.lock())
+                service->stopScheduledLocation();
+        });
 }
 
 void JVAppService::stopScheduledLocation()
 {
+    NSNotificationCenter::defaultCenter().removeObserver(this, UIApplicationWillTerminateNotification);
     if (m_slm)
         m_slm->stopAllLocation();
     m_slm.reset();

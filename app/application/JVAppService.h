@@ -4,7 +4,8 @@
 // next login), the web user agent, the social platforms' keys from the OEM
 // configuration, the web white-list and icon-font updates, the app-version
 // check; and, once a signed-in root screen is installed, the periodic
-// location that every cloud request carries.
+// location that every cloud request carries, until the app terminates.
+// The one instance lives as long as the process (exit destroys it not).
 //
 //   JVAppService::sharedInstance()->configApp(application, launchOptions);
 //   JVAppService::sharedInstance()->scheduledLocation();   // at most once

@@ -33,7 +33,7 @@ std::string folder() { return cachesDirectory() + "/jv_splash_media"; }
 
 std::shared_ptr<JVSplashMediaCache> JVSplashMediaCache::shared()
 {
-    static const auto cache = std::make_shared<JVSplashMediaCache>();
+    static const auto& cache = *new auto(std::make_shared<JVSplashMediaCache>());
     return cache;
 }
 

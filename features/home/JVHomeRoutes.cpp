@@ -38,7 +38,7 @@ std::int64_t JVHomeRoutes::homeIdOf(const Value& v)
 
 std::shared_ptr<JVHomeRoutes> JVHomeRoutes::handler()
 {
-    static auto instance = std::make_shared<JVHomeRoutes>();
+    static auto& instance = *new auto(std::make_shared<JVHomeRoutes>());
     return instance;
 }
 

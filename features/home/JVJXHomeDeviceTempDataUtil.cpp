@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVJXHomeDeviceTempDataUtil> JVJXHomeDeviceTempDataUtil::sharedInstance()
 {
-    static auto instance = std::make_shared<JVJXHomeDeviceTempDataUtil>();
+    static auto& instance = *new auto(std::make_shared<JVJXHomeDeviceTempDataUtil>());
     return instance;
 }
 

@@ -14,7 +14,7 @@ JV_REGISTER_CLASS_METHOD(JVSmartHomeDataProtocolImpl, JVModuleBaseBlueprint::kOn
 
 std::shared_ptr<JVSmartHomeDataProtocolImpl> JVSmartHomeDataProtocolImpl::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSmartHomeDataProtocolImpl>();
+    static auto& instance = *new auto(std::make_shared<JVSmartHomeDataProtocolImpl>());
     return instance;
 }
 

@@ -120,7 +120,7 @@ void JarvoSmartHomeUtil::showErrorDialog()
 
 std::shared_ptr<JarvoSmartHomeManager> JarvoSmartHomeUtil::homeManager()
 {
-    static auto manager = std::make_shared<JarvoSmartHomeManager>();
+    static auto& manager = *new auto(std::make_shared<JarvoSmartHomeManager>());
     return manager;
 }
 

@@ -5,7 +5,7 @@
 
 JVPanelMediator& JVPanelMediator::sharedInstance()
 {
-    static JVPanelMediator mediator;
+    static JVPanelMediator& mediator = *new JVPanelMediator();
     return mediator;
 }
 

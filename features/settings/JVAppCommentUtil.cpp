@@ -23,7 +23,7 @@ double commentNow() { return Clock::current().wallNow(); }
 std::shared_ptr<JVAppCommentUtil> JVAppCommentUtil::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVAppCommentUtil> shared;
+    static std::shared_ptr<JVAppCommentUtil>& shared = *new std::shared_ptr<JVAppCommentUtil>();
     std::call_once(once, [] {
         shared = std::make_shared<JVAppCommentUtil>();
         shared->observe();

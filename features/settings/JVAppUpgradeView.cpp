@@ -45,7 +45,7 @@ std::shared_ptr<JVAlertAction> upgradeAction(const std::string& titleKey, const 
 std::shared_ptr<JVAppUpgradeView> JVAppUpgradeView::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVAppUpgradeView> shared;
+    static std::shared_ptr<JVAppUpgradeView>& shared = *new std::shared_ptr<JVAppUpgradeView>();
     std::call_once(once, [] { shared = std::make_shared<JVAppUpgradeView>(); });
     return shared;
 }

@@ -53,7 +53,7 @@ std::uint64_t entrySize(const fs::path& path)
 std::shared_ptr<JVSettingCache> JVSettingCache::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVSettingCache> shared;
+    static std::shared_ptr<JVSettingCache>& shared = *new std::shared_ptr<JVSettingCache>();
     std::call_once(once, [] { shared = std::make_shared<JVSettingCache>(); });
     return shared;
 }

@@ -35,7 +35,7 @@ JVConfigHubInternal::JVConfigHubInternal() = default;
 
 std::shared_ptr<JVConfigHubInternal> JVConfigHubInternal::sharedInstance()
 {
-    static const std::shared_ptr<JVConfigHubInternal> hub = create();
+    static const std::shared_ptr<JVConfigHubInternal>& hub = *new std::shared_ptr<JVConfigHubInternal>(create());
     return hub;
 }
 

@@ -45,11 +45,11 @@ std::int64_t field(const NSDate& date, NSCalendarUnit unit)
 
 std::shared_ptr<NSDateFormatter> JV_DefaultFormatter()
 {
-    static const std::shared_ptr<NSDateFormatter> formatter = [] {
+    static const std::shared_ptr<NSDateFormatter>& formatter = *new std::shared_ptr<NSDateFormatter>([] {
         auto f = std::make_shared<NSDateFormatter>();
         f->setDateFormat(JVDefaultDateFormat);
         return f;
-    }();
+    }());
     return formatter;
 }
 

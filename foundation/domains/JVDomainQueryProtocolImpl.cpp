@@ -17,7 +17,7 @@ std::mutex& presenterLock()
 
 std::shared_ptr<JVDomainPagePresenter>& installedPresenter()
 {
-    static std::shared_ptr<JVDomainPagePresenter> p;
+    static std::shared_ptr<JVDomainPagePresenter>& p = *new std::shared_ptr<JVDomainPagePresenter>();
     return p;
 }
 

@@ -15,7 +15,7 @@ bool JV_AuthorizationLocationAvailable()
 
 std::shared_ptr<JVAuthorizationManager> JVAuthorizationManager::shareInstance()
 {
-    static const auto instance = std::make_shared<JVAuthorizationManager>();
+    static const auto& instance = *new auto(std::make_shared<JVAuthorizationManager>());
     return instance;
 }
 

@@ -11,7 +11,7 @@
 std::shared_ptr<JVSLKVInstance> JVSLKVInstance::defaultInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVSLKVInstance> instance;
+    static std::shared_ptr<JVSLKVInstance>& instance = *new std::shared_ptr<JVSLKVInstance>();
     std::call_once(once, [] {
         auto store = JVSLKVStore::open(storeDirectory(), storeIdentifier(), storeKey());
         instance = std::make_shared<JVSLKVInstance>(store ? *store : nullptr);

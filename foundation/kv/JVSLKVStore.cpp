@@ -9,7 +9,10 @@
 #include <openssl/rand.h>
 
 #include "foundation/crypto/MessageDigest.h"
+#include "foundation/kv/JVSLKVFileCheck.h"
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/DiskWrites.h"
+#include "platform/foundation/LaunchReadings.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/SandboxPaths.h"
 
@@ -20,6 +23,8 @@ constexpr unsigned kMaxReaders = 512;
 constexpr int kMaxWriteAttempts = 8;
 constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
+// Our own code for a file the check refused, beside LMDB's.
+constexpr int kDamagedFile = -30000;
 
 MDB_env* env(void* p) { return static_cast<MDB_env*>(p); }
 MDB_txn* txn(void* p) { return static_cast<MDB_txn*>(p); }
@@ -37,6 +42,58 @@ Bytes derive(const Bytes& key, std::string_view purpose)
 NSError lmdbError(int rc, std::string_view what)
 {
     return NSError(JVSLKVStore::kErrorDomain, rc, std::string(what) + ": " + mdb_strerror(rc));
+}
+
+// What LMDB answers for a file that is not a store it can use.
+bool isDamage(int rc)
+{
+    return rc == MDB_INVALID || rc == MDB_VERSION_MISMATCH || rc == MDB_CORRUPTED || rc == MDB_PAGE_NOTFOUND
+        || rc == kDamagedFile;
+}
+
+struct Opened {
+    MDB_env* env;
+    MDB_dbi dbi;
+};
+
+// Opens the environment of `path` and checks its file with no write able
+// to commit meanwhile (inside a write transaction, never reading the map).
+Result<Opened> openEnvironment(const std::string& path)
+{
+    MDB_env* e = nullptr;
+    if (int rc = mdb_env_create(&e); rc != MDB_SUCCESS)
+        return std::unexpected(lmdbError(rc, "mdb_env_create"));
+    auto fail = [&](int rc, std::string_view what) {
+        mdb_env_close(e);
+        return std::unexpected(lmdbError(rc, what));
+    };
+    if (int rc = mdb_env_set_maxreaders(e, kMaxReaders); rc != MDB_SUCCESS)
+        return fail(rc, "mdb_env_set_maxreaders");
+    if (int rc = mdb_env_set_mapsize(e, kInitialMapSize); rc != MDB_SUCCESS)
+        return fail(rc, "mdb_env_set_mapsize");
+    // NOTLS: read transactions are short and may run on any pool thread.
+    // NOMETASYNC: data pages are flushed at every commit, the meta page
+    // with the next one, so a power cut can undo only the last commit.
+    unsigned flags = MDB_NOTLS | MDB_NOMETASYNC | (DiskWrites::reachDisk() ? 0u : unsigned(MDB_NOSYNC));
+    if (int rc = mdb_env_open(e, path.c_str(), flags, 0600); rc != MDB_SUCCESS)
+        return fail(rc, "mdb_env_open " + path);
+
+    MDB_txn* t = nullptr;
+    MDB_dbi dbi = 0;
+    if (int rc = mdb_txn_begin(e, nullptr, 0, &t); rc != MDB_SUCCESS)
+        return fail(rc, "mdb_txn_begin");
+    if (auto fault = JVSLKVFileCheck::check(path + "/data.mdb")) {
+        mdb_txn_abort(t);
+        mdb_env_close(e);
+        return makeError(JVSLKVStore::kErrorDomain, kDamagedFile, *fault);
+    }
+    if (int rc = mdb_dbi_open(t, nullptr, 0, &dbi); rc != MDB_SUCCESS) {
+        mdb_txn_abort(t);
+        return fail(rc, "mdb_dbi_open");
+    }
+    if (int rc = mdb_txn_commit(t); rc != MDB_SUCCESS)
+        return fail(rc, "mdb_txn_commit");
+    return Opened { e, dbi };
 }
 
 struct CipherContext {
@@ -57,35 +114,16 @@ Result<std::shared_ptr<JVSLKVStore>> JVSLKVStore::open(const std::string& direct
     if (auto made = NSFileManager::defaultManager()->createDirectoryAtPath(*path, true); !made)
         return std::unexpected(made.error());
 
-    MDB_env* e = nullptr;
-    if (int rc = mdb_env_create(&e); rc != MDB_SUCCESS)
-        return std::unexpected(lmdbError(rc, "mdb_env_create"));
-    auto fail = [&](int rc, std::string_view what) {
-        mdb_env_close(e);
-        return std::unexpected(lmdbError(rc, what));
-    };
-    if (int rc = mdb_env_set_maxreaders(e, kMaxReaders); rc != MDB_SUCCESS)
-        return fail(rc, "mdb_env_set_maxreaders");
-    if (int rc = mdb_env_set_mapsize(e, kInitialMapSize); rc != MDB_SUCCESS)
-        return fail(rc, "mdb_env_set_mapsize");
-    // NOTLS: read transactions are short and may run on any pool thread.
-    // NOMETASYNC: data pages are flushed at every commit, the meta page
-    // with the next one, so a power cut can undo only the last commit.
-    unsigned flags = MDB_NOTLS | MDB_NOMETASYNC | (DiskWrites::reachDisk() ? 0u : unsigned(MDB_NOSYNC));
-    if (int rc = mdb_env_open(e, path->c_str(), flags, 0600); rc != MDB_SUCCESS)
-        return fail(rc, "mdb_env_open " + *path);
-
-    MDB_txn* t = nullptr;
-    MDB_dbi dbi = 0;
-    if (int rc = mdb_txn_begin(e, nullptr, 0, &t); rc != MDB_SUCCESS)
-        return fail(rc, "mdb_txn_begin");
-    if (int rc = mdb_dbi_open(t, nullptr, 0, &dbi); rc != MDB_SUCCESS) {
-        mdb_txn_abort(t);
-        return fail(rc, "mdb_dbi_open");
+    std::string dataFile = *path + "/data.mdb";
+    LaunchReadings::noteReading(dataFile);
+    auto opened = openEnvironment(*path);
+    if (!opened && isDamage(int(opened.error().code()))) {
+        DamagedFile::moveAside(dataFile, "unusable (" + opened.error().message() + ")");
+        opened = openEnvironment(*path);
     }
-    if (int rc = mdb_txn_commit(t); rc != MDB_SUCCESS)
-        return fail(rc, "mdb_txn_commit");
-
+    if (!opened)
+        return std::unexpected(opened.error());
+    auto [e, dbi] = *opened;
     Bytes valueKey = derive(key, "JVSLKV value key");
     valueKey.resize(16);
     return std::make_shared<JVSLKVStore>(Private {}, e, dbi, derive(key, "JVSLKV name key"), std::move(valueKey),

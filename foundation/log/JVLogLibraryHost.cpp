@@ -12,7 +12,7 @@ std::mutex& lock()
 
 std::shared_ptr<JVLogLibraryHost>& slot()
 {
-    static std::shared_ptr<JVLogLibraryHost> host;
+    static std::shared_ptr<JVLogLibraryHost>& host = *new std::shared_ptr<JVLogLibraryHost>();
     return host;
 }
 

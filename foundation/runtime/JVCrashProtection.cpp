@@ -15,7 +15,7 @@ struct Lookups {
 
 Lookups& lookups()
 {
-    static Lookups shared;
+    static Lookups& shared = *new Lookups();
     return shared;
 }
 

@@ -2,7 +2,7 @@
 
 JVSelectorTable& JVSelectorTable::shared()
 {
-    static JVSelectorTable table;
+    static JVSelectorTable& table = *new JVSelectorTable();
     return table;
 }
 

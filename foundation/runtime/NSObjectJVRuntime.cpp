@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/helpers/JVTextScan.h"
+#include "foundation/runtime/JVCrashProtection.h"
 #include "foundation/runtime/JVWeakProxy.h"
 
 void jv_setAssociate_withKey(NSObject& object, const Value& value, const void* key)
@@ -89,5 +90,11 @@ Result<Value> jv_performSelector_withObjects(NSObject& object, std::string_view 
     arguments.reserve(ordered.size());
     for (const auto& entry : ordered)
         arguments.emplace_back(*entry.second);
-    return JVSelectorTable::shared().invoke(object, selector, arguments);
+    auto result = JVSelectorTable::shared().invoke(object, selector, arguments);
+    // The app's own classes survive a message they do not answer, on the
+    // record; the caller still hears of it.
+    if (!result && result.error().domain() == kJVSelectorNotFound && JVCrashProtection::isWhiteList(object.className()))
+        JVCrashProtection::jvCrash_logCrashWithException(
+            NSException { "NSInvalidArgumentException", result.error().localizedDescription(), Value(), {} });
+    return result;
 }

@@ -8,7 +8,7 @@ JVTaskConcurrentRunner::JVTaskConcurrentRunner()
 
 std::shared_ptr<JVTaskConcurrentRunner> JVTaskConcurrentRunner::sharedInstance()
 {
-    static auto runner = std::make_shared<JVTaskConcurrentRunner>();
+    static auto& runner = *new auto(std::make_shared<JVTaskConcurrentRunner>());
     return runner;
 }
 

@@ -9,7 +9,7 @@ JVTaskSerialRunner::JVTaskSerialRunner()
 
 std::shared_ptr<JVTaskSerialRunner> JVTaskSerialRunner::sharedInstance()
 {
-    static auto runner = std::make_shared<JVTaskSerialRunner>();
+    static auto& runner = *new auto(std::make_shared<JVTaskSerialRunner>());
     return runner;
 }
 

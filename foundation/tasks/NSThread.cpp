@@ -9,7 +9,7 @@ NSThread::NSThread(bool isMain)
 
 std::shared_ptr<NSThread> NSThread::mainThread()
 {
-    static auto main = std::make_shared<NSThread>(true);
+    static auto& main = *new auto(std::make_shared<NSThread>(true));
     return main;
 }
 

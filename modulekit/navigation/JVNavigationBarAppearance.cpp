@@ -28,7 +28,7 @@ JVNavigationBarAppearance::JVNavigationBarAppearance()
 
 std::shared_ptr<JVNavigationBarAppearance> JVNavigationBarAppearance::shareAppearance()
 {
-    static const auto shared = std::make_shared<JVNavigationBarAppearance>();
+    static const auto& shared = *new auto(std::make_shared<JVNavigationBarAppearance>());
     return shared;
 }
 

@@ -88,11 +88,11 @@ JVNavigationBarItemPtr JVNavigationBarItem::itemWithMaker(const std::function<vo
 
 JVNavigationBarItemPtr JVNavigationBarItem::eraserItem()
 {
-    static const auto eraser = [] {
+    static const auto& eraser = *new auto([] {
         auto item = std::make_shared<JVNavigationBarItem>();
         item->m_isEraserItem = true;
         return item;
-    }();
+    }());
     return eraser;
 }
 

@@ -170,7 +170,7 @@ JVNavigationBarItems single(const JVNavigationBarItemPtr& item)
 // stack resolves to (the values of a fresh appearance).
 const JVNavigationBarAppearance& detachedDefaults()
 {
-    static const JVNavigationBarAppearance defaults;
+    static const JVNavigationBarAppearance& defaults = *new JVNavigationBarAppearance();
     return defaults;
 }
 

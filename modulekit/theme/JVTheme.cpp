@@ -41,7 +41,7 @@ struct SharedTheme {
 
 SharedTheme& sharedSlot()
 {
-    static SharedTheme shared;
+    static SharedTheme& shared = *new SharedTheme();
     return shared;
 }
 

@@ -22,7 +22,7 @@ using namespace jv_transition;
 
 std::shared_ptr<CAMediaTimingFunction> flightCurve()
 {
-    static const auto curve = std::make_shared<CAMediaTimingFunction>(0.4, 0, 0.2, 1);
+    static const auto& curve = *new auto(std::make_shared<CAMediaTimingFunction>(0.4, 0, 0.2, 1));
     return curve;
 }
 

@@ -26,7 +26,7 @@ std::shared_ptr<UIImageView> snapshotOf(UIView& view, const CGRect& frame)
 
 std::shared_ptr<JVTranstion> JVTranstion::sharedInstanced()
 {
-    static const auto engine = std::make_shared<JVTranstion>();
+    static const auto& engine = *new auto(std::make_shared<JVTranstion>());
     return engine;
 }
 

@@ -22,7 +22,7 @@ struct Source {
 
 Source& source()
 {
-    static Source s;
+    static Source& s = *new Source();
     return s;
 }
 
@@ -46,7 +46,7 @@ struct Delegated {
 
 Delegated& delegated()
 {
-    static Delegated d;
+    static Delegated& d = *new Delegated();
     return d;
 }
 
@@ -74,7 +74,7 @@ struct Regions {
 
 Regions& regions()
 {
-    static Regions r;
+    static Regions& r = *new Regions();
     return r;
 }
 

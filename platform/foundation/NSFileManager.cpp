@@ -24,7 +24,16 @@ std::unexpected<NSError> fileError(long code, const std::string& what, const std
 
 long codeFor(const std::error_code& ec, long fallback)
 {
-    return ec == std::errc::no_such_file_or_directory ? NSFileManager::kFileNoSuchFileError : fallback;
+    if (ec == std::errc::no_such_file_or_directory)
+        return NSFileManager::kFileNoSuchFileError;
+    if (ec == std::errc::no_space_on_device || ec.value() == EDQUOT)
+        return NSFileManager::kFileWriteOutOfSpaceError;
+    return fallback;
+}
+
+long writeCodeFor(int err)
+{
+    return codeFor(std::error_code(err, std::generic_category()), NSFileManager::kFileWriteUnknownError);
 }
 
 bool writeAll(int fd, const std::uint8_t* p, std::size_t n)
@@ -52,7 +61,7 @@ std::string uniqueSuffix()
 
 std::shared_ptr<NSFileManager> NSFileManager::defaultManager()
 {
-    static const std::shared_ptr<NSFileManager> shared = std::make_shared<NSFileManager>();
+    static const std::shared_ptr<NSFileManager>& shared = *new std::shared_ptr<NSFileManager>(std::make_shared<NSFileManager>());
     return shared;
 }
 
@@ -234,12 +243,12 @@ Status NSFileManager::writeAtomically(const std::string& path, const Bytes& data
     ::close(fd);
     if (!ok) {
         ::unlink(tmp.c_str());
-        return fileError(kFileWriteUnknownError, "cannot write", tmp, std::strerror(err));
+        return fileError(writeCodeFor(err), "cannot write", tmp, std::strerror(err));
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         err = errno;
         ::unlink(tmp.c_str());
-        return fileError(kFileWriteUnknownError, "cannot replace", path, std::strerror(err));
+        return fileError(writeCodeFor(err), "cannot replace", path, std::strerror(err));
     }
     // The rename itself must reach the disk too.
     if (!DiskWrites::reachDisk())

@@ -41,6 +41,12 @@ public:
     static constexpr long kFileReadUnknownError = 256;
     static constexpr long kFileWriteUnknownError = 512;
     static constexpr long kFileWriteFileExistsError = 516;
+    // The disk (or the user's quota) is full.
+    static constexpr long kFileWriteOutOfSpaceError = 640;
+    static bool isOutOfSpace(const NSError& error)
+    {
+        return error.domain() == kErrorDomain && error.code() == kFileWriteOutOfSpaceError;
+    }
 
     static std::shared_ptr<NSFileManager> defaultManager();
 

@@ -21,9 +21,9 @@ std::uint64_t newConnectionPool()
 
 std::shared_ptr<NSURLSession> NSURLSession::sharedSession()
 {
-    static const auto shared = std::make_shared<NSURLSession>(Private {},
+    static const auto& shared = *new auto(std::make_shared<NSURLSession>(Private {},
         NSURLSessionConfiguration::defaultSessionConfiguration(), std::weak_ptr<NSURLSessionDelegate>(),
-        DispatchQueue::serial("NSURLSession.shared"));
+        DispatchQueue::serial("NSURLSession.shared")));
     return shared;
 }
 

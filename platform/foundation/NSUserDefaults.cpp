@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileStamp.h"
 #include "platform/foundation/NSBundle.h"
@@ -89,17 +90,14 @@ private:
     int m_fd { -1 };
 };
 
-// Called with the lock held. The damaged file is kept for a post-mortem;
-// only its path and size are logged, never its contents.
+// Called with the lock held: only the file this process found unreadable
+// moves, not one another process has since put in its place.
 void moveCorruptAside(const std::string& path, const FileStamp& seen)
 {
     FileStamp now = FileStamp::ofPath(path);
     if (!now.exists || now.ino != seen.ino || now.dev != seen.dev)
         return;
-    std::string aside = path + ".corrupt";
-    if (::rename(path.c_str(), aside.c_str()) == 0)
-        std::fprintf(stderr, "NSUserDefaults: %s (%lld bytes) was unreadable; moved to %s\n", path.c_str(),
-            static_cast<long long>(seen.size), aside.c_str());
+    DamagedFile::moveAside(path, "unreadable");
 }
 
 bool isPlistValue(const Value& v)
@@ -257,7 +255,11 @@ namespace {
 std::mutex g_storesLock;
 std::map<std::string, std::weak_ptr<NSUserDefaults::Store>> g_sharedStores;
 std::vector<std::weak_ptr<NSUserDefaults::Store>> g_allStores;
-std::shared_ptr<NSUserDefaults> g_standard;
+std::shared_ptr<NSUserDefaults>& g_standard()
+{
+    static auto& held = *new std::shared_ptr<NSUserDefaults>();
+    return held;
+}
 
 void flushAllAtExit()
 {
@@ -287,7 +289,7 @@ void track(const std::shared_ptr<NSUserDefaults::Store>& store)
 
 std::shared_ptr<DispatchQueue> flushQueue()
 {
-    static const std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial("jv.userdefaults.flush");
+    static const std::shared_ptr<DispatchQueue>& queue = *new std::shared_ptr<DispatchQueue>(DispatchQueue::serial("jv.userdefaults.flush"));
     return queue;
 }
 
@@ -333,15 +335,15 @@ std::shared_ptr<NSUserDefaults> NSUserDefaults::standardUserDefaults()
 {
     {
         std::lock_guard lock(g_storesLock);
-        if (g_standard)
-            return g_standard;
+        if (g_standard())
+            return g_standard();
     }
     std::string name = standardSuiteName();
     auto defaults = make(name, preferencesDirectory() + "/" + name + ".plist", true);
     std::lock_guard lock(g_storesLock);
-    if (!g_standard)
-        g_standard = std::move(defaults);
-    return g_standard;
+    if (!g_standard())
+        g_standard() = std::move(defaults);
+    return g_standard();
 }
 
 void NSUserDefaults::resetStandardUserDefaults()
@@ -349,8 +351,8 @@ void NSUserDefaults::resetStandardUserDefaults()
     std::shared_ptr<NSUserDefaults> old;
     {
         std::lock_guard lock(g_storesLock);
-        old = std::move(g_standard);
-        g_standard.reset();
+        old = std::move(g_standard());
+        g_standard().reset();
     }
     if (old)
         old->synchronize();

@@ -35,7 +35,7 @@ std::string nonEmptyEnv(const char* name)
 
 std::shared_ptr<ProcessInfo> ProcessInfo::processInfo()
 {
-    static const std::shared_ptr<ProcessInfo> shared = std::make_shared<ProcessInfo>();
+    static const std::shared_ptr<ProcessInfo>& shared = *new std::shared_ptr<ProcessInfo>(std::make_shared<ProcessInfo>());
     return shared;
 }
 

@@ -6,7 +6,7 @@
 
 std::shared_ptr<WifiWorld> WifiWorld::shared()
 {
-    static auto world = std::make_shared<WifiWorld>();
+    static auto& world = *new auto(std::make_shared<WifiWorld>());
     return world;
 }
 

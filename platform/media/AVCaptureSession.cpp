@@ -15,7 +15,7 @@ std::mutex& defaultSourceLock()
 
 std::shared_ptr<AVCaptureFrameSource>& defaultSourceSlot()
 {
-    static std::shared_ptr<AVCaptureFrameSource> source;
+    static std::shared_ptr<AVCaptureFrameSource>& source = *new std::shared_ptr<AVCaptureFrameSource>();
     return source;
 }
 

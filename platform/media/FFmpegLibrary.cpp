@@ -19,7 +19,7 @@ struct Shared {
 
 Shared& shared()
 {
-    static Shared s;
+    static Shared& s = *new Shared();
     static std::once_flag once;
     std::call_once(once, [] { s.library = FFmpegLibrary::load(kFormatLibrary, kScaleLibrary, s.error); });
     return s;

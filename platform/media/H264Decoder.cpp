@@ -76,6 +76,10 @@ struct H264Decoder::Impl {
             return;
         }
         context->thread_count = options.threadCount;
+        // libavcodec checks a stream's size against this before it
+        // allocates, with rows padded to its stride (up to 64 pixels);
+        // convert() holds each side to the limit exactly.
+        context->max_pixels = std::int64_t(maxWidth() + 64) * (maxHeight() + 16);
         // Whole access units come in; no frame-delay threading, so a picture
         // leaves with the unit that completed it.
         context->thread_type = FF_THREAD_SLICE;
@@ -96,11 +100,25 @@ struct H264Decoder::Impl {
         ffmpeg().avcodec_free_context(&context);
     }
 
+    int maxWidth() const
+    {
+        return options.maxWidth > 0 && options.maxWidth < kMaxWidth ? options.maxWidth : kMaxWidth;
+    }
+    int maxHeight() const
+    {
+        return options.maxHeight > 0 && options.maxHeight < kMaxHeight ? options.maxHeight : kMaxHeight;
+    }
+
     // The decoder's picture as NV12.
     Result<PixelBufferRef> convert(const AVFrame* f)
     {
         if (f->width <= 0 || f->height <= 0 || (f->width % 2) || (f->height % 2))
             return decoderError(ErrorInvalidData, "picture of unsupported size " + std::to_string(f->width) + "x" + std::to_string(f->height));
+        if (f->width > maxWidth() || f->height > maxHeight()) {
+            waitingForIdr = true;
+            return decoderError(ErrorInvalidData, "picture of " + std::to_string(f->width) + "x" + std::to_string(f->height)
+                    + " in a stream of at most " + std::to_string(maxWidth()) + "x" + std::to_string(maxHeight()));
+        }
         auto buffer = PixelBuffer::create(f->width, f->height);
         if (!buffer)
             return decoderError(ErrorOutOfMemory, "no memory for a picture");

@@ -15,7 +15,9 @@
 // slices' frame numbers show a lost reference picture, pictures are dropped
 // until the next IDR access unit, so a picture built on missing references
 // is never shown. Streams are expected without B-frames, as cameras send
-// them; a picture leaves with the unit that completed it.
+// them; a picture leaves with the unit that completed it. The stream's
+// size comes from outside: a stream larger than the options allow is
+// refused before libavcodec allocates its pictures.
 //
 // Thread-safety: one thread at a time per decoder.
 
@@ -38,10 +40,20 @@ public:
         ErrorOutOfMemory = 4,
     };
 
+    // No stream larger than this is decoded, whatever its parameter sets say.
+    static constexpr int kMaxWidth = 3840;
+    static constexpr int kMaxHeight = 2160;
+
     struct Options {
         // Decoding threads; 1 decodes on the calling thread only (benches
         // compare against one-threaded decoders). 0 lets libavcodec choose.
         int threadCount { 1 };
+        // The size the stream may have (a session's, a clip header's): a
+        // picture wider or taller is refused (ErrorInvalidData), and
+        // libavcodec allocates for no more pixels than this. 0, or above
+        // the caps, means the caps.
+        int maxWidth { kMaxWidth };
+        int maxHeight { kMaxHeight };
     };
 
     H264Decoder();

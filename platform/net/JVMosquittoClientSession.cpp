@@ -50,6 +50,8 @@ std::string lastTLSError()
     return text;
 }
 
+static_assert(JVMosquittoClientSession::kLookupErrorCode == MOSQ_ERR_EAI);
+
 NSError libraryError(int rc, int savedErrno)
 {
     if (rc == MOSQ_ERR_ERRNO && savedErrno)

@@ -26,6 +26,8 @@ public:
     static constexpr const char* kErrorDomain = "JVMQTTClientErrorDomain";
     // A broker's refusal; the code is the CONNACK return code.
     static constexpr const char* kRefusedErrorDomain = "JVMQTTConnectRefusedErrorDomain";
+    // In kErrorDomain: the broker's name did not resolve.
+    static constexpr long kLookupErrorCode = 15;
 
     static std::shared_ptr<JVMosquittoClientSession> create(Options options,
         std::shared_ptr<DispatchQueue> callbackQueue);

@@ -118,7 +118,7 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry r;
+    static Registry& r = *new Registry();
     return r;
 }
 

@@ -16,7 +16,7 @@ struct RuntimeState {
 
 RuntimeState& state()
 {
-    static RuntimeState s;
+    static RuntimeState& s = *new RuntimeState();
     return s;
 }
 

@@ -235,7 +235,7 @@ struct ColourTables {
 
 const ColourTables& colourTables()
 {
-    static const ColourTables tables;
+    static const ColourTables& tables = *new ColourTables();
     return tables;
 }
 

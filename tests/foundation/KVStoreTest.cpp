@@ -241,3 +241,108 @@ TEST(KVStoreTest, KilledWriterLosesNothingAcknowledged)
     EXPECT_TRUE(store->setString("after", "after-the-kill"));
     EXPECT_EQ(store->getString("after-the-kill"), "after");
 }
+
+namespace {
+
+enum class Damage { None, TruncatedToHalf, TruncatedToOnePage, GarbageAfterMetaPages, OneLeafOverwritten };
+
+// Fills a store past several pages, with removals so its free list is in use.
+void fillStore(const testsupport::TempDir& dir)
+{
+    auto store = openKVStore(dir);
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 600; ++i)
+        ASSERT_TRUE(store->setString(std::string(200 + i % 300, char('a' + i % 26)), "k" + std::to_string(i)));
+    for (int i = 0; i < 600; i += 3)
+        ASSERT_TRUE(store->removeValueForKey("k" + std::to_string(i)));
+    ASSERT_TRUE(store->setData(Bytes(20000, 7), "big"));
+}
+
+void damage(const std::filesystem::path& file, Damage how)
+{
+    auto size = std::filesystem::file_size(file);
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    ASSERT_GT(size, 8 * page);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::uint32_t seed = 12345;
+    auto garbage = [&](std::size_t from, std::size_t to) {
+        f.seekp(std::streamoff(from));
+        for (std::size_t i = from; i < to; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            f.put(char(seed >> 16));
+        }
+    };
+    switch (how) {
+    case Damage::None:
+        break;
+    case Damage::TruncatedToHalf:
+        std::filesystem::resize_file(file, size / 2);
+        break;
+    case Damage::TruncatedToOnePage:
+        std::filesystem::resize_file(file, page);
+        break;
+    case Damage::GarbageAfterMetaPages:
+        garbage(2 * page, size);
+        break;
+    case Damage::OneLeafOverwritten:
+        garbage(3 * page, 4 * page);
+        break;
+    }
+}
+
+} // namespace
+
+// A damaged store file must not end the process that opens it (LMDB would
+// die of SIGBUS past a truncation, abort on garbage): the store moves the
+// file aside and starts empty. Each case runs in a child, where a crash
+// shows as its signal.
+TEST(KVStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsAnew)
+{
+    struct Case {
+        const char* name;
+        Damage damage;
+    } cases[] = {
+        { "intact", Damage::None },
+        { "truncated to half", Damage::TruncatedToHalf },
+        { "truncated to one page", Damage::TruncatedToOnePage },
+        { "garbage after the meta pages", Damage::GarbageAfterMetaPages },
+        { "one page overwritten", Damage::OneLeafOverwritten },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        fillStore(dir);
+        auto file = dir.path() / "store" / "data.mdb";
+        damage(file, c.damage);
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = JVSLKVStore::open(dir.path().string(), "store", key16());
+            if (!store)
+                _exit(2);
+            for (int i = 0; i < 600; ++i)
+                (void)(*store)->getString("k" + std::to_string(i));
+            (void)(*store)->getData("big");
+            for (int i = 0; i < 300; ++i)
+                if (!(*store)->setString(std::string(300, 'z'), "n" + std::to_string(i)))
+                    _exit(3);
+            for (int i = 0; i < 300; i += 2)
+                if (!(*store)->removeValueForKey("n" + std::to_string(i)))
+                    _exit(4);
+            _exit((*store)->getString("n1") == std::string(300, 'z') ? 0 : 5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the opener died of signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        bool damaged = c.damage != Damage::None;
+        EXPECT_EQ(std::filesystem::exists(file.string() + ".corrupt"), damaged);
+        auto store = openKVStore(dir);
+        ASSERT_TRUE(store);
+        // An intact store keeps its values; a damaged one starts empty.
+        EXPECT_EQ(store->getString("k1").has_value(), !damaged);
+        EXPECT_EQ(store->getString("n1"), std::string(300, 'z'));
+    }
+}

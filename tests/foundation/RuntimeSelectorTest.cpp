@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/runtime/JVBoxedValue.h"
+#include "foundation/runtime/JVCrashProtection.h"
 #include "foundation/runtime/JVSelectorTable.h"
 #include "foundation/runtime/NSObjectJVRuntime.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -53,6 +54,21 @@ JV_REGISTER_CLASS(JVSelectorDerived);
 JV_REGISTER_SELECTOR(JVSelectorDerived, "derivedOnly", &JVSelectorDerived::derivedOnly);
 // A subclass's own entry wins over the inherited one.
 JV_REGISTER_SELECTOR(JVSelectorDerived, "reset", &JVSelectorDerived::resetHarder);
+
+// Not one of the app's own classes by its name.
+class PlainSelectorThing : public NSObject {
+    JV_CLASS(PlainSelectorThing, NSObject)
+};
+JV_REGISTER_CLASS(PlainSelectorThing);
+
+class SelectorFaultEvents : public JarvoSmartAPMEventProtocol {
+public:
+    void event(const std::string& eventId, const Value& attributes) override
+    {
+        reasons.push_back(eventId + " " + attributes["reason"].stringValue());
+    }
+    std::vector<std::string> reasons;
+};
 
 } // namespace
 
@@ -107,6 +123,23 @@ TEST(RuntimeSelectorTest, UnansweredSelectorIsAnError)
     EXPECT_EQ(result.error().message(), "-[JVSelectorBase noSuchThing:]:unrecognized selector sent to instance");
     EXPECT_FALSE(jv_respondsToSelector(*object, "noSuchThing:"));
     EXPECT_FALSE(jv_respondsToSelector(*object, "derivedOnly"));
+}
+
+// The app's own classes survive a message they do not answer on the
+// record; any other class's caller alone hears of it.
+TEST(RuntimeSelectorTest, AnUnansweredSelectorOfOurOwnClassIsRecorded)
+{
+    auto events = std::make_shared<SelectorFaultEvents>();
+    JVCrashProtection::setServiceLookups([events] { return events; }, nullptr);
+    auto ours = std::make_shared<JVSelectorBase>();
+    auto plain = std::make_shared<PlainSelectorThing>();
+    EXPECT_FALSE(jv_performSelector(*ours, "noSuchThing:"));
+    EXPECT_FALSE(jv_performSelector(*plain, "noSuchThing:"));
+    EXPECT_TRUE(jv_performSelector(*ours, "reset"));
+    JVCrashProtection::setServiceLookups(nullptr, nullptr);
+    ASSERT_EQ(events->reasons.size(), 1u);
+    EXPECT_EQ(events->reasons[0], std::string(JV_EVENT_CRASH_PROTECTION_LOG)
+            + " -[JVSelectorBase noSuchThing:]:unrecognized selector sent to instance");
 }
 
 TEST(RuntimeSelectorTest, SubclassesAnswerInheritedSelectorsAndOverride)

@@ -4,6 +4,8 @@
 #include <latch>
 #include <thread>
 
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "foundation/runtime/NSObjectJVRuntime.h"
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceManager.h"
@@ -84,6 +86,29 @@ public:
 };
 JV_REGISTER_CLASS(MKReentrantService);
 
+// The analytics service a module registers; counts the faults it hears of.
+class MKFaultEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(MKFaultEvents, NSObject)
+public:
+    void event(const std::string& eventId, const Value&) override
+    {
+        if (eventId == JV_EVENT_CRASH_PROTECTION_LOG)
+            ++faults();
+    }
+    static int& faults()
+    {
+        static int count = 0;
+        return count;
+    }
+};
+JV_REGISTER_CLASS(MKFaultEvents);
+
+// One of the app's own classes by its name.
+class JVMKFaultProbe : public NSObject {
+    JV_CLASS(JVMKFaultProbe, NSObject)
+};
+JV_REGISTER_CLASS(JVMKFaultProbe);
+
 class JVModuleServiceManagerTest : public moduletest::FrameworkTest {
 protected:
     std::shared_ptr<JVModuleServiceManager> registry() { return JVModuleServiceManager::oneInstance(); }
@@ -97,6 +122,16 @@ TEST_F(JVModuleServiceManagerTest, FirstRegistrationOfAProtocolWins)
     ASSERT_TRUE(service);
     EXPECT_EQ(service->name(), "A");
     EXPECT_EQ(registry()->serviceInfoOfProtocol(MKServiceP::kProtocolName)->implClass(), "MKServiceA");
+}
+
+TEST_F(JVModuleServiceManagerTest, FaultsTheFoundationSurvivesReachTheRegisteredAnalytics)
+{
+    MKFaultEvents::faults() = 0;
+    JVModule::registService("MKFaultEvents", "JarvoSmartAPMEventProtocol");
+    EXPECT_FALSE(jv_performSelector(*std::make_shared<MKServiceA>(), "noSuchThing"));
+    EXPECT_EQ(MKFaultEvents::faults(), 0) << "MK... classes are not the app's own";
+    EXPECT_FALSE(jv_performSelector(*std::make_shared<JVMKFaultProbe>(), "noSuchThing"));
+    EXPECT_EQ(MKFaultEvents::faults(), 1);
 }
 
 TEST_F(JVModuleServiceManagerTest, OneInstancePerClassAcrossProtocolsAndModuleRole)

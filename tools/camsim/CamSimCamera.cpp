@@ -27,7 +27,7 @@ struct CamSimCamera::Session {
     Bytes accept;    // sent again for a repeated Proof
     std::unique_ptr<WireSession> wire;
     std::int64_t lastHeardMs { 0 };
-    std::int64_t lastKeepAliveMs { 0 };
+    std::int64_t lastSentMs { 0 }; // KeepAlive fills a second of silence
     std::map<std::uint16_t, Bytes> answers; // control id -> the sealed answer
     bool live { false };
     int clarity { 4 };
@@ -40,6 +40,7 @@ struct CamSimCamera::Session {
         std::int64_t playMs { 0 };
         std::int64_t stopMs { 0 };
         std::int64_t startMs { 0 };
+        std::int64_t audioMs { 0 }; // the recorded time of the next sound packet's first sample
     } playback;
     std::unique_ptr<CamSimScene> scene;
     std::unique_ptr<CamSimVideoEncoder> encoder;
@@ -130,6 +131,13 @@ void CamSimCamera::refuse(const CamSimEndpoint& to, std::uint32_t session, std::
     putU32(packet, std::uint32_t(code));
     packet.insert(packet.end(), reason.begin(), reason.end());
     send(to, std::move(packet), nowMs);
+    m_reporter(Value::dict({ { "report", "refused" }, { "code", code } }));
+}
+
+void CamSimCamera::sendToSession(Session& session, Bytes bytes, std::int64_t nowMs)
+{
+    session.lastSentMs = nowMs;
+    send(session.endpoint, std::move(bytes), nowMs);
 }
 
 void CamSimCamera::receive(const CamSimEndpoint& from, std::span<const std::uint8_t> bytes, std::int64_t nowMs)
@@ -218,7 +226,7 @@ void CamSimCamera::handleHello(const CamSimEndpoint& from, const WirePacket& pac
 void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::int64_t nowMs)
 {
     if (session.up) {
-        send(session.endpoint, session.accept, nowMs);
+        sendToSession(session, session.accept, nowMs);
         return;
     }
     Bytes expected = proofOf(session.wire->keys(), "client");
@@ -227,7 +235,6 @@ void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::
         std::uint32_t id = session.id;
         m_sessions.erase(id);
         refuse(to, id, kWrongPassword, "the proof does not check", nowMs);
-        m_reporter(Value::dict({ { "report", "refused" }, { "code", kWrongPassword } }));
         return;
     }
     session.up = true;
@@ -236,7 +243,7 @@ void CamSimCamera::handleProof(Session& session, const WirePacket& packet, std::
         { "height", m_profile.height }, { "fps", m_profile.fps } });
     std::string json = info.toJSON();
     session.accept = session.wire->seal(kAccept, session.id, Bytes(json.begin(), json.end()));
-    send(session.endpoint, session.accept, nowMs);
+    sendToSession(session, session.accept, nowMs);
     m_reporter(Value::dict({ { "report", "session" }, { "state", "up" }, { "channel", session.channel } }));
 }
 
@@ -254,7 +261,7 @@ void CamSimCamera::sendControl(Session& session, std::uint16_t id, std::uint8_t 
             session.answers.erase(session.answers.begin());
         session.answers[id] = sealed;
     }
-    send(session.endpoint, std::move(sealed), nowMs);
+    sendToSession(session, std::move(sealed), nowMs);
 }
 
 void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std::int64_t nowMs)
@@ -269,7 +276,7 @@ void CamSimCamera::handleSealed(Session& session, const WirePacket& packet, std:
             return;
         std::uint16_t id = readU16(plain->data());
         if (auto cached = session.answers.find(id); cached != session.answers.end()) {
-            send(session.endpoint, cached->second, nowMs);
+            sendToSession(session, cached->second, nowMs);
             return;
         }
         auto request = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(plain->data() + 3),
@@ -381,7 +388,7 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         if (!cardOf(session.channel).isRecorded(play))
             return fail(kRefused, "nothing recorded at " + std::to_string(play));
         session.live = false;
-        session.playback = { true, false, play * 1000, stop * 1000, play * 1000 };
+        session.playback = { true, false, play * 1000, stop * 1000, play * 1000, play * 1000 };
         if (request.contains("audio"))
             session.audio = request["audio"].boolValue();
         session.nextFrameMs = nowMs;
@@ -418,10 +425,11 @@ void CamSimCamera::sendUnit(Session& session, const CamSimVideoEncoder::Unit& un
         putU16(body, std::uint16_t(count));
         std::size_t from = i * kFragment, to = std::min(unit.bytes.size(), from + kFragment);
         body.insert(body.end(), unit.bytes.begin() + std::ptrdiff_t(from), unit.bytes.begin() + std::ptrdiff_t(to));
-        send(session.endpoint, session.wire->seal(kVideo, session.id, body), nowMs);
-        // A key frame is what a lossy link waits for: its fragments travel twice.
+        sendToSession(session, session.wire->seal(kVideo, session.id, body), nowMs);
+        // A key frame is what a lossy link waits for: its fragments travel
+        // twice, each copy sealed anew (a replayed sequence would be dropped).
         if (unit.keyFrame && session.endpoint.tcpFd < 0)
-            send(session.endpoint, session.wire->seal(kVideo, session.id, body), nowMs);
+            sendToSession(session, session.wire->seal(kVideo, session.id, body), nowMs);
     }
     m_reporter(Value::dict({ { "report", "frame" }, { "key", unit.keyFrame }, { "fragments", std::int64_t(count) },
         { "ms", std::int64_t(timeMs) } }));
@@ -486,21 +494,23 @@ void CamSimCamera::tick(std::int64_t nowMs)
         }
         if (!session.up)
             continue;
-        if (nowMs - session.lastKeepAliveMs >= 1000) {
-            session.lastKeepAliveMs = nowMs;
-            send(session.endpoint, session.wire->seal(kKeepAlive, session.id, {}), nowMs);
-        }
+        if (nowMs - session.lastSentMs >= 1000)
+            sendToSession(session, session.wire->seal(kKeepAlive, session.id, {}), nowMs);
         streamVideo(session, nowMs);
         bool sounding = session.audio && !m_ptz.isPrivate() && (session.live || (session.playback.on && !session.playback.paused));
         if (sounding && nowMs >= session.nextAudioMs) {
             session.nextAudioMs = std::max(session.nextAudioMs + 20, nowMs - 20);
-            std::uint64_t timeMs = session.playback.on ? std::uint64_t(session.playback.playMs)
+            // The time of the packet's first sample: playback sound runs on
+            // the recording's clock, 20 ms a packet, beside its pictures.
+            std::uint64_t timeMs = session.playback.on ? std::uint64_t(session.playback.audioMs)
                 : m_holdMs ? *m_holdMs : std::uint64_t(nowMs);
+            if (session.playback.on)
+                session.playback.audioMs += 20;
             Bytes body;
             putU64(body, timeMs);
             auto opus = m_audio.microphonePacket(timeMs);
             body.insert(body.end(), opus.begin(), opus.end());
-            send(session.endpoint, session.wire->seal(kAudio, session.id, body), nowMs);
+            sendToSession(session, session.wire->seal(kAudio, session.id, body), nowMs);
         }
     }
     for (auto id : silent)

@@ -85,6 +85,8 @@ private:
     void handleProof(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
     void handleSealed(Session& session, const camsim::WirePacket& packet, std::int64_t nowMs);
     Value runRequest(Session& session, const Value& request, std::int64_t nowMs);
+    // Sends to a session's client and notes when (KeepAlive fills silence).
+    void sendToSession(Session& session, Bytes bytes, std::int64_t nowMs);
     void sendControl(Session& session, std::uint16_t id, std::uint8_t kind, const Value& message, std::int64_t nowMs);
     void streamVideo(Session& session, std::int64_t nowMs);
     void sendUnit(Session& session, const CamSimVideoEncoder::Unit& unit, std::uint64_t timeMs, bool playback,

@@ -31,7 +31,12 @@ bool isPng(const Bytes& bytes) { return bytes.size() > 8 && png_sig_cmp(bytes.da
 
 // Kept out of the function that calls setjmp: nothing there may need a
 // destructor when libjpeg jumps back.
-bool readJpeg(const Bytes& encoded, int channels, CamSimPixels& out)
+bool withinSide(std::uint64_t width, std::uint64_t height, int maxSide)
+{
+    return maxSide <= 0 || (width <= std::uint64_t(maxSide) && height <= std::uint64_t(maxSide));
+}
+
+bool readJpeg(const Bytes& encoded, int channels, int maxSide, CamSimPixels& out)
 {
     jpeg_decompress_struct info {};
     JpegErrors errors;
@@ -45,6 +50,10 @@ bool readJpeg(const Bytes& encoded, int channels, CamSimPixels& out)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, encoded.data(), static_cast<unsigned long>(encoded.size()));
     jpeg_read_header(&info, TRUE);
+    if (!withinSide(info.image_width, info.image_height, maxSide)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     out.width = int(info.output_width);
@@ -77,7 +86,7 @@ void readPngBytes(png_structp png, png_bytep into, png_size_t length)
 
 void quietPng(png_structp, png_const_charp) { }
 
-bool readPng(const Bytes& encoded, int channels, CamSimPixels& out, std::vector<png_bytep>& rows)
+bool readPng(const Bytes& encoded, int channels, int maxSide, CamSimPixels& out, std::vector<png_bytep>& rows)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &quietPng);
     if (!png)
@@ -94,6 +103,8 @@ bool readPng(const Bytes& encoded, int channels, CamSimPixels& out, std::vector<
     }
     png_set_read_fn(png, &source, &readPngBytes);
     png_read_info(png, info);
+    if (!withinSide(png_get_image_width(png, info), png_get_image_height(png, info), maxSide))
+        png_error(png, "too large");
     int colour = png_get_color_type(png, info);
     int depth = png_get_bit_depth(png, info);
     // As OpenCV's reader: 8 bits a sample, no alpha, grey by its weights.
@@ -135,14 +146,14 @@ bool readPng(const Bytes& encoded, int channels, CamSimPixels& out, std::vector<
 
 } // namespace
 
-std::optional<CamSimPixels> CamSimPictureCodec::decode(const Bytes& encoded, int channels)
+std::optional<CamSimPixels> CamSimPictureCodec::decode(const Bytes& encoded, int channels, int maxSide)
 {
     if (channels != 1 && channels != 3)
         return std::nullopt;
     CamSimPixels pixels;
     std::vector<png_bytep> rows;
-    bool read = isJpeg(encoded) ? readJpeg(encoded, channels, pixels)
-        : isPng(encoded)        ? readPng(encoded, channels, pixels, rows)
+    bool read = isJpeg(encoded) ? readJpeg(encoded, channels, maxSide, pixels)
+        : isPng(encoded)        ? readPng(encoded, channels, maxSide, pixels, rows)
                                 : false;
     if (!read || pixels.width <= 0 || pixels.height <= 0)
         return std::nullopt;

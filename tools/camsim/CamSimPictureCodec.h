@@ -23,8 +23,10 @@ struct CamSimPixels {
 
 class CamSimPictureCodec {
 public:
-    // `channels` 1 or 3; nothing for bytes that are no JPEG or PNG picture.
-    static std::optional<CamSimPixels> decode(const Bytes& encoded, int channels);
+    // `channels` 1 or 3; nothing for bytes that are no JPEG or PNG picture,
+    // or (`maxSide` above 0) one whose header declares a side longer than
+    // `maxSide`: refused before any pixel is allocated.
+    static std::optional<CamSimPixels> decode(const Bytes& encoded, int channels, int maxSide = 0);
     static std::optional<CamSimPixels> decodeFile(const std::string& path, int channels);
     // Blue-green-red rows `stride` bytes apart; empty on failure.
     static Bytes encodeJpeg(const std::uint8_t* bgr, int width, int height, std::size_t stride, int quality);

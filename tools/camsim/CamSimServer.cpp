@@ -226,8 +226,11 @@ void CamSimServer::run()
                 report("", std::move(r));
         }
         if (m_uploads)
-            for (Value finished : m_uploads->takeFinished())
-                report(finished["camera"].stringValue(), std::move(finished));
+            for (Value finished : m_uploads->takeFinished()) {
+                // Read before the move: the argument's order of evaluation is the compiler's.
+                std::string camera = finished["camera"].stringValue();
+                report(camera, std::move(finished));
+            }
         for (auto& [devId, doorbell] : m_doorbells)
             for (auto& r : doorbell->takeReports())
                 report(devId, std::move(r));

@@ -1,6 +1,7 @@
 #pragma once
-// Who may ask about a camera: members of its home. The refusal the camera
-// calls answer otherwise ("devId" missing: PARAM_ERROR; not a member, or no
+// Who may ask about a camera: members of its home who see it (a custom
+// member in its granted rooms only). The refusal the camera calls answer
+// otherwise ("devId" missing: PARAM_ERROR; not a member, or no
 // such device: DEVICE_NOT_EXIST, so a stranger cannot tell the two apart).
 //
 //   if (auto refused = cloudCameraRefusal(call, homes, devId)) return *refused;
@@ -15,8 +16,7 @@ inline std::optional<CloudReply> cloudCameraRefusal(CloudCallContext& call, Clou
 {
     if (devId.empty())
         return cloudParamError("\"devId\" names the camera");
-    auto device = call.cloud.store().device(devId);
-    if (!device || homes.roleOf(device->homeId, cloudUidOf(call)) < CloudHomeStore::Role::Member)
+    if (!homes.memberDevice(devId, cloudUidOf(call)))
         return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
     return std::nullopt;
 }

@@ -28,8 +28,7 @@ void CloudCameraCalls::registerInto(LocalCloud& cloud)
         std::string devId = call.params["devId"].stringValue();
         if (devId.empty())
             return cloudParamError("\"devId\" names the camera");
-        auto device = call.cloud.store().device(devId);
-        if (!device || homes.roleOf(device->homeId, cloudUidOf(call)) < CloudHomeStore::Role::Member)
+        if (!homes.memberDevice(devId, cloudUidOf(call)))
             return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
         auto record = call.cloud.store().document(CloudCameraDemo::kCameraRecords, devId);
         if (!record)

@@ -63,10 +63,15 @@ Status seedChannels(LocalCloud& cloud, const std::string& stationId, int channel
     auto stationRecord = store.document(CloudCameraDemo::kCameraRecords, stationId);
     if (!stationDevice || !stationRecord)
         return {};
-    if (!homes.product("camsim.channel"))
-        JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "camsim.channel" }, { "name", "Station camera" }, { "category", "sp" },
-            { "categoryCode", "sp" }, { "schemaInfo", Value::dict({ { "schema", CloudCameraPoints::channelSchema().toJSON() } }) },
-            { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", "commonCamera2" } }) } })));
+    Value schema = CloudCameraPoints::channelSchema();
+    CloudCameraPoints::addEventSchema(schema, false);
+    Value channel = Value::dict({ { "id", "camsim.channel" }, { "name", "Station camera" }, { "category", "sp" },
+        { "categoryCode", "sp" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
+        { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", "commonCamera2" } }) },
+        { "i18n", Value::dict({ { "en", CloudCameraPoints::languagePack() } }) },
+        { "conditionDps", CloudCameraPoints::watchedPoints(schema) } });
+    if (auto product = homes.product("camsim.channel"); !product || *product != channel)
+        JV_TRY_STATUS(homes.putProduct(channel));
     for (int n = 1; n <= channels; ++n) {
         std::string devId = stationId + "-ch" + std::to_string(n);
         if (store.device(devId))
@@ -142,12 +147,20 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // The porch and garden cameras' settings list what camsim keeps.
         if (live)
             CloudCameraPoints::addDetectionAndRecordSchema(schema);
-        // A store seeded before the cameras had panels gets them too.
-        if (auto product = homes.product(productId); !product || (*product)["panel"].isNil())
-            JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", productId }, { "name", camera.name },
-                { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
-                { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
-                { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", panelNameOf(camera.kind) } }) } })));
+        // What the camera sees is an event an automation can wait for.
+        if (!station)
+            CloudCameraPoints::addEventSchema(schema, std::string(camera.kind) == "doorbell" || battery);
+        Value record = Value::dict({ { "id", productId }, { "name", camera.name },
+            { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
+            { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
+            { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", panelNameOf(camera.kind) } }) },
+            { "i18n", Value::dict({ { "en", CloudCameraPoints::languagePack() } }) },
+            { "conditionDps", CloudCameraPoints::watchedPoints(schema) } });
+        // A store seeded by an older cloud gets the product as it is now.
+        if (auto product = homes.product(productId); !product || (*product)["schemaInfo"] != record["schemaInfo"]
+            || (*product)["i18n"] != record["i18n"] || (*product)["conditionDps"] != record["conditionDps"]
+            || (*product)["panel"].isNil())
+            JV_TRY_STATUS(homes.putProduct(record));
         if (!store.device(camera.devId)) {
             CloudDevice device;
             device.devId = camera.devId;

@@ -11,6 +11,9 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraPoints.h"
+#include "tools/cloud/CloudSceneActionCalls.h"
+#include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
@@ -28,7 +31,6 @@ constexpr const char* kPicturePrefix = "/ipc/pictures/";
 constexpr const char* kClipPrefix = "/ipc/clips/";
 constexpr const char* kUploadPath = "/ipc/device/event";
 constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
-constexpr const char* kUploadsSeen = "ipcUploadSeen";
 
 struct Scheme {
     const char* type;
@@ -63,10 +65,47 @@ std::string messageRandomId()
     return id;
 }
 
+std::string messageTimeKey(std::int64_t time)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(std::clamp<std::int64_t>(time, 0, 999999999999)));
+    return text;
+}
+
+std::string messageIndexId(const std::string& devId, std::int64_t time, const std::string& id)
+{
+    return devId + "/" + messageTimeKey(time) + "/" + id;
+}
+
+void removeMessage(CloudStore& store, const std::string& id, const Value& message)
+{
+    (void)store.removeDocument(CloudCameraMessages::kMessages, id);
+    (void)store.removeDocument(CloudCameraMessages::kPictures, id);
+    (void)store.removeDocument(CloudCameraMessages::kClips, id);
+    (void)store.removeDocument(CloudCameraMessages::kIndex,
+        messageIndexId(message["msgSrcId"].stringValue(), message["time"].intValue(), id));
+}
+
+// A camera keeps its newest messages, none older than the keeping time.
+void pruneMessages(CloudStore& store, const std::string& devId, double now)
+{
+    auto entries = store.documentIdsWithPrefix(CloudCameraMessages::kIndex, devId + "/");
+    std::string oldest = devId + "/" + messageTimeKey(std::int64_t(now) - CloudCameraMessages::kKeepSeconds);
+    std::size_t left = entries.size();
+    for (const auto& key : entries) {
+        if (left <= CloudCameraMessages::kMaxMessagesPerCamera && key >= oldest)
+            break;
+        std::string id = key.substr(key.rfind('/') + 1);
+        if (auto message = store.document(CloudCameraMessages::kMessages, id))
+            removeMessage(store, id, *message);
+        (void)store.removeDocument(CloudCameraMessages::kIndex, key);
+        --left;
+    }
+}
+
 bool messageMemberOf(LocalCloud& cloud, const std::string& devId, const std::string& uid)
 {
-    auto device = cloud.store().device(devId);
-    return device && CloudHomeStore(cloud.store()).roleOf(device->homeId, uid) >= CloudHomeStore::Role::Member;
+    return CloudHomeStore(cloud.store()).memberDevice(devId, uid).has_value();
 }
 
 std::string messageDateTime(std::int64_t seconds)
@@ -148,27 +187,88 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
         { "attachPics", cloud.url(kPicturePrefix + id) + at },
         { soundOnly ? "attachAudios" : "attachVideos", Value::array({ cloud.url(kClipPrefix + id) + at }) } });
     JV_TRY_STATUS(store.putDocument(kMessages, id, message));
+    JV_TRY_STATUS(store.putDocument(kIndex, messageIndexId(event.devId, event.time, id), Value::dict()));
+    pruneMessages(store, event.devId, cloud.now());
     if (!soundOnly)
         JV_TRY_STATUS(
             CloudCameraStorage::addClip(cloud, event.devId, event.type, event.clipStart, event.clipEnd, event.clip, id));
     return id;
 }
 
+std::set<std::string> CloudCameraMessages::refusedFor(LocalCloud& cloud, const std::string& uid,
+    const std::set<std::string>& ids)
+{
+    // The same rule as the removal's: a home's messages are its managers' to delete.
+    std::set<std::string> refused;
+    CloudHomeStore homes(cloud.store());
+    for (const auto& id : ids) {
+        auto message = cloud.store().document(kMessages, id);
+        if (!message)
+            continue;
+        auto device = homes.memberDevice((*message)["msgSrcId"].stringValue(), uid);
+        if (!device || !homes.managesHistoryOf(*device, uid))
+            refused.insert(id);
+    }
+    return refused;
+}
+
+void CloudCameraMessages::tellAutomations(LocalCloud& cloud, const Event& event, const std::string& messageId)
+{
+    std::string_view code = CloudCameraPoints::eventCode(event.type);
+    auto device = cloud.store().device(event.devId);
+    if (code.empty() || !device)
+        return;
+    CloudHomeStore homes(cloud.store());
+    const Value schema = CloudSceneActionCalls::schemaOfDevice(homes, *device);
+    for (const auto& point : schema.arrayValue())
+        if (point["code"].stringValue() == code) {
+            std::string dp = point["id"].isNumber() ? std::to_string(point["id"].intValue()) : point["id"].stringValue();
+            cloud.scenes().onReport(event.devId, Value::dict({ { dp, cloud.url(kPicturePrefix + messageId) } }));
+            return;
+        }
+}
+
 void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
 {
     CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
     for (const auto& id : ids) {
         auto message = store.document(kMessages, id);
-        if (!message || !messageMemberOf(cloud, (*message)["msgSrcId"].stringValue(), uid))
+        auto device = message ? homes.memberDevice((*message)["msgSrcId"].stringValue(), uid) : std::nullopt;
+        // The home's members share the messages: only its managers delete them.
+        if (!device || !homes.managesHistoryOf(*device, uid))
             continue;
-        (void)store.removeDocument(kMessages, id);
-        (void)store.removeDocument(kPictures, id);
-        (void)store.removeDocument(kClips, id);
+        removeMessage(store, id, *message);
+    }
+}
+
+void CloudCameraMessages::forgetDevice(CloudStore& store, const std::string& devId)
+{
+    for (const auto& message : messagesOf(store, devId))
+        removeMessage(store, message["id"].stringValue(), message);
+}
+
+std::vector<Value> CloudCameraMessages::messagesOf(const CloudStore& store, const std::string& devId)
+{
+    std::vector<Value> out;
+    for (const auto& key : store.documentIdsWithPrefix(kIndex, devId + "/"))
+        if (auto message = store.document(kMessages, key.substr(key.rfind('/') + 1)))
+            out.push_back(std::move(*message));
+    return out;
+}
+
+void CloudCameraMessages::indexStored(CloudStore& store)
+{
+    for (const auto& [id, message] : store.documents(kMessages)) {
+        std::string key = messageIndexId(message["msgSrcId"].stringValue(), message["time"].intValue(), id);
+        if (!store.document(kIndex, key))
+            (void)store.putDocument(kIndex, key, Value::dict());
     }
 }
 
 void CloudCameraMessages::registerInto(LocalCloud& cloud)
 {
+    indexStored(cloud.store());
     cloud.registerApi("jarvo.m.msg.days.by.json", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
         Value json = messageJson(call.params);
         std::string devId = json["msgSrcId"].stringValue();
@@ -183,9 +283,7 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
         if (!zone)
             return cloudParamError("\"timeZone\" names a time zone, such as Europe/Berlin");
         std::set<std::int64_t> days;
-        for (const auto& [id, message] : call.cloud.store().documents(kMessages)) {
-            if (message["msgSrcId"].stringValue() != devId)
-                continue;
+        for (const auto& message : messagesOf(call.cloud.store(), devId)) {
             std::int64_t t = message["time"].intValue();
             std::time_t local = std::time_t(t + zone->secondsFromGMTForDate(NSDate::dateWithTimeIntervalSince1970(double(t))));
             std::tm tm {};
@@ -213,9 +311,9 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
         for (const auto& code : json["msgCodes"].arrayValue())
             codes.insert(code.stringValue());
         std::vector<Value> found;
-        for (const auto& [id, message] : call.cloud.store().documents(kMessages)) {
+        for (const auto& message : messagesOf(call.cloud.store(), devId)) {
             std::int64_t t = message["time"].intValue();
-            if (message["msgSrcId"].stringValue() == devId && t >= *from && t <= *to
+            if (t >= *from && t <= *to
                 && (codes.empty() || codes.count(message["msgCode"].stringValue())))
                 found.push_back(message);
         }
@@ -292,10 +390,15 @@ std::variant<std::string, CloudHttpReply> CloudCameraMessages::checkSignedUpload
         bytesFromString(devId + "\n" + stamp + "\n" + digest)));
     if (!CloudCrypto::equalConstantTime(expected, sign))
         return CloudHttpReply::text(401, "the upload's signature does not check");
-    // A signed upload counts once: a repeat is no second event.
-    if (cloud.store().document(kUploadsSeen, sign))
+    // A signed upload counts once: a repeat is no second event. The time is
+    // signed, so a repeat has the same key; one outside the window is
+    // refused above, so what is older than the window goes.
+    std::string seen = messageTimeKey(*time) + "/" + sign;
+    if (cloud.store().document(kUploadsSeen, seen))
         return CloudHttpReply::text(409, "this upload was taken already");
-    (void)cloud.store().putDocument(kUploadsSeen, sign, Value::dict({ { "time", *time } }));
+    (void)cloud.store().removeDocumentsBelow(kUploadsSeen,
+        messageTimeKey(std::int64_t(cloud.now()) - 2 * kSignWindowSeconds));
+    (void)cloud.store().putDocument(kUploadsSeen, seen, Value::dict({ { "time", *time } }));
     return devId;
 }
 
@@ -320,9 +423,11 @@ CloudHttpReply CloudCameraMessages::handleUpload(LocalCloud& cloud, const CloudH
     auto id = intake(cloud, event);
     if (!id)
         return CloudHttpReply::text(400, id.error().message());
-    // The face service looks at every event picture; what it finds is its own business.
+    tellAutomations(cloud, event, *id);
+    // The face service looks at every event picture, off this thread: what
+    // it finds is its own business, and a busy service skips the picture.
     if (auto picture = CloudSealedPictures::open(event.picture, event.key))
-        (void)cloud.faces().intake(devId, event.time, *picture);
+        (void)cloud.faces().offer(devId, event.time, std::move(*picture));
     return CloudHttpReply::json(Value::dict({ { "id", *id } }).toJSON());
 }
 

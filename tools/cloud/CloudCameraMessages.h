@@ -15,7 +15,8 @@
 // The calls: "jarvo.m.msg.days.by.json" 2.0, "jarvo.m.msg.list.by.json"
 // 1.0, "jarvo.m.ipc.msg.sort.tag.get" 1.0; "jarvo.m.msg.remove" 1.0 also
 // removes camera messages (removeFor). Only members of the camera's home
-// read or remove them.
+// read or remove them; a removal naming one the caller may not remove is
+// refused whole (refusedFor).
 //
 // Thread-safety: stateless over the store, which locks; any server thread.
 
@@ -23,12 +24,15 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "tools/cloud/CloudHttpReply.h"
 #include "tools/cloud/CloudHttpRequest.h"
 
+class CloudStore;
 class LocalCloud;
 
 class CloudCameraMessages {
@@ -38,6 +42,13 @@ public:
     static constexpr const char* kMessages = "ipcMessage";
     static constexpr const char* kPictures = "ipcMessagePicture";
     static constexpr const char* kClips = "ipcMessageClip";
+    // Each camera's messages by time: "<devId>/<time, 12 digits>/<id>" -> {}.
+    static constexpr const char* kIndex = "ipcMessageByCamera";
+    // Signed uploads already taken, by "<time, 12 digits>/<signature>".
+    static constexpr const char* kUploadsSeen = "ipcUploadSeen";
+    // What a camera keeps: its newest messages, none older than this.
+    static constexpr std::size_t kMaxMessagesPerCamera = 500;
+    static constexpr std::int64_t kKeepSeconds = 30 * 86400;
     static constexpr const char* kClipLabel = "kalvor-ipc-clip";
     static constexpr std::int64_t kSignWindowSeconds = 300;
     static constexpr std::size_t kMaxPicture = 512 * 1024;
@@ -56,8 +67,22 @@ public:
 
     // One event into the cloud; the message id, or why it was refused.
     static Result<std::string> intake(LocalCloud& cloud, const Event& event);
+    // The camera's automations that wait for this event hear of it: its
+    // event point (CloudCameraPoints::eventCode) reported with the message's
+    // picture. Needs a started cloud.
+    static void tellAutomations(LocalCloud& cloud, const Event& event, const std::string& messageId);
     // The messages among `ids` whose camera is in one of the account's homes.
+    // The ids among `ids` that are camera messages of cameras `uid` is no
+    // member of.
+    static std::set<std::string> refusedFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids);
     static void removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids);
+    // Every message of the camera, with its picture and clip: the camera
+    // has left its home.
+    static void forgetDevice(CloudStore& store, const std::string& devId);
+    // The camera's messages, oldest first, read through the index.
+    static std::vector<Value> messagesOf(const CloudStore& store, const std::string& devId);
+    // Indexes messages stored before the index was kept (once, at start).
+    static void indexStored(CloudStore& store);
     static void registerInto(LocalCloud& cloud);
 
     static bool handles(const CloudHttpRequest& request);

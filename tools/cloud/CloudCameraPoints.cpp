@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudCameraPoints.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <string>
@@ -218,6 +219,132 @@ void addDetectionAndRecordPoints(Value& dps)
         { "151", "1" } });
     for (const auto& [id, value] : more.dictionaryValue())
         dps.set(id, value);
+}
+
+void addEventSchema(Value& schema, bool doorbell)
+{
+    Value raw = Value::dict({ { "type", "raw" } });
+    schema.append(Value::dict({ { "id", 115 }, { "code", "movement_detect_pic" }, { "mode", "ro" }, { "type", "raw" },
+        { "property", raw } }));
+    if (doorbell)
+        schema.append(Value::dict({ { "id", 136 }, { "code", "doorbell_pic" }, { "mode", "ro" }, { "type", "raw" },
+            { "property", raw } }));
+}
+
+std::string_view eventCode(std::string_view type)
+{
+    if (type == "motion")
+        return "movement_detect_pic";
+    if (type == "doorbell")
+        return "doorbell_pic";
+    return {};
+}
+
+Value languagePack()
+{
+    static const std::pair<const char*, const char*> kTexts[] = {
+        { "movement_detect_pic", "Motion detected" },
+        { "doorbell_pic", "Someone rings the bell" },
+        { "face_recognition", "Face" },
+        { "basic_private", "Privacy mode" },
+        { "sd_status", "SD card status" },
+        { "siren_switch", "Siren" },
+        { "sd_storge", "SD card capacity" },
+        { "sd_format", "Format the SD card" },
+        { "sd_umount", "Eject the SD card" },
+        { "sd_format_state", "SD card formatting progress" },
+        { "ptz_stop", "Stop turning" },
+        { "ptz_control", "Turn" },
+        { "motion_tracking", "Motion tracking" },
+        { "zoom_control", "Zoom" },
+        { "zoom_stop", "Stop zooming" },
+        { "cruise_switch", "Patrol" },
+        { "cruise_mode", "Patrol mode" },
+        { "cruise_time_mode", "Patrol schedule" },
+        { "cruise_time", "Patrol hours" },
+        { "memory_point_set", "Memory points" },
+        { "cruise_status", "Patrol status" },
+        { "ipc_preset_set", "Save the position" },
+        { "ipc_preset_action", "Go to a saved position" },
+        { "supported_storage", "Storage kinds" },
+        { "current_storage", "Storage in use" },
+        { "storage_status", "Storage status" },
+        { "storage_capacity", "Storage capacity" },
+        { "storage_format", "Format the storage" },
+        { "storage_format_status", "Storage formatting progress" },
+        { "storage_umount", "Eject the storage" },
+        { "wireless_electricity", "Battery" },
+        { "wireless_powermode", "Power source" },
+        { "wireless_powermode_0", "Battery" },
+        { "wireless_powermode_1", "Mains power" },
+        { "temperature_detect", "Temperature" },
+        { "humidity_detect", "Humidity" },
+        { "wireless_awake", "Awake" },
+        { "bell_mode", "Chime type" },
+        { "bell_time", "Chime length" },
+        { "motion_switch", "Motion detection" },
+        { "motion_sensitivity", "Motion sensitivity" },
+        { "motion_sensitivity_0", "Low" },
+        { "motion_sensitivity_1", "Medium" },
+        { "motion_sensitivity_2", "High" },
+        { "decibel_switch", "Sound detection" },
+        { "decibel_sensitivity", "Sound sensitivity" },
+        { "decibel_sensitivity_0", "Low" },
+        { "decibel_sensitivity_1", "High" },
+        { "motion_timer_switch", "Detection schedule" },
+        { "motion_timer_setting", "Detection hours" },
+        { "motion_interval", "Alarm interval" },
+        { "motion_interval_1", "1 minute" },
+        { "motion_interval_3", "3 minutes" },
+        { "motion_interval_5", "5 minutes" },
+        { "basic_pir", "PIR sensitivity" },
+        { "basic_pir_0", "Off" },
+        { "basic_pir_1", "Low" },
+        { "basic_pir_2", "Medium" },
+        { "basic_pir_3", "High" },
+        { "battery_lock", "Battery lock" },
+        { "basic_indicator", "Status light" },
+        { "basic_flip", "Flip the picture" },
+        { "basic_osd", "Time watermark" },
+        { "basic_nightvision", "Night vision" },
+        { "basic_nightvision_0", "Auto" },
+        { "basic_nightvision_1", "Off" },
+        { "basic_nightvision_2", "On" },
+        { "wireless_lowpower", "Low battery alert" },
+        { "device_restart", "Restart" },
+        { "motion_area_switch", "Activity zone" },
+        { "motion_area", "Activity zone area" },
+        { "humanoid_filter", "People only" },
+        { "pet_detection", "Pet detection" },
+        { "humanoid_outline", "Outline people" },
+        { "cry_detection_switch", "Crying detection" },
+        { "siren_on_alarm", "Siren on alarm" },
+        { "record_switch", "SD card recording" },
+        { "record_loop", "Loop recording" },
+        { "record_mute", "Record without sound" },
+        { "record_mode", "Recording mode" },
+        { "record_mode_1", "On events" },
+        { "record_mode_2", "Continuous" },
+    };
+    Value pack = Value::dict();
+    for (const auto& [code, text] : kTexts)
+        pack.set(std::string("dp_") + code, text);
+    // The four saved positions, by number.
+    for (const char* code : { "ipc_preset_set", "ipc_preset_action" })
+        for (int slot = 1; slot <= 4; ++slot)
+            pack.set(std::string("dp_") + code + "_" + std::to_string(slot), "Position " + std::to_string(slot));
+    return pack;
+}
+
+Value watchedPoints(const Value& schema)
+{
+    static const std::string_view kWatched[] = { "movement_detect_pic", "doorbell_pic", "basic_private", "siren_switch",
+        "motion_switch", "wireless_electricity", "temperature_detect", "humidity_detect" };
+    Value ids = Value::array();
+    for (const auto& point : schema.arrayValue())
+        if (std::find(std::begin(kWatched), std::end(kWatched), point["code"].stringValue()) != std::end(kWatched))
+            ids.append(point["id"].intValue());
+    return ids;
 }
 
 } // namespace CloudCameraPoints

@@ -34,4 +34,18 @@ void addClassicSettingsPoints(Value& dps);
 // them, so the settings list the rows a user can try on the camera.
 void addDetectionAndRecordSchema(Value& schema);
 void addDetectionAndRecordPoints(Value& dps);
+// The events a camera's automations wait for, raw points the cloud
+// reports when the camera's event message comes in: "115" motion
+// detected, and on a door bell "136" someone rings.
+void addEventSchema(Value& schema, bool doorbell);
+// The point reported for an event message of `type` ("motion",
+// "doorbell"), empty for one no automation waits for.
+std::string_view eventCode(std::string_view type);
+// The camera products' language pack: every point's name and the words
+// for the values of its choices.
+Value languagePack();
+// The ids of the schema's points an automation may watch: the events,
+// privacy, the siren, motion detection and the battery's readings, not
+// the commands (format, turn, zoom) nor settings texts.
+Value watchedPoints(const Value& schema);
 } // namespace CloudCameraPoints

@@ -119,9 +119,11 @@ static void walkHistory(const LocalCloud& cloud, const std::string& devId, Seede
     if (!record)
         return;
     double now = cloud.now();
+    // What was recorded before the camera came to its present home is not its history.
+    std::int64_t since = (*record)["since"].intValue();
     for (std::int64_t day : storageSeededDays(*record, now))
         for (const auto& piece : kSeededDay)
-            if (day + piece.offset + piece.length <= now)
+            if (day + piece.offset + piece.length <= now && day + piece.offset >= since)
                 seeded(day + piece.offset, piece);
     for (const auto& [id, clip] : cloud.store().documentsWithPrefix(CloudCameraStorage::kClips, devId + "/"))
         uploaded(id, clip);
@@ -171,6 +173,11 @@ Status CloudCameraStorage::addClip(LocalCloud& cloud, const std::string& devId, 
 {
     if (!plan(cloud, devId))
         return {};
+    // The history holds the last days; a clip older than those goes.
+    double oldest = cloud.now() - double(kHistoryDays * 86400);
+    for (const auto& id : cloud.store().documentIdsWithPrefix(kClips, devId + "/"))
+        if (auto at = storageNumber(id.substr(devId.size() + 1)); at && double(*at) < oldest)
+            (void)cloud.store().removeDocument(kClips, id);
     return cloud.store().putDocument(kClips, storagePrefixOf(devId, start),
         Value::dict({ { "devId", devId }, { "start", start }, { "end", end }, { "type", type },
             { "clip", base64Encode(clip) }, { "message", messageId } }));
@@ -193,8 +200,30 @@ std::optional<Value> CloudCameraStorage::prefixRecord(const LocalCloud& cloud, c
     return std::nullopt;
 }
 
+void CloudCameraStorage::forgetDevice(LocalCloud& cloud, const std::string& devId)
+{
+    CloudStore& store = cloud.store();
+    for (const auto& [id, clip] : store.documentsWithPrefix(kClips, devId + "/"))
+        (void)store.removeDocument(kClips, id);
+    for (const auto& [token, authority] : store.documents(kAuthorities))
+        if (authority["devId"].stringValue() == devId)
+            (void)store.removeDocument(kAuthorities, token);
+    if (!store.document(kPlans, devId))
+        return;
+    (void)store.updateDocument(kPlans, devId, [&](std::optional<Value> plan) {
+        Value kept = plan.value_or(Value::dict());
+        kept.set("secret", storageSecretText(32));
+        kept.set("since", std::int64_t(std::ceil(cloud.now())));
+        return kept;
+    });
+}
+
 Value CloudCameraStorage::issueAuthority(LocalCloud& cloud, const std::string& uid, const std::string& devId)
 {
+    // Authorities live minutes: the ones run out go as new ones come.
+    for (const auto& [old, authority] : cloud.store().documents(kAuthorities))
+        if (double(authority["expires"].intValue()) <= cloud.now())
+            (void)cloud.store().removeDocument(kAuthorities, old);
     std::string token = hexEncode(CloudCrypto::randomBytes(16));
     auto expires = std::int64_t(cloud.now()) + kAuthoritySeconds;
     (void)cloud.store().putDocument(kAuthorities, token,
@@ -274,10 +303,7 @@ CloudHttpReply CloudCameraStorage::handleGet(LocalCloud& cloud, const CloudHttpR
         return CloudHttpReply::text(401, "no read authority for this camera");
     if (double((*authority)["expires"].intValue()) <= cloud.now())
         return CloudHttpReply::text(401, "the read authority has expired");
-    auto device = cloud.store().device(devId);
-    if (!device
-        || CloudHomeStore(cloud.store()).roleOf(device->homeId, (*authority)["uid"].stringValue())
-            < CloudHomeStore::Role::Member)
+    if (!CloudHomeStore(cloud.store()).memberDevice(devId, (*authority)["uid"].stringValue()))
         return CloudHttpReply::text(403, "not a member of the camera's home");
     auto index = storageNumber(parts[2]);
     auto plain = index ? objectPlain(cloud, devId, *first, *index) : std::nullopt;

@@ -28,7 +28,7 @@ class LocalCloud;
 class CloudCameraStorage {
 public:
     // Document kinds: a plan (id devId) {"status", "secret", "uuid",
-    // "productId", "name", "cameraIndex"}; an uploaded clip (id
+    // "productId", "name", "cameraIndex", "since"?}; an uploaded clip (id
     // "<devId>/<start>") {"devId", "start", "end", "type", "clip" (base64),
     // "message"}; an authority (id token) {"devId", "uid", "expires"}.
     static constexpr const char* kPlans = "ipcCloudPlan";
@@ -66,6 +66,9 @@ public:
         std::int64_t end, const Bytes& clip, const std::string& messageId);
     // What "<prefix>" holds: {"prefix", "bucket", "objects": [{"name", "startTime", "endTime"}]}.
     static std::optional<Value> prefixRecord(const LocalCloud& cloud, const std::string& devId, const std::string& prefix);
+    // The camera has left its home: its uploaded clips and authorities go,
+    // the plan gets a new secret and its history starts now.
+    static void forgetDevice(LocalCloud& cloud, const std::string& devId);
     // A fresh authority for the camera's objects.
     static Value issueAuthority(LocalCloud& cloud, const std::string& uid, const std::string& devId);
     // The event describe text of a type ("motion" -> "Motion detected").

@@ -19,7 +19,7 @@ struct Station {
 // The station when the caller is at least `role` in its home.
 std::optional<Station> stationFor(CloudCallContext& call, CloudHomeStore& homes, CloudHomeStore::Role role)
 {
-    auto device = call.cloud.store().device(call.params["devId"].stringValue());
+    auto device = homes.memberDevice(call.params["devId"].stringValue(), cloudUidOf(call));
     if (!device || homes.roleOf(device->homeId, cloudUidOf(call)) < role)
         return std::nullopt;
     return Station { *device, call.cloud.store().document(CloudCloudDiskCalls::kPlans, device->devId) };

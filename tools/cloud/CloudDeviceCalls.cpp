@@ -195,11 +195,19 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(subDevicesOf(call, homes, *gateway));
     });
 
-    registerHomeStoreApi(cloud, "jarvo.m.device.sub.get", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    // 1.0 is what a panel reads (and may pass through to its script), so it
+    // answers the plain record without keys; both check the parent.
+    registerHomeStoreApi(cloud, "jarvo.m.device.sub.get", { "1.0", "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         if (!device || homes.deviceExtras(device->devId)["parentId"].stringValue() != call.params["meshId"].stringValue())
             return deviceNotExists();
-        return CloudReply::ok(homes.deviceJSONFor(*device, cloudUidOf(call)));
+        Value full = homes.deviceJSONFor(*device, cloudUidOf(call));
+        if (call.version != "1.0")
+            return CloudReply::ok(full);
+        Value record = Value::dict({ { "devId", device->devId }, { "gwId", device->devId }, { "meshId", call.params["meshId"] } });
+        for (const char* key : { "name", "productId", "homeId", "isOnline", "dps" })
+            record.set(key, full[key]);
+        return CloudReply::ok(record);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {

@@ -269,6 +269,21 @@ bool CloudHomeStore::seesDevice(const CloudDevice& device, const std::string& ui
     return isDeviceSharedTo(device.devId, uid);
 }
 
+std::optional<CloudDevice> CloudHomeStore::memberDevice(const std::string& devId, const std::string& uid) const
+{
+    auto device = devId.empty() ? std::nullopt : m_store.device(devId);
+    if (!device || device->homeId == 0 || roleOf(device->homeId, uid) < Role::Member)
+        return std::nullopt;
+    if (isCustomMember(device->homeId, uid) && !seesDevice(*device, uid))
+        return std::nullopt;
+    return device;
+}
+
+bool CloudHomeStore::managesHistoryOf(const CloudDevice& device, const std::string& uid) const
+{
+    return device.homeId != 0 && roleOf(device.homeId, uid) >= Role::Admin;
+}
+
 std::vector<CloudDevice> CloudHomeStore::devicesSeenIn(std::int64_t homeId, const std::string& uid) const
 {
     std::vector<CloudDevice> out;

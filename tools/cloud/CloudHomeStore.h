@@ -90,6 +90,15 @@ public:
     // The device when the account may see (and control) it.
     std::optional<CloudDevice> visibleDevice(const std::string& devId, const std::string& uid) const;
     bool seesDevice(const CloudDevice& device, const std::string& uid) const;
+    // The one check of the calls on what a device keeps in the cloud (a
+    // camera's recordings, messages and keys, a robot's files, faces): the
+    // device when the account is a member of its home that sees it, a
+    // custom member only in its granted rooms. A share does not count: the
+    // history is the home's.
+    std::optional<CloudDevice> memberDevice(const std::string& devId, const std::string& uid) const;
+    // Owners and admins of the device's home, who may delete what its
+    // members share (messages, faces, records, maps).
+    bool managesHistoryOf(const CloudDevice& device, const std::string& uid) const;
     // The devices of the home the account sees as a member: all of them,
     // a custom member's granted ones, none for anyone else.
     std::vector<CloudDevice> devicesSeenIn(std::int64_t homeId, const std::string& uid) const;

@@ -17,8 +17,7 @@ std::mutex g_sequenceLock;
 
 bool isMember(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId)
 {
-    auto device = call.cloud.store().device(devId);
-    return device && homes.roleOf(device->homeId, cloudUidOf(call)) >= CloudHomeStore::Role::Member;
+    return homes.memberDevice(devId, cloudUidOf(call)).has_value();
 }
 } // namespace
 
@@ -59,6 +58,17 @@ Status CloudMemoryPointCalls::removePoint(CloudStore& store, const std::string& 
         if (point["devId"].stringValue() == devId && point["mpId"].stringValue() == mpId)
             return store.removeDocument(kPoints, id);
     return {};
+}
+
+void CloudMemoryPointCalls::forgetDevice(CloudStore& store, const std::string& devId)
+{
+    for (const auto& [id, point] : store.documents(kPoints))
+        if (point["devId"].stringValue() == devId)
+            (void)store.removeDocument(kPoints, id);
+    for (const auto& [id, picture] : store.documentsWithPrefix(kPictures, devId + ":")) {
+        (void)store.removeDocument(CloudCameraMessages::kPictures, picture["pictureId"].stringValue());
+        (void)store.removeDocument(kPictures, id);
+    }
 }
 
 void CloudMemoryPointCalls::hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported)

@@ -44,4 +44,6 @@ public:
     // A camera's report of 178 (docs/protocols.md 63.15): a point it added
     // is recorded, points it deleted are removed; refusals change nothing.
     static void hearCameraAnswer(CloudStore& store, const std::string& devId, const Value& reported);
+    // The camera has left its home: its points and their snapshots go.
+    static void forgetDevice(CloudStore& store, const std::string& devId);
 };

@@ -146,6 +146,10 @@ std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& c
         auto me = weak.lock();
         if (!me)
             return CloudReply::error("SYSTEM_ERROR", "the cloud is stopping");
+        // Nothing goes unless every named message is the caller's to remove:
+        // a success would tell the app a message is gone that stays.
+        if (call.version == "1.0" && !CloudCameraMessages::refusedFor(call.cloud, call.session->uid, ids).empty())
+            return CloudReply::error("PERMISSION_DENIED", "a named message is not the account's to remove");
         if (call.version == "1.0")
             CloudCameraMessages::removeFor(call.cloud, call.session->uid, ids);
         std::lock_guard l(me->m_lock);

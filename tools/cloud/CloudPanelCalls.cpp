@@ -235,15 +235,6 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
             return CloudReply::error("SYSTEM_ERROR", removed.error().message());
         return CloudReply::ok(Value(true));
     }));
-    cloud.registerApi("jarvo.m.device.sub.get", entry("1.0", [](CloudCallContext& call) {
-        auto device = ownDevice(call, text(call.params["devId"]));
-        if (!device)
-            return denied();
-        Value record = deviceRecord(*device);
-        record.set("meshId", text(call.params["meshId"]));
-        return CloudReply::ok(record);
-    }));
-
     cloud.registerApi("s.m.dev.property.get", entry("2.0", [self](CloudCallContext& call) {
         std::string devId = text(call.params["devId"]);
         if (!ownDevice(call, devId))

@@ -94,7 +94,7 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     std::weak_ptr<PendingCommand> weak = command;
     DispatchQueue::global()->after(m_options.commandTimeout, [weak] {
         if (auto pending = weak.lock())
-            finishCommand(*pending, std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", "the device did not answer in time" }));
+            finishCommand(*pending, std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", "The device did not answer in time: it may be switched off or out of Wi-Fi range" }));
     });
     std::int64_t s = 0, r = 0;
     {

@@ -10,21 +10,23 @@ namespace {
 
 constexpr const char* kRateKind = CloudRobotCalls::kVoiceRateKind;
 
-// The device when the caller is a member of its home.
+// The device when the caller is a member of its home who sees it.
 std::optional<CloudDevice> robotOfMember(CloudCallContext& call, const std::string& devId)
 {
     if (!call.session || devId.empty())
         return std::nullopt;
-    auto device = call.cloud.store().device(devId);
-    if (!device)
-        return std::nullopt;
-    CloudHomeStore homes(call.cloud.store());
-    if (homes.roleOf(device->homeId, call.session->uid) == CloudHomeStore::Role::None)
-        return std::nullopt;
-    return device;
+    return CloudHomeStore(call.cloud.store()).memberDevice(devId, call.session->uid);
 }
 
 CloudReply notMember() { return CloudReply::error("PERMISSION_DENIED", "the device is not in one of the account's homes"); }
+
+// The home's members share the robot's files: only its managers delete them.
+bool deletesFiles(CloudCallContext& call, const CloudDevice& device)
+{
+    return CloudHomeStore(call.cloud.store()).managesHistoryOf(device, call.session->uid);
+}
+
+CloudReply notManager() { return CloudReply::error("PERMISSION_DENIED", "only the home's owner and admins delete its files"); }
 
 // The voice packs offered for every robot of the demo products.
 Value voicePacks(const std::string& productId)
@@ -91,6 +93,8 @@ void CloudRobotCalls::registerInto(LocalCloud& cloud)
         auto ids = Value::fromJSON(call.params["fileIds"].stringValue());
         if (!ids || !ids->isArray() || ids->count() == 0)
             return CloudReply::error("PARAM_ERROR", "fileIds is the JSON text of a list of ids");
+        if (!deletesFiles(call, device))
+            return notManager();
         for (const auto& id : ids->arrayValue())
             call.cloud.robotStore().removeFile(device.devId, id.stringValue());
         return CloudReply::ok(true);
@@ -99,6 +103,8 @@ void CloudRobotCalls::registerInto(LocalCloud& cloud)
         std::string fileType = call.params["fileType"].stringValue();
         if (fileType.empty())
             return CloudReply::error("PARAM_ERROR", "a file type is needed");
+        if (!deletesFiles(call, device))
+            return notManager();
         call.cloud.robotStore().removeFiles(device.devId, fileType);
         return CloudReply::ok(true);
     });

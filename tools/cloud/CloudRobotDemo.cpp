@@ -40,6 +40,16 @@ Value CloudRobotDemo::schema()
         robotPoint(20, "forbidden_area", "rw", Value::dict({ { "type", "string" }, { "maxlen", 1024 } })) });
 }
 
+Value CloudRobotDemo::languagePack()
+{
+    return Value::dict({ { "dp_power_go", "Clean" }, { "dp_power_go_on", "Cleaning" }, { "dp_power_go_off", "Not cleaning" },
+        { "dp_pause", "Pause" }, { "dp_switch_charge", "Go to the charger" }, { "dp_status", "Status" },
+        { "dp_status_standby", "Ready" }, { "dp_status_cleaning", "Cleaning" }, { "dp_status_paused", "Paused" },
+        { "dp_status_docking", "Returning to dock" }, { "dp_status_charging", "Charging" }, { "dp_status_fault", "Needs help" },
+        { "dp_clean_area", "Cleaned area" }, { "dp_clean_time", "Cleaning time" }, { "dp_electricity_left", "Battery" },
+        { "dp_fault", "Fault" }, { "dp_forbidden_area", "No-go zones" } });
+}
+
 Status CloudRobotDemo::seed(LocalCloud& cloud, std::int64_t homeId)
 {
     CloudStore& store = cloud.store();
@@ -57,7 +67,10 @@ Status CloudRobotDemo::seed(LocalCloud& cloud, std::int64_t homeId)
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kProduct }, { "name", "Robot cleaner" },
         { "iconUrl", CloudPictures::url(cloud, "device_robot.png") }, { "category", "sd" }, { "categoryCode", "sd" },
         { "schemaInfo", Value::dict({ { "schema", schema().toJSON() } }) },
-        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+        { "shortcut", Value::dict({ { "switchDp", "1" } }) }, { "i18n", Value::dict({ { "en", languagePack() } }) },
+        // Whether it cleans, what it does and its battery are worth waiting
+        // for; going to the charger and pausing are commands.
+        { "conditionDps", Value::array({ 1, 5, 8 }) } })));
     CloudPanelProduct panel;
     panel.productId = kProduct;
     panel.uiId = kPanel;

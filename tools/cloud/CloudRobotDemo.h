@@ -25,6 +25,8 @@ public:
 
     // The robot product's data points (docs/protocols.md, 64.5).
     static Value schema();
+    // Its product's language pack: every point's name and its values' words.
+    static Value languagePack();
     // Adds the product and the panel; `homeId` 0 puts the robot in the
     // demo account's "Demo home".
     static Status seed(LocalCloud& cloud, std::int64_t homeId = 0);

@@ -133,6 +133,10 @@ void CloudRobotStore::setProvider(const std::string& devId, const std::string& p
 Value CloudRobotStore::issueCredentials(const std::string& devId, const std::string& uid,
     const std::string& provider, std::uint16_t port, double now)
 {
+    // Credentials live minutes: the ones run out go as new ones come.
+    for (const auto& [old, credential] : m_store.documents(kCredentialKind))
+        if (credential["expires"].doubleValue() <= now)
+            (void)m_store.removeDocument(kCredentialKind, old);
     std::string ak = "KV" + hexEncode(CloudCrypto::randomBytes(10), true);
     std::string sk = base64Encode(CloudCrypto::randomBytes(30));
     // A token with characters that need encoding, as real stores' tokens have.
@@ -274,6 +278,10 @@ CloudHttpReply CloudRobotStore::get(const CloudHttpRequest& request, double now)
     if (refusal)
         return xmlError(403, refusal->find("expired") != std::string::npos ? "AccessDenied" : "SignatureDoesNotMatch",
             *refusal);
+    // The provider names the one scheme its store speaks.
+    std::string provider = credential["provider"].isString() ? credential["provider"].stringValue() : "oss";
+    if ((provider == "s3") != s3)
+        return xmlError(403, "AccessDenied", "These credentials sign " + provider + " addresses.");
     std::string folder = "/" + credential["devId"].stringValue() + "/";
     if (!key.starts_with(folder) || key.find("/../") != std::string::npos)
         return xmlError(403, "AccessDenied", "The credentials do not reach this object.");
@@ -353,4 +361,18 @@ std::size_t CloudRobotStore::removeFiles(const std::string& devId, const std::st
         if (m_store.removeDocument(kFileKind, doc["id"].stringValue()))
             ++removed;
     return removed;
+}
+
+void CloudRobotStore::forgetDevice(const std::string& devId)
+{
+    if (devId.empty())
+        return;
+    std::lock_guard guard(m_lock);
+    for (const auto& [id, doc] : m_store.documents(kFileKind))
+        if (doc["devId"].stringValue() == devId)
+            (void)m_store.removeDocument(kFileKind, id);
+    for (const auto& [ak, doc] : m_store.documents(kCredentialKind))
+        if (doc["devId"].stringValue() == devId)
+            (void)m_store.removeDocument(kCredentialKind, ak);
+    (void)m_store.removeObjectsWithPrefix(objectKeyOf("/" + devId + "/"));
 }

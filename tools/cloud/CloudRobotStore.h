@@ -12,7 +12,8 @@
 //
 // A bad signature, an unknown key id or token, an address that has run
 // out, that outlives its credentials, or a path outside the device's
-// folder "/<devId>/" gets 403 with an XML "Error"; a missing object 404
+// folder "/<devId>/" gets 403 with an XML "Error", and so does an address
+// signed with the scheme the credentials' provider does not name; a missing object 404
 // text. Devices upload their own files with PUT, signed with their local
 // key (docs/protocols.md, 64.4). Files uploaded with a file type are the
 // device's history ("jarvo.m.dev.common.file.list").
@@ -62,6 +63,9 @@ public:
     std::vector<Value> files(const std::string& devId, const std::string& fileType) const;
     bool removeFile(const std::string& devId, const std::string& fileId);
     std::size_t removeFiles(const std::string& devId, const std::string& fileType);
+    // The robot has left its home: its files, their history and every
+    // credential handed out for it go.
+    void forgetDevice(const std::string& devId);
 
     static CloudHttpReply xmlError(int status, const std::string& code, const std::string& message);
 

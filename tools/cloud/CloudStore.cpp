@@ -586,16 +586,27 @@ std::vector<std::pair<std::string, Value>> CloudStore::documents(const std::stri
     return out;
 }
 
-std::vector<std::pair<std::string, Value>> CloudStore::documentsWithPrefix(const std::string& kind,
-    const std::string& prefix) const
+namespace {
+
+// The first text after every text that begins with `prefix`; empty when none is.
+std::string prefixEnd(const std::string& prefix)
 {
-    std::lock_guard guard(m_lock);
-    // The ids from the prefix up to the prefix with its last byte raised.
     std::string end = prefix;
     while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xff)
         end.pop_back();
     if (!end.empty())
         end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+    return end;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Value>> CloudStore::documentsWithPrefix(const std::string& kind,
+    const std::string& prefix) const
+{
+    std::lock_guard guard(m_lock);
+    // The ids from the prefix up to the prefix with its last byte raised.
+    std::string end = prefixEnd(prefix);
     Statement s(m_db, end.empty() ? "SELECT id, body FROM documents WHERE kind = ? AND id >= ? ORDER BY id"
                                   : "SELECT id, body FROM documents WHERE kind = ? AND id >= ? AND id < ? ORDER BY id");
     s.bind(kind).bind(prefix);
@@ -608,12 +619,39 @@ std::vector<std::pair<std::string, Value>> CloudStore::documentsWithPrefix(const
     return out;
 }
 
+std::vector<std::string> CloudStore::documentIdsWithPrefix(const std::string& kind, const std::string& prefix) const
+{
+    std::lock_guard guard(m_lock);
+    std::string end = prefixEnd(prefix);
+    Statement s(m_db, end.empty() ? "SELECT id FROM documents WHERE kind = ? AND id >= ? ORDER BY id"
+                                  : "SELECT id FROM documents WHERE kind = ? AND id >= ? AND id < ? ORDER BY id");
+    s.bind(kind).bind(prefix);
+    if (!end.empty())
+        s.bind(end);
+    std::vector<std::string> out;
+    while (s.step() == SQLITE_ROW)
+        out.push_back(s.text(0));
+    return out;
+}
+
 Status CloudStore::removeDocument(const std::string& kind, const std::string& id)
 {
     {
         std::lock_guard guard(m_lock);
         Statement s(m_db, "DELETE FROM documents WHERE kind = ? AND id = ?");
         JV_TRY_STATUS(s.bind(kind).bind(id).run("remove document"));
+    }
+    if (decidesAccess(kind))
+        accessChanged();
+    return {};
+}
+
+Status CloudStore::removeDocumentsBelow(const std::string& kind, const std::string& bound)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "DELETE FROM documents WHERE kind = ? AND id < ?");
+        JV_TRY_STATUS(s.bind(kind).bind(bound).run("remove documents"));
     }
     if (decidesAccess(kind))
         accessChanged();
@@ -688,6 +726,19 @@ std::optional<Bytes> CloudStore::object(const std::string& path) const
     if (s.step() != SQLITE_ROW)
         return std::nullopt;
     return s.blob(0);
+}
+
+Status CloudStore::removeObjectsWithPrefix(const std::string& prefix)
+{
+    if (prefix.empty())
+        return makeError(kLocalCloudErrorDomain, 2, "store: an object prefix is needed");
+    std::lock_guard guard(m_lock);
+    std::string end = prefixEnd(prefix);
+    Statement s(m_db, end.empty() ? "DELETE FROM objects WHERE path >= ?" : "DELETE FROM objects WHERE path >= ? AND path < ?");
+    s.bind(prefix);
+    if (!end.empty())
+        s.bind(end);
+    return s.run("remove objects");
 }
 
 void CloudStore::setAccessObserver(std::function<void()> observer)

@@ -98,7 +98,12 @@ public:
     std::vector<std::pair<std::string, Value>> documents(const std::string& kind) const;
     // Those whose id begins with `prefix`, read by the index alone.
     std::vector<std::pair<std::string, Value>> documentsWithPrefix(const std::string& kind, const std::string& prefix) const;
+    // Their ids alone, without reading the bodies.
+    std::vector<std::string> documentIdsWithPrefix(const std::string& kind, const std::string& prefix) const;
     Status removeDocument(const std::string& kind, const std::string& id);
+    // Every document of a kind whose id sorts below `bound` (ids that lead
+    // with a fixed-width time are pruned by age in one statement).
+    Status removeDocumentsBelow(const std::string& kind, const std::string& bound);
 
     Status putDnsRecord(const CloudDnsRecord& record);
     std::optional<CloudDnsRecord> dnsRecord(const std::string& host) const;
@@ -109,6 +114,8 @@ public:
 
     Status putObject(const std::string& path, const Bytes& content, const std::string& contentType, double now);
     std::optional<Bytes> object(const std::string& path) const;
+    // Every object whose path begins with `prefix`.
+    Status removeObjectsWithPrefix(const std::string& prefix);
 
     // SQLCipher's version; empty when the store runs on plain SQLite.
     std::string cipherVersion() const;

@@ -57,6 +57,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
+#include "tools/cloud/CloudDeviceHistory.h"
 #include "tools/cloud/CloudCameraCalls.h"
 #include "tools/cloud/CloudCloudDiskCalls.h"
 #include "tools/cloud/CloudCameraMessages.h"
@@ -696,13 +697,15 @@ Status LocalCloud::start()
     m_impl->faces = std::make_unique<CloudFaceService>(*this);
     CloudFaceCalls::registerInto(*this);
     m_impl->scenes->start();
-    // A removed device's id may come back in another account's home.
-    m_impl->store->setDeviceRemovedObserver([scenes = std::weak_ptr(m_impl->scenes),
+    // A removed device's id may come back in another account's home: it
+    // brings none of this home's rules, timers or history there.
+    m_impl->store->setDeviceRemovedObserver([this, scenes = std::weak_ptr(m_impl->scenes),
                                                 timers = std::weak_ptr(m_impl->timers)](const std::string& devId) {
         if (auto engine = scenes.lock())
             engine->deviceRemoved(devId);
         if (auto kept = timers.lock())
             kept->deviceRemoved(devId);
+        CloudDeviceHistory::forget(*this, devId);
     });
     CloudMultiControlCalls::registerInto(*this);
     CloudDpSyncCalls::registerInto(*this);
@@ -746,6 +749,10 @@ void LocalCloud::stop()
     if (!m_impl->running.exchange(false))
         return;
     m_impl->faults.shutdown();
+    // No picture is looked at once the cloud stops: the face service's
+    // thread reaches the store and the automations.
+    if (m_impl->faces)
+        m_impl->faces->stopOffers();
     // Calls waiting for a device end first, so the servers can stop.
     if (m_impl->publisher)
         m_impl->publisher->stop();

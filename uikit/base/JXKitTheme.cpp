@@ -7,7 +7,7 @@ namespace {
 
 std::shared_ptr<JXKitTheme>& slot()
 {
-    static std::shared_ptr<JXKitTheme> theme;
+    static std::shared_ptr<JXKitTheme>& theme = *new std::shared_ptr<JXKitTheme>();
     return theme;
 }
 

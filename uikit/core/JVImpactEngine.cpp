@@ -14,7 +14,7 @@ constexpr unsigned long kSelectionType = 4;
 
 std::shared_ptr<JVImpactEngine> JVImpactEngine::shareInstance()
 {
-    static auto engine = std::make_shared<JVImpactEngine>();
+    static auto& engine = *new auto(std::make_shared<JVImpactEngine>());
     return engine;
 }
 

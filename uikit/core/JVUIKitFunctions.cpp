@@ -21,10 +21,15 @@ constexpr CGFloat kTabBarHeight = 49;
 
 bool hasSafeAreas() { return UIDevice::currentDevice()->systemVersionNumber() >= 11; }
 
+std::shared_ptr<UIWindow> mainWindowOrKey();
+
+// The app's own window's insets, whichever window is key: a loading or
+// alert window that takes the key for a while, and leaves none behind
+// when it goes, must not move the bars of screens laid out meanwhile.
 UIEdgeInsets keyWindowSafeArea()
 {
-    auto key = UIApplication::sharedApplication()->keyWindow();
-    return key ? key->safeAreaInsets() : UIEdgeInsets {};
+    auto window = mainWindowOrKey();
+    return window ? window->safeAreaInsets() : UIEdgeInsets {};
 }
 
 CGFloat adaptionFactor() { return JV_ScreenWidth() / kDesignWidth; }
@@ -47,6 +52,17 @@ std::shared_ptr<UIWindow> JV_MainWindow()
             return window;
     return nullptr;
 }
+
+namespace {
+
+std::shared_ptr<UIWindow> mainWindowOrKey()
+{
+    if (auto window = JV_MainWindow())
+        return window;
+    return UIApplication::sharedApplication()->keyWindow();
+}
+
+} // namespace
 
 std::shared_ptr<UIViewController> JV_TopViewController()
 {

@@ -14,7 +14,7 @@ namespace {
 // The newest error alert; never cleared, asked whether it still shows.
 std::shared_ptr<JVAlertView>& lastAlert()
 {
-    static std::shared_ptr<JVAlertView> alert;
+    static std::shared_ptr<JVAlertView>& alert = *new std::shared_ptr<JVAlertView>();
     return alert;
 }
 

@@ -20,7 +20,7 @@ struct NotchState {
 
 NotchState& state()
 {
-    static NotchState s;
+    static NotchState& s = *new NotchState();
     return s;
 }
 

@@ -33,7 +33,7 @@ JVSearchBarAppearance::JVSearchBarAppearance()
 
 std::shared_ptr<JVSearchBarAppearance> JVSearchBarAppearance::appearance()
 {
-    static const auto shared = std::make_shared<JVSearchBarAppearance>();
+    static const auto& shared = *new auto(std::make_shared<JVSearchBarAppearance>());
     return shared;
 }
 

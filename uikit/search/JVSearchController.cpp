@@ -42,7 +42,7 @@ JVSearchControllerAppearance::JVSearchControllerAppearance()
 
 std::shared_ptr<JVSearchControllerAppearance> JVSearchControllerAppearance::appearance()
 {
-    static const auto shared = std::make_shared<JVSearchControllerAppearance>();
+    static const auto& shared = *new auto(std::make_shared<JVSearchControllerAppearance>());
     return shared;
 }
 

@@ -49,7 +49,7 @@ JVSmartTheme::JVSmartTheme(const Value& themeColours)
 
 std::shared_ptr<JVSmartTheme> JVSmartTheme::sharedInstance()
 {
-    static const auto instance = std::make_shared<JVSmartTheme>();
+    static const auto& instance = *new auto(std::make_shared<JVSmartTheme>());
     return instance;
 }
 

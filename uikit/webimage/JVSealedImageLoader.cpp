@@ -69,12 +69,14 @@ void jv_setSealedImage(const std::shared_ptr<UIImageView>& view, const std::stri
     const UIImageView* raw = view.get();
     JVSealedImageLoader::load(address, key,
         [weak, raw, token, completion = std::move(completion)](UIImagePtr image, const std::optional<NSError>& error) {
-            auto view = weak.lock();
+            // The entry goes with its own answer even when the view is gone,
+            // so freed views leave nothing behind.
             auto asked = lastAsked().find(raw);
-            bool current = view && asked != lastAsked().end() && asked->second == token;
-            if (current)
+            bool mine = asked != lastAsked().end() && asked->second == token;
+            if (mine)
                 lastAsked().erase(asked);
-            if (!current)
+            auto view = weak.lock();
+            if (!mine || !view)
                 return;
             if (image)
                 view->setImage(image);
@@ -87,4 +89,9 @@ void jv_cancelSealedImageLoad(const std::shared_ptr<UIImageView>& view)
 {
     if (view)
         lastAsked().erase(view.get());
+}
+
+std::size_t jv_sealedImageLoadsPending()
+{
+    return lastAsked().size();
 }

@@ -14,6 +14,7 @@
 //
 // Thread-safety: main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,3 +38,5 @@ void jv_setSealedImage(const std::shared_ptr<UIImageView>& view, const std::stri
     JVSealedImageLoader::Completion completion = {});
 // Forgets the view's sealed load, so its answer is never shown (a reused cell).
 void jv_cancelSealedImageLoad(const std::shared_ptr<UIImageView>& view);
+// Views whose load has not answered yet.
+std::size_t jv_sealedImageLoadsPending();

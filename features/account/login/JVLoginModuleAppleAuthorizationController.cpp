@@ -8,7 +8,7 @@ namespace {
 
 std::shared_ptr<JVAppleAuthorizationProvider>& installedProvider()
 {
-    static std::shared_ptr<JVAppleAuthorizationProvider> provider;
+    static std::shared_ptr<JVAppleAuthorizationProvider>& provider = *new std::shared_ptr<JVAppleAuthorizationProvider>();
     return provider;
 }
 
@@ -25,7 +25,7 @@ void JVAppleAuthorizationProvider::setCurrent(std::shared_ptr<JVAppleAuthorizati
 
 std::shared_ptr<JVLoginModuleAppleAuthorizationController> JVLoginModuleAppleAuthorizationController::sharedInstance()
 {
-    static auto instance = std::make_shared<JVLoginModuleAppleAuthorizationController>();
+    static auto& instance = *new auto(std::make_shared<JVLoginModuleAppleAuthorizationController>());
     return instance;
 }
 

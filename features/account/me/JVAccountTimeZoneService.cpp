@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVAccountTimeZoneService> JVAccountTimeZoneService::sharedInstance()
 {
-    static const auto instance = std::make_shared<JVAccountTimeZoneService>();
+    static const auto& instance = *new auto(std::make_shared<JVAccountTimeZoneService>());
     return instance;
 }
 

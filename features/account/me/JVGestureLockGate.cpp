@@ -13,7 +13,7 @@
 
 std::shared_ptr<JVGestureLockGate> JVGestureLockGate::sharedInstance()
 {
-    static const auto instance = std::make_shared<JVGestureLockGate>();
+    static const auto& instance = *new auto(std::make_shared<JVGestureLockGate>());
     return instance;
 }
 

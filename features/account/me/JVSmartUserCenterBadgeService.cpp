@@ -50,7 +50,7 @@ struct BatchState {
 
 std::shared_ptr<JVSmartUserCenterBadgeService> JVSmartUserCenterBadgeService::sharedInstance()
 {
-    static const auto instance = std::make_shared<JVSmartUserCenterBadgeService>();
+    static const auto& instance = *new auto(std::make_shared<JVSmartUserCenterBadgeService>());
     return instance;
 }
 

@@ -40,11 +40,11 @@ Value item(const char* text, const char* icon, std::string url, bool show, const
 
 std::shared_ptr<JVSmartUserCenterBiz> JVSmartUserCenterBiz::sharedInstance()
 {
-    static const auto instance = [] {
+    static const auto& instance = *new auto([] {
         auto biz = std::make_shared<JVSmartUserCenterBiz>();
         biz->startObserving();
         return biz;
-    }();
+    }());
     return instance;
 }
 

@@ -91,7 +91,7 @@ void JVSocialRegisterService(const std::string& className)
 
 JVSocialShareService& JVSocialShareService::shared()
 {
-    static JVSocialShareService service;
+    static JVSocialShareService& service = *new JVSocialShareService();
     return service;
 }
 

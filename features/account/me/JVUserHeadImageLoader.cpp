@@ -14,7 +14,7 @@ void JVUserHeadImageLoader::loadInto(const std::shared_ptr<UIImageView>& view, c
 
 std::shared_ptr<UIImage> JVUserHeadImageLoader::defaultHeadImage()
 {
-    static const auto image = [] {
+    static const auto& image = *new auto([] {
         UIGraphicsBeginImageContextWithOptions({ 60, 60 }, false, 2);
         auto context = UIGraphicsGetCurrentContext();
         context->setFillColor(UIColor::colorWithHex(0xE4E5EA));
@@ -25,6 +25,6 @@ std::shared_ptr<UIImage> JVUserHeadImageLoader::defaultHeadImage()
         auto result = UIGraphicsGetImageFromCurrentImageContext();
         UIGraphicsEndImageContext();
         return result;
-    }();
+    }());
     return image;
 }

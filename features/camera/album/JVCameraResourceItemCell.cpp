@@ -1,5 +1,6 @@
 #include "features/camera/album/JVCameraResourceItemCell.h"
 
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -29,10 +30,27 @@ JVCameraResourceItemCell::JVCameraResourceItemCell(const CGRect& frame)
     m_check->layer()->setBorderColor(UIColor::whiteColor());
     for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_image, m_play, m_duration, m_check })
         contentView()->addSubview(part);
+    // The cell owns the recogniser.
+    auto self = this;
+    auto press = std::make_shared<UILongPressGestureRecognizer>();
+    press->setMinimumPressDuration(1);
+    press->setAllowableMovement(10);
+    press->addTarget([self](UIGestureRecognizer& g) {
+        if (g.state() == UIGestureRecognizerState::Began && self->didLongPressPhotoBlock)
+            self->didLongPressPhotoBlock();
+    });
+    addGestureRecognizer(press);
+}
+
+void JVCameraResourceItemCell::setThumbnailForItem(const std::string& key, UIImagePtr image)
+{
+    if (key == m_itemKey && image)
+        m_image->setImage(std::move(image));
 }
 
 void JVCameraResourceItemCell::render(const JarvoCameraPhotoItem& item, const std::string& thumbnail, bool showSelectBtn)
 {
+    m_itemKey = item.filePath;
     m_image->setImage(thumbnail.empty() ? nullptr : UIImage::imageWithContentsOfFile(thumbnail));
     m_play->setHidden(!item.isVideo);
     m_duration->setHidden(!item.isVideo);

@@ -1,7 +1,9 @@
 #pragma once
 // JVCameraResourceItemCell: one album item in the grid: its thumbnail (a
-// snapshot's own, or a dark tile with a play mark for a recording), the
-// recording's length, and in selection mode a check mark that a tap flips.
+// snapshot's own file, or a recording's frame once it is made, over a dark
+// tile with a play mark), the recording's length, and in selection mode a
+// check mark that a tap flips. A press of 1 s on the picture reports
+// `didLongPressPhotoBlock`.
 // JVCameraResourceViewHeader: a day's "yyyy-MM-dd" over its items.
 //
 // Thread-safety: main thread only.
@@ -21,6 +23,11 @@ public:
     explicit JVCameraResourceItemCell(const CGRect& frame = {});
     // `thumbnail`: the absolute path of a snapshot's thumbnail, or empty.
     void render(const JarvoCameraPhotoItem& item, const std::string& thumbnail, bool showSelectBtn);
+    // The item the cell shows now (its file name): a thumbnail made later
+    // lands only on a cell still showing that item.
+    const std::string& itemKey() const { return m_itemKey; }
+    void setThumbnailForItem(const std::string& key, UIImagePtr image);
+    std::function<void()> didLongPressPhotoBlock;
     std::shared_ptr<UIImageView> imgView() const { return m_image; }
     std::shared_ptr<UIView> checkMark() const { return m_check; }
     std::shared_ptr<UILabel> durationLabel() const { return m_duration; }
@@ -31,6 +38,7 @@ private:
     std::shared_ptr<UILabel> m_play;
     std::shared_ptr<UILabel> m_duration;
     std::shared_ptr<UIView> m_check;
+    std::string m_itemKey;
 };
 
 class JVCameraResourceViewHeader : public UICollectionReusableView {

@@ -9,7 +9,9 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/uikit/lists/UICollectionViewLayoutAttributes.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -204,6 +206,19 @@ void JVPhotoPickerController::deleteSelected()
         if (item.isSelected)
             chosen.push_back(item);
     JarvoCameraPhotoStorage::sharedStorage().removeItemsInArray(chosen);
+    // A later item given a freed name must not show an old frame.
+    auto images = JVWebImageManager::sharedManager();
+    std::vector<std::string> keys;
+    for (const auto& item : chosen)
+        if (item.isVideo)
+            keys.push_back(item.filePath);
+    if (!keys.empty())
+        DispatchQueue::global()->async([images, keys] {
+            for (const auto& key : keys) {
+                images->memoryCache()->removeImage(key);
+                images->diskCache()->removeData(key);
+            }
+        });
     setSelecting(false);
     fetchAssetModels();
 }
@@ -226,8 +241,62 @@ std::shared_ptr<UICollectionViewCell> JVPhotoPickerController::collectionView_ce
             ? std::string()
             : JarvoCameraPhotoStorage::sharedStorage().absolutePath(resource.thumbnail);
         item->render(resource, thumbnail, m_selecting);
+        if (resource.isVideo)
+            fetchThumbnailWithData(resource, item);
+        std::weak_ptr<JVPhotoPickerController> weak = sharedFromThis<JVPhotoPickerController>();
+        std::string key = resource.filePath;
+        item->didLongPressPhotoBlock = [weak, key] {
+            if (auto self = weak.lock())
+                self->longPressItem(key);
+        };
     }
     return cell;
+}
+
+void JVPhotoPickerController::longPressItem(const std::string& filePath)
+{
+    if (m_selecting)
+        return;
+    setSelecting(true);
+    for (auto& item : m_resources)
+        if (item.filePath == filePath)
+            item.isSelected = true;
+    updateDeleteButton();
+    m_grid->reloadData();
+}
+
+void JVPhotoPickerController::fetchThumbnailWithData(const JarvoCameraPhotoItem& item,
+    const std::shared_ptr<JVCameraResourceItemCell>& cell)
+{
+    std::string key = item.filePath;
+    std::string path = JarvoCameraPhotoStorage::sharedStorage().absolutePath(item.filePath);
+    if (path.empty())
+        return;
+    auto images = JVWebImageManager::sharedManager();
+    std::weak_ptr<JVCameraResourceItemCell> weakCell = cell;
+    // Decoding a video is slow: it runs off the main queue once, and the
+    // shared cache keeps the frame for every later scroll and visit.
+    DispatchQueue::global()->async([images, key, path, weakCell] {
+        UIImagePtr image = images->memoryCache()->image(key);
+        if (!image)
+            if (auto bytes = images->diskCache()->data(key)) {
+                image = UIImage::imageWithData(*bytes);
+                if (image)
+                    images->memoryCache()->setImage(key, image);
+            }
+        if (!image) {
+            image = JarvoCameraPhotoStorage::thumbnailImageForVideo(path, 0);
+            if (!image)
+                return;
+            images->memoryCache()->setImage(key, image);
+            if (auto png = UIImageJPEGRepresentation(*image, 0.8))
+                (void)images->diskCache()->setData(key, *png);
+        }
+        DispatchQueue::main()->async([weakCell, key, image] {
+            if (auto cell = weakCell.lock())
+                cell->setThumbnailForItem(key, image);
+        });
+    });
 }
 
 std::shared_ptr<UICollectionReusableView> JVPhotoPickerController::collectionView_viewForSupplementaryElementOfKind_atIndexPath(

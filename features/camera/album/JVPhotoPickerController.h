@@ -3,12 +3,16 @@
 // recordings in a four-column grid, a section per day, newest first. The
 // right item enters selection mode (then selects all); the delete bar
 // removes the chosen items after a question; Cancel leaves the mode. A tap
-// outside selection mode opens the pager (JVImagePreviewController) there.
+// outside selection mode opens the pager (JVImagePreviewController) there;
+// a long press enters selection mode with its item chosen. Recordings show
+// a frame of their own, made once off the main queue and kept in the
+// web-image loader's shared cache.
 //
 // The camera module's route opens it by class name with the device id and
 // the theme (dark for the camera pages).
 //
-// Thread-safety: main thread only.
+// Thread-safety: main thread only (the frame grabs run on a global queue
+// and land on the main one).
 
 #include <memory>
 #include <string>
@@ -54,6 +58,8 @@ public:
     void toggleItem(std::size_t flatIndex);
     // Outside selection mode a tap opens the pager at the item.
     void openPreview(std::size_t flatIndex);
+    // A long press outside selection mode enters it with that item chosen.
+    void longPressItem(const std::string& filePath);
 
     const std::vector<JarvoCameraPhotoDateItem>& sections() const { return m_sections; }
     const std::vector<JarvoCameraPhotoItem>& resources() const { return m_resources; }
@@ -71,6 +77,9 @@ public:
     void collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath&) override;
 
 private:
+    // A recording's frame, from the shared image cache or made off the main
+    // queue and kept there under the item's file name.
+    void fetchThumbnailWithData(const JarvoCameraPhotoItem& item, const std::shared_ptr<class JVCameraResourceItemCell>& cell);
     void setUpNav();
     void setSelecting(bool selecting);
     void updateDeleteButton();

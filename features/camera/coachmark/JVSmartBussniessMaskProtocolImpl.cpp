@@ -23,7 +23,9 @@ bool JVSmartBussniessMaskProtocolImpl::isDevice_meetThreshold(
     if (threshold.isNilOrNull())
         return false;
     auto cameras = std::count_if(devices.begin(), devices.end(), [](const auto& d) { return d && d->category() == "sp"; });
-    return cameras >= threshold.intValue();
+    // The mark points at the multi-camera page: a home without a camera has
+    // nothing to show there, whatever the threshold.
+    return cameras > 0 && cameras >= threshold.intValue();
 }
 
 void JVSmartBussniessMaskProtocolImpl::showIPCMaskViewWithDevice_onView(

@@ -9,7 +9,11 @@ JV_REGISTER_CLASS(JVSmartBussniessMaskRequest);
 
 namespace {
 std::mutex g_lock;
-std::shared_ptr<JVSmartBussniessMaskRequest> g_shared;
+std::shared_ptr<JVSmartBussniessMaskRequest>& g_shared()
+{
+    static auto& held = *new std::shared_ptr<JVSmartBussniessMaskRequest>();
+    return held;
+}
 } // namespace
 
 std::shared_ptr<JVSmartBussniessMaskRequest> JVSmartBussniessMaskRequest::shareInstance()
@@ -17,9 +21,9 @@ std::shared_ptr<JVSmartBussniessMaskRequest> JVSmartBussniessMaskRequest::shareI
     std::shared_ptr<JVSmartBussniessMaskRequest> made;
     {
         std::lock_guard guard(g_lock);
-        if (g_shared)
-            return g_shared;
-        g_shared = made = std::make_shared<JVSmartBussniessMaskRequest>();
+        if (g_shared())
+            return g_shared();
+        g_shared() = made = std::make_shared<JVSmartBussniessMaskRequest>();
     }
     made->requestIPCConfig();
     return made;
@@ -28,7 +32,7 @@ std::shared_ptr<JVSmartBussniessMaskRequest> JVSmartBussniessMaskRequest::shareI
 void JVSmartBussniessMaskRequest::resetShareInstance()
 {
     std::lock_guard guard(g_lock);
-    g_shared.reset();
+    g_shared().reset();
 }
 
 void JVSmartBussniessMaskRequest::requestIPCConfig()

@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVCameraPanelSDK> JVCameraPanelSDK::sharedInstance()
 {
-    static auto instance = std::make_shared<JVCameraPanelSDK>();
+    static auto& instance = *new auto(std::make_shared<JVCameraPanelSDK>());
     return instance;
 }
 

@@ -10,7 +10,7 @@
 
 std::shared_ptr<JarvoSmartCameraSettingManager> JarvoSmartCameraSettingManager::sharedManager()
 {
-    static const auto shared = makeWithCachePath(JarvoSmartCameraPanelConfigCache::defaultPath());
+    static const auto& shared = *new auto(makeWithCachePath(JarvoSmartCameraPanelConfigCache::defaultPath()));
     return shared;
 }
 

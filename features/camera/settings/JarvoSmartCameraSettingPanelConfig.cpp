@@ -15,7 +15,7 @@ std::int64_t settingFontSize(std::int64_t& stored, std::int64_t fallback)
 
 std::shared_ptr<JarvoSmartCameraSettingPanelConfig> JarvoSmartCameraSettingPanelConfig::sharedConfig()
 {
-    static const auto shared = std::make_shared<JarvoSmartCameraSettingPanelConfig>();
+    static const auto& shared = *new auto(std::make_shared<JarvoSmartCameraSettingPanelConfig>());
     return shared;
 }
 

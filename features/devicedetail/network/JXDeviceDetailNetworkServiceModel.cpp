@@ -4,7 +4,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Reachability.h"
-#include "sdk/base/api/JarvoSmartRequest.h"
+#include "features/devicedetail/model/JVDeviceInfoService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
@@ -72,7 +72,7 @@ void JXDeviceDetailNetworkServiceModel::reset()
 void JXDeviceDetailNetworkServiceModel::startDetecting()
 {
     if (!m_request)
-        m_request = std::make_shared<JarvoSmartRequest>();
+        m_request = std::make_shared<JVDeviceInfoService>();
     std::weak_ptr<JXDeviceDetailNetworkServiceModel> weak = weak_from_this();
     auto threshold = [weak](std::int64_t value) {
         if (auto self = weak.lock()) {
@@ -80,11 +80,10 @@ void JXDeviceDetailNetworkServiceModel::startDetecting()
             self->m_rssiReady = true;
         }
     };
-    Value params = Value::dict({ { "devId", m_devId }, { "type", 1 } });
     if (m_rssiReady) {
         reset();
         go(Connection);
-        m_request->requestWithApiName("jarvo.m.device.rssi.info.query", params, "1.0",
+        m_request->getRsidThresholdWithDevId(m_devId,
             [threshold](const Value& r) { threshold(r["value"].intValue()); },
             [threshold](const NSError&) { threshold(kDefaultThreshold); });
         return;
@@ -99,7 +98,7 @@ void JXDeviceDetailNetworkServiceModel::startDetecting()
         if (auto self = weak.lock(); self && self->m_run == run)
             self->go(Connection);
     };
-    m_request->requestWithApiName("jarvo.m.device.rssi.info.query", params, "1.0",
+    m_request->getRsidThresholdWithDevId(m_devId,
         [thenStart](const Value& r) { thenStart(r["value"].intValue()); },
         [thenStart](const NSError&) { thenStart(kDefaultThreshold); });
 }
@@ -208,7 +207,7 @@ void JXDeviceDetailNetworkServiceModel::finish()
     }
     std::weak_ptr<JXDeviceDetailNetworkServiceModel> weak = weak_from_this();
     const std::uint64_t run = m_run;
-    m_request->requestWithApiName("jarvo.m.device.get", Value::dict({ { "gwId", m_devId }, { "devId", m_devId } }), "1.0",
+    m_request->deviceHardwareInfoWithDevId(m_devId,
         [weak, run](const Value& answer) {
             auto self = weak.lock();
             if (!self || self->m_run != run)

@@ -26,7 +26,7 @@
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 
 class JarvoSmartDevice;
-class JarvoSmartRequest;
+class JVDeviceInfoService;
 
 class JXDeviceDetailNetworkServiceModel : public JarvoSmartDeviceDelegate,
                                           public std::enable_shared_from_this<JXDeviceDetailNetworkServiceModel> {
@@ -84,7 +84,7 @@ private:
 
     std::string m_devId;
     std::shared_ptr<JarvoSmartDevice> m_device;
-    std::shared_ptr<JarvoSmartRequest> m_request;
+    std::shared_ptr<JVDeviceInfoService> m_request;
     std::function<void()> m_changed;
     std::int64_t m_threshold { kDefaultThreshold };
     bool m_rssiReady { false };

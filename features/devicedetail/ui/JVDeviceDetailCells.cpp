@@ -1,5 +1,6 @@
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
@@ -8,7 +9,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/controls/UISwitch.h"
-#include "sdk/base/api/JarvoSmartRequest.h"
+#include "features/devicedetail/model/JVDeviceInfoService.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -212,7 +213,8 @@ void JVDeviceDetailOfflineRemindTableViewCell::switchChanged()
         return;
     }
     m_inFlight = true;
-    m_request = std::make_shared<JarvoSmartRequest>();
+    if (!m_service)
+        m_service = std::make_shared<JVDeviceInfoService>();
     JVProgressHUD::showHUDToKeyWindow();
     std::weak_ptr<JVDeviceDetailOfflineRemindTableViewCell> weak = weakFromThis<JVDeviceDetailOfflineRemindTableViewCell>();
     auto failed = [weak, on](const NSError& e) {
@@ -223,13 +225,14 @@ void JVDeviceDetailOfflineRemindTableViewCell::switchChanged()
         }
         JXProgressUtils::showError(e);
     };
-    auto request = m_request;
+    auto service = m_service;
     const std::string devId = m_devId;
-    request->requestWithApiName("jarvo.m.client.conf.get", Value::dict({ { "key", "offlineSwitchRemind" } }), "1.0",
-        [weak, request, devId, on, failed](const Value& text) {
-            request->requestWithApiName("jarvo.m.linkage.quick.function.switch",
-                Value::dict({ { "enable", on }, { "devId", devId }, { "dpId", 0 }, { "functionType", 2 } }), "1.0",
-                [weak, on, tip = text.stringValue()](const Value&) {
+    service->getOfflineAttentionText(
+        [weak, service, devId, on, failed](const Value& answer) {
+            // The text itself, or a dictionary that holds it.
+            std::string tip = answer.isDictionary() ? answer["offlineSwitchRemind"].stringValue() : answer.stringValue();
+            service->setOfflineNotification_withDevId(on, devId,
+                [weak, on, tip](const Value&) {
                     JVProgressHUD::hideHUDForKeyWindow();
                     auto self = weak.lock();
                     if (!self)
@@ -242,7 +245,8 @@ void JVDeviceDetailOfflineRemindTableViewCell::switchChanged()
                         row->setCustomData(data);
                     }
                     if (on && !tip.empty())
-                        JVAlertView::showSimpleAlertViewWithTitle(tip, "", JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+                        JVAlertView::showSimpleAlertViewWithTitle("", tip, JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+                    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kOfflineReminderSwitched, Value::dict({ { "isOn", on } }));
                     if (self->m_onChange)
                         self->m_onChange(on);
                 },

@@ -53,7 +53,7 @@ private:
     std::shared_ptr<UIImageView> m_arrow;
 };
 
-class JarvoSmartRequest;
+class JVDeviceInfoService;
 class UISwitch;
 
 class JVDeviceDetailOfflineRemindTableViewCell : public JVTableViewCell {
@@ -70,7 +70,7 @@ public:
 private:
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UISwitch> m_switch;
-    std::shared_ptr<JarvoSmartRequest> m_request;
+    std::shared_ptr<JVDeviceInfoService> m_service;
     std::function<void(bool)> m_onChange;
     std::string m_devId;
     bool m_inFlight { false };

@@ -14,12 +14,14 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
 #include "modulekit/JVUsageEvent.h"
 #include "uikit/avatar/JVAvatarAlbumFlow.h"
 #include "uikit/avatar/JVAvatarAlbumViewController.h"
@@ -143,6 +145,7 @@ void JVDeviceDetailEditViewController::viewDidLoad()
     };
     m_name = value(nameRow);
     m_room = value(roomRow);
+    UIInstanceNames::setAll(*this, { JV_INSTANCE_NAME(m_icon), JV_INSTANCE_NAME(m_name), JV_INSTANCE_NAME(m_room) });
     bindData();
 }
 
@@ -252,6 +255,7 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
         self->doModifyDeviceName(textField->text());
     }));
     alert->show();
+    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditName);
 }
 
 void JVDeviceDetailEditViewController::doModifyDeviceName(const std::string& name)
@@ -310,6 +314,7 @@ void JVDeviceDetailEditViewController::positionButtonPressed()
             d->deviceDetailEditViewControllerInfoChanged();
     });
     nav->pushViewController(rooms, true);
+    JVDeviceDetailEvents::record(JVDeviceDetailEvents::kEditRoom);
 }
 
 void JVDeviceDetailEditViewController::upLoadImage(const UIImagePtr& image)

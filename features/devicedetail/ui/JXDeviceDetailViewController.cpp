@@ -16,7 +16,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "sdk/base/api/JarvoSmartRequest.h"
+#include "features/devicedetail/model/JVDeviceInfoService.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -80,14 +80,13 @@ void JXDeviceDetailViewController::loadOfflineReminder()
 {
     if (!m_device)
         return;
-    m_request = std::make_shared<JarvoSmartRequest>();
+    m_deviceService = std::make_shared<JVDeviceInfoService>();
     std::weak_ptr<JXDeviceDetailViewController> weak = weakFromThis<JXDeviceDetailViewController>();
     const std::string devId = m_device->devId();
-    auto request = m_request;
+    auto service = m_deviceService;
     // Failures leave the row hidden or the switch off, without a word.
-    request->requestWithApiName("jarvo.m.linkage.dynamic.configuration", Value::dict({ { "entityType", 1 }, { "entityId", devId } }),
-        "1.0",
-        [weak, request, devId](const Value& answer) {
+    service->getOfflineSupportStatusWithProductId(devId,
+        [weak, service, devId](const Value& answer) {
             auto self = weak.lock();
             if (!self)
                 return;
@@ -95,8 +94,7 @@ void JXDeviceDetailViewController::loadOfflineReminder()
             self->initParams();
             if (!self->m_showOffline)
                 return;
-            request->requestWithApiName("jarvo.m.linkage.quick.function.list",
-                Value::dict({ { "devId", devId }, { "functionType", 2 } }), "1.0",
+            service->getOfflineNotificationStatusWithDevId(devId,
                 [weak](const Value& list) {
                     auto self = weak.lock();
                     if (!self || !list.isArray() || list.count() == 0)

@@ -23,7 +23,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
-class JarvoSmartRequest;
+class JVDeviceInfoService;
 
 class JXDeviceDetailViewController : public JXBaseViewController, public JVDeviceDetailEditViewControllerDelegate {
     JV_CLASS(JXDeviceDetailViewController, JXBaseViewController)
@@ -87,5 +87,5 @@ private:
     UIImagePtr m_currentImage;
     bool m_offlineOn { false };
     bool m_showOffline { false };
-    std::shared_ptr<JarvoSmartRequest> m_request;
+    std::shared_ptr<JVDeviceInfoService> m_deviceService;
 };

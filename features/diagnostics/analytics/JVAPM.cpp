@@ -7,6 +7,7 @@
 
 #include "features/diagnostics/analytics/JVAPMKinds.h"
 #include "features/diagnostics/analytics/JVAPMLoad.h"
+#include "features/diagnostics/analytics/JVAPMStore.h"
 #include "foundation/log/JVLogRedaction.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -277,6 +278,9 @@ void JVAPM::start()
                 s();
         });
     });
+    // A clean exit closes the database, which folds its log in.
+    center.addObserver(c.observer, UIApplicationWillTerminateNotification,
+        [](const NSNotification&) { JVAPMStore::resetShared(); });
     c.thread = DispatchQueue::serial(kThreadName);
     c.thread->async(runStart);
 }

@@ -28,7 +28,7 @@ struct Launch {
 
 Launch& launch()
 {
-    static Launch state;
+    static Launch& state = *new Launch();
     return state;
 }
 

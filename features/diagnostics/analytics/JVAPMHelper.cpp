@@ -8,11 +8,11 @@
 
 std::shared_ptr<JVAPMHelper> JVAPMHelper::sharedHelper()
 {
-    static auto helper = [] {
+    static auto& helper = *new auto([] {
         auto h = std::make_shared<JVAPMHelper>();
         h->sample();
         return h;
-    }();
+    }());
     return helper;
 }
 

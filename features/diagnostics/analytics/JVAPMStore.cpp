@@ -1,9 +1,12 @@
 #include "features/diagnostics/analytics/JVAPMStore.h"
 
+#include <filesystem>
 #include <mutex>
 
 #include "foundation/crypto/JVInstallKey.h"
 #include "platform/database/JVSQLDatabase.h"
+#include "platform/foundation/DamagedFile.h"
+#include "platform/foundation/LaunchReadings.h"
 #include "platform/foundation/SandboxPaths.h"
 
 namespace {
@@ -16,7 +19,7 @@ std::mutex& sharedLock()
 
 std::shared_ptr<JVAPMStore>& sharedStore()
 {
-    static std::shared_ptr<JVAPMStore> store;
+    static std::shared_ptr<JVAPMStore>& store = *new std::shared_ptr<JVAPMStore>();
     return store;
 }
 
@@ -61,7 +64,17 @@ void JVAPMStore::resetShared()
     sharedStore().reset();
 }
 
-Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, const Bytes& key)
+namespace {
+
+// SQLite's answers for a file that is no database under this key, or one
+// whose pages do not hold together.
+bool isDamage(long code)
+{
+    int primary = int(code & 0xff);
+    return primary == 11 /* SQLITE_CORRUPT */ || primary == 26 /* SQLITE_NOTADB */;
+}
+
+Result<std::unique_ptr<JVSQLDatabase>> openChecked(const std::string& path, const Bytes& key)
 {
     JV_TRY(auto db, JVSQLDatabase::open(path, key));
     // A row is written per event: with a write-ahead log and syncs only at
@@ -69,11 +82,40 @@ Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, co
     // still leaves a whole database (at worst without the last rows).
     JV_TRY_STATUS(db->execute("PRAGMA journal_mode = WAL"));
     JV_TRY_STATUS(db->execute("PRAGMA synchronous = NORMAL"));
-    for (Table t : { Table::Origin, Table::Backup, Table::Request }) {
-        JV_TRY_STATUS(db->execute(std::string("CREATE TABLE IF NOT EXISTS ") + tableName(t)
+    // The log is cut back to this after each checkpoint rather than kept
+    // at its largest size.
+    JV_TRY_STATUS(db->execute("PRAGMA journal_size_limit = 1048576"));
+    JV_TRY(auto verdict, db->query("PRAGMA quick_check"));
+    // One row "ok" (its column is named after the check, which differs
+    // between SQLite builds), else one row per fault found.
+    if (verdict.size() != 1 || verdict.front().dictionaryValue().size() != 1
+        || verdict.front().dictionaryValue().begin()->second.stringValue() != "ok")
+        return makeError(kJVSQLDatabaseErrorDomain, 11, "quick_check found the database damaged");
+    for (JVAPMStore::Table t : { JVAPMStore::Table::Origin, JVAPMStore::Table::Backup, JVAPMStore::Table::Request }) {
+        JV_TRY_STATUS(db->execute(std::string("CREATE TABLE IF NOT EXISTS ") + JVAPMStore::tableName(t)
             + "(eventId TEXT PRIMARY KEY NOT NULL,eventTag TEXT,event TEXT,time INTEGER,attributes TEXT,infos TEXT)"));
     }
-    return std::make_shared<JVAPMStore>(std::move(db));
+    return db;
+}
+
+} // namespace
+
+Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, const Bytes& key)
+{
+    LaunchReadings::noteReading(path);
+    auto db = openChecked(path, key);
+    if (!db && isDamage(db.error().code())) {
+        // Unsent records are lost either way; a new database keeps the
+        // ones still to come.
+        DamagedFile::moveAside(path, "unusable (" + db.error().message() + ")");
+        std::error_code ignored;
+        for (const char* companion : { "-wal", "-shm" })
+            std::filesystem::remove(path + companion, ignored);
+        db = openChecked(path, key);
+    }
+    if (!db)
+        return std::unexpected(db.error());
+    return std::make_shared<JVAPMStore>(std::move(*db));
 }
 
 JVAPMStore::JVAPMStore(std::unique_ptr<JVSQLDatabase> db)
@@ -81,7 +123,13 @@ JVAPMStore::JVAPMStore(std::unique_ptr<JVSQLDatabase> db)
 {
 }
 
-JVAPMStore::~JVAPMStore() = default;
+JVAPMStore::~JVAPMStore()
+{
+    // Folds the log into the database and empties it, so a clean exit
+    // leaves no write-ahead log behind.
+    if (m_db)
+        (void)m_db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
 
 bool JVAPMStore::insert(Table table, const JVAPMModel& m)
 {
@@ -160,13 +208,23 @@ bool JVAPMStore::moveOriginToOutbox()
             return false;
         // Column order is named, never taken from the schema's layout.
         constexpr const char* kColumns = "eventId, eventTag, event, time, attributes, infos";
-        // A plain insert: an identifier still waiting in the outbox fails the
-        // whole move, so the unsent older row is never replaced; the newer
-        // one waits in logs_origin until the older has been sent.
-        bool ok = db.executeLocked(std::string("INSERT INTO logs_backup (") + kColumns + ") SELECT "
-                      + kColumns + " FROM logs_origin ORDER BY rowid")
-                      .has_value()
-            && db.executeLocked("DELETE FROM logs_origin").has_value();
+        // A row whose identifier still waits in the outbox stays in
+        // logs_origin until the older one has been sent (it is never replaced);
+        // every other row moves, so one row that is never sent stalls no other.
+        bool ok = db.executeLocked("CREATE TEMP TABLE IF NOT EXISTS apm_moving (r INTEGER PRIMARY KEY)").has_value()
+            && db.executeLocked("DELETE FROM apm_moving").has_value()
+            && db.executeLocked("INSERT INTO apm_moving SELECT rowid FROM logs_origin AS o WHERE NOT EXISTS "
+                                "(SELECT 1 FROM logs_backup AS b WHERE b.eventId = o.eventId)")
+                   .has_value();
+        auto moving = db.queryLocked("SELECT COUNT(*) AS n FROM apm_moving");
+        if (!ok || !moving || moving->empty() || moving->front()["n"].intValue() == 0) {
+            (void)db.executeLocked("ROLLBACK");
+            return false;
+        }
+        ok = db.executeLocked(std::string("INSERT INTO logs_backup (") + kColumns + ") SELECT " + kColumns
+                 + " FROM logs_origin WHERE rowid IN (SELECT r FROM apm_moving) ORDER BY rowid")
+                 .has_value()
+            && db.executeLocked("DELETE FROM logs_origin WHERE rowid IN (SELECT r FROM apm_moving)").has_value();
         if (!ok || !db.executeLocked("COMMIT")) {
             (void)db.executeLocked("ROLLBACK");
             return false;

@@ -10,10 +10,12 @@
 //
 // The key is a random secret of the installation (JVInstallKey
 // "analytics-db", under Library/Keys), never derived from anything that
-// lies beside the database. A database that does not open leaves the
-// store without a connection: every operation then fails or reads empty,
-// and records are lost for the rest of the process, as nothing else can be
-// done with them.
+// lies beside the database. A file that is no database under the key, or
+// fails SQLite's quick check at open, is moved aside ("<file>.corrupt") and
+// a new one started. A database that still does not open leaves the store
+// without a connection: every operation then fails or reads empty, and
+// records are lost for the rest of the process. The write-ahead log is cut
+// back to 1 MiB after each checkpoint and folded in at a clean close.
 //
 // A move to the outbox is one transaction; a record whose identifier is
 // already waiting in the outbox replaces it (the newer form of the same
@@ -61,8 +63,9 @@ public:
     std::size_t count(Table table);
     bool clear(Table table);
 
-    // Copies logs_origin into the outbox and empties it, as one step; false
-    // when logs_origin is empty or the copy failed (it then stays).
+    // Moves logs_origin into the outbox as one step, but for rows whose
+    // identifier still waits there (they move once the older row is sent);
+    // false when nothing could move or the copy failed (it then stays).
     bool moveOriginToOutbox();
     // Deletes outbox rows older than 24 hours before `nowMs`.
     bool purgeOutboxOlderThanDay(std::uint64_t nowMs);

@@ -18,7 +18,7 @@ std::mutex& eventClassLock()
 
 std::shared_ptr<int>& eventObserver()
 {
-    static std::shared_ptr<int> owner;
+    static std::shared_ptr<int>& owner = *new std::shared_ptr<int>();
     return owner;
 }
 

@@ -11,7 +11,11 @@ namespace {
 
 std::atomic<bool> s_trackStarted { false };
 std::mutex s_trackLock;
-std::shared_ptr<int> s_trackObserver;
+std::shared_ptr<int>& s_trackObserver()
+{
+    static auto& held = *new std::shared_ptr<int>();
+    return held;
+}
 
 using Step = void (*)(const std::string&, const Value&, const Value&, const std::string&);
 
@@ -50,11 +54,11 @@ void JarvoSmartAPMTrack::registerSignals()
 void JarvoSmartAPMTrack::start()
 {
     std::lock_guard lock(s_trackLock);
-    s_trackObserver = std::make_shared<int>(0);
+    s_trackObserver() = std::make_shared<int>(0);
     for (auto [name, step] : { std::pair<const char*, Step> { kBegin, &JVAPM::beginEvent },
              std::pair<const char*, Step> { kTrack, &JVAPM::trackEvent },
              std::pair<const char*, Step> { kEnd, &JVAPM::endEvent } }) {
-        NSNotificationCenter::defaultCenter().addObserver(s_trackObserver, name, [step](const NSNotification& n) {
+        NSNotificationCenter::defaultCenter().addObserver(s_trackObserver(), name, [step](const NSNotification& n) {
             if (isStarted())
                 step(n.userInfo["event"].stringValue(), n.userInfo["attributes"], n.userInfo["infos"],
                     n.userInfo["identifier"].stringValue());
@@ -66,7 +70,7 @@ void JarvoSmartAPMTrack::start()
 void JarvoSmartAPMTrack::stop()
 {
     std::lock_guard lock(s_trackLock);
-    s_trackObserver.reset();
+    s_trackObserver().reset();
     s_trackStarted = false;
 }
 

@@ -69,7 +69,7 @@ namespace {
 // last-error slot, so the kit's duplicate check never holds a second one back.
 std::shared_ptr<JVAlertView>& networkErrorAlert()
 {
-    static std::shared_ptr<JVAlertView> alert;
+    static std::shared_ptr<JVAlertView>& alert = *new std::shared_ptr<JVAlertView>();
     return alert;
 }
 

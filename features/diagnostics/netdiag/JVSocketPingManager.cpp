@@ -38,7 +38,7 @@ Statistics statisticsOf(const std::vector<JVSocketPingModel>& items)
 
 std::shared_ptr<JVSocketPingManager> JVSocketPingManager::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSocketPingManager>();
+    static auto& instance = *new auto(std::make_shared<JVSocketPingManager>());
     return instance;
 }
 

@@ -35,7 +35,7 @@ std::string signedInUid()
 std::shared_ptr<JVSmartFamilyBiz> JVSmartFamilyBiz::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVSmartFamilyBiz> instance;
+    static std::shared_ptr<JVSmartFamilyBiz>& instance = *new std::shared_ptr<JVSmartFamilyBiz>();
     std::call_once(once, [] {
         instance = std::make_shared<JVSmartFamilyBiz>();
         instance->observeHomeChanges();

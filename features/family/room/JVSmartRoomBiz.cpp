@@ -33,7 +33,7 @@ NSError roomNotLoaded()
 std::shared_ptr<JVSmartRoomBiz> JVSmartRoomBiz::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVSmartRoomBiz> instance;
+    static std::shared_ptr<JVSmartRoomBiz>& instance = *new std::shared_ptr<JVSmartRoomBiz>();
     std::call_once(once, [] { instance = std::make_shared<JVSmartRoomBiz>(); });
     return instance;
 }

@@ -9,7 +9,7 @@ JV_REGISTER_CLASS(JVSmartRoomRequestBiz);
 std::shared_ptr<JVSmartRoomRequestBiz> JVSmartRoomRequestBiz::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVSmartRoomRequestBiz> instance;
+    static std::shared_ptr<JVSmartRoomRequestBiz>& instance = *new std::shared_ptr<JVSmartRoomRequestBiz>();
     std::call_once(once, [] { instance = std::make_shared<JVSmartRoomRequestBiz>(); });
     return instance;
 }

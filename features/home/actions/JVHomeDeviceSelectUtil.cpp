@@ -27,7 +27,7 @@ std::vector<std::shared_ptr<JarvoSmartDeviceModel>> members(const std::shared_pt
 
 std::shared_ptr<JVHomeDeviceSelectUtil> JVHomeDeviceSelectUtil::sharedInstance()
 {
-    static auto instance = std::make_shared<JVHomeDeviceSelectUtil>();
+    static auto& instance = *new auto(std::make_shared<JVHomeDeviceSelectUtil>());
     return instance;
 }
 

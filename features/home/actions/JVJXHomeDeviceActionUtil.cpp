@@ -68,7 +68,7 @@ std::string keyOf(const Value& dpId)
 
 std::shared_ptr<JVJXHomeDeviceActionUtil> JVJXHomeDeviceActionUtil::sharedInstance()
 {
-    static auto instance = std::make_shared<JVJXHomeDeviceActionUtil>();
+    static auto& instance = *new auto(std::make_shared<JVJXHomeDeviceActionUtil>());
     return instance;
 }
 

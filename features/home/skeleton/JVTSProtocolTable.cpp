@@ -2,7 +2,7 @@
 
 JVTSProtocolTable& JVTSProtocolTable::shared()
 {
-    static JVTSProtocolTable table;
+    static JVTSProtocolTable& table = *new JVTSProtocolTable();
     return table;
 }
 

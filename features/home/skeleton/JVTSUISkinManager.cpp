@@ -62,7 +62,7 @@ void JVTSUISkinManager::restoreBindings(std::map<std::string, std::string> bindi
 
 std::shared_ptr<JVTSUISkinManager> JVTSUISkinManager::sharedInstance()
 {
-    static auto instance = std::make_shared<JVTSUISkinManager>();
+    static auto& instance = *new auto(std::make_shared<JVTSUISkinManager>());
     return instance;
 }
 

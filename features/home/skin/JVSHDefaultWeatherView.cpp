@@ -99,7 +99,7 @@ CGSize JVSHDefaultWeatherView::getViewSizeWithEntity(const JVTSViewDataPtr& data
     if (!header || !header->weather || !header->weather->showWeather)
         return { 0, 0 };
     // One view measures every request, for the life of the process.
-    static std::shared_ptr<JVSHDefaultWeatherView> sizing = create(CGRectMake(0, 0, JV_ScreenWidth(), 100));
+    static std::shared_ptr<JVSHDefaultWeatherView>& sizing = *new std::shared_ptr<JVSHDefaultWeatherView>(create(CGRectMake(0, 0, JV_ScreenWidth(), 100)));
     sizing->refreshWithData(data);
     CGSize fitted = sizing->systemLayoutSizeFittingSize(CGSize { 0, 0 });
     return { JV_ScreenWidth(), fitted.height };

@@ -25,7 +25,7 @@ std::shared_ptr<JVHomeDataManager> JVHomeDataManager::create()
 
 std::shared_ptr<JVHomeDataManager> JVHomeDataManager::sharedInstance()
 {
-    static auto instance = create();
+    static auto& instance = *new auto(create());
     return instance;
 }
 

@@ -37,6 +37,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -259,6 +260,16 @@ void JVHomeIndexViewController::viewDidLoad()
     NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, Reachability::kReachabilityChangedNotification,
         networkTips, m_reachability);
     observe(UIApplicationDidBecomeActiveNotification, networkTips);
+    // Away from the screen the header drops its network tip, so a stale one
+    // never greets the user's return (it is shown again when still true).
+    observe(UIApplicationDidEnterBackgroundNotification, [weak](const NSNotification&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_headerRequest->didEnterBackground();
+        if (self->m_headerView)
+            self->reloadHeaderView(false);
+    });
     m_reachability->startNotifier();
     m_headerRequest->didBecomeActive(m_reachability->isReachable());
 
@@ -393,6 +404,8 @@ void JVHomeIndexViewController::setupViews()
     m_hoverShadowView->setUserInteractionEnabled(false);
     m_hoverShadowView->setHidden(true);
     view()->addSubview(m_hoverShadowView);
+    UIInstanceNames::setAll(*this, { JV_INSTANCE_NAME(m_actionTopBarView), JV_INSTANCE_NAME(m_headerView),
+                                       JV_INSTANCE_NAME(m_hoverView), JV_INSTANCE_NAME(m_hoverShadowView) });
 }
 
 void JVHomeIndexViewController::getHomeData()
@@ -592,6 +605,7 @@ void JVHomeIndexViewController::addPagingView()
     view()->addSubview(m_pagingView);
     fitColorWithOffset(0);
     m_pagingView->registerClass_forItemWithReuseIdentifier(kPageIdentifier, kPageIdentifier);
+    UIInstanceNames::setAll(*this, { JV_INSTANCE_NAME(m_pagingView) });
 }
 
 void JVHomeIndexViewController::reloadData()

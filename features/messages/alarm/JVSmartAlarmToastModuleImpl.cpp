@@ -22,7 +22,7 @@ JV_REGISTER_CLASS_METHOD(JVSmartAlarmToastLaunchTask, JVLaunchTaskProtocol::kRun
 
 std::shared_ptr<JVSmartAlarmToast> JVSmartAlarmToast::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSmartAlarmToast>();
+    static auto& instance = *new auto(std::make_shared<JVSmartAlarmToast>());
     return instance;
 }
 

@@ -9,21 +9,32 @@ JV_REGISTER_CLASS(JVMessageSettingSwitchCell);
 void JVMessageSettingSwitchCell::initView()
 {
     auto content = contentView();
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
     m_title = std::make_shared<UILabel>();
     m_title->setFont(UIFont::systemFontOfSize(16));
     m_title->setTextColor(JV_HexColor(0x22242C));
+    m_detail = std::make_shared<UILabel>();
+    m_detail->setFont(UIFont::systemFontOfSize(14));
+    m_detail->setTextColor(JV_HexColor(0x81828B));
+    m_detail->setTextAlignment(NSTextAlignment::Right);
     m_switch = std::make_shared<UISwitch>();
+    m_switch->setOnTintColor(JV_HexColor(0x00CC99));
     content->addSubview(m_title);
+    content->addSubview(m_detail);
     content->addSubview(m_switch);
-    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(16);
-        make.centerY().equalTo(content);
-        make.right().equalTo(content).offset(-80);
-    });
     m_switch->mas_makeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(content).offset(-16);
         make.centerY().equalTo(content);
         make.size().equalTo(CGSizeMake(51, 31));
+    });
+    m_detail->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(m_switch->mas_left()).offset(-8);
+        make.centerY().equalTo(content);
+    });
+    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.right().lessThanOrEqualTo(m_detail->mas_left()).offset(-8);
     });
     std::weak_ptr<JVMessageSettingSwitchCell> weak = weakFromThis<JVMessageSettingSwitchCell>();
     m_switch->addTarget([weak](UIControl&) {
@@ -31,9 +42,16 @@ void JVMessageSettingSwitchCell::initView()
         if (!self || !self->item())
             return;
         auto row = self->item()->rawModelAs<Row>();
+        bool on = self->m_switch->isOn();
+        self->showDetail(row, on);
         if (row.changed)
-            row.changed(self->m_switch->isOn());
+            row.changed(on);
     }, UIControlEventValueChanged);
+}
+
+void JVMessageSettingSwitchCell::showDetail(const Row& row, bool on)
+{
+    m_detail->setText(on || row.detailForOff.empty() ? row.detailForOn : row.detailForOff);
 }
 
 void JVMessageSettingSwitchCell::cellWillAppear()
@@ -42,5 +60,7 @@ void JVMessageSettingSwitchCell::cellWillAppear()
     m_title->setText(row.title);
     m_switch->setOn(row.on);
     m_switch->setEnabled(row.enabled);
+    m_switch->setAlpha(row.alphaValue);
     m_switch->setAccessibilityIdentifier("message_push_" + row.title);
+    showDetail(row, row.on);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// JVMessageSettingSwitchCell: a row with a title and a switch, the row of
-// every push and do-not-disturb setting. The row's rawModel is a
-// JVMessageSettingSwitchCell::Row; a flip calls its `changed` block.
+// JVMessageSettingSwitchCell: a row with a title, a grey detail text and a
+// switch, the row of every push and do-not-disturb setting. The row's
+// rawModel is a JVMessageSettingSwitchCell::Row; a flip shows the detail
+// of the new state at once, then calls its `changed` block.
 //
 // Thread-safety: main thread only.
 
@@ -22,13 +23,23 @@ public:
         // Off while the state is unknown (a read that failed or runs).
         bool enabled { true };
         std::function<void(bool on)> changed;
+        // Shown right of the title for the switch's state; the off text
+        // falls back to the on one.
+        std::string detailForOn;
+        std::string detailForOff;
+        // The switch's opacity (a switch that cannot be turned off is faint).
+        double alphaValue { 1 };
     };
 
     void initView() override;
     void cellWillAppear() override;
     std::shared_ptr<UISwitch> switchView() const { return m_switch; }
+    std::shared_ptr<UILabel> detailLabel() const { return m_detail; }
 
 private:
+    void showDetail(const Row& row, bool on);
+
     std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_detail;
     std::shared_ptr<UISwitch> m_switch;
 };

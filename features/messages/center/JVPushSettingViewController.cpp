@@ -219,9 +219,14 @@ void JVPushSettingViewController::flip(const std::string& key, bool on)
     m_states[key] = on;
     reloadRows();
     std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
-    it->write(on, [weak, key] {
-            if (auto self = weak.lock(); self && (key == "message_push_phone" || key == "message_push_notice"))
+    it->write(on, [weak, key, on] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (key == "message_push_phone" || key == "message_push_notice" || key == kMarketingKey)
                 self->refreshMarketingSplash();
+            if (key == "message_push_alarm" && on)
+                self->rereadAlarmDoNotDisturb();
         },
         [weak, key, before](const NSError& error) {
             if (auto self = weak.lock()) {
@@ -230,6 +235,21 @@ void JVPushSettingViewController::flip(const std::string& key, bool on)
                 JXProgressUtils::showError(error);
             }
         });
+}
+
+// Alarms turned back on may bring periods in force the page has not seen.
+void JVPushSettingViewController::rereadAlarmDoNotDisturb()
+{
+    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    JVDNDService::getDeviceDNDSettingSuccess(
+        [weak](bool enabled) {
+            auto self = weak.lock();
+            if (!self || self->stateOf("message_push_nodisturb") == std::optional<bool>(enabled))
+                return;
+            self->m_states["message_push_nodisturb"] = enabled;
+            self->reloadRows();
+        },
+        [](const NSError&) {});
 }
 
 JVMessageSettingSwitchCell::Row JVPushSettingViewController::rowOf(const Switch& s)
@@ -287,9 +307,15 @@ void JVPushSettingViewController::mainRows(JVTableViewMaker& m)
 
 void JVPushSettingViewController::moreRows(JVTableViewMaker& m)
 {
-    // Ordinary pushes cannot be turned off: the switch shows on, dimmed.
+    // Ordinary pushes cannot be turned off: the faint switch springs back on.
+    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
     m.section("normal").headerHeight(16);
-    m.cell("switch").height(56).rawModel(JVMessageSettingSwitchCell::Row { jv_localized("jv_message_more_normal_push"), true, false, nullptr });
+    JVMessageSettingSwitchCell::Row normal { jv_localized("jv_message_more_normal_push"), true, true, [weak](bool) {
+        if (auto self = weak.lock())
+            self->reloadRows();
+    } };
+    normal.alphaValue = 0.1;
+    m.cell("switch").height(56).rawModel(normal);
     m.section("other").headerHeight(16);
     for (const auto& s : m_switches)
         m.cell("switch").height(56).rawModel(rowOf(s));

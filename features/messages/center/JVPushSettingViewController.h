@@ -72,6 +72,7 @@ private:
     void readDone(std::optional<NSError> error);
     void openPeriods();
     void refreshMarketingSplash();
+    void rereadAlarmDoNotDisturb();
 
     void mainRows(JVTableViewMaker& m);
     void moreRows(JVTableViewMaker& m);

@@ -12,7 +12,7 @@ struct OTARegistry {
 // Made on first use, so registrations from any file's static set-up find it.
 OTARegistry& otaRegistry()
 {
-    static OTARegistry registry;
+    static OTARegistry& registry = *new OTARegistry();
     return registry;
 }
 

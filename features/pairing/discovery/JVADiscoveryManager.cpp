@@ -9,7 +9,7 @@
 
 std::shared_ptr<JVADiscoveryManager> JVADiscoveryManager::sharedInstance()
 {
-    static auto manager = std::make_shared<JVADiscoveryManager>();
+    static auto& manager = *new auto(std::make_shared<JVADiscoveryManager>());
     return manager;
 }
 

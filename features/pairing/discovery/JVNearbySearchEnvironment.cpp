@@ -13,11 +13,11 @@ JVSearchActivatorEnvironment JVNearbySearchEnvironment::make()
     environment.showError = [](const NSError& error) { JXProgressUtils::showError(error); };
     // One manager from launch on, so the radio's state is known by the
     // time a page asks.
-    static auto bluetooth = std::make_shared<JVBluetoothStateManager>();
+    static auto& bluetooth = *new auto(std::make_shared<JVBluetoothStateManager>());
     (void)bluetooth->state();
     environment.isBluetoothOn = [] { return bluetooth->state() == 5; };
     // Devices found over Bluetooth are paired by the Bluetooth kit.
-    static auto blePairing = JVSearchBlePairingKit::create();
+    static auto& blePairing = *new auto(JVSearchBlePairingKit::create());
     environment.blePairing = blePairing;
     environment.meshActivateView = [](std::weak_ptr<JVASBleMeshActivateViewDelegate> delegate)
         -> std::shared_ptr<JVMeshActivateViewing> { return JVASBleMeshActivateView::make(std::move(delegate)); };

@@ -1,5 +1,7 @@
 #include "features/pairing/flow/JVPairingStepViews.h"
 
+#include <cstdio>
+
 #include "features/pairing/service/JVActivatorAPMDeviceCategory.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
@@ -85,7 +87,10 @@ void JVAActivatorWiFiPasswordView::build()
         auto& field = static_cast<UITextField&>(sender);
         if (utf8CharacterCount(field.text()) > kJVWiFiPasswordLimit) {
             field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
-            JXProgressUtils::showError(jv_localized("jv_config_dev_pwd") + " " + std::to_string(kJVWiFiPasswordLimit));
+            char text[256];
+            std::snprintf(text, sizeof text, jv_localized("jv_config_dev_pwd_length_over_access").c_str(),
+                long(kJVWiFiPasswordLimit));
+            JXProgressUtils::showError(text);
         }
         if (auto self = weak.lock())
             jv_wifiFieldIcons(*self->m_ssid, *self->m_field);

@@ -13,7 +13,7 @@ namespace {
 
 std::shared_ptr<JVActivatorAPMDeviceCategory>& shared()
 {
-    static std::shared_ptr<JVActivatorAPMDeviceCategory> instance;
+    static std::shared_ptr<JVActivatorAPMDeviceCategory>& instance = *new std::shared_ptr<JVActivatorAPMDeviceCategory>();
     return instance;
 }
 

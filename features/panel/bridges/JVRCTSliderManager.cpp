@@ -1,5 +1,5 @@
 // JVRCTSliderManager: the "JVRCTSlider" component (value, range, step,
-// track images and tints, disabled, onValueChange, onSlidingComplete).
+// track and thumb images, tints, disabled, onValueChange, onSlidingComplete).
 #include "features/panel/bridges/JVRCTSlider.h"
 #include "platform/script/ScriptViewManager.h"
 
@@ -28,8 +28,7 @@ public:
             [slider](UIView& v, const Value& x) { slider(v).setMinimumTrackTintColor(colorOf(x)); });
         exportProperty("maximumTrackTintColor", "UIColor",
             [slider](UIView& v, const Value& x) { slider(v).setMaximumTrackTintColor(colorOf(x)); });
-        // The platform slider draws its own thumb.
-        exportProperty("thumbImage", "UIImage", nullptr);
+        exportProperty("thumbImage", "UIImage", [slider](UIView& v, const Value& x) { slider(v).setThumbImage(imageOf(x)); });
         exportProperty("disabled", "BOOL", [slider](UIView& v, const Value& x) { slider(v).setEnabled(!x.boolValue()); });
         exportEvent("onValueChange");
         exportEvent("onSlidingComplete");

@@ -232,7 +232,7 @@ struct LangOperation : JVPanelDownloader::Operation {
 
 std::shared_ptr<JVPanelDownloader> JVPanelDownloader::sharedInstance()
 {
-    static auto instance = std::make_shared<JVPanelDownloader>();
+    static auto& instance = *new auto(std::make_shared<JVPanelDownloader>());
     return instance;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "platform/foundation/DamagedFile.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUUID.h"
@@ -90,7 +91,7 @@ Value JVPanelPersistentStoreMetaItem::JSONObj() const
 
 std::shared_ptr<JVPanelPersistentStore> JVPanelPersistentStore::sharedInstance()
 {
-    static auto instance = std::make_shared<JVPanelPersistentStore>(JV_FilePath(JV_DocDirectory(), "panel").value_or(JV_DocDirectory() + "/panel"));
+    static auto& instance = *new auto(std::make_shared<JVPanelPersistentStore>(JV_FilePath(JV_DocDirectory(), "panel").value_or(JV_DocDirectory() + "/panel")));
     return instance;
 }
 
@@ -183,6 +184,15 @@ void JVPanelPersistentStore::loadMetaItemsLocked()
 {
     auto bytes = readFile(metaItemsMapFilePath());
     Value records;
+    if (bytes) {
+        records = Value::fromJSON(stringFromBytes(*bytes)).value_or(Value());
+        // A record cut short or garbled is rebuilt from the folder, as a
+        // missing one is.
+        if (!records.isDictionary()) {
+            DamagedFile::moveAside(metaItemsMapFilePath(), "unreadable");
+            bytes.reset();
+        }
+    }
     if (!bytes) {
         records = Value::dict();
         std::error_code ec;
@@ -194,8 +204,6 @@ void JVPanelPersistentStore::loadMetaItemsLocked()
             records.set(name, item.JSONObj());
         }
         (void)NSFileManager::writeAtomically(metaItemsMapFilePath(), bytesFromString(records.toJSON()));
-    } else {
-        records = Value::fromJSON(stringFromBytes(*bytes)).value_or(Value());
     }
     m_metaItemsMap.clear();
     if (records.isDictionary())

@@ -2,7 +2,7 @@
 
 std::shared_ptr<JVPanelPreloadService> JVPanelPreloadService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVPanelPreloadService>(JVPanelPreloader::sharedInstance());
+    static auto& instance = *new auto(std::make_shared<JVPanelPreloadService>(JVPanelPreloader::sharedInstance()));
     return instance;
 }
 

@@ -33,13 +33,13 @@ bool hasBundle(const std::string& uiType)
 
 std::shared_ptr<JVPanelPreloader> JVPanelPreloader::sharedInstance()
 {
-    static auto instance = [] {
+    static auto& instance = *new auto([] {
         auto preloader = std::make_shared<JVPanelPreloader>(JVPanelPersistentStore::sharedInstance(),
             JVPanelDownloader::sharedInstance());
         preloader->setDisplayFactory([] { return std::make_shared<JVPanelLoadingView>(); });
         preloader->setDownloadRecordSink([](const Value& record) { JVPanelLogHelper::panel_trackEvent(4, record); });
         return preloader;
-    }();
+    }());
     return instance;
 }
 

@@ -42,8 +42,8 @@ double fileAgeBase(const fs::path& path)
 
 std::shared_ptr<JVRCTImageDiskCache> JVRCTImageDiskCache::sharedInstance()
 {
-    static auto cache = std::make_shared<JVRCTImageDiskCache>(
-        JV_FilePath(JV_CacheDirectory(), "JVRCTImageCache").value_or(JV_CacheDirectory() + "/JVRCTImageCache"));
+    static auto& cache = *new auto(std::make_shared<JVRCTImageDiskCache>(
+        JV_FilePath(JV_CacheDirectory(), "JVRCTImageCache").value_or(JV_CacheDirectory() + "/JVRCTImageCache")));
     return cache;
 }
 

@@ -115,7 +115,7 @@ JVRCTReviewManager::Handler routeAction(std::string route, Value params = Value:
 
 std::shared_ptr<JVRCTReviewLoginManager> JVRCTReviewLoginManager::shareInstance()
 {
-    static auto instance = std::make_shared<JVRCTReviewLoginManager>();
+    static auto& instance = *new auto(std::make_shared<JVRCTReviewLoginManager>());
     return instance;
 }
 
@@ -237,7 +237,7 @@ void JVRCTReviewLoginManager::didSelectCountry_model(JXSelectCountryViewControll
 
 std::shared_ptr<JVRCTReviewUserCenterManager> JVRCTReviewUserCenterManager::shareInstance()
 {
-    static auto instance = std::make_shared<JVRCTReviewUserCenterManager>();
+    static auto& instance = *new auto(std::make_shared<JVRCTReviewUserCenterManager>());
     return instance;
 }
 

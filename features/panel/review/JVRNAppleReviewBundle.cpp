@@ -24,7 +24,7 @@ struct Settings {
 
 Settings& settings()
 {
-    static Settings s;
+    static Settings& s = *new Settings();
     return s;
 }
 
@@ -70,7 +70,7 @@ void install(const std::string& archive)
 
 std::shared_ptr<JVRNAppleReviewBundle> JVRNAppleReviewBundle::sharedInstance()
 {
-    static auto instance = std::make_shared<JVRNAppleReviewBundle>();
+    static auto& instance = *new auto(std::make_shared<JVRNAppleReviewBundle>());
     return instance;
 }
 

@@ -17,6 +17,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "platform/foundation/NSFileManager.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
             const std::optional<NSError>& error) {
             auto& env = environment();
             if (error) {
-                env.showError(jv_localized("jv_load_error"));
+                env.showError(jv_localized(NSFileManager::isOutOfSpace(*error) ? "jv_load_error_disk_full" : "jv_load_error"));
                 return finish(completion, *error);
             }
             if (!script) {

@@ -13,11 +13,11 @@
 
 std::shared_ptr<JVRNPanelVCPushHelper> JVRNPanelVCPushHelper::instance()
 {
-    static auto helper = [] {
+    static auto& helper = *new auto([] {
         auto h = std::make_shared<JVRNPanelVCPushHelper>();
         h->observe();
         return h;
-    }();
+    }());
     return helper;
 }
 

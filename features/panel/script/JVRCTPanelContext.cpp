@@ -7,7 +7,7 @@ namespace {
 
 std::shared_ptr<JVRCTPanelContext>& currentSlot()
 {
-    static std::shared_ptr<JVRCTPanelContext> current;
+    static std::shared_ptr<JVRCTPanelContext>& current = *new std::shared_ptr<JVRCTPanelContext>();
     return current;
 }
 

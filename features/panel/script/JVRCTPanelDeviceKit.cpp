@@ -6,7 +6,7 @@ namespace {
 
 std::shared_ptr<JVRCTPanelDeviceKit>& slot()
 {
-    static std::shared_ptr<JVRCTPanelDeviceKit> kit;
+    static std::shared_ptr<JVRCTPanelDeviceKit>& kit = *new std::shared_ptr<JVRCTPanelDeviceKit>();
     return kit;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 std::shared_ptr<JVRCTPreloadBridge>& warmSlot()
 {
-    static std::shared_ptr<JVRCTPreloadBridge> warm;
+    static std::shared_ptr<JVRCTPreloadBridge>& warm = *new std::shared_ptr<JVRCTPreloadBridge>();
     return warm;
 }
 
@@ -146,7 +146,7 @@ void JVRCTPreloadBridge::reload()
 
 std::shared_ptr<JVRCTPanelBridgeDelegate> JVRCTPanelBridgeDelegate::sharedInstance()
 {
-    static auto instance = std::make_shared<JVRCTPanelBridgeDelegate>();
+    static auto& instance = *new auto(std::make_shared<JVRCTPanelBridgeDelegate>());
     return instance;
 }
 

@@ -56,7 +56,7 @@ std::optional<JVHybridURLParts> JVHybridURLParts::of(std::string_view url)
 
 std::shared_ptr<JVHybridDomainRulesManager> JVHybridDomainRulesManager::sharedInstance()
 {
-    static auto instance = std::make_shared<JVHybridDomainRulesManager>();
+    static auto& instance = *new auto(std::make_shared<JVHybridDomainRulesManager>());
     return instance;
 }
 

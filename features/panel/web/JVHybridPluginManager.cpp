@@ -2,7 +2,7 @@
 
 std::shared_ptr<JVHybridPluginManager> JVHybridPluginManager::sharedInstance()
 {
-    static auto instance = std::make_shared<JVHybridPluginManager>();
+    static auto& instance = *new auto(std::make_shared<JVHybridPluginManager>());
     return instance;
 }
 

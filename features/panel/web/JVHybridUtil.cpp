@@ -12,7 +12,7 @@
 
 std::shared_ptr<JVHybridUtil> JVHybridUtil::sharedInstance()
 {
-    static auto instance = std::make_shared<JVHybridUtil>();
+    static auto& instance = *new auto(std::make_shared<JVHybridUtil>());
     return instance;
 }
 

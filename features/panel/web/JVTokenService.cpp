@@ -4,7 +4,7 @@ JV_REGISTER_CLASS(JVTokenService);
 
 std::shared_ptr<JVTokenService> JVTokenService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVTokenService>();
+    static auto& instance = *new auto(std::make_shared<JVTokenService>());
     return instance;
 }
 

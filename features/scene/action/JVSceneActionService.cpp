@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVSceneActionService> JVSceneActionService::shared()
 {
-    static auto service = std::make_shared<JVSceneActionService>();
+    static auto& service = *new auto(std::make_shared<JVSceneActionService>());
     return service;
 }
 

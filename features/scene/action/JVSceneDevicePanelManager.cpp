@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVSceneDevicePanelManager> JVSceneDevicePanelManager::sharedInstance()
 {
-    static auto manager = std::make_shared<JVSceneDevicePanelManager>();
+    static auto& manager = *new auto(std::make_shared<JVSceneDevicePanelManager>());
     return manager;
 }
 

@@ -202,7 +202,7 @@ ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const s
             executor.set(key, dp->schemaSelectedValue);
             display.set(key, Value::array({ Value(function.functionName),
                                  Value(countdownTextOf(dp->schemaSelectedValue, type == JarvoSmartSceneDPModel::Countdown)) }));
-            extra.set("countdown", true);
+            extra.set("countdown", Value(dp->schemaSelectedValue));
         } else if (property.type == "enum") {
             std::string chosen = dp->selectedRow < std::int64_t(property.range.size()) ? property.range[std::size_t(dp->selectedRow)] : "";
             executor.set(key, chosen);

@@ -33,9 +33,13 @@ void JVSceneSelectDeviceViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
-    // The device-state conditions' picker is not about operating a device.
-    setJv_topBarCenterItem(*this,
-        JVNavigationBarItem::centerItem(jv_localized(m_deviceType == 2 ? "jv_scene_when_device" : "scene_action_device")));
+    // Only the actions' picker is about operating a device; the conditions'
+    // pickers say what they wait for.
+    const char* title = m_deviceType == 2 ? "jv_scene_when_device"
+        : m_deviceType == 3              ? "scene_recognize_face"
+        : m_deviceType == 4              ? "scene_family_member_go"
+                                         : "scene_action_device";
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(title)));
     m_source = std::make_shared<JVSceneSelectDeviceDataSource>();
     m_source->setDeviceType(m_deviceType);
     m_source->setSceneExtraInfo(m_extra);

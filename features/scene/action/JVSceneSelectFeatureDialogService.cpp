@@ -88,7 +88,7 @@ UIColorPtr whitePreview(double bright, double temp)
 
 std::shared_ptr<JVSceneSelectFeatureDialogService> JVSceneSelectFeatureDialogService::sharedInstance()
 {
-    static auto service = std::make_shared<JVSceneSelectFeatureDialogService>();
+    static auto& service = *new auto(std::make_shared<JVSceneSelectFeatureDialogService>());
     return service;
 }
 

@@ -53,7 +53,7 @@ namespace {
 
 std::shared_ptr<JVGeofenceReporter>& sharedSlot()
 {
-    static std::shared_ptr<JVGeofenceReporter> reporter;
+    static std::shared_ptr<JVGeofenceReporter>& reporter = *new std::shared_ptr<JVGeofenceReporter>();
     return reporter;
 }
 

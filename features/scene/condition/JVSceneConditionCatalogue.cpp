@@ -7,7 +7,7 @@
 
 std::shared_ptr<JVSceneConditionCatalogue> JVSceneConditionCatalogue::shared()
 {
-    static const auto instance = [] {
+    static const auto& instance = *new auto([] {
         auto made = std::make_shared<JVSceneConditionCatalogue>();
         // Another account must not see this one's catalogue.
         std::weak_ptr<JVSceneConditionCatalogue> weak = made;
@@ -22,7 +22,7 @@ std::shared_ptr<JVSceneConditionCatalogue> JVSceneConditionCatalogue::shared()
                 DispatchQueue::main()->async(clear);
         });
         return made;
-    }();
+    }());
     return instance;
 }
 

@@ -147,8 +147,7 @@ void JVEditSceneViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF0F0F0));
-    bool adding = !m_hasExisting;
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(adding ? "jv_scene_create" : "jv_scene_edit")));
+    updateTitle();
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_backItem = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
     m_backItem->setAccessibilityIdentifier("scene_edit_back");
@@ -192,7 +191,18 @@ void JVEditSceneViewController::viewDidLoad()
         });
         return;
     }
+    updateTitle();
     rebuild();
+}
+
+void JVEditSceneViewController::updateTitle()
+{
+    // A rule with conditions of its own is an automation, one a tap runs a scene.
+    auto model = editorSession()->currentSceneModel();
+    bool automation = model && !model->isManualScene();
+    const char* key = !m_hasExisting ? (automation ? "jv_auto_create" : "jv_scene_create")
+                                     : (automation ? "jv_auto_edit" : "jv_scene_edit");
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(key)));
 }
 
 bool JVEditSceneViewController::initData()
@@ -258,6 +268,8 @@ void JVEditSceneViewController::sessionChanged(const std::string& what)
 {
     if (!what.empty())
         m_changed = true;
+    if (what == "conditions")
+        updateTitle();
     rebuild();
 }
 

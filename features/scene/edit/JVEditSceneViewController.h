@@ -87,6 +87,8 @@ public:
 
     // Called by the session's observer.
     void sessionChanged(const std::string& what);
+    // "New automation" or "New scene", "Edit ..." for a rule that exists.
+    void updateTitle();
 
 private:
     class Listener;

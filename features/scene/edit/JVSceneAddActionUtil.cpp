@@ -10,7 +10,7 @@
 
 std::shared_ptr<JVSceneAddActionUtil> JVSceneAddActionUtil::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSceneAddActionUtil>();
+    static auto& instance = *new auto(std::make_shared<JVSceneAddActionUtil>());
     return instance;
 }
 

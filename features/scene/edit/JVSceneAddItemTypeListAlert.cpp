@@ -32,7 +32,7 @@ JVSceneEditManagerHelper::Items withEditorKinds(JVSceneEditManagerHelper::Items 
 
 std::shared_ptr<JVSceneAddItemTypeListAlert> JVSceneAddItemTypeListAlert::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSceneAddItemTypeListAlert>();
+    static auto& instance = *new auto(std::make_shared<JVSceneAddItemTypeListAlert>());
     return instance;
 }
 

@@ -34,7 +34,7 @@ template<class T> std::vector<T> placed(const std::vector<T>& list, const T& ent
 
 std::shared_ptr<JVSceneEditManager> JVSceneEditManager::sharedInstance()
 {
-    static auto session = std::make_shared<JVSceneEditManager>();
+    static auto& session = *new auto(std::make_shared<JVSceneEditManager>());
     return session;
 }
 

@@ -52,7 +52,7 @@ std::string cutToUtf16Units(const std::string& text, std::size_t limit)
 
 std::shared_ptr<JVSceneEditManagerHelper> JVSceneEditManagerHelper::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSceneEditManagerHelper>();
+    static auto& instance = *new auto(std::make_shared<JVSceneEditManagerHelper>());
     return instance;
 }
 

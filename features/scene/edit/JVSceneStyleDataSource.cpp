@@ -7,7 +7,7 @@
 
 std::shared_ptr<JVSceneStyleDataSource> JVSceneStyleDataSource::sharedInstance()
 {
-    static auto source = std::make_shared<JVSceneStyleDataSource>();
+    static auto& source = *new auto(std::make_shared<JVSceneStyleDataSource>());
     return source;
 }
 

@@ -21,7 +21,7 @@ std::shared_ptr<UINavigationController> topNavigation()
 
 std::shared_ptr<JVAddSceneGuideManager> JVAddSceneGuideManager::sharedInstance()
 {
-    static auto shared = std::make_shared<JVAddSceneGuideManager>();
+    static auto& shared = *new auto(std::make_shared<JVAddSceneGuideManager>());
     return shared;
 }
 

@@ -52,7 +52,7 @@ JVAddSmartGuidViewController::~JVAddSmartGuidViewController()
 
 const std::shared_ptr<JVAddSceneGuidContentViewController>& JVAddSmartGuidViewController::page(std::size_t index) const
 {
-    static const std::shared_ptr<JVAddSceneGuidContentViewController> none;
+    static const std::shared_ptr<JVAddSceneGuidContentViewController>& none = *new std::shared_ptr<JVAddSceneGuidContentViewController>();
     return index < m_pages.size() ? m_pages[index] : none;
 }
 

@@ -23,7 +23,7 @@
 
 std::shared_ptr<JVSceneListStore> JVSceneListStore::shared()
 {
-    static auto instance = std::make_shared<JVSceneListStore>();
+    static auto& instance = *new auto(std::make_shared<JVSceneListStore>());
     return instance;
 }
 

@@ -8,7 +8,7 @@
 
 std::shared_ptr<JVSmartSceneDataSource> JVSmartSceneDataSource::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSmartSceneDataSource>();
+    static auto& instance = *new auto(std::make_shared<JVSmartSceneDataSource>());
     return instance;
 }
 

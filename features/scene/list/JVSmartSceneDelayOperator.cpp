@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVSmartSceneDelayOperator> JVSmartSceneDelayOperator::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSmartSceneDelayOperator>();
+    static auto& instance = *new auto(std::make_shared<JVSmartSceneDelayOperator>());
     return instance;
 }
 

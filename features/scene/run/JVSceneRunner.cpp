@@ -13,7 +13,7 @@
 
 std::shared_ptr<JVSceneRunner> JVSceneRunner::shared()
 {
-    static auto instance = std::make_shared<JVSceneRunner>();
+    static auto& instance = *new auto(std::make_shared<JVSceneRunner>());
     return instance;
 }
 

@@ -23,7 +23,7 @@
 std::shared_ptr<JVUserNoticeUtil> JVUserNoticeUtil::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVUserNoticeUtil> shared;
+    static std::shared_ptr<JVUserNoticeUtil>& shared = *new std::shared_ptr<JVUserNoticeUtil>();
     std::call_once(once, [] { shared = std::make_shared<JVUserNoticeUtil>(); });
     return shared;
 }

@@ -8,7 +8,7 @@
 
 JVAlexaLinkState& JVAlexaLinkState::shared()
 {
-    static JVAlexaLinkState state;
+    static JVAlexaLinkState& state = *new JVAlexaLinkState();
     return state;
 }
 

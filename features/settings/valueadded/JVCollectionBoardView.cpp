@@ -226,6 +226,7 @@ void JVCollectionBoardView::didSelectItem(std::size_t index)
     const auto model = m_dataArray[index];
     bool hasPhone = JarvoUser::sharedInstance() && !JarvoUser::sharedInstance()->mobile().empty();
     if (model.nameKey == "personal_push_call_service") {
+        jv_usageEvent(kCallServiceEvent);
         if (hasPhone)
             openPage(model);
         else
@@ -241,5 +242,17 @@ void JVCollectionBoardView::didSelectItem(std::size_t index)
     }
     if (model.nameKey == "personal_speech_service_alexa")
         return openAlexa(model);
+    // Camera services are told apart by the name shown, as the board's
+    // configuration may give them any key.
+    if (model.nameKey != "personal_speech_service_google") {
+        for (const auto& [nameKey, event] : { std::pair { "personal_ipc_service_body_detection", kBodyDetectionEvent },
+                 std::pair { "personal_ipc_service_cloud_storage", kCloudStorageEvent },
+                 std::pair { "personal_ipc_service_order_list", kOrderListEvent } }) {
+            if (model.name == jv_localized(nameKey)) {
+                jv_usageEvent(event);
+                break;
+            }
+        }
+    }
     openPage(model);
 }

@@ -64,6 +64,10 @@ public:
 
     // The analytics service's identifier of a tap on the Alexa item; it must stay as it is.
     static constexpr const char* kAlexaEvent = "84dd2aead73558e6501eee6a32b6c5e1";
+    static constexpr const char* kCallServiceEvent = "4tsDNeVZ7lGTJU4J9j8rU";
+    static constexpr const char* kBodyDetectionEvent = "43GL3P4fhAgjKrYjqM3Nz";
+    static constexpr const char* kCloudStorageEvent = "40AcdtBQlxFOM6wJpT1u7";
+    static constexpr const char* kOrderListEvent = "4ovkyonGokhLGe4OWY8zg";
     // Whether the cloud offers linking in the app, and whether the account is linked.
     bool alexaSupport() const { return m_alexaSupport; }
     bool alexaBinded() const { return m_alexaBinded; }

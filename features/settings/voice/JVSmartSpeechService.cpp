@@ -18,7 +18,7 @@
 std::shared_ptr<JVSmartSpeechService> JVSmartSpeechService::sharedInstance()
 {
     static std::once_flag once;
-    static std::shared_ptr<JVSmartSpeechService> shared;
+    static std::shared_ptr<JVSmartSpeechService>& shared = *new std::shared_ptr<JVSmartSpeechService>();
     std::call_once(once, [] {
         shared = std::make_shared<JVSmartSpeechService>(std::string(), std::make_shared<JarvoSmartSpeechService>(),
             [] { return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(); });

@@ -2,7 +2,7 @@
 
 JVRCTSweeperMapStateManager& JVRCTSweeperMapStateManager::sharedManager()
 {
-    static JVRCTSweeperMapStateManager manager;
+    static JVRCTSweeperMapStateManager& manager = *new JVRCTSweeperMapStateManager();
     return manager;
 }
 

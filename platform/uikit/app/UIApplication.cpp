@@ -15,7 +15,7 @@ namespace {
 
 std::shared_ptr<UIApplication>& shared()
 {
-    static std::shared_ptr<UIApplication> app;
+    static std::shared_ptr<UIApplication>& app = *new std::shared_ptr<UIApplication>();
     return app;
 }
 

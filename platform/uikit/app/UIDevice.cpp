@@ -8,7 +8,7 @@ JV_REGISTER_CLASS(UIDevice);
 
 std::shared_ptr<UIDevice> UIDevice::currentDevice()
 {
-    static auto device = std::make_shared<UIDevice>();
+    static auto& device = *new auto(std::make_shared<UIDevice>());
     return device;
 }
 

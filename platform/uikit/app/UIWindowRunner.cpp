@@ -350,7 +350,7 @@ struct SDL {
 
 SDL& sdl()
 {
-    static SDL s;
+    static SDL& s = *new SDL();
     return s;
 }
 

@@ -140,7 +140,7 @@ namespace {
 
 std::shared_ptr<UINavigationControllerHooks>& hookSlot()
 {
-    static std::shared_ptr<UINavigationControllerHooks> hooks;
+    static std::shared_ptr<UINavigationControllerHooks>& hooks = *new std::shared_ptr<UINavigationControllerHooks>();
     return hooks;
 }
 

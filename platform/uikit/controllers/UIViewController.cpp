@@ -174,7 +174,7 @@ namespace {
 
 std::shared_ptr<UIViewControllerHooks>& viewControllerHookSlot()
 {
-    static std::shared_ptr<UIViewControllerHooks> hooks;
+    static std::shared_ptr<UIViewControllerHooks>& hooks = *new std::shared_ptr<UIViewControllerHooks>();
     return hooks;
 }
 

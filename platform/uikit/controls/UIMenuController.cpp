@@ -24,7 +24,7 @@ UIMenuResponder* menuResponder(UIWindow& window)
 
 UIMenuController& UIMenuController::sharedMenuController()
 {
-    static UIMenuController menu;
+    static UIMenuController& menu = *new UIMenuController();
     return menu;
 }
 

@@ -94,6 +94,12 @@ void UISlider::drawRect(const CGRect&)
     ctx->fillPath();
     ctx->setFillColor(m_minTint ? m_minTint : tintColor());
     ctx->fillRect(CGRect::make(track.minX(), track.minY(), thumb.midX() - track.minX(), track.size.height));
+    if (m_thumbImage) {
+        CGSize size = m_thumbImage->size();
+        ctx->drawImage(CGRect::make(thumb.midX() - size.width / 2, thumb.midY() - size.height / 2, size.width, size.height),
+            *m_thumbImage);
+        return;
+    }
     ctx->setFillColor(UIColor::whiteColor());
     ctx->setStrokeColor(UIColor::colorWithWhite(0.8));
     ctx->beginPath();

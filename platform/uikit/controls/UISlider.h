@@ -4,6 +4,7 @@
 // Sends ValueChanged while dragging (continuous) or on release.
 
 #include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/graphics/UIImage.h"
 
 class UISlider : public UIControl {
     JV_CLASS(UISlider, UIControl)
@@ -23,6 +24,11 @@ public:
     void setMinimumTrackTintColor(UIColorPtr c) { m_minTint = std::move(c); setNeedsDisplay(); }
     UIColorPtr maximumTrackTintColor() const { return m_maxTint; }
     void setMaximumTrackTintColor(UIColorPtr c) { m_maxTint = std::move(c); setNeedsDisplay(); }
+
+    // A picture drawn, at its own size, centred where the thumb sits, in
+    // place of the plain round thumb; nil gives the round one back.
+    UIImagePtr thumbImage() const { return m_thumbImage; }
+    void setThumbImage(UIImagePtr image) { m_thumbImage = std::move(image); setNeedsDisplay(); }
 
     // Where the thumb sits for the current value.
     CGRect thumbRect() const;
@@ -47,4 +53,5 @@ private:
     bool m_moved { false };
     UIColorPtr m_minTint;
     UIColorPtr m_maxTint { UIColor::colorWithWhite(0.85) };
+    UIImagePtr m_thumbImage;
 };

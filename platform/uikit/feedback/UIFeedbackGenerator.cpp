@@ -13,7 +13,7 @@ struct Record {
 
 Record& playedRecord()
 {
-    static Record r;
+    static Record& r = *new Record();
     return r;
 }
 

@@ -42,7 +42,7 @@ int addPinnedFonts(FcConfig* config)
 
 FontRegistry& FontRegistry::shared()
 {
-    static FontRegistry registry;
+    static FontRegistry& registry = *new FontRegistry();
     return registry;
 }
 

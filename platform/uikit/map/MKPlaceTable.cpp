@@ -35,7 +35,11 @@ std::shared_ptr<MKPlaceTable> MKPlaceTable::fromJSON(const Value& list)
 namespace {
 
 std::mutex g_lock;
-std::shared_ptr<MKPlaceTable> g_shared;
+std::shared_ptr<MKPlaceTable>& g_shared()
+{
+    static auto& held = *new std::shared_ptr<MKPlaceTable>();
+    return held;
+}
 
 } // namespace
 
@@ -51,18 +55,18 @@ std::shared_ptr<MKPlaceTable> MKPlaceTable::fromFile(const std::string& path)
 std::shared_ptr<MKPlaceTable> MKPlaceTable::shared()
 {
     std::lock_guard guard(g_lock);
-    if (!g_shared) {
+    if (!g_shared()) {
         auto bundle = NSBundle::mainBundle();
         auto path = bundle ? bundle->pathForResource("places", "json") : std::nullopt;
-        g_shared = path ? fromFile(*path) : std::make_shared<MKPlaceTable>();
+        g_shared() = path ? fromFile(*path) : std::make_shared<MKPlaceTable>();
     }
-    return g_shared;
+    return g_shared();
 }
 
 void MKPlaceTable::setShared(std::shared_ptr<MKPlaceTable> table)
 {
     std::lock_guard guard(g_lock);
-    g_shared = std::move(table);
+    g_shared() = std::move(table);
 }
 
 std::vector<MKPlace> MKPlaceTable::search(const std::string& text) const

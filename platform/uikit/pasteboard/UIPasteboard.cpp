@@ -2,7 +2,7 @@
 
 UIPasteboard& UIPasteboard::generalPasteboard()
 {
-    static UIPasteboard pasteboard;
+    static UIPasteboard& pasteboard = *new UIPasteboard();
     return pasteboard;
 }
 

@@ -61,7 +61,7 @@ UIImagePtr ViewRenderer::snapshot(UIView& view, double scale)
 
 UIImagePtr ViewRenderer::snapshotScreen(double scale)
 {
-    static LayerCompositor screen;
+    static LayerCompositor& screen = *new LayerCompositor();
     auto main = UIScreen::mainScreen();
     if (scale <= 0)
         scale = main->scale();

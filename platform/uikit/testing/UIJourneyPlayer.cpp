@@ -45,11 +45,45 @@ std::optional<SwipeLine> swipeLine(const std::string& direction)
     return std::nullopt;
 }
 
+// What a person reads on a view: its text, else what a screen reader says.
+bool showsText(const UIView& view, const std::string& text)
+{
+    return !text.empty() && (view.visibleText() == text || view.accessibilityLabel() == text);
+}
+
+std::shared_ptr<UIView> findShown(const std::string& text)
+{
+    if (auto view = UITestDriver::findViewWithText(text))
+        return view;
+    return UITestDriver::findViewWithAccessibilityLabel(text);
+}
+
 std::shared_ptr<UIView> findTarget(const std::string& text)
 {
     if (auto view = UITestDriver::findViewWithAccessibilityIdentifier(text))
         return view;
-    return UITestDriver::findViewWithText(text);
+    return findShown(text);
+}
+
+// A text or label on the view (or inside it) that finds it again: what a
+// step naming the view's identifier should name instead.
+std::optional<std::string> shownNameOf(const UIView& view)
+{
+    std::vector<const UIView*> pending { &view };
+    while (!pending.empty()) {
+        const UIView* v = pending.front();
+        pending.erase(pending.begin());
+        if (v->isHidden() || v->alpha() < 0.01)
+            continue;
+        for (const std::string& text : { v->visibleText(), v->accessibilityLabel() }) {
+            auto found = findShown(text);
+            if (found && (found.get() == &view || found->isDescendantOfView(&view)))
+                return text;
+        }
+        for (const auto& sub : v->subviews())
+            pending.push_back(sub.get());
+    }
+    return std::nullopt;
 }
 
 bool visibleOnScreen(const UIView& view)
@@ -64,14 +98,14 @@ bool visibleOnScreen(const UIView& view)
 // tells them apart, as a person reads the card the switch sits on.
 std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::string& within)
 {
-    auto anchor = UITestDriver::findViewWithText(within);
+    auto anchor = findShown(within);
     if (!anchor)
         return nullptr;
     std::function<std::shared_ptr<UIView>(const UIView&)> search = [&](const UIView& parent) -> std::shared_ptr<UIView> {
         const auto& subviews = parent.subviews();
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
             const auto& v = *it;
-            if ((v->accessibilityIdentifier() == text || v->visibleText() == text) && visibleOnScreen(*v))
+            if ((v->accessibilityIdentifier() == text || showsText(*v, text)) && visibleOnScreen(*v))
                 return v;
             if (auto found = search(*v))
                 return found;
@@ -438,6 +472,8 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
             view = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
             missing = "nothing on screen shows " + inQuotes(step.text) + (step.within.empty() ? "" : " with " + inQuotes(step.within));
         }
+        if (view && step.kind == Kind::Tap)
+            noteIdentifierTouch(step, *view);
         auto point = pointOf(view, missing);
         if (!point)
             return std::nullopt;
@@ -453,7 +489,10 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
         return send(m_input->type(step.text));
     case Kind::Hold: {
         if (!m_inputDown) {
-            auto point = pointOf(findTarget(step.text), "nothing on screen shows " + inQuotes(step.text));
+            auto target = findTarget(step.text);
+            if (target)
+                noteIdentifierTouch(step, *target);
+            auto point = pointOf(target, "nothing on screen shows " + inQuotes(step.text));
             if (!point)
                 return std::nullopt;
             if (!*point)
@@ -475,6 +514,8 @@ std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double ela
     }
     case Kind::Drag: {
         auto from = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
+        if (from)
+            noteIdentifierTouch(step, *from);
         auto point = pointOf(from, "nothing on screen shows " + inQuotes(step.text)
             + (step.within.empty() ? "" : " with " + inQuotes(step.within)));
         if (!point)
@@ -505,6 +546,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text)
                                                 + (step.within.empty() ? "" : " with " + inQuotes(step.within)))));
+        noteIdentifierTouch(step, *view);
         return tapOnceItTakesTouches(*view, elapsed);
     }
     case Kind::Type:
@@ -602,6 +644,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
             if (!view)
                 return elapsed < kFindTimeout ? std::nullopt
                                               : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+            noteIdentifierTouch(step, *view);
             if (waitsForStillness(*view, elapsed))
                 return std::nullopt;
             UIWindow* window = view->window();
@@ -646,6 +689,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
                 return std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(!from ? step.text : step.to)
                     + (!from && !step.within.empty() ? " with " + inQuotes(step.within) : "")));
             }
+            noteIdentifierTouch(step, *from);
             if (waitsForStillness(*from, elapsed) || waitsForStillness(*to, elapsed))
                 return std::nullopt;
             auto start = screenCentre(*from), end = screenCentre(*to);
@@ -680,6 +724,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
         if (!target)
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+        noteIdentifierTouch(step, *target);
         if (waitsForStillness(*target, elapsed))
             return std::nullopt;
         auto centre = screenCentre(*target);
@@ -698,6 +743,22 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed,
     }
     }
     return Status {};
+}
+
+void UIJourneyPlayer::noteIdentifierTouch(const Step& step, const UIView& view)
+{
+    if (m_notedIndex == m_index || view.accessibilityIdentifier() != step.text || showsText(view, step.text))
+        return;
+    m_notedIndex = m_index;
+    // A person cannot read an identifier off the screen: the step should
+    // name what the control shows, or what a screen reader says of it.
+    auto shown = shownNameOf(view);
+    std::string line = "journey: " + step.name + " names an identifier; ";
+    line += shown ? "the control shows " + inQuotes(*shown) : "the control shows no text and has no accessibility label";
+    if (m_identifierLine)
+        m_identifierLine(line);
+    else
+        std::cerr << line << std::endl;
 }
 
 void UIJourneyPlayer::finish(bool passed, std::string failure)

@@ -41,6 +41,7 @@
 
 class UIJourneyInput;
 class UITouch;
+class UIView;
 
 class UIJourneyPlayer : public std::enable_shared_from_this<UIJourneyPlayer> {
 public:
@@ -100,6 +101,10 @@ public:
     // Where a "memory" step's line goes (one JSON object, no newline);
     // standard output when unset. Set before play().
     void setMemoryLine(std::function<void(const std::string&)> line) { m_memoryLine = std::move(line); }
+    // Where the line goes that a touch step names a control by its
+    // accessibility identifier, which no user can read (and what the
+    // control shows instead); standard error when unset. Set before play().
+    void setIdentifierLine(std::function<void(const std::string&)> line) { m_identifierLine = std::move(line); }
     // How long the app may take to handle real input before a step fails.
     static constexpr double kDeliveryTimeout = 5;
     // Starts the journey; `done` runs once, on the main queue.
@@ -114,6 +119,8 @@ private:
     std::optional<Status> runStep(const Step& step, double elapsed, bool viaInput);
     std::optional<Status> runInputStep(const Step& step, double elapsed);
     void finish(bool passed, std::string failure);
+    // Once per step: the touch step found its view by identifier only.
+    void noteIdentifierTouch(const Step& step, const UIView& view);
 
     std::vector<Step> m_steps;
     std::filesystem::path m_base;
@@ -154,6 +161,8 @@ private:
     std::shared_ptr<UITouch> m_courseTouch;
     std::shared_ptr<UIJourneyInput> m_input;
     std::function<void(const std::string&)> m_memoryLine;
+    std::function<void(const std::string&)> m_identifierLine;
+    std::size_t m_notedIndex { static_cast<std::size_t>(-1) };
     // Real input: a hold's finger down; sent and not yet handled.
     bool m_inputDown { false };
     bool m_awaitingDelivery { false };

@@ -165,6 +165,11 @@ std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityIdentifier(std::s
     return find([identifier](const UIView& v) { return v.accessibilityIdentifier() == identifier; });
 }
 
+std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityLabel(std::string_view label)
+{
+    return find([label](const UIView& v) { return !label.empty() && v.accessibilityLabel() == label; });
+}
+
 std::shared_ptr<UIView> UITestDriver::findViewWithText(std::string_view text)
 {
     return find([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });

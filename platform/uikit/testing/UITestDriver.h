@@ -60,6 +60,8 @@ public:
     // Visible windows are searched front to back; hidden views are skipped.
     static std::shared_ptr<UIView> findViewWithAccessibilityIdentifier(std::string_view identifier);
     static std::shared_ptr<UIView> findViewWithText(std::string_view text);
+    // The view a screen reader names so: an icon-only control's label.
+    static std::shared_ptr<UIView> findViewWithAccessibilityLabel(std::string_view label);
 
     // A touch held down, moved and lifted step by step, stamped now or at
     // the given time (CACurrentMediaTime's scale): a finger's course

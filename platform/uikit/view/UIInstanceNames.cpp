@@ -45,6 +45,16 @@ void set(UIResponder& owner, const std::shared_ptr<NSObject>& instance, std::str
     list.push_back(Entry { weakOwner, &owner, instance, std::move(name) });
 }
 
+void setAll(UIResponder& owner, std::initializer_list<Named> named)
+{
+    for (const auto& [instance, member] : named) {
+        std::string_view name = member;
+        if (name.starts_with("m_"))
+            name.remove_prefix(2);
+        set(owner, instance, std::string(name));
+    }
+}
+
 std::optional<std::string> nameWithInstance(const UIResponder& owner, const NSObject& instance)
 {
     for (const auto& e : entries())

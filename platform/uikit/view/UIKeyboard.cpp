@@ -17,7 +17,7 @@ struct KeyboardState {
 
 KeyboardState& state()
 {
-    static KeyboardState s;
+    static KeyboardState& s = *new KeyboardState();
     return s;
 }
 

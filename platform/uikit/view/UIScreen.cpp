@@ -10,7 +10,7 @@ JV_REGISTER_CLASS(UIScreen);
 
 std::shared_ptr<UIScreen> UIScreen::mainScreen()
 {
-    static const auto screen = std::make_shared<UIScreen>();
+    static const auto& screen = *new auto(std::make_shared<UIScreen>());
     return screen;
 }
 

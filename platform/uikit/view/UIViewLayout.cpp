@@ -21,7 +21,7 @@ struct LayoutSchedule {
 
 LayoutSchedule& schedule()
 {
-    static LayoutSchedule s;
+    static LayoutSchedule& s = *new LayoutSchedule();
     return s;
 }
 

@@ -22,7 +22,7 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry r;
+    static Registry& r = *new Registry();
     return r;
 }
 

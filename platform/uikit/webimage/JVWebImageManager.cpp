@@ -25,7 +25,7 @@ NSError webImageError(JVWebImageError code, std::string message)
 
 std::shared_ptr<JVWebImageManager> JVWebImageManager::sharedManager()
 {
-    static const auto manager = [] {
+    static const auto& manager = *new auto([] {
         auto made = std::make_shared<JVWebImageManager>(std::make_shared<JVWebImageMemoryCache>(kDefaultMemoryCostLimit),
             std::make_shared<JVWebImageDiskCache>([] { return std::filesystem::path(cachesDirectory()) / "JVWebImage"; },
                 kDefaultDiskByteLimit));
@@ -36,7 +36,7 @@ std::shared_ptr<JVWebImageManager> JVWebImageManager::sharedManager()
             return held ? MemoryHolders::Held { held->totalCost(), held->count() } : MemoryHolders::Held {};
         });
         return made;
-    }();
+    }());
     return manager;
 }
 

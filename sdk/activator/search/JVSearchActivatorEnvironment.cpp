@@ -34,7 +34,7 @@ std::mutex& searchEnvironmentLock()
 
 JVSearchActivatorEnvironment& searchEnvironmentSlot()
 {
-    static JVSearchActivatorEnvironment environment;
+    static JVSearchActivatorEnvironment& environment = *new JVSearchActivatorEnvironment();
     return environment;
 }
 

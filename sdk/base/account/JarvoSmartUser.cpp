@@ -46,7 +46,7 @@ JVUserService::Done clearThen(JarvoSmartUser::Done success)
 
 std::shared_ptr<JarvoSmartUser> JarvoSmartUser::sharedInstance()
 {
-    static const auto shared = std::make_shared<JarvoSmartUser>();
+    static const auto& shared = *new auto(std::make_shared<JarvoSmartUser>());
     return shared;
 }
 

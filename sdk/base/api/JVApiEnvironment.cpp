@@ -42,7 +42,7 @@ struct Slot {
 
 Slot& slot()
 {
-    static Slot shared;
+    static Slot& shared = *new Slot();
     return shared;
 }
 
@@ -56,7 +56,7 @@ std::shared_ptr<JVApiEnvironment> JVApiEnvironment::current()
         if (s.installed)
             return s.installed;
     }
-    static const auto unconfigured = std::make_shared<UnconfiguredEnvironment>();
+    static const auto& unconfigured = *new auto(std::make_shared<UnconfiguredEnvironment>());
     return unconfigured;
 }
 

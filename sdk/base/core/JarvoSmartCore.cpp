@@ -25,7 +25,7 @@ struct CoreState {
 
 CoreState& state()
 {
-    static CoreState s;
+    static CoreState& s = *new CoreState();
     return s;
 }
 

@@ -46,12 +46,12 @@ void JarvoSmartSDK::installApiEnvironment()
 
 std::shared_ptr<JarvoSmartSDK> JarvoSmartSDK::sharedInstance()
 {
-    static const auto shared = [] {
+    static const auto& shared = *new auto([] {
         installApiEnvironment();
         auto sdk = std::make_shared<JarvoSmartSDK>();
         sdk->setEnv(kEnvRelease);
         return sdk;
-    }();
+    }());
     return shared;
 }
 

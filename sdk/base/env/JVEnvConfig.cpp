@@ -42,7 +42,7 @@ struct SignedInDomain {
 
 SignedInDomain& signedIn()
 {
-    static SignedInDomain shared;
+    static SignedInDomain& shared = *new SignedInDomain();
     return shared;
 }
 
@@ -64,7 +64,7 @@ void JVEnvConfig::setSignedInDomain(std::optional<JVDomainModel> domain)
 
 std::shared_ptr<JVEnvConfig> JVEnvConfig::sharedInstance()
 {
-    static const auto shared = std::make_shared<JVEnvConfig>();
+    static const auto& shared = *new auto(std::make_shared<JVEnvConfig>());
     return shared;
 }
 

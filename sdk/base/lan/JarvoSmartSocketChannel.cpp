@@ -50,7 +50,7 @@ std::string secondsText(double seconds)
 
 std::shared_ptr<JarvoSmartSocketChannel> JarvoSmartSocketChannel::sharedInstance()
 {
-    static std::shared_ptr<JarvoSmartSocketChannel> instance = create();
+    static std::shared_ptr<JarvoSmartSocketChannel>& instance = *new std::shared_ptr<JarvoSmartSocketChannel>(create());
     return instance;
 }
 

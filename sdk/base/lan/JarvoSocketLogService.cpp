@@ -15,7 +15,7 @@ constexpr const char* kWillTerminate = "UIApplicationWillTerminateNotification";
 
 std::shared_ptr<JarvoSocketLogService> JarvoSocketLogService::sharedInstance()
 {
-    static std::shared_ptr<JarvoSocketLogService> instance = create();
+    static std::shared_ptr<JarvoSocketLogService>& instance = *new std::shared_ptr<JarvoSocketLogService>(create());
     return instance;
 }
 

@@ -36,6 +36,19 @@ bool isLocalNetworkFault(const NSError& error)
     return error.domain() == "NSPOSIXErrorDomain" && (error.code() == ENOTCONN || error.code() == ENETDOWN);
 }
 
+// The address's host answered that nothing listens there (a broker
+// restarting): the address is right.
+bool isRefusedByHost(const NSError& error)
+{
+    return error.domain() == "NSPOSIXErrorDomain" && error.code() == ECONNREFUSED;
+}
+
+bool isLookupError(const NSError& error)
+{
+    return error.domain() == JVMosquittoClientSession::kErrorDomain
+        && error.code() == JVMosquittoClientSession::kLookupErrorCode;
+}
+
 void onMain(std::function<void()> task)
 {
     if (DispatchQueue::isMainThread())
@@ -80,7 +93,7 @@ bool hasPrefix(std::string_view text, std::string_view prefix)
 
 std::shared_ptr<JarvoSmartMQTTChannel> JarvoSmartMQTTChannel::sharedInstance()
 {
-    static std::shared_ptr<JarvoSmartMQTTChannel> instance = create();
+    static std::shared_ptr<JarvoSmartMQTTChannel>& instance = *new std::shared_ptr<JarvoSmartMQTTChannel>(create());
     return instance;
 }
 
@@ -443,6 +456,7 @@ void JarvoSmartMQTTChannel::connectWithHost(const std::string& host, const Jarvo
     {
         std::lock_guard lock(m_lock);
         dropped = std::exchange(m_mqttSession, session);
+        m_sessionWasConnected = false;
         m_startDate = Clock::current().wallNow();
     }
     session->connect();
@@ -490,7 +504,7 @@ void JarvoSmartMQTTChannel::triggerDelayedReconnect()
 
 void JarvoSmartMQTTChannel::degradeHttpDNSWithHost(const std::string& host, const std::optional<NSError>& error)
 {
-    if (!error || !isValidIP(host) || isLocalNetworkFault(*error))
+    if (!error || !isValidIP(host) || isLocalNetworkFault(*error) || isRefusedByHost(*error))
         return;
     std::optional<JarvoSmartMQTTConfigModel> config;
     std::optional<HostResolver> resolver;
@@ -511,11 +525,33 @@ void JarvoSmartMQTTChannel::degradeHttpDNSWithHost(const std::string& host, cons
         JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(config->mbHost(), true);
 }
 
+void JarvoSmartMQTTChannel::restoreHttpDNSAfterLookupError(const std::string& host,
+    const std::optional<NSError>& error)
+{
+    if (!error || isValidIP(host) || !isLookupError(*error))
+        return;
+    std::optional<JarvoSmartMQTTConfigModel> config;
+    std::optional<HostResolver> resolver;
+    {
+        std::lock_guard lock(m_lock);
+        config = m_mqttConfig;
+        resolver = m_hostResolver;
+    }
+    if (!config || host != config->mbHost())
+        return;
+    MQTT_LOG(2, "%s does not resolve; HTTP-DNS's address is used again", host.c_str());
+    if (resolver && resolver->restoreHost)
+        resolver->restoreHost(config->mbHost());
+    else if (!resolver)
+        JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(config->mbHost(), false);
+}
+
 void JarvoSmartMQTTChannel::handleEvent(JVMQTTClientSession& session, int event, const std::optional<NSError>& error)
 {
     std::optional<JarvoSmartMQTTConfigModel> config;
     double startDate = 0;
     double endDate = Clock::current().wallNow();
+    bool wasConnected = false;
     {
         std::lock_guard lock(m_lock);
         // A session that was replaced speaks for nobody.
@@ -525,6 +561,7 @@ void JarvoSmartMQTTChannel::handleEvent(JVMQTTClientSession& session, int event,
         m_isFirstStart = false;
         startDate = m_startDate;
         m_endDate = endDate;
+        wasConnected = std::exchange(m_sessionWasConnected, m_sessionWasConnected || event == 0);
     }
     const std::string& host = session.options().host;
     std::int64_t state = 0;
@@ -551,7 +588,10 @@ void JarvoSmartMQTTChannel::handleEvent(JVMQTTClientSession& session, int event,
         break;
     }
     if (failed) {
-        degradeHttpDNSWithHost(host, error);
+        // A link that was up and ended says nothing of the address.
+        if (!wasConnected && event != 5)
+            degradeHttpDNSWithHost(host, error);
+        restoreHttpDNSAfterLookupError(host, error);
         triggerDelayedReconnect();
     }
     std::string errorText = error ? error->description() : "(null)";

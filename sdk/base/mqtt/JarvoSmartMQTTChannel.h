@@ -3,8 +3,9 @@
 //
 // It connects with the signed-in user's configuration (TLS, the server
 // certificate checked against `mbHost` even when HTTP-DNS gave an address),
-// reconnects after failures with a back-off of 3, 6, 12, 24, then every 48
-// seconds on the platform clock, subscribes and publishes at QoS 1, and
+// reconnects after failures with a back-off of 3, 6, then every 12 seconds
+// on the platform clock (a broker back from a restart is used again within
+// seconds), subscribes and publishes at QoS 1, and
 // decodes every incoming payload by its topic's family before handing it to
 // the delegates. What to subscribe and what a message means is the MQTT
 // dispatcher's and the home cache's business.
@@ -55,14 +56,19 @@ public:
     using SessionFactory = std::function<std::shared_ptr<JVMQTTClientSession>(JVMQTTClientSession::Options options,
         std::shared_ptr<DispatchQueue> callbackQueue)>;
     // Where a broker name goes: an address, or nullopt to use the name. A
-    // failed connection to an address marks the name degraded.
+    // connection to an address that never came up, for a reason that may be
+    // the address's (not refused by the host, not the phone's own network),
+    // marks the name degraded; a link that was up and closed is no such
+    // reason. When the name itself then does not resolve, the address is
+    // restored: it is the only way left to the broker.
     struct HostResolver {
         std::function<std::optional<std::string>(const std::string& host)> addressForHost;
         std::function<void(const std::string& host)> degradeHost;
+        std::function<void(const std::string& host)> restoreHost;
     };
 
     static constexpr TimeInterval kRetryInterval = 3.0;
-    static constexpr TimeInterval kMaxRetryInterval = 48.0;
+    static constexpr TimeInterval kMaxRetryInterval = 12.0;
     static constexpr int kKeepAlive = 60;
     static constexpr const char* kLogModule = "JarvoSmartMQTTChannelKit";
     static constexpr const char* kDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
@@ -144,6 +150,7 @@ private:
     void reSubscribeTopic();
     void triggerDelayedReconnect();
     void degradeHttpDNSWithHost(const std::string& host, const std::optional<NSError>& error);
+    void restoreHttpDNSAfterLookupError(const std::string& host, const std::optional<NSError>& error);
     void addNotification();
     void removeNotification();
     void endBackgroundTask();
@@ -163,6 +170,8 @@ private:
     mutable std::mutex m_lock;
     bool m_isFirstStart { false };
     std::shared_ptr<JVMQTTClientSession> m_mqttSession;
+    // Whether m_mqttSession reported its connection.
+    bool m_sessionWasConnected { false };
     std::shared_ptr<DispatchQueue> m_internalQueue;
     JVSDKSafeMutableDictionary<std::string, std::string> m_subscribeFailedList;
     JVSDKSafeMutableDictionary<std::string, Value> m_devInfo;

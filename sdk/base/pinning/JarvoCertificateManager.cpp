@@ -58,11 +58,11 @@ std::vector<JarvoCertificateModel> entriesOf(const Value& list)
 
 std::shared_ptr<JarvoCertificateManager> JarvoCertificateManager::sharedInstance()
 {
-    static const auto shared = [] {
+    static const auto& shared = *new auto([] {
         auto manager = std::make_shared<JarvoCertificateManager>();
         manager->config();
         return manager;
-    }();
+    }());
     return shared;
 }
 

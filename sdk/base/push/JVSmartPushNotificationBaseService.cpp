@@ -31,7 +31,7 @@ bool isKnown(const std::vector<std::string>& known, const std::string& key)
 
 std::shared_ptr<JVSmartPushNotificationBaseService> JVSmartPushNotificationBaseService::shareInstance()
 {
-    static auto instance = std::make_shared<JVSmartPushNotificationBaseService>();
+    static auto& instance = *new auto(std::make_shared<JVSmartPushNotificationBaseService>());
     return instance;
 }
 

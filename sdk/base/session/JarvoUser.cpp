@@ -29,7 +29,7 @@ struct State {
 
 State& state()
 {
-    static State shared;
+    static State& shared = *new State();
     return shared;
 }
 
@@ -120,7 +120,7 @@ std::string textOf(const Value& value)
 
 void observeHostWrites()
 {
-    static const auto owner = std::make_shared<NSObject>();
+    static const auto& owner = *new auto(std::make_shared<NSObject>());
     JVDarwinNotificationCenter::defaultCenter()->addObserver(
         owner, kNotificationUserSynchronize, [](const NSNotification&) { JarvoUser::resetInstance(); });
 }

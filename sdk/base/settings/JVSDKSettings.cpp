@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVSDKSettings> JVSDKSettings::sharedInstance()
 {
-    static const auto shared = std::make_shared<JVSDKSettings>();
+    static const auto& shared = *new auto(std::make_shared<JVSDKSettings>());
     return shared;
 }
 

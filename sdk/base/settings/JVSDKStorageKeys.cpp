@@ -13,7 +13,7 @@ struct Keys {
 
 Keys& keys()
 {
-    static Keys shared;
+    static Keys& shared = *new Keys();
     return shared;
 }
 

@@ -19,7 +19,7 @@ void otaPutCrc16(Bytes& out)
 
 std::shared_ptr<JVBLEOTAService> JVBLEOTAService::sharedInstance()
 {
-    static auto shared = std::make_shared<JVBLEOTAService>();
+    static auto& shared = *new auto(std::make_shared<JVBLEOTAService>());
     return shared;
 }
 

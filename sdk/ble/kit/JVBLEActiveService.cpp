@@ -101,7 +101,7 @@ JVBLEActiveService::~JVBLEActiveService()
 
 std::shared_ptr<JVBLEActiveService> JVBLEActiveService::keyFetcher()
 {
-    static auto shared = std::make_shared<JVBLEActiveService>();
+    static auto& shared = *new auto(std::make_shared<JVBLEActiveService>());
     return shared;
 }
 

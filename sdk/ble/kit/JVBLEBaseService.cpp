@@ -25,7 +25,7 @@ namespace {
 std::mutex g_baseLock;
 std::shared_ptr<JVBLEBaseService>& baseShared()
 {
-    static std::shared_ptr<JVBLEBaseService> shared;
+    static std::shared_ptr<JVBLEBaseService>& shared = *new std::shared_ptr<JVBLEBaseService>();
     return shared;
 }
 

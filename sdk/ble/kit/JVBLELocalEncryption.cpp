@@ -20,7 +20,7 @@ struct LocalStores {
 
 LocalStores& localStores()
 {
-    static LocalStores stores;
+    static LocalStores& stores = *new LocalStores();
     return stores;
 }
 

@@ -25,7 +25,7 @@ std::mutex g_plusLock;
 
 std::shared_ptr<JVBLEPlusService>& plusShared()
 {
-    static std::shared_ptr<JVBLEPlusService> shared;
+    static std::shared_ptr<JVBLEPlusService>& shared = *new std::shared_ptr<JVBLEPlusService>();
     return shared;
 }
 

@@ -8,7 +8,7 @@
 
 std::shared_ptr<JVBLEDPDataCache> JVBLEDPDataCache::sharedInstance()
 {
-    static auto shared = std::make_shared<JVBLEDPDataCache>();
+    static auto& shared = *new auto(std::make_shared<JVBLEDPDataCache>());
     return shared;
 }
 

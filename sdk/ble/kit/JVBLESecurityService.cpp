@@ -27,7 +27,7 @@ namespace {
 std::mutex g_secureLock;
 std::shared_ptr<JVBLESecurityService>& secureShared()
 {
-    static std::shared_ptr<JVBLESecurityService> shared;
+    static std::shared_ptr<JVBLESecurityService>& shared = *new std::shared_ptr<JVBLESecurityService>();
     return shared;
 }
 

@@ -7,7 +7,7 @@
 
 std::shared_ptr<JVBLEStatusService> JVBLEStatusService::sharedInstance()
 {
-    static auto shared = std::make_shared<JVBLEStatusService>();
+    static auto& shared = *new auto(std::make_shared<JVBLEStatusService>());
     return shared;
 }
 

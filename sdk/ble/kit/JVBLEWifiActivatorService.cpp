@@ -14,7 +14,7 @@ std::mutex g_wifiServiceLock;
 
 std::shared_ptr<JVBLEWifiActivatorService>& wifiServiceShared()
 {
-    static std::shared_ptr<JVBLEWifiActivatorService> shared;
+    static std::shared_ptr<JVBLEWifiActivatorService>& shared = *new std::shared_ptr<JVBLEWifiActivatorService>();
     return shared;
 }
 

@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVSmartBLEAPMService> JVSmartBLEAPMService::sharedInstance()
 {
-    static auto shared = std::make_shared<JVSmartBLEAPMService>();
+    static auto& shared = *new auto(std::make_shared<JVSmartBLEAPMService>());
     return shared;
 }
 

@@ -101,7 +101,7 @@ void JVBLEKit::start()
         JVBLEBaseService::sharedInstance()->startListening(false);
         // The account's devices are the account's: at sign-out each paired
         // one is let go, so the next account never hears them.
-        static auto owner = std::make_shared<int>(0);
+        static auto& owner = *new auto(std::make_shared<int>(0));
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationLogout, [](const NSNotification&) {
             JVBLEKit::signedOut();
         });

@@ -6,7 +6,7 @@
 
 std::shared_ptr<JarvoSmartBLEManager> JarvoSmartBLEManager::sharedInstance()
 {
-    static auto shared = std::make_shared<JarvoSmartBLEManager>();
+    static auto& shared = *new auto(std::make_shared<JarvoSmartBLEManager>());
     return shared;
 }
 

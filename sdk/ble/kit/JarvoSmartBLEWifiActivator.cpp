@@ -17,7 +17,7 @@
 
 std::shared_ptr<JarvoSmartBLEWifiActivator> JarvoSmartBLEWifiActivator::sharedInstance()
 {
-    static auto shared = std::make_shared<JarvoSmartBLEWifiActivator>();
+    static auto& shared = *new auto(std::make_shared<JarvoSmartBLEWifiActivator>());
     return shared;
 }
 

@@ -5,7 +5,7 @@
 
 std::shared_ptr<JVBLEWriteService> JVBLEWriteService::sharedInstance()
 {
-    static auto shared = std::make_shared<JVBLEWriteService>();
+    static auto& shared = *new auto(std::make_shared<JVBLEWriteService>());
     return shared;
 }
 
@@ -105,7 +105,7 @@ void JVBLEWriteService::pump()
         std::weak_ptr<JVBLERequest> weakRequest = request;
         m_queue->after(kTimeout, [weakRequest] {
             if (auto r = weakRequest.lock())
-                r->fail(jvsdk_BLEErrorWithErrorCode(kTimeoutCode, "the device did not answer in time"));
+                r->fail(jvsdk_BLEErrorWithErrorCode(kTimeoutCode, "The device did not answer in time: it may be switched off or out of Bluetooth range"));
         });
     }
     writeNext(request, subs, 0, generation);

@@ -29,7 +29,7 @@ struct KeyMap {
 
 KeyMap& keyMap()
 {
-    static KeyMap map;
+    static KeyMap& map = *new KeyMap();
     return map;
 }
 

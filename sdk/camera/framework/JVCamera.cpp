@@ -153,7 +153,9 @@ int JVCamera::connect(const std::string& token, const std::string& serverString,
             self->m_client->close();
             self->m_client.reset();
         }
+        // A live stream's size is the camera's: the decoder's caps hold it.
         self->m_decoder = std::make_unique<H264Decoder>();
+        self->m_cloudDecoderSize = { -1, -1 };
         JVLinkClient::Handlers handlers;
         handlers.video = [weak](JVLinkReassembler::Frame&& frame) {
             if (auto s = weak.lock())
@@ -433,16 +435,20 @@ int JVCamera::sendAudioDataWithPCM(const std::uint8_t* pcm, int length, int samp
 {
     if (!pcm || length <= 0 || length % 2)
         return JVLinkCode::kBadData;
-    if (sampleRate != kAudioRate)
-        return kUnsupported;
+    if (sampleRate <= 0)
+        return JVLinkCode::kBadData;
     if (!m_talking)
         return JVLinkCode::kNotConnected;
     std::vector<std::int16_t> samples(std::size_t(length) / 2);
     std::memcpy(samples.data(), pcm, samples.size() * 2);
     std::weak_ptr<JVCamera> weak = weak_from_this();
-    m_queue->async([weak, samples = std::move(samples)] {
-        if (auto self = weak.lock())
-            self->sendTalkPcm(samples.data(), samples.size());
+    // Microphones run at their own rates; the camera hears 16 kHz.
+    m_queue->async([weak, samples = std::move(samples), sampleRate] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto talk = self->m_talkResampler.push(samples.data(), samples.size(), sampleRate);
+        self->sendTalkPcm(talk.data(), talk.size());
     });
     return 0;
 }
@@ -727,8 +733,12 @@ std::shared_ptr<JVCloudPlayback> JVCamera::cloudPlayback()
 
 void JVCamera::onCloudVideo(const JVCloudClip::Unit& unit, bool show)
 {
-    if (!m_decoder)
-        m_decoder = std::make_unique<H264Decoder>();
+    // A stored clip's stream may be no larger than its header says.
+    std::pair<int, int> size { unit.width, unit.height };
+    if (!m_decoder || size != m_cloudDecoderSize) {
+        m_decoder = std::make_unique<H264Decoder>(H264Decoder::Options { .maxWidth = unit.width, .maxHeight = unit.height });
+        m_cloudDecoderSize = size;
+    }
     if (m_writer && show)
         (void)m_writer->writeVideo(unit.data.data(), unit.data.size(), std::int64_t(unit.timeMs));
     auto picture = m_decoder->decode(unit.data.data(), unit.data.size(), std::int64_t(unit.timeMs));

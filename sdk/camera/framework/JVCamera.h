@@ -24,6 +24,7 @@
 #include <optional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
@@ -31,6 +32,7 @@
 #include "sdk/camera/framework/JVCloudClip.h"
 #include "sdk/camera/framework/link/JVLinkPacket.h"
 #include "sdk/camera/framework/link/JVLinkReassembler.h"
+#include "sdk/camera/framework/JVTalkResampler.h"
 
 class JVLinkClient;
 class JVCloudPlayback;
@@ -50,7 +52,6 @@ public:
     };
     // Sound of the link: Opus, 16 kHz mono, 20 ms packets.
     static constexpr int kAudioRate = 16000;
-    static constexpr int kUnsupported = -11;
 
     static std::shared_ptr<JVCamera> initWithDID(const std::string& did, const std::string& productId);
     // A channel of a base station: the link names it "<stationDid>#<nodeId>".
@@ -101,7 +102,8 @@ public:
     int startRecordWithFolderPath(const std::string& folder, const std::string& fileName);
     // 0 when the file is whole.
     int stopRecord();
-    // 16-bit mono PCM at `sampleRate`; sent while talking.
+    // 16-bit mono PCM at any `sampleRate` above 0, brought to the link's
+    // rate; sent while talking.
     int sendAudioDataWithPCM(const std::uint8_t* pcm, int length, int sampleRate);
     int enableIVA(bool enable);
     int enableAudioProcess(bool enable);
@@ -177,11 +179,15 @@ private:
     std::atomic<bool> m_usesTcp { false };
     // Framework thread only.
     std::unique_ptr<H264Decoder> m_decoder;
+    // The size the cloud decoder allows: the header of the clip it decodes.
+    std::pair<int, int> m_cloudDecoderSize;
     std::unique_ptr<OpusPacketDecoder> m_audioDecoder;
     std::unique_ptr<OpusPacketEncoder> m_talkEncoder;
     std::shared_ptr<AudioPlayback> m_speaker;
     std::shared_ptr<JVAudioSource> m_microphone;
     std::vector<std::int16_t> m_talkPending;
+    // On m_queue.
+    JVTalkResampler m_talkResampler { kAudioRate };
     // Talk packets are stamped by their samples from the session's first
     // batch on: a microphone's samples are evenly spaced however late this
     // thread gets to them.

@@ -23,7 +23,7 @@ struct Modules {
 
 Modules& modules()
 {
-    static Modules m;
+    static Modules& m = *new Modules();
     return m;
 }
 } // namespace

@@ -29,6 +29,8 @@ std::optional<JVCloudClip> JVCloudClip::parse(const Bytes& bytes)
             return std::nullopt;
         Unit unit;
         unit.timeMs = be(bytes, at, 8);
+        unit.width = clip.width;
+        unit.height = clip.height;
         unit.audio = (bytes[at + 8] & kAudioFlag) != 0;
         unit.keyFrame = !unit.audio && (bytes[at + 8] & kKeyFrameFlag) != 0;
         std::uint64_t length = be(bytes, at + 9, 4);

@@ -18,6 +18,9 @@ struct JVCloudClip {
         bool keyFrame { false };
         bool audio { false };
         Bytes data;
+        // The clip header's picture size, which the stream may not exceed.
+        int width { 0 };
+        int height { 0 };
     };
     int width { 0 };
     int height { 0 };

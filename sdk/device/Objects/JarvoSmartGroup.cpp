@@ -40,7 +40,7 @@ NSError groupRecordGone()
 // The shared objects of the class operations (main queue only).
 std::shared_ptr<JarvoSmartRequest>& sharedRequest()
 {
-    static std::shared_ptr<JarvoSmartRequest> request;
+    static std::shared_ptr<JarvoSmartRequest>& request = *new std::shared_ptr<JarvoSmartRequest>();
     if (!request)
         request = std::make_shared<JarvoSmartRequest>();
     return request;
@@ -48,7 +48,7 @@ std::shared_ptr<JarvoSmartRequest>& sharedRequest()
 
 std::shared_ptr<JVDeviceGroupService>& sharedGroupService()
 {
-    static std::shared_ptr<JVDeviceGroupService> service;
+    static std::shared_ptr<JVDeviceGroupService>& service = *new std::shared_ptr<JVDeviceGroupService>();
     return service;
 }
 

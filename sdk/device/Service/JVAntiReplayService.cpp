@@ -7,11 +7,11 @@
 
 std::shared_ptr<JVAntiReplayService> JVAntiReplayService::sharedInstance()
 {
-    static auto instance = [] {
+    static auto& instance = *new auto([] {
         auto service = std::make_shared<JVAntiReplayService>();
         service->startTimer();
         return service;
-    }();
+    }());
     return instance;
 }
 

@@ -5,7 +5,7 @@
 
 std::shared_ptr<JVBLEOnlineStatus> JVBLEOnlineStatus::sharedInstance()
 {
-    static auto instance = std::make_shared<JVBLEOnlineStatus>();
+    static auto& instance = *new auto(std::make_shared<JVBLEOnlineStatus>());
     return instance;
 }
 

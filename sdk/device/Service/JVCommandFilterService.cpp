@@ -2,11 +2,11 @@
 
 std::shared_ptr<JVCommandFilterService> JVCommandFilterService::sharedInstance()
 {
-    static auto instance = [] {
+    static auto& instance = *new auto([] {
         auto service = std::make_shared<JVCommandFilterService>();
         service->startTimer();
         return service;
-    }();
+    }());
     return instance;
 }
 

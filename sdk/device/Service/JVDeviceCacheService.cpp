@@ -25,7 +25,7 @@ std::vector<std::string> idsOf(const Value& list)
 
 std::shared_ptr<JVDeviceCacheService> JVDeviceCacheService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVDeviceCacheService>();
+    static auto& instance = *new auto(std::make_shared<JVDeviceCacheService>());
     return instance;
 }
 

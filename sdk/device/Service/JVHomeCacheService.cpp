@@ -105,7 +105,7 @@ struct JVHomeCacheService::Maps {
 
 std::shared_ptr<JVHomeCacheService> JVHomeCacheService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVHomeCacheService>();
+    static auto& instance = *new auto(std::make_shared<JVHomeCacheService>());
     return instance;
 }
 

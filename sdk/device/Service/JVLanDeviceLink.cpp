@@ -32,19 +32,23 @@ private:
 };
 
 std::mutex g_lock;
-std::shared_ptr<JVLanDeviceLink> g_link;
+std::shared_ptr<JVLanDeviceLink>& g_link()
+{
+    static auto& held = *new std::shared_ptr<JVLanDeviceLink>();
+    return held;
+}
 
 } // namespace
 
 std::shared_ptr<JVLanDeviceLink> JVLanDeviceLink::current()
 {
-    static const auto unlinked = std::make_shared<JVUnlinkedLan>();
+    static const auto& unlinked = *new auto(std::make_shared<JVUnlinkedLan>());
     std::lock_guard l(g_lock);
-    return g_link ? g_link : unlinked;
+    return g_link() ? g_link() : unlinked;
 }
 
 void JVLanDeviceLink::install(std::shared_ptr<JVLanDeviceLink> link)
 {
     std::lock_guard l(g_lock);
-    g_link = std::move(link);
+    g_link() = std::move(link);
 }

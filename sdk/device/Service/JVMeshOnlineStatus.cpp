@@ -9,7 +9,7 @@
 
 std::shared_ptr<JVMeshOnlineStatus> JVMeshOnlineStatus::sharedInstance()
 {
-    static auto instance = std::make_shared<JVMeshOnlineStatus>();
+    static auto& instance = *new auto(std::make_shared<JVMeshOnlineStatus>());
     return instance;
 }
 

@@ -59,7 +59,7 @@ std::string childWithNodeId(const std::string& cid, const std::string& gwId)
 
 std::shared_ptr<JVMessageHandleService> JVMessageHandleService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVMessageHandleService>();
+    static auto& instance = *new auto(std::make_shared<JVMessageHandleService>());
     return instance;
 }
 

@@ -67,7 +67,7 @@ void log(int level, const std::string& line)
 
 std::shared_ptr<JVSocketService> JVSocketService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSocketService>();
+    static auto& instance = *new auto(std::make_shared<JVSocketService>());
     return instance;
 }
 

@@ -20,7 +20,7 @@ struct Sequence {
 
 Sequence& sequence()
 {
-    static Sequence s;
+    static Sequence& s = *new Sequence();
     return s;
 }
 

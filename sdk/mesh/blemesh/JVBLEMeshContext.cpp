@@ -7,7 +7,7 @@
 
 std::shared_ptr<JVBLEMeshContext> JVBLEMeshContext::sharedInstance()
 {
-    static auto instance = std::make_shared<JVBLEMeshContext>();
+    static auto& instance = *new auto(std::make_shared<JVBLEMeshContext>());
     return instance;
 }
 

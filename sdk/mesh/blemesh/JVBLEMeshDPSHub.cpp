@@ -19,7 +19,7 @@ JVBLEMeshDPSHub::JVBLEMeshDPSHub()
 
 std::shared_ptr<JVBLEMeshDPSHub> JVBLEMeshDPSHub::sharedInstance()
 {
-    static auto instance = std::make_shared<JVBLEMeshDPSHub>();
+    static auto& instance = *new auto(std::make_shared<JVBLEMeshDPSHub>());
     return instance;
 }
 

@@ -5,20 +5,24 @@
 namespace {
 
 std::mutex g_lock;
-std::shared_ptr<JVBLEMeshLink> g_link;
+std::shared_ptr<JVBLEMeshLink>& g_link()
+{
+    static auto& held = *new std::shared_ptr<JVBLEMeshLink>();
+    return held;
+}
 
 } // namespace
 
 void JVBLEMeshLink::install(std::shared_ptr<JVBLEMeshLink> link)
 {
     std::lock_guard l(g_lock);
-    g_link = std::move(link);
+    g_link() = std::move(link);
 }
 
 std::shared_ptr<JVBLEMeshLink> JVBLEMeshLink::current()
 {
     std::lock_guard l(g_lock);
-    return g_link;
+    return g_link();
 }
 
 bool JVBLEMeshLink::loggedIn()

@@ -32,11 +32,11 @@ inline constexpr const char* kNotificationBLEMeshActiveTips = "kNotificationBLEM
 
 std::shared_ptr<JVBLEMeshManager> JVBLEMeshManager::sharedInstance()
 {
-    static std::shared_ptr<JVBLEMeshManager> instance = [] {
+    static std::shared_ptr<JVBLEMeshManager>& instance = *new std::shared_ptr<JVBLEMeshManager>([] {
         auto m = std::make_shared<JVBLEMeshManager>();
         m->setUp();
         return m;
-    }();
+    }());
     return instance;
 }
 

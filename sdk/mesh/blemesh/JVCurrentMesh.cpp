@@ -7,8 +7,16 @@
 namespace {
 
 std::mutex g_lock;
-std::shared_ptr<JarvoSmartBleMeshModel> g_model;
-std::shared_ptr<JVBleMeshRawRoad> g_road;
+std::shared_ptr<JarvoSmartBleMeshModel>& g_model()
+{
+    static auto& held = *new std::shared_ptr<JarvoSmartBleMeshModel>();
+    return held;
+}
+std::shared_ptr<JVBleMeshRawRoad>& g_road()
+{
+    static auto& held = *new std::shared_ptr<JVBleMeshRawRoad>();
+    return held;
+}
 
 } // namespace
 
@@ -17,13 +25,13 @@ namespace JVCurrentMesh {
 std::shared_ptr<JarvoSmartBleMeshModel> meshModel()
 {
     std::lock_guard l(g_lock);
-    return g_model;
+    return g_model();
 }
 
 void setMeshModel(std::shared_ptr<JarvoSmartBleMeshModel> model)
 {
     std::lock_guard l(g_lock);
-    g_model = std::move(model);
+    g_model() = std::move(model);
 }
 
 std::int64_t homeId()
@@ -41,13 +49,13 @@ std::string meshId()
 std::shared_ptr<JVBleMeshRawRoad> rawRoad()
 {
     std::lock_guard l(g_lock);
-    return g_road;
+    return g_road();
 }
 
 void setRawRoad(std::shared_ptr<JVBleMeshRawRoad> road)
 {
     std::lock_guard l(g_lock);
-    g_road = std::move(road);
+    g_road() = std::move(road);
 }
 
 } // namespace JVCurrentMesh

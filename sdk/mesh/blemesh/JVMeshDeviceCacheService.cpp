@@ -14,7 +14,7 @@
 
 std::shared_ptr<JVMeshDeviceCacheService> JVMeshDeviceCacheService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVMeshDeviceCacheService>();
+    static auto& instance = *new auto(std::make_shared<JVMeshDeviceCacheService>());
     return instance;
 }
 

@@ -29,7 +29,11 @@ inline constexpr const char* kNotificationMeshDeviceBatchDpsData = "kNotificatio
 namespace {
 
 std::mutex g_currentLock;
-std::shared_ptr<JarvoSmartBleMesh> g_current;
+std::shared_ptr<JarvoSmartBleMesh>& g_current()
+{
+    static auto& held = *new std::shared_ptr<JarvoSmartBleMesh>();
+    return held;
+}
 
 NSError illegalDps()
 {
@@ -54,8 +58,8 @@ bool hasAny(const Value& dps, std::initializer_list<const char*> keys)
 // A cloud service kept for the program's life per kind of network.
 std::shared_ptr<JVBlueMeshService> creator(bool sig)
 {
-    static auto sigService = std::make_shared<JVBlueMeshService>();
-    static auto bleService = std::make_shared<JVBlueMeshService>();
+    static auto& sigService = *new auto(std::make_shared<JVBlueMeshService>());
+    static auto& bleService = *new auto(std::make_shared<JVBlueMeshService>());
     return sig ? sigService : bleService;
 }
 
@@ -93,14 +97,14 @@ JarvoSmartBleMesh::~JarvoSmartBleMesh()
 std::shared_ptr<JarvoSmartBleMesh> JarvoSmartBleMesh::current()
 {
     std::lock_guard l(g_currentLock);
-    return g_current;
+    return g_current();
 }
 
 void JarvoSmartBleMesh::setCurrent(std::shared_ptr<JarvoSmartBleMesh> mesh)
 {
     {
         std::lock_guard l(g_currentLock);
-        g_current = mesh;
+        g_current() = mesh;
     }
     JVCurrentMesh::setRawRoad(mesh);
 }

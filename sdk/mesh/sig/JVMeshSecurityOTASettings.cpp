@@ -4,7 +4,7 @@
 
 std::shared_ptr<JVMeshSecurityOTASettings> JVMeshSecurityOTASettings::sharedInstance()
 {
-    static auto instance = std::make_shared<JVMeshSecurityOTASettings>();
+    static auto& instance = *new auto(std::make_shared<JVMeshSecurityOTASettings>());
     return instance;
 }
 

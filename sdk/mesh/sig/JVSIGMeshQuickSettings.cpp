@@ -17,7 +17,7 @@ Bytes keyFrom(std::string text)
 
 std::shared_ptr<JVSIGMeshQuickSettings> JVSIGMeshQuickSettings::sharedInstance()
 {
-    static auto instance = std::make_shared<JVSIGMeshQuickSettings>();
+    static auto& instance = *new auto(std::make_shared<JVSIGMeshQuickSettings>());
     return instance;
 }
 

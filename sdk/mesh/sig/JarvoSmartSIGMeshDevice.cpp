@@ -79,7 +79,7 @@ void JVSIGMeshKit::start()
     std::call_once(once, [] {
         JVRegisterPreferredDevice(JarvoSmartSIGMeshDevice::kClassName, [](std::uint64_t kind) { return kind == 12; });
         // The account's mesh keys are the account's: they go at sign-out.
-        static auto owner = std::make_shared<int>(0);
+        static auto& owner = *new auto(std::make_shared<int>(0));
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationLogout, [](const NSNotification&) {
             JarvoSmartSIGMeshManager::sharedInstance()->logoutAction();
         });

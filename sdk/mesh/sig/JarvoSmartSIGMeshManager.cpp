@@ -48,7 +48,7 @@ std::mutex& sharedLock()
 
 std::shared_ptr<JarvoSmartSIGMeshManager>& sharedSlot()
 {
-    static std::shared_ptr<JarvoSmartSIGMeshManager> instance;
+    static std::shared_ptr<JarvoSmartSIGMeshManager>& instance = *new std::shared_ptr<JarvoSmartSIGMeshManager>();
     return instance;
 }
 

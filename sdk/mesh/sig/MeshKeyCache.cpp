@@ -4,7 +4,7 @@
 
 MeshKeyCache& MeshKeyCache::shared()
 {
-    static MeshKeyCache cache;
+    static MeshKeyCache& cache = *new MeshKeyCache();
     return cache;
 }
 

@@ -36,7 +36,7 @@ std::vector<Bytes> MeshState::appModelsForProductIdentify(const std::string& pcc
 
 std::shared_ptr<MeshStateManager> MeshStateManager::manager()
 {
-    static std::shared_ptr<MeshStateManager> shared = std::make_shared<MeshStateManager>();
+    static std::shared_ptr<MeshStateManager>& shared = *new std::shared_ptr<MeshStateManager>(std::make_shared<MeshStateManager>());
     return shared;
 }
 

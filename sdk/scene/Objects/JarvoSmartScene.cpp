@@ -55,7 +55,7 @@ std::shared_ptr<JVSceneService> JarvoSmartScene::service()
 
 std::shared_ptr<JVSceneService> JarvoSmartScene::sharedSaveService()
 {
-    static auto service = std::make_shared<JVSceneService>();
+    static auto& service = *new auto(std::make_shared<JVSceneService>());
     return service;
 }
 

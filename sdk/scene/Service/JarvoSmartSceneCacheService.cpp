@@ -29,7 +29,7 @@ std::optional<Bytes> cacheKey()
 
 std::shared_ptr<JarvoSmartSceneCacheService> JarvoSmartSceneCacheService::sharedInstance()
 {
-    static auto instance = std::make_shared<JarvoSmartSceneCacheService>();
+    static auto& instance = *new auto(std::make_shared<JarvoSmartSceneCacheService>());
     return instance;
 }
 

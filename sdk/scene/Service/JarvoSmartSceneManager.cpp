@@ -14,11 +14,11 @@
 
 std::shared_ptr<JarvoSmartSceneManager> JarvoSmartSceneManager::sharedInstance()
 {
-    static auto instance = [] {
+    static auto& instance = *new auto([] {
         auto manager = std::make_shared<JarvoSmartSceneManager>();
         manager->observeAutomationChanges();
         return manager;
-    }();
+    }());
     return instance;
 }
 

@@ -10,6 +10,8 @@
 #include "features/devicedetail/ui/JVDeviceDetailGridEmptyView.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
+#include "features/devicedetail/ui/JVDeviceDetailEvents.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "features/devicedetail/ui/JVDeviceInfoViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -36,6 +38,26 @@ public:
     std::vector<std::string> opened;
 };
 JV_REGISTER_CLASS(PartnerRouteRecorder);
+
+class RowEventsRecorder : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(RowEventsRecorder, NSObject)
+public:
+    void event(const std::string& id, const Value& attributes) override { recorded().emplace_back(id, attributes); }
+    static std::vector<std::pair<std::string, Value>>& recorded()
+    {
+        static std::vector<std::pair<std::string, Value>> list;
+        return list;
+    }
+    struct Listening {
+        Listening()
+        {
+            recorded().clear();
+            JVModule::registService(RowEventsRecorder::kClassName, "JarvoSmartAPMEventProtocol");
+        }
+        ~Listening() { JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol"); }
+    };
+};
+JV_REGISTER_CLASS(RowEventsRecorder);
 
 class DeviceDetailRowsCloudTest : public DeviceDetailScreenFixture {
 protected:
@@ -115,6 +137,7 @@ TEST_F(DeviceDetailRowsCloudTest, PartnerServicesShowOnlyForTheDevicesAttributeB
 
 TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTheWriteFails)
 {
+    RowEventsRecorder::Listening listening;
     openLamp();
     auto toggle = offlineSwitch();
     ASSERT_TRUE(toggle);
@@ -124,6 +147,9 @@ TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTh
     ASSERT_TRUE(arrived([&] { return shows("You will get a message when this device goes offline."); }));
     EXPECT_TRUE(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp));
     EXPECT_TRUE(toggle->isOn());
+    using Event = std::pair<std::string, Value>;
+    const std::vector<Event> switched { Event { JVDeviceDetailEvents::kOfflineReminderSwitched, Value::dict({ { "isOn", true } }) } };
+    EXPECT_EQ(RowEventsRecorder::recorded(), switched);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
@@ -132,10 +158,18 @@ TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTh
     ASSERT_TRUE(until([&] { return toggle->isOn(); }));
     EXPECT_NE(JXProgressUtils::shownErrorText().find("switch is down"), std::string::npos);
     EXPECT_TRUE(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp));
+    EXPECT_EQ(RowEventsRecorder::recorded().size(), 1u) << "a refused write sends no event";
 }
 
 TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
 {
+    RowEventsRecorder::Listening listening;
+    auto events = [] {
+        std::vector<std::string> ids;
+        for (const auto& [id, attributes] : RowEventsRecorder::recorded())
+            ids.push_back(id);
+        return ids;
+    };
     openLamp();
     ASSERT_TRUE(tapId("details_list_0_0"));
     auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
@@ -144,6 +178,7 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(tapId("edit_name"));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
     ASSERT_TRUE(field);
+    EXPECT_EQ(events(), (std::vector<std::string> { JVDeviceDetailEvents::kHeaderInfoEdit, JVDeviceDetailEvents::kEditName }));
     field->setText("   ");
     ASSERT_TRUE(tapId("edit_name_confirm"));
     EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("device_name_is_null"));
@@ -164,6 +199,8 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     ASSERT_TRUE(tapId("edit_room"));
     auto rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
     ASSERT_TRUE(rooms);
+    EXPECT_EQ(events(), (std::vector<std::string> { JVDeviceDetailEvents::kHeaderInfoEdit, JVDeviceDetailEvents::kEditName,
+                            JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditRoom }));
     ASSERT_EQ(rooms->roomList().size(), 1u);
     ASSERT_TRUE(tapId("location_room_0_0"));
     EXPECT_EQ(rooms->selectedRoomId(), kitchen);

@@ -146,6 +146,62 @@ TEST_F(DeviceInfoCloudTest, ACameraShowsItsOwnerOnTopAndNoWifiFacts)
     EXPECT_EQ(lineOf(*info, "jv_ip_addr"), "192.0.2.10");
 }
 
+// Every call of the pages' service, as the local cloud receives it: the
+// names, versions and exact parameters the cloud relies on.
+TEST_F(DeviceInfoCloudTest, EachServiceCallReachesTheCloudWithItsParameters)
+{
+    auto service = std::make_shared<JVDeviceInfoService>();
+    struct Case {
+        const char* api;
+        const char* version;
+        std::function<void(std::function<void()> done)> send;
+        Value params;
+    };
+    auto answered = [](std::function<void()> done) {
+        return std::pair { [done](const Value&) { done(); }, [done](const NSError&) { done(); } };
+    };
+    const Case cases[] = {
+        { "jarvo.m.linkage.quick.function.switch", "1.0",
+            [&](auto done) { auto [ok, failed] = answered(done); service->setOfflineNotification_withDevId(false, "", ok, failed); },
+            Value::dict({ { "enable", false }, { "devId", "" }, { "dpId", 0 }, { "functionType", 2 } }) },
+        { "jarvo.m.linkage.quick.function.list", "1.0",
+            [&](auto done) { auto [ok, failed] = answered(done); service->getOfflineNotificationStatusWithDevId(kLamp, ok, failed); },
+            Value::dict({ { "devId", kLamp }, { "functionType", 2 } }) },
+        { "jarvo.m.linkage.dynamic.configuration", "1.0",
+            [&](auto done) { auto [ok, failed] = answered(done); service->getOfflineSupportStatusWithProductId(kLamp, ok, failed); },
+            Value::dict({ { "entityType", 1 }, { "entityId", kLamp } }) },
+        { "jarvo.m.device.rssi.info.query", "1.0",
+            [&](auto done) { auto [ok, failed] = answered(done); service->getRsidThresholdWithDevId("", ok, failed); },
+            Value::dict({ { "devId", "" }, { "type", 1 } }) },
+        { "jarvo.proxy.bind.status.check", "1.0",
+            [&](auto done) { auto [ok, failed] = answered(done); service->getGoogleFlipStatusWithSuccess(ok, failed); },
+            Value::dict({ { "skillType", "direct_action" } }) },
+        { "jarvo.m.device.update", "1.1",
+            [&](auto done) { service->updateDeviceIcon("https://cdn.test/icons/lamp.png", kLamp, "Lamp", done, [done](const NSError&) { done(); }); },
+            Value::dict({ { "devId", kLamp }, { "icon", "lamp.png" }, { "name", "Lamp" } }) },
+        { "jarvo.m.device.update", "1.1",
+            [&](auto done) { service->updateDeviceIcon("lamp.png", kLamp, "", done, [done](const NSError&) { done(); }); },
+            Value::dict({ { "devId", kLamp }, { "icon", "lamp.png" }, { "name", "" } }) },
+        { "jarvo.m.device.update", "1.1",
+            [&](auto done) { service->updateDeviceIcon("", kLamp, "Lamp", done, [done](const NSError&) { done(); }); },
+            Value::dict({ { "devId", kLamp }, { "name", "Lamp" } }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.api + std::string(" ") + c.params.toJSON());
+        std::size_t before = cloud->receivedCount(c.api);
+        int answers = 0;
+        c.send([&] { ++answers; });
+        ASSERT_TRUE(arrived([&] { return answers > 0; }));
+        ASSERT_EQ(cloud->receivedCount(c.api), before + 1);
+        auto received = cloud->receivedCalls(c.api).back();
+        EXPECT_EQ(received.version, c.version);
+        for (const auto& [key, value] : c.params.dictionaryValue())
+            EXPECT_EQ(received.params[key], value) << key;
+        EXPECT_EQ(received.params.contains("icon"), c.params.contains("icon"));
+        EXPECT_EQ(answers, 1);
+    }
+}
+
 TEST(DeviceInfoCallTest, EachKindOfDeviceIsReadByItsOwnCall)
 {
     struct Case {

@@ -39,6 +39,7 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIInstanceNames.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -204,6 +205,10 @@ TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboa
     }
     EXPECT_FALSE(networkTip()) << "the network is up";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kHeaderReferences, "home_header_weather"));
+    // UI-test tools know the screen's parts by the names the screen gave them.
+    auto header = home->headerView();
+    ASSERT_TRUE(header && header->superviewPointer());
+    EXPECT_EQ(UIInstanceNames::findNameWithInstance(*header->superviewPointer(), *header), std::optional<std::string>("headerView"));
 
     ASSERT_TRUE(UITestDriver::tapView(*weather->weatherTitleLabel()));
     ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVFamilyDashboardViewController>(nav->topViewController()) != nullptr; }))
@@ -274,6 +279,15 @@ TEST_F(HomeHeaderCloud, TheNetworkTipShowsWhileTheInternetIsUnreachable)
     network->setState(NetworkState::viaWiFi());
     ASSERT_TRUE(until([&] { return networkTip() == nullptr; }));
     EXPECT_EQ(shown<JVSHDefaultWeatherView>("homepage_dashboard")->convertPoint_toView({ 0, 0 }, nullptr).y, weatherTop);
+
+    // In the background the tip goes; back in front it shows again while
+    // the internet is still away.
+    network->setState(NetworkState::notReachable());
+    ASSERT_TRUE(until([&] { return networkTip() != nullptr; }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    ASSERT_TRUE(until([&] { return networkTip() == nullptr; }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    ASSERT_TRUE(until([&] { return networkTip() != nullptr; }));
 }
 
 TEST_F(HomeHeaderCloud, PinnedTapToRunScenesOfTheSceneServiceFormTheStrip)

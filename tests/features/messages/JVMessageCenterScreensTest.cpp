@@ -32,6 +32,9 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "features/messages/center/JVMessageSettingSwitchCell.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "uikit/table/JVTableViewCellItem.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -255,6 +258,18 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     ASSERT_TRUE(until([&] { return page->stateOf("jv_message_more_other_push").has_value(); }));
     EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(true));
     EXPECT_TRUE(shows("Ordinary pushes"));
+    // Ordinary pushes stay on: the faint switch springs back, asking nothing.
+    auto ordinary = std::dynamic_pointer_cast<UISwitch>(
+        UITestDriver::findViewWithAccessibilityIdentifier("message_push_Ordinary pushes"));
+    ASSERT_TRUE(ordinary);
+    EXPECT_NEAR(ordinary->alpha(), 0.1, 1e-6);
+    std::size_t asked = cloud->received().size();
+    ASSERT_TRUE(UITestDriver::tapView(*ordinary));
+    settle();
+    ordinary = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("message_push_Ordinary pushes"));
+    ASSERT_TRUE(ordinary);
+    EXPECT_TRUE(ordinary->isOn());
+    EXPECT_EQ(cloud->received().size(), asked);
 
     page->flip("jv_message_more_other_push", false);
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") == 1; }));
@@ -700,5 +715,61 @@ TEST_F(MessageCenterScreens, AWrittenPhoneOrNoticeSwitchLetsTheSplashRenewItsMar
     page->flip("message_push_phone", true);
     settle(2);
     EXPECT_EQ(SplashRecorder::refreshes(), 2);
+
+    // Marketing pushes turned off on the more page: the splash stops
+    // offering marketing at once, not at the next sign-in.
+    auto more = show(std::make_shared<JVMCMoreSettingVC>());
+    ASSERT_TRUE(until([&] { return more->stateOf("jv_message_more_other_push").has_value(); }));
+    std::size_t before = cloud->receivedCount("jarvo.m.msg.notice.switch.setting");
+    more->flip("jv_message_more_other_push", false);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") > before; }));
+    settle();
+    EXPECT_EQ(SplashRecorder::refreshes(), 3);
     JVModule::moduleService()->unregistServiceOfProtocol(JVSplashProtocol::kProtocolName);
+}
+
+TEST_F(MessageCenterScreens, DeviceAlarmsTurnedOnReadTheDoNotDisturbStateAgain)
+{
+    ASSERT_FALSE(call("jarvo.m.device.alarm.nodisturb.setting", Value::dict({ { "open", false } })).error);
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_alarm") && page->stateOf("message_push_nodisturb"); }));
+    EXPECT_EQ(page->stateOf("message_push_nodisturb"), std::optional<bool>(false));
+    page->flip("message_push_alarm", false);
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_alarm") == std::optional<bool>(false); }));
+    settle();
+
+    // Meanwhile another phone of the account put the periods in force.
+    ASSERT_FALSE(call("jarvo.m.device.alarm.nodisturb.setting", Value::dict({ { "open", true } })).error);
+    std::size_t reads = cloud->receivedCount("jarvo.m.device.alarm.nodisturb.status");
+    page->flip("message_push_alarm", true);
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_nodisturb") == std::optional<bool>(true); }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.status"), reads + 1);
+}
+
+TEST(JVMessageSettingSwitchCell, TheDetailFollowsTheSwitchAndTheRowSetsItsLook)
+{
+    struct Case {
+        const char* on;
+        const char* off;
+        const char* shownOn;
+        const char* shownOff;
+    };
+    for (const auto& c : { Case { "Every day", "Never", "Every day", "Never" }, Case { "Quiet", "", "Quiet", "Quiet" },
+             Case { "", "", "", "" } }) {
+        SCOPED_TRACE(c.on);
+        auto cell = std::make_shared<JVMessageSettingSwitchCell>();
+        cell->initView();
+        std::vector<bool> heard;
+        JVMessageSettingSwitchCell::Row row { "Alarms", true, true, [&](bool on) { heard.push_back(on); }, c.on, c.off, 0.5 };
+        auto item = std::make_shared<JVTableViewCellItem>();
+        item->setRawModel(row);
+        cell->setItem(item);
+        cell->cellWillAppear();
+        EXPECT_EQ(cell->detailLabel()->text(), c.shownOn);
+        EXPECT_NEAR(cell->switchView()->alpha(), 0.5, 1e-6);
+        cell->switchView()->setOn(false);
+        cell->switchView()->sendActionsForControlEvents(UIControlEventValueChanged);
+        EXPECT_EQ(cell->detailLabel()->text(), c.shownOff) << "shown before the delegate hears of it";
+        EXPECT_EQ(heard, std::vector<bool> { false });
+    }
 }

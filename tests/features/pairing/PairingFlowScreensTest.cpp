@@ -551,6 +551,9 @@ TEST_F(PairingFlowScreensTest, PasswordFieldHoldsAtMost58Characters)
         field->setText("");
         ASSERT_TRUE(typeInto("activator_wifi_password", c.typed));
         EXPECT_EQ(wifiFlow()->wifiView()->password(), c.kept);
+        // The refusal says what the limit counts.
+        if (c.typed != c.kept)
+            EXPECT_TRUE(UITestDriver::findViewWithText("The Wi-Fi password can have at most 58 characters"));
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ struct JourneyTests : ::testing::Test {
     void TearDown() override { UITestDriver::terminateApplication(); }
 
     // Plays the journey on the test's clock until it ends (at most 60 s).
-    UIJourneyPlayer::Outcome play(const std::string& json, std::function<void(const std::string&)> memoryLine = {})
+    UIJourneyPlayer::Outcome play(const std::string& json, std::function<void(const std::string&)> memoryLine = {},
+        std::function<void(const std::string&)> identifierLine = {})
     {
         auto parsed = Value::fromJSON(json);
         EXPECT_TRUE(parsed);
@@ -52,6 +54,8 @@ struct JourneyTests : ::testing::Test {
             return {};
         if (memoryLine)
             (*player)->setMemoryLine(memoryLine);
+        if (identifierLine)
+            (*player)->setIdentifierLine(identifierLine);
         std::optional<UIJourneyPlayer::Outcome> outcome;
         int reports = 0;
         (*player)->play([&](const UIJourneyPlayer::Outcome& o) {
@@ -89,6 +93,21 @@ TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
     EXPECT_TRUE(outcome.passed) << outcome.failure;
     EXPECT_EQ(outcome.stepsRun, 10u);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
+}
+
+TEST_F(JourneyTests, APictureOnlyControlIsFoundByItsAccessibilityLabel)
+{
+    auto ready = play(R"({"steps": [{"waitFor": "Devices", "timeout": 5}]})");
+    ASSERT_TRUE(ready.passed) << ready.failure;
+    auto row = UITestDriver::findViewWithText("Living room lamp");
+    ASSERT_TRUE(row);
+    row->setAccessibilityLabel("Lamp switch");
+    auto outcome = play(R"({"steps": [
+        {"expect": "Lamp switch"},
+        {"tap": "Lamp switch"},
+        {"waitFor": "Living room lamp is on", "timeout": 3}
+    ]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
 }
 
 TEST_F(JourneyTests, EachHeldStepTellsHowLongItTookOnThePlatformClock)
@@ -472,6 +491,40 @@ TEST_F(JourneyTests, ATapInATextTakesTheTargetThatSitsWithIt)
     outcome = play(R"({"steps": [{"tap": "card_switch", "in": "Third card"}]})");
     EXPECT_FALSE(outcome.passed);
     EXPECT_EQ(outcome.failure, "step 1 (tap \"card_switch\" in \"Third card\"): nothing on screen shows \"card_switch\" with \"Third card\"");
+    page->setHidden(true);
+}
+
+TEST_F(JourneyTests, AnIconIsTappedByItsLabelAndATapByIdentifierSaysWhatToNameInstead)
+{
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
+    std::map<std::string, int> taps;
+    auto button = [&](const std::string& identifier, const std::string& title, const std::string& label, double y) {
+        auto b = std::make_shared<UIButton>(CGRect::make(20, y, 200, 44));
+        b->setAccessibilityIdentifier(identifier);
+        if (!title.empty())
+            b->setTitle(title, UIControlStateNormal);
+        b->setAccessibilityLabel(label);
+        b->addTarget([&taps, identifier](UIControl&) { ++taps[identifier]; }, UIControlEventTouchUpInside);
+        page->addSubview(b);
+    };
+    button("home_add", "", "Add device", 200);
+    button("wifi_next", "Confirm", "", 260);
+    button("bare_icon", "", "", 320);
+    std::vector<std::string> lines;
+    auto outcome = play(R"({"steps": [{"tap": "Add device"}, {"expect": "Add device"}, {"tap": "Confirm"}, {"tap": "wifi_next"},
+        {"tap": "bare_icon"}, {"hold": "bare_icon", "seconds": 0.2}]})",
+        {}, [&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(taps["home_add"], 1);
+    EXPECT_EQ(taps["wifi_next"], 2);
+    EXPECT_EQ(taps["bare_icon"], 2);
+    EXPECT_EQ(lines, (std::vector<std::string> {
+                         "journey: step 4 (tap \"wifi_next\") names an identifier; the control shows \"Confirm\"",
+                         "journey: step 5 (tap \"bare_icon\") names an identifier; the control shows no text and has no accessibility label",
+                         "journey: step 6 (hold \"bare_icon\") names an identifier; the control shows no text and has no accessibility label",
+                     }));
     page->setHidden(true);
 }
 

@@ -4,6 +4,10 @@
 // that the camera posts as the device, read and removed by members only.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "tests/support/TestSupport.h"
@@ -17,6 +21,8 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
+#include "tools/cloud/CloudRobotDemo.h"
+#include "tools/cloud/CloudRobotStore.h"
 
 namespace {
 
@@ -197,6 +203,9 @@ TEST_F(CloudCameraStorageTest, ObjectsOpenOnlyWithALiveAuthorityAndTheSecret)
     std::int64_t start = kToday + 6 * 3600;
     std::string name = "camsim-porch-01/" + std::to_string(start) + "/1";
     std::string url = cloud.url("/ipc/storage/" + name);
+    // The host is the API's origin with its slash; the object's address follows the path.
+    EXPECT_EQ(authority["host"].stringValue(), "https://api.kalvor.test:" + std::to_string(cloud.port()) + "/");
+    EXPECT_EQ(authority["host"].stringValue() + authority["path"].stringValue().substr(1) + std::to_string(start) + "/1", url);
 
     auto got = client->raw("GET", url, "", { { "X-Storage-Authority", token } });
     ASSERT_EQ(got.status, 200) << got.body;
@@ -309,12 +318,55 @@ TEST_F(CloudCameraStorageTest, AnEventBecomesAMessageAndARecording)
     Value refused = call("jarvo.m.msg.list.by.json", "1.0",
         Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "startTime", 0 }, { "endTime", kNow } }) } }));
     EXPECT_EQ(refused["errorCode"].stringValue(), "DEVICE_NOT_EXIST");
-    ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
+    Value removal = call("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
+    EXPECT_EQ(removal["errorCode"].stringValue(), "PERMISSION_DENIED") << "a removal that removed nothing is no success";
     EXPECT_TRUE(cloud.store().document(CloudCameraMessages::kMessages, *id));
     signInAsDemo();
     ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
     EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kMessages, *id));
     EXPECT_EQ(client->raw("GET", clipUrl, "").status, 404) << "its clip goes with it";
+}
+
+TEST_F(CloudCameraStorageTest, TheMessageCallsReadTheirJsonAsThePageSays)
+{
+    std::int64_t at = kNow - 60;
+    ASSERT_TRUE(CloudCameraMessages::intake(cloud, event("motion", at)));
+    Value base = Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "msgType", 4 }, { "limit", -1 }, { "offset", 0 },
+        { "startTime", kToday }, { "endTime", kNow }, { "keepOrig", true } });
+    Value expected = ok("jarvo.m.msg.list.by.json", "1.0", Value::dict({ { "json", base } }));
+    ASSERT_EQ(expected["totalCount"].intValue(), 1) << expected.toJSON();
+    struct Case {
+        const char* what;
+        std::function<Value(Value)> change;
+    } same[] = {
+        { "json as its text", [](Value j) { return Value(j.toJSON()); } },
+        { "keepOrig false", [](Value j) { j.set("keepOrig", false); return j; } },
+        { "no keepOrig", [](Value j) { return Value::dict({ { "msgSrcId", j["msgSrcId"] }, { "startTime", j["startTime"] },
+                                           { "endTime", j["endTime"] } }); } },
+        { "another msgType", [](Value j) { j.set("msgType", 9); return j; } },
+        { "times as decimal text", [](Value j) {
+             j.set("startTime", std::to_string(j["startTime"].intValue()));
+             j.set("endTime", std::to_string(j["endTime"].intValue()));
+             return j; } },
+        { "an empty code list", [](Value j) { j.set("msgCodes", Value::array()); return j; } },
+    };
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ok("jarvo.m.msg.list.by.json", "1.0", Value::dict({ { "json", c.change(base) } })), expected);
+    }
+
+    auto days = [&](Value json) { return call("jarvo.m.msg.days.by.json", "2.0", Value::dict({ { "json", json } })); };
+    Value month = Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "month", "2026-12" }, { "timeZone", "UTC" } });
+    EXPECT_EQ(days(month)["result"], Value::array({ 20 }));
+    month.set("timeZone", "Asia/Tokyo");
+    EXPECT_EQ(days(Value(month.toJSON()))["result"], Value::array({ 21 })) << "json as its text";
+    const std::pair<const char*, Value> refused[] = {
+        { "an offset instead of a zone name", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "month", "2026-12" }, { "timeZone", "+09:00" } }) },
+        { "a month with a day", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "month", "2026-12-01" }, { "timeZone", "UTC" } }) },
+        { "no json object", Value("not json") },
+    };
+    for (const auto& [what, json] : refused)
+        EXPECT_EQ(days(json)["errorCode"].stringValue(), "PARAM_ERROR") << what;
 }
 
 TEST_F(CloudCameraStorageTest, BadEventsAreRefusedAndLeaveNothing)
@@ -482,4 +534,208 @@ TEST_F(CloudCameraStorageTest, AMemoryPointsSnapshotIsListedWithThePointWhicheve
     EXPECT_EQ(ok("jarvo.m.ipc.memory.point.list", "2.0", Value::dict({ { "devId", "camsim-porch-01" } })).count(), 0u);
     EXPECT_TRUE(cloud.store().documents(CloudMemoryPointCalls::kPictures).empty());
     EXPECT_EQ(client->raw("GET", pic, "", {}).status, 404);
+}
+
+namespace {
+
+std::string queryEncode(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A signed PUT into the robot's folder, as the robot makes it.
+CloudHttpRequest robotUpload(const std::string& devId, const std::string& localKey, const std::string& path,
+    const std::string& body, std::int64_t now)
+{
+    CloudHttpRequest request;
+    request.method = "PUT";
+    request.path = request.target = path;
+    request.body = body;
+    request.hostHeader = CloudRobotStore::host();
+    std::string t = std::to_string(now);
+    std::string digest = hexEncode(MessageDigest::digest(MessageDigest::Algorithm::SHA256, bytesFromString(body)));
+    request.headers = { { "x-kalvor-device", devId }, { "x-kalvor-time", t }, { "x-kalvor-file-type", "map" },
+        { "x-kalvor-signature",
+            hexEncode(MessageDigest::hmac(MessageDigest::Algorithm::SHA256, bytesFromString(localKey),
+                bytesFromString("PUT\n" + path + "\n" + t + "\n" + digest))) } };
+    return request;
+}
+
+// A presigned GET ("oss") with credentials the store handed out.
+CloudHttpRequest robotRead(const Value& credential, const std::string& path, std::int64_t expires)
+{
+    std::string toSign = "GET\n\n\n" + std::to_string(expires) + "\n/" + CloudRobotStore::kBucket + path
+        + "?security-token=" + credential["token"].stringValue();
+    std::string signature = base64Encode(MessageDigest::hmac(MessageDigest::Algorithm::SHA1,
+        bytesFromString(credential["sk"].stringValue()), bytesFromString(toSign)));
+    CloudHttpRequest request;
+    request.method = "GET";
+    request.path = path;
+    request.hostHeader = CloudRobotStore::host();
+    request.target = path + "?Expires=" + std::to_string(expires) + "&OSSAccessKeyId=" + credential["ak"].stringValue()
+        + "&Signature=" + queryEncode(signature) + "&security-token=" + queryEncode(credential["token"].stringValue());
+    return request;
+}
+
+} // namespace
+
+TEST_F(CloudCameraStorageTest, ADeviceSoldOnBringsNoneOfItsHistoryToTheBuyersHome)
+{
+    ASSERT_TRUE(CloudRobotDemo::seed(cloud));
+    const std::string porch = "camsim-porch-01", robot = CloudRobotDemo::kRobot;
+    // The seller's history: a message with its picture and clip, a recording,
+    // a memory point's snapshot, a robot map and the robot's credentials.
+    auto messageId = CloudCameraMessages::intake(cloud, event("doorbell", kNow - 60));
+    ASSERT_TRUE(messageId) << messageId.error().description();
+    ASSERT_TRUE(CloudMemoryPointCalls::recordPoint(cloud.store(), porch, "1", "Gate"));
+    ASSERT_TRUE(CloudMemoryPointCalls::attachPicture(cloud.store(), porch, "1", cloud.url("/ipc/pictures/" + *messageId),
+        "K3yOfTheEventK3yOfTheEvent123456", *messageId));
+    std::string oldSecret = ok("jarvo.m.ipc.storage.secret.get", "1.0", Value::dict({ { "devId", porch } }))["encryptKey"].stringValue();
+    std::string oldToken = ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", porch } }))["token"].stringValue();
+    auto robotDevice = cloud.store().device(robot);
+    ASSERT_TRUE(robotDevice);
+    const std::string mapPath = "/" + robot + "/maps/1.bin";
+    ASSERT_EQ(cloud.robotStore().handle(robotUpload(robot, robotDevice->localKey, mapPath, "the seller's floor", kNow), double(kNow)).status, 200);
+    Value oldCredential = ok("jarvo.m.dev.storage.config.get", "1.0", Value::dict({ { "devId", robot }, { "type", "Common" } }));
+    ASSERT_EQ(cloud.robotStore().handle(robotRead(oldCredential, mapPath, kNow + 60), double(kNow)).status, 200);
+
+    for (const auto& devId : { porch, robot })
+        ok("s.m.gw.reset", "1.0", Value::dict({ { "gwId", devId } }));
+
+    // Paired into a second account's home, as its activation records it.
+    CloudSession buyer = signIn();
+    CloudHome home;
+    home.ownerUid = buyer.uid;
+    home.name = "Buyer's flat";
+    auto homeId = cloud.store().createHome(home);
+    ASSERT_TRUE(homeId);
+    for (const auto& devId : { porch, robot }) {
+        CloudDevice device;
+        device.devId = devId;
+        device.homeId = *homeId;
+        device.name = devId == robot ? "Robot" : "Porch";
+        device.productId = devId == robot ? CloudRobotDemo::kProduct : "camsim.standard";
+        device.localKey = "0123456789abcdef";
+        ASSERT_TRUE(cloud.store().putDevice(device));
+    }
+
+    Value messages = ok("jarvo.m.msg.list.by.json", "1.0",
+        Value::dict({ { "json", Value::dict({ { "msgSrcId", porch }, { "startTime", 0 }, { "endTime", kNow } }) } }));
+    EXPECT_EQ(messages["totalCount"].intValue(), 0) << messages.toJSON();
+    EXPECT_EQ(client->raw("GET", cloud.url("/ipc/pictures/" + *messageId), "").status, 404);
+    EXPECT_EQ(client->raw("GET", cloud.url("/ipc/clips/" + *messageId), "").status, 404);
+    EXPECT_EQ(ok("jarvo.m.ipc.storage.info.day.count", "1.0", Value::dict({ { "devId", porch }, { "timeZone", "+00:00" } })).count(), 0u);
+    EXPECT_EQ(ok("jarvo.m.ipc.storage.timeline.get", "1.0",
+                  Value::dict({ { "devId", porch }, { "timeGT", kToday - 7 * 86400 }, { "timeLT", kNow } })).count(),
+        0u);
+    EXPECT_EQ(ok("jarvo.m.ipc.memory.point.list", "2.0", Value::dict({ { "devId", porch } })).count(), 0u);
+    EXPECT_EQ(ok("jarvo.m.dev.common.file.list", "1.0",
+                  Value::dict({ { "devId", robot }, { "fileType", "map" }, { "limit", 10 }, { "offset", 0 } }))["totalCount"].intValue(),
+        0);
+    EXPECT_EQ(cloud.robotStore().handle(robotRead(oldCredential, mapPath, kNow + 60), double(kNow)).status, 403)
+        << "the seller's store credentials open nothing";
+    EXPECT_FALSE(cloud.store().object("robot" + mapPath)) << "nor is the map kept";
+
+    // The buyer's own recording: under a new secret, closed to the old one and the old authority.
+    std::string secret = ok("jarvo.m.ipc.storage.secret.get", "1.0", Value::dict({ { "devId", porch } }))["encryptKey"].stringValue();
+    EXPECT_NE(secret, oldSecret);
+    clock->setWallTime(double(kNow + 120));
+    ASSERT_TRUE(CloudCameraMessages::intake(cloud, event("motion", kNow + 60)));
+    std::string name = porch + "/" + std::to_string(kNow + 60) + "/0";
+    std::string token = ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", porch } }))["token"].stringValue();
+    EXPECT_EQ(client->raw("GET", cloud.url("/ipc/storage/" + name), "", { { "X-Storage-Authority", oldToken } }).status, 401);
+    auto got = client->raw("GET", cloud.url("/ipc/storage/" + name), "", { { "X-Storage-Authority", token } });
+    ASSERT_EQ(got.status, 200) << got.body;
+    auto open = [&](const std::string& key) {
+        return CloudCrypto::open(bytesFromString(key), bytesFromString(porch), CloudCameraStorage::kSegmentLabel,
+            bytesFromString(name), bytesFromString(got.body));
+    };
+    EXPECT_TRUE(open(secret));
+    EXPECT_FALSE(open(oldSecret)) << "the seller's secret opens nothing recorded since";
+}
+
+TEST_F(CloudCameraStorageTest, WhatOnlyGrewIsPrunedByAgeAndByCount)
+{
+    CloudStore& store = cloud.store();
+    // A recorded clip older than the history's days goes at the next one.
+    std::int64_t longAgo = kNow - (CloudCameraStorage::kHistoryDays + 1) * 86400;
+    auto gardenEvent = [&](std::int64_t at) {
+        CloudCameraMessages::Event e = event("motion", at);
+        e.devId = "camsim-garden-01";
+        return CloudCameraMessages::intake(cloud, e);
+    };
+    ASSERT_TRUE(gardenEvent(longAgo));
+    ASSERT_TRUE(store.document(CloudCameraStorage::kClips, "camsim-garden-01/" + std::to_string(longAgo)));
+    ASSERT_TRUE(gardenEvent(kNow - 5));
+    EXPECT_FALSE(store.document(CloudCameraStorage::kClips, "camsim-garden-01/" + std::to_string(longAgo)));
+    EXPECT_TRUE(store.document(CloudCameraStorage::kClips, "camsim-garden-01/" + std::to_string(kNow - 5)));
+    // Messages: one a month and a day old goes at the next event; past the
+    // cap the oldest go, with their pictures.
+    CloudCameraMessages::Event base = event("doorbell", kNow);
+    // A ring's sound alone: a message without a recording.
+    base.clip = CamSimClip::record({ .name = "Front porch camera", .startMs = std::uint64_t(kNow) * 1000,
+        .endMs = std::uint64_t(kNow) * 1000 + 100 });
+    auto post = [&](std::int64_t time) {
+        CloudCameraMessages::Event e = base;
+        e.time = e.clipStart = time;
+        e.clipEnd = time + 1;
+        auto id = CloudCameraMessages::intake(cloud, e);
+        EXPECT_TRUE(id);
+        return id.value_or("");
+    };
+    std::string old = post(kNow - CloudCameraMessages::kKeepSeconds - 86400);
+    std::string first = post(kNow - 100000);
+    EXPECT_FALSE(store.document(CloudCameraMessages::kMessages, old)) << "a month old";
+    EXPECT_EQ(client->raw("GET", cloud.url("/ipc/pictures/" + old), "").status, 404);
+    for (std::size_t i = 1; i < CloudCameraMessages::kMaxMessagesPerCamera; ++i)
+        post(kNow - 100000 + std::int64_t(i));
+    EXPECT_TRUE(store.document(CloudCameraMessages::kMessages, first)) << "the cap is not reached yet";
+    std::string newest = post(kNow - 10);
+    EXPECT_FALSE(store.document(CloudCameraMessages::kMessages, first)) << "the oldest goes past the cap";
+    EXPECT_TRUE(store.document(CloudCameraMessages::kMessages, newest));
+    EXPECT_EQ(CloudCameraMessages::messagesOf(store, "camsim-porch-01").size(), CloudCameraMessages::kMaxMessagesPerCamera);
+    EXPECT_EQ(store.documentIdsWithPrefix(CloudCameraMessages::kIndex, "camsim-porch-01/").size(),
+        CloudCameraMessages::kMaxMessagesPerCamera);
+    EXPECT_EQ(CloudCameraMessages::messagesOf(store, "camsim-garden-01").size(), 2u) << "each camera its own";
+    Value listed = ok("jarvo.m.msg.list.by.json", "1.0",
+        Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "startTime", 0 }, { "endTime", kNow }, { "limit", 1 } }) } }));
+    EXPECT_EQ(listed["totalCount"].intValue(), std::int64_t(CloudCameraMessages::kMaxMessagesPerCamera));
+    EXPECT_EQ(listed["datas"][0]["id"].stringValue(), newest);
+
+    // Seen upload signatures outlive the signing window only once.
+    auto device = cloud.store().device("camsim-porch-01");
+    auto upload = [&](std::int64_t at) {
+        CamSimUploads::Event e { "camsim-porch-01", device->localKey, "Front porch camera", 0, "doorbell", std::uint64_t(at) * 1000 };
+        auto request = CamSimUploads::build(e, "AbCdEfGhIjKlMnOpQrStUvWxYz012345");
+        HTTPHeaderFields headers { { "Content-Type", "application/json" } };
+        for (const auto& [name, value] : request.headers)
+            headers[name] = value;
+        return client->raw("POST", cloud.url("/ipc/device/event"), request.body, headers).status;
+    };
+    ASSERT_EQ(upload(kNow - 1), 200);
+    EXPECT_EQ(store.documents(CloudCameraMessages::kUploadsSeen).size(), 1u);
+    clock->setWallTime(double(kNow + 3 * CloudCameraMessages::kSignWindowSeconds));
+    ASSERT_EQ(upload(kNow + 3 * CloudCameraMessages::kSignWindowSeconds), 200);
+    EXPECT_EQ(store.documents(CloudCameraMessages::kUploadsSeen).size(), 1u) << "the first is past any repeat";
+
+    // Read authorities and robot credentials go once run out, at the next one.
+    std::string token = ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }))["token"].stringValue();
+    Value credential = cloud.robotStore().issueCredentials("camsim-porch-01", demoUid, "oss", 443, clock->wallNow());
+    clock->setWallTime(clock->wallNow() + double(CloudCameraStorage::kAuthoritySeconds + CloudRobotStore::kCredentialLifetime));
+    ok("jarvo.m.ipc.storage.read.authority.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }));
+    cloud.robotStore().issueCredentials("camsim-porch-01", demoUid, "oss", 443, clock->wallNow());
+    EXPECT_EQ(store.documents(CloudCameraStorage::kAuthorities).size(), 1u);
+    EXPECT_FALSE(store.document(CloudCameraStorage::kAuthorities, token));
+    EXPECT_EQ(cloud.robotStore().handle(robotRead(credential, "/camsim-porch-01/x", std::int64_t(clock->wallNow()) + 60), clock->wallNow()).status, 403);
 }

@@ -13,10 +13,16 @@
 
 #include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/camsim/CamSimClip.h"
+#include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraMessages.h"
+#include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/face/CloudFaceService.h"
 #include "tools/devicesim/DeviceSimBroker.h"
 
 namespace {
@@ -377,4 +383,127 @@ TEST_F(CloudHomeRightsTest, AnAcceptedInvitationKeepsTheRoleOfferedAndALeavingMe
             { "role", -1 }, { "autoAccept", true } }));
     as(Custom);
     EXPECT_EQ(outcome("jarvo.m.device.get", "3.1", Value::dict({ { "devId", "lamp-1" } }), false, nullptr), "NOT_EXISTS");
+}
+
+namespace {
+
+// The "id" of each entry, as numbers, sorted.
+Observe idsOf(const char* list = nullptr)
+{
+    return [list](const Value& answer) {
+        std::vector<std::string> ids;
+        for (const auto& entry : (list ? answer[list] : answer).arrayValue())
+            ids.push_back(std::to_string(entry["id"].intValue()));
+        return joinedSorted(ids);
+    };
+}
+
+} // namespace
+
+TEST_F(CloudHomeRightsTest, ACameraRobotAndFacesHistoryReachesOnlyWhoSeesTheDevice)
+{
+    // A camera in each room with a plan, a message and a face; a robot in the attic.
+    CloudStore& store = cloud.store();
+    const std::int64_t now = std::int64_t(cloud.now());
+    std::map<std::string, std::string> messageIds;
+    std::int64_t faceId = 901;
+    for (const auto& [devId, room] : { std::pair { "cam-hall", hall }, std::pair { "cam-attic", attic } }) {
+        CloudDevice camera;
+        camera.devId = devId;
+        camera.homeId = homeId;
+        camera.name = devId;
+        camera.productId = "camsim.standard";
+        camera.localKey = "0123456789abcdef";
+        ASSERT_TRUE(store.putDevice(camera));
+        place(devId, room);
+        ASSERT_TRUE(store.putDocument(CloudCameraDemo::kCameraRecords, devId,
+            Value::dict({ { "p2pId", std::string("KVCS-") + devId }, { "password", "camera-password" }, { "p2pType", 4 } })));
+        ASSERT_TRUE(store.putDocument(CloudCameraStorage::kPlans, devId,
+            Value::dict({ { "status", "running" }, { "secret", "S3cretOfTheStorageS3cretOfTheSto" }, { "uuid", devId } })));
+        CamSimClip::Shot shot { .name = devId, .startMs = std::uint64_t(now - 60) * 1000, .endMs = std::uint64_t(now - 59) * 1000 };
+        CloudCameraMessages::Event event { devId, "motion", now - 60, "K3yOfTheEventK3yOfTheEvent123456",
+            CamSimUploads::sealPicture(CamSimClip::still(shot), "K3yOfTheEventK3yOfTheEvent123456", Bytes(16, 7)),
+            CamSimClip::film(shot), now - 60, now - 59 };
+        auto id = CloudCameraMessages::intake(cloud, event);
+        ASSERT_TRUE(id) << id.error().description();
+        messageIds[devId] = *id;
+        ASSERT_TRUE(store.putDocument(CloudFaceService::kUnconfirmedKind, std::to_string(faceId),
+            Value::dict({ { "id", faceId }, { "homeId", homeId }, { "devId", devId }, { "createTime", now - 60 } })));
+        ASSERT_TRUE(store.putDocument(CloudFaceService::kRecordKind, std::to_string(homeId) + "/" + std::to_string(faceId + 10),
+            Value::dict({ { "id", faceId + 10 }, { "homeId", homeId }, { "faceId", faceId }, { "devId", devId },
+                { "createTime", now - 60 } })));
+        ++faceId;
+    }
+    CloudDevice robot;
+    robot.devId = "robot-attic";
+    robot.homeId = homeId;
+    robot.name = "Robot";
+    robot.localKey = "fedcba9876543210";
+    ASSERT_TRUE(store.putDevice(robot));
+    place("robot-attic", attic);
+
+    const char* NE = "NOT_EXISTS";
+    const char* DNE = "DEVICE_NOT_EXIST";
+    const char* PD = "PERMISSION_DENIED";
+    const Value gid = Value::dict({ { "gid", homeId } });
+    auto messagesOf = [](const char* devId) {
+        return Value::dict({ { "json", Value::dict({ { "msgSrcId", devId }, { "startTime", 0 }, { "endTime", 4102444800LL } }) } });
+    };
+    Observe count = [](const Value& list) { return std::to_string(list["totalCount"].intValue()); };
+    std::vector<FamilyCase> cases = {
+        { "camera link in a granted room", "jarvo.m.ipc.config.get", "2.0", Value::dict({ { "devId", "cam-hall" } }), false,
+            nullptr, { "ok", "ok", "ok", "ok", DNE, DNE } },
+        { "camera link outside the granted rooms", "jarvo.m.ipc.config.get", "2.0", Value::dict({ { "devId", "cam-attic" } }),
+            false, nullptr, { "ok", "ok", "ok", DNE, DNE, DNE } },
+        { "storage secret outside the granted rooms", "jarvo.m.ipc.storage.secret.get", "1.0",
+            Value::dict({ { "devId", "cam-attic" } }), false, nullptr, { "ok", "ok", "ok", DNE, DNE, DNE } },
+        { "read authority outside the granted rooms", "jarvo.m.ipc.storage.read.authority.get", "1.0",
+            Value::dict({ { "devId", "cam-attic" } }), false, nullptr, { "ok", "ok", "ok", DNE, DNE, DNE } },
+        { "messages in a granted room", "jarvo.m.msg.list.by.json", "1.0", messagesOf("cam-hall"), false, count,
+            { "1", "1", "1", "1", DNE, DNE } },
+        { "messages outside the granted rooms", "jarvo.m.msg.list.by.json", "1.0", messagesOf("cam-attic"), false, count,
+            { "1", "1", "1", DNE, DNE, DNE } },
+        { "memory points outside the granted rooms", "jarvo.m.ipc.memory.point.list", "2.0",
+            Value::dict({ { "devId", "cam-attic" } }), false, nullptr, { "ok", "ok", "ok", DNE, DNE, DNE } },
+        { "robot store credentials outside the granted rooms", "jarvo.m.dev.storage.config.get", "1.0",
+            Value::dict({ { "devId", "robot-attic" }, { "type", "Common" } }), false, nullptr, { "ok", "ok", "ok", PD, PD, PD } },
+        { "robot files outside the granted rooms", "jarvo.m.dev.common.file.list", "1.0",
+            Value::dict({ { "devId", "robot-attic" }, { "fileType", "map" }, { "limit", 10 }, { "offset", 0 } }), false, nullptr,
+            { "ok", "ok", "ok", PD, PD, PD } },
+        { "deleting robot files", "jarvo.m.common.file.all.delete", "1.0",
+            Value::dict({ { "devId", "robot-attic" }, { "fileType", "map" } }), false, nullptr, { "ok", "ok", PD, PD, PD, PD } },
+        { "faces waiting", "jarvo.m.ai.face.unconfirm.get", "2.0", gid, false, idsOf(), { "901 902", "901 902", "901 902", "901", NE, NE } },
+        { "face records", "jarvo.m.ai.face.record.by.timerange.query", "2.0",
+            Value::dict({ { "gid", homeId }, { "timeGT", 0 }, { "timeLT", now }, { "offset", 0 }, { "limit", 10 } }), false,
+            idsOf("datas"), { "911 912", "911 912", "911 912", "911", NE, NE } },
+        { "confirming a face outside the granted rooms", "jarvo.m.ai.face.confirm", "1.0",
+            Value::dict({ { "gid", homeId }, { "faceId", 902 }, { "confirmType", "3" } }), false, nullptr,
+            { "PARAM_ERROR", "PARAM_ERROR", "PARAM_ERROR", "PARAM_ERROR", NE, NE } },
+        // An id that is no record: the rights pass or fail before it is looked up.
+        { "deleting face records", "jarvo.m.ai.face.record.by.id.delete", "1.0",
+            Value::dict({ { "gid", homeId }, { "recordIds", Value::array({ 999999 }) } }), false, nullptr, { NE, NE, PD, PD, NE, NE } },
+        { "deleting acquaintances", "jarvo.m.ai.face.aquaintance.delete", "1.0",
+            Value::dict({ { "gid", homeId }, { "faceIds", Value::array({ 999999 }) } }), false, nullptr, { NE, NE, PD, PD, NE, NE } },
+    };
+    for (const auto& c : cases)
+        for (int who = 0; who < kPeople; ++who) {
+            as(Person(who));
+            EXPECT_EQ(outcome(c.api, c.version, c.params, c.gidCommon, c.observe), c.expected[who])
+                << c.family << " (" << c.api << ") as " << kPersonNames[who];
+        }
+
+    // A face of a camera it does not see is none for the custom member to confirm.
+    as(Custom);
+    EXPECT_EQ(outcome("jarvo.m.ai.face.confirm", "1.0", Value::dict({ { "gid", homeId }, { "faceId", 902 }, { "confirmType", "1" } }),
+                  false, nullptr),
+        NE);
+    // The members share the messages; only the home's managers delete them.
+    for (Person who : { Member, Custom }) {
+        as(who);
+        ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", messageIds["cam-hall"] } }));
+        EXPECT_TRUE(store.document(CloudCameraMessages::kMessages, messageIds["cam-hall"])) << kPersonNames[who];
+    }
+    as(Admin);
+    ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", messageIds["cam-hall"] } }));
+    EXPECT_FALSE(store.document(CloudCameraMessages::kMessages, messageIds["cam-hall"]));
 }

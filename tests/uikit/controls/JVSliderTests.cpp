@@ -1,7 +1,8 @@
-// JVSlider: snapping to the step, taps, the filled track image and the
-// track height.
+// JVSlider: snapping to the step, taps, the filled track image, the
+// track height and the thumb's picture.
 #include <gtest/gtest.h>
 
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/controls/ControlsTestSupport.h"
 #include "uikit/controls/JVSlider.h"
@@ -89,4 +90,24 @@ TEST_F(SliderTest, FilledTrackImageAndTrackHeight)
     EXPECT_EQ(r.size.height, 4);
     slider->setTrackHeight(0);
     EXPECT_EQ(slider->trackRectForBounds(slider->bounds()), platform);
+}
+
+TEST_F(SliderTest, AThumbPictureIsDrawnWhereTheThumbSitsAndGoesAgain)
+{
+    slider->setValue(50);
+    auto centre = [&] {
+        auto shot = ViewRenderer::snapshot(*slider, 1);
+        CGRect thumb = slider->thumbRect();
+        return shot->pixelAt(int(thumb.midX()), int(thumb.midY()));
+    };
+    const std::uint32_t round = centre();
+    EXPECT_EQ(round, 0xffffffffu) << "the plain thumb is white";
+    slider->setThumbImage(UIImage::imageWithColor(UIColor::redColor(), CGSizeMake(12, 12), 1));
+    EXPECT_EQ(centre(), 0xffff0000u);
+    // Outside the picture, but inside the round thumb, the track shows.
+    auto shot = ViewRenderer::snapshot(*slider, 1);
+    CGRect thumb = slider->thumbRect();
+    EXPECT_NE(shot->pixelAt(int(thumb.midX()) + 10, int(thumb.midY()) - 10), 0xffff0000u);
+    slider->setThumbImage(nullptr);
+    EXPECT_EQ(centre(), round);
 }

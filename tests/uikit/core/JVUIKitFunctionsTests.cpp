@@ -230,9 +230,45 @@ TEST_F(JVBarTests, TheNotchIsWorkedOutOnce)
     EXPECT_TRUE(jv_isNotchScreen());
     UIScreen::mainScreen()->setSafeAreaInsets({ 20, 0, 0, 0 });
     EXPECT_TRUE(jv_isNotchScreen()) << "cached for the process";
-    EXPECT_EQ(JV_StatusBarHeight(), 20) << "the status bar height reads the key window's inset now";
+    EXPECT_EQ(JV_StatusBarHeight(), 20) << "the status bar height reads the window's inset now";
     jv_forgetNotchScreen();
     EXPECT_FALSE(jv_isNotchScreen());
+}
+
+// A loading or alert window takes the key for a while; when it goes, none
+// is key until the app's window is made key again. Screens laid out in
+// between kept their bars 44 points too high.
+TEST_F(JVBarTests, TheBarsStayPutWhileAnotherWindowHasTheKeyAndAfterItGoes)
+{
+    auto delegate = std::make_shared<WindowDelegate>();
+    UIApplication::sharedApplication()->setDelegate(delegate);
+    auto main = keyWindow();
+    delegate->setWindow(main);
+    ASSERT_EQ(JV_NaviBarHeight(), 88);
+    struct Case {
+        const char* name;
+        CGRect frame;
+    } cases[] = {
+        { "a full-screen loading window", UIScreen::mainScreen()->bounds() },
+        { "a sheet's window low on the screen", CGRectMake(0, 400, 375, 412) },
+        { "a window not laid out yet", CGRect::zero() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto other = std::make_shared<UIWindow>(c.frame);
+        other->setWindowLevel(UIWindowLevelAlert);
+        other->makeKeyAndVisible();
+        EXPECT_EQ(JV_StatusBarHeight(), 44);
+        EXPECT_EQ(JV_NaviBarHeight(), 88);
+        EXPECT_EQ(JV_TabBarHeight(), 83);
+        other.reset();
+        ASSERT_EQ(UIApplication::sharedApplication()->keyWindow(), nullptr);
+        EXPECT_EQ(JV_NaviBarHeight(), 88) << "the key is nobody's now";
+        EXPECT_EQ(JV_ScreenSafeTop(), 44);
+        EXPECT_EQ(JV_ScreenSafeBottom(), 34);
+        main->makeKeyWindow();
+    }
+    delegate->setWindow(nullptr);
 }
 
 TEST_F(JVBarTests, TheFirstNotchTestWithoutAWindowInstallsAWhiteKeyWindow)

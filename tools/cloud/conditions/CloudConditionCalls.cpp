@@ -164,7 +164,7 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
         auto device = homes.visibleDevice(devId, cloudUidOf(call));
         if (!device)
             return CloudReply::error("NOT_EXISTS", "no such device");
-        return CloudReply::ok(CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId,
+        return CloudReply::ok(CloudConditionSource::choicesOfSchema(CloudConditionSource::watchedSchema(homes, *device), devId,
             CloudConditionSource::languageOf(homes, *device)));
     });
     registerHomeStoreApi(cloud, "jarvo.m.linkage.dev.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
@@ -177,9 +177,10 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
         // Devices with a point to watch, or with a function to run.
         Value list = Value::array();
         for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call))) {
-            Value schema = CloudSceneActionCalls::schemaOfDevice(homes, device);
-            bool offers = kind == "condition" ? !CloudConditionSource::choicesOfSchema(schema, device.devId).isEmpty()
-                                              : !CloudSceneActionCalls::functionsOfSchema(schema, device.devId, Value()).isEmpty();
+            bool offers = kind == "condition"
+                ? !CloudConditionSource::choicesOfSchema(CloudConditionSource::watchedSchema(homes, device), device.devId).isEmpty()
+                : !CloudSceneActionCalls::functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, device), device.devId, Value())
+                       .isEmpty();
             if (offers)
                 list.append(Value::dict({ { "devId", device.devId }, { "name", device.name } }));
         }

@@ -1,8 +1,10 @@
 #include "tools/cloud/conditions/CloudConditionSource.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneActionCalls.h"
 #include "tools/cloud/CloudStore.h"
 
 Value CloudConditionSource::languageOf(CloudHomeStore& homes, const CloudDevice& device)
@@ -14,6 +16,24 @@ Value CloudConditionSource::languageOfProduct(CloudHomeStore& homes, const std::
 {
     auto product = homes.product(productId);
     return product ? (*product)["i18n"]["en"] : Value();
+}
+
+Value CloudConditionSource::watchedSchema(CloudHomeStore& homes, const CloudDevice& device)
+{
+    Value schema = CloudSceneActionCalls::schemaOfDevice(homes, device);
+    auto product = homes.product(device.productId);
+    if (!product || !(*product)["conditionDps"].isArray())
+        return schema;
+    const auto& watched = (*product)["conditionDps"].arrayValue();
+    Value kept = Value::array();
+    for (const auto& point : schema.arrayValue()) {
+        std::string id = point["id"].isNumber() ? std::to_string(point["id"].intValue()) : point["id"].stringValue();
+        if (std::any_of(watched.begin(), watched.end(), [&](const Value& w) {
+                return (w.isNumber() ? std::to_string(w.intValue()) : w.stringValue()) == id;
+            }))
+            kept.append(point);
+    }
+    return kept;
 }
 
 std::string CloudConditionSource::pointName(const Value& point, const Value& lang)

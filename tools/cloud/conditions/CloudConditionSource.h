@@ -12,6 +12,11 @@
 // "_on"/"_off" a switch's); without one the schema's name, else the code,
 // and the value as a word.
 //
+// A product may say which of its points can be watched ("conditionDps",
+// the points' ids): a camera's commands (format the card, turn) report
+// nothing worth waiting for. Without the list every point of a watchable
+// type is offered.
+//
 // Thread-safety: pure functions.
 
 #include <cstdint>
@@ -28,6 +33,9 @@ public:
     static constexpr std::int64_t kMaxHeldSeconds = 86400;
 
     static Value choicesOfSchema(const Value& schema, const std::string& devId, const Value& lang = Value());
+    // The device's schema less the points its product does not let an
+    // automation watch.
+    static Value watchedSchema(CloudHomeStore& homes, const CloudDevice& device);
     // A point's shown name: the pack's, its schema name, else its code.
     static std::string pointName(const Value& point, const Value& lang = Value());
     // The shown text of an enum value: the pack's, else "auto_dry" -> "Auto dry".

@@ -69,7 +69,15 @@ std::optional<std::int64_t> memberHome(CloudCallContext& call, CloudHomeStore& h
     return homeId;
 }
 
-using FaceHandler = std::function<CloudReply(CloudCallContext&, CloudFaceService&, std::int64_t homeId)>;
+// What a call may do with the home's faces: see those of the cameras it
+// sees, and delete when it manages the home.
+struct FaceCaller {
+    std::int64_t homeId { 0 };
+    CloudFaceService::Sees sees;
+    bool manages { false };
+};
+
+using FaceHandler = std::function<CloudReply(CloudCallContext&, CloudFaceService&, const FaceCaller&)>;
 
 void registerHomeCall(LocalCloud& cloud, const char* name, const char* version, FaceHandler handler)
 {
@@ -77,9 +85,16 @@ void registerHomeCall(LocalCloud& cloud, const char* name, const char* version, 
         auto homeId = memberHome(call, homes);
         if (!homeId)
             return faceHomeMissing();
-        return handler(call, call.cloud.faces(), *homeId);
+        FaceCaller caller { *homeId, {}, homes.roleOf(*homeId, cloudUidOf(call)) >= CloudHomeStore::Role::Admin };
+        if (homes.isCustomMember(*homeId, cloudUidOf(call)))
+            caller.sees = [store = &call.cloud.store(), uid = cloudUidOf(call)](const std::string& devId) {
+                return CloudHomeStore(*store).memberDevice(devId, uid).has_value();
+            };
+        return handler(call, call.cloud.faces(), caller);
     });
 }
+
+CloudReply notManager() { return CloudReply::error("PERMISSION_DENIED", "only the home's owner and admins delete its faces"); }
 
 // The camera's service record with its state on the cloud's clock.
 std::optional<Value> servedRecord(CloudCallContext& call, const std::string& devId)
@@ -95,77 +110,78 @@ std::optional<Value> servedRecord(CloudCallContext& call, const std::string& dev
 // A device the caller reaches as a member of its home.
 std::optional<CloudDevice> memberDevice(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId)
 {
-    auto device = call.cloud.store().device(devId);
-    if (!device || homes.roleOf(device->homeId, cloudUidOf(call)) == CloudHomeStore::Role::None)
-        return std::nullopt;
-    return device;
+    return homes.memberDevice(devId, cloudUidOf(call));
 }
 
 } // namespace
 
 void CloudFaceCalls::registerInto(LocalCloud& cloud)
 {
-    registerHomeCall(cloud, "jarvo.m.ai.face.unconfirm.count", "1.0", [](CloudCallContext&, CloudFaceService& faces, std::int64_t homeId) {
-        return CloudReply::ok(Value::dict({ { "count", std::int64_t(faces.unconfirmed(homeId).arrayValue().size()) } }));
+    registerHomeCall(cloud, "jarvo.m.ai.face.unconfirm.count", "1.0", [](CloudCallContext&, CloudFaceService& faces, const FaceCaller& caller) {
+        return CloudReply::ok(Value::dict({ { "count", std::int64_t(faces.unconfirmed(caller.homeId, caller.sees).arrayValue().size()) } }));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.unconfirm.get", "2.0", [](CloudCallContext&, CloudFaceService& faces, std::int64_t homeId) {
-        return CloudReply::ok(faces.unconfirmed(homeId));
+    registerHomeCall(cloud, "jarvo.m.ai.face.unconfirm.get", "2.0", [](CloudCallContext&, CloudFaceService& faces, const FaceCaller& caller) {
+        return CloudReply::ok(faces.unconfirmed(caller.homeId, caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.confirm", "1.0", [](CloudCallContext& call, CloudFaceService& faces, std::int64_t homeId) {
+    registerHomeCall(cloud, "jarvo.m.ai.face.confirm", "1.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         auto faceId = idOf(call.params["faceId"]);
         std::string type = call.params["confirmType"].isString() ? call.params["confirmType"].stringValue() : "";
         if (!faceId || (type != "1" && type != "2"))
             return cloudParamError("faceId and a confirmType of \"1\" or \"2\" are needed");
-        return answer(faces.confirm(homeId, *faceId, type == "1"));
+        return answer(faces.confirm(caller.homeId, *faceId, type == "1", caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.get", "2.0", [](CloudCallContext&, CloudFaceService& faces, std::int64_t homeId) {
-        return CloudReply::ok(faces.acquaintances(homeId));
+    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.get", "2.0", [](CloudCallContext&, CloudFaceService& faces, const FaceCaller& caller) {
+        return CloudReply::ok(faces.acquaintances(caller.homeId, caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.unaquaintance.get", "1.0", [](CloudCallContext&, CloudFaceService& faces, std::int64_t homeId) {
-        return CloudReply::ok(faces.unacquaintances(homeId));
+    registerHomeCall(cloud, "jarvo.m.ai.face.unaquaintance.get", "1.0", [](CloudCallContext&, CloudFaceService& faces, const FaceCaller& caller) {
+        return CloudReply::ok(faces.unacquaintances(caller.homeId, caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.rename", "1.0", [](CloudCallContext& call, CloudFaceService& faces, std::int64_t homeId) {
+    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.rename", "1.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         auto faceId = idOf(call.params["faceId"]);
         if (!faceId || !call.params["name"].isString())
             return cloudParamError("faceId and name are needed");
         if (auto refused = cloudNameRefusal(call.params["name"].stringValue()))
             return *refused;
-        return answer(faces.rename(homeId, *faceId, call.params["name"].stringValue()));
+        return answer(faces.rename(caller.homeId, *faceId, call.params["name"].stringValue(), caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.merge", "1.0", [](CloudCallContext& call, CloudFaceService& faces, std::int64_t homeId) {
+    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.merge", "1.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         auto ids = idsOf(call.params["faceIds"]);
         if (!ids)
             return cloudParamError("faceIds: a list of face ids is needed");
-        return answer(faces.merge(homeId, *ids));
+        return answer(faces.merge(caller.homeId, *ids, caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.delete", "1.0", [](CloudCallContext& call, CloudFaceService& faces, std::int64_t homeId) {
+    registerHomeCall(cloud, "jarvo.m.ai.face.aquaintance.delete", "1.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         auto ids = idsOf(call.params["faceIds"]);
         if (!ids)
             return cloudParamError("faceIds: a list of face ids is needed");
-        return answer(faces.remove(homeId, *ids));
+        if (!caller.manages)
+            return notManager();
+        return answer(faces.remove(caller.homeId, *ids));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.record.by.id.query", "2.0", [](CloudCallContext& call, CloudFaceService& faces, std::int64_t homeId) {
+    registerHomeCall(cloud, "jarvo.m.ai.face.record.by.id.query", "2.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         auto faceId = idOf(call.params["faceId"]);
         auto offset = countOf(call.params["offset"]);
         auto limit = countOf(call.params["limit"]);
         if (!faceId || !offset || !limit || *limit == 0 || *limit > kPageLimit)
             return cloudParamError("faceId, offset and a limit of 1 to 100 are needed");
-        return CloudReply::ok(faces.recordsOf(homeId, *faceId, *offset, *limit));
+        return CloudReply::ok(faces.recordsOf(caller.homeId, *faceId, *offset, *limit, caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.record.by.timerange.query", "2.0", [](CloudCallContext& call, CloudFaceService& faces, std::int64_t homeId) {
+    registerHomeCall(cloud, "jarvo.m.ai.face.record.by.timerange.query", "2.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         const Value& after = call.params["timeGT"];
         const Value& before = call.params["timeLT"];
         auto offset = countOf(call.params["offset"]);
         auto limit = countOf(call.params["limit"]);
         if (!after.isNumber() || !before.isNumber() || !offset || !limit || *limit == 0 || *limit > kPageLimit)
             return cloudParamError("timeGT, timeLT (numbers), offset and a limit of 1 to 100 are needed");
-        return CloudReply::ok(faces.recordsBetween(homeId, after.intValue(), before.intValue(), *offset, *limit));
+        return CloudReply::ok(faces.recordsBetween(caller.homeId, after.intValue(), before.intValue(), *offset, *limit, caller.sees));
     });
-    registerHomeCall(cloud, "jarvo.m.ai.face.record.by.id.delete", "1.0", [](CloudCallContext& call, CloudFaceService& faces, std::int64_t homeId) {
+    registerHomeCall(cloud, "jarvo.m.ai.face.record.by.id.delete", "1.0", [](CloudCallContext& call, CloudFaceService& faces, const FaceCaller& caller) {
         auto ids = idsOf(call.params["recordIds"]);
         if (!ids)
             return cloudParamError("recordIds: a list of record ids is needed");
-        return answer(faces.removeRecords(homeId, *ids));
+        if (!caller.manages)
+            return notManager();
+        return answer(faces.removeRecords(caller.homeId, *ids));
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.ipc.serve.status.get", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
@@ -185,7 +201,8 @@ void CloudFaceCalls::registerInto(LocalCloud& cloud)
         std::string instance = call.params["instanceId"].stringValue();
         for (const auto& home : homes.homesOf(cloudUidOf(call)))
             for (const auto& device : call.cloud.store().devices(home.homeId))
-                if (!instance.empty() && (homes.deviceExtras(device.devId)["uuid"].stringValue() == instance || device.devId == instance)) {
+                if (!instance.empty() && (homes.deviceExtras(device.devId)["uuid"].stringValue() == instance || device.devId == instance)
+                    && homes.memberDevice(device.devId, cloudUidOf(call))) {
                     if (auto record = servedRecord(call, device.devId))
                         return CloudReply::ok(*record);
                     return CloudReply::ok(Value::dict());

@@ -51,6 +51,12 @@ std::string pictureKey()
     return key;
 }
 
+// A box of one picture's pixels in another's, `factor` times as large.
+CloudFaceBox scaledBox(const CloudFaceBox& box, double factor)
+{
+    return { int(box.x * factor), int(box.y * factor), int(box.width * factor), int(box.height * factor) };
+}
+
 bool newestFirst(const Value& a, const Value& b)
 {
     if (a["createTime"].intValue() != b["createTime"].intValue())
@@ -62,8 +68,19 @@ bool newestFirst(const Value& a, const Value& b)
 
 CloudFaceService::CloudFaceService(LocalCloud& cloud)
     : m_cloud(cloud)
+    , m_offers(std::make_unique<CloudFaceIntakeQueue>(
+          [this](const CloudFaceIntakeQueue::Job& job) { (void)intake(job.devId, job.time, job.picture); }))
 {
 }
+
+bool CloudFaceService::offer(const std::string& devId, std::int64_t time, Bytes picture)
+{
+    return m_offers->offer({ devId, time, std::move(picture) });
+}
+
+bool CloudFaceService::waitForOffered(double seconds) { return m_offers->waitIdle(seconds); }
+
+void CloudFaceService::stopOffers() { m_offers->stop(); }
 
 Result<std::vector<CloudFaceSighting>> CloudFaceService::intake(const std::string& devId, std::int64_t time, const Bytes& picture)
 {
@@ -80,7 +97,11 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeBoxes(const std::
     auto decoded = CloudFacePicture::decode(picture);
     if (!decoded)
         return refusal("PARAM_ERROR", decoded.error().message());
-    return intakeDecoded(devId, time, picture, *decoded, boxes);
+    // The camera boxed the picture it sent; the service looks at it scaled.
+    std::vector<CloudFaceBox> scaled;
+    for (const auto& box : boxes)
+        scaled.push_back(scaledBox(box, decoded->scale()));
+    return intakeDecoded(devId, time, picture, *decoded, scaled);
 }
 
 Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std::string& devId, std::int64_t time,
@@ -98,7 +119,7 @@ Result<std::vector<CloudFaceSighting>> CloudFaceService::intakeDecoded(const std
             Bytes crop = decoded.cropJpeg(box);
             if (sample.empty() || crop.empty())
                 continue;
-            CloudFaceSighting sighting { box };
+            CloudFaceSighting sighting { decoded.scale() < 1 ? scaledBox(box, 1 / decoded.scale()) : box };
             auto near = matcher(homeId).nearest(sample);
             if (near && near->distance <= kSameFace && groupOf(homeId, near->label) != Group::None)
                 sighting.faceId = near->label;
@@ -249,12 +270,22 @@ Result<std::int64_t> CloudFaceService::nextId()
     return (*m_nextId)++;
 }
 
-Value CloudFaceService::unconfirmed(std::int64_t homeId) const
+bool CloudFaceService::seesPerson(std::int64_t homeId, std::int64_t id, const Sees& sees) const
+{
+    if (!sees)
+        return true;
+    for (const auto& [key, record] : m_cloud.store().documentsWithPrefix(kRecordKind, homePrefix(homeId)))
+        if (record["faceId"].intValue() == id && sees(record["devId"].stringValue()))
+            return true;
+    return false;
+}
+
+Value CloudFaceService::unconfirmed(std::int64_t homeId, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     std::vector<Value> faces;
     for (const auto& [id, doc] : m_cloud.store().documents(kUnconfirmedKind))
-        if (doc["homeId"].intValue() == homeId)
+        if (doc["homeId"].intValue() == homeId && (!sees || sees(doc["devId"].stringValue())))
             faces.push_back(doc);
     std::sort(faces.begin(), faces.end(), newestFirst);
     Value out = Value::array();
@@ -266,35 +297,35 @@ Value CloudFaceService::unconfirmed(std::int64_t homeId) const
     return out;
 }
 
-Value CloudFaceService::acquaintances(std::int64_t homeId) const
+Value CloudFaceService::acquaintances(std::int64_t homeId, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     Value out = Value::array();
     for (auto [id, doc] : m_cloud.store().documents(kPersonKind))
-        if (doc["homeId"].intValue() == homeId) {
+        if (doc["homeId"].intValue() == homeId && seesPerson(homeId, doc["id"].intValue(), sees)) {
             doc.set("homeId", Value());
             out.append(doc);
         }
     return out;
 }
 
-Value CloudFaceService::unacquaintances(std::int64_t homeId) const
+Value CloudFaceService::unacquaintances(std::int64_t homeId, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     Value out = Value::array();
     for (auto [id, doc] : m_cloud.store().documents(kUnacquaintanceKind))
-        if (doc["homeId"].intValue() == homeId) {
+        if (doc["homeId"].intValue() == homeId && seesPerson(homeId, doc["id"].intValue(), sees)) {
             doc.set("homeId", Value());
             out.append(doc);
         }
     return out;
 }
 
-Status CloudFaceService::confirm(std::int64_t homeId, std::int64_t faceId, bool accept)
+Status CloudFaceService::confirm(std::int64_t homeId, std::int64_t faceId, bool accept, const Sees& sees)
 {
     std::lock_guard guard(m_lock);
     auto waiting = m_cloud.store().document(kUnconfirmedKind, std::to_string(faceId));
-    if (!waiting || (*waiting)["homeId"].intValue() != homeId)
+    if (!waiting || (*waiting)["homeId"].intValue() != homeId || (sees && !sees((*waiting)["devId"].stringValue())))
         return refusal("NOT_EXISTS", "no such unconfirmed face");
     const char* kind = accept ? kPersonKind : kUnacquaintanceKind;
     // The person this face resembles most, among the chosen list only.
@@ -324,17 +355,17 @@ Status CloudFaceService::confirm(std::int64_t homeId, std::int64_t faceId, bool 
     return m_cloud.store().removeDocument(kUnconfirmedKind, std::to_string(faceId));
 }
 
-Status CloudFaceService::rename(std::int64_t homeId, std::int64_t faceId, const std::string& name)
+Status CloudFaceService::rename(std::int64_t homeId, std::int64_t faceId, const std::string& name, const Sees& sees)
 {
     std::lock_guard guard(m_lock);
     auto doc = m_cloud.store().document(kPersonKind, std::to_string(faceId));
-    if (!doc || (*doc)["homeId"].intValue() != homeId)
+    if (!doc || (*doc)["homeId"].intValue() != homeId || !seesPerson(homeId, faceId, sees))
         return refusal("NOT_EXISTS", "no such acquaintance");
     doc->set("name", name);
     return m_cloud.store().putDocument(kPersonKind, std::to_string(faceId), *doc);
 }
 
-Status CloudFaceService::merge(std::int64_t homeId, const std::vector<std::int64_t>& faceIds)
+Status CloudFaceService::merge(std::int64_t homeId, const std::vector<std::int64_t>& faceIds, const Sees& sees)
 {
     std::lock_guard guard(m_lock);
     std::set<std::int64_t> ids(faceIds.begin(), faceIds.end());
@@ -343,7 +374,7 @@ Status CloudFaceService::merge(std::int64_t homeId, const std::vector<std::int64
     std::vector<Value> people;
     for (std::int64_t id : ids) {
         auto doc = m_cloud.store().document(kPersonKind, std::to_string(id));
-        if (!doc || (*doc)["homeId"].intValue() != homeId)
+        if (!doc || (*doc)["homeId"].intValue() != homeId || !seesPerson(homeId, id, sees))
             return refusal("NOT_EXISTS", "no such acquaintance: " + std::to_string(id));
         people.push_back(*doc);
     }
@@ -395,24 +426,25 @@ Value CloudFaceService::page(std::vector<Value> records, std::int64_t homeId, st
     return Value::dict({ { "datas", datas }, { "totalCount", std::int64_t(records.size()) } });
 }
 
-Value CloudFaceService::recordsOf(std::int64_t homeId, std::int64_t faceId, std::size_t offset, std::size_t limit) const
+Value CloudFaceService::recordsOf(std::int64_t homeId, std::int64_t faceId, std::size_t offset, std::size_t limit,
+    const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     std::vector<Value> records;
     for (const auto& [id, record] : m_cloud.store().documentsWithPrefix(kRecordKind, homePrefix(homeId)))
-        if (record["faceId"].intValue() == faceId)
+        if (record["faceId"].intValue() == faceId && (!sees || sees(record["devId"].stringValue())))
             records.push_back(record);
     return page(std::move(records), homeId, offset, limit);
 }
 
 Value CloudFaceService::recordsBetween(std::int64_t homeId, std::int64_t after, std::int64_t before, std::size_t offset,
-    std::size_t limit) const
+    std::size_t limit, const Sees& sees) const
 {
     std::lock_guard guard(m_lock);
     std::vector<Value> records;
     for (const auto& [id, record] : m_cloud.store().documentsWithPrefix(kRecordKind, homePrefix(homeId))) {
         std::int64_t at = record["createTime"].intValue();
-        if (at > after && at < before)
+        if (at > after && at < before && (!sees || sees(record["devId"].stringValue())))
             records.push_back(record);
     }
     return page(std::move(records), homeId, offset, limit);

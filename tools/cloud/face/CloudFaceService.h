@@ -17,6 +17,7 @@
 // Thread-safety: every call takes the service's lock.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "tools/cloud/face/CloudFaceIntakeQueue.h"
 #include "tools/cloud/face/CloudFaceVision.h"
 
 class LocalCloud;
@@ -53,31 +55,46 @@ public:
     // Samples kept per group: enough to recognise, few enough to stay fast.
     static constexpr std::size_t kSamplesPerGroup = 8;
 
+    // The cameras whose faces a caller sees (a custom member: those of its
+    // granted rooms); empty for every camera of the home. A person is seen
+    // when one of its records is.
+    using Sees = std::function<bool(const std::string& devId)>;
+
     explicit CloudFaceService(LocalCloud& cloud);
 
     // One event picture of a camera (JPEG or PNG) taken at `time` (seconds
     // since 1970). NOT_EXISTS for a device the cloud does not know,
     // PARAM_ERROR for bytes that are no picture.
     Result<std::vector<CloudFaceSighting>> intake(const std::string& devId, std::int64_t time, const Bytes& picture);
+    // The upload road: the picture joins the bounded intake queue and is
+    // looked at on its thread; false when the queue is full or stopped.
+    bool offer(const std::string& devId, std::int64_t time, Bytes picture);
+    // Until the pictures offered so far have been looked at (bounded, for
+    // the cloud's own tests and its shutdown).
+    bool waitForOffered(double seconds);
+    // No picture offered from now on is looked at; the one being looked at ends first.
+    void stopOffers();
     // The same with the faces a camera boxed itself.
     Result<std::vector<CloudFaceSighting>> intakeBoxes(const std::string& devId, std::int64_t time, const Bytes& picture,
         const std::vector<CloudFaceBox>& boxes);
 
-    Value unconfirmed(std::int64_t homeId) const;
-    Value acquaintances(std::int64_t homeId) const;
-    Value unacquaintances(std::int64_t homeId) const;
+    Value unconfirmed(std::int64_t homeId, const Sees& sees = {}) const;
+    Value acquaintances(std::int64_t homeId, const Sees& sees = {}) const;
+    Value unacquaintances(std::int64_t homeId, const Sees& sees = {}) const;
     // Accepting makes the face an acquaintance, or puts it with the one it
     // resembles; rejecting does the same among the non-acquaintances.
-    Status confirm(std::int64_t homeId, std::int64_t faceId, bool accept);
-    Status rename(std::int64_t homeId, std::int64_t faceId, const std::string& name);
+    Status confirm(std::int64_t homeId, std::int64_t faceId, bool accept, const Sees& sees = {});
+    Status rename(std::int64_t homeId, std::int64_t faceId, const std::string& name, const Sees& sees = {});
     // The lowest id keeps the others' samples and records (and its name, or
     // the first other name when it has none).
-    Status merge(std::int64_t homeId, const std::vector<std::int64_t>& faceIds);
+    Status merge(std::int64_t homeId, const std::vector<std::int64_t>& faceIds, const Sees& sees = {});
     // Acquaintances with their samples and records.
     Status remove(std::int64_t homeId, const std::vector<std::int64_t>& faceIds);
     // {"datas": records newest first, "totalCount"}.
-    Value recordsOf(std::int64_t homeId, std::int64_t faceId, std::size_t offset, std::size_t limit) const;
-    Value recordsBetween(std::int64_t homeId, std::int64_t after, std::int64_t before, std::size_t offset, std::size_t limit) const;
+    Value recordsOf(std::int64_t homeId, std::int64_t faceId, std::size_t offset, std::size_t limit,
+        const Sees& sees = {}) const;
+    Value recordsBetween(std::int64_t homeId, std::int64_t after, std::int64_t before, std::size_t offset, std::size_t limit,
+        const Sees& sees = {}) const;
     Status removeRecords(std::int64_t homeId, const std::vector<std::int64_t>& recordIds);
 
 private:
@@ -85,6 +102,7 @@ private:
         const CloudFacePicture& decoded, const std::vector<CloudFaceBox>& boxes);
     enum class Group { None, Person, Unacquaintance, Unconfirmed };
     Group groupOf(std::int64_t homeId, std::int64_t id) const;
+    bool seesPerson(std::int64_t homeId, std::int64_t id, const Sees& sees) const;
     std::optional<Value> person(std::int64_t homeId, std::int64_t id) const;
     CloudFaceMatcher& matcher(std::int64_t homeId) const;
     std::vector<std::pair<std::string, Value>> samplesOf(std::int64_t homeId, std::int64_t group) const;
@@ -101,4 +119,6 @@ private:
     // Per home, rebuilt from the stored samples after a change of groups.
     mutable std::map<std::int64_t, std::unique_ptr<CloudFaceMatcher>> m_matchers;
     std::optional<std::int64_t> m_nextId;
+    // Last: it stops (its thread uses the rest) before the rest goes.
+    std::unique_ptr<CloudFaceIntakeQueue> m_offers;
 };

@@ -55,13 +55,19 @@ Result<CloudFacePicture> CloudFacePicture::decode(const Bytes& encoded)
     if (encoded.empty())
         return makeError(kCloudFaceVisionDomain, 1, "an empty picture");
     try {
-        auto decoded = CamSimPictureCodec::decode(encoded, 3);
+        auto decoded = CamSimPictureCodec::decode(encoded, 3, kMaxSide);
         if (!decoded)
-            return makeError(kCloudFaceVisionDomain, 1, "the bytes are no JPEG or PNG picture");
+            return makeError(kCloudFaceVisionDomain, 1,
+                "the bytes are no JPEG or PNG picture of at most " + std::to_string(kMaxSide) + " pixels a side");
         auto pixels = std::make_shared<Pixels>();
-        pixels->colour = cv::Mat(decoded->height, decoded->width, CV_8UC3, decoded->data.data()).clone();
+        cv::Mat sent(decoded->height, decoded->width, CV_8UC3, decoded->data.data());
+        double scale = std::min(1.0, double(kDetectSide) / double(std::max(decoded->width, decoded->height)));
+        if (scale < 1)
+            cv::resize(sent, pixels->colour, cv::Size(), scale, scale, cv::INTER_AREA);
+        else
+            pixels->colour = sent.clone();
         cv::cvtColor(pixels->colour, pixels->grey, cv::COLOR_BGR2GRAY);
-        return CloudFacePicture(std::move(pixels));
+        return CloudFacePicture(std::move(pixels), scale);
     } catch (const cv::Exception& e) {
         return std::unexpected(failure(e));
     }
@@ -69,6 +75,7 @@ Result<CloudFacePicture> CloudFacePicture::decode(const Bytes& encoded)
 
 int CloudFacePicture::width() const { return m_pixels->colour.cols; }
 int CloudFacePicture::height() const { return m_pixels->colour.rows; }
+double CloudFacePicture::scale() const { return m_scale; }
 
 Result<std::vector<CloudFaceBox>> CloudFacePicture::faces() const
 {

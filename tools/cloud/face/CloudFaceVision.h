@@ -46,12 +46,19 @@ struct CloudFaceCascadeSettings {
 class CloudFacePicture {
 public:
     static constexpr int kSampleSide = 80;
+    // A picture whose header declares a longer side is refused unread.
+    static constexpr int kMaxSide = 4096;
+    // A longer picture is scaled down to this side before the cascade looks.
+    static constexpr int kDetectSide = 1280;
 
-    // A JPEG or PNG; junk is an error.
+    // A JPEG or PNG; junk, or a side over kMaxSide, is an error.
     static Result<CloudFacePicture> decode(const Bytes& encoded);
 
+    // The sides of the picture as kept (scaled down), and the factor from
+    // the picture as sent to these pixels (1 when it was not scaled).
     int width() const;
     int height() const;
+    double scale() const;
     // The cascade's boxes on the grey picture, as detectMultiScale gives them.
     Result<std::vector<CloudFaceBox>> faces() const;
     // The face in the box, grey, kSampleSide square, histogram-equalised.
@@ -60,13 +67,15 @@ public:
     Bytes cropJpeg(const CloudFaceBox& box) const;
 
     struct Pixels;
-    explicit CloudFacePicture(std::shared_ptr<const Pixels> pixels)
+    explicit CloudFacePicture(std::shared_ptr<const Pixels> pixels, double scale = 1)
         : m_pixels(std::move(pixels))
+        , m_scale(scale)
     {
     }
 
 private:
     std::shared_ptr<const Pixels> m_pixels;
+    double m_scale { 1 };
 };
 
 // Labelled samples and the nearest label of a new one by LBPH distance

@@ -30,7 +30,7 @@ JVCameraToastView::JVCameraToastView() : UIView(CGRect::make(0, 0, 98, 98))
 
 std::shared_ptr<JVCameraToastView> JVCameraToastView::sharedToastView()
 {
-    static const auto shared = std::make_shared<JVCameraToastView>();
+    static const auto& shared = *new auto(std::make_shared<JVCameraToastView>());
     return shared;
 }
 

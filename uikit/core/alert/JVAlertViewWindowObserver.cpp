@@ -32,7 +32,7 @@ std::shared_ptr<JVAlertViewWindowContainer> JVAlertViewWindowContainer::containe
 
 std::shared_ptr<JVAlertViewWindowObserver> JVAlertViewWindowObserver::sharedInstance()
 {
-    static auto instance = std::make_shared<JVAlertViewWindowObserver>();
+    static auto& instance = *new auto(std::make_shared<JVAlertViewWindowObserver>());
     return instance;
 }
 

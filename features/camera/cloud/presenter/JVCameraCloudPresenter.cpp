@@ -219,12 +219,15 @@ void JVCameraCloudPresenter::startPlay(Complete completion)
         start = m_pieces.empty() ? 0 : m_pieces.front().startTime;
     setPlayTime(start);
     bool isEvent = m_currentEventIndex != -1;
-    // The request's values are taken here: the day and the event may change
-    // on the main queue while the request waits for its thread.
+    // The request's values are taken here: the day, the event, the
+    // authority and the key belong to the main queue, which may change them
+    // while the request waits for its thread.
+    std::string authJson = m_cloudManager->authJson();
+    std::string encryptKey = m_cloudManager->encryptKey();
     auto self = shared_from_this();
     std::weak_ptr<JVCameraCloudPresenter> weak = self;
-    DispatchQueue::global()->async([self, weak, start, end, isEvent, completion] {
-        self->m_cloudManager->playCloudVideoWithStartTime(start, end, isEvent,
+    DispatchQueue::global()->async([self, weak, start, end, isEvent, authJson, encryptKey, completion] {
+        self->m_cloudManager->playCloudVideoWithStartTime_authJson_encryptKey(start, end, isEvent, authJson, encryptKey,
             [weak, completion](int code) {
                 if (code != 0) {
                     call(completion, kitError(code, "ipc_status_stream_failed"));

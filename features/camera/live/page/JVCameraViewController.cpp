@@ -5,6 +5,7 @@
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
+#include "features/camera/live/views/JVCameraTalkOverlays.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -215,6 +216,11 @@ void JVCameraViewController::addFuncBar()
         UIControlEventTouchUpInside);
     m_funcBar->addSubview(m_fullScreenBtn);
     view()->addSubview(m_funcBar);
+    // Only its frame and superview count: entrances appear there.
+    m_flashEntranceView = std::make_shared<JVCameraAlbumEntranceView>();
+    m_flashEntranceView->setHidden(true);
+    view()->addSubview(m_flashEntranceView);
+    m_recordingView = std::make_shared<JVCameraRecordingView>();
 }
 
 void JVCameraViewController::layoutViews()
@@ -236,6 +242,7 @@ void JVCameraViewController::layoutViews()
         m_wifiSignalLabel->setFrame({ w - 15 - 100, top + host.height - 46, 100, 46 });
         m_funcBar->setHidden(false);
         m_funcBar->setFrame({ 0, top + host.height, w, kFuncBarHeight });
+        m_flashEntranceView->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
         double cell = w / 5;
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
         for (int i = 0; i < 5; ++i)
@@ -274,12 +281,29 @@ void JVCameraViewController::layoutViews()
         m_pageView->setHidden(true);
     }
     presenter()->updateVideoViewFrameWithView(m_videoGestureView);
+    if (presenter()->isRecording())
+        m_recordingView->showInView_postion(view(), { JV_ScreenWidth() * 0.5, JV_NaviBarHeight() + 23 });
 }
 
 void JVCameraViewController::layoutForPortrait()
 {
     setJv_topBarHidden(*this, false);
     layoutViews();
+    talkAfterRotation(false);
+}
+
+// Holding the button cannot outlast a turn of the phone; a call can.
+void JVCameraViewController::talkAfterRotation(bool landscape)
+{
+    if (!presenter()->isTalking() && !m_micPressed)
+        return;
+    if (!presenter()->isTwoWayTalk()) {
+        micLongPressActionOver();
+        return;
+    }
+    m_fsControlView->setOn_forControl(landscape, JVCameraControlMic);
+    if (m_twoWayMicTipView)
+        jv_camera_reframeTalkTip(*m_twoWayMicTipView, talkOverlayFrame());
 }
 
 bool JVCameraViewController::shouldAutorotate() const
@@ -293,6 +317,7 @@ void JVCameraViewController::layoutForLandscap()
 {
     setJv_topBarHidden(*this, true);
     layoutViews();
+    talkAfterRotation(true);
 }
 
 // --- Life cycle --------------------------------------------------------------------
@@ -315,11 +340,9 @@ void JVCameraViewController::viewWillDisappear(bool animated)
 {
     JVBaseCameraViewController::viewWillDisappear(animated);
     removeNotifications();
-    if (presenter()->isTalking() || m_micPressed) {
-        m_micPressed = false;
-        presenter()->stopTalk();
-        showTalkBadge(false);
-    }
+    endTalk();
+    dismissMicLoadingView();
+    dismissMicAnimateView();
     if (presenter()->isRecording())
         stopRecord();
     presenter()->stopLive();
@@ -348,11 +371,8 @@ void JVCameraViewController::onConnectState(unsigned state)
             m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_errmsg_stream_connectfail"));
         m_statusView->setHidden(false);
         enableAllControl(false);
-        if (presenter()->isTalking() || m_micPressed) {
-            m_micPressed = false;
-            presenter()->stopTalk();
-            showTalkBadge(false);
-        }
+        dismissTalkOverlays();
+        endTalk();
         if (presenter()->isRecording())
             stopRecord();
         else
@@ -439,8 +459,7 @@ void JVCameraViewController::removeNotifications()
 
 void JVCameraViewController::didEnterBackground()
 {
-    if (presenter()->isTalking())
-        presenter()->stopTalk();
+    endTalk();
     if (presenter()->isRecording())
         stopRecord();
     presenter()->stopLive();

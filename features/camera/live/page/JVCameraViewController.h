@@ -24,6 +24,7 @@
 #include "features/camera/cloud/views/JVCameraCloudEventView.h"
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
+#include "features/camera/live/views/JVCameraAlbumEntranceView.h"
 #include "features/camera/live/views/JVCameraMenuView.h"
 #include "features/camera/live/views/JVCameraPTZFocusView.h"
 #include "features/camera/live/views/JVCameraPageView.h"
@@ -33,6 +34,7 @@
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
+#include "uikit/camera/overlay/JVCameraRecordingView.h"
 #include "uikit/camera/overlay/JVCameraVideoGestureView.h"
 #include "uikit/camera/ptz/JVCameraPTZNewControlView.h"
 #include "uikit/camera/status/JVCameraNewStatusView.h"
@@ -103,13 +105,41 @@ public:
     // The tabs under the function bar: the pad, the memory points, the cruise.
     const std::shared_ptr<JVCameraPageView>& pageView() const { return m_pageView; }
     const std::shared_ptr<class JVCameraCruiseSettingViewController>& cruiseSetting() const { return m_cruiseSetting; }
-    // Talk: one-way while the microphone is held, two-way by a tap each way.
+    // Talk: one-way while the microphone is held (the talk starts this long
+    // after the press, so a short tap does not talk), two-way by a tap each way.
+    static constexpr double kOneWayTalkDelay = 0.5;
     void micLongPressActionStart();
+    void startOneWayTalkAction();
     void micLongPressActionOver();
     void micAction();
+    void talkAction();
     void updateMicState();
+    void updateTalkState(bool talking);
+    // Runs `granted` only once the microphone may be used.
+    void checkMicPermision(std::function<void()> granted);
     bool isTalkPressed() const { return m_micPressed; }
+    // The overlays over the video: starting, talking (a pulse), the two-way tip.
+    const std::shared_ptr<UIView>& micLoadingView() const { return m_micLoadingView; }
     const std::shared_ptr<UIView>& talkBadge() const { return m_talkBadge; }
+    const std::shared_ptr<UIView>& twoWayMicTipView() const { return m_twoWayMicTipView; }
+    void showMicLoadingView();
+    void dismissMicLoadingView();
+    void showMicAnimateView();
+    void dismissMicAnimateView();
+    void showTwoWayMicTipView();
+    void dismissTwoWayMicTipView();
+    // After a save: the album's entrance fades in over the video's lower
+    // 64 points, stays this long, then fades out; a newer one replaces it.
+    static constexpr double kAlbumEntranceShown = 2;
+    std::shared_ptr<JVCameraAlbumEntranceView> createFlashEntranceView();
+    void showFlashAlbumEntranceView_isVideo(const UIImagePtr& thumbnail, bool isVideo);
+    void hideFlashAlbumEntrance(const std::shared_ptr<UIView>& entrance);
+    void showAlbum(UIControl& sender);
+    const std::vector<std::shared_ptr<UIView>>& flashViewQueue() const { return m_flashViewQueue; }
+    // Runs `granted` only once the photo library may be used.
+    void checkPhotoPermision(std::function<void()> granted);
+    // The badge with the recording's time, over the video while recording.
+    const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
     // Asks first while a recording runs; `decided` gets YES once the page
     // may leave (the recording's file then closed), NO to stay.
     void showRecordingAlert(std::function<void(bool leave)> decided);
@@ -225,11 +255,16 @@ private:
     void updateRecordState();
     void updateSirenItem(std::optional<bool> on, bool enabled);
     void toast(const std::string& text, bool error);
+    void startRecord();
+    void flashVideo();
     void addPageView();
     void addFocusPointSuccessAnimating();
     bool focusPointsLocked();
-    void startTalking(std::function<void(bool talking)> done);
-    void showTalkBadge(bool on);
+    void setSpeakerMuted(bool muted);
+    void endTalk();
+    void talkAfterRotation(bool landscape);
+    void dismissTalkOverlays();
+    CGRect talkOverlayFrame();
     void cancelBackgroundDisconnect();
     void layoutViews();
     void addEntryBar();
@@ -272,13 +307,19 @@ private:
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };
     bool m_micPressed { false };
-    bool m_talkStarting { false };
+    std::shared_ptr<UIView> m_micLoadingView;
     std::shared_ptr<UIView> m_talkBadge;
+    std::shared_ptr<UIView> m_twoWayMicTipView;
     double m_videoScaled { 1 };
     double m_landscapeScaled { 1 };
     CGPoint m_videoPan { 0, 0 };
     std::shared_ptr<JVCameraPreviewControlMaskView> m_fsControlView;
     bool m_stoppingRecord { false };
+    std::shared_ptr<JVCameraAlbumEntranceView> m_flashEntranceView;
+    std::vector<std::shared_ptr<UIView>> m_flashViewQueue;
+    std::shared_ptr<UIImageView> m_flashImageView;
+    std::shared_ptr<UILabel> m_flashTitleLabel;
+    std::shared_ptr<JVCameraRecordingView> m_recordingView;
     std::vector<std::function<void()>> m_recordClosed;
 };
 

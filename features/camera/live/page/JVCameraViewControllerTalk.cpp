@@ -1,9 +1,15 @@
-// The live page's talk: the microphone button held (one-way: the camera
-// hears while it is down, a pulsing badge shows it) or tapped (two-way: a
-// tap starts, the next ends). The microphone's permission is asked first.
+// The live page's talk. One-way (hold to talk): a press shows the loading
+// overlay and starts the talk 0.5 s later unless released by then, so a
+// short tap never talks; while the camera hears the user the speaker is
+// muted (or the user would hear themselves), and the release unmutes it.
+// Two-way (a call): a tap starts with the speaker on, the next one ends;
+// a tip says both sides hear each other. The microphone's permission is
+// asked first.
 
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/live/views/JVCameraTalkOverlays.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/Dispatch.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/overlay/JVPermissionUtil.h"
 #include "uikit/camera/toolbar/JVCameraTalkAnimatingView.h"
@@ -33,108 +39,220 @@ void JVCameraViewController::updateMicState()
     updateLandscapeControls();
 }
 
-void JVCameraViewController::startTalking(std::function<void(bool)> done)
+void JVCameraViewController::updateTalkState(bool talking)
 {
-    auto begin = [weak = weakFromThis<JVCameraViewController>(), done] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->m_talkStarting = true;
-        self->presenter()->startTalk([weak, done](const std::optional<NSError>& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_talkStarting = false;
-            if (error)
-                JVCameraToastView::showError_inView(error->localizedDescription(), self->view());
-            done(!error);
-        });
-    };
-    if (JVPermissionUtil::microDenied()) {
-        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_talk_micro_denied"));
-        done(false);
+    updateLandscapeControls();
+    if (presenter()->isTwoWayTalk())
         return;
-    }
-    if (JVPermissionUtil::microNotDetermined()) {
-        JVPermissionUtil::requestAccessForMicro([begin, done](bool granted) {
-            if (granted)
-                begin();
-            else
-                done(false);
-        });
-        return;
-    }
-    begin();
+    // A one-way talk holds the other tools.
+    bool others = !talking && presenter()->connectState() == JVCameraConnectStateConnected && m_controlsEnabled;
+    for (const std::shared_ptr<UIButton>& b : { std::shared_ptr<UIButton>(m_recordBtn), std::shared_ptr<UIButton>(m_hdButton),
+             std::shared_ptr<UIButton>(m_soundBtn), std::shared_ptr<UIButton>(m_snapBtn), m_fullScreenBtn })
+        if (b)
+            b->setEnabled(others);
 }
+
+void JVCameraViewController::checkMicPermision(std::function<void()> granted)
+{
+    if (JVPermissionUtil::microNotDetermined()) {
+        JVPermissionUtil::requestAccessForMicro([granted](bool yes) {
+            if (yes && granted)
+                granted();
+        });
+        return;
+    }
+    if (JVPermissionUtil::microDenied()) {
+        JVPermissionUtil::showAppSettingsTip(jv_localized("ipc_errmsg_mic_noauthority"));
+        return;
+    }
+    if (granted)
+        granted();
+}
+
+void JVCameraViewController::setSpeakerMuted(bool muted)
+{
+    presenter()->enableMuted(muted, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        self.updateSoundState();
+        if (error)
+            self.toast(error->localizedDescription(), true);
+    }));
+}
+
+// --- Two-way ----------------------------------------------------------------------
+
+void JVCameraViewController::micAction()
+{
+    checkMicPermision(weakly([](JVCameraViewController& self) { self.talkAction(); }));
+}
+
+void JVCameraViewController::talkAction()
+{
+    m_micBtn->startLoading();
+    m_fsControlView->startLoadingControl(JVCameraControlMic);
+    if (presenter()->isTalking()) {
+        presenter()->stopTalk();
+        m_micBtn->stopLoadingWithEnabled(true);
+        m_fsControlView->stopLoadingControl(JVCameraControlMic);
+        dismissTwoWayMicTipView();
+        updateMicState();
+        updateTalkState(presenter()->isTalking());
+        return;
+    }
+    presenter()->startTalk(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (error)
+            self.toast(error->localizedDescription(), true);
+        else if (self.presenter()->isMuted())
+            self.setSpeakerMuted(false);
+        self.m_micBtn->stopLoadingWithEnabled(true);
+        self.m_fsControlView->stopLoadingControl(JVCameraControlMic);
+        self.updateMicState();
+        self.updateTalkState(self.presenter()->isTalking());
+        self.showTwoWayMicTipView();
+    }));
+}
+
+// --- One-way ----------------------------------------------------------------------
 
 void JVCameraViewController::micLongPressActionStart()
 {
-    if (m_micPressed || presenter()->isTalking())
-        return;
     m_micPressed = true;
-    showTalkBadge(true);
-    startTalking([weak = weakFromThis<JVCameraViewController>()](bool talking) {
-        auto self = weak.lock();
-        if (!self)
+    checkMicPermision(weakly([](JVCameraViewController& self) {
+        if (self.presenter()->isTalking()) {
+            self.presenter()->stopTalk();
+            self.updateTalkState(self.presenter()->isTalking());
             return;
-        // Let go before the camera answered: the talk ends at once.
-        if (talking && !self->m_micPressed)
-            self->presenter()->stopTalk();
-        if (!talking || !self->m_micPressed) {
-            self->m_micPressed = false;
-            self->showTalkBadge(false);
         }
-        self->updateMicState();
-    });
+        self.showMicLoadingView();
+        // Not cancelled by a release: it reads the press when it fires.
+        DispatchQueue::main()->after(kOneWayTalkDelay, self.weakly([](JVCameraViewController& self) {
+            self.startOneWayTalkAction();
+        }));
+    }));
+}
+
+void JVCameraViewController::startOneWayTalkAction()
+{
+    if (!m_micPressed) {
+        dismissMicLoadingView();
+        return;
+    }
+    presenter()->startTalk(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+        if (error) {
+            self.dismissMicLoadingView();
+            self.toast(error->localizedDescription(), true);
+        } else {
+            if (!self.presenter()->isMuted())
+                self.setSpeakerMuted(true);
+            self.dismissMicLoadingView();
+            self.showMicAnimateView();
+            // Let go while the camera was answering: the talk ends now.
+            if (!self.m_micPressed) {
+                self.dismissMicAnimateView();
+                self.presenter()->stopTalk();
+                self.m_micBtn->setEnabled(true);
+            }
+        }
+        self.updateMicState();
+        self.updateTalkState(self.presenter()->isTalking());
+    }));
 }
 
 void JVCameraViewController::micLongPressActionOver()
 {
-    if (!m_micPressed)
-        return;
     m_micPressed = false;
-    if (!m_talkStarting)
-        presenter()->stopTalk();
-    showTalkBadge(false);
+    if (!presenter()->isTalking())
+        return;
+    presenter()->stopTalk();
+    if (presenter()->isMuted())
+        setSpeakerMuted(false);
     updateMicState();
+    updateTalkState(presenter()->isTalking());
+    m_micBtn->setEnabled(true);
+    dismissMicLoadingView();
+    dismissMicAnimateView();
 }
 
-void JVCameraViewController::micAction()
+// Ends whatever talk runs, the way its mode ends it.
+void JVCameraViewController::endTalk()
 {
-    if (!presenter()->isTwoWayTalk())
-        return;
-    if (presenter()->isTalking()) {
-        presenter()->stopTalk();
-        showTalkBadge(false);
-        updateMicState();
+    if (presenter()->isTwoWayTalk()) {
+        if (presenter()->isTalking())
+            talkAction();
         return;
     }
-    startTalking([weak = weakFromThis<JVCameraViewController>()](bool talking) {
-        if (auto self = weak.lock()) {
-            self->showTalkBadge(talking);
-            self->updateMicState();
-        }
-    });
+    micLongPressActionOver();
 }
 
-void JVCameraViewController::showTalkBadge(bool on)
+// --- Overlays ---------------------------------------------------------------------
+
+CGRect JVCameraViewController::talkOverlayFrame()
 {
-    if (!on) {
-        if (m_talkBadge) {
-            if (auto pulse = std::dynamic_pointer_cast<JVCameraTalkAnimatingView>(m_talkBadge))
-                pulse->stop();
-            m_talkBadge->removeFromSuperview();
-        }
-        m_talkBadge.reset();
+    double w = JV_ScreenWidth();
+    return { 0, JV_StatusBarHeight(), w, defaultVideoSize(w).height };
+}
+
+void JVCameraViewController::showMicLoadingView()
+{
+    if (m_micLoadingView)
         return;
-    }
+    m_micLoadingView = jv_camera_talkLoadingOverlay(talkOverlayFrame());
+    view()->addSubview(m_micLoadingView);
+}
+
+void JVCameraViewController::dismissMicLoadingView()
+{
+    if (!m_micLoadingView)
+        return;
+    m_micLoadingView->removeFromSuperview();
+    m_micLoadingView.reset();
+}
+
+void JVCameraViewController::showMicAnimateView()
+{
     if (m_talkBadge)
         return;
-    auto pulse = std::make_shared<JVCameraTalkAnimatingView>();
-    double w = JV_ScreenWidth();
-    pulse->setFrame({ w * 0.5 - 40, JV_StatusBarHeight() + 80, 80, 80 });
+    CGRect area = talkOverlayFrame();
+    auto overlay = std::make_shared<UIView>(area);
+    overlay->setUserInteractionEnabled(false);
+    overlay->setBackgroundColor(UIColor::clearColor());
+    auto pulse = std::make_shared<JVCameraTalkAnimatingView>(CGRect { (area.size.width - 60) / 2, (area.size.height - 60) / 2, 60, 60 });
     pulse->setAccessibilityIdentifier("jarvo_ipc_talk_badge");
-    view()->addSubview(pulse);
+    overlay->addSubview(pulse);
+    view()->addSubview(overlay);
     pulse->start();
-    m_talkBadge = pulse;
+    m_talkBadge = overlay;
+}
+
+void JVCameraViewController::dismissMicAnimateView()
+{
+    if (!m_talkBadge)
+        return;
+    for (const auto& part : m_talkBadge->subviews())
+        if (auto pulse = std::dynamic_pointer_cast<JVCameraTalkAnimatingView>(part))
+            pulse->stop();
+    m_talkBadge->removeFromSuperview();
+    m_talkBadge.reset();
+}
+
+void JVCameraViewController::showTwoWayMicTipView()
+{
+    if (m_twoWayMicTipView)
+        return;
+    m_twoWayMicTipView = jv_camera_talkTipOverlay(talkOverlayFrame(), jv_localized("ipc_live_page_talkback_tips"));
+    view()->addSubview(m_twoWayMicTipView);
+}
+
+void JVCameraViewController::dismissTwoWayMicTipView()
+{
+    if (!m_twoWayMicTipView)
+        return;
+    m_twoWayMicTipView->removeFromSuperview();
+    m_twoWayMicTipView.reset();
+}
+
+void JVCameraViewController::dismissTalkOverlays()
+{
+    dismissMicLoadingView();
+    dismissMicAnimateView();
+    dismissTwoWayMicTipView();
 }

@@ -4,10 +4,12 @@
 #include "features/camera/live/page/JVCameraViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "platform/foundation/NSFileManager.h"
 
 namespace {
 std::string describe(const std::optional<NSError>& error)
@@ -58,6 +60,10 @@ void JVCameraViewController::updateRecordState()
     for (const std::shared_ptr<UIButton>& b : { std::shared_ptr<UIButton>(m_micBtn), std::shared_ptr<UIButton>(m_snapBtn),
              std::shared_ptr<UIButton>(m_soundBtn), std::shared_ptr<UIButton>(m_hdButton), m_fullScreenBtn })
         b->setEnabled(others);
+    if (recording)
+        m_recordingView->showInView_postion(view(), { JV_ScreenWidth() * 0.5, JV_NaviBarHeight() + 23 });
+    else
+        m_recordingView->hide();
     updateLandscapeControls();
 }
 
@@ -99,23 +105,45 @@ void JVCameraViewController::hdAction()
 
 void JVCameraViewController::snapShootAction()
 {
-    presenter()->snapShoot(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
-        if (error)
-            self.toast(jv_localized("ipc_errmsg_snapshot_failed"), true);
-        else
-            self.toast(jv_localized("ipc_snapshot_saved"), false);
+    checkPhotoPermision(weakly([](JVCameraViewController& self) {
+        self.m_snapBtn->startLoading();
+        self.m_fsControlView->startLoadingControl(JVCameraControlSnapshot);
+        self.presenter()->snapShoot(self.weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+            self.m_snapBtn->stopLoadingWithEnabled(self.m_controlsEnabled);
+            self.m_fsControlView->stopLoadingControl(JVCameraControlSnapshot);
+            self.updateLandscapeControls();
+            if (error) {
+                // A full disk says so; other failures say the picture was not taken.
+                self.toast(jv_localized(NSFileManager::isOutOfSpace(*error) ? "ipc_errmsg_snapshot_disk_full"
+                                                                           : "ipc_errmsg_snapshot_failed"),
+                    true);
+                return;
+            }
+            self.showFlashAlbumEntranceView_isVideo(JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), false);
+            self.flashVideo();
+        }));
     }));
 }
 
 void JVCameraViewController::recordAction()
 {
-    if (presenter()->isRecording()) {
-        stopRecord();
+    checkPhotoPermision(weakly([](JVCameraViewController& self) {
+        if (self.presenter()->isRecording())
+            self.stopRecord();
+        else
+            self.startRecord();
+    }));
+}
+
+void JVCameraViewController::startRecord()
+{
+    if (presenter()->isRecording())
         return;
-    }
     m_recordBtn->startLoading();
+    m_fsControlView->startLoadingControl(JVCameraControlRecord);
     presenter()->startRecord(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         self.m_recordBtn->stopLoadingWithEnabled(true);
+        self.m_fsControlView->stopLoadingControl(JVCameraControlRecord);
         if (error)
             self.toast(describe(error), true);
         self.updateRecordState();
@@ -128,11 +156,25 @@ void JVCameraViewController::stopRecord(std::function<void()> closed)
         m_recordClosed.push_back(std::move(closed));
     if (m_stoppingRecord)
         return;
+    if (!presenter()->isRecording()) {
+        auto waiting = std::move(m_recordClosed);
+        m_recordClosed.clear();
+        for (auto& f : waiting)
+            f();
+        return;
+    }
     m_stoppingRecord = true;
+    m_recordBtn->startLoading();
+    m_fsControlView->startLoadingControl(JVCameraControlRecord);
     presenter()->stopRecord(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         self.m_stoppingRecord = false;
+        self.m_recordBtn->stopLoadingWithEnabled(true);
+        self.m_fsControlView->stopLoadingControl(JVCameraControlRecord);
         self.updateRecordState();
-        self.toast(error ? describe(error) : jv_localized("ipc_record_saved"), error.has_value());
+        if (error)
+            self.toast(describe(error), true);
+        else
+            self.showFlashAlbumEntranceView_isVideo(JarvoCameraPhotoStorage::sharedStorage().fetchLatestResourceThumbnail(), true);
         auto waiting = std::move(self.m_recordClosed);
         self.m_recordClosed.clear();
         for (auto& f : waiting)

@@ -9,10 +9,10 @@
 #include "platform/media/AVPlayer.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
-#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/photobrowser/JVPhotoBrowser.h"
 #include "uikit/video/JVVideoPlayerView.h"
 
 JVMessageMediaPlayerViewController::JVMessageMediaPlayerViewController(long type, std::vector<std::string> data,
@@ -70,11 +70,25 @@ void JVMessageMediaPlayerViewController::viewDidLoad()
         }, UIControlEventTouchUpInside);
         view()->addSubview(m_play);
         playOrPause();
-    } else {
-        m_picture = std::make_shared<UIImageView>();
-        m_picture->setContentMode(UIViewContentMode::ScaleAspectFit);
-        view()->addSubview(m_picture);
-        jv_setImageWithURL(m_picture, mediaUrl());
+    } else if (m_type == 2) {
+        // The photo pager opens a sealed "address@key" picture as well as a
+        // plain one, and pages through them all, full screen on black.
+        view()->setBackgroundColor(UIColor::blackColor());
+        m_time->setTextColor(UIColor::whiteColor());
+        if (auto browser = JVPhotoBrowser::initWithstrURLs(m_data, 0)) {
+            addChildViewController(browser);
+            browser->view()->setFrame(view()->bounds());
+            view()->addSubview(browser->view());
+            browser->didMoveToParentViewController(this);
+            m_browser = browser;
+            view()->bringSubviewToFront(m_time.get());
+            view()->bringSubviewToFront(m_state.get());
+        }
+    } else if (m_type == 3) {
+        // Nothing to show, and nothing to delete.
+        m_time->setHidden(true);
+        m_state->setHidden(true);
+        return;
     }
 
     m_delete = UIButton::buttonWithType(UIButtonType::Custom);
@@ -154,12 +168,13 @@ void JVMessageMediaPlayerViewController::viewDidLayoutSubviews()
     double mediaTop = top + 36, mediaHeight = b.size.width * 9 / 16;
     if (m_video)
         m_video->setFrame({ 0, mediaTop, b.size.width, mediaHeight });
-    if (m_picture)
-        m_picture->setFrame({ 0, mediaTop, b.size.width, mediaHeight });
+    if (m_browser)
+        m_browser->view()->setFrame(b);
     if (m_play)
         m_play->setFrame({ b.size.width / 2 - 60, mediaTop + 24, 120, 44 });
     m_state->setFrame({ 16, mediaTop + mediaHeight + 12, b.size.width - 32, 24 });
-    m_delete->setFrame({ 16, b.size.height - 64, b.size.width - 32, 44 });
+    if (m_delete)
+        m_delete->setFrame({ 16, b.size.height - 64, b.size.width - 32, 44 });
 }
 
 void JVMessageMediaPlayerViewController::showState(const std::string& key)

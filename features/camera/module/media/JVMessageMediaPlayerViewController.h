@@ -3,8 +3,9 @@
 // media, which the camera module's route "msg_media_play" opens: a video
 // (type 0, in the app's one video player, JVVideoPlayerView), an audio
 // recording (type 1, with a play/pause button and what it is doing:
-// "jv_message_audio_playing", "_paused", "_ended", "_failed") or a picture
-// (type 2), under the message's title and time. A sealed cloud clip
+// "jv_message_audio_playing", "_paused", "_ended", "_failed") or pictures
+// (type 2, paged full screen on black by JVPhotoBrowser, sealed "address@key"
+// ones too), under the message's title and time; type 3 shows nothing. A sealed cloud clip
 // ("address@key") of type 0 or 1 plays in the alarm clip player
 // ("JVCameraMessageMediaViewController", made by name) instead.
 //
@@ -70,6 +71,8 @@ public:
     std::shared_ptr<AVPlayer> audioPlayer() const { return m_audio; }
     // The alarm clip player of a sealed clip, as a child page.
     std::shared_ptr<UIViewController> clipPlayer() const { return m_clip; }
+    // The photo pager of the pictures, as a child page.
+    std::shared_ptr<class JVPhotoBrowser> photoBrowser() const { return m_browser; }
     std::string stateText() const;
     std::shared_ptr<UIButton> deleteButton() const { return m_delete; }
     void playOrPause();
@@ -87,7 +90,7 @@ private:
     std::shared_ptr<UILabel> m_state;
     std::shared_ptr<UIButton> m_play;
     std::shared_ptr<UIButton> m_delete;
-    std::shared_ptr<UIImageView> m_picture;
+    std::shared_ptr<class JVPhotoBrowser> m_browser;
     std::shared_ptr<JVVideoPlayerView> m_video;
     std::shared_ptr<AVPlayer> m_audio;
     std::shared_ptr<UIViewController> m_clip;

@@ -58,7 +58,7 @@ std::string fill(const std::string& format, std::initializer_list<std::string> v
 
 std::shared_ptr<JarvoSmartCameraPanelResponder> JarvoSmartCameraPanelResponder::sharedResponder()
 {
-    static auto responder = std::make_shared<JarvoSmartCameraPanelResponder>();
+    static auto& responder = *new auto(std::make_shared<JarvoSmartCameraPanelResponder>());
     return responder;
 }
 

@@ -47,7 +47,7 @@ std::optional<std::string> optionalTextOf(const Value& value)
 
 JVDebugAppInfoHelper& JVDebugAppInfoHelper::sharedInstance()
 {
-    static JVDebugAppInfoHelper instance;
+    static JVDebugAppInfoHelper& instance = *new JVDebugAppInfoHelper();
     return instance;
 }
 

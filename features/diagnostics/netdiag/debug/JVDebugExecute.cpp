@@ -12,7 +12,7 @@ JVDebugUtil::JVDebugUtil()
 
 JVDebugUtil& JVDebugUtil::sharedInstance()
 {
-    static JVDebugUtil instance;
+    static JVDebugUtil& instance = *new JVDebugUtil();
     return instance;
 }
 

@@ -62,7 +62,7 @@ public:
     virtual ~JVBaseDebugHelper() = default;
     template<class T> static std::shared_ptr<T> sharedInstance()
     {
-        static std::shared_ptr<T> instance = std::make_shared<T>();
+        static std::shared_ptr<T>& instance = *new std::shared_ptr<T>(std::make_shared<T>());
         return instance;
     }
 };

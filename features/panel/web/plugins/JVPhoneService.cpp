@@ -9,7 +9,7 @@
 
 std::shared_ptr<JVPhoneService> JVPhoneService::sharedInstance()
 {
-    static auto instance = std::make_shared<JVPhoneService>();
+    static auto& instance = *new auto(std::make_shared<JVPhoneService>());
     return instance;
 }
 

@@ -35,7 +35,7 @@ bool ensureFolder(const std::string& path)
 
 JarvoCameraPhotoStorage& JarvoCameraPhotoStorage::sharedStorage()
 {
-    static JarvoCameraPhotoStorage storage;
+    static JarvoCameraPhotoStorage& storage = *new JarvoCameraPhotoStorage();
     return storage;
 }
 

@@ -21,6 +21,15 @@
 
 namespace {
 
+// What a snapshot that failed half-way wrote goes, so nothing outside the
+// album takes space.
+void removeShot(JarvoCameraPhotoStorage& album, const JarvoCameraPhotoItem& item)
+{
+    auto files = NSFileManager::defaultManager();
+    (void)files->removeItemAtPath(album.absolutePath(item.filePath));
+    (void)files->removeItemAtPath(album.absolutePath(item.thumbnail));
+}
+
 constexpr const char* kModule = "OtherModule";
 
 std::mutex& fetcherLock()
@@ -487,13 +496,16 @@ void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhot
     if (m_camera && m_connected) {
         auto& album = JarvoCameraPhotoStorage::sharedStorage();
         auto item = album.makePhotoItemForCamera(m_devId, false);
+        std::optional<NSError> why;
         auto shot = m_camera->snapShootSavedAtPath_thumbnilPath(album.absolutePath(item.filePath),
-            album.absolutePath(item.thumbnail));
+            album.absolutePath(item.thumbnail), &why);
         if (shot) {
             JVLOG(1, kModule, "camera snap shoot in file: %s, device: %s", item.filePath.c_str(), m_devId.c_str());
             // No picture written, no item: the album never lists a missing file.
             Status saved = *shot ? album.saveItem(item)
-                                 : Status(std::unexpected(errorOfStep(JarvoSmartCameraErrorStep::Snapshot, -20002)));
+                                 : Status(std::unexpected(why ? *why : errorOfStep(JarvoSmartCameraErrorStep::Snapshot, -20002)));
+            if (!saved)
+                removeShot(album, item);
             DispatchQueue::main()->async([success, failure, saved, item] {
                 if (saved && success)
                     success(item);
@@ -524,6 +536,7 @@ void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhot
             if (saved)
                 saved = album.saveItem(item);
             if (!saved) {
+                removeShot(album, item);
                 if (failure)
                     failure(saved.error());
                 return;

@@ -218,6 +218,13 @@ void JarvoSmartCloudManager::timeEventsWithCloudDay(const JarvoSmartCloudDayMode
 void JarvoSmartCloudManager::playCloudVideoWithStartTime(std::int64_t start, std::int64_t end, bool isEvent,
     Block onResponse, Block onFinished)
 {
+    playCloudVideoWithStartTime_authJson_encryptKey(start, end, isEvent, m_authJson, m_encryptKey,
+        std::move(onResponse), std::move(onFinished));
+}
+
+void JarvoSmartCloudManager::playCloudVideoWithStartTime_authJson_encryptKey(std::int64_t start, std::int64_t end,
+    bool isEvent, const std::string& authJson, const std::string& encryptKey, Block onResponse, Block onFinished)
+{
     auto post = [](Block block) {
         return [block](int code) {
             onMain([block, code] {
@@ -228,11 +235,11 @@ void JarvoSmartCloudManager::playCloudVideoWithStartTime(std::int64_t start, std
     };
     // Without a read authority nothing plays: the cloud would refuse every
     // object, and a stale key would only fail later.
-    if (m_authJson.empty()) {
+    if (authJson.empty()) {
         post(std::move(onResponse))(kNoAuthority);
         return;
     }
-    m_videoPlayer->playCloudDataWithStartTime(start, end, isEvent, m_authJson, m_encryptKey, post(std::move(onResponse)),
+    m_videoPlayer->playCloudDataWithStartTime(start, end, isEvent, authJson, encryptKey, post(std::move(onResponse)),
         post(std::move(onFinished)));
 }
 

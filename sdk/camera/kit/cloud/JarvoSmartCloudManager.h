@@ -14,9 +14,10 @@
 //       }, onError);
 //   });
 //
-// IMPORTANT: thread-safety. Used from the main queue; every completion
-// runs there once, except the message-clip blocks and delegate frames,
-// which come on the player's thread.
+// IMPORTANT: thread-safety. Used from the main queue, which alone owns the
+// days, the authority and the key; every completion runs there once,
+// except the message-clip blocks and delegate frames, which come on the
+// player's thread.
 
 #include <cstdint>
 #include <functional>
@@ -78,8 +79,13 @@ public:
     void timeEventsWithCloudDay(const JarvoSmartCloudDayModel* day, std::int32_t offset, std::int32_t limit,
         std::function<void(std::vector<JarvoSmartCloudTimeEventModel>)> success, Failure failure);
 
+    // Reads the authority and the key: on the main queue.
     void playCloudVideoWithStartTime(std::int64_t start, std::int64_t end, bool isEvent, Block onResponse,
         Block onFinished);
+    // The same with the authority and key the caller took on the main
+    // queue; reads nothing the main queue writes, so any queue may call it.
+    void playCloudVideoWithStartTime_authJson_encryptKey(std::int64_t start, std::int64_t end, bool isEvent,
+        const std::string& authJson, const std::string& encryptKey, Block onResponse, Block onFinished);
     int pausePlayCloudVideo() { return m_videoPlayer->pausePlayCloudVideo(); }
     int resumePlayCloudVideo() { return m_videoPlayer->resumePlayCloudVideo(); }
     int stopPlayCloudVideo() { return m_videoPlayer->stopPlayCloudVideo(); }

@@ -20,7 +20,7 @@ struct CoverStores {
 
 CoverStores& coverStores()
 {
-    static CoverStores stores;
+    static CoverStores& stores = *new CoverStores();
     return stores;
 }
 

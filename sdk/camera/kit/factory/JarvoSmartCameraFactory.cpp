@@ -11,7 +11,7 @@ struct Makers {
 
 Makers& makers()
 {
-    static Makers m;
+    static Makers& m = *new Makers();
     return m;
 }
 

@@ -150,10 +150,14 @@ public:
     virtual void stopRecord() = 0;
     virtual UIImagePtr snapShoot() = 0;
     // Optional: writes the picture as PNG to `path` and, when one is given, a
-    // small JPEG to `thumbnailPath`; the picture, or null when none was
-    // written. nullopt: the implementation does not answer it.
-    virtual std::optional<UIImagePtr> snapShootSavedAtPath_thumbnilPath(const std::string&, const std::string&)
+    // small JPEG to `thumbnailPath`; the picture, or null when they were not
+    // both written (nothing is then left behind, and `why`, when given,
+    // receives the write's error if one failed). nullopt: the
+    // implementation does not answer it.
+    virtual std::optional<UIImagePtr> snapShootSavedAtPath_thumbnilPath(const std::string&, const std::string&,
+        std::optional<NSError>* why = nullptr)
     {
+        (void)why;
         return std::nullopt;
     }
     virtual void enableHD(bool hd) = 0;

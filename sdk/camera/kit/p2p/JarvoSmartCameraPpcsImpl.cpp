@@ -393,19 +393,31 @@ UIImagePtr JarvoSmartCameraPpcsImpl::snapShoot()
 }
 
 std::optional<UIImagePtr> JarvoSmartCameraPpcsImpl::snapShootSavedAtPath_thumbnilPath(const std::string& path,
-    const std::string& thumbnailPath)
+    const std::string& thumbnailPath, std::optional<NSError>* why)
 {
     auto view = renderer();
     UIImagePtr image = view ? view->screenshot() : nullptr;
     if (!image)
         return UIImagePtr {};
     auto png = image->pngData();
-    if (!png || !NSFileManager::writeAtomically(path, *png))
+    if (!png)
         return UIImagePtr {};
+    if (auto written = NSFileManager::writeAtomically(path, *png); !written) {
+        if (why)
+            *why = written.error();
+        return UIImagePtr {};
+    }
     if (!thumbnailPath.empty()) {
         auto jpeg = image->jpegData(0.05);
-        if (!jpeg || !NSFileManager::writeAtomically(thumbnailPath, *jpeg))
+        Status written = jpeg ? NSFileManager::writeAtomically(thumbnailPath, *jpeg) : Status(std::unexpected(jpeg.error()));
+        if (!written) {
+            // A picture without its thumbnail is in no album: it would only
+            // take space.
+            (void)NSFileManager::defaultManager()->removeItemAtPath(path);
+            if (why)
+                *why = written.error();
             return UIImagePtr {};
+        }
     }
     return image;
 }

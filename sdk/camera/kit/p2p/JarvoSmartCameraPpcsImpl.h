@@ -72,7 +72,7 @@ public:
     // Into the app's album of the photo library; answered by an event.
     UIImagePtr snapShoot() override;
     std::optional<UIImagePtr> snapShootSavedAtPath_thumbnilPath(const std::string& path,
-        const std::string& thumbnailPath) override;
+        const std::string& thumbnailPath, std::optional<NSError>* why = nullptr) override;
     void enableHD(bool hd) override;
     void getHD() override;
     void queryRecordDaysWithYear_month(unsigned year, unsigned month) override;

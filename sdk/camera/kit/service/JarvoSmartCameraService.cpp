@@ -17,7 +17,7 @@ Value loadTable(const char* storeKey)
 
 JarvoSmartCameraService& JarvoSmartCameraService::sharedService()
 {
-    static JarvoSmartCameraService service;
+    static JarvoSmartCameraService& service = *new JarvoSmartCameraService();
     return service;
 }
 

@@ -14,6 +14,7 @@
 #include "features/camera/album/JVPhotoPickerController.h"
 #include "features/camera/album/preview/JVCameraPhotoViewCell.h"
 #include "features/camera/album/preview/JVCameraVideoViewCell.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "features/camera/album/preview/JVImagePreviewController.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
@@ -133,6 +134,22 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     ASSERT_TRUE(cell && cell->imgView()->image()) << "the snapshot's thumbnail";
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/album/reference",
         "album_porch", testsupport::kVideoPictureLevels));
+    {
+        // A press held 1 s chooses the item; a shorter one opens nothing.
+        auto point = UITestDriver::tapPointOfView(*cell);
+        ASSERT_TRUE(point);
+        auto touch = UITestDriver::touchDown(*point);
+        ASSERT_TRUE(touch);
+        advance(1.1);
+        UITestDriver::touchUp(*touch);
+        settle();
+        EXPECT_TRUE(page->isInSelectionMode());
+        EXPECT_TRUE(page->resources()[0].isSelected);
+        EXPECT_EQ(nav->topViewController(), page) << "the press opened no pager";
+        page->jv_naviBackItemAction(nullptr);
+        settle();
+        EXPECT_FALSE(page->isInSelectionMode());
+    }
     nav->popViewControllerAnimated(false);
     settle();
 
@@ -151,6 +168,24 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(probe.c_str()), 0) << "the recording is a whole MP4";
     EXPECT_TRUE(UITestDriver::findViewWithText(recording.durationTime));
+    {
+        // The recording's tile shows a frame of it, made off the main queue
+        // and kept in the shared image cache under its file name.
+        auto images = JVWebImageManager::sharedManager();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            settle();
+            return images->memoryCache()->image(recording.filePath) != nullptr;
+        }, 30));
+        settle();
+        std::shared_ptr<JVCameraResourceItemCell> tile;
+        for (const auto& c : page->collectionView()->visibleCells())
+            if (auto item = std::dynamic_pointer_cast<JVCameraResourceItemCell>(c); item && item->itemKey() == recording.filePath)
+                tile = item;
+        ASSERT_TRUE(tile);
+        ASSERT_TRUE(tile->imgView()->image()) << "the recording has a picture";
+        EXPECT_EQ(tile->imgView()->image()->size().width, 256) << "the frame at the camera's size";
+        EXPECT_TRUE(images->diskCache()->data(recording.filePath)) << "and it lasts past this visit";
+    }
 
     page->jv_naviRightItemAction(nullptr);
     ASSERT_TRUE(page->isInSelectionMode());
@@ -176,6 +211,8 @@ TEST_F(CameraAlbumPageTest, SavedItemsShowByDayNewestFirstAndADeleteRemovesTheir
     EXPECT_FALSE(page->isInSelectionMode());
     EXPECT_FALSE(page->noDataLabel()->isHidden());
     EXPECT_FALSE(std::filesystem::exists(file)) << "the files go with the items";
+    settle();
+    EXPECT_FALSE(JVWebImageManager::sharedManager()->memoryCache()->image(recording.filePath)) << "and their frames";
     EXPECT_TRUE(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).empty());
 }
 

@@ -234,6 +234,29 @@ TEST_F(CameraCloudPresenterTest, PlaysStartWhereTheRulesPutThemAndShowThatInstan
     }
 }
 
+TEST_F(CameraCloudPresenterTest, APlayUsesTheAuthorityAndKeyOfTheMomentItWasAskedFor)
+{
+    auto presenter = open("camsim-porch-01", 2);
+    ASSERT_TRUE(presenter);
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->requestTimelineData(block); }));
+    auto manager = presenter->cloudManager();
+    ASSERT_FALSE(manager->authJson().empty());
+    std::string key = manager->encryptKey();
+    presenter->setTimeLineWait(true);
+    // The main queue moves on while the request waits for its thread; what
+    // it writes then is not what the request plays with.
+    auto answers = std::make_shared<std::vector<Error>>();
+    presenter->startPlay([answers](const Error& e) { answers->push_back(e); });
+    manager->setAuthJson("");
+    manager->setEncryptKey(std::string(key.size(), '0'));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !answers->empty(); }, 30));
+    ASSERT_EQ(answers->size(), 1u);
+    EXPECT_FALSE((*answers)[0]) << (*answers)[0]->description();
+    testsupport::advanceUntil(*clock, [&] { return frames->firstReadable().has_value(); }, 0.1, 50);
+    EXPECT_TRUE(frames->firstReadable()) << "the pictures open with the key of the request";
+    ASSERT_NO_FATAL_FAILURE(ok([&](auto block) { presenter->stopPlay(block); }));
+}
+
 TEST_F(CameraCloudPresenterTest, PauseResumeAndTheDaysEndAreReported)
 {
     auto presenter = open("camsim-porch-01", 2);

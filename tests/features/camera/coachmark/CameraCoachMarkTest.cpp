@@ -137,7 +137,8 @@ TEST_F(CameraCoachMarkTest, AHomeMeetsTheThresholdWithAtLeastThatManyCameras)
         { { "sp", "sp", "sp" }, Value(2), true }, // more than enough
         { { "dj", "sp" }, Value(0), true },
         { { "sp" }, Value(0), true },             // the walk missed this one
-        { {}, Value(0), true },
+        { {}, Value(0), false },          // no camera, nothing to point at
+        { { "dj", "nvr" }, Value(0), false },
         { {}, Value(1), false },
         { { "sp", "nvr", "dvr" }, Value(2), false }, // stations are not cameras
         { { "sp" }, Value(), false },
@@ -149,6 +150,18 @@ TEST_F(CameraCoachMarkTest, AHomeMeetsTheThresholdWithAtLeastThatManyCameras)
         EXPECT_EQ(JVSmartBussniessMaskProtocolImpl::isDevice_meetThreshold(devices, c.threshold), c.meets)
             << c.categories.size() << " devices, threshold " << c.threshold.toJSON();
     }
+}
+
+TEST_F(CameraCoachMarkTest, AThresholdOfNoneShowsNothingOnAHomeWithoutCameras)
+{
+    ASSERT_NO_FATAL_FAILURE(cloudSays(Value(true), Value(0)));
+    ASSERT_NO_FATAL_FAILURE(start());
+    service->showIPCMaskViewWithDevice_onView({}, home->view());
+    service->showIPCMaskViewWithDevice_onView({ device("dj") }, home->view());
+    EXPECT_FALSE(maskShown());
+    EXPECT_TRUE(seenUsers().empty()) << "so the mark is still to come once a camera joins";
+    service->showIPCMaskViewWithDevice_onView({ device("dj"), device("sp") }, home->view());
+    EXPECT_TRUE(maskShown());
 }
 
 TEST_F(CameraCoachMarkTest, TheOverlayShowsOnceAUserOverTheHomePageAndItsTabBar)

@@ -7,6 +7,8 @@
 
 #include "features/camera/cloud/page/JVCameraCloudPage.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "platform/audio/JVAudioSource.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -115,6 +117,48 @@ TEST_F(CameraLivePage, BackgroundKeepsTheConnectionFiveSecondsThenDropsIt)
     center.post(UIApplicationWillEnterForegroundNotification);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(fetches, before + 2) << "a later return reconnects";
+}
+
+TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
+{
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    ASSERT_NO_FATAL_FAILURE(open());
+    // The camera cannot be reached here, so a talk that starts fails at
+    // once and says so: no message means no start was tried.
+    auto toasts = [&] {
+        std::size_t n = 0;
+        for (const auto& v : page->view()->subviews())
+            n += std::dynamic_pointer_cast<JVCameraToastView>(v) != nullptr;
+        return n;
+    };
+    ASSERT_FALSE(page->presenter()->isTwoWayTalk());
+    clock->advance(5); // earlier messages go
+    NSRunLoop::runUntilIdle();
+    std::size_t before = toasts();
+    ASSERT_EQ(before, 0u);
+    page->micLongPressActionStart();
+    EXPECT_TRUE(page->micLoadingView()) << "the loading dots show at once";
+    clock->advance(0.3);
+    NSRunLoop::runUntilIdle();
+    page->micLongPressActionOver();
+    EXPECT_TRUE(page->micLoadingView()) << "until the delayed start looks";
+    clock->advance(0.25);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(page->micLoadingView());
+    EXPECT_EQ(toasts(), before) << "no talk was started";
+
+    page->micLongPressActionStart();
+    clock->advance(0.45);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(toasts(), before) << "held, but not yet half a second";
+    clock->advance(0.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_GT(toasts(), before) << "the start was tried, and its failure shown";
+    EXPECT_FALSE(page->micLoadingView());
+    EXPECT_FALSE(page->talkBadge());
+    page->micLongPressActionOver();
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
 }
 
 TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)

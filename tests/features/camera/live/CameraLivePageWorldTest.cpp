@@ -11,6 +11,7 @@
 #include "features/camera/live/cruise/JVCameraCruiseWindow.h"
 #include "features/camera/live/page/JVCameraPTZFocusPointEditViewController.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -26,9 +27,11 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/live/CameraLiveWorldFixture.h"
+#include "tests/features/camera/live/CameraPanelDelegateRecorder.h"
 #include "tests/sdk/camera/PictureTimeCode.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClickWav.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/ReferenceImage.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindowObserver.h"
@@ -170,7 +173,11 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     EXPECT_TRUE(page->shouldAutorotate());
     ASSERT_TRUE(UITestDriver::tapView(*page->recordButton()));
     ASSERT_TRUE(until([&] { return page->presenter()->isRecording(); }));
+    settle();
     EXPECT_FALSE(page->snapButton()->isEnabled()) << "a recording holds the other tools";
+    EXPECT_TRUE(page->recordingView()->isShowing()) << "the badge says a recording runs";
+    EXPECT_EQ(page->recordingView()->superview(), page->view());
+    EXPECT_TRUE(UITestDriver::findViewWithText(JVCameraRecordingView::timeText(0)));
     EXPECT_FALSE(page->shouldAutorotate()) << "a recording started in portrait stays there";
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= 20; }));
     page->jv_naviBackItemAction(nullptr);
@@ -183,7 +190,62 @@ TEST_F(CameraLivePageWorldTest, SoundTurnsOnAndTheBackItemWaitsForTheRecording)
     ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
     // The page left after the file was whole: the album holds it with a length.
     EXPECT_FALSE(page->presenter()->isRecording());
+    EXPECT_FALSE(page->recordingView()->isShowing());
+    ASSERT_EQ(page->flashViewQueue().size(), 1u);
+    auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
+    ASSERT_TRUE(entrance);
+    EXPECT_EQ(entrance->titleLabel()->text(), jv_localized("ipc_panel_v3_video_saved"));
+    EXPECT_TRUE(entrance->imageView()->image()) << "a frame of the recording";
     ASSERT_TRUE(page->presenter()->camera() == nullptr);
+}
+
+TEST_F(CameraLivePageWorldTest, ASnapshotFlashesTheVideoAndItsEntranceOpensTheAlbumWithIt)
+{
+    testsupport::TempDir documents;
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory(documents.path().string());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    ASSERT_TRUE(camsim->pump([&] { return camsim->reports("frame").size() >= 10; }));
+    ASSERT_TRUE(UITestDriver::tapView(*page->snapButton()));
+    ASSERT_TRUE(until([&] { return !page->flashViewQueue().empty(); }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_snapshot_flash")) << "the video flashes white";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_panel_v3_screenshot_saved")));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_snapshot_saved"))) << "the entrance, not a toast";
+    auto entrance = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
+    ASSERT_TRUE(entrance);
+    ASSERT_TRUE(entrance->imageView()->image()) << "with the snapshot's thumbnail";
+    CGRect video = page->videoArea()->frame();
+    EXPECT_EQ(entrance->frame().maxY(), video.maxY()) << "over the video's lower edge";
+    EXPECT_EQ(entrance->frame().size.height, 64);
+
+    // A second snapshot replaces the first entrance at once.
+    ASSERT_TRUE(until([&] { return page->snapButton()->isEnabled(); }));
+    auto first = page->flashViewQueue().front();
+    ASSERT_TRUE(UITestDriver::tapView(*page->snapButton()));
+    ASSERT_TRUE(until([&] { return !page->flashViewQueue().empty() && page->flashViewQueue().front() != first; }));
+    EXPECT_FALSE(first->superview());
+    EXPECT_EQ(page->flashViewQueue().size(), 1u);
+
+    // Its button takes the tap once it has faded in.
+    auto shown = std::dynamic_pointer_cast<JVCameraAlbumEntranceView>(page->flashViewQueue().front());
+    ASSERT_TRUE(until([&] {
+        settle();
+        return shown->alpha() >= 1;
+    }));
+    EXPECT_EQ(shown->albumButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_button_enter_album"));
+    auto recorder = std::make_shared<EntryRecorder>();
+    auto before = JVCameraPanelSDK::sharedInstance()->delegate();
+    JVCameraPanelSDK::sharedInstance()->setDelegate(recorder);
+    ASSERT_TRUE(UITestDriver::tapView(*shown->albumButton()));
+    settle();
+    EXPECT_EQ(recorder->asked, std::vector<std::string> { std::string("album ") + kCamera }) << "the album opens";
+    JVCameraPanelSDK::sharedInstance()->setDelegate(before);
+    std::size_t saved = 0;
+    for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)))
+        saved += day.dataItems.size();
+    EXPECT_EQ(saved, 2u) << "both snapshots are in the camera's album";
+    JarvoCameraPhotoStorage::sharedStorage().setDocumentsDirectory({});
 }
 
 TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheClicks)
@@ -198,16 +260,42 @@ TEST_F(CameraLivePageWorldTest, HoldingTheMicrophoneTalksAndTheCameraHearsTheCli
     std::size_t before = camsim->reports("talk-click").size();
     auto point = UITestDriver::tapPointOfView(*page->micButton());
     ASSERT_TRUE(point);
+    // The user had the sound on: talking one way turns it off, so they do
+    // not hear themselves, and letting go turns it on.
+    ASSERT_TRUE(UITestDriver::tapView(*page->soundButton()));
+    ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); }));
     auto touch = UITestDriver::touchDown(*point);
     ASSERT_TRUE(touch);
-    EXPECT_TRUE(page->talkBadge()) << "the pulse shows while held";
+    EXPECT_TRUE(page->micLoadingView()) << "starting";
+    EXPECT_FALSE(page->presenter()->isTalking()) << "not before half a second";
     ASSERT_TRUE(until([&] { return page->presenter()->isTalking(); }));
+    ASSERT_TRUE(until([&] { return page->presenter()->isMuted(); }));
+    EXPECT_TRUE(page->talkBadge()) << "the pulse shows while held";
+    EXPECT_FALSE(page->micLoadingView());
+    EXPECT_FALSE(page->recordButton()->isEnabled()) << "a one-way talk holds the other tools";
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("talk-click").size() >= before + 2; }));
     auto clicks = camsim->reports("talk-click");
     EXPECT_NEAR(double(clicks[before + 1]["ms"].intValue() - clicks[before]["ms"].intValue()), 600.0, 5.0);
     UITestDriver::touchUp(*touch);
     EXPECT_FALSE(page->presenter()->isTalking());
     EXPECT_FALSE(page->talkBadge());
+    ASSERT_TRUE(until([&] { return !page->presenter()->isMuted(); })) << "the sound is back";
+    ASSERT_TRUE(camsim->pump([&] {
+        auto talk = camsim->reports("talk");
+        return !talk.empty() && !talk.back()["on"].boolValue();
+    }));
+
+    // Turning the phone while holding ends the talk.
+    touch = UITestDriver::touchDown(*point);
+    ASSERT_TRUE(touch);
+    ASSERT_TRUE(until([&] { return page->presenter()->isTalking(); }));
+    page->layoutForLandscap();
+    EXPECT_FALSE(page->presenter()->isTalking());
+    EXPECT_FALSE(page->talkBadge());
+    EXPECT_FALSE(page->isTalkPressed());
+    UITestDriver::touchUp(*touch);
+    page->layoutForPortrait();
+    settle();
     ASSERT_TRUE(camsim->pump([&] {
         auto talk = camsim->reports("talk");
         return !talk.empty() && !talk.back()["on"].boolValue();

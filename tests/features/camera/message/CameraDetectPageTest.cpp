@@ -11,6 +11,7 @@
 #include "features/camera/message/JVDetectMediaCell.h"
 #include "features/camera/message/player/JVCameraMessageMediaViewController.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
+#include "uikit/photobrowser/JVPhotoBrowser.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/Base64.h"
@@ -323,6 +324,40 @@ TEST_F(CameraDetectPageTest, ARingOfSoundAloneOpensInTheViewersSoundPlayer)
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->isVideo());
     EXPECT_EQ(player->url(), ring.attachAudios[0].stringValue());
+    nav->popViewControllerAnimated(false);
+    settle();
+}
+
+TEST_F(CameraDetectPageTest, TheViewersPictureTypeOpensTheSealedPictureFullScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(until([&] { return rows() == 20; }));
+    const auto& message = page->list()->rows()[0].message;
+    ASSERT_NE(message.attachPic.find('@'), std::string::npos) << "a sealed picture: address@key";
+    auto viewer = std::make_shared<JVMessageMediaPlayerViewController>(2, std::vector<std::string> { message.attachPic },
+        message.msgId, message.msgTitle, "10:15:00");
+    nav->pushViewController(viewer, false);
+    settle();
+    auto browser = viewer->photoBrowser();
+    ASSERT_TRUE(browser) << "pictures page in the photo pager";
+    ASSERT_EQ(browser->count(), 1u);
+    EXPECT_EQ(browser->view()->frame(), viewer->view()->bounds()) << "full screen";
+    ASSERT_TRUE(until([&] {
+        auto photo = browser->photoArray().empty() ? nullptr : browser->photoArray()[0];
+        return photo && photo->imageDownloaded() && photo->imageView()->image();
+    })) << "the picture opens with its key";
+    EXPECT_TRUE(UITestDriver::findViewWithText("10:15:00"));
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    // Type 3 shows nothing at all: no bars, no delete button.
+    auto empty = std::make_shared<JVMessageMediaPlayerViewController>(3, std::vector<std::string> { message.attachPic },
+        message.msgId, message.msgTitle, "10:15:00");
+    nav->pushViewController(empty, false);
+    settle();
+    EXPECT_FALSE(empty->photoBrowser());
+    EXPECT_FALSE(empty->deleteButton());
+    EXPECT_FALSE(UITestDriver::findViewWithText("10:15:00"));
     nav->popViewControllerAnimated(false);
     settle();
 }

@@ -98,3 +98,18 @@ TEST_F(CameraWifiCrypto, NoCipherTextWithoutAWholeKeyAndIv)
     EXPECT_FALSE(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("pw", key, "", std::nullopt));
     EXPECT_TRUE(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("pw", key, "0102030405060708", "2"));
 }
+
+TEST_F(CameraWifiCrypto, ThePagesWorkedExample)
+{
+    std::string tId = JarvoSmartCameraSwitchWifiCrypto::transactionId(kWifiDevId, kWifiMs);
+    EXPECT_EQ(tId, "a2cea0a5c65457ee6545714d25645080");
+    Bytes key = JarvoSmartCameraSwitchWifiCrypto::secretKey(kWifiLocalKey, tId);
+    EXPECT_EQ(hexEncode(key), "4e1b54f0a09f5904ab2cc989dbf29f96");
+    auto iv = JarvoSmartCameraSwitchWifiCrypto::ivText(Bytes { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 });
+    ASSERT_TRUE(iv);
+    EXPECT_EQ(*iv, "0102030405060708");
+    EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("office-pass-2", key, *iv, "2"),
+        std::optional<std::string>("GDUKW5JIxBNeWfhyincA3g=="));
+    EXPECT_EQ(JarvoSmartCameraSwitchWifiCrypto::encryptPassword("office-pass-2", key, *iv, "3"),
+        std::optional<std::string>("wJdhM7jKm/bte+mULe6c2g=="));
+}

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/crypto/JVInstallKey.h"
 #include "platform/foundation/Hex.h"
@@ -68,8 +71,63 @@ TEST_F(JVAPMStoreTest, TheFileOpensOnlyUnderTheInstallationKeyKeptAwayFromIt)
     // Nothing beside the database holds the key.
     for (const auto& entry : std::filesystem::directory_iterator(documentsDirectory()))
         EXPECT_TRUE(entry.path().filename().string().starts_with(JVAPMStore::kFileName)) << entry.path();
+    // Under another key the file reads as no database: it is moved aside
+    // whole (still readable under its own key) and a new one starts.
     auto reopened = JVAPMStore::open(path, wrong);
-    EXPECT_FALSE(reopened);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ((*reopened)->count(Table::Backup), 0u);
+    EXPECT_EQ(countWith(path + ".corrupt", "PRAGMA key = \"x'" + hexEncode(*key) + "'\""), 1);
+}
+
+// A damaged file (cut short, or garbage after its first pages) neither
+// crashes the opener nor leaves analytics closed for good: it moves aside
+// and a new database takes the records. The opener runs in a child, where
+// a crash shows as its signal.
+TEST_F(JVAPMStoreTest, ADamagedDatabaseIsMovedAsideAndANewOneTakesRecords)
+{
+    enum class Damage { Truncated, GarbageAfterFirstPages };
+    for (Damage damage : { Damage::Truncated, Damage::GarbageAfterFirstPages }) {
+        SCOPED_TRACE(damage == Damage::Truncated ? "truncated" : "garbage");
+        const std::string path = documentsDirectory() + "/" + JVAPMStore::kFileName;
+        std::filesystem::remove(path + ".corrupt");
+        ASSERT_TRUE(store()->clear(Table::Origin));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(store()->insert(Table::Origin, model("e" + std::to_string(i), std::uint64_t(i),
+                Value::dict({ { "text", std::string(300, char('a' + i % 26)) } }))));
+        JVAPMStore::resetShared();
+        // The clean close folded the log into the file.
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal") && std::filesystem::file_size(path + "-wal") > 0);
+        auto size = std::filesystem::file_size(path);
+        ASSERT_GT(size, 16u * 4096);
+        if (damage == Damage::Truncated) {
+            std::filesystem::resize_file(path, size / 2);
+        } else {
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(2 * 4096);
+            std::uint32_t seed = 99;
+            for (std::uintmax_t i = 2 * 4096; i < size; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                f.put(char(seed >> 16));
+            }
+        }
+        auto key = JVInstallKey::keyNamed(JVAPMStore::kKeyName);
+        ASSERT_TRUE(key);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto opened = JVAPMStore::open(path, *key);
+            if (!opened)
+                _exit(2);
+            (void)(*opened)->all(Table::Origin);
+            _exit((*opened)->insert(Table::Origin, model("after", 1)) && (*opened)->count(Table::Origin) == 1 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the opener died of signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+        EXPECT_EQ(store()->count(Table::Origin), 1u);
+    }
 }
 
 // The same file read by the sqlcipher command line, as a developer would.
@@ -119,7 +177,7 @@ TEST_F(JVAPMStoreTest, UnsetColumnsReadBackUnsetAndBadJSONReadsAsNone)
     EXPECT_EQ(JVAPMModel::dictionaryWithJSON(Value(3)), Value());
 }
 
-TEST_F(JVAPMStoreTest, ANewerRowWithAnUnsentIdentifierWaitsUntilTheOlderIsSent)
+TEST_F(JVAPMStoreTest, ANewerRowWithAnUnsentIdentifierWaitsAndStallsNoOther)
 {
     ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 1, Value::dict({ { "v", 1 } }))));
     ASSERT_TRUE(store()->moveOriginToOutbox());
@@ -127,17 +185,22 @@ TEST_F(JVAPMStoreTest, ANewerRowWithAnUnsentIdentifierWaitsUntilTheOlderIsSent)
     ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 2, Value::dict({ { "v", 2 } }))));
     ASSERT_TRUE(store()->insert(Table::Origin, model("next", 3)));
 
-    EXPECT_FALSE(store()->moveOriginToOutbox()) << "the move fails as a whole";
-    EXPECT_EQ(store()->count(Table::Origin), 2u) << "nothing left logs_origin";
-    auto waiting = store()->all(Table::Backup);
-    ASSERT_EQ(waiting.size(), 1u);
-    EXPECT_EQ(waiting[0].attributes["v"], Value(1)) << "the unsent older row is kept as it was";
+    EXPECT_TRUE(store()->moveOriginToOutbox()) << "the rows without a waiting twin move";
+    EXPECT_EQ(store()->count(Table::Origin), 1u) << "only the newer twin waits";
+    EXPECT_EQ(stored(Table::Backup), (std::vector<std::string> { "Event/tag-dup", "Event/tag-next" }));
+    EXPECT_EQ(store()->get(Table::Backup, "dup")->attributes["v"], Value(1)) << "the unsent older row is kept as it was";
+    EXPECT_FALSE(store()->moveOriginToOutbox()) << "the twin alone cannot move yet";
+    EXPECT_EQ(store()->count(Table::Origin), 1u);
 
-    // Once the older row is uploaded, the newer ones move.
+    // A later row is never held up by the twin either.
+    ASSERT_TRUE(store()->insert(Table::Origin, model("later", 4)));
+    EXPECT_TRUE(store()->moveOriginToOutbox());
+    EXPECT_TRUE(store()->get(Table::Backup, "later"));
+
+    // Once the older row is uploaded, the newer one moves.
     EXPECT_TRUE(store()->deleteSent(sent));
     EXPECT_TRUE(store()->moveOriginToOutbox());
     EXPECT_EQ(store()->count(Table::Origin), 0u);
-    EXPECT_EQ(stored(Table::Backup), (std::vector<std::string> { "Event/tag-dup", "Event/tag-next" }));
     auto moved = store()->get(Table::Backup, "dup");
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->attributes["v"], Value(2));

@@ -184,8 +184,13 @@ TEST_F(UIAutoTester, APartItsOwnerNamedIsKnownByThatNameFirst)
     auto icon = std::make_shared<UIImageView>();
     auto loose = std::make_shared<UILabel>();
     loose->setText("Kitchen");
-    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { title, power, icon, loose })
+    auto m_statusLabel = std::make_shared<UILabel>();
+    m_statusLabel->setText("On");
+    std::shared_ptr<UILabel> m_notMadeYet;
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { title, power, icon, loose, m_statusLabel })
         card->addSubview(v);
+    // As screens name their members: after the member, without its "m_".
+    UIInstanceNames::setAll(*page, { JV_INSTANCE_NAME(m_statusLabel), JV_INSTANCE_NAME(m_notMadeYet) });
     UIInstanceNames::set(*card, title, "titleLabel");       // the superview's own part
     UIInstanceNames::set(*page, power, "_powerButton");     // the screen's, one leading "_" dropped
     UIInstanceNames::set(*page, icon, "__iconView");        // only one "_" goes
@@ -200,6 +205,7 @@ TEST_F(UIAutoTester, APartItsOwnerNamedIsKnownByThatNameFirst)
         { power, "JVUIAutoTest_Property_powerButton" },
         { icon, "JVUIAutoTest_Property_deviceIcon" },
         { loose, "JVUIAutoTest_Label_Kitchen" },
+        { m_statusLabel, "JVUIAutoTest_Property_statusLabel" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.view->accessibilityIdentifier(), c.identifier);

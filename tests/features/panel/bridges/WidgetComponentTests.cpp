@@ -9,6 +9,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 
 namespace {
@@ -48,13 +49,15 @@ protected:
 
 TEST_F(Components, SliderKeepsItsValueAcrossTheRangeAndReportsNewValues)
 {
+    testsupport::ScopedAppResources pictures;
     open("lamp1");
-    auto root = mount("h('JVRCTSlider', { style: { height: 31 }, value: 80, maximumValue: 100, step: 10, thumbImage: 'knob',"
+    auto root = mount("h('JVRCTSlider', { style: { height: 31 }, value: 80, maximumValue: 100, step: 10, thumbImage: 'jv_panel_more',"
                       " onValueChange: rec('change'), onSlidingComplete: rec('done') })");
     auto slider = find<JVRCTSlider>(*root);
     ASSERT_TRUE(slider);
     EXPECT_FLOAT_EQ(slider->value(), 80) << "the value arrived before its range";
-    EXPECT_TRUE(logged("property thumbImage of JVRCTSliderManager is not implemented"));
+    EXPECT_TRUE(slider->thumbImage()) << "the panel's thumb picture";
+    EXPECT_FALSE(logged("property thumbImage of JVRCTSliderManager is not implemented"));
     struct Case {
         float dragTo;
         bool complete;

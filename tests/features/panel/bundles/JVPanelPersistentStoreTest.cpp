@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "features/panel/bundles/JVPanelFolderSwap.h"
@@ -262,23 +263,42 @@ TEST_F(PanelStoreTest, TrimmingRunsOnlyPastTheLimit)
     }
 }
 
-TEST_F(PanelStoreTest, ALostRecordFileIsRebuiltFromTheFolder)
+// A record file lost, cut short or garbled is rebuilt from the folder; a
+// damaged one is kept aside, counted like any item so trimming removes it.
+TEST_F(PanelStoreTest, ALostOrDamagedRecordFileIsRebuiltFromTheFolder)
 {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        bool keptAside;
+    };
+    const std::vector<Case> cases {
+        { "lost", [](const fs::path& file) { fs::remove(file); }, false },
+        { "cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }, true },
+        { "garbled", [](const fs::path& file) { testsupport::writeFile(file, std::string("\x01\xff{\"x\":", 6)); }, true },
+    };
     auto archive = panelbundles::writeArchive(temp / "a.tar.gz", panelbundles::scriptBundle());
     ASSERT_TRUE(store->storePanelWithTarFile(archive.string(), prefix + "r", "RN", "1.0", false));
     ASSERT_TRUE(store->storeProductLangWithJSONObj(Value::dict({ { "k", "v" } }), "p1", 42));
     EXPECT_TRUE(fs::exists(root() / "p1_42.json"));
     EXPECT_EQ(store->getProductLangWithProductId("p1", 42)["k"].stringValue(), "v");
-    store->waitUntilIdle();
-    fs::remove(store->metaItemsMapFilePath());
-    clock->advance(100);
-    store->loadMetaItemsFileOrCreateIfNeeded();
-    auto items = store->metaItems();
-    ASSERT_EQ(items.size(), 2u);
-    for (const auto& [name, item] : items) {
-        EXPECT_DOUBLE_EQ(item.lastAccessTime, Clock::current().wallNow()) << name;
-        EXPECT_EQ(item.fileOrDirSize, JVPanelPersistentStore::calculateSizeWithPath((root() / name).string())) << name;
-        EXPECT_GT(item.fileOrDirSize, 0u) << name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->waitUntilIdle();
+        fs::path record = store->metaItemsMapFilePath();
+        fs::remove(record.string() + ".corrupt");
+        ASSERT_GT(fs::file_size(record), 4u);
+        c.damage(record);
+        clock->advance(100);
+        store->loadMetaItemsFileOrCreateIfNeeded();
+        auto items = store->metaItems();
+        EXPECT_EQ(fs::exists(record.string() + ".corrupt"), c.keptAside);
+        ASSERT_EQ(items.size(), c.keptAside ? 3u : 2u);
+        for (const auto& [name, item] : items) {
+            EXPECT_DOUBLE_EQ(item.lastAccessTime, Clock::current().wallNow()) << name;
+            EXPECT_EQ(item.fileOrDirSize, JVPanelPersistentStore::calculateSizeWithPath((root() / name).string())) << name;
+            EXPECT_GT(item.fileOrDirSize, 0u) << name;
+        }
     }
 }
 

@@ -366,7 +366,7 @@ TEST_F(PanelCloudTest, DeviceCallsAnswerOnlyForTheAccountsOwnDevices)
             { "end", "9999999999999" }, { "bizType", 0 }, { "code", "nick" }, { "value", "x" }, { "meshId", "m" } });
     };
     const std::vector<const char*> apis[] = { { "s.m.dev.dp.his.time.index", "1.0" }, { "s.m.dev.dp.his.get", "1.0" },
-        { "jarvo.m.device.get", "1.0" }, { "jarvo.m.device.sub.get", "1.0" }, { "s.m.dev.property.get", "2.0" },
+        { "jarvo.m.device.get", "1.0" }, { "s.m.dev.property.get", "2.0" },
         { "s.m.dev.property.save", "2.0" } };
     CloudPanelCalls::addDpHistory(*cloud, "dev-lamp", "1", 1000, Value(true));
     for (const auto& api : apis) {
@@ -382,6 +382,28 @@ TEST_F(PanelCloudTest, DeviceCallsAnswerOnlyForTheAccountsOwnDevices)
     auto history = call("s.m.dev.dp.his.get", params("dev-lamp"));
     ASSERT_TRUE(history.result);
     EXPECT_EQ((*history.result)["dps"].arrayValue().size(), 1u);
+}
+
+// A panel's read of a sub-device answers only for a device of that parent,
+// and never hands the panel the device's keys.
+TEST_F(PanelCloudTest, ASubDeviceIsReadOnlyUnderItsOwnParent)
+{
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.putDeviceExtras("dev-lamp", Value::dict({ { "parentId", "dev-gateway" } })));
+    auto asked = [&](const char* meshId) {
+        return call("jarvo.m.device.sub.get", Value::dict({ { "meshId", meshId }, { "devId", "dev-lamp" } }), Value(), "1.0");
+    };
+    auto read = asked("dev-gateway");
+    ASSERT_TRUE(read.result) << (read.error ? read.error->message() : "");
+    EXPECT_EQ((*read.result)["devId"].stringValue(), "dev-lamp");
+    EXPECT_EQ((*read.result)["meshId"].stringValue(), "dev-gateway");
+    EXPECT_FALSE((*read.result)["name"].stringValue().empty());
+    EXPECT_FALSE(read.result->contains("localKey"));
+    for (const char* other : { "m", "dev-lamp", "" }) {
+        auto refused = asked(other);
+        ASSERT_TRUE(refused.error) << other;
+        EXPECT_EQ(refused.error->stringCode(), "NOT_EXISTS") << other;
+    }
 }
 
 TEST_F(PanelCloudTest, TheBundlesOfTheRepositoryAreHostedAndOpen)

@@ -12,6 +12,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/sdk/ble/BLEAirWorld.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 
 namespace {
@@ -194,6 +195,29 @@ TEST_F(BasePanelTest, AnOfflineBluetoothDevicesPanelListensForIt)
         settle();
     }
     JVRCTBridgeKit::setShared(nullptr);
+}
+
+// With the app's own kit, an offline Bluetooth device's panel really
+// listens: the simulated air sees the phone's radio scan.
+TEST_F(BasePanelTest, AnOfflineBluetoothDevicesPanelScansTheAir)
+{
+    bleairtest::AirWorld world;
+    JVRCTBridgeKit::setShared(nullptr);
+    const std::string radio = bleairtest::AirWorld::centralAddress();
+    ASSERT_EQ(world.scanners().find(radio), std::string::npos) << world.scanners();
+    auto panel = std::make_shared<HookedPanel>();
+    auto device = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "ble1" }, { "name", "Lock" } }));
+    device->setAbility(5);
+    device->setIsOnline(false);
+    panel->setDevice(device);
+    panel->setDevId("ble1");
+    nav->pushViewController(panel, false);
+    settle();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return world.scanners().find(radio) != std::string::npos; }, 20.0))
+        << world.kitRadio();
+    JarvoSmartBLEManager::sharedInstance()->stopListening(true);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
 }
 
 // The app-upgrade alert offers updating or not; neither leaves the app.

@@ -166,6 +166,27 @@ TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
     EXPECT_TRUE(action->extraProperty.contains("rgba"));
 }
 
+// A countdown action carries its seconds beside the point, in both
+// countdown forms, for the device and the screens that read it back.
+TEST_F(SceneActionTables, ACountdownActionCarriesItsSeconds)
+{
+    for (const char* form : { "countdown", "countdown1" }) {
+        SCOPED_TRACE(form);
+        auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+        f->functionName = "Countdown";
+        f->devId = "lamp";
+        auto dp = tablePoint(form, 0, 86400, 1, 0);
+        dp->schemaSelectedValue = 5400;
+        dp->selectedRow = 0;
+        f->dataPoints = { dp };
+        auto action = JVSceneActionBuilder::actionFromFeature(*f, "Lamp");
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->executorProperty["2"], Value(5400));
+        ASSERT_TRUE(action->extraProperty["countdown"].isNumber());
+        EXPECT_EQ(action->extraProperty["countdown"].intValue(), 5400);
+    }
+}
+
 TEST_F(SceneActionTables, FunctionsThePointsOfWhichAreUsedComeLastComparedById)
 {
     std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> list = { tableFunction(1), tableFunction(2), tableFunction(3) };

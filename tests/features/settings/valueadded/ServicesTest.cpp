@@ -165,13 +165,28 @@ TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
     EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVSettingMoreServiceViewController::kOrderListEvent });
     settle(1);
 
-    // The phone-call notice needs a bound phone number first.
+    // The phone-call notice needs a bound phone number first; the tap is
+    // recorded either way.
+    ServiceEvents::recorded.clear();
     ASSERT_TRUE(tap("Phone call notice"));
     EXPECT_TRUE(shows(jv_localized("scene_bind_phone_tips")));
     EXPECT_EQ(WebPages::opened.size(), 2u) << "no page without the number";
+    EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVCollectionBoardView::kCallServiceEvent });
     ASSERT_TRUE(tap(jv_localized("action_cancel")));
     settle(1);
     EXPECT_FALSE(shows(jv_localized("scene_bind_phone_tips")));
+
+    // A camera service is recorded by the name it shows, and its page opens.
+    ServiceEvents::recorded.clear();
+    ASSERT_TRUE(tap("Camera cloud storage"));
+    EXPECT_EQ(WebPages::opened.size(), 3u);
+    EXPECT_EQ(ServiceEvents::recorded, std::vector<std::string> { JVCollectionBoardView::kCloudStorageEvent });
+    settle(1);
+    ServiceEvents::recorded.clear();
+    ASSERT_TRUE(tap("SMS notice"));
+    EXPECT_TRUE(ServiceEvents::recorded.empty()) << "the SMS notice is not recorded";
+    ASSERT_TRUE(tap(jv_localized("action_cancel")));
+    settle(1);
 }
 
 // The Alexa item opens the linking screen while the cloud offers linking in

@@ -192,3 +192,43 @@ TEST_F(H264DecoderTest, ResetForgetsTheStreamUntilAnIdr)
 }
 
 }
+
+// A stream's size comes from its parameter sets, which come from outside:
+// a stream larger than the decoder allows gives no picture.
+TEST_F(H264DecoderTest, AStreamLargerThanAllowedGivesNoPicture)
+{
+    const auto& main = stream();
+    ASSERT_FALSE(main.units.empty());
+    struct Case {
+        const char* what;
+        H264Decoder::Options options;
+        bool pictures;
+    } cases[] = {
+        { "the clip's own size", { .maxWidth = 640, .maxHeight = 360 }, true },
+        { "a header saying 320 x 180", { .maxWidth = 320, .maxHeight = 180 }, false },
+        { "a header one row short", { .maxWidth = 640, .maxHeight = 358 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        H264Decoder decoder(c.options);
+        int shown = 0, refused = 0;
+        for (size_t i = 0; i < 12; ++i) {
+            auto picture = decoder.decode(main.units[i].data(), main.units[i].size(), main.timeOf(i));
+            shown += picture && *picture;
+            refused += !picture;
+        }
+        EXPECT_EQ(shown > 0, c.pictures) << shown;
+        EXPECT_EQ(refused > 0, !c.pictures) << refused;
+    }
+
+    // Beyond the caps (3840 x 2160) whatever the options say.
+    auto wide = encoded_stream::encode(s_dir->path(), H264Decoder::kMaxWidth + 32, 16, 2, 10, "wide");
+    ASSERT_TRUE(wide);
+    H264Decoder decoder({ .maxWidth = 8192, .maxHeight = 8192 });
+    for (size_t i = 0; i < wide->units.size(); ++i) {
+        auto picture = decoder.decode(wide->units[i].data(), wide->units[i].size(), wide->timeOf(i));
+        EXPECT_FALSE(picture && *picture) << "a picture of " << (*picture)->width() << " wide";
+    }
+    for (const auto& picture : decoder.flush())
+        ADD_FAILURE() << "a held picture of " << picture->width() << " wide";
+}

@@ -19,7 +19,8 @@ constexpr const char* kDevId = "bf0123456789abcdef";
 constexpr const char* kLocalKey = "0123456789abcdef";
 
 // One broker, one channel pointed at it by name (resolved to 127.0.0.1, as
-// HTTP-DNS would), counting the sessions it makes.
+// HTTP-DNS would, and to nothing while degraded, the name resolving for
+// nobody else), counting the sessions it makes.
 class MqttBrokerRig {
 public:
     explicit MqttBrokerRig(std::vector<std::string> certificateNames = { MqttTestBroker::kHostName, "127.0.0.1" })
@@ -27,8 +28,16 @@ public:
     {
         channel = JarvoSmartMQTTChannel::create();
         channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
-        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
-            [this](const std::string&) { ++degraded; } });
+        channel->setHostResolver({ [this](const std::string&) -> std::optional<std::string> {
+                                      if (degradedNow)
+                                          return std::nullopt;
+                                      return "127.0.0.1";
+                                  },
+            [this](const std::string&) {
+                ++degraded;
+                degradedNow = true;
+            },
+            [this](const std::string&) { degradedNow = false; } });
         channel->setSessionFactory([this](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
             ++attempts;
             return JVMosquittoClientSession::create(std::move(options), std::move(queue));
@@ -78,6 +87,7 @@ public:
     std::shared_ptr<MqttRecordingDelegate> delegate;
     std::atomic<int> attempts { 0 };
     std::atomic<int> degraded { 0 };
+    std::atomic<bool> degradedNow { false };
 };
 
 Value deviceInfo()
@@ -179,6 +189,50 @@ TEST(MqttBrokerTest, BrokerRestartIsFollowedWithTheBackoff)
     EXPECT_EQ(rig.attempts, before + 1);
     EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->currentRetryInterval(), 3.0);
     EXPECT_TRUE(rig.subscribe("smart/mb/in/" + std::string(kDevId), deviceInfo()));
+    // Neither the broker's close nor its refusals while down were taken
+    // for a fault of the address.
+    EXPECT_EQ(rig.degraded, 0);
+}
+
+// Mosquitto restarted under a running channel and device: after a long
+// outage the channel is back within the longest back-off gap of the
+// broker's return, by the same address, and a report arrives again.
+TEST(MqttBrokerTest, AReportArrivesAgainAfterTheBrokerRestarts)
+{
+    auto clock = ManualClock::install();
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    auto device = rig.startDevice();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    const std::string topic = "smart/mb/in/" + std::string(kDevId);
+    ASSERT_TRUE(rig.subscribe(topic, deviceInfo()));
+    ASSERT_TRUE(device->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return rig.delegate->messages.size() == 1; }));
+
+    rig.broker.broker->stop();
+    ASSERT_TRUE(rig.waitForState(4));
+    // Minutes down: the gaps grow to their longest and stay there.
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+        clock->advance(JarvoSmartMQTTChannel::kMaxRetryInterval);
+        ASSERT_TRUE(rig.waitForState(5, std::size_t(i + 1)));
+    }
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+    clock->advance(JarvoSmartMQTTChannel::kMaxRetryInterval);
+    ASSERT_TRUE(rig.waitForState(2, 2)) << "not back within " << JarvoSmartMQTTChannel::kMaxRetryInterval << " s";
+    EXPECT_EQ(rig.degraded, 0);
+    // What the home cache does at every connection: subscribe again.
+    ASSERT_TRUE(rig.subscribe(topic, deviceInfo()));
+    // The device's own client comes back by itself.
+    bool sent = false;
+    ASSERT_TRUE(eventually([&] {
+        if (!sent)
+            sent = device->publishReport(Value::dict({ { "1", false } })).has_value();
+        return sent && rig.delegate->messages.size() >= 2;
+    }));
+    EXPECT_EQ(rig.delegate->messages.back().model.message()["dps"], Value::dict({ { "1", false } }));
 }
 
 TEST(MqttBrokerTest, LogoutMeansNoReconnectWithThatLogin)

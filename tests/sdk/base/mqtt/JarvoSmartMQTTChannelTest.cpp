@@ -54,6 +54,10 @@ struct ChannelRig {
             [this](const std::string& host) {
                 std::lock_guard lock(degradedLock);
                 degraded.push_back(host);
+            },
+            [this](const std::string& host) {
+                std::lock_guard lock(degradedLock);
+                restored.push_back(host);
             } });
         delegate = std::make_shared<MqttRecordingDelegate>();
         channel->addDelegate(delegate);
@@ -97,12 +101,19 @@ struct ChannelRig {
         return degraded;
     }
 
+    std::vector<std::string> restoredHosts()
+    {
+        std::lock_guard lock(degradedLock);
+        return restored;
+    }
+
     MqttFakeSessions sessions;
     std::optional<std::string> address;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::shared_ptr<MqttRecordingDelegate> delegate;
     std::mutex degradedLock;
     std::vector<std::string> degraded;
+    std::vector<std::string> restored;
 };
 
 // The manual clock goes in before the channel and out after it.
@@ -124,22 +135,32 @@ TEST(MqttChannelEventTest, ClientEventsMapToStatesReconnectsAndDegradation)
         std::int64_t state;
         bool reconnects;
         bool degrades;
+        bool restores = false;
     };
     NSError refused("JVMQTTConnectRefusedErrorDomain", 5, "not authorised");
     NSError unreachable("NSPOSIXErrorDomain", ECONNREFUSED, "refused");
+    NSError timedOut("NSPOSIXErrorDomain", ETIMEDOUT, "timed out");
     NSError notConnected("NSPOSIXErrorDomain", ENOTCONN, "not connected");
     NSError networkDown("NSPOSIXErrorDomain", ENETDOWN, "network down");
     NSError lost("JVMQTTClientErrorDomain", 7, "lost");
+    NSError lookup("JVMQTTClientErrorDomain", 15, "Lookup error.");
     const Case cases[] = {
         { 0, std::nullopt, kAddress, 2, false, false },
         { 1, refused, kAddress, 5, true, true },
         { 2, std::nullopt, kAddress, 4, false, false },
-        { 3, unreachable, kAddress, 5, true, true },
+        // The host at the address answered: nothing listens there now (a
+        // broker restarting), the address is right.
+        { 3, unreachable, kAddress, 5, true, false },
+        { 3, timedOut, kAddress, 5, true, true },
         { 3, notConnected, kAddress, 5, true, false },
         { 3, networkDown, kAddress, 5, true, false },
         { 3, unreachable, std::nullopt, 5, true, false },
+        // The name does not resolve: the address is the way left.
+        { 3, lookup, std::nullopt, 5, true, false, true },
+        { 3, lookup, kAddress, 5, true, true },
         { 4, NSError("JVMQTTClientErrorDomain", 2, "protocol"), kAddress, 5, true, true },
-        { 5, lost, kAddress, 4, true, true },
+        // The broker closed a link that was up: no fault of the address.
+        { 5, lost, kAddress, 4, true, false },
         { 9, std::nullopt, kAddress, 0, false, false },
     };
     auto clock = ManualClock::install();
@@ -158,15 +179,17 @@ TEST(MqttChannelEventTest, ClientEventsMapToStatesReconnectsAndDegradation)
         EXPECT_EQ(rig.channel->reconnectTimer()->isScheduled(), c.reconnects);
         EXPECT_EQ(rig.degradedHosts(), c.degrades ? std::vector<std::string> { "mqtt.test.local" }
                                                  : std::vector<std::string> {});
+        EXPECT_EQ(rig.restoredHosts(), c.restores ? std::vector<std::string> { "mqtt.test.local" }
+                                                 : std::vector<std::string> {});
         EXPECT_FALSE(rig.channel->isFirstStart());
     }
 }
 
-TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_24_48_48Seconds)
+TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_12Seconds)
 {
     sessions.setEventOnConnect(3, NSError("NSPOSIXErrorDomain", ECONNREFUSED, "refused"));
     start();
-    for (double gap : { 3.0, 6.0, 12.0, 24.0, 48.0, 48.0 }) {
+    for (double gap : { 3.0, 6.0, 12.0, 12.0, 12.0 }) {
         std::size_t attempts = sessions.count();
         ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
         clock->advance(gap - 0.5);
@@ -180,7 +203,7 @@ TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_24_48_48Seconds)
     sessions.setEventOnConnect(std::nullopt);
     std::size_t attempts = sessions.count();
     ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
-    clock->advance(48);
+    clock->advance(12);
     ASSERT_TRUE(eventually([&] { return sessions.count() == attempts + 1; }));
     std::size_t before = delegate->states.size();
     sessions.last()->emit(0, std::nullopt);
@@ -189,6 +212,24 @@ TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_24_48_48Seconds)
     // has reset the timer.
     EXPECT_TRUE(eventually([&] { return channel->reconnectTimer()->currentRetryInterval() == 3.0; }))
         << channel->reconnectTimer()->currentRetryInterval();
+}
+
+// A link that was up and then failed (its error whatever it is) is no fault
+// of the address HTTP-DNS gave: the next attempt goes to it again.
+TEST_F(MqttChannelTest, ALinkThatWasUpAndFailedKeepsTheAddress)
+{
+    connect();
+    sessions.last()->emit(3, NSError("NSPOSIXErrorDomain", ETIMEDOUT, "timed out"));
+    ASSERT_TRUE(waitForStates(2));
+    EXPECT_TRUE(degradedHosts().empty());
+    ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
+    clock->advance(3);
+    ASSERT_TRUE(eventually([&] { return sessions.count() == 2; }));
+    EXPECT_EQ(sessions.last()->options().host, kAddress);
+    // The new session has not connected: its own failure may be the address's.
+    sessions.last()->emit(3, NSError("NSPOSIXErrorDomain", ETIMEDOUT, "timed out"));
+    ASSERT_TRUE(waitForStates(3));
+    EXPECT_EQ(degradedHosts(), std::vector<std::string> { "mqtt.test.local" });
 }
 
 TEST_F(MqttChannelTest, ClosedEventSchedulesNothing)

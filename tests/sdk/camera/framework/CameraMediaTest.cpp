@@ -141,8 +141,8 @@ TEST_F(CameraLinkTest, TheCameraHearsTheClicksOfTalkBackAtTheirTimes)
     for (int at : { 200, 700 })
         for (int i = 0; i < 160; ++i)
             pcm[std::size_t(at * 16 + i)] = std::int16_t(25000 * std::sin(2 * M_PI * 1000 * i / 16000.0));
-    EXPECT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(pcm.data()), 100, 8000),
-        JVCamera::kUnsupported);
+    EXPECT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(pcm.data()), 100, 0),
+        JVLinkCode::kBadData);
     std::size_t before = s_camsim->reports("talk-click").size();
     double sentAt = Clock::current().wallNow();
     ASSERT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(pcm.data()), int(pcm.size() * 2),
@@ -153,6 +153,18 @@ TEST_F(CameraLinkTest, TheCameraHearsTheClicksOfTalkBackAtTheirTimes)
     // Opus shifts a click by its few milliseconds of look-ahead at most.
     EXPECT_NEAR(double(second - first), 500.0, 5.0);
     EXPECT_NEAR(double(first), (sentAt - 1.0) * 1000 + 200, 150.0);
+
+    // A microphone at 8 kHz is heard the same, in two pieces as it comes.
+    std::vector<std::int16_t> slow(8000, 0);
+    for (int at : { 200, 700 })
+        for (int i = 0; i < 80; ++i)
+            slow[std::size_t(at * 8 + i)] = std::int16_t(25000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    before = s_camsim->reports("talk-click").size();
+    for (std::size_t half : { 0u, 4000u })
+        ASSERT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(slow.data() + half), 8000, 8000), 0);
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() >= before + 2; }));
+    clicks = s_camsim->reports("talk-click");
+    EXPECT_NEAR(double(clicks[before + 1]["ms"].intValue() - clicks[before]["ms"].intValue()), 500.0, 5.0);
     o.camera->stopAudioTalk();
     EXPECT_FALSE(o.camera->isTalking());
     o.camera->disconnect();

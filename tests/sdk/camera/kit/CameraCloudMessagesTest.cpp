@@ -20,7 +20,10 @@
 #include "tests/sdk/camera/CamSimProcess.h"
 #include "tests/sdk/camera/TimeCodeBand.h"
 #include "tests/sdk/camera/kit/CloudFrameRecorder.h"
+#include "tools/camsim/CamSimClip.h"
+#include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraDemo.h"
+#include "tools/cloud/CloudCameraMessages.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
 #include "tests/support/ClockWaits.h"
@@ -137,6 +140,7 @@ TEST_F(CameraCloudMessagesTest, AnEventsPictureOpensToCamsimsJpegAndItsClipPlays
     ASSERT_EQ(upload["status"].intValue(), 200) << upload.toJSON();
     EXPECT_EQ(camsim->reports("upload").size(), 1u) << "camsim posts only the events the cloud keeps";
     EXPECT_EQ(upload["event"].stringValue(), "motion");
+    EXPECT_EQ(upload["camera"].stringValue(), "camsim-porch-01") << "a report names its camera";
 
     auto listed = list({ "ipc_motion" });
     ASSERT_TRUE(listed.messages) << (listed.error ? listed.error->description() : "");
@@ -300,4 +304,38 @@ TEST(CameraMessageRequests, PostDataFollowsTheCallsRules)
     EXPECT_EQ(models[0].attachPic, "5");
     EXPECT_TRUE(models[0].attachVideos.isNil());
     EXPECT_EQ(models[0].time, 12);
+}
+
+TEST_F(CameraCloudMessagesTest, AClipWhosePicturesExceedItsHeaderShowsNone)
+{
+    std::int64_t now = std::int64_t(clock->wallNow());
+    CamSimClip::Shot shot { .name = "Front porch camera", .startMs = std::uint64_t(now - 30) * 1000,
+        .endMs = std::uint64_t(now - 28) * 1000 };
+    struct Case {
+        const char* what;
+        int width, height;
+        bool shown;
+    } cases[] = { { "the header camsim writes", 256, 144, true }, { "a header half the stream's size", 128, 72, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes clip = CamSimClip::film(shot);
+        ASSERT_GT(clip.size(), 9u);
+        clip[5] = std::uint8_t(c.width >> 8), clip[6] = std::uint8_t(c.width);
+        clip[7] = std::uint8_t(c.height >> 8), clip[8] = std::uint8_t(c.height);
+        CloudCameraMessages::Event event { "camsim-porch-01", "motion", now - 30, "K3yOfTheEventK3yOfTheEvent123456",
+            CamSimUploads::sealPicture(CamSimClip::still(shot), "K3yOfTheEventK3yOfTheEvent123456", Bytes(16, 7)), clip,
+            now - 30, now - 28 };
+        auto id = CloudCameraMessages::intake(*cloud, event);
+        ASSERT_TRUE(id) << id.error().description();
+        auto manager = JarvoSmartCloudManager::initWithDeviceId("camsim-porch-01");
+        auto frames = std::make_shared<CloudFrameRecorder>();
+        manager->setDelegate(frames);
+        std::vector<int> responses, finishes;
+        EXPECT_EQ(manager->playVideoMessageWithUrl(cloud->url("/ipc/clips/" + *id), 0, event.key,
+                      [&](int code) { responses.push_back(code); }, [&](int code) { finishes.push_back(code); }),
+            0);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !responses.empty(); }, 30));
+        testsupport::advanceUntil(*clock, [&] { return !finishes.empty(); }, 0.1, 80);
+        EXPECT_EQ(!frames->all().empty(), c.shown) << frames->all().size();
+    }
 }

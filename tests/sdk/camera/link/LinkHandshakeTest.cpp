@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Hex.h"
+#include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/camera/framework/link/JVLinkCipher.h"
 #include "sdk/camera/framework/link/JVLinkHandshake.h"
 #include "sdk/camera/framework/link/JVLinkMessages.h"
@@ -122,4 +123,27 @@ TEST(LinkHandshakeTest, BadHandshakeBodiesAreRefusedWithTheirReason)
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->code, -4);
     EXPECT_EQ(refusal->reason, "busy");
+}
+
+TEST(LinkHandshakeTest, KeysComeFromTheSecretAndTheCredentialsHexText)
+{
+    // The page's derivation by plain HKDF: the shared secret followed by the
+    // 32 ASCII characters of the credential, not its 16 digest bytes.
+    Vectors v;
+    Bytes ikm = *v.client.agree(v.camera.publicKey);
+    std::string text = kCredential;
+    ikm.insert(ikm.end(), text.begin(), text.end());
+    EXPECT_EQ(hexOf(Bytes(ikm.begin() + 32, ikm.end())),
+        "6461333061343030303437333839643366323536636263643164313761373663");
+    Bytes okm = JVCoreCrypto::hkdf(ikm, v.transcript, bytesFromString("jv/cam/link/keys"), 96);
+    Bytes keys = v.keys.proofKey;
+    keys.insert(keys.end(), v.keys.clientToCamera.begin(), v.keys.clientToCamera.end());
+    keys.insert(keys.end(), v.keys.cameraToClient.begin(), v.keys.cameraToClient.end());
+    EXPECT_EQ(hexOf(okm), hexOf(keys));
+
+    Bytes digest = hex(kCredential);
+    Bytes fromDigest = *v.client.agree(v.camera.publicKey);
+    fromDigest.insert(fromDigest.end(), digest.begin(), digest.end());
+    EXPECT_NE(hexOf(JVCoreCrypto::hkdf(fromDigest, v.transcript, bytesFromString("jv/cam/link/keys"), 96)), hexOf(keys))
+        << "the digest's bytes are not the credential";
 }

@@ -41,7 +41,10 @@ protected:
         HTTPHeaderFields headers { { "Content-Type", "application/json" } };
         for (const auto& [name, value] : request.headers)
             headers[name] = value;
-        return client->raw("POST", cloud.url("/ipc/device/event"), request.body, headers).status;
+        int status = client->raw("POST", cloud.url("/ipc/device/event"), request.body, headers).status;
+        // The service looks at the picture after the upload has its answer.
+        EXPECT_TRUE(cloud.faces().waitForOffered(30));
+        return status;
     }
 
     Value unconfirmed()

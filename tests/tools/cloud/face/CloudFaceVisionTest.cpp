@@ -86,6 +86,54 @@ TEST(CloudFaceVision, JunkAndEmptyBytesAreNoPicture)
         EXPECT_FALSE(CloudFacePicture::decode(junk)) << junk.size();
 }
 
+namespace {
+
+// A small JPEG whose frame header declares `width` × `height`.
+Bytes jpegDeclaring(int width, int height)
+{
+    Bytes jpeg = CamSimVisitors::emptyDoorPicture(16, 16);
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = std::uint8_t(height >> 8);
+            jpeg[i + 6] = std::uint8_t(height);
+            jpeg[i + 7] = std::uint8_t(width >> 8);
+            jpeg[i + 8] = std::uint8_t(width);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+} // namespace
+
+TEST(CloudFaceVision, APictureOverTheSideLimitIsRefusedAndALargeOneScaledDown)
+{
+    Bytes declared = jpegDeclaring(12000, 12000);
+    EXPECT_LT(declared.size(), 1024u);
+    auto huge = CloudFacePicture::decode(declared);
+    ASSERT_FALSE(huge) << "a few hundred bytes declaring 12000 x 12000";
+    EXPECT_NE(huge.error().message().find("4096"), std::string::npos) << huge.error().message();
+    struct Case {
+        int width, height;
+        bool taken;
+    } cases[] = { { 4097, 16, false }, { 16, 4097, false }, { 4096, 16, true } };
+    for (const auto& c : cases) {
+        Bytes wide = CamSimVisitors::emptyDoorPicture(c.width, c.height);
+        EXPECT_EQ(CloudFacePicture::decode(wide).has_value(), c.taken) << c.width << " x " << c.height;
+    }
+
+    // Twice the detection side: looked at in half, the face still found.
+    Bytes large = CamSimVisitors::doorPicture(CamSimVisitors::all()[0], 2 * CloudFacePicture::kDetectSide,
+        CloudFacePicture::kDetectSide * 9 / 8, 0);
+    auto picture = CloudFacePicture::decode(large);
+    ASSERT_TRUE(picture) << picture.error().description();
+    EXPECT_EQ(picture->width(), CloudFacePicture::kDetectSide);
+    EXPECT_DOUBLE_EQ(picture->scale(), 0.5);
+    auto boxes = picture->faces();
+    ASSERT_TRUE(boxes);
+    EXPECT_EQ(boxes->size(), 1u);
+}
+
 TEST(CloudFaceVision, OneVisitorsSightingsAreNearerThanAnyOtherVisitor)
 {
     const auto& visitors = CamSimVisitors::all();

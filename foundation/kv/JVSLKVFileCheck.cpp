@@ -1,0 +1,258 @@
+#include "foundation/kv/JVSLKVFileCheck.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+// The on-disk form of LMDB 0.9 (version 1) on a 64-bit machine.
+namespace {
+
+constexpr std::uint32_t kMagic = 0xBEEFC0DE;
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kPageHeader = 16;
+constexpr std::size_t kNodeHeader = 8;
+constexpr std::uint64_t kNoPage = ~std::uint64_t(0);
+constexpr std::uint16_t kBranch = 0x01, kLeaf = 0x02, kOverflow = 0x04, kMeta = 0x08, kLeaf2 = 0x20, kSubPage = 0x40;
+constexpr std::uint16_t kKindBits = kBranch | kLeaf | kOverflow | kMeta | kLeaf2 | kSubPage;
+constexpr std::uint16_t kBigData = 0x01, kSubData = 0x02, kDupData = 0x04;
+constexpr int kMaxDepth = 64;
+
+// Meta offsets inside its page.
+constexpr std::size_t kMetaAt = kPageHeader;
+constexpr std::size_t kDbSize = 48;
+constexpr std::size_t kDbsAt = kMetaAt + 24;
+constexpr std::size_t kLastPageAt = kDbsAt + 2 * kDbSize;
+constexpr std::size_t kTxnIdAt = kLastPageAt + 8;
+
+template<class T> T load(const std::uint8_t* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+struct Meta {
+    std::uint32_t pageSize { 0 };
+    std::uint64_t freeRoot { kNoPage };
+    std::uint64_t mainRoot { kNoPage };
+    std::uint64_t lastPage { 0 };
+    std::uint64_t txnId { 0 };
+};
+
+class Walker {
+public:
+    Walker(std::ifstream& file, const Meta& meta)
+        : m_file(file)
+        , m_pageSize(meta.pageSize)
+        , m_lastPage(meta.lastPage)
+        , m_inUse(meta.lastPage + 1, false)
+    {
+    }
+
+    std::optional<std::string> walk(std::uint64_t root, bool freeTree)
+    {
+        if (root == kNoPage)
+            return std::nullopt;
+        struct Step {
+            std::uint64_t page;
+            int depth;
+        };
+        std::vector<Step> todo { { root, 1 } };
+        std::vector<std::uint8_t> page;
+        while (!todo.empty()) {
+            Step step = todo.back();
+            todo.pop_back();
+            if (step.depth > kMaxDepth)
+                return "tree deeper than " + std::to_string(kMaxDepth);
+            if (auto fault = take(step.page, 1))
+                return fault;
+            if (auto fault = read(step.page, 1, page))
+                return fault;
+            std::uint16_t kind = load<std::uint16_t>(&page[10]) & kKindBits;
+            std::uint16_t lower = load<std::uint16_t>(&page[12]);
+            std::uint16_t upper = load<std::uint16_t>(&page[14]);
+            if (kind != kBranch && kind != kLeaf)
+                return "page " + std::to_string(step.page) + " is neither branch nor leaf";
+            if (lower < kPageHeader || upper > m_pageSize || lower > upper || (lower - kPageHeader) % 2)
+                return "page " + std::to_string(step.page) + " has bad bounds";
+            std::size_t count = (lower - kPageHeader) / 2;
+            if (kind == kBranch && count == 0)
+                return "empty branch page " + std::to_string(step.page);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::size_t at = load<std::uint16_t>(&page[kPageHeader + 2 * i]);
+                if (at < upper || at + kNodeHeader > m_pageSize)
+                    return "node outside page " + std::to_string(step.page);
+                std::uint64_t lo = load<std::uint16_t>(&page[at]);
+                std::uint64_t hi = load<std::uint16_t>(&page[at + 2]);
+                std::uint16_t flags = load<std::uint16_t>(&page[at + 4]);
+                std::size_t keySize = load<std::uint16_t>(&page[at + 6]);
+                std::size_t dataAt = at + kNodeHeader + keySize;
+                if (dataAt > m_pageSize)
+                    return "key outside page " + std::to_string(step.page);
+                if (kind == kBranch) {
+                    todo.push_back({ lo | hi << 16 | std::uint64_t(flags) << 32, step.depth + 1 });
+                    continue;
+                }
+                std::size_t dataSize = std::size_t(lo | hi << 16);
+                if (flags & (kSubData | kDupData))
+                    return "unexpected sub-database in page " + std::to_string(step.page);
+                if (freeTree && keySize != 8)
+                    return "bad free-list key in page " + std::to_string(step.page);
+                if (!(flags & kBigData)) {
+                    if (dataAt + dataSize > m_pageSize)
+                        return "value outside page " + std::to_string(step.page);
+                    if (freeTree)
+                        if (auto fault = noteFree(&page[dataAt], dataSize))
+                            return fault;
+                    continue;
+                }
+                if (dataAt + 8 > m_pageSize)
+                    return "overflow reference outside page " + std::to_string(step.page);
+                if (auto fault = overflow(load<std::uint64_t>(&page[dataAt]), dataSize, freeTree))
+                    return fault;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A page listed as free must not be one the trees use, nor be listed twice.
+    std::optional<std::string> checkFreePages() const
+    {
+        std::vector<bool> seen(m_lastPage + 1, false);
+        for (std::uint64_t p : m_free) {
+            if (p < 2 || p > m_lastPage)
+                return "free page " + std::to_string(p) + " outside the file";
+            if (m_inUse[p])
+                return "free page " + std::to_string(p) + " is in use";
+            if (seen[p])
+                return "free page " + std::to_string(p) + " listed twice";
+            seen[p] = true;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> take(std::uint64_t first, std::uint64_t count)
+    {
+        if (first < 2 || first > m_lastPage || count > m_lastPage - first + 1)
+            return "page " + std::to_string(first) + " outside the file";
+        for (std::uint64_t p = first; p < first + count; ++p) {
+            if (m_inUse[p])
+                return "page " + std::to_string(p) + " reached twice";
+            m_inUse[p] = true;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> read(std::uint64_t first, std::uint64_t count, std::vector<std::uint8_t>& out) const
+    {
+        out.resize(std::size_t(count * m_pageSize));
+        m_file.clear();
+        m_file.seekg(std::streamoff(first * m_pageSize));
+        if (!m_file.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size())))
+            return "page " + std::to_string(first) + " cannot be read";
+        if (load<std::uint64_t>(out.data()) != first)
+            return "page " + std::to_string(first) + " carries another page's number";
+        return std::nullopt;
+    }
+
+    std::optional<std::string> overflow(std::uint64_t first, std::size_t dataSize, bool freeTree)
+    {
+        std::vector<std::uint8_t> head;
+        if (first < 2 || first > m_lastPage)
+            return "overflow page " + std::to_string(first) + " outside the file";
+        if (auto fault = read(first, 1, head))
+            return fault;
+        std::uint16_t kind = load<std::uint16_t>(&head[10]) & kKindBits;
+        std::uint64_t pages = load<std::uint32_t>(&head[12]);
+        if (kind != kOverflow || pages == 0 || pages * m_pageSize < kPageHeader + dataSize)
+            return "bad overflow page " + std::to_string(first);
+        if (auto fault = take(first, pages))
+            return fault;
+        if (!freeTree)
+            return std::nullopt;
+        std::vector<std::uint8_t> run;
+        if (auto fault = read(first, pages, run))
+            return fault;
+        return noteFree(run.data() + kPageHeader, dataSize);
+    }
+
+    // A free-list value: a count, then that many page numbers.
+    std::optional<std::string> noteFree(const std::uint8_t* data, std::size_t size)
+    {
+        if (size < 8)
+            return "short free list";
+        std::uint64_t count = load<std::uint64_t>(data);
+        if (count > size / 8 - 1)
+            return "free list longer than its value";
+        for (std::uint64_t i = 1; i <= count; ++i)
+            m_free.push_back(load<std::uint64_t>(data + 8 * i));
+        return std::nullopt;
+    }
+
+    std::ifstream& m_file;
+    std::uint64_t m_pageSize;
+    std::uint64_t m_lastPage;
+    std::vector<bool> m_inUse;
+    std::vector<std::uint64_t> m_free;
+};
+
+std::optional<Meta> readMeta(std::ifstream& file, std::uint64_t at)
+{
+    std::uint8_t page[kTxnIdAt + 8];
+    file.clear();
+    file.seekg(std::streamoff(at));
+    if (!file.read(reinterpret_cast<char*>(page), sizeof page))
+        return std::nullopt;
+    if (!(load<std::uint16_t>(&page[10]) & kMeta) || load<std::uint32_t>(&page[kMetaAt]) != kMagic
+        || load<std::uint32_t>(&page[kMetaAt + 4]) != kVersion)
+        return std::nullopt;
+    Meta m;
+    m.pageSize = load<std::uint32_t>(&page[kDbsAt]);
+    m.freeRoot = load<std::uint64_t>(&page[kDbsAt + 40]);
+    m.mainRoot = load<std::uint64_t>(&page[kDbsAt + kDbSize + 40]);
+    m.lastPage = load<std::uint64_t>(&page[kLastPageAt]);
+    m.txnId = load<std::uint64_t>(&page[kTxnIdAt]);
+    if (m.pageSize < 512 || m.pageSize > 65536 || (m.pageSize & (m.pageSize - 1)))
+        return std::nullopt;
+    return m;
+}
+
+} // namespace
+
+namespace JVSLKVFileCheck {
+
+std::optional<std::string> check(const std::string& dataFile)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(dataFile, ec))
+        return std::nullopt;
+    std::uintmax_t size = std::filesystem::file_size(dataFile, ec);
+    std::ifstream file(dataFile, std::ios::binary);
+    if (ec || !file)
+        return "cannot be read";
+    if (size == 0)
+        return std::nullopt;
+    auto first = readMeta(file, 0);
+    if (!first)
+        return "no valid first meta page";
+    auto second = readMeta(file, first->pageSize);
+    if (second && second->pageSize != first->pageSize)
+        return "meta pages disagree on the page size";
+    const Meta& meta = second && second->txnId > first->txnId ? *second : *first;
+    if (meta.lastPage < 1 || meta.lastPage > std::uint64_t(size) / 2)
+        return "bad last page " + std::to_string(meta.lastPage);
+    if (std::uint64_t(size) < (meta.lastPage + 1) * meta.pageSize)
+        return "truncated: " + std::to_string(size) + " bytes, pages up to "
+            + std::to_string(meta.lastPage) + " in use";
+    Walker walker(file, meta);
+    if (auto fault = walker.walk(meta.freeRoot, true))
+        return fault;
+    if (auto fault = walker.walk(meta.mainRoot, false))
+        return fault;
+    return walker.checkFreePages();
+}
+
+} // namespace JVSLKVFileCheck

@@ -1,0 +1,25 @@
+#pragma once
+// JVSLKVFileCheck: whether a key-value store's data file can be used
+// before LMDB maps it. LMDB trusts its file: a truncated one raises SIGBUS
+// on the first read past the end, garbage in a page it reaches aborts a
+// later write. This walks both of the file's trees (the entries and the free
+// pages) from its newest meta page with plain reads, never through the map,
+// and checks each page it reaches: inside the file, stamped with its own
+// number, of the expected kind, its nodes and overflow runs in bounds, no
+// page reached twice, and no free page still in use.
+//
+//   if (auto fault = JVSLKVFileCheck::check(dir + "/data.mdb")) moveAside(...);
+//
+// Run it while no write can commit (inside a write transaction): the pages
+// of the newest meta are then stable.
+
+#include <optional>
+#include <string>
+
+namespace JVSLKVFileCheck {
+
+// nullopt: usable (also a missing or empty file, which LMDB starts anew);
+// else what is wrong, for the log.
+std::optional<std::string> check(const std::string& dataFile);
+
+} // namespace JVSLKVFileCheck

@@ -1,0 +1,257 @@
+// One camsim camera's link side on a clock the test moves, against a client
+// written from the camera link's page: the Accept, KeepAlive only after a
+// second of silence, a refusal reported for every Refuse, a key frame's
+// second copy sealed anew, and playback sound on the recording's clock.
+
+#include <gtest/gtest.h>
+
+#include "sdk/base/core/JVCoreCrypto.h"
+#include "tools/camsim/CamSimCamera.h"
+#include "tools/camsim/CamSimWire.h"
+
+namespace {
+
+using namespace camsim;
+
+// 2026-12-28 10:00:00 UTC; the card records 08:00:00-08:10:00 that day.
+constexpr std::int64_t kNowMs = 1798452000000;
+constexpr std::int64_t kDayStart = 1798416000;
+const CamSimEndpoint kClientAddress { -1, 0x0100007f, 40000 };
+
+struct Sealed {
+    std::uint8_t type { 0 };
+    std::uint32_t sequence { 0 };
+    Bytes wire;
+    Bytes plain;
+};
+
+class CamSimLinkTest : public ::testing::Test {
+protected:
+    void make(Value extra = Value::dict())
+    {
+        Value v = Value::dict({ { "devId", "cam_std" }, { "p2pId", "JVCS-000001" }, { "password", "pw-std" },
+            { "localKey", "0123456789abcdef" }, { "width", 320 }, { "height", 180 }, { "fps", 10 } });
+        for (const auto& [key, value] : extra.dictionaryValue())
+            v.set(key, value);
+        auto profile = CamSimProfile::fromValue(v);
+        ASSERT_TRUE(profile);
+        camera = std::make_unique<CamSimCamera>(*profile, 0, kNowMs, [this](const CamSimEndpoint&, const Bytes& b) {
+            sent.push_back(b);
+        }, [this](Value r) { reports.push_back(std::move(r)); });
+    }
+
+    void hello(const std::string& cameraId, std::int64_t at)
+    {
+        auto pair = newKeyPair();
+        clientPrivate = pair.first;
+        clientPublic = pair.second;
+        clientNonce = JVCoreCrypto::randomBytes(16);
+        Bytes packet = wireHeader(kHello, kSession, 0);
+        packet.push_back(std::uint8_t(cameraId.size()));
+        packet.insert(packet.end(), cameraId.begin(), cameraId.end());
+        packet.insert(packet.end(), clientPublic.begin(), clientPublic.end());
+        packet.insert(packet.end(), clientNonce.begin(), clientNonce.end());
+        camera->receive(kClientAddress, packet, at);
+        this->cameraId = cameraId;
+    }
+
+    // Hello, Challenge, Proof; the Accept's body when the camera accepted.
+    std::optional<Value> connect(std::optional<std::string> otherCredential = std::nullopt)
+    {
+        std::string credential = otherCredential.value_or(camera->profile().credential());
+        hello("JVCS-000001", kNowMs);
+        if (sent.empty())
+            return std::nullopt;
+        auto challenge = parseWire(sent.back());
+        if (!challenge || challenge->type != kChallenge || challenge->body.size() != 80)
+            return std::nullopt;
+        Bytes cameraPublic(challenge->body.begin(), challenge->body.begin() + 32);
+        Bytes cameraNonce(challenge->body.begin() + 32, challenge->body.begin() + 48);
+        keys = sessionKeys(kSession, cameraId, clientPublic, clientNonce, cameraPublic, cameraNonce,
+            *sharedSecret(clientPrivate, cameraPublic), credential);
+        Bytes proof = wireHeader(kProof, kSession, 0);
+        Bytes mine = proofOf(keys, "client");
+        proof.insert(proof.end(), mine.begin(), mine.end());
+        sent.clear();
+        camera->receive(kClientAddress, proof, kNowMs);
+        if (sent.size() == 1 && parseWire(sent[0]) && parseWire(sent[0])->type == kRefuse)
+            return std::nullopt; // left in `sent` for the caller to read
+        auto accepted = take();
+        if (accepted.size() != 1 || accepted[0].type != kAccept)
+            return std::nullopt;
+        return Value::fromJSON(std::string(accepted[0].plain.begin(), accepted[0].plain.end())).value_or(Value());
+    }
+
+    void request(const Value& message, std::int64_t at)
+    {
+        Bytes body { std::uint8_t(++requestId >> 8), std::uint8_t(requestId), 0 };
+        std::string json = message.toJSON();
+        body.insert(body.end(), json.begin(), json.end());
+        Bytes header = wireHeader(kControl, kSession, ++clientSequence);
+        Bytes sealed = JVCoreCrypto::seal(keys.toCamera, keys.transcript, "jv/cam/link/c2s", header, body);
+        header.insert(header.end(), sealed.begin(), sealed.end());
+        camera->receive(kClientAddress, header, at);
+    }
+
+    // The sealed packets sent since the last call, opened.
+    std::vector<Sealed> take()
+    {
+        std::vector<Sealed> out;
+        for (const Bytes& wire : std::exchange(sent, {})) {
+            auto packet = parseWire(wire);
+            if (!packet)
+                continue;
+            Sealed s { packet->type, packet->sequence, wire, {} };
+            if (packet->type < kAccept || packet->type == kRefuse) {
+                out.push_back(std::move(s)); // a clear handshake packet
+                continue;
+            }
+            auto plain = JVCoreCrypto::open(keys.toClient, keys.transcript, "jv/cam/link/s2c",
+                wireHeader(packet->type, packet->session, packet->sequence), packet->body);
+            EXPECT_TRUE(plain) << "packet of type " << int(packet->type) << " does not open";
+            if (plain)
+                s.plain = *plain;
+            out.push_back(std::move(s));
+        }
+        return out;
+    }
+
+    std::vector<Value> reportsOf(const std::string& kind) const
+    {
+        std::vector<Value> out;
+        for (const auto& r : reports)
+            if (r["report"].stringValue() == kind)
+                out.push_back(r);
+        return out;
+    }
+
+    static constexpr std::uint32_t kSession = 0x0a0b0c0d;
+    std::unique_ptr<CamSimCamera> camera;
+    std::vector<Bytes> sent;
+    std::vector<Value> reports;
+    std::string cameraId;
+    Bytes clientPrivate, clientPublic, clientNonce;
+    WireKeys keys;
+    std::uint16_t requestId { 0 };
+    std::uint32_t clientSequence { 0 };
+};
+
+TEST_F(CamSimLinkTest, KeepAliveFillsASecondOfSilenceOnly)
+{
+    make();
+    auto accept = connect();
+    ASSERT_TRUE(accept);
+    EXPECT_EQ(accept->toJSON(), R"({"channel":0,"fps":10,"height":180,"width":320})");
+    for (std::int64_t at : { kNowMs, kNowMs + 500, kNowMs + 999 }) {
+        camera->tick(at);
+        EXPECT_TRUE(take().empty()) << "nothing before a second after the Accept, at +" << at - kNowMs;
+    }
+    camera->tick(kNowMs + 1000);
+    auto keepAlive = take();
+    ASSERT_EQ(keepAlive.size(), 1u);
+    EXPECT_EQ(keepAlive[0].type, kKeepAlive);
+    EXPECT_TRUE(keepAlive[0].plain.empty());
+
+    // An answer is something sent: the next KeepAlive waits a second after it.
+    request(Value::dict({ { "op", "lens.polish" } }), kNowMs + 1500);
+    auto answer = take();
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(std::string(answer[0].plain.begin() + 3, answer[0].plain.end()),
+        R"({"code":-7,"message":"unknown request \"lens.polish\""})");
+    camera->tick(kNowMs + 2499);
+    EXPECT_TRUE(take().empty());
+    camera->tick(kNowMs + 2500);
+    auto next = take();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].type, kKeepAlive);
+}
+
+TEST_F(CamSimLinkTest, EveryRefusalSentIsReportedWithItsCode)
+{
+    struct Case {
+        const char* name;
+        Value control;
+        std::string cameraId;
+        bool otherCredential;
+        std::int32_t code;
+    };
+    const Case cases[] = {
+        { "a camera id it does not have", Value::dict(), "JVCS-999999", false, -6 },
+        { "asleep", Value::dict({ { "sleep", true } }), "JVCS-000001", false, -5 },
+        { "busy", Value::dict({ { "busy", true } }), "JVCS-000001", false, -4 },
+        { "a proof from another credential", Value::dict(), "JVCS-000001", true, -3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        reports.clear();
+        sent.clear();
+        camera->control(c.control, kNowMs);
+        if (c.otherCredential)
+            EXPECT_FALSE(connect("00000000000000000000000000000000"));
+        else
+            hello(c.cameraId, kNowMs);
+        ASSERT_FALSE(sent.empty());
+        auto refusal = parseWire(sent.back());
+        ASSERT_TRUE(refusal);
+        ASSERT_EQ(refusal->type, kRefuse);
+        EXPECT_EQ(std::int32_t(readU32(refusal->body.data())), c.code);
+        auto refused = reportsOf("refused");
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0]["code"].intValue(), c.code);
+    }
+}
+
+TEST_F(CamSimLinkTest, FramesNumberOnFromLiveIntoPlaybackAndPlaybackSoundKeepsTheRecordingsClock)
+{
+    make();
+    ASSERT_TRUE(connect());
+    request(Value::dict({ { "op", "preview.start" }, { "clarity", 4 }, { "audio", false } }), kNowMs);
+    take();
+    camera->tick(kNowMs);
+    std::map<Bytes, std::vector<Sealed>> copies; // a fragment's body -> the packets that carried it
+    std::uint32_t liveFrame = 0;
+    for (auto& p : take())
+        if (p.type == kVideo) {
+            liveFrame = readU32(p.plain.data());
+            EXPECT_EQ(p.plain[12] & 1, 1) << "a preview opens on a key frame";
+            copies[p.plain].push_back(std::move(p));
+        }
+    EXPECT_EQ(liveFrame, 1u);
+    ASSERT_FALSE(copies.empty());
+    for (const auto& [body, packets] : copies) {
+        ASSERT_EQ(packets.size(), 2u) << "a key frame's fragment travels twice on UDP";
+        EXPECT_NE(packets[0].sequence, packets[1].sequence);
+        EXPECT_NE(packets[0].wire, packets[1].wire) << "each copy is sealed anew";
+    }
+
+    std::int64_t play = kDayStart + 8 * 3600 + 60;
+    request(Value::dict({ { "op", "playback.start" }, { "start", kDayStart + 8 * 3600 },
+                { "stop", kDayStart + 8 * 3600 + 600 }, { "play", play }, { "audio", true } }),
+        kNowMs + 100);
+    take();
+    std::vector<std::uint64_t> sound, pictures;
+    std::vector<std::uint32_t> frames;
+    for (std::int64_t at = kNowMs + 100; at <= kNowMs + 400; at += 20) {
+        camera->tick(at);
+        for (const auto& p : take()) {
+            if (p.type == kAudio)
+                sound.push_back(readU64(p.plain.data()));
+            if (p.type == kVideo && readU16(p.plain.data() + 13) == 0 && (frames.empty() || frames.back() != readU32(p.plain.data()))) {
+                frames.push_back(readU32(p.plain.data()));
+                pictures.push_back(readU64(p.plain.data() + 4));
+                EXPECT_EQ(p.plain[12] & 2, 2) << "a playback frame";
+            }
+        }
+    }
+    ASSERT_GE(sound.size(), 10u);
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        EXPECT_EQ(sound[i], std::uint64_t(play) * 1000 + 20 * i) << "packet " << i;
+    ASSERT_GE(frames.size(), 3u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i], liveFrame + 1 + i) << "one counter per session";
+        EXPECT_EQ(pictures[i], std::uint64_t(play) * 1000 + 100 * i);
+    }
+}
+
+} // namespace
