@@ -28,7 +28,7 @@ LAYERS = [
 # other programs' folders.
 SIDE_ROOTS = {"extension/": "extension", "tools/": "tools"}
 
-# Folders of sdk/base, lowest first (docs/ARCHITECTURE.md, "Inside sdk/base").
+# Folders of sdk/base, lowest first (sdk/base/README.md).
 SDK_BASE_ORDER = ["log", "core", "api", "env", "interprocess", "settings", "session", "dns", "pinning",
                   "mqtt", "lan", "upload", "speech", "account", "push", "entry"]
 # Former names, so the counts of an older tree can be taken with the same table.
