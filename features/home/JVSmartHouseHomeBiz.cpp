@@ -1,6 +1,6 @@
 #include "features/home/JVSmartHouseHomeBiz.h"
 
-#include "features/home/JVHomeCameraEntry.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 
 #include <algorithm>
 #include <mutex>
@@ -157,7 +157,7 @@ bool JVSmartHouseHomeBiz::isShowIpc() const
     auto home = current ? JarvoSmartHome::homeWithHomeId(current->homeId()) : nullptr;
     if (!home)
         return false;
-    return JVHomeCameraEntry::shows(home->deviceList());
+    return JVMultiCameraSettings::offered(home->deviceList());
 }
 
 void JVSmartHouseHomeBiz::fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,

@@ -94,7 +94,7 @@ public:
     // rooms, the default name.
     bool isCurrentDefaultHome() const;
     // The top bar offers the multi-camera grid once the current home holds
-    // as many cameras as the cloud's configuration asks (JVHomeCameraEntry).
+    // as many cameras as the cloud's configuration asks (JVMultiCameraSettings).
     bool isShowIpc() const;
     // Loads the home list from the cloud into the cache.
     void fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,

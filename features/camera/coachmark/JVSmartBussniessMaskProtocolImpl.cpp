@@ -1,13 +1,12 @@
 #include "features/camera/coachmark/JVSmartBussniessMaskProtocolImpl.h"
 
-#include <algorithm>
-
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSmartBussniessMaskProtocolImpl);
@@ -20,12 +19,8 @@ JVSmartBussniessMaskProtocolImpl::JVSmartBussniessMaskProtocolImpl()
 bool JVSmartBussniessMaskProtocolImpl::isDevice_meetThreshold(
     const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices, const Value& threshold)
 {
-    if (threshold.isNilOrNull())
-        return false;
-    auto cameras = std::count_if(devices.begin(), devices.end(), [](const auto& d) { return d && d->category() == "sp"; });
-    // The mark points at the multi-camera page: a home without a camera has
-    // nothing to show there, whatever the threshold.
-    return cameras > 0 && cameras >= threshold.intValue();
+    return JVMultiCameraSettings::meetsThreshold(devices,
+        threshold.isNilOrNull() ? std::nullopt : std::optional<std::int64_t>(threshold.intValue()));
 }
 
 void JVSmartBussniessMaskProtocolImpl::showIPCMaskViewWithDevice_onView(
@@ -37,9 +32,7 @@ void JVSmartBussniessMaskProtocolImpl::showIPCMaskViewWithDevice_onView(
         for (const auto& id : seen.arrayValue())
             if (id.stringValue() == uid)
                 return;
-    Value on = JVSLKVOperator::boolValueForKey(kSwitchKey);
-    Value threshold = JVSLKVOperator::intValueForKey(kThresholdKey);
-    if (on.isNilOrNull() || threshold.isNilOrNull() || !on.boolValue() || !isDevice_meetThreshold(devices, threshold))
+    if (!JVMultiCameraSettings::offered(devices))
         return;
     if (!showIPCMaskViewOnView(view) || uid.empty())
         return;

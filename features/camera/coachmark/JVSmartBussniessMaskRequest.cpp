@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "foundation/kv/JVSLKVOperator.h"
 #include "modulekit/services/JVSmartBusinessMaskModuleProtocol.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 
 JV_REGISTER_CLASS(JVSmartBussniessMaskRequest);
 
@@ -37,15 +37,10 @@ void JVSmartBussniessMaskRequest::resetShareInstance()
 
 void JVSmartBussniessMaskRequest::requestIPCConfig()
 {
-    requestWithApiName(kApi, Value::dict(), "1.0", [](const Value& result) { store(result); }, [](const NSError&) {});
+    JVMultiCameraSettings::fetch({});
 }
 
 void JVSmartBussniessMaskRequest::store(const Value& result)
 {
-    if (!result.isDictionary())
-        return;
-    if (result.contains("ipcSwitch") && !result["ipcSwitch"].isNil())
-        JVSLKVOperator::setNumberValue(Value(result["ipcSwitch"].boolValue()), JVSmartBusinessMaskModuleProtocol::kSwitchKey);
-    if (result.contains("ipcThreshold") && !result["ipcThreshold"].isNil())
-        JVSLKVOperator::setNumberValue(Value(result["ipcThreshold"].intValue()), JVSmartBusinessMaskModuleProtocol::kThresholdKey);
+    JVMultiCameraSettings::store(result);
 }

@@ -1,7 +1,6 @@
 #include "features/home/skin/JVSHUIBinder.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
 
-#include "features/home/JVHomeCameraEntry.h"
 #include "features/home/tab/JVHomeSceneStrip.h"
 
 #include <algorithm>
@@ -44,6 +43,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -197,7 +197,7 @@ void JVHomeIndexViewController::viewDidLoad()
             self->m_homeBiz->isShowIpc() };
     });
     // The camera entry's switch and threshold come from the cloud's configuration.
-    JVHomeCameraEntry::fetchSettings([weak] {
+    JVMultiCameraSettings::fetch([weak] {
         // Before the views exist (an account awaiting its data upgrade), the
         // header reads the kept values when it is built.
         auto self = weak.lock();

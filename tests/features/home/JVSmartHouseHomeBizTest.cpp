@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "features/home/JVHomeCameraEntry.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "features/home/JVSmartHomeDataCenterImpl.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
@@ -354,6 +354,8 @@ TEST_F(CurrentHomeTest, TheMultiCameraEntryFollowsTheKeptSwitchAndThreshold)
         { "switched off", false, 2, { "sp", "sp" }, false },
         { "no switch kept", std::nullopt, 2, { "sp", "sp" }, false },
         { "no threshold kept", true, std::nullopt, { "sp", "sp" }, false },
+        { "a threshold of none, no camera", true, 0, { "dj" }, false },
+        { "a threshold of none, a camera", true, 0, { "dj", "sp" }, true },
     };
     auto cache = JVHomeCacheService::sharedInstance();
     setHomes({ home(101, J) });
@@ -362,11 +364,11 @@ TEST_F(CurrentHomeTest, TheMultiCameraEntryFollowsTheKeptSwitchAndThreshold)
     ASSERT_TRUE(biz->currentHome());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        JVSLKVOperator::removeValueForKeys({ JVHomeCameraEntry::kSwitchKey, JVHomeCameraEntry::kThresholdKey });
+        JVSLKVOperator::removeValueForKeys({ JVMultiCameraSettings::kSwitchKey, JVMultiCameraSettings::kThresholdKey });
         if (c.on)
-            JVSLKVOperator::setNumberValue(Value(*c.on), JVHomeCameraEntry::kSwitchKey);
+            JVSLKVOperator::setNumberValue(Value(*c.on), JVMultiCameraSettings::kSwitchKey);
         if (c.threshold)
-            JVSLKVOperator::setNumberValue(Value(*c.threshold), JVHomeCameraEntry::kThresholdKey);
+            JVSLKVOperator::setNumberValue(Value(*c.threshold), JVMultiCameraSettings::kThresholdKey);
         std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
         for (std::size_t i = 0; i < c.categories.size(); ++i)
             devices.push_back(device("d" + std::to_string(i), c.categories[i]));
@@ -374,32 +376,7 @@ TEST_F(CurrentHomeTest, TheMultiCameraEntryFollowsTheKeptSwitchAndThreshold)
         cache->drain();
         EXPECT_EQ(biz->isShowIpc(), c.shows);
     }
-    JVSLKVOperator::removeValueForKeys({ JVHomeCameraEntry::kSwitchKey, JVHomeCameraEntry::kThresholdKey });
+    JVSLKVOperator::removeValueForKeys({ JVMultiCameraSettings::kSwitchKey, JVMultiCameraSettings::kThresholdKey });
     cache->updateDeviceList({}, 101);
     cache->drain();
-}
-
-TEST(HomeCameraEntry, TheThresholdIsMetWhenTheRunningCountReachesIt)
-{
-    auto list = [](std::initializer_list<const char*> categories) {
-        JVHomeCameraEntry::Devices devices;
-        for (const char* category : categories)
-            devices.push_back(JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "d" }, { "category", category } })));
-        return devices;
-    };
-    struct Case {
-        const char* name;
-        JVHomeCameraEntry::Devices devices;
-        std::optional<std::int64_t> threshold;
-        bool met;
-    } cases[] = {
-        { "two cameras, threshold two", list({ "sp", "sp" }), 2, true },
-        { "two cameras, threshold three", list({ "sp", "dj", "sp" }), 3, false },
-        { "no threshold", list({ "sp", "sp" }), std::nullopt, false },
-        { "an empty list never meets one", list({}), 1, false },
-        { "a lamp first meets zero", list({ "dj", "sp" }), 0, true },
-        { "an empty list never meets zero", list({}), 0, false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(JVHomeCameraEntry::isDevice_meetThreshold(c.devices, c.threshold), c.met) << c.name;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/coachmark/JVSmartBussniessMaskProtocolImpl.h"
+#include "sdk/device/Service/JVMultiCameraSettings.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -123,6 +124,21 @@ TEST_F(CameraCoachMarkTest, TheFetchStoresTheSwitchAndThresholdAndKeepsWhatTheAn
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_FALSE(JVSLKVOperator::boolValueForKey(Mask::kSwitchKey).boolValue());
     EXPECT_EQ(JVSLKVOperator::intValueForKey(Mask::kThresholdKey).intValue(), 2);
+}
+
+// The home screen's entry and the mark read one configuration: asked for
+// together, it is fetched once and both hear of it.
+TEST_F(CameraCoachMarkTest, TheHomeEntryAndTheMarkShareOneFetch)
+{
+    ASSERT_NO_FATAL_FAILURE(cloudSays(Value(true), Value(1)));
+    std::size_t before = cloud->receivedCalls(JVSmartBussniessMaskRequest::kApi).size();
+    service = std::make_shared<JVSmartBussniessMaskProtocolImpl>();
+    bool homeHeard = false;
+    JVMultiCameraSettings::fetch([&] { homeHeard = true; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return homeHeard; }, 30));
+    EXPECT_EQ(cloud->receivedCalls(JVSmartBussniessMaskRequest::kApi).size(), before + 1);
+    EXPECT_TRUE(JVMultiCameraSettings::offered({ device("sp") }));
+    EXPECT_FALSE(JVMultiCameraSettings::offered({ device("dj") }));
 }
 
 TEST_F(CameraCoachMarkTest, AHomeMeetsTheThresholdWithAtLeastThatManyCameras)
