@@ -122,9 +122,12 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         home.name = kHome;
         JV_TRY(homeId, store.createHome(home));
     }
-    if (!store.document(kRendezvous, "server"))
+    // The key stays across starts; the port is the one camsim listens on now.
+    auto server = store.document(kRendezvous, "server");
+    if (!server || (*server)["port"].intValue() != ports.rendezvousPort)
         JV_TRY_STATUS(store.putDocument(kRendezvous, "server",
-            Value::dict({ { "host", "127.0.0.1" }, { "port", ports.rendezvousPort }, { "key", randomHex(12) } })));
+            Value::dict({ { "host", "127.0.0.1" }, { "port", ports.rendezvousPort },
+                { "key", server ? (*server)["key"] : Value(randomHex(12)) } })));
     int index = 0;
     for (const auto& camera : kCameras) {
         std::string productId = std::string("camsim.") + camera.kind;

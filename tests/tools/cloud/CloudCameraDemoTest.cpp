@@ -214,3 +214,21 @@ TEST_F(CloudCameraDemoTest, ThePublishedPanelsMakeTheGarageCameraAScriptPanelAnd
     EXPECT_EQ((*bundle)["uiId"].stringValue(), "democamera");
     EXPECT_TRUE((*bundle)["rnBizPack"].boolValue());
 }
+
+// camsim's rendezvous may move between starts: the cloud names the port it
+// listens on now and keeps the key the cameras already hold.
+TEST_F(CloudCameraDemoTest, ASecondStartOnAnotherRendezvousPortKeepsTheKey)
+{
+    auto initOf = [&] {
+        return configAs(CloudDemo::kEmail, "camsim-porch-01")["result"]["p2pConfig"];
+    };
+    Value before = initOf();
+    ASSERT_EQ(before["initStr"].stringValue(), "127.0.0.1,17199");
+    const std::string key = CloudCameraDemo::rendezvousKey(cloud.store());
+    ASSERT_FALSE(key.empty());
+    ASSERT_TRUE(CloudCameraDemo::seed(cloud, { 17299, 17200 }));
+    Value after = initOf();
+    EXPECT_EQ(after["initStr"].stringValue(), "127.0.0.1,17299");
+    EXPECT_EQ(CloudCameraDemo::rendezvousKey(cloud.store()), key);
+    EXPECT_EQ(after["p2pKey"], before["p2pKey"]);
+}

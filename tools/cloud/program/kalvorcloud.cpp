@@ -261,7 +261,18 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
             return 1;
         }
-    if (auto cameras = CloudCameraDemo::seed(cloud, {}); !cameras) {
+    // Knob: where camsim's rendezvous listens (scripts/run hands camsim the same).
+    CloudCameraDemo::Ports cameraPorts;
+    if (const char* port = std::getenv("JV_CAMSIM_RENDEZVOUS_PORT"); port && *port) {
+        char* end = nullptr;
+        long value = std::strtol(port, &end, 10);
+        if (*end != '\0' || value < 1 || value > 65535) {
+            std::cerr << "kalvorcloud: JV_CAMSIM_RENDEZVOUS_PORT takes a port number, not \"" << port << "\"\n";
+            return 1;
+        }
+        cameraPorts.rendezvousPort = std::uint16_t(value);
+    }
+    if (auto cameras = CloudCameraDemo::seed(cloud, cameraPorts); !cameras) {
         std::cerr << "kalvorcloud: " << cameras.error().description() << "\n";
         return 1;
     }
