@@ -19,6 +19,7 @@
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LaunchPhases.h"
 #include "platform/foundation/LaunchReadings.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -65,7 +66,8 @@ const char* kUsage =
     "                        (XTest; an X display such as Xvfb's), through the window's own input\n"
     "  --settle SECONDS      how long the screen must stay still to count as settled (default 1.5:\n"
     "                        a countdown that moves once a second is not still)\n"
-    "  --mark-shown TEXT     write \"shown\" on standard output once the first frame showing TEXT is drawn\n"
+    "  --mark-shown TEXT     write \"shown\" on standard output once the first frame showing TEXT is drawn,\n"
+    "                        then a line of when the launch reached main, its end, that frame's layout and draw\n"
     "  --window-scale N      window pixels per point (default 1)\n"
     "  --open URL            open the app's own link (kalvorsmart://panelEx?devId=ID opens that device's panel)\n"
     "                        once the session and the current home have loaded; when the app already runs\n"
@@ -89,6 +91,7 @@ const char* kUsage =
 
 int main(int argc, char** argv)
 {
+    LaunchPhases::mark(LaunchPhases::Phase::MainEntered);
     StartTime = JVAbsoluteTimeGetCurrent();
     // Each of the app's some 35 threads would otherwise get an allocator
     // arena of its own, each keeping free pages resident; small blocks come

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/account/me/JVTimeZoneFilter.h"
 #include "tools/cloud/CloudMeTabCalls.h"
 
@@ -26,10 +27,15 @@ void BM_FilterPerKeystroke(benchmark::State& state)
     JVTimeZoneFilter filter(fullList());
     const std::string typed = "Buenos Aires";
     std::size_t hits = 0;
-    for (auto _ : state)
+    std::int64_t found = 0;
+    for (auto _ : state) {
         for (std::size_t length = 1; length <= typed.size(); ++length)
             hits += filter.matches(std::string_view(typed).substr(0, length)).size();
+        // The whole name finds its zone.
+        found += !filter.matches(typed).empty();
+    }
     benchmark::DoNotOptimize(hits);
+    benchDid(state, found, "found");
     state.counters["zones"] = static_cast<double>(CloudMeTabCalls::timeZones().size());
     state.counters["seconds_per_keystroke"] = benchmark::Counter(static_cast<double>(typed.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -40,8 +46,13 @@ BENCHMARK(BM_FilterPerKeystroke)->Unit(benchmark::kMicrosecond);
 void BM_FoldTheList(benchmark::State& state)
 {
     auto zones = fullList();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVTimeZoneFilter(zones));
+    std::int64_t folded = 0;
+    for (auto _ : state) {
+        JVTimeZoneFilter filter(zones);
+        benchmark::DoNotOptimize(filter);
+        folded += !filter.matches("Buenos").empty();
+    }
+    benchDid(state, folded, "folded");
 }
 BENCHMARK(BM_FoldTheList)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/BenchWorkCheck.h"
 #include "sdk/activator/JVEZSequence.h"
 #include "tools/devicesim/DeviceSimEZDecoder.h"
 
@@ -18,20 +19,29 @@ const std::string kBenchRegister(32, 'r');
 
 void BM_EZSequenceMaximal(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVEZSequence::make(kBenchSsid, kBenchPassword, kBenchRegister));
+    std::int64_t made = 0;
+    for (auto _ : state) {
+        auto sequence = JVEZSequence::make(kBenchSsid, kBenchPassword, kBenchRegister);
+        benchmark::DoNotOptimize(sequence);
+        made += sequence && !sequence->broadcastLengths.empty();
+    }
+    benchDid(state, made, "sequences");
 }
 BENCHMARK(BM_EZSequenceMaximal)->Unit(benchmark::kMicrosecond);
 
 void BM_EZDecodeOneRound(benchmark::State& state)
 {
     auto sequence = JVEZSequence::make(kBenchSsid, kBenchPassword, kBenchRegister);
+    std::int64_t decoded = 0;
     for (auto _ : state) {
         DeviceSimEZDecoder decoder;
         for (auto length : sequence->broadcastLengths)
             decoder.observeLength(length);
-        benchmark::DoNotOptimize(decoder.result());
+        auto result = decoder.result();
+        benchmark::DoNotOptimize(result);
+        decoded += benchProduced(result);
     }
+    benchDid(state, decoded, "decoded");
 }
 BENCHMARK(BM_EZDecodeOneRound)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/diagnostics/analytics/JVAPM.h"
 #include "features/diagnostics/analytics/JVAPMLocalService.h"
 #include "features/diagnostics/analytics/JVAPMRemoteService.h"
@@ -63,9 +64,12 @@ void BM_EventOnCallerThread(benchmark::State& state)
     BenchRoot root;
     startWithInstantUpload();
     Value attributes = Value::dict({ { "screen", "home" }, { "count", 3 } });
+    s_uploaded = 0;
     for (auto _ : state)
         JVAPM::sendEvent("Event", "tap_lamp", attributes);
+    JVAPM::performOnAPMThread(JVAPMRemoteService::forceUploadOnAPMThread);
     JVAPM::waitUntilIdle();
+    benchDid(state, std::int64_t(s_uploaded), "uploaded");
 }
 // A fixed count: every event is stored on the APM thread after the loop,
 // and a count scaled to a second of the caller's time would take minutes.
@@ -93,12 +97,15 @@ void BM_CrashReportWritten(benchmark::State& state)
     BenchRoot root;
     JVCrashReporter::install((root.path / "reports").string());
     std::vector<std::uintptr_t> stack(64, reinterpret_cast<std::uintptr_t>(&BM_CrashReportWritten));
+    std::int64_t written = 0;
     for (auto _ : state) {
-        JVCrashReporter::reportUserException("BenchReport", "reason", stack, true);
+        bool reported = JVCrashReporter::reportUserException("BenchReport", "reason", stack, true);
         state.PauseTiming();
+        written += reported && JVCrashReporter::storedReports().size() == 1;
         JVCrashReporter::deleteAllReports();
         state.ResumeTiming();
     }
+    benchDid(state, written, "reports");
 }
 BENCHMARK(BM_CrashReportWritten)->Unit(benchmark::kMicrosecond);
 
@@ -116,13 +123,18 @@ void BM_MainThreadSample(benchmark::State& state)
     });
     while (!ready)
         std::this_thread::yield();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVThreadSampler::sample(target, 100));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = JVThreadSampler::sample(target, 100);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     run = false;
     spinner.join();
     // 20 × seconds per sample: the share of the target's time at 20 Hz.
     state.counters["share_at_20Hz"] = benchmark::Counter(1.0 / 20.0,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_MainThreadSample)->Unit(benchmark::kMicrosecond);
 

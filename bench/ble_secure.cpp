@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Hex.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/codec/JVBLESecureKeys.h"
@@ -33,10 +34,13 @@ void BM_BleSecureSeal64(benchmark::State& state)
     session.applyDeviceInfo(benchInfo(), true);
     session.makeSessionKey("a1b2c3");
     Bytes data(64, 0x42);
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto sealed = session.seal(JVBLESecureCommand::PublishDps, data);
         benchmark::DoNotOptimize(sealed);
+        done += benchProduced(sealed);
     }
+    benchDid(state, done, "sealed");
 }
 BENCHMARK(BM_BleSecureSeal64)->Unit(benchmark::kMicrosecond);
 
@@ -49,12 +53,15 @@ void BM_BleSecureOpen64(benchmark::State& state)
     Bytes key = *hexDecode(JVBLESecureKeys::sessionKey("a1b2c3", "112233445566"));
     Bytes plain = JVBLESecureFrame::encode({ 1, 0, JVBLESecureCommand::ReportDps, Bytes(64, 0x42) });
     Bytes frame = *JVBLESecureFrame::seal(plain, JVBLESecureFrame::Session, key, Bytes(16, 0x41));
+    std::int64_t done = 0;
     for (auto _ : state) {
         // Each frame is new to the session, as a device's next one would be.
         session.resetCounters();
         auto opened = session.open(frame);
         benchmark::DoNotOptimize(opened);
+        done += benchProduced(opened);
     }
+    benchDid(state, done, "opened");
 }
 BENCHMARK(BM_BleSecureOpen64)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/camera/classicsettings/JVClassicSettingListRows.h"
 #include "platform/foundation/Value.h"
 
@@ -32,10 +33,13 @@ void BM_ClassicSettingsListForSixtyPoints(benchmark::State& state)
     s.sound = true;
     s.motionSensitivity = "1";
     s.pir = "2";
+    std::int64_t built = 0;
     for (auto _ : state) {
         auto sections = JVClassicSettingListRows::build(s);
         benchmark::DoNotOptimize(sections);
+        built += benchProduced(sections);
     }
+    benchDid(state, built, "lists");
 }
 BENCHMARK(BM_ClassicSettingsListForSixtyPoints)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 
 #include <openssl/evp.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "bench/BenchChildProcess.h"
 #include "platform/foundation/Value.h"
 #include "sdk/camera/framework/JVCamera.h"
@@ -26,9 +27,14 @@ void BM_Seal1200(benchmark::State& state)
 {
     JVLinkCipher out(kKey, kTranscript, JVLinkCipher::kCameraToClient);
     JVLinkPacket packet { JVLinkPacket::Type::Video, 7, 0, Bytes(1200, 0x5a) };
-    for (auto _ : state)
-        benchmark::DoNotOptimize(out.seal(packet));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = out.seal(packet);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * 1200);
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_Seal1200);
 

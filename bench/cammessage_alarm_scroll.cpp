@@ -11,6 +11,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchSealedThumbnail.h"
 #include "bench/BenchTiming.h"
@@ -85,6 +86,7 @@ void BM_AlarmListScrollWhileThumbnailsDecode(benchmark::State& state)
     auto folder = std::filesystem::temp_directory_path() / ("jv-bench-alarm-" + std::to_string(::getpid()));
     std::vector<double> frames;
     int round = 0, unopened = 0;
+    std::int64_t rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder);
@@ -113,6 +115,7 @@ void BM_AlarmListScrollWhileThumbnailsDecode(benchmark::State& state)
             NSRunLoop::runUntilIdle();
         }
         NSRunLoop::runUntil([&] { return answered == kThumbnails; }, 30);
+        rounds += answered == kThumbnails;
     }
     std::filesystem::remove_all(folder);
     window->setHidden(true);
@@ -120,6 +123,9 @@ void BM_AlarmListScrollWhileThumbnailsDecode(benchmark::State& state)
     state.counters["median_ms"] = benchtiming::percentile(frames, 0.5);
     state.counters["frames"] = double(frames.size());
     state.counters["unopened"] = unopened;
+    // Every thumbnail answered, and opened.
+    if (benchDid(state, rounds, "rounds") && unopened != 0)
+        state.SkipWithError("a thumbnail could not be opened");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "bench/BenchMain.h"
 #include "features/camera/settings/crop/TKImageView.h"
 #include "platform/foundation/Dispatch.h"
@@ -51,12 +52,19 @@ void BM_CropCornerDragStep(benchmark::State& state)
         cropRig() = std::make_unique<CropRig>();
     auto& crop = *cropRig()->crop;
     int step = 0;
+    std::int64_t moved = 0;
+    double last = crop.geometry().area.size.width;
     for (auto _ : state) {
         double t = double(step++ % 200) / 200;
         double x = t < 0.5 ? -40 + 1140 * t : 530 - 1140 * (t - 0.5);
         crop.moveCornerTo(TKCropGeometry::BottomRight, { x, x * 0.5625 });
+        double width = crop.geometry().area.size.width;
+        moved += width != last;
+        last = width;
     }
     state.counters["width"] = crop.geometry().area.size.width;
+    // The drag runs past the picture's edges, where the corner stops: most steps move it.
+    benchDid(state, moved, "moved", std::int64_t(state.iterations()) / 2);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "bench/BenchMain.h"
 #include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -86,6 +87,7 @@ void BM_MainSettingsPageBuiltAndLaidOut(benchmark::State& state)
         cameraSettingsRig() = std::make_unique<CameraSettingsRig>();
     auto& rig = *cameraSettingsRig();
     std::size_t rows = 0;
+    std::int64_t built = 0;
     for (auto _ : state) {
         auto page = std::make_shared<JarvoSmartCameraSettingViewController>();
         page->setDevId(kBenchCamera);
@@ -95,12 +97,14 @@ void BM_MainSettingsPageBuiltAndLaidOut(benchmark::State& state)
         rows = 0;
         for (const auto& s : page->datas())
             rows += s->rowModels.size();
+        built += rows > 0 && page->tableView()->visibleCells().size() > 0;
         state.PauseTiming();
         rig.nav->popToRootViewControllerAnimated(false);
         NSRunLoop::runUntilIdle();
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
+    benchDid(state, built, "pages");
 }
 
 } // namespace

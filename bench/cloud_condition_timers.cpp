@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/BenchWorkCheck.h"
 #include "tools/cloud/conditions/CloudSceneConditions.h"
 
 namespace {
@@ -42,6 +43,8 @@ void BM_MinuteOfTenThousandTimers(benchmark::State& state)
         now += 60;
     }
     state.counters["fired/minute"] = benchmark::Counter(double(fired), benchmark::Counter::kAvgIterations);
+    // Ten thousand timers spread over the day: every minute fires some.
+    benchDid(state, std::int64_t(fired), "fired");
 }
 BENCHMARK(BM_MinuteOfTenThousandTimers)->Unit(benchmark::kMicrosecond);
 

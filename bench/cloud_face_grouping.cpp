@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "bench/BenchTiming.h"
 #include "tools/camsim/CamSimVisitors.h"
 #include "tools/cloud/CloudStore.h"
@@ -60,11 +61,19 @@ void BM_FindFacesOnly(benchmark::State& state)
     for (int i = 0; i < kPictures; ++i)
         pictures.push_back(CamSimVisitors::doorPicture(CamSimVisitors::atEvent(std::uint64_t(i)), 320, 180, std::uint64_t(i)));
     std::size_t found = 0;
-    for (auto _ : state)
+    std::int64_t decodedAll = 0;
+    for (auto _ : state) {
+        std::size_t decodedNow = 0;
         for (const auto& picture : pictures)
-            if (auto decoded = CloudFacePicture::decode(picture))
+            if (auto decoded = CloudFacePicture::decode(picture)) {
                 found += decoded->faces().value_or(std::vector<CloudFaceBox> {}).size();
+                ++decodedNow;
+            }
+        decodedAll += decodedNow == pictures.size();
+    }
     state.counters["faces"] = double(found);
+    if (benchDid(state, decodedAll, "rounds") && found == 0)
+        state.SkipWithError("no face was found in any picture");
 }
 BENCHMARK(BM_FindFacesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 

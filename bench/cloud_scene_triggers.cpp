@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "bench/BenchWorkCheck.h"
 #include "tools/cloud/CloudSceneTriggers.h"
 
 namespace {
@@ -43,14 +44,17 @@ void BM_ReportFirings(benchmark::State& state)
     bool on = true;
     std::size_t fired = 0;
     double now = 1'797'508'800.0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         Value report = Value::dict({ { "1", on } });
         auto ids = triggers.onReport("watched", report, pointsOf, now);
         fired += ids.size();
         benchmark::DoNotOptimize(ids);
+        done += benchProduced(ids);
         on = !on;
     }
     state.counters["fired_per_report"] = benchmark::Counter(double(fired) / double(state.iterations()));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_ReportFirings)->Unit(benchmark::kMicrosecond);
 

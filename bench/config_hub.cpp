@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "foundation/config/JVConfigDiffPatcher.h"
 #include "foundation/config/JVConfigHubInternal.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -52,9 +53,14 @@ void BM_ConfigLookupInMemory(benchmark::State& state)
 {
     BenchRoot root;
     auto hub = hubWithConfig(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(hub->valueForKey("key1", "config", "bench"));
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        auto value = hub->valueForKey("key1", "config", "bench");
+        benchmark::DoNotOptimize(value);
+        found += benchProduced(value);
+    }
     state.SetItemsProcessed(state.iterations());
+    benchDid(state, found, "found");
 }
 BENCHMARK(BM_ConfigLookupInMemory)->Arg(10)->Arg(1000);
 
@@ -62,11 +68,15 @@ void BM_ConfigLookupFromFile(benchmark::State& state)
 {
     BenchRoot root;
     auto hub = hubWithConfig(int(state.range(0)));
+    std::int64_t found = 0;
     for (auto _ : state) {
         hub->memoryStore()->clearMemoryStore();
-        benchmark::DoNotOptimize(hub->valueForKey("key1", "config", "bench"));
+        auto value = hub->valueForKey("key1", "config", "bench");
+        benchmark::DoNotOptimize(value);
+        found += benchProduced(value);
     }
     state.SetItemsProcessed(state.iterations());
+    benchDid(state, found, "found");
 }
 BENCHMARK(BM_ConfigLookupFromFile)->Arg(10)->Arg(1000);
 
@@ -78,12 +88,16 @@ void BM_ConfigApplyIncrementalPatch(benchmark::State& state)
     patch.version = 2;
     patch.setData(Value::dict({ { "c", dataOfSize(int(state.range(0)) / 2) }, { "i", Value::dict({ { "new", "1" } }) } })
                       .toJSON());
+    std::int64_t applied = 0;
     for (auto _ : state) {
         Value next;
-        benchmark::DoNotOptimize(JVConfigDiffPatcher::applyPatch(patch, current, next));
+        auto result = JVConfigDiffPatcher::applyPatch(patch, current, next);
+        benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(next);
+        applied += benchProduced(result) && next["new"].stringValue() == "1";
     }
     state.SetItemsProcessed(state.iterations());
+    benchDid(state, applied, "applied");
 }
 BENCHMARK(BM_ConfigApplyIncrementalPatch)->Arg(10)->Arg(1000);
 

@@ -9,6 +9,7 @@
 
 #include <openssl/evp.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "foundation/crypto/JVSDKAESImpl.h"
 #include "foundation/crypto/MessageDigest.h"
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
@@ -30,27 +31,42 @@ const Bytes kKey = { 0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7,
 void BM_AES128ECB_Encrypt(benchmark::State& state)
 {
     const Bytes data = buffer(kMiB);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVSDKAESImpl::jvsdk_encryptData(data, kKey, JVSDKAESImpl::kModeAES128));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = JVSDKAESImpl::jvsdk_encryptData(data, kKey, JVSDKAESImpl::kModeAES128);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_AES128ECB_Encrypt);
 
 void BM_AES128ECB_Decrypt(benchmark::State& state)
 {
     const Bytes cipher = jvsdk_aes128EncryptWithKeyData(buffer(kMiB), kKey).value();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVSDKAESImpl::jvsdk_decryptData(cipher, kKey, JVSDKAESImpl::kModeAES128));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = JVSDKAESImpl::jvsdk_decryptData(cipher, kKey, JVSDKAESImpl::kModeAES128);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(cipher.size()));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_AES128ECB_Decrypt);
 
 void BM_AES128ECB_NoPaddingEncrypt(benchmark::State& state)
 {
     const Bytes data = buffer(kMiB);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(jvsdk_aes128NoPaddingEncryptWithKeyData(data, kKey));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = jvsdk_aes128NoPaddingEncryptWithKeyData(data, kKey);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_AES128ECB_NoPaddingEncrypt);
 
@@ -61,6 +77,7 @@ void BM_AES128ECB_BareEVP(benchmark::State& state)
     Bytes out(data.size() + 16);
     EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::int64_t done = 0;
     for (auto _ : state) {
         int n = 0;
         int f = 0;
@@ -68,28 +85,40 @@ void BM_AES128ECB_BareEVP(benchmark::State& state)
         EVP_EncryptUpdate(ctx, out.data(), &n, data.data(), int(data.size()));
         EVP_EncryptFinal_ex(ctx, out.data() + n, &f);
         benchmark::DoNotOptimize(out.data());
+        done += std::size_t(n + f) == data.size() + 16;
     }
     EVP_CIPHER_CTX_free(ctx);
     EVP_CIPHER_free(cipher);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    benchDid(state, done, "encrypted");
 }
 BENCHMARK(BM_AES128ECB_BareEVP);
 
 void BM_SHA256(benchmark::State& state)
 {
     const Bytes data = buffer(kMiB);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MessageDigest::digest(MessageDigest::Algorithm::SHA256, data));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = MessageDigest::digest(MessageDigest::Algorithm::SHA256, data);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SHA256);
 
 void BM_SHA256_HexString(benchmark::State& state)
 {
     const Bytes data = buffer(kMiB);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(jvsdk_sha256String(data));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = jvsdk_sha256String(data);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SHA256_HexString);
 
@@ -98,13 +127,15 @@ void BM_SHA256_BareEVP(benchmark::State& state)
     const Bytes data = buffer(kMiB);
     EVP_MD* md = EVP_MD_fetch(nullptr, "SHA2-256", nullptr);
     unsigned char out[EVP_MAX_MD_SIZE];
+    std::int64_t done = 0;
     for (auto _ : state) {
         unsigned int n = 0;
-        EVP_Digest(data.data(), data.size(), out, &n, md, nullptr);
+        done += EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) == 1 && n == 32;
         benchmark::DoNotOptimize(out);
     }
     EVP_MD_free(md);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+    benchDid(state, done, "digests");
 }
 BENCHMARK(BM_SHA256_BareEVP);
 

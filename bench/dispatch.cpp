@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace {
@@ -20,6 +21,7 @@ void BM_SerialQueueAsync(benchmark::State& state)
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kBatch);
+    benchDid(state, sum, "summed", std::int64_t(state.iterations()) * (kBatch * (kBatch - 1) / 2));
 }
 BENCHMARK(BM_SerialQueueAsync);
 
@@ -31,6 +33,7 @@ void BM_SerialQueueSync(benchmark::State& state)
         queue->sync([&sum] { ++sum; });
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
+    benchDid(state, sum, "ran");
 }
 BENCHMARK(BM_SerialQueueSync);
 
@@ -39,6 +42,7 @@ void BM_SerialQueueFromManyProducers(benchmark::State& state)
     NSRunLoop::adoptCurrentThreadAsMain();
     const int producers = int(state.range(0));
     auto queue = DispatchQueue::serial("bench.producers");
+    std::int64_t ran = 0;
     for (auto _ : state) {
         std::atomic<int> done { 0 };
         for (int p = 0; p < producers; ++p)
@@ -47,8 +51,10 @@ void BM_SerialQueueFromManyProducers(benchmark::State& state)
                     queue->async([&done] { done.fetch_add(1, std::memory_order_relaxed); });
             });
         NSRunLoop::runUntil([&] { return done.load() == producers * kBatch; }, 60);
+        ran += done.load();
     }
     state.SetItemsProcessed(state.iterations() * producers * kBatch);
+    benchDid(state, ran, "ran", std::int64_t(state.iterations()) * producers * kBatch);
 }
 BENCHMARK(BM_SerialQueueFromManyProducers)->Arg(2)->Arg(8)->UseRealTime();
 
@@ -64,6 +70,7 @@ void BM_MainQueueAsync(benchmark::State& state)
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * kBatch);
+    benchDid(state, sum, "summed", std::int64_t(state.iterations()) * (kBatch * (kBatch - 1) / 2));
 }
 BENCHMARK(BM_MainQueueAsync);
 
@@ -71,6 +78,7 @@ void BM_MainQueueFromAWorker(benchmark::State& state)
 {
     NSRunLoop::adoptCurrentThreadAsMain();
     auto main = DispatchQueue::main();
+    std::int64_t ran = 0;
     for (auto _ : state) {
         int done = 0;
         DispatchQueue::global()->async([&] {
@@ -78,8 +86,10 @@ void BM_MainQueueFromAWorker(benchmark::State& state)
                 main->async([&done] { ++done; });
         });
         NSRunLoop::runUntil([&] { return done == kBatch; }, 60);
+        ran += done;
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
+    benchDid(state, ran, "ran", std::int64_t(state.iterations()) * kBatch);
 }
 BENCHMARK(BM_MainQueueFromAWorker)->UseRealTime();
 

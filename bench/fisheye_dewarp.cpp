@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "bench/BenchPatternFrame.h"
 #include "features/camera/fisheye/JVFisheyeFrameConverter.h"
 #include "platform/media/PixelBuffer.h"
@@ -25,23 +26,29 @@ void BM_Dewarp1080pTo1125x633(benchmark::State& state)
     FisheyeDewarper dewarper(FisheyeLensTemplate::parse("960 540 540 1920 1080 T: 7").value());
     FisheyeViewState view { 20, -10, 1.5, 0 };
     (void)dewarper.dewarp(toI420(*frame), 1920, 1080, view, 1125, 633);
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto picture = dewarper.dewarp(toI420(*frame), 1920, 1080, view, 1125, 633);
         auto argb = picture->argb();
         benchmark::DoNotOptimize(argb.data());
+        done += argb.size() >= std::size_t(1125 * 633);
     }
+    benchDid(state, done, "pictures");
 }
 
 void BM_MapsForANewView(benchmark::State& state)
 {
     FisheyeLensTemplate lens = FisheyeLensTemplate::parse("960 540 540 1920 1080 T: 7").value();
     double yaw = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         FisheyeDewarper dewarper(lens);
         auto map = dewarper.sampleMap(1920, 1080, { yaw, 0, 1, 0 }, 1125, 633);
         benchmark::DoNotOptimize(map->x.data());
+        done += map && map->x.size() >= std::size_t(1125 * 633);
         yaw += 0.5;
     }
+    benchDid(state, done, "maps");
 }
 
 BENCHMARK(BM_Dewarp1080pTo1125x633)->Unit(benchmark::kMillisecond);

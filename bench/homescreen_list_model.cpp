@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/model/JVHomeListHandler.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
@@ -86,11 +87,15 @@ BigHome& bigHome()
 void BM_BuildAllPages(benchmark::State& state)
 {
     auto& big = bigHome();
+    std::int64_t done = 0;
     for (auto _ : state) {
         big.handler->fetchLocalData();
-        benchmark::DoNotOptimize(big.handler->getViewModelDelegateWithIndex(0));
+        auto result = big.handler->getViewModelDelegateWithIndex(0);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
     state.counters["pages"] = double(big.handler->pageCount());
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_BuildAllPages)->Unit(benchmark::kMillisecond);
 
@@ -105,14 +110,18 @@ void BM_BuildPagesAndDrawFirstScreen(benchmark::State& state)
         screen->addSubview(tile);
         tiles.push_back(tile);
     }
+    std::int64_t done = 0;
     for (auto _ : state) {
         big.handler->fetchLocalData();
         auto page = big.handler->getViewModelDelegateWithIndex(0);
         auto rows = page->getGroupViewData("JVSHDeviceNormalCellData", "");
         for (int i = 0; i < kFirstScreenTiles && i < int(rows.size()); ++i)
             tiles[std::size_t(i)]->refreshWithData(rows[std::size_t(i)]);
-        benchmark::DoNotOptimize(ViewRenderer::snapshot(*screen, 1));
+        auto result = ViewRenderer::snapshot(*screen, 1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_BuildPagesAndDrawFirstScreen)->Unit(benchmark::kMillisecond);
 
@@ -120,11 +129,13 @@ void BM_SwitchReportRebuilds(benchmark::State& state)
 {
     auto& big = bigHome();
     bool on = false;
+    unsigned before = big.rebuilds;
     for (auto _ : state) {
         big.handler->home_device_dpsUpdate(*big.home, big.lamp, Value::dict({ { "1", on } }));
         on = !on;
     }
     state.counters["rebuilds"] = double(big.rebuilds);
+    benchDid(state, std::int64_t(big.rebuilds - before), "rebuilt");
 }
 BENCHMARK(BM_SwitchReportRebuilds)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +146,9 @@ void BM_UnshownPointReportIsSkipped(benchmark::State& state)
     for (auto _ : state)
         big.handler->home_device_dpsUpdate(*big.home, big.lamp, Value::dict({ { "6", 1 } }));
     state.counters["rebuilds"] = double(big.rebuilds - before);
+    // Its work is to rebuild nothing.
+    if (big.rebuilds != before)
+        state.SkipWithError("a report of an unshown point rebuilt the pages");
 }
 BENCHMARK(BM_UnshownPointReportIsSkipped)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/kv/JVSLKVStore.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -39,10 +40,15 @@ void BM_KVStoreWrite(benchmark::State& state)
         return;
     std::string value(std::size_t(state.range(0)), 'v');
     int i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store->setString(value, "key" + std::to_string(i++ % kKeys)));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = store->setString(value, "key" + std::to_string(i++ % kKeys));
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * state.range(0));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_KVStoreWrite)->Arg(16)->Arg(1024)->UseRealTime();
 
@@ -55,9 +61,14 @@ void BM_KVStoreRead(benchmark::State& state)
     for (int i = 0; i < kKeys; ++i)
         store->setString(std::string(std::size_t(state.range(0)), 'v'), "key" + std::to_string(i));
     int i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store->getString("key" + std::to_string(i++ % kKeys)));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = store->getString("key" + std::to_string(i++ % kKeys));
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetItemsProcessed(state.iterations());
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_KVStoreRead)->Arg(16)->Arg(1024)->UseRealTime();
 
@@ -72,13 +83,18 @@ void BM_KVStoreReadFromThreads(benchmark::State& state)
             store->setString("value", "key" + std::to_string(i));
     }
     int i = state.thread_index();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store->getString("key" + std::to_string(i++ % kKeys)));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = store->getString("key" + std::to_string(i++ % kKeys));
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetItemsProcessed(state.iterations());
     if (state.thread_index() == 0) {
         store.reset();
         delete dir;
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_KVStoreReadFromThreads)->Threads(4)->UseRealTime();
 
@@ -91,9 +107,15 @@ void BM_KVOperatorIntRead(benchmark::State& state)
     for (int i = 0; i < 100; ++i)
         JVSLKVOperator::setNumberValue(Value(i), "count" + std::to_string(i));
     int i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVSLKVOperator::intValueForKey("count" + std::to_string(i++ % 100)));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        int key = i++ % 100;
+        auto result = JVSLKVOperator::intValueForKey("count" + std::to_string(key));
+        benchmark::DoNotOptimize(result);
+        done += result == key;
+    }
     state.SetItemsProcessed(state.iterations());
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_KVOperatorIntRead)->UseRealTime();
 

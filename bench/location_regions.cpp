@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/location/CLRegionTracker.h"
 
 namespace {
@@ -24,8 +25,14 @@ void BM_FixAgainstThousandRegions(benchmark::State& state)
         t += 1;
         CLLocation fix(31.23 + 0.1 * std::sin(t / 50), 121.47 + 0.1 * std::cos(t / 70));
         tracker.update(fix, t);
-        benchmark::DoNotOptimize(tracker.settle(t));
+        auto result = tracker.settle(t);
+        benchmark::DoNotOptimize(result);
     }
+    // Every fence learns its side once the first fixes have settled.
+    std::int64_t known = 0;
+    for (int i = 0; i < 1000; ++i)
+        known += tracker.state("7_fence-" + std::to_string(i)) != CLRegionState::Unknown;
+    benchDid(state, known, "fences_placed", 1000);
 }
 BENCHMARK(BM_FixAgainstThousandRegions)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "sdk/mesh/blemesh/JVBLEMeshDPSHub.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMeshChannel.h"
 
@@ -19,11 +20,14 @@ void BM_BLEMesh_CommandSealed(benchmark::State& state)
 {
     JVBLEMeshDPSHub hub;
     Value dps = Value::dict({ { "101", 255 }, { "102", 16 }, { "103", 0 } });
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto command = hub.commandFor("1280", "0001", dps, false);
         auto sealed = JarvoSmartBleMeshChannel::seal(command->command(), kBenchSession, 0x11223344);
         benchmark::DoNotOptimize(sealed);
+        done += benchProduced(sealed);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_BLEMesh_CommandSealed);
 
@@ -34,13 +38,16 @@ void BM_BLEMesh_ReportOpened(benchmark::State& state)
     Bytes sealed = plain;
     std::uint8_t iv[8] = { 0x11, 0x22, 0x33, 0x0a, 0x0b, 0x0c, 0x05, 0x00 };
     JVCryptoAction::encryptionPpacket(kBenchSession.data(), iv, sealed.data() + 5, 2, sealed.data() + 7, 13);
+    std::int64_t done = 0;
     for (auto _ : state) {
         Bytes frame = sealed;
         bool ok = JarvoSmartBleMeshChannel::open(frame, kBenchSession, 0x11223344);
         auto model = hub.decode(frame);
         benchmark::DoNotOptimize(ok);
+        done += benchProduced(ok);
         benchmark::DoNotOptimize(model);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_BLEMesh_ReportOpened);
 

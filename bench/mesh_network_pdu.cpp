@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "bench/BenchWorkCheck.h"
 #include "sdk/mesh/sig/MeshKeyCache.h"
 #include "sdk/mesh/sig/NetworkLayer.h"
 
@@ -31,12 +32,15 @@ NetworkPDUFields benchFields()
 void BM_MeshNetworkPDU_EncodeDecode(benchmark::State& state)
 {
     NetworkPDUFields fields = benchFields();
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto pdu = NetworkLayer::encode(kBenchNetKey, kBenchIV, fields);
         auto back = NetworkLayer::decode(kBenchNetKey, kBenchIV, *pdu, false);
         benchmark::DoNotOptimize(back);
+        done += benchProduced(back);
         ++fields.seq;
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_MeshNetworkPDU_EncodeDecode);
 
@@ -56,6 +60,7 @@ void BM_BareCCMAndObfuscation(benchmark::State& state)
     std::uint8_t block[16] = {};
     std::uint8_t pecb[32];
     int length = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         EVP_EncryptInit_ex(ctx, ccm, nullptr, nullptr, nullptr);
         EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_IVLEN, 13, nullptr);
@@ -76,7 +81,9 @@ void BM_BareCCMAndObfuscation(benchmark::State& state)
         EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_TAG, 4, tag);
         EVP_DecryptInit_ex(ctx, nullptr, nullptr, keys.encryptionKey.data(), nonce);
         EVP_DecryptUpdate(ctx, nullptr, &length, nullptr, sizeof plain);
-        benchmark::DoNotOptimize(EVP_DecryptUpdate(ctx, back, &length, out, sizeof plain));
+        int opened = EVP_DecryptUpdate(ctx, back, &length, out, sizeof plain);
+        benchmark::DoNotOptimize(opened);
+        done += opened == 1 && std::memcmp(back, plain, sizeof plain) == 0;
         benchmark::DoNotOptimize(pecb);
         ++nonce[4];
     }
@@ -84,6 +91,7 @@ void BM_BareCCMAndObfuscation(benchmark::State& state)
     EVP_CIPHER_CTX_free(ctx);
     EVP_CIPHER_free(ecb);
     EVP_CIPHER_free(ccm);
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_BareCCMAndObfuscation);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "foundation/runtime/JVSelectorTable.h"
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVLaunchTaskProtocol.h"
@@ -150,16 +151,21 @@ void BM_ModuleFrameworkStartup60(benchmark::State& state)
     NSRunLoop::adoptCurrentThreadAsMain();
     BenchSandbox sandbox;
     double totalMs = 0;
+    std::int64_t started = 0;
     for (auto _ : state) {
+        BenchApplication::lastStartupMs() = -1;
         JVModuleManager::resetFramework();
         StartTime = JVAbsoluteTimeGetCurrent();
         auto manager = JVModuleManager::sharedInstance();
         manager->application_didFinishLaunchingWithOptions(nullptr, {});
         NSRunLoop::runUntilIdle();
         totalMs += BenchApplication::lastStartupMs();
+        // Set once the modules have all loaded.
+        started += BenchApplication::lastStartupMs() >= 0;
     }
     state.counters["startupTime_ms"] = benchmark::Counter(totalMs / double(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kModules);
+    benchDid(state, started, "started");
 }
 BENCHMARK(BM_ModuleFrameworkStartup60)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
@@ -73,6 +74,8 @@ void BM_StepSlideFrames(benchmark::State& state)
         container->popView();
         slide();
     }
+    // A push and a pop each slide over frames.
+    benchDid(state, frames, "frames_drawn", std::int64_t(state.iterations()) * 2);
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["per_frame"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // The slowest single frame in milliseconds, of wall time (a loaded
@@ -92,12 +95,16 @@ void BM_TokenToDrawnQRCode(benchmark::State& state)
     window->addSubview(step);
     NSRunLoop::runUntilIdle();
     int n = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         // A fresh token each time, as each run brings its own.
         step->setToken("AY" + std::to_string(100000 + n++) + "k3Jq9Zr2Lm8Tx4Vb", "Home network", "correct-horse-battery");
         window->layoutIfNeeded();
-        benchmark::DoNotOptimize(ViewRenderer::snapshotScreen(1));
+        auto result = ViewRenderer::snapshotScreen(1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_TokenToDrawnQRCode)->Unit(benchmark::kMillisecond);
 

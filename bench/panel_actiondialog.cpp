@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/panel/actiondialog/JVSmartActionDialog.h"
 #include "features/panel/actiondialog/JVSmartActionDialogCenterCollectionView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogCollectionTopView.h"
@@ -94,12 +95,14 @@ void BM_PagedDialogOfEightBuiltAndFirstFrameDrawn(benchmark::State& state)
     auto delegate = std::make_shared<JVDFCompleteDialogEventDelegate>();
     auto models = eightDataPoints();
     std::size_t tabs = 0, pages = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto manager = JVSmartActionDialog::showDialogWithModels(models, delegate);
         auto sheet = manager->dialogView();
         sheet->layoutIfNeeded();
         auto frame = ViewRenderer::snapshot(*sheet, 0);
         benchmark::DoNotOptimize(frame);
+        done += benchProduced(frame);
         state.PauseTiming();
         tabs = std::dynamic_pointer_cast<JVSmartActionDialogCollectionTopView>(manager->topView())->collectionView()->visibleCells().size();
         pages = std::dynamic_pointer_cast<JVSmartActionDialogCenterCollectionView>(manager->centerView())->collectionView()->visibleCells().size();
@@ -110,6 +113,7 @@ void BM_PagedDialogOfEightBuiltAndFirstFrameDrawn(benchmark::State& state)
     // What one frame held: the tabs in view and the pages built.
     state.counters["tabs"] = double(tabs);
     state.counters["pages"] = double(pages);
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_PagedDialogOfEightBuiltAndFirstFrameDrawn)->Unit(benchmark::kMillisecond);
 
@@ -122,6 +126,7 @@ void BM_OneDragFrameOnTheNumberPage(benchmark::State& state)
     auto sheet = manager->dialogView();
     ViewRenderer::snapshot(*sheet, 0);
     float value = 100;
+    std::int64_t done = 0;
     for (auto _ : state) {
         value = value >= 900 ? 100 : value + 7.3f;
         page->slider()->setValue(value);
@@ -129,9 +134,11 @@ void BM_OneDragFrameOnTheNumberPage(benchmark::State& state)
         sheet->layoutIfNeeded();
         auto frame = ViewRenderer::snapshot(*sheet, 0);
         benchmark::DoNotOptimize(frame);
+        done += benchProduced(frame);
     }
     manager->dismiss();
     screen.settle();
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_OneDragFrameOnTheNumberPage)->Unit(benchmark::kMillisecond);
 

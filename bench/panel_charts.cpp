@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/panel/bridges/JVRCTMultiLineChartView.h"
 #include "platform/uikit/render/ViewRenderer.h"
 
@@ -42,11 +43,14 @@ std::shared_ptr<JVRCTMultiLineChartView> bigChart()
 void BM_MultiLineChartFrame(benchmark::State& state)
 {
     auto chart = bigChart();
+    std::int64_t done = 0;
     for (auto _ : state) {
         chart->layoutSubviews();
         auto image = ViewRenderer::snapshot(*chart, 1);
         benchmark::DoNotOptimize(image);
+        done += benchProduced(image);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_MultiLineChartFrame)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "bench/BenchWorkCheck.h"
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
 #include "platform/foundation/Dispatch.h"
@@ -97,9 +98,14 @@ void BM_BuildAndSignRequest(benchmark::State& state)
     setUpCore();
     int n = 0;
     std::string requestId;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(buildForm(n++, requestId));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = buildForm(n++, requestId);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetItemsProcessed(state.iterations());
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_BuildAndSignRequest);
 

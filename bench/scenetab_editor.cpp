@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -83,9 +84,12 @@ std::shared_ptr<JVEditSceneViewController> open(World& w)
 void BM_OpenToFirstFrame(benchmark::State& state)
 {
     auto& w = world();
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto editor = open(w);
-        benchmark::DoNotOptimize(ViewRenderer::snapshot(*w.window, 1));
+        auto result = ViewRenderer::snapshot(*w.window, 1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
         state.PauseTiming();
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         w.window->setRootViewController(nullptr);
@@ -93,6 +97,7 @@ void BM_OpenToFirstFrame(benchmark::State& state)
     }
     state.counters["conditions"] = kConditions;
     state.counters["actions"] = kActions;
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -108,6 +113,7 @@ void BM_RowMoveFrame(benchmark::State& state)
         return;
     }
     std::size_t from = 1, moved = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         // The next row that starts an action, moved onto the action above.
         const auto& list = editor->actionRows();
@@ -116,11 +122,14 @@ void BM_RowMoveFrame(benchmark::State& state)
         moved += editor->moveActionRow(from, from - 1);
         from = from + 1 >= rows ? 1 : from + 1;
         editor->view()->layoutIfNeeded();
-        benchmark::DoNotOptimize(ViewRenderer::snapshot(*w.window, 1));
+        auto result = ViewRenderer::snapshot(*w.window, 1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
     if (moved == 0)
         state.SkipWithError("no row moved");
     state.counters["rows"] = double(rows);
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_RowMoveFrame)->Unit(benchmark::kMillisecond);
 

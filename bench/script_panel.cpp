@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/script/ScriptEngine.h"
@@ -74,12 +75,15 @@ void BM_NativeCallAnsweredInScript(benchmark::State& state)
             "bench.js");
     });
     bridge->waitForIdle();
+    std::int64_t answered = 0;
     for (auto _ : state) {
         int before = pongs.load();
         bridge->performWithEngine([](ScriptEngine& e) { e.callGlobal("round", {}); });
         NSRunLoop::runUntil([before] { return pongs.load() > before; });
+        answered += pongs.load() > before;
     }
     bridge->invalidate();
+    benchDid(state, answered, "answered");
 }
 // Run with --benchmark_repetitions=9 for the median.
 BENCHMARK(BM_NativeCallAnsweredInScript)->Unit(benchmark::kMicrosecond);

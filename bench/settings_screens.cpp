@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/settings/JVSettingViewController.h"
 #include "features/settings/feedback/FeedbackListViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -35,17 +36,21 @@ std::shared_ptr<UIWindow> settingsBenchWindow()
 void BM_SettingsScreenFirstFrame(benchmark::State& state)
 {
     auto window = settingsBenchWindow();
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto screen = std::make_shared<JVSettingViewController>();
         window->setRootViewController(JVNavigationController::initWithRootViewController(screen));
         window->layoutIfNeeded();
-        benchmark::DoNotOptimize(ViewRenderer::snapshotScreen(1));
+        auto result = ViewRenderer::snapshotScreen(1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
         state.PauseTiming();
         window->setRootViewController(nullptr);
         NSRunLoop::runUntilIdle();
         state.ResumeTiming();
     }
     state.counters["budget_ms"] = 16;
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SettingsScreenFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -69,18 +74,22 @@ void BM_FeedbackThreadScrollFrame(benchmark::State& state)
     window->layoutIfNeeded();
     auto table = talk->tableView();
     double offset = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         offset += 40;
         if (offset > table->contentSize().height - table->bounds().size.height)
             offset = 0;
         table->setContentOffset({ 0, offset });
         window->layoutIfNeeded();
-        benchmark::DoNotOptimize(ViewRenderer::snapshotScreen(1));
+        auto result = ViewRenderer::snapshotScreen(1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
     state.counters["budget_ms"] = 2;
     state.counters["rows"] = double(talk->messages().size());
     window->setRootViewController(nullptr);
     NSRunLoop::runUntilIdle();
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_FeedbackThreadScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(500);
 

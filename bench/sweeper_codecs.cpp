@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
@@ -35,36 +36,56 @@ void BM_SweeperBase64DecodeLenient(benchmark::State& state)
     std::string text = base64Encode(raw);
     for (std::size_t at = 76; at < text.size(); at += 77)
         text.insert(at, "\n");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(jv_sweeperBase64Decode(text));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = jv_sweeperBase64Decode(text);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(raw.size()));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SweeperBase64DecodeLenient)->Unit(benchmark::kMillisecond);
 
 void BM_SweeperLZ4DecodeMap(benchmark::State& state)
 {
     Bytes block = *jv_compressLZ4Block(mapCells());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(jv_decompressLZ4WithLength(block, kCells));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = jv_decompressLZ4WithLength(block, kCells);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCells));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SweeperLZ4DecodeMap)->Unit(benchmark::kMillisecond);
 
 void BM_SweeperHexOfCells(benchmark::State& state)
 {
     Bytes cells = mapCells();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(hexEncode(cells, false));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = hexEncode(cells, false);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCells));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SweeperHexOfCells)->Unit(benchmark::kMillisecond);
 
 void BM_SweeperLaserDecompressToHex(benchmark::State& state)
 {
     std::string text = base64Encode(*jv_compressLZ4Block(mapCells()));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVRCTLaserManager::decompressToHex(text, std::int64_t(kCells)));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = JVRCTLaserManager::decompressToHex(text, std::int64_t(kCells));
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCells));
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SweeperLaserDecompressToHex)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWorkCheck.h"
 #include "bench/BenchMain.h"
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 #include "features/sweeper/laser/JVRCTLaserMapBitmap.h"
@@ -52,10 +53,13 @@ void BM_MapToBitmap(benchmark::State& state)
 {
     auto pixels = mapPixels();
     bool optimize = state.range(0) != 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto bitmap = JVRCTLaserMapBitmap::build(pixels, kSide, kSide, optimize);
         benchmark::DoNotOptimize(bitmap);
+        done += benchProduced(bitmap);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_MapToBitmap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -65,10 +69,13 @@ void BM_PathParsedAndBuilt(benchmark::State& state)
     auto layer = std::make_shared<JVRCTLaserPathLayer>(CGRect { 0, 0, 1000, 1000 });
     layer->setPathWidth(2);
     layer->setPathColor("#E0533D");
+    std::int64_t built = 0;
     for (auto _ : state) {
         layer->setPathData(json);
         layer->renderWithOrigin({ 500, 500 }, 1);
+        built += layer->canRender() && !layer->usedKeys().empty();
     }
+    benchDid(state, built, "paths");
 }
 BENCHMARK(BM_PathParsedAndBuilt)->Unit(benchmark::kMillisecond);
 
@@ -77,8 +84,13 @@ void BM_PathSmoothed(benchmark::State& state)
     auto path = UIBezierPath::bezierPath();
     for (int i = 0; i < 100'000; ++i)
         i ? path->addLineToPoint({ double(i % 1000), double(i / 1000) }) : path->moveToPoint({ 0, 0 });
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JVRCTSmoothedPath(*path, 10));
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        auto result = JVRCTSmoothedPath(*path, 10);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
+    }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_PathSmoothed)->Unit(benchmark::kMillisecond);
 
@@ -113,11 +125,15 @@ void BM_ZoomedFrameWithPath(benchmark::State& state)
     std::shared_ptr<UIWindow> window;
     auto map = mapWithPath(window);
     double zoom = 1;
+    std::int64_t done = 0;
     for (auto _ : state) {
         zoom = zoom >= 3 ? 1 : zoom + 0.25;
         map->setZoomScale(zoom);
-        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+        auto result = ViewRenderer::snapshot(*map, 1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_ZoomedFrameWithPath)->Unit(benchmark::kMillisecond);
 
@@ -132,10 +148,14 @@ void BM_PinchFrameAtZoom(benchmark::State& state)
     ViewRenderer::snapshot(*map, 1);
     CALayerSetLiveMotion(*map->contentView()->layer(), true);
     int step = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         map->setZoomScale(base + 0.01 * (++step % 2));
-        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+        auto result = ViewRenderer::snapshot(*map, 1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_PinchFrameAtZoom)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -148,10 +168,14 @@ void BM_SetZoomFrameAtZoom(benchmark::State& state)
     auto map = mapWithPath(window);
     double base = double(state.range(0)) / 100;
     int step = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         map->setZoomScale(base + 0.01 * (++step % 2));
-        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+        auto result = ViewRenderer::snapshot(*map, 1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_SetZoomFrameAtZoom)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -163,11 +187,15 @@ void BM_PannedFrameWithPath(benchmark::State& state)
     map->setZoomScale(2);
     CGPoint start = map->contentOffset();
     int step = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         double d = 0.7 * (++step % 40);
         map->setContentOffset({ start.x + d, start.y + d });
-        benchmark::DoNotOptimize(ViewRenderer::snapshot(*map, 1));
+        auto result = ViewRenderer::snapshot(*map, 1);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_PannedFrameWithPath)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -24,6 +25,7 @@ void BM_ThreeButtonAlertBuiltLaidOutAndDrawn(benchmark::State& state)
     auto app = std::make_shared<UIWindow>();
     app->setBackgroundColor(UIColor::whiteColor());
     app->makeKeyAndVisible();
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto alert = JVAlertView::initWithTitle("Remove the device?",
             "The device, its scenes and its history are removed from this home. This cannot be undone.",
@@ -33,9 +35,11 @@ void BM_ThreeButtonAlertBuiltLaidOutAndDrawn(benchmark::State& state)
         // The card is what is new on screen; the dimmed cover is one fill.
         auto pixels = ViewRenderer::snapshot(*alert->contentView(), 0);
         benchmark::DoNotOptimize(pixels);
+        done += benchProduced(pixels);
         alert->dismiss();
         NSRunLoop::runUntilIdle();
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_ThreeButtonAlertBuiltLaidOutAndDrawn)->Unit(benchmark::kMillisecond);
 
@@ -49,15 +53,18 @@ void BM_ThreeButtonAlertBuiltAndLaidOut(benchmark::State& state)
     NSRunLoop::adoptCurrentThreadAsMain();
     auto app = std::make_shared<UIWindow>();
     app->makeKeyAndVisible();
+    std::int64_t placed = 0;
     for (auto _ : state) {
         auto alert = JVAlertView::initWithTitle("Remove the device?",
             "The device, its scenes and its history are removed from this home. This cannot be undone.",
             JVAlertViewStyle::Alert, { "Remove", "Move to another room" }, "Cancel", nullptr);
         alert->showAnimated(false, nullptr);
         alert->alertWindow()->layoutIfNeeded();
+        placed += alert->contentView()->bounds().size.height > 0;
         alert->dismiss();
         NSRunLoop::runUntilIdle();
     }
+    benchDid(state, placed, "placed");
 }
 BENCHMARK(BM_ThreeButtonAlertBuiltAndLaidOut)->Unit(benchmark::kMillisecond);
 
@@ -75,11 +82,14 @@ void BM_ThreeButtonAlertWholeWindowDrawn(benchmark::State& state)
     auto alert = JVAlertView::initWithTitle("Remove the device?", "", JVAlertViewStyle::Alert,
         { "Remove", "Move to another room" }, "Cancel", nullptr);
     alert->showAnimated(false, nullptr);
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto pixels = ViewRenderer::snapshot(*alert->alertWindow(), 0);
         benchmark::DoNotOptimize(pixels);
+        done += benchProduced(pixels);
     }
     alert->dismiss();
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_ThreeButtonAlertWholeWindowDrawn)->Unit(benchmark::kMillisecond);
 

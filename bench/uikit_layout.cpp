@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/constraints/NSLayoutConstraint.h"
@@ -110,13 +111,17 @@ Screen buildScreen()
 void BM_SolveScreenFromScratch(benchmark::State& state)
 {
     std::size_t views = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         Screen s = buildScreen();
         s.window->layoutIfNeeded();
         views = s.views;
-        benchmark::DoNotOptimize(s.titles.back()->frame());
+        auto placed = s.titles.back()->frame();
+        benchmark::DoNotOptimize(placed);
+        done += placed.size.height > 0;
     }
     state.counters["views"] = double(views);
+    benchDid(state, done, "screens");
 }
 BENCHMARK(BM_SolveScreenFromScratch)->Unit(benchmark::kMillisecond);
 
@@ -125,18 +130,22 @@ BENCHMARK(BM_SolveScreenFromScratch)->Unit(benchmark::kMillisecond);
 void BM_SolveBuiltScreen(benchmark::State& state)
 {
     std::size_t views = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Screen s = buildScreen();
         views = s.views;
         state.ResumeTiming();
         s.window->layoutIfNeeded();
-        benchmark::DoNotOptimize(s.titles.back()->frame());
+        auto placed = s.titles.back()->frame();
+        benchmark::DoNotOptimize(placed);
+        done += placed.size.height > 0;
         state.PauseTiming();
         s = Screen {};
         state.ResumeTiming();
     }
     state.counters["views"] = double(views);
+    benchDid(state, done, "screens");
 }
 BENCHMARK(BM_SolveBuiltScreen)->Unit(benchmark::kMillisecond);
 
@@ -145,15 +154,19 @@ void BM_RelayoutAfterAChange(benchmark::State& state)
     Screen s = buildScreen();
     s.window->layoutIfNeeded();
     double h = 88;
+    std::int64_t done = 0;
     for (auto _ : state) {
         // Every card below moves: the whole chain re-solves.
         h = h == 88 ? 120 : 88;
         s.headerHeight->setConstant(h);
         s.titles[7]->setText(h == 88 ? "Desk lamp" : "Desk lamp in the study");
         s.window->layoutIfNeeded();
-        benchmark::DoNotOptimize(s.titles.back()->frame());
+        auto placed = s.titles.back()->frame();
+        benchmark::DoNotOptimize(placed);
+        done += placed.size.height > 0;
     }
     state.counters["views"] = double(s.views);
+    benchDid(state, done, "screens");
 }
 BENCHMARK(BM_RelayoutAfterAChange)->Unit(benchmark::kMillisecond);
 
@@ -162,11 +175,14 @@ void BM_DrawScreen(benchmark::State& state)
     Screen s = buildScreen();
     s.window->layoutIfNeeded();
     const double scale = double(state.range(0));
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto image = ViewRenderer::snapshot(*s.window, scale);
         benchmark::DoNotOptimize(image);
+        done += benchProduced(image);
     }
     state.counters["views"] = double(s.views);
+    benchDid(state, done, "screens");
 }
 BENCHMARK(BM_DrawScreen)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -177,13 +193,17 @@ void BM_RelayoutAfterOneConstant(benchmark::State& state)
     Screen s = buildScreen();
     s.window->layoutIfNeeded();
     double h = 88;
+    std::int64_t done = 0;
     for (auto _ : state) {
         h = h == 88 ? 120 : 88;
         s.headerHeight->setConstant(h);
         s.window->layoutIfNeeded();
-        benchmark::DoNotOptimize(s.titles.back()->frame());
+        auto placed = s.titles.back()->frame();
+        benchmark::DoNotOptimize(placed);
+        done += placed.size.height > 0;
     }
     state.counters["views"] = double(s.views);
+    benchDid(state, done, "screens");
 }
 BENCHMARK(BM_RelayoutAfterOneConstant)->Unit(benchmark::kMillisecond);
 
@@ -192,6 +212,7 @@ void BM_FirstDrawScreen(benchmark::State& state)
 {
     const double scale = double(state.range(0));
     std::size_t views = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Screen s = buildScreen();
@@ -200,11 +221,13 @@ void BM_FirstDrawScreen(benchmark::State& state)
         state.ResumeTiming();
         auto image = ViewRenderer::snapshot(*s.window, scale);
         benchmark::DoNotOptimize(image);
+        done += benchProduced(image);
         state.PauseTiming();
         s = Screen {};
         state.ResumeTiming();
     }
     state.counters["views"] = double(views);
+    benchDid(state, done, "screens");
 }
 BENCHMARK(BM_FirstDrawScreen)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -215,13 +238,16 @@ void BM_RedrawAfterOneTextChange(benchmark::State& state)
     s.window->layoutIfNeeded();
     benchmark::DoNotOptimize(ViewRenderer::snapshot(*s.window, 3));
     bool longer = false;
+    std::int64_t done = 0;
     for (auto _ : state) {
         longer = !longer;
         s.titles[7]->setText(longer ? "Desk lamp in the study" : "Desk lamp");
         auto image = ViewRenderer::snapshot(*s.window, 3);
         benchmark::DoNotOptimize(image);
+        done += benchProduced(image);
     }
     state.counters["views"] = double(s.views);
+    benchDid(state, done, "screens");
 }
 BENCHMARK(BM_RedrawAfterOneTextChange)->Unit(benchmark::kMillisecond);
 

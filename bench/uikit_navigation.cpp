@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -51,6 +52,8 @@ void BM_PushAndPopFrames(benchmark::State& state)
         nav->popViewControllerAnimated(true);
         runFrames();
     }
+    // A push and a pop each animate over frames.
+    benchDid(state, frames, "frames_drawn", std::int64_t(state.iterations()) * 2);
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     // Seconds of this thread's CPU time per frame.
     state.counters["per_frame"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

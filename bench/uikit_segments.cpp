@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -34,6 +35,7 @@ void segmentsFollowDrag(benchmark::State& state)
     control->setContentScrollView(pages);
     window->layoutIfNeeded();
     double x = 1;
+    std::int64_t done = 0;
     for (auto _ : state) {
         x += 9;
         if (x > 375 * 49)
@@ -42,7 +44,9 @@ void segmentsFollowDrag(benchmark::State& state)
         control->collectionView()->layoutIfNeeded();
         auto image = ViewRenderer::snapshot(*control, 2);
         benchmark::DoNotOptimize(image);
+        done += benchProduced(image);
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(segmentsFollowDrag)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -39,6 +40,7 @@ void describedTableFirstScreen(benchmark::State& state)
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i)
         names.push_back("Room " + std::to_string(i));
+    std::int64_t done = 0;
     for (auto _ : state) {
         auto table = std::make_shared<JVTableView>(window->bounds());
         window->addSubview(table);
@@ -53,8 +55,10 @@ void describedTableFirstScreen(benchmark::State& state)
         window->layoutIfNeeded();
         auto image = ViewRenderer::snapshot(*window, 1);
         benchmark::DoNotOptimize(image);
+        done += benchProduced(image);
         table->removeFromSuperview();
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(describedTableFirstScreen)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/lists/UITableView.h"
@@ -63,6 +64,7 @@ void scrollFrames(benchmark::State& state, bool draw)
     double end = s.table->maximumContentOffset().y;
     std::size_t madeBefore = s.table->cellsCreated();
     std::size_t shown = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
         y += 12;
         if (y > end)
@@ -70,15 +72,19 @@ void scrollFrames(benchmark::State& state, bool draw)
         s.table->setContentOffset({ 0, y });
         s.window->layoutIfNeeded();
         shown += s.table->visibleCells().size();
+        bool drawn = true;
         if (draw) {
             auto image = ViewRenderer::snapshot(*s.window, 1);
             benchmark::DoNotOptimize(image);
+            drawn = benchProduced(image);
         }
+        done += drawn && !s.table->visibleCells().empty();
     }
     double frames = double(state.iterations());
     state.counters["cells_made_per_frame"] = double(s.table->cellsCreated() - madeBefore) / frames;
     state.counters["cells_shown_per_frame"] = double(shown) / frames;
     state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    benchDid(state, done, "shown");
 }
 
 void BM_TableScroll_Layout(benchmark::State& state) { scrollFrames(state, false); }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -39,13 +40,17 @@ void BM_MemoryHitIntoImageView(benchmark::State& state)
     manager->memoryCache()->setImage(url, UIImage::imageWithData(iconPng()));
     auto placeholder = UIImage::imageWithColor(UIColor::colorWithHex(0xCCCCCC), { 48, 48 });
     auto view = std::make_shared<UIImageView>();
+    std::int64_t done = 0;
     for (auto _ : state) {
         jv_setImageWithURL(view, url, placeholder, 0, {}, manager);
-        benchmark::DoNotOptimize(view->image());
+        auto result = view->image();
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
     }
     if (!view->image() || view->image() == placeholder)
         state.SkipWithError("the memory cache did not answer");
     std::filesystem::remove_all(benchFolder());
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_MemoryHitIntoImageView);
 
@@ -77,10 +82,14 @@ void BM_MemoryCacheLookup(benchmark::State& state)
         cache.setImage(urls.back(), image);
     }
     std::size_t i = 0;
+    std::int64_t done = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(cache.image(urls[i]));
+        auto result = cache.image(urls[i]);
+        benchmark::DoNotOptimize(result);
+        done += benchProduced(result);
         i = (i + 7) % urls.size();
     }
+    benchDid(state, done, "results");
 }
 BENCHMARK(BM_MemoryCacheLookup)->Arg(100)->Arg(2000);
 

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWorkCheck.h"
 #include "platform/foundation/Value.h"
 
 namespace {
@@ -62,13 +63,16 @@ void BM_WriteReply(benchmark::State& state)
 {
     const Value reply = *Value::fromJSON(replyText());
     std::size_t written = 0;
+    std::int64_t replies = 0;
     for (auto _ : state) {
         std::string text = reply.toJSON();
         written = text.size();
         benchmark::DoNotOptimize(text);
+        replies += text.size() > 2;
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * std::int64_t(written));
+    benchDid(state, replies, "written");
 }
 BENCHMARK(BM_WriteReply)->Unit(benchmark::kMillisecond);
 

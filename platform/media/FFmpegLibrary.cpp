@@ -1,8 +1,8 @@
 #include "platform/media/FFmpegLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/foundation/LazyLibrary.h"
 
 namespace {
 
@@ -29,41 +29,19 @@ Shared& shared()
 
 std::unique_ptr<const FFmpegLibrary> FFmpegLibrary::load(const char* formatLibrary, const char* scaleLibrary, std::string& error)
 {
-    // Never unloaded: the loaded code may be referenced by callbacks and
-    // contexts that outlive any one caller, and the libraries keep blocks
-    // of their own set up at load that an unload would only lose. A failed
-    // load closes its handles but leaves the code in place.
-    constexpr int kMode = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
-    void* format = dlopen(formatLibrary, kMode);
-    void* scale = format ? dlopen(scaleLibrary, kMode) : nullptr;
-    if (!format || !scale) {
-        const char* why = dlerror();
-        error = std::string("cannot load ") + (format ? scaleLibrary : formatLibrary) + (why ? std::string(": ") + why : "");
-        if (format)
-            dlclose(format);
+    // The format library brings the codec and utility libraries it links.
+    auto files = LazyLibrary::open({ formatLibrary, scaleLibrary }, error);
+    if (!files)
         return nullptr;
-    }
     auto library = std::make_unique<FFmpegLibrary>();
-    bool complete = true;
-    // A handle's lookup also searches the libraries it links.
-    auto find = [&](const char* name) {
-        void* symbol = dlsym(format, name);
-        if (!symbol)
-            symbol = dlsym(scale, name);
-        if (!symbol && complete) {
-            complete = false;
-            error = std::string("no ") + name + " in " + formatLibrary + " or " + scaleLibrary;
-        }
-        return symbol;
-    };
-#define JV_FFMPEG_FIND(name) library->name = reinterpret_cast<decltype(&::name)>(find(#name));
+#define JV_FFMPEG_FIND(name) JV_LAZY_FIND(*library, *files, name)
     JV_FFMPEG_FUNCTIONS(JV_FFMPEG_FIND)
 #undef JV_FFMPEG_FIND
-    if (!complete) {
-        dlclose(scale);
-        dlclose(format);
+    if (!files->complete()) {
+        error = files->error();
         return nullptr;
     }
+    library->files = std::move(files);
     // Stream faults are reported through our own errors; only fatal
     // messages stay on stderr.
     library->av_log_set_level(AV_LOG_FATAL);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/LazyLibrary.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -30,9 +32,9 @@ extern "C" {
     X(sws_scale)
 
 struct FFmpegLibrary {
-#define JV_FFMPEG_MEMBER(name) decltype(&::name) name {};
-    JV_FFMPEG_FUNCTIONS(JV_FFMPEG_MEMBER)
-#undef JV_FFMPEG_MEMBER
+    JV_FFMPEG_FUNCTIONS(JV_LAZY_MEMBER)
+    // The files the functions come from, open as long as they are kept.
+    std::unique_ptr<LazyLibrary> files;
 
     // The process's one copy, loaded on the first call; null when the
     // libraries or one of their functions are missing, and then

@@ -1,11 +1,5 @@
 #include "platform/script/ScriptEngine.h"
 
-#include <JavaScriptCore/JSContextRef.h>
-#include <JavaScriptCore/JSObjectRef.h>
-#include <JavaScriptCore/JSStringRef.h>
-#include <JavaScriptCore/JSValueRef.h>
-#include <jsc/jsc.h>
-
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -14,34 +8,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/MemoryHolders.h"
 #include "platform/foundation/MemoryTrim.h"
-
-// The engine's watchdog is in its private interface, which Debian does not
-// ship as a header; the library exports it. The GLib context's own engine
-// context is reached the same way.
-extern "C" {
-typedef bool (*JVShouldTerminateCallback)(JSContextRef context, void* data);
-void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit, JVShouldTerminateCallback callback,
-    void* data);
-}
-JSGlobalContextRef jscContextGetJSContext(JSCContext* context);
-extern "C" JSObjectRef JSGetMemoryUsageStatistics(JSContextRef context);
+#include "platform/script/JavaScriptCoreCalls.h"
 
 namespace {
-// Panel scripts are short UI glue: no tier compiles them, the interpreter
-// runs them at speeds no user sees. The baseline compiler alone keeps a
-// pool of compiled code and touches some 4 MB of its own code and data,
-// and the optimising tiers another 3 MB of their compiler's code, the
-// first time a script runs hot (the web engine's values in this process
-// run on the same engine). Set while the program loads, before the engine
-// starts and its options freeze. This process only: the web pages'
-// process keeps every tier.
-[[maybe_unused]] const bool kCompilingTiersOff = [] {
-    jsc_options_set_boolean(JSC_OPTIONS_USE_JIT, FALSE);
-    jsc_options_set_boolean(JSC_OPTIONS_USE_DFG, FALSE);
-    jsc_options_set_boolean(JSC_OPTIONS_USE_FTL, FALSE);
-    return true;
-}();
-
 // How often (real seconds) a running call looks at its limit and at stop().
 constexpr double kWatchdogSlice = 0.05;
 

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "platform/webkit/WebKitCalls.h"
+
 // The empty theme, compiled into the library as a resource.
 extern "C" void jv_offscreen_theme_register_resource(void);
 

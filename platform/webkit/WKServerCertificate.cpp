@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/webkit/GLibMainContextPump.h"
+#include "platform/webkit/WebKitCalls.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "platform/webkit/WKBundleScheme.h"
 #include "platform/webkit/WKOffscreenWindow.h"
 #include "platform/webkit/WKServerCertificate.h"
+#include "platform/webkit/WebKitCalls.h"
 
 namespace {
 
@@ -470,6 +471,9 @@ Status WKWebView::startEngine()
         return {};
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "no display for the web engine"));
+    // The engine's libraries load with its first page, not with the program.
+    if (!WebKitLibrary::shared())
+        return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, WebKitLibrary::loadError()));
     WKOffscreenWindow::registerBareTheme();
     if (!gtk_init_check(nullptr, nullptr))
         return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "the display cannot be opened"));

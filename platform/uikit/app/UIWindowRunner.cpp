@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LaunchPhases.h"
 #include "platform/foundation/PeerActivity.h"
 #include "platform/foundation/URLLoadActivity.h"
 #include "platform/foundation/WorkerActivity.h"
@@ -204,19 +205,30 @@ Status UIWindowRunner::saveScreenshot(const std::filesystem::path& path, double 
 std::shared_ptr<NSTimer> UIWindowRunner::markWhenShown(const std::string& text, std::FILE* out)
 {
     auto self = std::make_shared<std::weak_ptr<NSTimer>>();
-    auto timer = NSTimer::scheduledTimer(1.0 / 60, true, [text, out, self] {
+    auto marked = std::make_shared<bool>(false);
+    auto check = [text, out, self, marked] {
+        if (*marked)
+            return;
         for (auto& w : UIWindow::windows())
             w->layoutIfNeeded();
+        double laidOut = LaunchPhases::now();
         if (!UITestDriver::findViewWithText(text))
             return;
+        LaunchPhases::markAt(LaunchPhases::Phase::FirstLayout, laidOut);
         // The frame a screen would show now: drawn whole before it counts.
         (void)ViewRenderer::snapshotScreen(0);
-        std::fputs("shown\n", out);
+        LaunchPhases::mark(LaunchPhases::Phase::FirstDraw);
+        *marked = true;
+        // Where the launch's time went, on a line of its own after the mark.
+        std::fprintf(out, "shown\n%s\n", LaunchPhases::line().c_str());
         std::fflush(out);
         if (auto timer = self->lock())
             timer->invalidate();
-    });
+    };
+    auto timer = NSTimer::scheduledTimer(1.0 / 60, true, check);
     *self = timer;
+    // The first frame can follow the launch at once, not a frame later.
+    DispatchQueue::main()->async(check);
     return timer;
 }
 
@@ -226,6 +238,7 @@ int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options
         std::fprintf(stderr, "the app refused to launch\n");
         return 1;
     }
+    LaunchPhases::mark(LaunchPhases::Phase::Launched);
     std::shared_ptr<NSTimer> marker;
     if (options.markShown)
         marker = markWhenShown(*options.markShown, stdout);

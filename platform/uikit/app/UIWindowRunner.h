@@ -22,9 +22,12 @@
 // there is no window or no XTest to play through.
 //
 // With --mark-shown TEXT it watches the screen at every frame (60 a
-// second) until a visible view shows TEXT, then lays out and draws that
-// frame and writes one line, "shown", on standard output: how a launch is
-// timed from outside, up to the first frame a user sees.
+// second, and once right after the launch) until a visible view shows
+// TEXT, then lays out and draws that frame and writes a line, "shown", on
+// standard output: how a launch is timed from outside, up to the first
+// frame a user sees. A second line tells where the time went
+// (LaunchPhases::line(): main entered, launch done, that frame laid out
+// and drawn).
 //
 // The loop ends with NSRunLoop::stop() (a signal, closing the window).
 // Main thread only.

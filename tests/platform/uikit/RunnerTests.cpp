@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LaunchPhases.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/uikit/app/UIWindowRunner.h"
@@ -227,8 +230,8 @@ TEST_F(RunnerTests, AScreenThatNeverSettlesGivesUpWithinItsBoundOfFrames)
     window->setHidden(true);
 }
 
-// The launch mark: one line, at the first frame that shows the text, none
-// before; a text that never shows is never marked.
+// The launch mark: one line and the launch's phases, at the first frame
+// that shows the text, none before; a text that never shows is never marked.
 TEST_F(RunnerTests, TheLaunchMarkIsWrittenOnceAtTheFirstFrameShowingItsText)
 {
     auto read = [](std::FILE* f) {
@@ -255,7 +258,15 @@ TEST_F(RunnerTests, TheLaunchMarkIsWrittenOnceAtTheFirstFrameShowingItsText)
     ASSERT_TRUE(UITestDriver::advanceClock(1));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Living room lamp"));
     ASSERT_TRUE(UITestDriver::advanceClock(1));
-    EXPECT_EQ(read(shown), "shown\n") << "marked once, though the page showed twice";
+    std::string marked = read(shown);
+    EXPECT_EQ(marked.substr(0, 6), "shown\n") << marked;
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), '\n'), 2) << "marked once, though the page showed twice: " << marked;
+    // Then where the time went: that frame's layout, then its draw.
+    EXPECT_EQ(marked.substr(6, 12), "phases main=") << marked;
+    auto laidOut = LaunchPhases::at(LaunchPhases::Phase::FirstLayout);
+    auto drawn = LaunchPhases::at(LaunchPhases::Phase::FirstDraw);
+    ASSERT_TRUE(laidOut && drawn);
+    EXPECT_LE(*laidOut, *drawn);
     EXPECT_FALSE(lamp->isValid()) << "the marker stopped watching";
     EXPECT_EQ(read(never), "");
     EXPECT_TRUE(absent->isValid());
