@@ -136,8 +136,8 @@ CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, co
         return CloudReply::error("NOT_EXISTS", "no such home");
     if (homes.roleOf(homeId, call.session->uid) < Role::Admin)
         return cloudManagersOnly();
-    if (group["name"].stringValue().empty())
-        return cloudParamError("a name is needed");
+    if (auto refusal = cloudNameRefusal(group["name"].stringValue()))
+        return *refusal;
     auto members = membersOf(call, devIds, homeId, group["standard"].boolValue() ? "" : group["productId"].stringValue());
     if (!members)
         return cloudParamError("every member must be a device of the home and the group's product");
@@ -238,8 +238,8 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         auto group = groupFor(call, homes, true, refusal);
         if (!group)
             return refusal;
-        if (call.params["name"].stringValue().empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(call.params["name"].stringValue()))
+            return *refusal;
         group->set("name", call.params["name"]);
         if (auto status = homes.putGroup(*group); !status)
             return cloudStoreFailed(status.error());
