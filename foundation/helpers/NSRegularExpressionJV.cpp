@@ -18,7 +18,7 @@ std::unique_ptr<icu::RegexMatcher> matcher(std::string_view pattern, const icu::
     return compiled;
 }
 
-icu::UnicodeString unicode(std::string_view text)
+icu::UnicodeString regexSubject(std::string_view text)
 {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
 }
@@ -27,7 +27,7 @@ icu::UnicodeString unicode(std::string_view text)
 
 bool jv_regexFind(std::string_view pattern, std::string_view text)
 {
-    icu::UnicodeString subject = unicode(text);
+    icu::UnicodeString subject = regexSubject(text);
     auto m = matcher(pattern, subject);
     if (!m)
         return false;
@@ -38,12 +38,12 @@ bool jv_regexFind(std::string_view pattern, std::string_view text)
 
 std::string jv_regexReplace(std::string_view pattern, std::string_view text, std::string_view replacement)
 {
-    icu::UnicodeString subject = unicode(text);
+    icu::UnicodeString subject = regexSubject(text);
     auto m = matcher(pattern, subject);
     if (!m)
         return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString replaced = m->replaceAll(unicode(replacement), status);
+    icu::UnicodeString replaced = m->replaceAll(regexSubject(replacement), status);
     if (U_FAILURE(status))
         return std::string(text);
     std::string out;
@@ -54,7 +54,7 @@ std::string jv_regexReplace(std::string_view pattern, std::string_view text, std
 std::optional<std::vector<std::string>> jv_regexMatchPieces(
     std::string_view pattern, std::string_view text, bool ignoringCase)
 {
-    icu::UnicodeString subject = unicode(text);
+    icu::UnicodeString subject = regexSubject(text);
     auto m = matcher(pattern, subject, ignoringCase ? UREGEX_CASE_INSENSITIVE : 0);
     if (!m)
         return std::nullopt;

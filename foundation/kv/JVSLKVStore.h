@@ -19,6 +19,12 @@
 // A value is read back only by the kind it was written with: getString of a
 // key holding bytes finds nothing.
 //
+// A damaged file (cut short, garbage in a page the trees reach, one LMDB
+// refuses) is found at open (JVSLKVFileCheck), moved to
+// "data.mdb.corrupt" and the store starts empty, rather than crashing
+// whoever reads it first. The file is noted for the start-up marker
+// (LaunchReadings).
+//
 // Thread-safety: every method may be called from any thread and from
 // several processes on the same folder at once.
 

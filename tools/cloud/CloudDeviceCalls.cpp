@@ -128,8 +128,8 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "s.m.gw.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string name = call.params["name"].stringValue();
-        if (name.empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(name))
+            return *refusal;
         CloudReply refusal;
         auto device = managed(homes, call.params["gwId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
@@ -142,8 +142,8 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.device.sub.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string name = call.params["name"].stringValue();
-        if (name.empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(name))
+            return *refusal;
         CloudReply refusal;
         auto device = managed(homes, call.params["devId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
@@ -268,6 +268,10 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
                 return cloudStoreFailed(status.error());
             return CloudReply::ok(true);
         }
+        // Checked before anything changes: a refused name leaves the icon too.
+        if (std::string name = call.params["name"].stringValue(); !name.empty())
+            if (auto refusal = cloudNameRefusal(name))
+                return *refusal;
         std::string url;
         if (call.params.contains("icon")) {
             std::string key = "DEVICE_ICON/" + call.params["icon"].stringValue();

@@ -1,7 +1,10 @@
 #include "tools/cloud/CloudGroupCalls.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -74,29 +77,33 @@ bool underGatewayOf(CloudHomeStore& homes, const Value& group, const Value& memb
 // Sends the points to every online member as the device's own command
 // would go (a sub-device's through its gateway, naming its node). No
 // answer is awaited: each member's report keeps its stored points.
-void commandMembers(CloudCallContext& call, CloudHomeStore& homes, const Value& group, const Value& dps)
+// Commands every online member as a device's own publish does and waits
+// for each one's report; the names of the members that did not take the
+// points. The commands go out at once, so a silent member costs one
+// time-out, not one each.
+std::vector<std::string> commandMembers(CloudHomeStore& homes, CloudPublisher& publisher,
+    const std::vector<CloudDevice>& members, const Value& dps)
 {
-    auto* publisher = call.cloud.publisher();
-    if (!publisher)
-        return;
-    for (const auto& member : group["devIds"].arrayValue()) {
-        auto device = call.cloud.store().device(member.stringValue());
-        if (!device || !device->online)
-            continue;
-        Value extras = homes.deviceExtras(device->devId);
-        std::string parentId = extras["parentId"].stringValue();
-        std::string nodeId = extras["nodeId"].stringValue();
-        std::optional<CloudDevice> target = device;
-        Value body = Value::dict({ { "devId", device->devId }, { "dps", dps } });
-        if (!parentId.empty() && !nodeId.empty()) {
-            target = call.cloud.store().device(parentId);
-            body = Value::dict({ { "cid", nodeId }, { "ctype", 0 }, { "dps", dps } });
-        }
-        if (!target)
-            continue;
-        std::string pv = homes.deviceJSON(*target)["moduleMap"]["wifi"]["pv"].stringValue();
-        publisher->publishToDevice(*target, 5, body, pv.empty() ? "2.2" : pv);
+    std::vector<std::future<bool>> answers;
+    for (const auto& device : members) {
+        std::string pv = homes.deviceJSON(device)["moduleMap"]["wifi"]["pv"].stringValue();
+        answers.push_back(std::async(std::launch::async, [&publisher, device, dps, pv = pv.empty() ? "2.2" : pv] {
+            return publisher.sendCommand(device, dps, pv).has_value();
+        }));
     }
+    std::vector<std::string> silent;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        if (!answers[i].get())
+            silent.push_back(members[i].name.empty() ? members[i].devId : members[i].name);
+    return silent;
+}
+
+std::string joinedNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
 }
 
 Value candidates(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId, const std::string& productId,
@@ -129,8 +136,8 @@ CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, co
         return CloudReply::error("NOT_EXISTS", "no such home");
     if (homes.roleOf(homeId, call.session->uid) < Role::Admin)
         return cloudManagersOnly();
-    if (group["name"].stringValue().empty())
-        return cloudParamError("a name is needed");
+    if (auto refusal = cloudNameRefusal(group["name"].stringValue()))
+        return *refusal;
     auto members = membersOf(call, devIds, homeId, group["standard"].boolValue() ? "" : group["productId"].stringValue());
     if (!members)
         return cloudParamError("every member must be a device of the home and the group's product");
@@ -231,8 +238,8 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         auto group = groupFor(call, homes, true, refusal);
         if (!group)
             return refusal;
-        if (call.params["name"].stringValue().empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(call.params["name"].stringValue()))
+            return *refusal;
         group->set("name", call.params["name"]);
         if (auto status = homes.putGroup(*group); !status)
             return cloudStoreFailed(status.error());
@@ -292,24 +299,45 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                 if (meshed && !meshed->success)
                     return *meshed;
             }
+            auto* publisher = call.cloud.publisher();
+            if (!standard && !meshed) {
+                std::vector<CloudDevice> online;
+                bool anyMember = false;
+                for (const auto& member : (*group)["devIds"].arrayValue())
+                    if (auto device = call.cloud.store().device(member.stringValue())) {
+                        anyMember = true;
+                        if (device->online)
+                            online.push_back(*device);
+                    }
+                if (publisher) {
+                    // The group holds the points only once its members do:
+                    // nothing is kept for a command no member took.
+                    if (anyMember && online.empty())
+                        return CloudReply::error("GW_OFFLINE", "no device of the group is online");
+                    auto silent = commandMembers(homes, *publisher, online, *dps);
+                    if (!silent.empty())
+                        return CloudReply::error("DEVICE_NO_RESPONSE", joinedNames(silent) + " did not answer in time: "
+                                + (silent.size() == 1 ? "it may be" : "they may be")
+                                + " switched off or out of Wi-Fi range, and the group was not switched");
+                } else {
+                    // Without a broker there is no road to the members: the
+                    // cloud stands in for them.
+                    for (auto& device : online) {
+                        for (const auto& [id, value] : dps->dictionaryValue())
+                            device.dps.set(id, value);
+                        if (auto status = call.cloud.store().updateDevice(device); !status)
+                            return cloudStoreFailed(status.error());
+                    }
+                }
+            }
             Value values = (*group)[standard ? "dpCodes" : "dps"];
             for (const auto& [id, value] : dps->dictionaryValue())
                 values.set(id, value);
             group->set(standard ? "dpCodes" : "dps", values);
-            if (!standard && !meshed)
-                for (const auto& member : (*group)["devIds"].arrayValue())
-                    if (auto device = call.cloud.store().device(member.stringValue()); device && device->online) {
-                        for (const auto& [id, value] : dps->dictionaryValue())
-                            device->dps.set(id, value);
-                        if (auto status = call.cloud.store().updateDevice(*device); !status)
-                            return cloudStoreFailed(status.error());
-                    }
             if (auto status = homes.putGroup(*group); !status)
                 return cloudStoreFailed(status.error());
-            if (!standard && !meshed)
-                commandMembers(call, homes, *group, *dps);
             // The group's own report, so its tile shows what it was set to.
-            if (auto* publisher = call.cloud.publisher())
+            if (publisher)
                 publisher->publishToGroup((*group)["id"].stringValue(), 47,
                     Value::dict({ { standard ? "dpCodes" : "dps", *dps } }));
             return CloudReply::ok(true);

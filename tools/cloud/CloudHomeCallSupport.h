@@ -28,7 +28,8 @@ inline CloudReply cloudManagersOnly()
     return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
 }
 
-// Home and room names: not blank and at most this many characters.
+// Names a user types (homes, rooms, devices, groups): not blank and at
+// most this many characters, the app's own rule (JVNameRule).
 constexpr std::size_t kCloudNameLimit = 25;
 
 // The refusal of a name the cloud does not keep, or nullopt.

@@ -104,6 +104,8 @@ void JVSegmentCell::reloadData(const std::shared_ptr<JVSegmentCellModel>& model)
         m_animationBlocks.push_back(preferredTitleStrokeWidthAnimationBlock(model));
     m_titleLabel->setText(model->title);
     m_maskTitleLabel->setText(model->title);
+    if (model->titleLabelStrokeWidthEnabled)
+        applyTitleStroke(model->titleLabelCurrentStrokeWidth);
 
     // Title colour.
     if (model->titleLabelMaskEnabled) {
@@ -181,11 +183,21 @@ JVSegmentCell::AnimationBlock JVSegmentCell::preferredTitleZoomAnimationBlock(co
 
 JVSegmentCell::AnimationBlock JVSegmentCell::preferredTitleStrokeWidthAnimationBlock(const std::shared_ptr<JVSegmentCellModel>& model)
 {
-    return [model](double p) {
+    std::weak_ptr<JVSegmentCell> weak = sharedFromThis<JVSegmentCell>();
+    return [weak, model](double p) {
         model->titleLabelCurrentStrokeWidth = model->selected
             ? JVSegmentAnimator::interpolationFrom_to_percent(model->titleLabelNormalStrokeWidth, model->titleLabelSelectedStrokeWidth, p)
             : JVSegmentAnimator::interpolationFrom_to_percent(model->titleLabelSelectedStrokeWidth, model->titleLabelNormalStrokeWidth, p);
+        if (auto self = weak.lock())
+            self->applyTitleStroke(model->titleLabelCurrentStrokeWidth);
     };
+}
+
+void JVSegmentCell::applyTitleStroke(double width)
+{
+    // Both labels: the mask's selected colour shows the same glyphs.
+    for (const auto& label : { m_titleLabel, m_maskTitleLabel })
+        label->setAttributedText(NSAttributedString(label->text(), { .strokeWidth = width }));
 }
 
 JVSegmentCell::AnimationBlock JVSegmentCell::preferredTitleColorAnimationBlock(const std::shared_ptr<JVSegmentCellModel>& model)

@@ -4,8 +4,9 @@
 // or code selection animates zoom and colour over the model's duration;
 // selections while the content is dragged change at once.
 //
-// The stroke-width blend is computed into the model; our text layer has
-// no stroke attribute, so the title is drawn without the stroke.
+// With the stroke enabled the title is drawn with the model's current
+// stroke width (negative: filled and outlined, so the selected title reads
+// bolder), blended while the selection animates.
 //
 // Thread-safety: main thread only.
 
@@ -45,6 +46,7 @@ private:
     void startSelectedAnimationIfNeeded(const std::shared_ptr<JVSegmentCellModel>& model);
     AnimationBlock preferredTitleZoomAnimationBlock(const std::shared_ptr<JVSegmentCellModel>& model, double baseScale);
     AnimationBlock preferredTitleStrokeWidthAnimationBlock(const std::shared_ptr<JVSegmentCellModel>& model);
+    void applyTitleStroke(double width);
     AnimationBlock preferredTitleColorAnimationBlock(const std::shared_ptr<JVSegmentCellModel>& model);
     void applyMask(const JVSegmentCellModel& model);
 

@@ -33,6 +33,7 @@
 #include "uikit/core/alert/JVAlertViewTextField.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
+#include "foundation/helpers/JVNameRule.h"
 
 JV_REGISTER_CLASS(JVDeviceDetailEditViewController);
 
@@ -250,6 +251,10 @@ void JVDeviceDetailEditViewController::nameButtonPressed()
             return;
         if (blankText(textField->text())) {
             JXProgressUtils::showError(jv_localized("device_name_is_null"));
+            return;
+        }
+        if (!JVNameRule::fits(textField->text())) {
+            JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
             return;
         }
         self->doModifyDeviceName(textField->text());

@@ -44,12 +44,16 @@ void JVAPMRemoteService::sendOutbox()
     auto store = JVAPMStore::shared();
     if (store->count(JVAPMStore::Table::Backup) >= kPurgeRows)
         store->purgeOutboxOlderThanDay(JVAPM::currentTimestamp());
-    auto models = store->all(JVAPMStore::Table::Backup);
+    // Bounded batches, the next one a moment after the last was taken: an
+    // outbox that grew during an outage neither goes in one burst nor
+    // sits in memory whole.
+    auto models = store->all(JVAPMStore::Table::Backup, kUploadBatchRows);
     if (models.empty())
         return;
     sendWithModels(models, [store, models](const Value&, const std::optional<NSError>& error) {
-        if (!error)
-            store->deleteSent(models);
+        if (error || !store->deleteSent(models) || store->count(JVAPMStore::Table::Backup) == 0)
+            return;
+        DispatchQueue::global()->after(kBatchGap, [] { JVAPM::performOnAPMThread(sendOutbox); });
     });
 }
 

@@ -6,8 +6,10 @@
 // while one is in flight only moves rows. An outbox of 1,000 rows or more
 // loses its rows older than 24 hours before it is sent.
 //
-// After a successful upload exactly the rows it sent are deleted; a failed
-// one leaves the outbox as it was for the next trigger. An upload that
+// An upload carries at most kUploadBatchRows rows, the oldest first; after
+// a successful one exactly the rows it sent are deleted and, kBatchGap
+// seconds later, the next batch goes. A failed one leaves the outbox as it
+// was for the next trigger. An upload that
 // never answers stops blocking the next one after kUploadTimeout seconds on
 // the platform clock.
 //
@@ -29,6 +31,8 @@ public:
     static constexpr long kErrorBusy = 409;
     static constexpr std::size_t kPurgeRows = 1000;
     static constexpr double kUploadTimeout = 60.0;
+    static constexpr std::size_t kUploadBatchRows = 200;
+    static constexpr double kBatchGap = 1.0;
 
     using Completion = std::function<void(const Value& result, const std::optional<NSError>& error)>;
 

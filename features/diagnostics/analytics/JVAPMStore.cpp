@@ -167,12 +167,13 @@ bool JVAPMStore::remove(Table table, const std::string& eventID)
     return m_db && m_db->execute(std::string("DELETE FROM ") + tableName(table) + " WHERE eventId IN (?)", { Value(eventID) });
 }
 
-std::vector<JVAPMModel> JVAPMStore::all(Table table)
+std::vector<JVAPMModel> JVAPMStore::all(Table table, std::optional<std::size_t> limit)
 {
     std::vector<JVAPMModel> out;
     if (!m_db)
         return out;
-    auto rows = m_db->query(std::string("SELECT rowid, * FROM ") + tableName(table) + " ORDER BY rowid");
+    std::string sql = std::string("SELECT rowid, * FROM ") + tableName(table) + " ORDER BY rowid";
+    auto rows = limit ? m_db->query(sql + " LIMIT ?", { Value(static_cast<long long>(*limit)) }) : m_db->query(sql);
     if (!rows)
         return out;
     out.reserve(rows->size());

@@ -58,8 +58,9 @@ public:
     bool update(Table table, const JVAPMModel& model);
     std::optional<JVAPMModel> get(Table table, const std::string& eventID);
     bool remove(Table table, const std::string& eventID);
-    // In the order the rows were stored.
-    std::vector<JVAPMModel> all(Table table);
+    // In the order the rows were stored; at most `limit` of the oldest
+    // when one is given.
+    std::vector<JVAPMModel> all(Table table, std::optional<std::size_t> limit = std::nullopt);
     std::size_t count(Table table);
     bool clear(Table table);
 

@@ -19,6 +19,7 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewTextField.h"
+#include "foundation/helpers/JVNameRule.h"
 
 JV_REGISTER_CLASS(JVNearbyDeviceAddViewController);
 
@@ -163,6 +164,10 @@ void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& e
             std::string text = alert->textFieldsArray()[0]->text();
             if (addPageTrimmed(text).empty()) {
                 JXProgressUtils::showError(jv_localized("device_name_is_null"));
+                return;
+            }
+            if (!JVNameRule::fits(text)) {
+                JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
                 return;
             }
             self->renameDevice(devId, text);

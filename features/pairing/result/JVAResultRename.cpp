@@ -9,6 +9,7 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "foundation/helpers/JVNameRule.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ void jv_resultRename(const JVAddDeviceResultModel& result, const std::shared_ptr
                 textField->setAccessibilityIdentifier("name_info");
             if (onlySpaces(typed))
                 return JXProgressUtils::showError(jv_localized("device_name_is_null"));
+            if (!JVNameRule::fits(typed))
+                return JXProgressUtils::showError(jv_localized("jv_modify_device_name_length_limit"));
             jv_resultSendRename(devId, typed, weakView.lock(), renamed);
         });
     save->setAccessibilityIdentifier("name_confirm");

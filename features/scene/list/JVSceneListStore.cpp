@@ -110,14 +110,17 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
         std::optional<SceneList> own;
         bool stale { false };
         std::optional<NSError> error;
-        SceneList collected, recommended;
+        // nullopt: that load failed, and what was shown stays.
+        std::optional<SceneList> collected, recommended;
     };
     auto join = std::make_shared<Join>();
     auto settle = [weak, generation, templates, join, loaded, failure] {
         auto self = weak.lock();
         if (self && templates == self->m_templateGeneration && join->own) {
-            self->m_collected = join->collected;
-            self->m_recommended = join->recommended;
+            if (join->collected)
+                self->m_collected = *join->collected;
+            if (join->recommended)
+                self->m_recommended = *join->recommended;
             // A newer own list (loaded alone meanwhile) stays; the templates join it.
             self->apply(generation == self->m_generation ? *join->own : SceneList(self->m_own));
         }

@@ -33,6 +33,10 @@ NSTextAttributes NSTextAttributes::merged(const NSTextAttributes& o) const
         r.strikethroughStyle = o.strikethroughStyle;
     if (o.baselineOffset)
         r.baselineOffset = o.baselineOffset;
+    if (o.strokeWidth)
+        r.strokeWidth = o.strokeWidth;
+    if (o.strokeColor)
+        r.strokeColor = o.strokeColor;
     if (o.link)
         r.link = o.link;
     return r;
@@ -44,7 +48,8 @@ bool NSTextAttributes::operator==(const NSTextAttributes& o) const
     auto sameStyle = (!paragraphStyle && !o.paragraphStyle) || (paragraphStyle && o.paragraphStyle && *paragraphStyle == *o.paragraphStyle);
     return sameFont && sameStyle && UIColorEqual(foregroundColor, o.foregroundColor) && UIColorEqual(backgroundColor, o.backgroundColor)
         && kern == o.kern && underlineStyle == o.underlineStyle && strikethroughStyle == o.strikethroughStyle
-        && baselineOffset == o.baselineOffset && link == o.link;
+        && baselineOffset == o.baselineOffset && strokeWidth == o.strokeWidth
+        && UIColorEqual(strokeColor, o.strokeColor) && link == o.link;
 }
 
 NSAttributedString::NSAttributedString(std::string text, const NSTextAttributes& attributes)

@@ -1,6 +1,7 @@
 #pragma once
 // NSAttributedString: text with runs of attributes (font, colours, kern,
-// paragraph style, underline, strike-through, baseline offset, link).
+// paragraph style, underline, strike-through, baseline offset, stroke,
+// link).
 //
 // Ranges count UTF-16 code units, as the platform's do, so ranges a
 // screen computes from a string's length line up with its characters.
@@ -39,6 +40,12 @@ struct NSTextAttributes {
     std::optional<int> underlineStyle;
     std::optional<int> strikethroughStyle;
     std::optional<double> baselineOffset;
+    // NSStrokeWidthAttributeName: the outline's width in percent of the
+    // font's size; negative fills the glyphs and outlines them (bolder
+    // text), positive draws the outline alone. Its colour is strokeColor,
+    // else the text's.
+    std::optional<double> strokeWidth;
+    UIColorPtr strokeColor;
     // NSLinkAttributeName: the link the text stands for (a URL text).
     std::optional<std::string> link;
 

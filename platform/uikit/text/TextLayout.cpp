@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/FontRegistry.h"
@@ -201,11 +202,93 @@ void TextLayout::draw(CGContext& context, const CGRect& rect) const
         double slack = rect.size.width - double(logical.width) / PANGO_SCALE;
         dx = m_options.alignment == NSTextAlignment::Center ? slack / 2 : slack;
     }
-    cairo_move_to(cr, rect.origin.x + dx, rect.origin.y);
+    const CGPoint origin { rect.origin.x + dx, rect.origin.y };
+    UIFontPtr baseFont = m_options.font ? m_options.font : UIFont::systemFontOfSize(17);
+    struct Stroke {
+        std::vector<CGRect> boxes;
+        double lineWidth;
+        bool outlineOnly;
+        UIColorPtr color;
+    };
+    std::vector<Stroke> strokes;
+    for (const auto& run : m_text.runs()) {
+        const auto& at = run.attributes;
+        if (!at.strokeWidth || *at.strokeWidth == 0)
+            continue;
+        double size = (at.font ? at.font : baseFont)->pointSize();
+        double lineWidth = std::fabs(*at.strokeWidth) * size / 100;
+        strokes.push_back({ rangeBoxes(m_text.byteOffset(run.range.location), m_text.byteOffset(run.range.end()), origin,
+                                lineWidth),
+            lineWidth, *at.strokeWidth > 0,
+            at.strokeColor ? at.strokeColor : at.foregroundColor ? at.foregroundColor : color });
+    }
+    // Text outlined alone (a positive width) is not filled.
+    cairo_save(cr);
+    bool hollow = false;
+    for (const auto& stroke : strokes)
+        if (stroke.outlineOnly) {
+            if (!hollow) {
+                double clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
+                cairo_clip_extents(cr, &clipX1, &clipY1, &clipX2, &clipY2);
+                cairo_rectangle(cr, clipX1, clipY1, clipX2 - clipX1, clipY2 - clipY1);
+            }
+            hollow = true;
+            for (const auto& box : stroke.boxes)
+                cairo_rectangle(cr, box.origin.x, box.origin.y, box.size.width, box.size.height);
+        }
+    if (hollow) {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+    }
+    cairo_move_to(cr, origin.x, origin.y);
     {
         FontWorkUnwatched unwatched;
         pango_cairo_show_layout(cr, m_layout);
     }
     cairo_restore(cr);
+    for (const auto& stroke : strokes) {
+        if (stroke.boxes.empty())
+            continue;
+        cairo_save(cr);
+        for (const auto& box : stroke.boxes)
+            cairo_rectangle(cr, box.origin.x, box.origin.y, box.size.width, box.size.height);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, origin.x, origin.y);
+        {
+            FontWorkUnwatched unwatched;
+            pango_cairo_layout_path(cr, m_layout);
+        }
+        const auto& c = *stroke.color;
+        cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha() * context.alpha());
+        cairo_set_line_width(cr, stroke.lineWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
     configure(m_options.maxWidth);
+}
+
+std::vector<CGRect> TextLayout::rangeBoxes(std::size_t start, std::size_t end, CGPoint origin, double margin) const
+{
+    std::vector<CGRect> boxes;
+    FontWorkUnwatched unwatched;
+    PangoLayoutIter* it = pango_layout_get_iter(m_layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(it, &top, &bottom);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, int(start), int(end), &ranges, &count);
+        for (int i = 0; i < count; ++i) {
+            double x0 = double(ranges[2 * i]) / PANGO_SCALE, x1 = double(ranges[2 * i + 1]) / PANGO_SCALE;
+            boxes.push_back(CGRect::make(origin.x + x0 - margin, origin.y + double(top) / PANGO_SCALE - margin,
+                x1 - x0 + 2 * margin, double(bottom - top) / PANGO_SCALE + 2 * margin));
+        }
+        g_free(ranges);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return boxes;
 }

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/uikit/geometry/CGRect.h"
 #include "platform/uikit/text/NSAttributedString.h"
@@ -52,6 +53,9 @@ public:
 
 private:
     void configure(double width) const;
+    // The boxes the characters of the byte range [start, end) take, line by
+    // line, from the layout's origin, grown by `margin` on every side.
+    std::vector<CGRect> rangeBoxes(std::size_t start, std::size_t end, CGPoint origin, double margin) const;
 
     NSAttributedString m_text;
     Options m_options;

@@ -151,12 +151,16 @@ void JarvoSmartHTTPDNS::resolveIpWithHosts(const std::vector<std::string>& hosts
     std::vector<std::string> taken;
     {
         std::lock_guard lock(m_lock);
+        const double now = Clock::current().monotonicNow();
         for (const auto& host : hosts) {
             auto it = m_domainRequestList.find(host);
+            auto paused = m_backoff.find(host);
+            if (paused != m_backoff.end() && now < paused->second.notBefore)
+                continue;
             if ((it == m_domainRequestList.end() || !it->second) && std::ranges::find(taken, host) == taken.end())
                 taken.push_back(host);
         }
-        for (const auto& host : hosts)
+        for (const auto& host : taken)
             m_domainRequestList[host] = true;
     }
     if (taken.empty())
@@ -216,7 +220,7 @@ void JarvoSmartHTTPDNS::queryFinished(const std::vector<std::string>& hosts, con
         JVSDKLogUtils::jvsdk_eventWithType_attribute(kEventQueryFailed,
             Value::dict({ { "host", serviceAddress }, { "params", params }, { "error", error->localizedDescription() },
                 { "errorCode", Value(error->code()) } }));
-        clearInFlight(hosts);
+        clearInFlight(hosts, true);
         return;
     }
 
@@ -247,11 +251,20 @@ void JarvoSmartHTTPDNS::queryFinished(const std::vector<std::string>& hosts, con
     clearInFlight(hosts);
 }
 
-void JarvoSmartHTTPDNS::clearInFlight(const std::vector<std::string>& hosts)
+void JarvoSmartHTTPDNS::clearInFlight(const std::vector<std::string>& hosts, bool failed)
 {
     std::lock_guard lock(m_lock);
-    for (const auto& host : hosts)
+    const double now = Clock::current().monotonicNow();
+    for (const auto& host : hosts) {
         m_domainRequestList[host] = false;
+        if (!failed) {
+            m_backoff.erase(host);
+            continue;
+        }
+        auto& pause = m_backoff[host];
+        pause.delay = std::min(kRetryMax, pause.delay > 0 ? pause.delay * 2 : kRetryFirst);
+        pause.notBefore = now + pause.delay;
+    }
 }
 
 void JarvoSmartHTTPDNS::setDegradationWithHost(std::string_view host, bool enable)

@@ -43,6 +43,8 @@ public:
     static constexpr const char* kStoreKey = "JarvoDNSDomainDataKey_V2";
     static constexpr const char* kLegacyStoreKey = "JarvoDNSDomainDataKey";
     static constexpr const char* kDefaultServiceHost = "httpdns.kalvorsmart.com";
+    static constexpr double kRetryFirst = 1.0;
+    static constexpr double kRetryMax = 60.0;
 
     // Made on first use, with the stored answers loaded.
     static std::shared_ptr<JarvoSmartHTTPDNS> sharedInstance();
@@ -100,11 +102,20 @@ private:
     void sendQuery(std::vector<std::string> hosts, std::string serviceAddress);
     void queryFinished(const std::vector<std::string>& hosts, const std::string& serviceAddress, const Value& params,
         const Bytes& data, const std::optional<NSError>& error);
-    void clearInFlight(const std::vector<std::string>& hosts);
+    void clearInFlight(const std::vector<std::string>& hosts, bool failed = false);
+
+    // A host whose query failed is asked again only after a pause that
+    // doubles with each failure (kRetryFirst up to kRetryMax seconds on
+    // the platform clock), so lookups during an outage do not each send one.
+    struct Backoff {
+        double notBefore { 0 };
+        double delay { 0 };
+    };
 
     mutable std::mutex m_lock;
     bool m_cachedIPEnabled { false };
     std::map<std::string, bool, std::less<>> m_domainRequestList;
+    std::map<std::string, Backoff, std::less<>> m_backoff;
     std::string m_serviceHost { kDefaultServiceHost };
     std::map<std::string, std::vector<std::string>, std::less<>> m_serviceAddresses;
 

@@ -311,9 +311,21 @@ std::uint16_t JarvoSmartMQTTChannel::publishMessage(const Bytes& message, const 
         });
         return 0;
     }
+    // A broker that froze keeps the link open and never acknowledges: the
+    // caller hears so after a while instead of never. Whichever comes
+    // first, the acknowledgement or the time-out, answers; the other is
+    // dropped.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    DispatchQueue::main()->after(kPublishAckTimeout, [answered, failure] {
+        if (!answered->exchange(true) && failure)
+            failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon,
+                "The command was not delivered: the cloud's message broker did not take it in time"));
+    });
     return session->publish(message, topic, 1, false,
-        [success = std::move(success), failure = std::move(failure)](const std::optional<NSError>& error) {
-            onMain([error, success, failure] {
+        [answered, success = std::move(success), failure = std::move(failure)](const std::optional<NSError>& error) {
+            onMain([answered, error, success, failure] {
+                if (answered->exchange(true))
+                    return;
                 if (error) {
                     if (failure)
                         failure(*error);

@@ -70,6 +70,9 @@ public:
     static constexpr TimeInterval kRetryInterval = 3.0;
     static constexpr TimeInterval kMaxRetryInterval = 12.0;
     static constexpr int kKeepAlive = 60;
+    // How long a publish waits for the broker's acknowledgement before it
+    // is answered as failed.
+    static constexpr TimeInterval kPublishAckTimeout = 10.0;
     static constexpr const char* kLogModule = "JarvoSmartMQTTChannelKit";
     static constexpr const char* kDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
     static constexpr const char* kDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
@@ -94,7 +97,8 @@ public:
     // decoding that topic's messages; an empty one keeps nothing.
     void subscribeToTopic(const std::string& topic, const Value& devInfo, SuccessBlock success, FailureBlock failure);
     void unsubscribeToTopic(const std::string& topic, SuccessBlock success, FailureBlock failure);
-    // The message id, 0 when nothing was sent.
+    // The message id, 0 when nothing was sent. Answers once: the broker's
+    // acknowledgement, its refusal, or a failure after kPublishAckTimeout.
     std::uint16_t publishMessage(const Bytes& message, const std::string& topic, SuccessBlock success,
         FailureBlock failure);
     void publishMessageWithMessageModel(const JarvoSmartPublishMessageModel& model, const std::string& topic,

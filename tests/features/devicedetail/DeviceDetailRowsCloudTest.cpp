@@ -185,6 +185,18 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
+    // Longer than the one rule for names: refused before anything is sent.
+    ASSERT_TRUE(tapId("edit_name"));
+    field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field);
+    field->setText(std::string(26, 'x'));
+    std::size_t renames = cloud->receivedCount("s.m.gw.name.update");
+    ASSERT_TRUE(tapId("edit_name_confirm"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "A name can have at most 25 characters");
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.name.update"), renames);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
     ASSERT_TRUE(tapId("edit_name"));
     field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
     ASSERT_TRUE(field);

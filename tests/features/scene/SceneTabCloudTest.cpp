@@ -91,6 +91,27 @@ TEST_F(SceneTabCloud, TheTabSplitsTheHomesRulesAndTemplatesOntoTwoPages)
     EXPECT_EQ(store()->entry(true, 1, 1)->name, "All on");
 }
 
+// A refresh while the cloud is down keeps what the tab showed: the cached
+// own list and the templates under "Suggested", not an empty section.
+TEST_F(SceneTabCloud, ARefreshWhileTheCloudIsDownKeepsTheSuggestedTemplates)
+{
+    scene("Lights on");
+    ASSERT_EQ(load().successes, 1);
+    auto before = JVSceneLists::sections(store()->pages().scenes, true);
+    ASSERT_EQ(names(before.recommended), (std::vector<std::string> { "All off", "All on" }));
+    for (const char* api : { "jarvo.m.linkage.rule.query", "jarvo.m.linkage.recom.rule.list",
+             "jarvo.m.linkage.recom.query.collection" }) {
+        auto fault = CloudFault::make(api, CloudFault::Kind::DropConnection);
+        fault.times = 100;
+        cloud->injectFault(fault);
+    }
+    load();
+    auto after = JVSceneLists::sections(store()->pages().scenes, true);
+    EXPECT_EQ(names(after.own), (std::vector<std::string> { "Lights on" }));
+    EXPECT_EQ(names(after.recommended), (std::vector<std::string> { "All off", "All on" }));
+    cloud->clearFaults();
+}
+
 TEST_F(SceneTabCloud, AnOwnListLoadedAloneWhileTheTabLoadsKeepsTheTabsTemplates)
 {
     scene("Lights on");

@@ -12,6 +12,7 @@
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudFamilyCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
 
 namespace {
 
@@ -197,6 +198,53 @@ TEST_F(CloudFamilyCallsTest, NamesOfHomesAndRoomsAreLimited)
         "NAME_TOO_LONG")
         << "the rooms of a new home too";
     EXPECT_EQ(cloud.store().home(homeId)->name, accented) << "a refused rename keeps the last name kept";
+}
+
+// Device and group names follow the same rule: a 10,000-character name
+// is refused, not kept and drawn as hundreds of lines.
+TEST_F(CloudFamilyCallsTest, NamesOfDevicesAndGroupsAreLimitedAlike)
+{
+    as(FOwner);
+    CloudDevice lamp { .devId = "named-lamp", .homeId = homeId, .name = "Lamp", .productId = "demo.lamp",
+        .localKey = "0123456789abcdef", .online = true, .dps = Value::dict() };
+    ASSERT_TRUE(cloud.store().putDevice(lamp));
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Lamp" } })));
+    auto inHome = [&](const std::string& api, const std::string& version, Value params) {
+        CloudTestRequest request = client->make(api, version, std::move(params));
+        request.common.set("gid", std::to_string(homeId));
+        auto reply = client->send(request);
+        return reply.envelope["success"].boolValue() ? std::string("ok") : reply.envelope["errorCode"].stringValue();
+    };
+    CloudTestRequest made = client->make("s.m.dev.group.add", "2.1",
+        Value::dict({ { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ "named-lamp" }) } }));
+    made.common.set("gid", std::to_string(homeId));
+    auto group = client->send(made).envelope;
+    ASSERT_TRUE(group["success"].boolValue()) << group.toJSON();
+    const std::string groupId = group["result"]["id"].stringValue();
+    const std::string longest(25, 'b');
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { longest, "ok" },
+        { std::string(26, 'b'), "NAME_TOO_LONG" },
+        { std::string(10000, 'c'), "NAME_TOO_LONG" },
+        { " ", "PARAM_ERROR" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        EXPECT_EQ(inHome("s.m.gw.name.update", "1.0", Value::dict({ { "gwId", "named-lamp" }, { "name", c.name } })), c.expected);
+        EXPECT_EQ(inHome("s.m.dev.group.update", "1.0", Value::dict({ { "groupId", groupId }, { "name", c.name } })), c.expected);
+        EXPECT_EQ(inHome("s.m.dev.group.add", "2.1", Value::dict({ { "name", c.name }, { "productId", "demo.lamp" },
+                                                         { "devIds", Value::array({ "named-lamp" }) } })),
+            c.expected);
+        if (c.expected != "PARAM_ERROR")
+            EXPECT_EQ(inHome("jarvo.m.device.update", "1.1", Value::dict({ { "devId", "named-lamp" }, { "name", c.name } })),
+                c.expected);
+    }
+    EXPECT_EQ(cloud.store().device("named-lamp")->name, longest) << "a refused rename keeps the last name kept";
+    EXPECT_EQ((*CloudHomeStore(cloud.store()).group(groupId))["name"].stringValue(), longest);
 }
 
 TEST_F(CloudFamilyCallsTest, RoleTwoHandsTheHomeToAJoinedMember)

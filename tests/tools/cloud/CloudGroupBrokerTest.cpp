@@ -4,6 +4,7 @@
 // keeps only that gateway's sub-devices.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include <future>
 #include <map>
 
 #include "tools/cloud/CloudGroupDemo.h"
@@ -60,6 +61,13 @@ protected:
         return client->send(request).envelope;
     }
 
+    std::future<Value> callInBackground(const std::string& api, const std::string& version, const Value& params)
+    {
+        CloudTestRequest request = client->make(api, version, params);
+        request.common.set("gid", std::to_string(homeId));
+        return std::async(std::launch::async, [this, request] { return client->sendFromAnyThread(request).envelope; });
+    }
+
     std::unique_ptr<DeviceSimBroker> broker;
     std::int64_t homeId { 0 };
 };
@@ -107,6 +115,49 @@ TEST_F(CloudGroupBrokerTest, AGroupsPointsReachEveryOnlineMemberAndNoOneElse)
         EXPECT_EQ(command.body["dps"], Value::dict({ { "1", true } }));
     }
     EXPECT_TRUE(hub->dps().isEmpty() || !hub->dps()["1"].boolValue()) << "the gateway itself stays as it was";
+}
+
+// A member that does not take the points (online as far as the cloud
+// knows, but silent: its broker link died with it) keeps the group from
+// being recorded as switched, and the answer names it; a group none of
+// whose members is online is refused before anything is sent.
+TEST_F(CloudGroupBrokerTest, AGroupIsKeptSwitchedOnlyWhenItsMembersTookThePoints)
+{
+    ASSERT_NO_FATAL_FAILURE(putDevice("silent-lamp", true));
+    ASSERT_NO_FATAL_FAILURE(putDevice("off-lamp", false));
+    auto lamp = startSim(kLamp);
+    ASSERT_TRUE(lamp);
+    Value made = call("s.m.dev.group.add", "2.1",
+        Value::dict({ { "name", "Lights" }, { "productId", "demo.lamp" },
+            { "devIds", Value::array({ kLamp, "silent-lamp" }) } }));
+    ASSERT_TRUE(made["success"].boolValue()) << made.toJSON();
+    std::string groupId = made["result"]["id"].stringValue();
+    CloudHomeStore homes(cloud.store());
+
+    auto clock = ManualClock::install();
+    auto pending = callInBackground("s.m.dev.group.dp.publish", "1.0",
+        Value::dict({ { "groupId", groupId }, { "dps", Value::dict({ { "1", true } }).toJSON() } }));
+    ASSERT_TRUE(eventually([&] { return lamp->dps()["1"].boolValue(); })) << "the live member switched";
+    // Its report answered its command; the silent one's still waits.
+    ASSERT_TRUE(eventually([&] { return cloud.publisher()->waitingCommandCount() == 1; }));
+    clock->advance(cloud.publisher()->options().commandTimeout);
+    Value published = pending.get();
+    EXPECT_FALSE(published["success"].boolValue());
+    EXPECT_EQ(published["errorCode"].stringValue(), "DEVICE_NO_RESPONSE");
+    EXPECT_EQ(published["errorMsg"].stringValue(), "silent-lamp did not answer in time: it may be switched off or "
+                                                   "out of Wi-Fi range, and the group was not switched");
+    EXPECT_FALSE((*homes.group(groupId))["dps"]["1"].boolValue()) << "the group is not recorded as on";
+    EXPECT_FALSE(cloud.store().device("silent-lamp")->dps["1"].boolValue());
+    EXPECT_TRUE(eventually([&] { return cloud.store().device(kLamp)->dps["1"].boolValue(); }))
+        << "the member that took it is kept as it reported";
+
+    Value dark = call("s.m.dev.group.add", "2.1",
+        Value::dict({ { "name", "Dark" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ "off-lamp" }) } }));
+    ASSERT_TRUE(dark["success"].boolValue()) << dark.toJSON();
+    Value refused = call("s.m.dev.group.dp.publish", "1.0",
+        Value::dict({ { "groupId", dark["result"]["id"].stringValue() }, { "dps", Value::dict({ { "1", true } }).toJSON() } }));
+    EXPECT_EQ(refused["errorCode"].stringValue(), "GW_OFFLINE") << refused.toJSON();
+    EXPECT_FALSE((*homes.group(dark["result"]["id"].stringValue()))["dps"]["1"].boolValue());
 }
 
 TEST_F(CloudGroupBrokerTest, AGatewaysOwnGroupTakesOnlyThatGatewaysSubDevices)

@@ -462,6 +462,9 @@ TEST_F(CloudPublisherTest, AGroupsPublishIsReportedOnItsOwnTopicToItsHomesApps)
     Value owner = loginForMqtt();
     auto ownerApp = connectApp(owner, mqttLogin(owner).second);
     ASSERT_EQ(ownerApp->delegate->states.front(), 2) << broker->log();
+    // The member takes each publish: the group keeps only what it took.
+    auto lamp = startLamp();
+    ASSERT_TRUE(lamp);
     SignedInApp stranger = signInOther("stranger@kalvor.test");
     CloudTestRequest add = client->make("s.m.dev.group.add", "2.1",
         Value::dict({ { "gid", homeId }, { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kPublishedLamp }) } }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/uikit/controls/ControlsTestSupport.h"
 #include "uikit/segment/JVSegmentAnimator.h"
+#include "uikit/segment/JVSegmentCell.h"
 #include "uikit/segment/JVSegmentedControl.h"
 
 using namespace controls_test;
@@ -193,6 +195,33 @@ TEST_F(SegmentTest, TapAnimatesZoomAndTellsTheDelegate)
     ASSERT_TRUE(UITestDriver::tapAtPoint({ f.midX(), 122 }));
     EXPECT_EQ(tapper->taps, std::vector<long>({ 1, 1 }));
     EXPECT_EQ(control->indicatorView()->frame().origin.x, f.origin.x);
+}
+
+// The selected title is drawn with the stroke the control asks for; the
+// others without, and a tap moves it with the selection.
+TEST_F(SegmentTest, TheSelectedTitleCarriesTheStroke)
+{
+    auto control = make();
+    control->titleLabelStrokeWidthEnabled = true;
+    control->setTitles({ "All", "Living room", "Kitchen" });
+    control->layoutIfNeeded();
+    auto strokeOf = [&](std::size_t index) -> std::optional<double> {
+        auto cell = std::dynamic_pointer_cast<JVSegmentCell>(
+            control->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(long(index), 0)));
+        if (!cell)
+            return std::nullopt;
+        auto text = cell->titleLabel()->attributedText();
+        if (text.runs().empty())
+            return std::nullopt;
+        return text.runs().front().attributes.strokeWidth.value_or(0);
+    };
+    EXPECT_EQ(strokeOf(0), control->titleLabelSelectedStrokeWidth);
+    EXPECT_EQ(strokeOf(1), 0.0);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ control->getTargetCellFrame(1).midX(), 122 }));
+    clock->advance(0.5);
+    control->layoutIfNeeded();
+    EXPECT_EQ(strokeOf(1), control->titleLabelSelectedStrokeWidth);
+    EXPECT_EQ(strokeOf(0), 0.0);
 }
 
 TEST_F(SegmentTest, RedDotsReloadOnlyOnChange)

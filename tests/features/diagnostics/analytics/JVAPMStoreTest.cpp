@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -226,8 +227,44 @@ TEST_F(JVAPMStoreTest, TheOutboxLosesItsDayOldRowsOnlyFromAThousandOn)
         JVAPM::performOnAPMThread(JVAPMRemoteService::sendOutbox);
         settle();
         ASSERT_EQ(uploads->size(), 1u);
-        EXPECT_EQ((*uploads)[0].models.size(), rows == 1000 ? 990u : 999u);
+        EXPECT_EQ((*uploads)[0].models.size(), JVAPMRemoteService::kUploadBatchRows);
+        EXPECT_EQ(store()->count(Table::Backup), rows == 1000 ? 990u : 999u);
     }
+}
+
+// An outbox grown during an outage goes in bounded batches, one after the
+// other as each is taken, until it is empty.
+TEST_F(JVAPMStoreTest, ALargeOutboxGoesInBoundedBatches)
+{
+    constexpr std::size_t kRows = 450;
+    std::uint64_t now = JVAPM::currentTimestamp();
+    for (std::size_t i = 0; i < kRows; ++i)
+        ASSERT_TRUE(store()->insert(Table::Origin, model("b" + std::to_string(i), now)));
+    ASSERT_TRUE(store()->moveOriginToOutbox());
+    startWithStub();
+    JVAPM::performOnAPMThread(JVAPMRemoteService::sendOutbox);
+    settle();
+    ASSERT_EQ(uploads->size(), 1u);
+    for (int batch = 1; batch < 3; ++batch) {
+        clock->advance(JVAPMRemoteService::kBatchGap);
+        testsupport::settleWork(1.0);
+        settle();
+        ASSERT_EQ(uploads->size(), std::size_t(batch + 1));
+    }
+    std::vector<std::size_t> sizes;
+    std::set<std::string> sent;
+    for (const auto& upload : *uploads) {
+        sizes.push_back(upload.models.size());
+        for (const auto& m : upload.models)
+            sent.insert(m.eventID);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t> { 200, 200, 50 }));
+    EXPECT_EQ(sent.size(), kRows) << "each row once";
+    EXPECT_EQ(store()->count(Table::Backup), 0u);
+    clock->advance(10 * JVAPMRemoteService::kBatchGap);
+    testsupport::settleWork(1.0);
+    settle();
+    EXPECT_EQ(uploads->size(), 3u) << "nothing more once empty";
 }
 
 TEST_F(JVAPMStoreTest, PurgeFollowsThePlatformClock)

@@ -171,9 +171,50 @@ TEST_F(HTTPDNSTest, FailedOrUnusableRepliesStoreNothingAndAllowAnotherQuery)
         EXPECT_FALSE(dns->recordForHost(kApiHost));
         EXPECT_TRUE(dns->getCachedJson().isNil());
         EXPECT_EQ(std::ranges::count(events, "eb9988834a16c4cc847f98121cdaa150"), c.failureEvent ? 1 : 0);
+        // A failed query pauses the next one.
+        clock->advance(JarvoSmartHTTPDNS::kRetryMax);
     }
     dns->getIpWithHost(kApiHost);
     settle();
+    EXPECT_TRUE(dns->getIpWithHost(kApiHost));
+}
+
+// With the service down every lookup of the host used to send a query as
+// soon as the last one failed; now a failed query pauses the next one,
+// 1 s and doubling up to a minute, and an answer ends the pauses.
+TEST_F(HTTPDNSTest, LookupsDuringAnOutageBackOff)
+{
+    auto fault = CloudFault::make("/v1/dns_query", CloudFault::Kind::DropConnection);
+    fault.times = 1000;
+    cloud.injectFault(fault);
+    auto lookUpMany = [&] {
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(dns->getIpWithHost(kApiHost), std::nullopt);
+        settle();
+    };
+    std::size_t before = queries();
+    lookUpMany();
+    lookUpMany();
+    EXPECT_EQ(queries(), before + 1);
+    for (double pause : { 1.0, 2.0, 4.0 }) {
+        clock->advance(pause - 0.1);
+        lookUpMany();
+        std::size_t sent = queries();
+        clock->advance(0.1);
+        lookUpMany();
+        EXPECT_EQ(queries(), sent + 1) << "after a pause of " << pause << " s";
+    }
+    for (int i = 0; i < 10; ++i) {
+        clock->advance(JarvoSmartHTTPDNS::kRetryMax);
+        lookUpMany();
+    }
+    std::size_t sent = queries();
+    clock->advance(JarvoSmartHTTPDNS::kRetryMax - 1);
+    lookUpMany();
+    EXPECT_EQ(queries(), sent) << "the pause stops growing at a minute";
+    cloud.clearFaults();
+    clock->advance(1);
+    lookUpMany();
     EXPECT_TRUE(dns->getIpWithHost(kApiHost));
 }
 

@@ -232,6 +232,39 @@ TEST_F(MqttChannelTest, ALinkThatWasUpAndFailedKeepsTheAddress)
     EXPECT_EQ(degradedHosts(), std::vector<std::string> { "mqtt.test.local" });
 }
 
+// A broker that froze takes the publish and never acknowledges it: the
+// caller is told after the time-out, once; an acknowledgement that comes
+// later is dropped. One that comes in time answers alone.
+TEST_F(MqttChannelTest, APublishTheBrokerNeverAcknowledgesFailsOnceAfterTheTimeOut)
+{
+    connect();
+    sessions.last()->holdPublishAcks = true;
+    int successes = 0;
+    std::vector<NSError> failures;
+    EXPECT_NE(channel->publishMessage(Bytes { 1 }, "smart/mb/out/robot", [&] { ++successes; },
+                  [&](const NSError& error) { failures.push_back(error); }),
+        0);
+    clock->advance(JarvoSmartMQTTChannel::kPublishAckTimeout - 0.1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(failures.empty());
+    clock->advance(0.1);
+    ASSERT_TRUE(eventually([&] { return failures.size() == 1; }));
+    EXPECT_NE(failures[0].localizedDescription().find("not delivered"), std::string::npos);
+    sessions.last()->releaseHeldAcks();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures.size(), 1u);
+
+    channel->publishMessage(Bytes { 2 }, "smart/mb/out/robot", [&] { ++successes; },
+        [&](const NSError& error) { failures.push_back(error); });
+    clock->advance(1);
+    sessions.last()->releaseHeldAcks();
+    ASSERT_TRUE(eventually([&] { return successes == 1; }));
+    clock->advance(JarvoSmartMQTTChannel::kPublishAckTimeout);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(failures.size(), 1u) << "an answered publish does not fail later";
+}
+
 TEST_F(MqttChannelTest, ClosedEventSchedulesNothing)
 {
     connect();

@@ -31,6 +31,7 @@ public:
         subscribeError = std::move(error);
     }
     std::uint16_t nextMid { 7 };
+    std::atomic<bool> holdPublishAcks { false };
 
     std::atomic<int> connects { 0 };
     std::atomic<int> closes { 0 };
@@ -97,9 +98,25 @@ public:
             std::lock_guard guard(m_lock);
             m_published.emplace_back(topic, data);
             mid = nextMid++;
+            // A frozen broker: the acknowledgement waits until released.
+            if (holdPublishAcks) {
+                m_heldAcks.push_back(std::move(completion));
+                return mid;
+            }
         }
         complete(std::move(completion), std::nullopt);
         return mid;
+    }
+
+    void releaseHeldAcks()
+    {
+        std::vector<Completion> held;
+        {
+            std::lock_guard guard(m_lock);
+            held.swap(m_heldAcks);
+        }
+        for (auto& completion : held)
+            complete(std::move(completion), std::nullopt);
     }
 
     // Reports a client event the way the library would: the status first,
@@ -170,6 +187,7 @@ private:
     std::vector<std::string> m_subscribed;
     std::vector<std::string> m_unsubscribed;
     std::vector<std::pair<std::string, Bytes>> m_published;
+    std::vector<Completion> m_heldAcks;
     Options m_options;
     std::shared_ptr<DispatchQueue> m_queue;
     std::weak_ptr<JVMQTTClientSessionDelegate> m_delegate;
