@@ -523,6 +523,14 @@ void CamSimCamera::drop(std::uint32_t session, const char* why)
         m_reporter(Value::dict({ { "report", "session" }, { "state", "closed" }, { "why", why } }));
 }
 
+bool CamSimCamera::hasSessionOn(const CamSimEndpoint& endpoint) const
+{
+    for (const auto& [id, s] : m_sessions)
+        if (s->endpoint == endpoint)
+            return true;
+    return false;
+}
+
 void CamSimCamera::endpointClosed(const CamSimEndpoint& endpoint)
 {
     std::vector<std::uint32_t> gone;

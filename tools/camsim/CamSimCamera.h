@@ -69,6 +69,9 @@ public:
 
     void receive(const CamSimEndpoint& from, std::span<const std::uint8_t> bytes, std::int64_t nowMs);
     void endpointClosed(const CamSimEndpoint& endpoint);
+    // Whether a session runs over the endpoint (a TCP connection without
+    // one is closed after a while).
+    bool hasSessionOn(const CamSimEndpoint& endpoint) const;
     void tick(std::int64_t nowMs);
 
     // A command of the control socket for this camera; the answer.

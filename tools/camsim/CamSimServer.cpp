@@ -71,6 +71,8 @@ void CamSimServer::uploadMemoryPoint(CamSimCamera& camera, const Value& kept)
 
 std::int64_t CamSimServer::nowMs() const
 {
+    if (m_options.clock)
+        return m_options.clock();
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -220,6 +222,7 @@ void CamSimServer::run()
         std::int64_t now = nowMs();
         for (auto& camera : m_cameras)
             camera->tick(now);
+        closeIdleConnections(now);
         if (m_qr) {
             m_qr->tick(now);
             for (Value r : m_qr->takeReports())
@@ -343,9 +346,45 @@ void CamSimServer::accept(int listenFd, int camera)
         ::close(fd); // a camera that only speaks UDP
         return;
     }
+    if (camera >= 0) {
+        // Idle connections must not use up the descriptors a viewer needs.
+        std::vector<int> mine;
+        for (const auto& [other, c] : m_connections)
+            if (c.camera == camera)
+                mine.push_back(other);
+        if (mine.size() >= kMaxConnectionsPerCamera) {
+            int oldest = -1;
+            for (int other : mine) {
+                const Connection& c = m_connections[other];
+                if (!m_cameras[std::size_t(camera)]->hasSessionOn(CamSimEndpoint { other, 0, 0 })
+                    && (oldest < 0 || c.sessionSeenMs < m_connections[oldest].sessionSeenMs))
+                    oldest = other;
+            }
+            if (oldest < 0) {
+                ::close(fd);
+                return;
+            }
+            closeConnection(oldest);
+        }
+    }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_connections[fd] = Connection { fd, camera, {} };
+    m_connections[fd] = Connection { fd, camera, {}, nowMs() };
+}
+
+void CamSimServer::closeIdleConnections(std::int64_t nowMs)
+{
+    std::vector<int> idle;
+    for (auto& [fd, c] : m_connections) {
+        if (c.camera < 0)
+            continue;
+        if (m_cameras[std::size_t(c.camera)]->hasSessionOn(CamSimEndpoint { fd, 0, 0 }))
+            c.sessionSeenMs = nowMs;
+        else if (nowMs - c.sessionSeenMs >= kIdleMs)
+            idle.push_back(fd);
+    }
+    for (int fd : idle)
+        closeConnection(fd);
 }
 
 void CamSimServer::closeConnection(int fd)

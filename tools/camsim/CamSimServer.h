@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,14 @@ public:
         // and the screen file they watch.
         Value qrCameras;
         std::string screenFile;
+        // camsim's clock in ms since 1970 (the system's unless set).
+        std::function<std::int64_t()> clock;
     };
+    // A camera keeps this many TCP connections at most: a new one takes the
+    // place of the oldest without a session, or is refused when every one
+    // has a session. A connection without a session closes after kIdleMs.
+    static constexpr std::size_t kMaxConnectionsPerCamera = 16;
+    static constexpr std::int64_t kIdleMs = 10000;
 
     CamSimServer(std::vector<CamSimProfile> cameras, Options options);
     ~CamSimServer();
@@ -54,6 +62,8 @@ private:
         int fd { -1 };
         int camera { -1 }; // -1: a control connection
         Bytes buffer;
+        // The last time a session ran over it (or it was opened).
+        std::int64_t sessionSeenMs { 0 };
     };
     void pollOnce(int timeoutMs);
     void readUdp(int fd, int camera);
@@ -61,6 +71,8 @@ private:
     void accept(int listenFd, int camera);
     void readConnection(int fd);
     void closeConnection(int fd);
+    // Closes the camera connections that have gone kIdleMs without a session.
+    void closeIdleConnections(std::int64_t nowMs);
     void handleControlLine(int fd, const std::string& line);
     void report(const std::string& camera, Value report);
     void writeAll(int fd, const Bytes& bytes);

@@ -270,6 +270,23 @@ std::optional<Bytes> CloudCameraStorage::objectPlain(const LocalCloud& cloud, co
     return std::nullopt;
 }
 
+// The refusal of a request whose read authority does not open the camera's
+// objects and pictures; nothing when it does.
+static std::optional<CloudHttpReply> authorityRefusal(LocalCloud& cloud, const CloudHttpRequest& request,
+    const std::string& devId)
+{
+    auto token = request.headers.find("x-storage-authority");
+    auto authority = token == request.headers.end() ? std::nullopt
+                                                    : cloud.store().document(CloudCameraStorage::kAuthorities, token->second);
+    if (!authority || (*authority)["devId"].stringValue() != devId)
+        return CloudHttpReply::text(401, "no read authority for this camera");
+    if (double((*authority)["expires"].intValue()) <= cloud.now())
+        return CloudHttpReply::text(401, "the read authority has expired");
+    if (!CloudHomeStore(cloud.store()).memberDevice(devId, (*authority)["uid"].stringValue()))
+        return CloudHttpReply::text(403, "not a member of the camera's home");
+    return std::nullopt;
+}
+
 CloudHttpReply CloudCameraStorage::handleGet(LocalCloud& cloud, const CloudHttpRequest& request)
 {
     bool snapshot = request.path.starts_with(kSnapshotPrefix);
@@ -281,6 +298,9 @@ CloudHttpReply CloudCameraStorage::handleGet(LocalCloud& cloud, const CloudHttpR
     auto first = storageNumber(parts[1]);
     if (!record || !first)
         return CloudHttpReply::text(404, "no such object");
+    // A picture of an event, as an object, opens only with a live authority.
+    if (auto refused = authorityRefusal(cloud, request, devId))
+        return *refused;
     CloudHttpReply reply;
     reply.contentType = "application/octet-stream";
     if (snapshot) {
@@ -297,14 +317,6 @@ CloudHttpReply CloudCameraStorage::handleGet(LocalCloud& cloud, const CloudHttpR
             CloudSealedPictures::seal(jpeg, (*record)["secret"].stringValue(), CloudCrypto::randomBytes(16)));
         return reply;
     }
-    auto token = request.headers.find("x-storage-authority");
-    auto authority = token == request.headers.end() ? std::nullopt : cloud.store().document(kAuthorities, token->second);
-    if (!authority || (*authority)["devId"].stringValue() != devId)
-        return CloudHttpReply::text(401, "no read authority for this camera");
-    if (double((*authority)["expires"].intValue()) <= cloud.now())
-        return CloudHttpReply::text(401, "the read authority has expired");
-    if (!CloudHomeStore(cloud.store()).memberDevice(devId, (*authority)["uid"].stringValue()))
-        return CloudHttpReply::text(403, "not a member of the camera's home");
     auto index = storageNumber(parts[2]);
     auto plain = index ? objectPlain(cloud, devId, *first, *index) : std::nullopt;
     if (!plain || plain->empty())

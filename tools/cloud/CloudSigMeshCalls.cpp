@@ -36,14 +36,54 @@ std::optional<Value> sigMeshOf(CloudCallContext& call, CloudHomeStore& homes)
 
 CloudReply noSuchMesh() { return CloudReply::error("NOT_EXISTS", "no such SIG mesh"); }
 
-Value addressBook(CloudStore& store, const std::string& meshId)
+// A source holder is "<uid>" or "<uid>/<install>".
+std::string holderAccount(const std::string& holder) { return holder.substr(0, holder.find('/')); }
+
+// The mesh's address book. The source addresses of accounts that no longer
+// see the mesh (they left the home) come free.
+Value addressBook(CloudStore& store, CloudHomeStore& homes, const Value& mesh)
 {
-    Value book = store.document(kAddressKind, meshId).value_or(Value::dict());
+    Value book = store.document(kAddressKind, mesh["meshId"].stringValue()).value_or(Value::dict());
     if (!book["held"].isDictionary())
         book.set("held", Value::dict());
     if (!book["sources"].isDictionary())
         book.set("sources", Value::dict());
+    if (!book["sourceTimes"].isDictionary())
+        book.set("sourceTimes", Value::dict());
+    Value sources = Value::dict(), times = Value::dict();
+    for (const auto& [holder, address] : book["sources"].dictionaryValue())
+        if (CloudMeshCalls::seesMesh(homes, mesh, holderAccount(holder))) {
+            sources.set(holder, address);
+            times.set(holder, book["sourceTimes"][holder].isNumber() ? book["sourceTimes"][holder] : Value(0));
+        }
+    book.set("sources", sources);
+    book.set("sourceTimes", times);
     return book;
+}
+
+// Room for one more source of `account`: its oldest go past the cap.
+void makeRoomForSource(Value& book, const std::string& account)
+{
+    for (;;) {
+        std::string oldest;
+        double oldestTime = 0;
+        int held = 0;
+        for (const auto& [holder, address] : book["sources"].dictionaryValue()) {
+            if (holderAccount(holder) != account)
+                continue;
+            ++held;
+            double at = book["sourceTimes"][holder].doubleValue();
+            if (oldest.empty() || at < oldestTime)
+                oldest = holder, oldestTime = at;
+        }
+        if (held < CloudSigMeshCalls::kSourcesPerAccount)
+            return;
+        Value sources = book["sources"], times = book["sourceTimes"];
+        sources.remove(oldest);
+        times.remove(oldest);
+        book.set("sources", sources);
+        book.set("sourceTimes", times);
+    }
 }
 
 // The mesh's nodes: address (4 hex digits) to the node's record.
@@ -116,7 +156,7 @@ CloudReply allocateNodes(CloudCallContext& call, CloudHomeStore& homes, int coun
     std::string meshId = (*mesh)["meshId"].stringValue();
     std::lock_guard guard(allocationLock());
     CloudStore& store = call.cloud.store();
-    Value book = addressBook(store, meshId);
+    Value book = addressBook(store, homes, *mesh);
     auto taken = take(takenIn(store, homes, *mesh, book, call.now), count);
     if (!taken)
         return CloudReply::error("MESH_ADDRESS_EXHAUSTED", "the mesh has no free addresses");
@@ -168,7 +208,7 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes)
 
     std::lock_guard guard(allocationLock());
     CloudStore& store = call.cloud.store();
-    Value book = addressBook(store, meshId);
+    Value book = addressBook(store, homes, *mesh);
     auto nodes = nodesOf(store, homes, *mesh);
     for (const auto& [address, device] : nodes)
         if (homes.deviceExtras(device.devId)["uuid"].stringValue() == uuid) {
@@ -245,16 +285,27 @@ void CloudSigMeshCalls::registerInto(LocalCloud& cloud)
         std::string meshId = (*mesh)["meshId"].stringValue();
         std::lock_guard guard(allocationLock());
         CloudStore& store = call.cloud.store();
-        Value book = addressBook(store, meshId);
+        Value book = addressBook(store, homes, *mesh);
         Value sources = book["sources"];
         const std::string holder = sourceHolder(call);
-        if (sources[holder].isNumber())
+        if (sources[holder].isNumber()) {
+            // Left in the book a departed account's addresses may have had.
+            if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
+                return cloudStoreFailed(status.error());
             return CloudReply::ok(sources[holder].intValue());
+        }
+        // An install id is the client's to choose: one account cannot spend
+        // the mesh's addresses by making them up.
+        makeRoomForSource(book, cloudUidOf(call));
         auto taken = take(takenIn(store, homes, *mesh, book, call.now), 1);
         if (!taken)
             return CloudReply::error("MESH_ADDRESS_EXHAUSTED", "the mesh has no free addresses");
+        sources = book["sources"];
         sources.set(holder, taken->front());
         book.set("sources", sources);
+        Value times = book["sourceTimes"];
+        times.set(holder, call.now);
+        book.set("sourceTimes", times);
         if (auto status = store.putDocument(kAddressKind, meshId, book); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(taken->front());

@@ -28,6 +28,9 @@ public:
     static constexpr int kMostPerBatch = 5;
     // How long a node address waits for its node's join.
     static constexpr double kHoldSeconds = 600;
+    // Source addresses one account holds in a mesh (one per install): a
+    // further install takes the place of its oldest.
+    static constexpr int kSourcesPerAccount = 8;
     // A node's record attribute bit 12: shown reachable whatever the radio
     // says. Proprietary nodes carry it, as their tiles read it; SIG nodes
     // do not, so theirs follow the phone's proxy.

@@ -1,5 +1,6 @@
 #include "uikit/video/JVVideoPlayerView.h"
 
+#include "uikit/video/JVPlayableAddress.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/video/JVPlayableAddress.h"
 #include "uikit/video/JVPlayerControlView.h"
 
 JV_REGISTER_CLASS(JVVideoPlayerView);
@@ -156,8 +158,9 @@ void JVVideoPlayerView::play()
     }
     m_player.reset();
     m_picture->setImage(nullptr);
-    // No address, no item: the framework is never handed one without.
-    if (m_url.empty()) {
+    // No address, no item: the framework is never handed one without, nor
+    // one from outside that is not the cloud's or the album's.
+    if (m_url.empty() || !JVPlayableAddress::isPlayable(m_url)) {
         failed();
         return;
     }

@@ -15,8 +15,9 @@
 // A run is one player for one address (play() starts a new one); the
 // elapsed time is read every second of the platform clock. Views made by
 // jv_viewWithFrame() (videos inside a page) start every run muted; callers
-// set the sound with playWithMute(). An empty address fails as a broken
-// video does, without a player, and so does a video that is not open
+// set the sound with playWithMute(). An empty address, or one that is not
+// playable (JVPlayableAddress: the cloud's https hosts, the camera album),
+// fails as a broken video does, without a player, and so does a video that is not open
 // kLoadTimeout seconds of the platform clock after its run started (a
 // stream that neither opens nor errs would otherwise load for ever).
 // showInView() and hide() may be overridden.

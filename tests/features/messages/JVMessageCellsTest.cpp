@@ -18,6 +18,7 @@
 #include "features/messages/cells/JVMessageTextView.h"
 #include "features/messages/center/JVMessageCenterModuleImpl.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
+#include "uikit/video/JVPlayableAddress.h"
 #include "uikit/video/JVVideoPlayerView.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -285,7 +286,14 @@ TEST_F(MessageCells, AVideoAttachmentPlaysOverTheScreenAndItsBackControlGivesThe
 {
     if (!AVPlayer::isAvailable())
         GTEST_SKIP() << "GStreamer's playbin is not installed";
-    auto clip = folder / "hall.mp4";
+    // The player opens only the cloud's addresses and the album's files.
+    std::filesystem::path album = JVPlayableAddress::albumDirectory();
+    std::filesystem::create_directories(album);
+    auto clip = album / "message-cells-hall.mp4";
+    struct Remove {
+        std::filesystem::path file;
+        ~Remove() { std::error_code ec; std::filesystem::remove(file, ec); }
+    } remove { clip };
     // The encoder writes AVI; the name only has to mark it as a video.
     ASSERT_TRUE(media_test::encodeVideo(clip, "ball", 10));
     cloud->messages().addMessage(kUid, Value::dict({ { "id", "v1" }, { "msgType", 1 }, { "msgSrcId", "cam-front" },

@@ -30,6 +30,7 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/platform/media/EncodedVideo.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/video/JVPlayableAddress.h"
 #include "uikit/video/JVVideoPlayerView.h"
 #include "tests/support/RecordedURLOpens.h"
 
@@ -812,9 +813,15 @@ TEST_F(PairingNewInteractionTest, TheGuidePagesButtonsAndConfirmation)
 
 TEST_F(PairingNewInteractionTest, AGuideVideoPlaysMutedAndRoundOnlyOnItsPage)
 {
-    testsupport::TempDir videos;
-    ASSERT_TRUE(media_test::encodeVideo(videos / "guide.avi", "red", 3)) << "GStreamer's base and good plugins must be installed";
-    std::string url = "file://" + (videos / "guide.avi").string();
+    // The player opens only the cloud's addresses and the album's files.
+    std::filesystem::path videos = JVPlayableAddress::albumDirectory();
+    std::filesystem::create_directories(videos);
+    struct Remove {
+        std::filesystem::path file;
+        ~Remove() { std::error_code ec; std::filesystem::remove(file, ec); }
+    } remove { videos / "pairing-guide.avi" };
+    ASSERT_TRUE(media_test::encodeVideo(videos / "pairing-guide.avi", "red", 3)) << "GStreamer's base and good plugins must be installed";
+    std::string url = "file://" + (videos / "pairing-guide.avi").string();
     JVActivatorPrepareModel model;
     model.videoUrl = url;
     model.leadList = { { "Watch the light", "", url }, { "Then press", "Activator.bundle/jv_activator_search_search", "" } };

@@ -246,6 +246,14 @@ TEST_F(CloudCameraStorageTest, ObjectsOpenOnlyWithALiveAuthorityAndTheSecret)
                   Value::dict({ { "devId", "camsim-porch-01" }, { "buckets", Value::array({ "other" }) } }))["errorCode"].stringValue(),
         "PERMISSION_DENIED");
 
+    // An event's picture asks for the same authority as its objects.
+    std::string snapshot = cloud.url("/ipc/snapshot/camsim-porch-01/" + std::to_string(start + 5));
+    EXPECT_EQ(client->raw("GET", snapshot, "").status, 401);
+    EXPECT_EQ(client->raw("GET", snapshot, "", { { "X-Storage-Authority", gardenAuthority["token"].stringValue() } }).status, 401);
+    auto picture = client->raw("GET", snapshot, "", { { "X-Storage-Authority", token } });
+    ASSERT_EQ(picture.status, 200) << picture.body;
+    EXPECT_GT(picture.body.size(), 64u);
+
     clock->setWallTime(double(kNow + CloudCameraStorage::kAuthoritySeconds));
     auto expired = client->raw("GET", url, "", { { "X-Storage-Authority", token } });
     EXPECT_EQ(expired.status, 401);

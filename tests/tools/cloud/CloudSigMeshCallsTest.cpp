@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -228,4 +229,37 @@ TEST_F(CloudSigMeshCallsTest, EachInstallSendsUnderItsOwnAddressAndSpentAddresse
     EXPECT_EQ(next[0].intValue(), paired) << "the removed node's address";
     for (std::int64_t a : { phone, tablet })
         EXPECT_NE(next[0].intValue(), a);
+}
+
+TEST_F(CloudSigMeshCallsTest, AnAccountHoldsFewSourceAddressesAndLeavingFreesThem)
+{
+    auto clock = ManualClock::install(1'800'000'000);
+    as(Member);
+    // Made-up install ids spend no more than the account's share.
+    std::vector<std::int64_t> addresses;
+    for (int i = 0; i < CloudSigMeshCalls::kSourcesPerAccount; ++i) {
+        install = "made-up-" + std::to_string(i);
+        addresses.push_back(source()["result"].intValue());
+        clock->advance(1);
+    }
+    install = "made-up-more";
+    std::int64_t more = source()["result"].intValue();
+    EXPECT_EQ(more, addresses.front()) << "the account's oldest address made room";
+    install = "made-up-1";
+    EXPECT_EQ(source()["result"].intValue(), addresses[1]) << "the others keep theirs";
+    // The freed install asks again: the oldest now (made-up-1) makes room.
+    clock->advance(1);
+    install = "made-up-0";
+    EXPECT_EQ(source()["result"].intValue(), addresses[1]);
+    install = "made-up-1";
+    EXPECT_EQ(source()["result"].intValue(), addresses[2]) << "and made-up-2's for made-up-1";
+
+    // The member leaves the home: its addresses are the mesh's again.
+    ASSERT_TRUE(CloudHomeStore(cloud.store()).removeMember(homeId, uidOf(Member)));
+    as(Owner);
+    install = "owner-phone";
+    EXPECT_EQ(source()["result"].intValue(), CloudSigMeshCalls::kFirstAddress) << "the lowest address, once the member's";
+    Value nodes = batch(CloudSigMeshCalls::kMostPerBatch)["result"];
+    ASSERT_EQ(nodes.count(), std::size_t(CloudSigMeshCalls::kMostPerBatch));
+    EXPECT_EQ(nodes[0].intValue(), CloudSigMeshCalls::kFirstAddress + CloudSigMeshCalls::kBlock);
 }

@@ -24,6 +24,8 @@
 #include "uikit/video/JVPlayerControlView.h"
 #include "uikit/video/JVPlayerSlider.h"
 #include "uikit/video/JVVideoPlayerView.h"
+#include "uikit/video/JVPlayableAddress.h"
+#include "sdk/base/env/JVEnvConfig.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 using namespace video_test;
@@ -40,7 +42,10 @@ struct Player : WindowTest {
         UIDevice::currentDevice()->reset();
         if (!AVPlayer::isAvailable())
             GTEST_SKIP() << "GStreamer's playbin is not installed";
-        clip = dir / "album.mp4";
+        // The player opens only the cloud's addresses and the album's files.
+        album = JVPlayableAddress::albumDirectory();
+        std::filesystem::create_directories(album);
+        clip = album / "player-test-album.mp4";
         ASSERT_TRUE(recordAlbumVideo(clip, 256, 144, 5)) << "x264 and libavformat must be installed";
         player = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
     }
@@ -56,6 +61,9 @@ struct Player : WindowTest {
         for (int step = 0; step < 10; ++step)
             clock->advance(0.1);
         UIDevice::currentDevice()->reset();
+        std::error_code ec;
+        for (const char* name : { "player-test-album.mp4", "player-test-cut.mp4" })
+            std::filesystem::remove(album / name, ec);
         WindowTest::TearDown();
     }
 
@@ -72,7 +80,7 @@ struct Player : WindowTest {
         ASSERT_TRUE(until([&] { return shownTime().has_value(); }));
     }
 
-    testsupport::TempDir dir;
+    std::filesystem::path album;
     std::filesystem::path clip;
     std::shared_ptr<JVVideoPlayerView> player;
 };
@@ -136,7 +144,7 @@ TEST_F(Player, TheEndShowsRepeatOrStartsAgain)
 
 TEST_F(Player, ATruncatedFileFailsOnceAndRepeatTriesAgain)
 {
-    auto cut = dir / "cut.mp4";
+    auto cut = album / "player-test-cut.mp4";
     {
         std::ifstream in(clip, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -178,8 +186,16 @@ TEST_F(Player, AVideoThatNeitherOpensNorFailsFailsAfterTheLoadTimeout)
     // A server that takes the connection and never answers.
     testsupport::SilentPort silent;
     ASSERT_GT(silent.port(), 0);
+    // On the cloud's host, which takes the connection and never answers.
+    std::string host = "https://127.0.0.1:" + std::to_string(silent.port());
+    std::string before = JVEnvConfig::sharedInstance()->baseApiUrl();
+    JVEnvConfig::sharedInstance()->setBaseApiUrl(host);
+    struct Restore {
+        std::string url;
+        ~Restore() { JVEnvConfig::sharedInstance()->setBaseApiUrl(url); }
+    } restore { before };
     player->setShouldautoPlay(true);
-    player->setVideoUrl("http://127.0.0.1:" + std::to_string(silent.port()) + "/album.mp4");
+    player->setVideoUrl(host + "/album.mp4");
     player->showInView(window);
     NSRunLoop::runUntilIdle();
     clock->advance(JVVideoPlayerView::kLoadTimeout - 1);
@@ -267,4 +283,23 @@ TEST(PagePlayer, APagesPlayerIsMutedAndItsOverlayTakesASecondTapOfItsOwn)
     EXPECT_EQ(page->playerView()->frame().size.width, 320);
     auto plain = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 320, 180));
     EXPECT_FALSE(plain->pageTap());
+}
+
+TEST_F(Player, AnAddressNeitherTheCloudsNorTheAlbumsIsNeverOpened)
+{
+    // The clip exists outside the album, and one host is no cloud's.
+    testsupport::TempDir elsewhere;
+    std::filesystem::copy_file(clip, elsewhere / "outside.mp4");
+    for (const std::string url : { "file://" + (elsewhere / "outside.mp4").string(), (elsewhere / "outside.mp4").string(),
+             std::string("https://media.example.test/clip.mp4"), std::string("rtsp://127.0.0.1/stream"),
+             "file://" + (album / ".." / ".." / "outside.mp4").string() }) {
+        SCOPED_TRACE(url);
+        auto refused = std::make_shared<JVVideoPlayerView>(CGRect::make(0, 0, 0, 0));
+        refused->setShouldautoPlay(true);
+        refused->setVideoUrl(url);
+        EXPECT_FALSE(refused->player()) << "no player is handed the address";
+        EXPECT_EQ(refused->failures(), 1);
+    }
+    // The same clip in the album plays.
+    ASSERT_NO_FATAL_FAILURE(playClip());
 }

@@ -14,7 +14,7 @@
 //   page->setDevId(devId);
 //   page->setHideDeleteBtn(true);
 //
-// The route hands it only addresses JVMessageMediaAddress lets through.
+// The route hands it only addresses JVPlayableAddress lets through.
 // The delete button shows only when asked for; with a delegate (the alarm
 // list) it asks and reports the confirmed deletion, without one it only
 // says that the viewer keeps no media.

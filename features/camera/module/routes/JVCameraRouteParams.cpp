@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "features/camera/module/media/JVMessageMediaAddress.h"
+#include "uikit/video/JVPlayableAddress.h"
 
 std::optional<std::string> JVCameraRouteParams::id(const Value& value)
 {
@@ -71,7 +71,7 @@ std::optional<JVCameraRouteParams::MediaPlay> JVCameraRouteParams::mediaPlay(con
     auto type = wholeNumber(params["type"]);
     auto devId = id(params["devId"]);
     const Value& url = params["mediaUrl"];
-    if (!title || !msgId || !time || !type || !devId || !url.isString() || !JVMessageMediaAddress::isPlayable(url.stringValue()))
+    if (!title || !msgId || !time || !type || !devId || !url.isString() || !JVPlayableAddress::isPlayable(url.stringValue()))
         return std::nullopt;
     MediaPlay media { *title, *msgId, *time, url.stringValue(), *devId, *type, false };
     if (auto remove = wholeNumber(params["showDelete"]))

@@ -7,7 +7,7 @@
 //   - numbers ("time", "homeId", "type"): a whole number, as text or number
 //   - texts ("msgTitle", "msgTime"): non-empty, at most 256 bytes, no
 //     control characters
-//   - "mediaUrl": an address the media viewer plays (JVMessageMediaAddress)
+//   - "mediaUrl": an address the media viewer plays (JVPlayableAddress)
 //
 //   auto call = JVCameraRouteParams::videoCall(params);   // nullopt: NO
 //

@@ -1,5 +1,6 @@
 #include "sdk/camera/kit/cloud/JarvoSmartCloudManager.h"
 
+#include "sdk/camera/kit/image/JVImageRequestHeaders.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -187,6 +188,7 @@ void JarvoSmartCloudManager::timeLineWithCloudDay(const JarvoSmartCloudDayModel*
                             std::string json = authority.toJSON();
                             if (!json.empty())
                                 self->m_authJson = json;
+                            self->useAuthorityForPictures(authority);
                             if (success)
                                 success(pieces);
                         },
@@ -205,12 +207,24 @@ void JarvoSmartCloudManager::timeEventsWithCloudDay(const JarvoSmartCloudDayMode
             success({});
         return;
     }
+    auto self = shared_from_this();
     cloudService()->requestCloudStorageEventWithParams(
         Value::dict({ { "devId", m_devId }, { "timeGT", day->startTime }, { "timeLT", day->endTime },
             { "offset", std::int64_t(offset) }, { "limit", std::int64_t(limit) } }),
-        [success](const Value& datas) {
-            if (success)
-                success(JarvoSmartCloudTimeEventModel::modelsWithDictArray(datas));
+        [self, success, failure](const Value& datas) {
+            auto events = JarvoSmartCloudTimeEventModel::modelsWithDictArray(datas);
+            // The events' pictures open only with a read authority: one is
+            // asked for before they are handed on.
+            self->cloudService()->requestCloudStorageAuthorityWithDeviceId(self->m_devId,
+                [self, events, success](const Value& authority) {
+                    self->useAuthorityForPictures(authority);
+                    if (success)
+                        success(events);
+                },
+                [events, success](const NSError&) {
+                    if (success)
+                        success(events);
+                });
         },
         std::move(failure));
 }
@@ -255,4 +269,15 @@ void JarvoSmartCloudManager::cloudVideoPlayer_didReceivedAudioFrameInfo(JarvoSma
 {
     if (auto d = m_delegate.lock())
         d->cloudManager_didReceivedAudioFrameInfo(*this, info);
+}
+
+void JarvoSmartCloudManager::useAuthorityForPictures(const Value& authority)
+{
+    std::string token = authority["token"].stringValue();
+    std::string host = authority["host"].stringValue();
+    if (token.empty() || host.empty())
+        return;
+    if (!host.ends_with("/"))
+        host += "/";
+    JVImageRequestHeaders::set(host + "ipc/snapshot/" + m_devId + "/", { { "X-Storage-Authority", token } });
 }

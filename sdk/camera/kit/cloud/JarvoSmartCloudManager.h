@@ -134,6 +134,8 @@ public:
     static JarvoSmartCameraCloudState raised(JarvoSmartCameraCloudState state, bool hasDays);
 
 private:
+    // The event pictures of the camera load with this authority from now on.
+    void useAuthorityForPictures(const Value& authority);
     explicit JarvoSmartCloudManager(std::string devId);
 
     std::string m_devId;

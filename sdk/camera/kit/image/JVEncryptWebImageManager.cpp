@@ -5,6 +5,7 @@
 #include "platform/foundation/NSURLSession.h"
 #include "sdk/base/api/JVApiEnvironment.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
+#include "sdk/camera/kit/image/JVImageRequestHeaders.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ void sessionFetch(const std::string& url, std::function<void(int, Bytes, std::op
     auto request = std::make_shared<NSMutableURLRequest>(url);
     request->setTimeoutInterval(JVEncryptWebImageManager::kTimeoutSeconds);
     request->setValue("image/*;q=0.8", "Accept");
+    for (const auto& [name, value] : JVImageRequestHeaders::forURL(url))
+        request->setValue(value, name);
     auto session = NSURLSession::sessionWithConfiguration(environment->sessionConfiguration());
     session
         ->dataTaskWithRequest_completionHandler(request,

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "features/camera/module/media/JVMessageMediaAddress.h"
+#include "uikit/video/JVPlayableAddress.h"
 #include "features/camera/module/media/JVMessageMediaPlayerViewController.h"
 #include "features/camera/module/routes/JVCameraRouteParams.h"
 #include "features/camera/module/doorbell/JarvoSmartCameraCallViewController.h"
@@ -91,7 +91,7 @@ TEST(CameraRouteParams, EachRouteTakesItsOwnKeysOfOneForm)
         EXPECT_EQ(JVCameraRouteParams::multiCameraHomeId(Value::dict({ { "homeId", h.homeId } })), h.result)
             << h.homeId.toJSON();
 
-    std::string album = JVMessageMediaAddress::albumDirectory();
+    std::string album = JVPlayableAddress::albumDirectory();
     Value full = mediaParams(album + "/clip.mp4");
     auto media = JVCameraRouteParams::mediaPlay(full);
     ASSERT_TRUE(media);
@@ -134,7 +134,7 @@ TEST(CameraRouteParams, TheViewerPlaysOnlyTheCloudsHostsAndTheAlbumsFiles)
     auto env = JVEnvConfig::sharedInstance();
     std::string before = env->baseApiUrl();
     env->setBaseApiUrl("https://api.kalvor.test:7443/api.json");
-    std::string album = JVMessageMediaAddress::albumDirectory();
+    std::string album = JVPlayableAddress::albumDirectory();
     std::filesystem::create_directories(album);
     std::error_code ec;
     std::filesystem::create_directory_symlink("/etc", album + "/linked", ec);
@@ -160,7 +160,7 @@ TEST(CameraRouteParams, TheViewerPlaysOnlyTheCloudsHostsAndTheAlbumsFiles)
         { "javascript:alert(1)", false },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(JVMessageMediaAddress::isPlayable(c.url), c.plays) << c.url;
+        EXPECT_EQ(JVPlayableAddress::isPlayable(c.url), c.plays) << c.url;
         EXPECT_EQ(JVCameraRouteParams::mediaPlay(mediaParams(c.url)).has_value(), c.plays) << c.url;
     }
     std::filesystem::remove(album + "/linked", ec);
@@ -169,7 +169,7 @@ TEST(CameraRouteParams, TheViewerPlaysOnlyTheCloudsHostsAndTheAlbumsFiles)
 
 TEST_F(CameraRoutes, NothingOpensWhileSignedOutAndAnUnknownHostSaysYes)
 {
-    std::string album = JVMessageMediaAddress::albumDirectory();
+    std::string album = JVPlayableAddress::albumDirectory();
     JarvoUser::clearUserInfo();
     EXPECT_FALSE(open("msg_media_play", mediaParams(album + "/clip.mp4")));
     EXPECT_FALSE(open("videoCall", Value::dict({ { "devId", "door" }, { "time", "5" } })));
@@ -188,7 +188,7 @@ TEST_F(CameraRoutes, NothingOpensWhileSignedOutAndAnUnknownHostSaysYes)
 
 TEST_F(CameraRoutes, TheRoutesAnswerByTheirParameters)
 {
-    std::string album = JVMessageMediaAddress::albumDirectory();
+    std::string album = JVPlayableAddress::albumDirectory();
     double now = NSDate::now().timeIntervalSince1970();
     struct Case {
         const char* host;
@@ -226,7 +226,7 @@ TEST_F(CameraRoutes, TheMediaViewerPlaysTheVideoAndTheRecordingOfAMessage)
 {
     if (!AVPlayer::isAvailable())
         GTEST_SKIP() << "GStreamer's playbin is not installed";
-    std::filesystem::path album = JVMessageMediaAddress::albumDirectory();
+    std::filesystem::path album = JVPlayableAddress::albumDirectory();
     std::filesystem::create_directories(album);
     auto clip = album / "clip.avi";
     ASSERT_TRUE(media_test::encodeVideo(clip, "smpte", 10));

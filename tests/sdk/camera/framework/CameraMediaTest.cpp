@@ -131,6 +131,9 @@ TEST_F(CameraLinkTest, MuteStopsTheCamerasSoundAndUnmutePlaysIt)
 
 TEST_F(CameraLinkTest, TheCameraHearsTheClicksOfTalkBackAtTheirTimes)
 {
+    // The talk packets carry the platform clock's time: held still, it is
+    // the verdict's exact reference, however late the machine runs.
+    auto clock = ManualClock::install(1797796800);
     auto o = open("JVCS-000001", "pw-std");
     ASSERT_EQ(o.code, 0);
     EXPECT_EQ(o.camera->sendAudioDataWithPCM(nullptr, 0, 16000), JVLinkCode::kBadData);
@@ -152,7 +155,7 @@ TEST_F(CameraLinkTest, TheCameraHearsTheClicksOfTalkBackAtTheirTimes)
     std::int64_t first = clicks[before]["ms"].intValue(), second = clicks[before + 1]["ms"].intValue();
     // Opus shifts a click by its few milliseconds of look-ahead at most.
     EXPECT_NEAR(double(second - first), 500.0, 5.0);
-    EXPECT_NEAR(double(first), (sentAt - 1.0) * 1000 + 200, 150.0);
+    EXPECT_NEAR(double(first), (sentAt - 1.0) * 1000 + 200, 10.0) << "Opus's look-ahead at most";
 
     // A microphone at 8 kHz is heard the same, in two pieces as it comes.
     std::vector<std::int16_t> slow(8000, 0);

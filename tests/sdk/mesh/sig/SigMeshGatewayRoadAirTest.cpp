@@ -12,6 +12,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
+#include "tests/support/ClockWaits.h"
 
 using namespace sigmeshtest;
 
@@ -102,7 +103,10 @@ TEST(SigMeshGatewayRoadAirTest, AHomeWithoutSigNodesGetsNoProxyLink)
 
     manager->startScanWithScanType(1, airMeshRecord());
     EXPECT_FALSE(manager->sigSearch() && manager->sigSearch()->isSearching()) << "no scan for such a home";
-    EXPECT_FALSE(world.until([&] { return manager->isLogin(); }, 2.0));
+    // Nothing comes of it: the clock moved past a login's whole wait, then one look.
+    world.settle();
+    testsupport::advanceInSteps(*world.clock, JarvoSmartSIGMeshManager::kLoginWait + 1, JarvoSmartSIGMeshManager::kLoginPoll);
+    EXPECT_FALSE(manager->isLogin());
 
     // The home's light is cached: the same request logs in.
     cacheAirLight("sig-lamp", 0, hexEncode(devKeyOf(0)));

@@ -1,21 +1,21 @@
 #pragma once
-// JVMessageMediaAddress: which addresses the message media viewer hands to
-// its player. A route or a push link is outside input, and a player opens
-// whatever it is given (a local file, an RTSP camera, any host), so only
-// two kinds pass:
+// JVPlayableAddress: which addresses a video player opens. A route, a push
+// link, a message or a pairing guide is outside input, and the player under
+// it opens whatever it is given (a local file, an RTSP camera, any host),
+// so JVVideoPlayerView plays only two kinds:
 //   - https on a host of the cloud's (the API host the app talks to, the
 //     signed-in account's region host), without user information;
 //   - a file of the camera album (Documents/ipc_photo_library), as a
 //     "file://" address or an absolute path, symbolic links resolved.
 //
-//   if (!JVMessageMediaAddress::isPlayable(url)) return nullptr;
+//   if (!JVPlayableAddress::isPlayable(url)) return nullptr;
 //
 // Thread-safety: reads the environment's settings; any thread.
 
 #include <string>
 #include <vector>
 
-class JVMessageMediaAddress {
+class JVPlayableAddress {
 public:
     static constexpr const char* kAlbumFolder = "ipc_photo_library";
 

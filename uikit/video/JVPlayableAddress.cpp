@@ -1,4 +1,4 @@
-#include "features/camera/module/media/JVMessageMediaAddress.h"
+#include "uikit/video/JVPlayableAddress.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,7 +39,7 @@ bool insideFolder(const fs::path& file, const fs::path& folder)
 
 } // namespace
 
-std::string JVMessageMediaAddress::httpsHost(const std::string& url)
+std::string JVPlayableAddress::httpsHost(const std::string& url)
 {
     if (!startsWithNoCase(url, "https://"))
         return {};
@@ -53,7 +53,7 @@ std::string JVMessageMediaAddress::httpsHost(const std::string& url)
     return lower(host);
 }
 
-std::vector<std::string> JVMessageMediaAddress::mediaHosts()
+std::vector<std::string> JVPlayableAddress::mediaHosts()
 {
     std::vector<std::string> hosts;
     auto add = [&](const std::string& url) {
@@ -67,12 +67,12 @@ std::vector<std::string> JVMessageMediaAddress::mediaHosts()
     return hosts;
 }
 
-std::string JVMessageMediaAddress::albumDirectory()
+std::string JVPlayableAddress::albumDirectory()
 {
     return (fs::path(documentsDirectory()) / kAlbumFolder).string();
 }
 
-bool JVMessageMediaAddress::isPlayable(const std::string& url)
+bool JVPlayableAddress::isPlayable(const std::string& url)
 {
     if (startsWithNoCase(url, "https://")) {
         std::string host = httpsHost(url);
