@@ -33,6 +33,15 @@ CamSimClassicPoints::CamSimClassicPoints(const Value& start, bool motor)
         for (const auto& [dp, value] : start.dictionaryValue())
             if (m_points.contains(dp))
                 m_points.set(dp, value);
+    // A list names the only points this camera has (a mains camera has no
+    // battery lock, chime or ring unit).
+    if (start.isArray()) {
+        Value kept = Value::dict();
+        for (const auto& dp : start.arrayValue())
+            if (m_points.contains(dp.stringValue()))
+                kept.set(dp.stringValue(), m_points[dp.stringValue()]);
+        m_points = kept;
+    }
 }
 
 Value CamSimClassicPoints::initialPoints() const

@@ -21,8 +21,9 @@
 
 class CamSimClassicPoints {
 public:
-    // `start` (a dictionary, may be nil) overrides starting values; a
-    // camera with a motor keeps motion tracking with its motor.
+    // `start` (a dictionary, may be nil) overrides starting values, or (a
+    // list of point ids) names the only points the camera has; a camera
+    // with a motor keeps motion tracking with its motor.
     CamSimClassicPoints(const Value& start, bool motor);
     Value initialPoints() const;
     // nullopt: not one of these points; else the value kept and reported.

@@ -86,7 +86,8 @@ Result<CamSimProfile> CamSimProfile::fromValue(const Value& v)
         p.wifi = v["wifi"];
     if (v["sleeper"].isDictionary())
         p.sleeper = v["sleeper"];
-    if (v["classicPoints"].isDictionary() || (v["classicPoints"].isBool() && v["classicPoints"].boolValue()))
+    if (v["classicPoints"].isDictionary() || v["classicPoints"].isArray()
+        || (v["classicPoints"].isBool() && v["classicPoints"].boolValue()))
         p.classicPoints = v["classicPoints"];
     if (p.devId.empty() || p.devId.size() > 60)
         return makeError(kProfileDomain, 2, "a camera profile needs a devId of 1 to 60 characters");

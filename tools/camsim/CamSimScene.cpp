@@ -6,8 +6,16 @@
 
 #include <cairo.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
+
+namespace {
+std::atomic<bool> g_timeCodeBand { true };
+} // namespace
+
+void CamSimScene::setTimeCodeBand(bool shown) { g_timeCodeBand = shown; }
+bool CamSimScene::timeCodeBand() { return g_timeCodeBand; }
 
 CamSimScene::CamSimScene(int width, int height, std::string name)
     : m_width(width), m_height(height), m_name(std::move(name))
@@ -78,7 +86,7 @@ void CamSimScene::draw(const CamSimSceneState& state)
     }
     // Time-code band.
     auto bytes = bandBytes(state);
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < (timeCodeBand() ? 2 : 0); ++row) {
         double y = h - band + row * band / 2;
         for (int bit = 0; bit < 64; ++bit) {
             int value = (bytes[std::size_t(row * 8 + bit / 8)] >> (7 - bit % 8)) & 1;
@@ -101,7 +109,7 @@ void CamSimScene::throughLens()
     for (int k = 0; k < 3; ++k)
         flat.planes[k] = { k == 0 ? m_width : m_width / 2, k == 0 ? m_height : m_height / 2, m_planes[k] };
     CamSimPicture filmed = CamSimFisheyeLens::film(flat);
-    int band = int(std::floor(m_height / 12.0 / 2.0) * 2.0);
+    int band = timeCodeBand() ? int(std::floor(m_height / 12.0 / 2.0) * 2.0) : 0;
     for (int k = 0; k < 3; ++k) {
         const auto& from = filmed.planes[k];
         int keep = from.height - (k == 0 ? band : band / 2);

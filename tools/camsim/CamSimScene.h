@@ -43,6 +43,11 @@ public:
 
     // The band's two rows as 16 bytes (row 1 then row 2).
     static std::vector<std::uint8_t> bandBytes(const CamSimSceneState& state);
+    // Whether pictures carry the band (on by default, as tests read it).
+    // The demo world a person looks at turns it off: the scene then goes
+    // down to the picture's edge.
+    static void setTimeCodeBand(bool shown);
+    static bool timeCodeBand();
 
 private:
     void toI420();

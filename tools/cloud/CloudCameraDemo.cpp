@@ -148,8 +148,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         if (battery)
             CloudCameraPoints::addClassicSettingsSchema(schema);
         // The porch and garden cameras' settings list what camsim keeps.
-        if (live)
+        if (live) {
             CloudCameraPoints::addDetectionAndRecordSchema(schema);
+            CloudCameraPoints::addBasicSchema(schema, motor);
+        }
         // What the camera sees is an event an automation can wait for.
         if (!station)
             CloudCameraPoints::addEventSchema(schema, std::string(camera.kind) == "doorbell" || battery);
@@ -177,8 +179,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                                  : Value::dict();
             if (battery)
                 CloudCameraPoints::addClassicSettingsPoints(device.dps);
-            if (live)
+            if (live) {
                 CloudCameraPoints::addDetectionAndRecordPoints(device.dps);
+                CloudCameraPoints::addBasicPoints(device.dps, motor);
+            }
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -257,6 +261,9 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
                                      { "humidity", 40 } }));
             entry.set("classicPoints", true);
         }
+        // The porch and garden cameras keep their basic settings.
+        if (std::string(camera.kind) == "standard" || std::string(camera.kind) == "ptz")
+            entry.set("classicPoints", CloudCameraPoints::basicPointIds(std::string(camera.kind) == "ptz"));
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(camera.devId);
             entry.set("mqttUser", user);

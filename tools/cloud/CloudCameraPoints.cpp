@@ -221,6 +221,35 @@ void addDetectionAndRecordPoints(Value& dps)
         dps.set(id, value);
 }
 
+void addBasicSchema(Value& schema, bool motor)
+{
+    auto point = [&](int id, const char* code, Value property) { appendPoint(schema, id, code, "rw", std::move(property)); };
+    point(101, "basic_indicator", boolType());
+    point(103, "basic_flip", boolType());
+    point(104, "basic_osd", boolType());
+    point(107, "basic_wdr", boolType());
+    point(108, "basic_nightvision", choiceType({ "0", "1", "2" }));
+    if (motor)
+        point(132, "ptz_calibration", boolType());
+}
+
+void addBasicPoints(Value& dps, bool motor)
+{
+    Value more = Value::dict({ { "101", true }, { "103", false }, { "104", true }, { "107", false }, { "108", "0" } });
+    if (motor)
+        more.set("132", false);
+    for (const auto& [id, value] : more.dictionaryValue())
+        dps.set(id, value);
+}
+
+Value basicPointIds(bool motor)
+{
+    Value ids = Value::array({ "101", "103", "104", "107", "108" });
+    if (motor)
+        ids.append("132");
+    return ids;
+}
+
 void addEventSchema(Value& schema, bool doorbell)
 {
     Value raw = Value::dict({ { "type", "raw" } });
@@ -306,6 +335,8 @@ Value languagePack()
         { "basic_indicator", "Status light" },
         { "basic_flip", "Flip the picture" },
         { "basic_osd", "Time watermark" },
+        { "basic_wdr", "Wide dynamic range" },
+        { "ptz_calibration", "Calibrate the motor" },
         { "basic_nightvision", "Night vision" },
         { "basic_nightvision_0", "Auto" },
         { "basic_nightvision_1", "Off" },

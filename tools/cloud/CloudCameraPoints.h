@@ -34,6 +34,13 @@ void addClassicSettingsPoints(Value& dps);
 // them, so the settings list the rows a user can try on the camera.
 void addDetectionAndRecordSchema(Value& schema);
 void addDetectionAndRecordPoints(Value& dps);
+// The basic settings of a mains camera: status light "101", flip "103",
+// watermark "104", wide dynamic range "107", night vision "108", and on
+// a motor's camera calibration "132"; camsim keeps them as its classic
+// points (docs/protocols.md 63.21), listed by basicPointIds.
+void addBasicSchema(Value& schema, bool motor);
+void addBasicPoints(Value& dps, bool motor);
+Value basicPointIds(bool motor);
 // The events a camera's automations wait for, raw points the cloud
 // reports when the camera's event message comes in: "115" motion
 // detected, and on a door bell "136" someone rings.

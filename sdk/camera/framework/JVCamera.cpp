@@ -202,7 +202,7 @@ int JVCamera::connect(const std::string& token, const std::string& serverString,
             return;
         }
         target.candidates = JVLinkCandidate::fromToken(token);
-        if (target.candidates.empty() && JVCameraSdk::isP2pModuleV2Up()) {
+        if (target.candidates.empty() && self->m_mqttSignalling && JVCameraSdk::isP2pModuleV2Up()) {
             // Signalling over MQTT: the answer names the candidates.
             std::uint32_t session = 0;
             while (session == 0) {

@@ -67,6 +67,11 @@ public:
     void setPassword(const std::string& value);
     std::string p2pToken() const;
     void setP2pToken(const std::string& value);
+    // A camera that learns its candidates over MQTT (P2P type 4). Only such
+    // a camera sends an offer; one without candidates otherwise asks the
+    // rendezvous server, whichever modules other cameras have brought up.
+    void setUsesMqttSignalling(bool value) { m_mqttSignalling = value; }
+    bool usesMqttSignalling() const { return m_mqttSignalling; }
     void setDelegate(std::weak_ptr<JVCameraDelegate> delegate);
 
     int connectWithUserName(const std::string& user, const std::string& password, const std::string& token,
@@ -168,6 +173,7 @@ private:
     std::string m_username { "admin" };
     std::string m_password;
     std::string m_token;
+    std::atomic<bool> m_mqttSignalling { false };
     std::weak_ptr<JVCameraDelegate> m_delegate;
     std::shared_ptr<JVLinkClient> m_client; // framework thread only, after connect
     std::string m_offerSession;

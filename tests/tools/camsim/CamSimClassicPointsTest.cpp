@@ -47,3 +47,13 @@ TEST(CamSimClassicPoints, StartValuesComeFromTheProfileAndTrackingFromTheMotor)
     EXPECT_FALSE(ptz.answer("161", Value(true))) << "a motor keeps tracking";
     EXPECT_TRUE(CamSimClassicPoints(Value(), false).answer("161", Value(true)));
 }
+
+// A mains camera names the few it has: no battery lock, chime or ring unit.
+TEST(CamSimClassicPoints, AListNamesTheOnlyPointsTheCameraHas)
+{
+    CamSimClassicPoints points(Value::array({ "101", "103", "108", "999" }), false);
+    EXPECT_EQ(points.initialPoints(), Value::dict({ { "101", true }, { "103", false }, { "108", "0" } }));
+    EXPECT_EQ(points.answer("108", Value("2")), Value("2"));
+    EXPECT_FALSE(points.answer("153", Value(false))) << "no battery lock";
+    EXPECT_FALSE(points.answer("165", Value("1"))) << "no chime";
+}

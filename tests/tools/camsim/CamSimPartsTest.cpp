@@ -159,6 +159,22 @@ TEST(CamSimPartsTest, TheBandCarriesTimeAndPoseWithItsSum)
     int band = 48 / 12 / 2 * 2, y = 48 - band + band / 4;
     EXPECT_LT(scene.plane(0)[y * 64 + 0], 40);
     EXPECT_GT(scene.plane(0)[y * 64 + 60], 200) << "bit 3 of 0x08";
+
+    // Without the band, for a person's demo, the scene goes down to the
+    // edge: no white cells, the flat ground one shade across the row.
+    CamSimScene::setTimeCodeBand(false);
+    for (bool fisheye : { false, true }) {
+        SCOPED_TRACE(fisheye ? "fisheye" : "flat");
+        CamSimScene plain(64, 48, "t");
+        plain.setFisheye(fisheye);
+        plain.draw(state);
+        for (int x = 0; x < 64; ++x) {
+            EXPECT_LT(plain.plane(0)[y * 64 + x], 200) << x;
+            if (!fisheye)
+                EXPECT_NEAR(plain.plane(0)[y * 64 + x], plain.plane(0)[y * 64], 4) << x;
+        }
+    }
+    CamSimScene::setTimeCodeBand(true);
 }
 
 TEST(CamSimPartsTest, ItsKeysMatchThePublishedVectors)

@@ -116,9 +116,12 @@ TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasCarryCamsimsPoints)
             EXPECT_EQ(json["uiName"].stringValue(), "commonCamera2");
         EXPECT_EQ(json["dps"].contains("119"), c.motor);
         Value expected = c.live ? CloudCameraPoints::initialPoints(c.motor) : Value::dict();
-        // The detection and recording points camsim keeps, for the settings pages.
-        if (c.live)
+        // The detection and recording points camsim keeps, for the
+        // settings pages, and the basic settings of its classic points.
+        if (c.live) {
             CloudCameraPoints::addDetectionAndRecordPoints(expected);
+            CloudCameraPoints::addBasicPoints(expected, c.motor);
+        }
         EXPECT_EQ(json["dps"], expected);
         EXPECT_EQ(json["dps"].contains("134") && json["dps"].contains("150"), c.live);
     }

@@ -8,7 +8,10 @@
 //          [--rendezvous-key-file FILE]
 //          [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]
 //          [--cloud-url https://HOST:PORT --cloud-ca FILE [--cloud-address 127.0.0.1]]
-//          [--qr-cameras FILE [--screen FILE]]
+//          [--qr-cameras FILE [--screen FILE]] [--time-code-band on|off]
+//
+// --time-code-band off leaves the band tests read (docs/protocols.md 63.9)
+// out of every picture, for a demo a person watches.
 //
 // --qr-cameras lists factory-fresh cameras that pair by reading the QR
 // code the app shows ([{"uuid", "productId", "factoryKey", "world"}]; it
@@ -26,6 +29,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tools/camsim/CamSimScene.h"
 #include "tools/camsim/CamSimServer.h"
 
 namespace {
@@ -114,6 +118,8 @@ int main(int argc, char** argv)
             options.qrCameras = *list;
         } else if (flag == "--screen")
             options.screenFile = value;
+        else if (flag == "--time-code-band" && (value == "on" || value == "off"))
+            CamSimScene::setTimeCodeBand(value == "on");
         else {
             std::fprintf(stderr, "camsim: unknown option %s\n", flag.c_str());
             return 2;

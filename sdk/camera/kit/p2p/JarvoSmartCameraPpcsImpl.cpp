@@ -126,6 +126,7 @@ void JarvoSmartCameraPpcsImpl::setUp(const JarvoSmartCameraConfig& config)
     m_camera->setUsername("admin");
     m_camera->setPassword(credentialOf(config.password, config.localKey));
     m_camera->setP2pToken(tokenOf(config.p2pConfig));
+    m_camera->setUsesMqttSignalling(m_p2pType == 4);
     m_camera->setDelegate(std::weak_ptr<JVCameraDelegate>(shared_from_this()));
 
     // The device object carries the camera's protocol-302 messages to us.

@@ -48,6 +48,22 @@ TEST_F(CameraLinkTest, EveryRoadDeliversDecodedFramesWithTheirTimeCode)
     }
 }
 
+// The grid opens a type-4 camera beside the type-2 ones: the MQTT
+// signalling module is up then, and a type-2 camera without candidates
+// sent it an offer nobody answers instead of asking the rendezvous server.
+TEST_F(CameraLinkTest, ARendezvousCameraKeepsItsRoadWhileMqttSignallingIsUp)
+{
+    std::atomic<int> offers { 0 };
+    JVCameraSdk::initP2pModuleV2WithLocalId("uid-1", [&](const std::string&, const std::string&) { ++offers; });
+    auto o = open("JVCS-000001", "pw-std", {}, false);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(offers.load(), 0);
+    ASSERT_EQ(await([&](auto done) { o.camera->startPreviewWithClarityMode(4, done); }), 0);
+    EXPECT_TRUE(waitFrames(*o.recorder, 2));
+    o.camera->disconnect();
+    JVCameraSdk::deinitP2pModuleV2();
+}
+
 TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
 {
     // The log module (set once per process) hears each connect's outcome.

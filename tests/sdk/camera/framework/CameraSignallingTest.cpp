@@ -117,6 +117,7 @@ TEST(CameraSignallingTest, TypeFourConnectsThroughOfferAndAnswerOverMosquitto)
         // camsim's MQTT devices may still be joining the broker: an offer
         // that finds nobody times out, so wait for the device to be there.
         auto camera = JVCamera::initWithDID(c.devId, "pid");
+        camera->setUsesMqttSignalling(true);
         auto recorder = std::make_shared<CameraRecorder>();
         camera->setDelegate(recorder);
         std::string credential = CamSimProcess::credential(c.password, c.localKey);
@@ -136,6 +137,7 @@ TEST(CameraSignallingTest, TypeFourConnectsThroughOfferAndAnswerOverMosquitto)
     // A sleeping camera answers its offer with its code.
     camsim.control("cam_door", Value::dict({ { "sleep", true } }));
     auto sleeper = JVCamera::initWithDID("cam_door", "pid");
+    sleeper->setUsesMqttSignalling(true);
     EXPECT_EQ(connectBySignalling(sleeper, CamSimProcess::credential("pw-door", "0123456789abcdef")),
         JVLinkCode::kSleeping);
     JVCameraSdk::deinitP2pModuleV2();
