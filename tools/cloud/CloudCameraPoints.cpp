@@ -174,13 +174,18 @@ void addClassicSettingsSchema(Value& schema)
     point(147, "wireless_lowpower", number(10, 50));
     point(161, "motion_tracking", boolean());
     point(162, "device_restart", boolean());
+    // The indoor ring unit the bell pairs with, its tune and its volume.
+    point(155, "ring_unit_bound", choices({ "0", "1" }));
+    point(156, "ring_tune", choices({ "1", "2", "3", "4" }));
+    point(157, "ring_volume", number(1, 100));
 }
 
 void addClassicSettingsPoints(Value& dps)
 {
     Value more = Value::dict({ { "134", true }, { "106", "1" }, { "139", false }, { "140", "0" }, { "135", false },
         { "114", "00:00|23:59" }, { "133", "1" }, { "152", "1" }, { "153", true }, { "101", true }, { "103", false },
-        { "104", true }, { "108", "0" }, { "147", 20 }, { "161", false }, { "162", false } });
+        { "104", true }, { "108", "0" }, { "147", 20 }, { "161", false }, { "162", false }, { "155", "0" }, { "156", "1" },
+        { "157", 50 } });
     for (const auto& [id, value] : more.dictionaryValue())
         dps.set(id, value);
 }

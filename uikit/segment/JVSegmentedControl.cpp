@@ -496,6 +496,8 @@ std::shared_ptr<UICollectionViewCell> JVSegmentedControl::collectionView_cellFor
         // A reused cell must not keep another segment's name.
         cell->setAccessibilityIdentifier("jv_segment");
     }
+    if (cell)
+        cell->setAccessibilityLabel(ip.item() < long(m_itemLabels.size()) ? m_itemLabels[std::size_t(ip.item())] : "");
     return cell;
 }
 

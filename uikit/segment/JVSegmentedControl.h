@@ -60,6 +60,8 @@ public:
     // carries the identifier and "_dot". Image segments have no text to
     // be found by.
     void setItemAccessibilityIdentifiers(std::vector<std::string> ids) { m_itemIdentifiers = std::move(ids); }
+    // What a screen reader says of each segment: an image-only one shows no text.
+    void setItemAccessibilityLabels(std::vector<std::string> labels) { m_itemLabels = std::move(labels); }
 
     // Style (read at the next reload).
     UIFontPtr titleFont;
@@ -162,6 +164,7 @@ private:
     std::vector<std::shared_ptr<JVSegmentCellModel>> m_dataSource;
     std::vector<long> m_redPoints;
     std::vector<std::string> m_itemIdentifiers;
+    std::vector<std::string> m_itemLabels;
     CGPoint m_lastContentViewContentOffset;
     long m_selectedIndex { 0 };
     long m_defaultSelectedIndex { 0 };

@@ -4,6 +4,7 @@
 #include "features/account/me/JVUserCenterEvents.h"
 #include "features/account/me/JVUserCenterMoreServices.h"
 #include "features/home/JVSmartHouseIndexProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/services/JVSettingsProtocol.h"
@@ -118,6 +119,7 @@ void JVDefaultUserCenterViewController::loadData()
     if (biz->isConfigScan()) {
         auto scan = JVNavigationBarItem::itemWithImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_user_scan"));
         scan->setAccessibilityIdentifier("me_scan");
+        scan->setAccessibilityLabel(jv_localized("jv_profile_scan"));
         setJv_topBarRightItem(*this, scan);
     }
     Value avatar = biz->avatarItemInfo();

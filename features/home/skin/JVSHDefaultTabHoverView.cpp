@@ -34,6 +34,7 @@ JVSHDefaultTabHoverView::JVSHDefaultTabHoverView(const CGRect& frame)
 {
     setBackgroundColor(UIColor::clearColor());
     m_rightView->setAccessibilityIdentifier("homepage_roomedit");
+    m_rightView->setAccessibilityLabel(jv_localized("jv_accessibility_room_settings"));
     auto gear = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
     gear->setFrame(CGRectMake(7.5, 12, 27, 27));
     gear->setContentMode(UIViewContentMode::ScaleAspectFit);

@@ -1,5 +1,6 @@
 #include "features/home/skin/JVSHDefaultTopNaviBarRightItemView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
@@ -7,10 +8,11 @@ JV_REGISTER_CLASS(JVSHDefaultTopNaviBarRightItemView);
 
 namespace {
 
-std::shared_ptr<JVSHTouchableImageView> icon(CGFloat x, const char* identifier, UIImagePtr image)
+std::shared_ptr<JVSHTouchableImageView> icon(CGFloat x, const char* identifier, const char* label, UIImagePtr image)
 {
     auto view = std::make_shared<JVSHTouchableImageView>(CGRectMake(x, 0, 24, 24));
     view->setAccessibilityIdentifier(identifier);
+    view->setAccessibilityLabel(jv_localized(label));
     view->setImage(std::move(image));
     return view;
 }
@@ -24,10 +26,10 @@ JVSHDefaultTopNaviBarRightItemView::JVSHDefaultTopNaviBarRightItemView(std::func
     , m_rightBlock(std::move(rightBlock))
     , m_ipcBlock(std::move(ipcBlock))
 {
-    m_ipcView = icon(0, "homepage_ipc", UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_camera"));
-    m_leftView = icon(44, "homepage_speech", UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_bar_voice"));
+    m_ipcView = icon(0, "homepage_ipc", "jv_accessibility_cameras", UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_camera"));
+    m_leftView = icon(44, "homepage_speech", "jv_accessibility_voice", UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_bar_voice"));
     auto add = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_scene_add_action");
-    m_rightView = icon(88, "homepage_adddevice", add ? add->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
+    m_rightView = icon(88, "homepage_adddevice", "home_add_device", add ? add->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
     if (auto theme = JVTheme::theme())
         m_rightView->setTintColor(theme->primary_button_bg_color());
     addSubview(m_leftView);

@@ -86,6 +86,7 @@ JVHomeIndexDeviceNormalCellView::JVHomeIndexDeviceNormalCellView()
     m_quickSwitchButton->setImage(jvsh_skin_imageNamed("jv_home_switch_open"), UIControlStateSelected);
     m_quickSwitchButton->setAdjustsImageWhenHighlighted(false);
     m_quickSwitchButton->setAccessibilityIdentifier("homepage_switch");
+    m_quickSwitchButton->setAccessibilityLabel(jv_localized("jv_accessibility_power"));
     card->addSubview(m_quickSwitchButton);
 
     m_nameLabel->setFont(UIFont::systemFontOfSize_weight(16, UIFontWeight::Medium));

@@ -1,5 +1,6 @@
 #include "features/home/tiles/JVHomeIndexDeviceSimpleCellView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include <algorithm>
 
 #include "features/home/skin/JVSmartHouseSkinImage.h"
@@ -54,6 +55,7 @@ JVHomeIndexDeviceSimpleCellView::JVHomeIndexDeviceSimpleCellView()
     m_quickSwitchButton->setImage(jvsh_skin_imageNamed("jv_home_mul_switch_open"), UIControlStateSelected);
     m_quickSwitchButton->setAdjustsImageWhenHighlighted(false);
     m_quickSwitchButton->setAccessibilityIdentifier("homepage_switch");
+    m_quickSwitchButton->setAccessibilityLabel(jv_localized("jv_accessibility_power"));
     addSubview(m_quickSwitchButton);
     m_roomLabel->setFont(UIFont::systemFontOfSize(11));
     m_roomLabel->setTextColor(jv_colorWithHexString("#A2A3AA"));

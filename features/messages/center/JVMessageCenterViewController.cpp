@@ -119,6 +119,8 @@ void JVMessageCenterViewController::makeSegment()
     m_segment->setSegmentType(1);
     m_segment->setImageNames({ "jv_message_alarm_icon_normal", "jv_message_family_icon_normal", "jv_message_notify_icon_normal" });
     m_segment->setItemAccessibilityIdentifiers({ "message_tab_0", "message_tab_1", "message_tab_2" });
+    m_segment->setItemAccessibilityLabels({ jv_localized("jv_accessibility_message_alarms"),
+        jv_localized("jv_accessibility_message_home"), jv_localized("jv_accessibility_message_notices") });
     m_segment->imageSize = { 24, 24 };
     m_segment->itemWidthIncrement = 20;
     m_segment->contentAlignment = 1;

@@ -44,6 +44,7 @@ void JVMessageDaySectionHeader::buildSelectAll()
     if (auto checked = UIImage::imageNamed("jv_message_checked"))
         m_selectAll->setImage(checked->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate), UIControlStateSelected);
     m_selectAll->setAccessibilityIdentifier("news_delete_all");
+    m_selectAll->setAccessibilityLabel(jv_localized("jv_accessibility_select_day"));
     std::weak_ptr<JVMessageDaySectionHeader> weak = weakFromThis<JVMessageDaySectionHeader>();
     m_selectAll->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())

@@ -1,5 +1,6 @@
 #include "features/messages/center/JVMessageTableHeader.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -28,6 +29,7 @@ JVMessageTableHeader::JVMessageTableHeader(const CGRect& frame)
     m_rightBtn->setBackgroundColor(UIColor::clearColor());
     m_rightBtn->setImage(UIImage::imageNamed("jv_message_edit_icon"), UIControlStateNormal);
     m_rightBtn->setAccessibilityIdentifier("news_edit");
+    m_rightBtn->setAccessibilityLabel(jv_localized("edit"));
     // The button is the header's own; the destructor drops this action first.
     m_rightBtn->addTarget([this](UIControl&) {
         if (m_tapCallback)

@@ -1,5 +1,6 @@
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIImageJVHelpers.h"
@@ -75,17 +76,18 @@ void JVSmartActionDialogNumericSliderView::initView()
         m_minValueLabel = label(m->dialogMin());
         m_maxValueLabel = label(m->dialogMax());
     } else {
-        auto button = [&](const char* image, const char* id, void (JVSmartActionDialogNumericSliderView::*action)()) {
+        auto button = [&](const char* image, const char* id, const char* label, void (JVSmartActionDialogNumericSliderView::*action)()) {
             auto b = UIButton::buttonWithType(UIButtonType::Custom);
             b->setImage(dialogImage(image), UIControlStateNormal);
             b->setAccessibilityIdentifier(id);
+            b->setAccessibilityLabel(jv_localized(label));
             b->addTarget(sharedFromThis<JVSmartActionDialogNumericSliderView>(),
                 [action](JVSmartActionDialogNumericSliderView& s, UIControl&) { (s.*action)(); }, UIControlEventTouchUpInside);
             addSubview(b);
             return b;
         };
-        m_subButton = button("jv_smart_action_dialog_sub", "jv_smart_action_dialog_sub", &JVSmartActionDialogNumericSliderView::subOneStep);
-        m_addButton = button("jv_smart_action_dialog_add", "jv_smart_action_dialog_add", &JVSmartActionDialogNumericSliderView::addOneStep);
+        m_subButton = button("jv_smart_action_dialog_sub", "jv_smart_action_dialog_sub", "jv_accessibility_decrease", &JVSmartActionDialogNumericSliderView::subOneStep);
+        m_addButton = button("jv_smart_action_dialog_add", "jv_smart_action_dialog_add", "jv_accessibility_increase", &JVSmartActionDialogNumericSliderView::addOneStep);
     }
 
     m_contentView = std::make_shared<UIImageView>();

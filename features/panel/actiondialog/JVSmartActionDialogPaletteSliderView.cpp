@@ -1,5 +1,6 @@
 #include "features/panel/actiondialog/JVSmartActionDialogPaletteSliderView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include <algorithm>
 #include <cmath>
 
@@ -46,17 +47,18 @@ void JVSmartActionDialogPaletteSliderView::setModel(const std::shared_ptr<JVDevi
 void JVSmartActionDialogPaletteSliderView::initView()
 {
     setClipsToBounds(false);
-    auto button = [&](const char* image, void (JVSmartActionDialogPaletteSliderView::*action)()) {
+    auto button = [&](const char* image, const char* label, void (JVSmartActionDialogPaletteSliderView::*action)()) {
         auto b = UIButton::buttonWithType(UIButtonType::Custom);
         b->setImage(paletteImage(image), UIControlStateNormal);
         b->setAccessibilityIdentifier(image);
+        b->setAccessibilityLabel(jv_localized(label));
         b->addTarget(sharedFromThis<JVSmartActionDialogPaletteSliderView>(),
             [action](JVSmartActionDialogPaletteSliderView& s, UIControl&) { (s.*action)(); }, UIControlEventTouchUpInside);
         addSubview(b);
         return b;
     };
-    m_subButton = button("jv_smart_action_dialog_sub", &JVSmartActionDialogPaletteSliderView::subOneStep);
-    m_addButton = button("jv_smart_action_dialog_add", &JVSmartActionDialogPaletteSliderView::addOneStep);
+    m_subButton = button("jv_smart_action_dialog_sub", "jv_accessibility_decrease", &JVSmartActionDialogPaletteSliderView::subOneStep);
+    m_addButton = button("jv_smart_action_dialog_add", "jv_accessibility_increase", &JVSmartActionDialogPaletteSliderView::addOneStep);
     m_sliderImageView = std::make_shared<UIImageView>();
     m_sliderImageView->layer()->setCornerRadius(JV_ScreenAdaptionLength(3));
     addSubview(m_sliderImageView);

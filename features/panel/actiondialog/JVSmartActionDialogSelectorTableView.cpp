@@ -26,8 +26,8 @@ JVSmartActionDialogSingleTableViewCell::JVSmartActionDialogSingleTableViewCell()
     m_selectImageView->setImage(UIImage::imageNamed(kSelectImage));
     m_selectImageView->layer()->setCornerRadius(JV_ScreenAdaptionLength(22) / 2);
     m_selectImageView->setClipsToBounds(true);
-    addSubview(m_titleLabel);
-    addSubview(m_selectImageView);
+    contentView()->addSubview(m_titleLabel);
+    contentView()->addSubview(m_selectImageView);
 }
 
 void JVSmartActionDialogSingleTableViewCell::layoutSubviews()

@@ -87,6 +87,7 @@ void JVBasePanelViewController::setUpRightButton()
 {
     auto item = JVNavigationBarItem::itemWithImage(UIImage::imageNamed("jv_panel_more"));
     item->setAccessibilityIdentifier("panel_more");
+    item->setAccessibilityLabel(jv_localized("action_more"));
     item->setTarget(shared_from_this());
     item->setAction([](NSObject& self, JVNavigationBarItem&) { static_cast<JVBasePanelViewController&>(self).rightBtnAction(); });
     setJv_topBarRightItem(*this, item);

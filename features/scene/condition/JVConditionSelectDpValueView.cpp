@@ -1,5 +1,6 @@
 #include "features/scene/condition/JVConditionSelectDpValueView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include <cmath>
 #include <cstdlib>
 
@@ -140,10 +141,14 @@ void JVConditionSelectDpValueView::setup()
     });
     addSubview(m_slider);
     // The slider's own step buttons are the input's.
-    if (auto minus = m_slider->subButton())
+    if (auto minus = m_slider->subButton()) {
         minus->setAccessibilityIdentifier("condition_value_minus");
-    if (auto plus = m_slider->addButton())
+        minus->setAccessibilityLabel(jv_localized("jv_accessibility_decrease"));
+    }
+    if (auto plus = m_slider->addButton()) {
         plus->setAccessibilityIdentifier("condition_value_plus");
+        plus->setAccessibilityLabel(jv_localized("jv_accessibility_increase"));
+    }
     if (start) {
         // The start as if chosen, without telling the owner yet.
         auto report = std::move(m_didSelect);

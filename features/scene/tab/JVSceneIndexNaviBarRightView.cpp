@@ -1,5 +1,6 @@
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVVoiceProtocol.h"
@@ -54,6 +55,7 @@ JVSceneIndexNaviBarRightView::JVSceneIndexNaviBarRightView(std::function<void()>
     m_ipc->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_camera"));
     m_ipc->setUserInteractionEnabled(true);
     m_ipc->setAccessibilityIdentifier("scenepage_camera");
+    m_ipc->setAccessibilityLabel(jv_localized("jv_accessibility_cameras"));
     m_ipc->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([this](UIGestureRecognizer&) { IPCAction(); }));
     addSubview(m_ipc);
     auto add = UIImage::imageNamed("JVSmartSceneModule.bundle/images/jv_scene_add_action");
@@ -61,6 +63,7 @@ JVSceneIndexNaviBarRightView::JVSceneIndexNaviBarRightView(std::function<void()>
     if (auto theme = JVTheme::theme())
         m_add->setTintColor(theme->primary_button_bg_color());
     m_add->setAccessibilityIdentifier("scenepage_add");
+    m_add->setAccessibilityLabel(jv_localized("add"));
     m_add->addTarget([this](UIControl&) { rightAction(); }, UIControlEventTouchUpInside);
     addSubview(m_add);
     layoutSubviews();

@@ -188,6 +188,7 @@ void JVSceneIndexViewController::viewDidLoad()
     m_menu->setImage(gear ? gear->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr, UIControlStateNormal);
     m_menu->setTintColor(UIColor::blackColor());
     m_menu->setAccessibilityIdentifier("scenepage_menu");
+    m_menu->setAccessibilityLabel(jv_localized("jv_accessibility_scene_settings"));
     m_menu->addTarget(
         [weak](UIControl&) {
             if (auto self = weak.lock())

@@ -65,11 +65,19 @@ std::shared_ptr<UIView> findTarget(const std::string& text)
     return findShown(text);
 }
 
+struct ShownName {
+    std::string text;
+    // Other views on screen show it too: a step takes this one by "in".
+    bool shared { false };
+};
+
 // A text or label on the view (or inside it) that finds it again: what a
-// step naming the view's identifier should name instead.
-std::optional<std::string> shownNameOf(const UIView& view)
+// step naming the view's identifier should name instead; else its own
+// text or label that others share.
+std::optional<ShownName> shownNameOf(const UIView& view)
 {
     std::vector<const UIView*> pending { &view };
+    std::optional<ShownName> shared;
     while (!pending.empty()) {
         const UIView* v = pending.front();
         pending.erase(pending.begin());
@@ -77,13 +85,17 @@ std::optional<std::string> shownNameOf(const UIView& view)
             continue;
         for (const std::string& text : { v->visibleText(), v->accessibilityLabel() }) {
             auto found = findShown(text);
-            if (found && (found.get() == &view || found->isDescendantOfView(&view)))
-                return text;
+            // Only a text whose own centre takes the touch: a label under a
+            // cell's content view is not where a tap on it lands.
+            if (found && (found.get() == &view || found->isDescendantOfView(&view)) && UITestDriver::tapPointOfView(*found))
+                return ShownName { text };
+            if (found && !shared)
+                shared = ShownName { text, true };
         }
         for (const auto& sub : v->subviews())
             pending.push_back(sub.get());
     }
-    return std::nullopt;
+    return shared;
 }
 
 bool visibleOnScreen(const UIView& view)
@@ -754,7 +766,10 @@ void UIJourneyPlayer::noteIdentifierTouch(const Step& step, const UIView& view)
     // name what the control shows, or what a screen reader says of it.
     auto shown = shownNameOf(view);
     std::string line = "journey: " + step.name + " names an identifier; ";
-    line += shown ? "the control shows " + inQuotes(*shown) : "the control shows no text and has no accessibility label";
+    if (!shown)
+        line += "the control shows no text and has no accessibility label";
+    else
+        line += "the control shows " + inQuotes(shown->text) + (shown->shared ? ", as others on screen do" : "");
     if (m_identifierLine)
         m_identifierLine(line);
     else

@@ -512,9 +512,11 @@ TEST_F(JourneyTests, AnIconIsTappedByItsLabelAndATapByIdentifierSaysWhatToNameIn
     button("home_add", "", "Add device", 200);
     button("wifi_next", "Confirm", "", 260);
     button("bare_icon", "", "", 320);
+    button("save_first", "Save", "", 380);
+    button("save_second", "Save", "", 440);
     std::vector<std::string> lines;
     auto outcome = play(R"({"steps": [{"tap": "Add device"}, {"expect": "Add device"}, {"tap": "Confirm"}, {"tap": "wifi_next"},
-        {"tap": "bare_icon"}, {"hold": "bare_icon", "seconds": 0.2}]})",
+        {"tap": "bare_icon"}, {"hold": "bare_icon", "seconds": 0.2}, {"tap": "save_first"}, {"tap": "save_second"}]})",
         {}, [&lines](const std::string& line) { lines.push_back(line); });
     EXPECT_TRUE(outcome.passed) << outcome.failure;
     EXPECT_EQ(taps["home_add"], 1);
@@ -524,7 +526,11 @@ TEST_F(JourneyTests, AnIconIsTappedByItsLabelAndATapByIdentifierSaysWhatToNameIn
                          "journey: step 4 (tap \"wifi_next\") names an identifier; the control shows \"Confirm\"",
                          "journey: step 5 (tap \"bare_icon\") names an identifier; the control shows no text and has no accessibility label",
                          "journey: step 6 (hold \"bare_icon\") names an identifier; the control shows no text and has no accessibility label",
+                         "journey: step 7 (tap \"save_first\") names an identifier; the control shows \"Save\", as others on screen do",
+                         "journey: step 8 (tap \"save_second\") names an identifier; the control shows \"Save\"",
                      }));
+    EXPECT_EQ(taps["save_first"], 1);
+    EXPECT_EQ(taps["save_second"], 1);
     page->setHidden(true);
 }
 
