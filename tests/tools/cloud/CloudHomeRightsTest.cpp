@@ -497,10 +497,12 @@ TEST_F(CloudHomeRightsTest, ACameraRobotAndFacesHistoryReachesOnlyWhoSeesTheDevi
     EXPECT_EQ(outcome("jarvo.m.ai.face.confirm", "1.0", Value::dict({ { "gid", homeId }, { "faceId", 902 }, { "confirmType", "1" } }),
                   false, nullptr),
         NE);
-    // The members share the messages; only the home's managers delete them.
+    // The members share the messages; only the home's managers delete them,
+    // and a member's removal is refused, not answered as done.
     for (Person who : { Member, Custom }) {
         as(who);
-        ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", messageIds["cam-hall"] } }));
+        EXPECT_EQ(outcome("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", messageIds["cam-hall"] } }), false, nullptr), PD)
+            << kPersonNames[who];
         EXPECT_TRUE(store.document(CloudCameraMessages::kMessages, messageIds["cam-hall"])) << kPersonNames[who];
     }
     as(Admin);
