@@ -338,6 +338,10 @@ void JVVideoPlayerView::enteringForeground()
     m_inBackground = false;
     if (!m_player)
         return;
+    // A stopped or closed player stays silent: only a play the background
+    // interrupted goes on.
+    if (!m_playing)
+        return;
     if (m_control->isFinished())
         m_player->seekTo(std::trunc(m_control->totalTime() - 1));
     else if (!m_paused)

@@ -44,8 +44,12 @@ std::string fillNumber(const std::string& text, const std::string& value)
 JVClassicBatteryReadout battery(std::int64_t level, const std::string& powerMode)
 {
     JVClassicBatteryReadout readout;
-    if (level <= 0) {
+    // An empty battery is charging only when the camera is on its cable;
+    // without one it is simply empty, and the user must be told so.
+    if (level <= 0 && powerMode == "1") {
         readout = { jv_localized("ipc_electric_power_charging"), "jv_camera_battery_plug" };
+    } else if (level <= 0) {
+        readout = { fillNumber(jv_localized("ipc_panel_baterrylevel"), "0"), "jv_camera_battery3" };
     } else {
         // A report past full reads as full, whatever its size.
         level = std::min<std::int64_t>(level, 100);

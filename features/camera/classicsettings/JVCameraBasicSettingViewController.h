@@ -32,7 +32,9 @@ public:
 private:
     void initData();
     void refreshData();
+    // Unlocking the battery asks first.
     void toggle(const char* dp);
+    void writeSwitch(const char* dp);
     void nightModeAction(const Value&);
     void calibrationAction(const Value&);
     void talkModeAction(const Value&);

@@ -1,5 +1,7 @@
 #include "features/camera/classicsettings/JVClassicSettingTexts.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 
@@ -107,10 +109,12 @@ std::array<std::string, 3> capacityTexts(const Value& info)
 {
     // Single precision, as the card's numbers were always shown.
     auto toGigabytes = [](const Value& kb) { return float(jv_int(kb)) * (1.0f / 1024) * (1.0f / 1024); };
-    std::string total = gigabytes(toGigabytes(info["totalSpace"]));
-    std::string used = gigabytes(toGigabytes(info["usedSpace"]));
-    float remaining = std::stof(total) - std::stof(used);
-    return { total, used, gigabytes(remaining) };
+    float total = toGigabytes(info["totalSpace"]);
+    float used = toGigabytes(info["usedSpace"]);
+    // From the card's own figures: the difference of two rounded texts can
+    // be a hundredth off, or more than the card holds.
+    float remaining = std::max(0.0f, float(jv_int(info["totalSpace"]) - jv_int(info["usedSpace"])) * (1.0f / 1024) * (1.0f / 1024));
+    return { gigabytes(total), gigabytes(used), gigabytes(remaining) };
 }
 
 std::optional<std::pair<int, int>> hourMinute(const std::string& time)

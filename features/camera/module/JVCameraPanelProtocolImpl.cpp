@@ -1,12 +1,17 @@
 #include "features/camera/module/JVCameraPanelProtocolImpl.h"
 
 #include "features/camera/panel/JVCameraPanelSDK.h"
+#include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 
 JV_REGISTER_CLASS(JVCameraPanelProtocolImpl);
 
 std::function<void(const std::string& devId)>& JVCameraPanelProtocolImpl::panelConfigRefresher()
 {
-    static std::function<void(const std::string&)> refresher;
+    // The settings' manager fetches and caches the configuration the
+    // panel's pages read; tests may put another in its place.
+    static std::function<void(const std::string&)> refresher = [](const std::string& devId) {
+        JarvoSmartCameraSettingManager::sharedManager()->requestPanelConfigWithDeviceId(devId, nullptr);
+    };
     return refresher;
 }
 

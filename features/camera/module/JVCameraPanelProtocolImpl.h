@@ -14,8 +14,8 @@
 class JVCameraPanelProtocolImpl : public NSObject, public JVCameraProtocol {
     JV_CLASS(JVCameraPanelProtocolImpl, NSObject)
 public:
-    // What refreshes a camera's panel configuration (the camera settings
-    // set it); empty: nothing is asked.
+    // What refreshes a camera's panel configuration: the camera settings'
+    // manager unless replaced; empty: nothing is asked.
     static std::function<void(const std::string& devId)>& panelConfigRefresher();
 
     std::shared_ptr<UIViewController> viewControllerWithDeviceId(const std::string& devId,

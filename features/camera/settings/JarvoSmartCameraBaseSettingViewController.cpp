@@ -1,5 +1,7 @@
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 
+#include "features/camera/settings/JarvoSmartCameraSettingImages.h"
+
 #include "features/camera/settings/JarvoSmartCameraSettingPanelConfig.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -104,6 +106,11 @@ void JarvoSmartCameraBaseSettingViewController::configCell(UITableViewCell& cell
         center->centerTitleLabel()->setTextColor(config->textColor());
         return;
     }
+    // A chosen selection row carries the check mark; any other row none.
+    if (row->accessoryType() == JarvoSmartCameraAccessoryType::Selection && row->isSelected())
+        cell.setAccessoryView(std::make_shared<UIImageView>(ipc_setting_imageNamed("ipc_cell_selected")));
+    else
+        cell.setAccessoryView(nullptr);
     auto standard = dynamic_cast<JVCameraSettingCell*>(&cell);
     if (!standard)
         return;

@@ -62,6 +62,10 @@ public:
     void setAccessoryType(JarvoSmartCameraAccessoryType t) { m_accessoryType = t; }
     bool autoPerformAction() const { return m_autoPerformAction; }
     void setAutoPerformAction(bool a) { m_autoPerformAction = a; }
+    // A selection row's check mark: the page's choice, kept in the model so
+    // a reload of the table cannot lose it.
+    bool isSelected() const { return m_selected; }
+    void setIsSelected(bool selected) { m_selected = selected; }
     const Value& extData() const { return m_extData; }
     void setExtData(Value v) { m_extData = std::move(v); }
     // nil stands for the base cell.
@@ -115,6 +119,7 @@ private:
     double m_rowHeight { kDefaultRowHeight };
     JarvoSmartCameraAccessoryType m_accessoryType { JarvoSmartCameraAccessoryType::None };
     bool m_autoPerformAction { true };
+    bool m_selected { false };
     Value m_extData;
     std::optional<std::string> m_reuseIdentifier;
     Action m_action, m_action2;

@@ -94,7 +94,7 @@ void JVIPCBaseStationSubDeviceTableViewCell::build()
         const char* identifier;
     } rows[] = {
         { &m_alertBtn, "SubDev_Alert", "ipc_panel_button_message", &JVIPCBaseStationSubDeviceTableViewCell::m_alert, "jarvo_ipc_station_messages" },
-        { &m_playBackBtn, "SubDev_Playback", "pps_flashback", &JVIPCBaseStationSubDeviceTableViewCell::m_playback, "jarvo_ipc_station_playback" },
+        { &m_playBackBtn, "SubDev_Playback", "pps_flashback", &JVIPCBaseStationSubDeviceTableViewCell::m_playback, "jarvo_ipc_station_channel_playback" },
         { &m_cloudBtn, "SubDev_Cloud", "ipc_panel_button_cstorage", &JVIPCBaseStationSubDeviceTableViewCell::m_cloud, "jarvo_ipc_station_cloud" },
         { &m_settingBtn, "SubDev_Settings", "setup", &JVIPCBaseStationSubDeviceTableViewCell::m_setting, "jarvo_ipc_station_settings" },
     };

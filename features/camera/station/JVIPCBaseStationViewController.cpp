@@ -18,6 +18,8 @@
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/refresh/JVRefreshHeader.h"
+#include "uikit/refresh/JVRefreshStateHeader.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVIPCBaseStationViewController);
@@ -127,6 +129,11 @@ void JVIPCBaseStationViewController::setUpUI()
     auto self = sharedFromThis<JVIPCBaseStationViewController>();
     m_tableView->setDataSource(self);
     m_tableView->setDelegate(self);
+    std::weak_ptr<JVIPCBaseStationViewController> weakPage = self;
+    setJv_refreshHeader(*m_tableView, JVRefreshStateHeader::headerWithRefreshingBlock([weakPage] {
+        if (auto page = weakPage.lock())
+            page->initReload();
+    }));
     view()->addSubview(m_tableView);
 
     auto record = stationRecord();
@@ -217,20 +224,43 @@ void JVIPCBaseStationViewController::updateStateWithOnlineState(const std::share
     }
 }
 
-void JVIPCBaseStationViewController::requestSubDevWithRefresh(bool)
+void JVIPCBaseStationViewController::initReload()
+{
+    // Not from a pull: put the header into its refreshing state, whose
+    // block comes back here with the header refreshing.
+    if (auto header = m_tableView ? jv_refreshHeader(*m_tableView) : nullptr; header && !header->isRefreshing()) {
+        header->beginRefreshing();
+        return;
+    }
+    requestSubDevWithRefresh(true);
+}
+
+void JVIPCBaseStationViewController::endPull(bool refresh)
+{
+    if (!refresh || !m_tableView)
+        return;
+    if (auto header = jv_refreshHeader(*m_tableView))
+        header->endRefreshing();
+}
+
+void JVIPCBaseStationViewController::requestSubDevWithRefresh(bool refresh)
 {
     auto device = smartDevice();
-    if (!device)
+    if (!device) {
+        endPull(refresh);
         return;
+    }
     JVProgressHUD::showDefaultLoadingMessage("", view());
-    device->getSubDeviceListFromCloudWithSuccess(weakly([](JVIPCBaseStationViewController& self, const Devices& channels) {
+    device->getSubDeviceListFromCloudWithSuccess(weakly([refresh](JVIPCBaseStationViewController& self, const Devices& channels) {
         JVProgressHUD::hideAllHUDFor(self.view());
+        self.endPull(refresh);
         auto record = self.stationRecord();
         self.m_models = JVBaseStationRules::orderedChannels(channels, record ? record->category() : std::string());
         if (self.m_tableView)
             self.m_tableView->reloadData();
-    }), weakly([](JVIPCBaseStationViewController& self, const NSError& error) {
+    }), weakly([refresh](JVIPCBaseStationViewController& self, const NSError& error) {
         JVProgressHUD::hideAllHUDFor(self.view());
+        self.endPull(refresh);
         JXProgressUtils::showError(error);
     }));
 }

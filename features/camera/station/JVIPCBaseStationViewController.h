@@ -44,7 +44,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+    // `refresh`: the pull-to-refresh header started it, and the answer ends it.
     void requestSubDevWithRefresh(bool refresh);
+    // The list's pull: the header refreshing, the channels asked again.
+    void initReload();
     void updateStateWithOnlineState(const std::shared_ptr<JarvoSmartDevice>& device);
     void upgradeFirmwareCheckAuto();
     void rightItem1Action();
@@ -76,6 +79,7 @@ public:
     void cameraDPDidUpdate(JarvoSmartCameraDPManager& manager, const Value& dps) override;
 
 private:
+    void endPull(bool refresh);
     void setUpNav();
     void setUpUI();
     std::shared_ptr<UIView> offlineHeader() const;

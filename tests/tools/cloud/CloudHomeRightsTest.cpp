@@ -498,11 +498,11 @@ TEST_F(CloudHomeRightsTest, ACameraRobotAndFacesHistoryReachesOnlyWhoSeesTheDevi
                   false, nullptr),
         NE);
     // The members share the messages; only the home's managers delete them,
-    // and a member's try is refused rather than answered as done.
+    // and a member's removal is refused, not answered as done.
     for (Person who : { Member, Custom }) {
         as(who);
-        auto reply = client->call("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", messageIds["cam-hall"] } }));
-        EXPECT_EQ(reply.envelope["errorCode"].stringValue(), "PERMISSION_DENIED") << kPersonNames[who];
+        EXPECT_EQ(outcome("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", messageIds["cam-hall"] } }), false, nullptr), PD)
+            << kPersonNames[who];
         EXPECT_TRUE(store.document(CloudCameraMessages::kMessages, messageIds["cam-hall"])) << kPersonNames[who];
     }
     as(Admin);

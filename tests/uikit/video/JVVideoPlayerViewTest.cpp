@@ -237,6 +237,12 @@ TEST_F(Player, BackgroundPausesAndTheForegroundGoesOnUnlessTheUserPaused)
     EXPECT_FALSE(player->superview());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(*closed, 1);
+    // The closed player does not come back with its sound in the foreground.
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    center.post(UIApplicationWillEnterForegroundNotification);
+    EXPECT_FALSE(player->isPlaying());
+    ASSERT_TRUE(player->player());
+    EXPECT_FALSE(player->player()->isPlaying()) << "nothing plays";
 }
 
 TEST_F(Player, PlayWithMuteAfterTheUsersPauseOnlyMutesAndOnlyPortraitIgnoresTheDevice)

@@ -59,7 +59,9 @@ void JVFaceStrangerTipView::layoutSubviews()
 
 void JVFaceStrangerTipView::showWithCount_inView(std::int64_t count, const std::shared_ptr<UIView>&)
 {
-    m_tip->setText(jvFaceFill(jv_localized("ipc_ai_fr_message_content"), { std::to_string(count) }));
+    // One face is no "faces".
+    const char* key = count == 1 ? "ipc_ai_fr_message_content_one" : "ipc_ai_fr_message_content";
+    m_tip->setText(jvFaceFill(jv_localized(key), { std::to_string(count) }));
 }
 
 void JVFaceStrangerTipView::addTapOberver(std::function<void()> action)

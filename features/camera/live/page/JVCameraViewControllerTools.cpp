@@ -8,6 +8,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "platform/foundation/NSFileManager.h"
 
@@ -82,6 +83,9 @@ void JVCameraViewController::updateSirenItem(std::optional<bool> on, bool enable
 
 void JVCameraViewController::soundAction()
 {
+    // The speaker cannot come on under a one-way talk: the talk ends first.
+    if (!presenter()->isTwoWayTalk() && presenter()->isTalking())
+        micLongPressActionOver();
     m_soundBtn->startLoading();
     bool muted = !presenter()->isMuted();
     presenter()->enableMuted(muted, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
@@ -94,6 +98,9 @@ void JVCameraViewController::soundAction()
 
 void JVCameraViewController::hdAction()
 {
+    // One video channel: there is no other definition to switch to.
+    if (auto camera = presenter()->camera(); camera && camera->videoNum() < 2)
+        return;
     m_hdButton->startLoading();
     presenter()->enableHD(!presenter()->isHD(), weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         self.m_hdButton->stopLoadingWithEnabled(self.m_controlsEnabled);
@@ -238,10 +245,23 @@ void JVCameraViewController::sirenAction()
 
 void JVCameraViewController::privacyAction()
 {
-    bool sleep = !presenter()->isSleep();
-    presenter()->enableSleep(sleep, weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
-        if (error)
-            self.toast(describe(error), true);
+    if (!presenter()->isOnline()) {
+        JVCameraToastView::showWarning_inView(jv_localized("title_device_offline"), view());
+        return;
+    }
+    showRecordingAlert(weakly([](JVCameraViewController& self, bool leave) {
+        if (!leave || !self.presenter()->isSupportSleep())
+            return;
+        // Only the owner may put the camera to sleep or wake it.
+        if (self.presenter()->isShare()) {
+            JXProgressUtils::showError(jv_localized("ipc_errmsg_awaken_without_permission"));
+            return;
+        }
+        bool sleep = !self.presenter()->isSleep();
+        self.presenter()->enableSleep(sleep, self.weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
+            if (error)
+                self.toast(describe(error), true);
+        }));
     }));
 }
 

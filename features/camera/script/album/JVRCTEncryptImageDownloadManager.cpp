@@ -18,19 +18,25 @@ NSError downloadError(long code, std::string message)
     return NSError::errorWithDomain(JVRCTEncryptImageDownloadErrorDomain, code, std::move(message));
 }
 
-// One call's two callbacks, answered once.
+// One call's two callbacks, answered once. The download claims the call
+// before it writes the picture, so the time-out cannot fire between its
+// look and its write: a saved picture is always answered as saved.
 struct Answer {
     ScriptCallback success;
     ScriptCallback failure;
-    std::atomic<bool> done { false };
-    void ok()
+    std::atomic<bool> claimed { false };
+    bool claim() { return !claimed.exchange(true); }
+    // Only by the one that claimed the call.
+    void answer(const std::optional<NSError>& error)
     {
-        if (!done.exchange(true))
+        if (error)
+            failure(*error);
+        else
             success({ Value::dict({ { "success", true } }) });
     }
     void fail(const NSError& error)
     {
-        if (!done.exchange(true))
+        if (claim())
             failure(error);
     }
 };
@@ -69,14 +75,14 @@ void save(std::shared_ptr<Answer> answer, const std::string& url, const std::str
                             failed = encoded.error();
                     }
                     // A call that already answered (its time ran out) saves nothing.
-                    if (answer->done.load())
+                    if (!answer->claim())
                         return;
                     if (!failed) {
                         auto path = PHPhotoLibrary::picturesDirectory() / ("jv_" + NSUUID().UUIDString() + ".png");
                         if (auto written = NSFileManager::writeAtomically(path.string(), png); !written)
                             failed = written.error();
                     }
-                    DispatchQueue::main()->async([answer, failed] { failed ? answer->fail(*failed) : answer->ok(); });
+                    DispatchQueue::main()->async([answer, failed] { answer->answer(failed); });
                 });
             })
         ->resume();

@@ -104,12 +104,24 @@ void JVDeviceImageEncryptUploader::runNext(const std::string& batchId)
     // Only the album's and the picker's files leave the phone.
     if (!isInside(task->path, m_allowed))
         return finishTask(task, std::nullopt, uploadError(kNotAllowed, "not a picture the panel may send"));
-    auto raw = NSFileManager::defaultManager()->contentsAtPath(task->path);
-    if (!raw)
-        return finishTask(task, std::nullopt,
-            NSError::errorWithDomain(NSFileManager::kErrorDomain, NSFileManager::kFileNoSuchFileError, "cannot read the picture"));
-    task->raw = std::move(*raw);
-    slot(task);
+    // Pictures are megabytes: read them off the main queue.
+    std::weak_ptr<JVDeviceImageEncryptUploader> weak = weak_from_this();
+    DispatchQueue::global()->async([weak, task] {
+        auto raw = NSFileManager::defaultManager()->contentsAtPath(task->path);
+        DispatchQueue::main()->async([weak, task, raw = std::move(raw)]() mutable {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto it = self->m_batches.find(task->batchId);
+            if (it == self->m_batches.end() || !it->second.open)
+                return;
+            if (!raw)
+                return self->finishTask(task, std::nullopt,
+                    NSError::errorWithDomain(NSFileManager::kErrorDomain, NSFileManager::kFileNoSuchFileError, "cannot read the picture"));
+            task->raw = std::move(*raw);
+            self->slot(task);
+        });
+    });
 }
 
 std::uint64_t JVDeviceImageEncryptUploader::arm(const std::shared_ptr<Task>& task)
@@ -151,11 +163,22 @@ void JVDeviceImageEncryptUploader::slot(std::shared_ptr<Task> task)
             task->contentType = answer["headers"]["Content-Type"].stringValue();
             if (task->url.empty() || task->localKey.empty())
                 return self->finishTask(task, std::nullopt, uploadError(kBadInput, "the upload slot names no address or key"));
-            auto sealed = JVImageAESCoder::encryptData_encryptKey(task->raw, keyOfText(task->localKey));
-            if (!sealed)
-                return self->finishTask(task, std::nullopt, sealed.error());
-            task->sealed = std::move(*sealed);
-            self->put(task);
+            // Sealing runs off the main queue too; the stage's time-out still
+            // bounds it, and a late result for a finished stage is dropped.
+            std::string key = keyOfText(task->localKey);
+            // The bytes travel with the work: nothing the main queue holds is read there.
+            DispatchQueue::global()->async([weak, task, stage, key, raw = std::move(task->raw)] {
+                auto sealed = JVImageAESCoder::encryptData_encryptKey(raw, key);
+                DispatchQueue::main()->async([weak, task, stage, sealed = std::move(sealed)]() mutable {
+                    auto self = weak.lock();
+                    if (!self || !self->current(task, stage))
+                        return;
+                    if (!sealed)
+                        return self->finishTask(task, std::nullopt, sealed.error());
+                    task->sealed = std::move(*sealed);
+                    self->put(task);
+                });
+            });
         },
         [weak, task, stage, request](const NSError& error) {
             if (auto self = weak.lock(); self && self->current(task, stage))

@@ -16,9 +16,10 @@
 // wait is bounded: a stage without an answer in 12 s of the platform clock
 // (below the SDK session's idle limit, so the failure names itself)
 // fails with 1003. Pictures go one at a time, in order, without blocking
-// any thread.
+// any thread; reading and sealing a file run on a global queue.
 //
-// Thread-safety: main thread; handlers run there.
+// Thread-safety: main thread; handlers run there. The global queue's work
+// gets its own bytes and touches no task field.
 
 #include <cstdint>
 #include <functional>

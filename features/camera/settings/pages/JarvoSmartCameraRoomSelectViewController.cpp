@@ -47,6 +47,7 @@ void JarvoSmartCameraRoomSelectViewController::initData()
         row->setAction(JarvoSmartCameraSettingRowModel::weakAction(self, &JarvoSmartCameraRoomSelectViewController::selectRoomAction));
         if (room->roomId() == m_selectedRoomId)
             marked = long(rows.size());
+        row->setIsSelected(room->roomId() == m_selectedRoomId);
         rows.push_back(row);
     }
     setDatas({ JarvoSmartCameraSettingSectionModel::make(std::nullopt, rows) });
@@ -64,9 +65,14 @@ void JarvoSmartCameraRoomSelectViewController::selectRoomAction(JarvoSmartCamera
         if (auto selected = tableView()->indexPathForSelectedRow())
             tableView()->deselectRowAtIndexPath_animated(*selected, false);
         m_selectedRoomId = 0;
-        return;
+    } else {
+        m_selectedRoomId = roomId;
     }
-    m_selectedRoomId = roomId;
+    // The mark follows the choice, whatever the table remembers.
+    for (const auto& section : datas())
+        for (const auto& each : section->rowModels)
+            each->setIsSelected(m_selectedRoomId != 0 && each->extData()["roomId"].intValue() == m_selectedRoomId);
+    tableView()->reloadData();
 }
 
 void JarvoSmartCameraRoomSelectViewController::deviceFlow()

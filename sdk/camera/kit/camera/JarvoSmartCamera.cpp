@@ -483,8 +483,14 @@ void JarvoSmartCamera::startRecord(Success success, Failure failure)
 
 void JarvoSmartCamera::stopRecord(Success success, Failure failure)
 {
+    // Nothing to stop is no failure: what the caller wanted holds already.
+    if (!m_recording) {
+        if (success)
+            success();
+        return;
+    }
     m_pending.set("record", std::move(success), std::move(failure));
-    if (!m_camera || !m_recording) {
+    if (!m_camera) {
         m_pending.drop("record", JarvoSmartCameraPending::kStopped);
         return;
     }

@@ -1,5 +1,8 @@
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/camera/framework/JVCameraSDKManager.h"
+
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/kv/JVSLKVOperator.h"
 
@@ -22,8 +25,19 @@ JarvoSmartCameraService& JarvoSmartCameraService::sharedService()
 }
 
 JarvoSmartCameraService::JarvoSmartCameraService()
+    : m_observerOwner(std::make_shared<char>())
 {
     reload();
+    // The framework's P2P events ("error", "connectState", the signalling's)
+    // reach the app's analytics through the log callback.
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kJVCameraAPMLogNotification,
+        [](const NSNotification& note) { JarvoSmartCameraService::sharedService().cameraAPMLog(note.userInfo); });
+}
+
+void JarvoSmartCameraService::cameraAPMLog(const Value& userInfo)
+{
+    if (userInfo["event"].isString())
+        putLogWithEvent(userInfo["event"].stringValue(), userInfo["info"]);
 }
 
 void JarvoSmartCameraService::reload()

@@ -13,6 +13,7 @@
 // by one lock, and the store is written outside it.
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
 
     void setLogCallback(LogCallback callback);
     void putLogWithEvent(const std::string& event, const Value& info);
+    // The observer of kJVCameraAPMLogNotification: {"event", "info"}.
+    void cameraAPMLog(const Value& userInfo);
 
     static std::string cameraKey(const std::string& devId);
 
@@ -54,4 +57,5 @@ private:
     std::mutex m_lock;
     Value m_talkMode, m_couldChange, m_definition, m_outline;
     LogCallback m_logCallback;
+    std::shared_ptr<char> m_observerOwner;
 };

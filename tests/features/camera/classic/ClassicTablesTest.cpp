@@ -100,7 +100,8 @@ TEST(ClassicReadouts, BatteryLevelsRoundToTensWithTheirIcons)
         const char* icon;
     };
     const Case cases[] = {
-        { 0, "0", jv_localized("ipc_electric_power_charging"), "jv_camera_battery_plug" },
+        { 0, "0", withLevel("0"), "jv_camera_battery3" }, // empty, and no cable: not charging
+        { 0, "1", jv_localized("ipc_electric_power_charging"), "jv_camera_battery_plug" },
         { 3, "0", withLevel("5"), "jv_camera_battery3" },
         { 6, "0", withLevel("10"), "jv_camera_battery3" },
         { 15, "0", withLevel("10"), "jv_camera_battery3" },

@@ -75,6 +75,27 @@ TEST_F(ClassicDevicePages, TheBasicRowsFollowThePointsAndASwitchLandsOnTheCamera
     EXPECT_EQ(page->sections()[0][6]["subTitle"], Value(L("ipc_basic_night_vision_off")));
 }
 
+TEST_F(ClassicDevicePages, LockingTheBatteryGoesAtOnceUnlockingAsksFirst)
+{
+    auto page = open<JVCameraBasicSettingViewController>();
+    ASSERT_TRUE(page->flag("153")) << "camsim's battery starts unlocked";
+    // Locking goes at once.
+    tap(*page, 0, 0);
+    ASSERT_TRUE(arrives([&] { return !page->flag("153"); }));
+    Value before = kept("classic", "153");
+    ASSERT_EQ(before, Value(false));
+    tap(*page, 0, 0);
+    ASSERT_TRUE(tapAlertButton(L("jv_cancel")));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(page->flag("153"));
+    EXPECT_FALSE(page->sections()[0][0]["switch"].boolValue()) << "the switch goes back";
+    EXPECT_EQ(kept("classic", "153"), before) << "nothing was sent";
+    tap(*page, 0, 0);
+    ASSERT_TRUE(tapAlertButton(L("jv_confirm")));
+    ASSERT_TRUE(arrives([&] { return page->flag("153"); }));
+    EXPECT_EQ(kept("classic", "153"), Value(true));
+}
+
 TEST_F(ClassicDevicePages, ASwitchTheCameraIgnoresTimesOutAndSpringsBack)
 {
     auto page = open<JVCameraBasicSettingViewController>();

@@ -194,7 +194,7 @@ TEST_F(ClassicSettingsTables, TimesShowOnTheUsersClock)
     EXPECT_EQ(T::scheduleText("08:00|09:00|10:00", true), "");
 }
 
-TEST_F(ClassicSettingsTables, CapacityIsShownInGigabytesAndTheRestIsTheDifferenceOfWhatIsShown)
+TEST_F(ClassicSettingsTables, CapacityIsShownInGigabytesAndTheRestIsWhatTheCardHasLeft)
 {
     auto info = [](std::int64_t total, std::int64_t used) {
         return Value::dict({ { "totalSpace", total }, { "usedSpace", used }, { "freeSpace", 1 } });
@@ -203,8 +203,11 @@ TEST_F(ClassicSettingsTables, CapacityIsShownInGigabytesAndTheRestIsTheDifferenc
     EXPECT_EQ(T::capacityTexts(info(3 * 1024 * 1024, 1024 * 1024)), (A { "3.00G", "1.00G", "2.00G" }));
     // camsim's card: 31115346 KB total, 1048576 used.
     EXPECT_EQ(T::capacityTexts(info(31115346, 1048576)), (A { "29.67G", "1.00G", "28.67G" }));
-    // 0.006 G and 0.004 G print as 0.01 and 0.00: the rest is 0.01.
-    EXPECT_EQ(T::capacityTexts(info(6291, 4194)), (A { "0.01G", "0.00G", "0.01G" }));
+    // 0.006 G and 0.004 G print as 0.01 and 0.00, yet only 0.002 G is left.
+    EXPECT_EQ(T::capacityTexts(info(6291, 4194)), (A { "0.01G", "0.00G", "0.00G" }));
+    // 1.004 G of 2.006 G used: 1.002 G left, not 2.01 - 1.00.
+    EXPECT_EQ(T::capacityTexts(info(2103443, 1052770)), (A { "2.01G", "1.00G", "1.00G" }));
+    EXPECT_EQ(T::capacityTexts(info(1024, 4096)), (A { "0.00G", "0.00G", "0.00G" })) << "a card reporting more used than it holds";
     EXPECT_EQ(T::capacityTexts(Value::dict()), (A { "0.00G", "0.00G", "0.00G" }));
 }
 

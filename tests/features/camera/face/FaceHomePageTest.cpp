@@ -74,7 +74,7 @@ TEST_F(FaceHomePage, ShowsTheHomesPeopleByNameAndABannerForTheUnconfirmedFace)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string> { "Ada", jv_localized("ipc_ai_fr_list_person_unnamed") }));
     ASSERT_TRUE(page->tipView()) << "one face waits";
-    EXPECT_EQ(page->tipView()->tipLabel()->text(), "1 faces wait for you to say who they are");
+    EXPECT_EQ(page->tipView()->tipLabel()->text(), "1 face waits for you to say who it is");
     EXPECT_EQ(cloud->receivedCount("jarvo.m.ipc.serve.status.get"), 0u) << "a camera without the paid service asks nothing";
     EXPECT_FALSE(page->isFrSwitchOn());
     ASSERT_TRUE(picturesShown(*page));

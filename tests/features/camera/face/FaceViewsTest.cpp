@@ -75,6 +75,9 @@ TEST_F(FaceViews, TheBannerCountsTellsEveryObserverAndSlidesAwayWhenClosed)
     auto other = std::make_shared<UIView>();
     tip->showWithCount_inView(3, other);
     EXPECT_EQ(tip->tipLabel()->text(), "3 faces wait for you to say who they are");
+    tip->showWithCount_inView(1, other);
+    EXPECT_EQ(tip->tipLabel()->text(), "1 face waits for you to say who it is");
+    tip->showWithCount_inView(3, other);
     EXPECT_TRUE(other->subviews().empty());
     int first = 0, second = 0;
     tip->addTapOberver([&] { ++first; });

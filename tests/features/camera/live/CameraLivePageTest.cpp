@@ -14,6 +14,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -159,6 +160,32 @@ TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
     page->micLongPressActionOver();
     clock->advance(3);
     NSRunLoop::runUntilIdle();
+}
+
+TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
+{
+    // Offline: a warning, and nothing asked of the camera.
+    putCamera(false, false);
+    ASSERT_NO_FATAL_FAILURE(open());
+    page->privacyAction();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("title_device_offline")));
+    nav->popViewControllerAnimated(false);
+    page.reset();
+    settle();
+    clock->advance(5);
+    settle();
+
+    // Shared with this user: only the owner may.
+    putCamera(true, false);
+    JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel()->setIsShare(true);
+    ASSERT_NO_FATAL_FAILURE(open());
+    page->privacyAction();
+    settle();
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("ipc_errmsg_awaken_without_permission"));
+    EXPECT_FALSE(page->presenter()->isSleep());
+    clock->advance(5);
+    settle();
 }
 
 TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/camera/module/JVCameraPanelProtocolImpl.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "features/camera/settings/pages/JarvoSmartCameraOfflineReminder.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartySection.h"
@@ -250,6 +251,22 @@ TEST_F(CameraSettingManagerCloudTest, FetchesCacheWhatTheCloudSaysAndEndInOneAns
     manager->requestPanelConfigWithDeviceId(kLamp, nullptr);
     ASSERT_TRUE(callsAnswered());
     EXPECT_EQ(manager->configDict()[jv_md5String(kLamp)]["settingPanelVersion"].intValue(), 3);
+}
+
+TEST_F(CameraSettingManagerCloudTest, OpeningAPanelThroughTheCameraServiceRefreshesItsConfiguration)
+{
+    ASSERT_TRUE(CloudCameraSettingCalls::putPanelConfig(cloud->store(), "lamp.p",
+        Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } })));
+    std::size_t before = fetches();
+    auto service = std::make_shared<JVCameraPanelProtocolImpl>();
+    (void)service->viewControllerWithDeviceId(kLamp, "commonCamera2");
+    EXPECT_TRUE(callsAnswered());
+    EXPECT_EQ(fetches(), before + 1) << "the panel's configuration is asked for as the panel opens";
+    EXPECT_EQ(JarvoSmartCameraSettingManager::sharedManager()->configDict()[jv_md5String(kLamp)]["settingTheme"].stringValue(), "1")
+        << "and kept where the pages read it";
+    (void)service->viewControllerWithDeviceId("", "commonCamera2");
+    EXPECT_EQ(fetches(), before + 1) << "no id, no question";
+    JarvoSmartCameraSettingManager::sharedManager()->setConfig_forDeivce(Value(), kLamp);
 }
 
 TEST_F(CameraSettingManagerCloudTest, SigningOutForgetsTheCachedConfigurations)

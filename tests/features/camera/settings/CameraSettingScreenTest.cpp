@@ -13,6 +13,7 @@
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraInfoViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraRoomSelectViewController.h"
+#include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "features/camera/settings/pages/JarvoSmartCameraThirdPartyCell.h"
 #include "features/camera/settings/pages/JarvoSmartSelectorViewController.h"
@@ -600,9 +601,28 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     auto rooms = std::dynamic_pointer_cast<JarvoSmartCameraRoomSelectViewController>(nav->viewControllers().back());
     settle();
     EXPECT_EQ(rooms->selectedRoomId(), hall);
+    // The marks on screen: which rows carry the check, by their room's name.
+    auto marked = [&] {
+        std::vector<std::string> names;
+        rooms->tableView()->reloadData();
+        settle();
+        for (const auto& cell : rooms->tableView()->visibleCells())
+            if (auto row = std::dynamic_pointer_cast<JVCameraSettingCell>(cell); row && cell->accessoryView())
+                names.push_back(row->titleLabel()->text());
+        return names;
+    };
+    EXPECT_EQ(marked(), std::vector<std::string> { "Hall" }) << "the camera's room is marked, also after a reload";
     ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
     settle();
     EXPECT_EQ(rooms->selectedRoomId(), attic);
+    EXPECT_EQ(marked(), std::vector<std::string> { "Attic" }) << "the mark follows the choice";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
+    settle();
+    EXPECT_EQ(rooms->selectedRoomId(), 0);
+    EXPECT_TRUE(marked().empty()) << "the marked room again: no room, and no mark says so";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
+    settle();
+    EXPECT_EQ(marked(), std::vector<std::string> { "Attic" });
     rooms->deviceFlow();
     ASSERT_TRUE(until([&] { return nav->viewControllers().back() == info; })) << "saved and closed";
     settle();

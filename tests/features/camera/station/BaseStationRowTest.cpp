@@ -56,6 +56,8 @@ TEST_F(BaseStationRow, AnOfflineChannelIsCoveredAndItsPlaybackAndSettingsAreIner
     EXPECT_FALSE(cell->offlineCoverImageView()->isHidden());
     EXPECT_EQ(cell->connectStateLabel()->text(), jv_localized("ipc_bases_disconnected"));
     EXPECT_FALSE(cell->playBackBtn()->isEnabled());
+    // Not the station bar's playback: one name, one control.
+    EXPECT_EQ(cell->playBackBtn()->accessibilityIdentifier(), "jarvo_ipc_station_channel_playback");
     EXPECT_FALSE(cell->settingBtn()->isEnabled());
     EXPECT_TRUE(cell->alertBtn()->isEnabled());
     EXPECT_TRUE(cell->cloudBtn()->isEnabled());

@@ -15,11 +15,13 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "uikit/refresh/JVRefreshHeader.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/camera/station/BaseStationWorldFixture.h"
+#include "uikit/refresh/JVRefreshHeader.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSBundle.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -70,6 +72,22 @@ TEST_F(BaseStationWorldTest, TheChannelsComeFromTheCloudInNodeOrder)
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("ipc_bases_offline")));
     EXPECT_FALSE(panel->addSubDeviceBtn()->isEnabled());
     EXPECT_EQ(panel->sirenItem()->status(), 2u);
+}
+
+TEST_F(BaseStationWorldTest, APullOnTheListAsksForTheChannelsAgainAndEndsWithTheAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    std::size_t before = cloud.receivedCount("jarvo.m.device.sub.list");
+    auto header = jv_refreshHeader(*panel->tableView());
+    ASSERT_TRUE(header) << "the list has a pull-to-refresh header";
+    panel->initReload();
+    EXPECT_TRUE(header->isRefreshing());
+    ASSERT_TRUE(until([&] {
+        settle();
+        return !header->isRefreshing();
+    })) << "the answer ends the refreshing";
+    EXPECT_EQ(cloud.receivedCount("jarvo.m.device.sub.list"), before + 1) << "one question per pull";
+    EXPECT_EQ(panel->modelArr()->size(), 2u);
 }
 
 TEST_F(BaseStationWorldTest, TheBottomBarPlaysEveryChannelInTheGrid)

@@ -255,12 +255,12 @@ TEST_F(CameraCloudMessagesTest, AnAccountOutsideTheHomeNeitherReadsNorRemoves)
     EXPECT_EQ(refused.error->stringCode(), "DEVICE_NOT_EXIST");
     JarvoSmartCameraMessage stranger("camsim-porch-01", std::nullopt);
     bool removed = false;
-    std::optional<NSError> refusal;
-    stranger.removeMessagesWithMessageIds({ id }, [&] { removed = true; }, [&](const NSError& e) { refusal = e; });
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return removed || refusal; }, 30));
-    EXPECT_FALSE(removed) << "a stranger's removal is refused, not answered as done";
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->stringCode(), "PERMISSION_DENIED");
+    std::optional<NSError> denied;
+    stranger.removeMessagesWithMessageIds({ id }, [&] { removed = true; }, [&](const NSError& e) { denied = e; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return removed || denied.has_value(); }, 30));
+    EXPECT_FALSE(removed) << "no success for a removal that removed nothing";
+    ASSERT_TRUE(denied);
+    EXPECT_EQ(denied->stringCode(), "PERMISSION_DENIED");
 
     signInAsDemo();
     ASSERT_EQ(list({}).messages->size(), 1u) << "a stranger's removal leaves it";

@@ -223,6 +223,22 @@ TEST_F(CameraConfigReader, PreferencesOutliveARelaunchAndAreKeyedByTheIdsDigest)
     EXPECT_EQ(service.definitionForCamera("cam-relaunch"), 0);
 }
 
+TEST(CameraService, TheFrameworksLogEventsReachTheLogCallback)
+{
+    auto& service = JarvoSmartCameraService::sharedService();
+    std::vector<std::pair<std::string, Value>> heard;
+    service.setLogCallback([&](const std::string& event, const Value& info) { heard.emplace_back(event, info); });
+    auto& framework = JVCameraSDKManager::sharedInstance();
+    framework.putLogWithEvent("connectState", Value::dict({ { "jarvo.connectRetCode", -3 } }));
+    framework.putLogWithEvent("error", Value());     // no info: not relayed
+    framework.putLogWithEvent(std::nullopt, Value::dict({ { "a", 1 } }));
+    service.setLogCallback(nullptr);
+    framework.putLogWithEvent("error", Value::dict({ { "after", true } }));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, "connectState");
+    EXPECT_EQ(heard[0].second["jarvo.connectRetCode"].intValue(), -3);
+}
+
 TEST(CameraFactory, TypesAboveOneAreServedAndTheConfigIsReadExactly)
 {
     JarvoSmartCameraPpcsImpl::Maker maker;

@@ -250,6 +250,12 @@ TEST_F(CameraObjectTest, ConnectsPreviewsTalksSnapsAndRecordsThroughTheObject)
     ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
     EXPECT_TRUE(*stopped.ok);
     EXPECT_FALSE(camera->isRecording());
+    // Stopping again, with nothing recording, answers success at once.
+    Outcome again;
+    camera->stopRecord(again.success(), again.failure());
+    ASSERT_TRUE(again.ok.has_value()) << "before returning";
+    EXPECT_TRUE(*again.ok);
+    EXPECT_EQ(again.calls, 1);
     std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 '" + file +
         "' > '" + (out / "probe.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(probe.c_str()), 0);
