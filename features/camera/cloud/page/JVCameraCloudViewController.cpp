@@ -3,6 +3,7 @@
 #include "features/camera/cloud/presenter/JVCloudTimePieceSource.h"
 #include "features/camera/cloud/views/JVCloudDayViews.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
+#include "features/camera/panel/JVCameraCloudPurchase.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -231,10 +232,8 @@ void JVCameraCloudViewController::showExpiredBanner()
 
 void JVCameraCloudViewController::gotoBuyCloud()
 {
-    auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-    auto device = smartDevice();
-    if (delegate && device)
-        delegate->deviceGotoCloudServicePanel(device->deviceModel());
+    // Logged, and a station's channel buys with its station.
+    jv_camera_gotoCloudPurchase(smartDevice());
 }
 
 // --- Loading and playback ----------------------------------------------------------

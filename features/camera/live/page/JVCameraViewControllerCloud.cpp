@@ -4,6 +4,7 @@
 
 #include "features/camera/cloud/page/JVCameraCloudPage.h"
 #include "features/camera/live/page/JVCameraViewController.h"
+#include "features/camera/panel/JVCameraCloudPurchase.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "platform/foundation/Dispatch.h"
 #include "foundation/date/NSDateJVHelpers.h"
@@ -111,17 +112,9 @@ void JVCameraViewController::gotoCloudStorageSetting()
     showRecordingAlert(weakly([](JVCameraViewController& self, bool leave) {
         if (!leave)
             return;
-        self.buyCloudStorageLog();
-        auto delegate = JVCameraPanelSDK::sharedInstance()->delegate();
-        auto device = self.smartDevice();
-        if (delegate && device && device->deviceModel())
-            delegate->deviceGotoCloudServicePanel(device->deviceModel());
+        // A station's channel buys with its station.
+        jv_camera_gotoCloudPurchase(self.smartDevice());
     }));
 }
 
-void JVCameraViewController::buyCloudStorageLog()
-{
-    std::string when = jv_stringWithFormat(NSDate::now(), "");
-    JarvoSmartCameraService::sharedService().putLogWithEvent("ipc_buy_now",
-        Value::dict({ { "ipc_cloud_buy", "goto cloudstorage mall: " + when } }));
-}
+void JVCameraViewController::buyCloudStorageLog() { jv_camera_logCloudPurchase(); }

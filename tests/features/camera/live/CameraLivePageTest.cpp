@@ -18,6 +18,7 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -186,6 +187,46 @@ TEST_F(CameraLivePage, PrivacyWarnsWhenOfflineAndIsTheOwnersAlone)
     EXPECT_FALSE(page->presenter()->isSleep());
     clock->advance(5);
     settle();
+}
+
+TEST_F(CameraLivePage, AStationsChannelBuysCloudStorageWithItsStationAndTheBuyIsLogged)
+{
+    struct Case {
+        const char* what;
+        const char* parentCategory; // nullptr: no parent
+        std::vector<std::string> asked;
+    } cases[] = {
+        { "a camera of its own", nullptr, { "purchase live-cam" } },
+        { "a recorder's channel", "nvr", { "purchase station-1" } },
+        { "a video recorder's channel", "dvr", { "purchase station-1" } },
+        { "under another kind of parent", "wg2", {} },
+    };
+    std::vector<std::string> logged;
+    JarvoSmartCameraService::sharedService().setLogCallback(
+        [&](const std::string& event, const Value&) { logged.push_back(event); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        cameralive::ScopedEntryRecorder recorder;
+        putCamera(true, false);
+        auto camera = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("live-cam");
+        if (c.parentCategory) {
+            Value station = devicekit::deviceJSON("station-1");
+            station.set("category", c.parentCategory);
+            cache->updateDeviceList({ camera, JarvoSmartDeviceModel::fromJSON(station) }, 4);
+            cache->drain();
+        }
+        JarvoSmartDevice::deviceWithDeviceId("live-cam")->deviceModel()->setParentId(c.parentCategory ? "station-1" : "");
+        ASSERT_NO_FATAL_FAILURE(open());
+        page->gotoCloudServicePurchase();
+        settle();
+        EXPECT_EQ(recorder->asked, c.asked);
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "ipc_buy_now"), 1) << "the purchase is logged once";
+        nav->popViewControllerAnimated(false);
+        page.reset();
+        settle();
+    }
+    JarvoSmartCameraService::sharedService().setLogCallback(nullptr);
 }
 
 TEST_F(CameraLivePage, TheSirenAsksFirstAndIsDisabledWithTheControls)
@@ -382,7 +423,7 @@ TEST_F(CameraLivePage, TabsMenuAndFirmwareCheckFollowWhoseCameraItIsAndWhetherIt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedEntryRecorder recorder;
+        cameralive::ScopedEntryRecorder recorder;
         putCamera(c.online, false);
         if (*c.parentId) {
             // The channel is online through its station.
