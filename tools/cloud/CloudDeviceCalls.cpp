@@ -128,7 +128,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "s.m.gw.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string name = call.params["name"].stringValue();
-        if (auto refusal = cloudNameRefusal(name))
+        if (auto refusal = cloudDeviceNameRefusal(name))
             return *refusal;
         CloudReply refusal;
         auto device = managed(homes, call.params["gwId"].stringValue(), cloudUidOf(call), refusal);
@@ -142,7 +142,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.device.sub.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string name = call.params["name"].stringValue();
-        if (auto refusal = cloudNameRefusal(name))
+        if (auto refusal = cloudDeviceNameRefusal(name))
             return *refusal;
         CloudReply refusal;
         auto device = managed(homes, call.params["devId"].stringValue(), cloudUidOf(call), refusal);
@@ -270,7 +270,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         }
         // Checked before anything changes: a refused name leaves the icon too.
         if (std::string name = call.params["name"].stringValue(); !name.empty())
-            if (auto refusal = cloudNameRefusal(name))
+            if (auto refusal = cloudDeviceNameRefusal(name))
                 return *refusal;
         std::string url;
         if (call.params.contains("icon")) {

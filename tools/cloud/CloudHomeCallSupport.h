@@ -28,8 +28,8 @@ inline CloudReply cloudManagersOnly()
     return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
 }
 
-// Names a user types (homes, rooms, devices, groups): not blank and at
-// most this many characters, the app's own rule (JVNameRule).
+// Names a user types (homes, rooms, groups): not blank and at most this
+// many characters, the app's own rule (JVNameRule).
 constexpr std::size_t kCloudNameLimit = 25;
 
 // The refusal of a name the cloud does not keep, or nullopt.
@@ -42,6 +42,28 @@ inline std::optional<CloudReply> cloudNameRefusal(const std::string& name)
         characters += (c & 0xC0) != 0x80;
     if (characters > kCloudNameLimit)
         return CloudReply::error("NAME_TOO_LONG", "a name has at most " + std::to_string(kCloudNameLimit) + " characters");
+    return std::nullopt;
+}
+
+// Device names: not blank and at most this many UTF-16 units, the longest
+// any of the app's rename pages lets through (a camera's settings page;
+// the other pages stop at 25 characters).
+constexpr std::size_t kCloudDeviceNameUnits = 50;
+
+inline std::optional<CloudReply> cloudDeviceNameRefusal(const std::string& name)
+{
+    if (name.find_first_not_of(" \t\r\n") == std::string::npos)
+        return cloudParamError("a name is needed");
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        units += c >= 0xF0 ? 2 : 1;
+    }
+    if (units > kCloudDeviceNameUnits)
+        return CloudReply::error("NAME_TOO_LONG",
+            "a device name has at most " + std::to_string(kCloudDeviceNameUnits) + " UTF-16 units");
     return std::nullopt;
 }
 

@@ -143,6 +143,12 @@ void JarvoSmartHTTPDNS::setPreResolveHosts(const std::vector<std::string>& hosts
     for (const auto& text : hostsOrUrls)
         if (auto host = formatterHost(text); host && !host->empty())
             hosts.push_back(*host);
+    // Asked for on purpose (sign-in, a new region): no pause holds it back.
+    {
+        std::lock_guard lock(m_lock);
+        for (const auto& host : hosts)
+            m_backoff.erase(host);
+    }
     resolveIpWithHosts(hosts);
 }
 
@@ -365,17 +371,21 @@ void JarvoSmartHTTPDNS::setServiceHost(std::string host)
 {
     std::lock_guard lock(m_lock);
     m_serviceHost = host.empty() ? std::string(kDefaultServiceHost) : std::move(host);
+    // Another service: what the last one failed says nothing of it.
+    m_backoff.clear();
 }
 
 void JarvoSmartHTTPDNS::setServiceAddresses(const std::string& regionCode, std::vector<std::string> addresses)
 {
     std::lock_guard lock(m_lock);
     m_serviceAddresses[regionCode] = std::move(addresses);
+    m_backoff.clear();
 }
 
 void JarvoSmartHTTPDNS::resetServiceSettings()
 {
     std::lock_guard lock(m_lock);
+    m_backoff.clear();
     m_serviceHost = kDefaultServiceHost;
     m_serviceAddresses = defaultServiceAddresses();
 }

@@ -59,7 +59,8 @@ public:
     // The known addresses, or nullopt; starts a query when the answer is
     // missing or stale (a stale answer is still returned).
     std::optional<std::vector<std::string>> getIpsByHostAsync(std::string_view hostOrUrl);
-    // Queries all of them at once (URL texts or host names).
+    // Queries all of them at once (URL texts or host names), past any
+    // pause a failed query left (lookups wait for it: see m_backoff).
     void setPreResolveHosts(const std::vector<std::string>& hostsOrUrls);
     void resolveIpWithHosts(const std::vector<std::string>& hosts);
 

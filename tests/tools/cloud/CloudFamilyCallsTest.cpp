@@ -200,8 +200,9 @@ TEST_F(CloudFamilyCallsTest, NamesOfHomesAndRoomsAreLimited)
     EXPECT_EQ(cloud.store().home(homeId)->name, accented) << "a refused rename keeps the last name kept";
 }
 
-// Device and group names follow the same rule: a 10,000-character name
-// is refused, not kept and drawn as hundreds of lines.
+// Device and group names are limited too: a 10,000-character name is
+// refused, not kept and drawn as hundreds of lines. Groups take the home's
+// 25 characters; devices 50 UTF-16 units, the camera page's limit.
 TEST_F(CloudFamilyCallsTest, NamesOfDevicesAndGroupsAreLimitedAlike)
 {
     as(FOwner);
@@ -234,16 +235,27 @@ TEST_F(CloudFamilyCallsTest, NamesOfDevicesAndGroupsAreLimitedAlike)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.size());
-        EXPECT_EQ(inHome("s.m.gw.name.update", "1.0", Value::dict({ { "gwId", "named-lamp" }, { "name", c.name } })), c.expected);
         EXPECT_EQ(inHome("s.m.dev.group.update", "1.0", Value::dict({ { "groupId", groupId }, { "name", c.name } })), c.expected);
         EXPECT_EQ(inHome("s.m.dev.group.add", "2.1", Value::dict({ { "name", c.name }, { "productId", "demo.lamp" },
                                                          { "devIds", Value::array({ "named-lamp" }) } })),
             c.expected);
+    }
+    // 50 UTF-16 units (an emoji counts two) are a device's longest name.
+    const std::string fifty = std::string(48, 'd') + "\xF0\x9F\x93\xB7";
+    const Case deviceCases[] = {
+        { fifty, "ok" },
+        { fifty + "d", "NAME_TOO_LONG" },
+        { std::string(10000, 'c'), "NAME_TOO_LONG" },
+        { " ", "PARAM_ERROR" },
+    };
+    for (const auto& c : deviceCases) {
+        SCOPED_TRACE(c.name.size());
+        EXPECT_EQ(inHome("s.m.gw.name.update", "1.0", Value::dict({ { "gwId", "named-lamp" }, { "name", c.name } })), c.expected);
         if (c.expected != "PARAM_ERROR")
             EXPECT_EQ(inHome("jarvo.m.device.update", "1.1", Value::dict({ { "devId", "named-lamp" }, { "name", c.name } })),
                 c.expected);
     }
-    EXPECT_EQ(cloud.store().device("named-lamp")->name, longest) << "a refused rename keeps the last name kept";
+    EXPECT_EQ(cloud.store().device("named-lamp")->name, fifty) << "a refused rename keeps the last name kept";
     EXPECT_EQ((*CloudHomeStore(cloud.store()).group(groupId))["name"].stringValue(), longest);
 }
 
