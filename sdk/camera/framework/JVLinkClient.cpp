@@ -48,9 +48,10 @@ void JVLinkClient::connect(Target target, std::function<void(int code)> done)
         m_session = jvlink::getU32(r.data());
     }
     std::weak_ptr<JVLinkClient> weak = weak_from_this();
+    m_challengeFailed = false;
     m_deadline = NSTimer::scheduledTimer(kConnectSeconds, false, m_queue, [weak] {
         if (auto self = weak.lock())
-            self->finishConnect(JVLinkCode::kTimeout);
+            self->finishConnect(self->m_challengeFailed ? JVLinkCode::kWrongPassword : JVLinkCode::kTimeout);
     });
     m_resendTimer = every(kResendSeconds, &JVLinkClient::resend);
     if (!m_target.candidates.empty()) {
@@ -269,8 +270,9 @@ void JVLinkClient::handleChallenge(const JVLinkPacket& packet)
     m_transcript = JVLinkHandshake::transcript(m_session, m_hello, challenge->publicKey, challenge->nonce);
     JVLinkSessionKeys keys = JVLinkHandshake::derive(*secret, m_target.credential, m_transcript);
     if (!JVLinkHandshake::checkProof(keys, JVLinkHandshake::Role::Camera, m_transcript, challenge->proof)) {
-        // The camera keyed its proof from another credential.
-        finishConnect(JVLinkCode::kWrongPassword);
+        // Another credential keyed the proof: the camera's, or a stranger's
+        // who saw the session id. Only the deadline ends the wait.
+        m_challengeFailed = true;
         return;
     }
     m_out = std::make_unique<JVLinkCipher>(keys.clientToCamera, m_transcript, JVLinkCipher::kClientToCamera);

@@ -127,6 +127,10 @@ private:
     double m_lastHeard { 0 };
     double m_lastSent { 0 };
     double m_lastKeyRequest { -100 };
+    // A Challenge came whose proof did not check: anyone who sees the clear
+    // session id can send one, so the connect waits on for the camera's
+    // own and ends with a wrong password only at its deadline.
+    bool m_challengeFailed { false };
     std::shared_ptr<NSTimer> m_deadline;
     std::shared_ptr<NSTimer> m_resendTimer;
     std::shared_ptr<NSTimer> m_tickTimer;

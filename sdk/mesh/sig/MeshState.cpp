@@ -5,6 +5,7 @@
 #include "platform/foundation/Hex.h"
 #include "sdk/mesh/sig/MeshKeyCache.h"
 #include "sdk/mesh/sig/OpenSSLHelper.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
 
 std::optional<Bytes> MeshState::deviceKeyForUnicast(const Bytes& address) const
 {
@@ -48,8 +49,38 @@ std::shared_ptr<SequenceNumber> MeshStateManager::sequenceNumber() const
 
 void MeshStateManager::setSequenceNumber(std::shared_ptr<SequenceNumber> counter)
 {
-    std::lock_guard lock(m_lock);
-    m_sequenceNumber = std::move(counter);
+    {
+        std::lock_guard lock(m_lock);
+        m_sequenceNumber = counter;
+    }
+    // Outside the lock: the counter calls the test under its own.
+    if (counter)
+        counter->setCurrentSources([sources = m_sources](const Bytes& network, std::uint16_t src) {
+            return sources->has(network, src);
+        });
+}
+
+bool MeshStateManager::CurrentSources::has(const Bytes& network, std::uint16_t src) const
+{
+    std::lock_guard guard(lock);
+    return !networkId.empty() && network == networkId && blocks.contains(std::uint16_t(src & ~7));
+}
+
+void MeshStateManager::noteSources(const MeshState& state)
+{
+    auto keys = state.netKey.empty() ? nullptr : MeshKeyCache::shared().networkKeys(state.netKey);
+    std::set<std::uint16_t> blocks;
+    auto add = [&](const Bytes& address) {
+        if (address.size() == 2)
+            blocks.insert(std::uint16_t(((address[0] << 8) | address[1]) & ~7));
+    };
+    for (const auto& node : state.provisionedNodes)
+        add(node.nodeUnicast);
+    add(state.unicastAddr);
+    add(state.sourceAddress);
+    std::lock_guard guard(m_sources->lock);
+    m_sources->networkId = keys ? keys->networkID : Bytes {};
+    m_sources->blocks = std::move(blocks);
 }
 
 MeshState MeshStateManager::meshState() const
@@ -62,12 +93,14 @@ void MeshStateManager::setMeshState(MeshState state)
 {
     std::lock_guard lock(m_lock);
     m_state = std::move(state);
+    noteSources(m_state);
 }
 
 void MeshStateManager::updateSourceAddress(const Bytes& address)
 {
     std::lock_guard lock(m_lock);
     m_state.sourceAddress = address;
+    noteSources(m_state);
 }
 
 bool MeshStateManager::checkMeshIntegrity() const

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <set>
 #include <vector>
 
 #include "platform/foundation/Bytes.h"
@@ -84,8 +85,21 @@ public:
     // Network identity advertisement (type 0x00, then the network ID).
     bool verifyNetworkIdentity(const Bytes& serviceData) const;
 
+    // The sources the app hears from now: the mesh's nodes (their blocks
+    // of eight) and the app's own addresses, in the mesh's network. A full
+    // replay list makes room only from other sources.
+    struct CurrentSources {
+        mutable std::mutex lock;
+        Bytes networkId;
+        std::set<std::uint16_t> blocks;
+        bool has(const Bytes& network, std::uint16_t src) const;
+    };
+
 private:
+    void noteSources(const MeshState& state);
+
     mutable std::mutex m_lock;
     MeshState m_state;
     std::shared_ptr<SequenceNumber> m_sequenceNumber;
+    std::shared_ptr<CurrentSources> m_sources { std::make_shared<CurrentSources>() };
 };

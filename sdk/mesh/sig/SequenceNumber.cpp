@@ -90,7 +90,7 @@ bool SequenceNumber::isReplay(const Bytes& networkId, std::uint16_t src, std::ui
     std::lock_guard lock(m_lock);
     auto it = m_replay.find({ networkId, src });
     if (it == m_replay.end())
-        return m_replay.size() >= kMaxReplaySources;
+        return m_replay.size() >= kMaxReplaySources && !departedLocked(m_replay);
     if (ivIndex != it->second.ivIndex)
         return ivIndex < it->second.ivIndex;
     return seq <= it->second.seq;
@@ -106,15 +106,45 @@ Status SequenceNumber::recordReceived(const Bytes& networkId, std::uint16_t src,
     auto replay = m_replay;
     SourceKey key { networkId, src };
     auto it = replay.find(key);
-    if (it == replay.end() && replay.size() >= kMaxReplaySources)
-        return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The replay list is full"));
+    if (it == replay.end() && replay.size() >= kMaxReplaySources) {
+        // Room from a source gone from the meshes, never from a current one.
+        auto departed = departedLocked(replay);
+        if (!departed)
+            return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The replay list is full"));
+        replay.erase(*departed);
+        m_taken.erase(*departed);
+    }
     if (it != replay.end()
         && (ivIndex < it->second.ivIndex || (ivIndex == it->second.ivIndex && seq <= it->second.seq)))
         return {};
     replay[key] = Entry { ivIndex, seq };
     JV_TRY_STATUS(saveLocked(m_next, replay));
     m_replay = std::move(replay);
+    m_taken[key] = ++m_takes;
     return {};
+}
+
+void SequenceNumber::setCurrentSources(CurrentSource current)
+{
+    std::lock_guard lock(m_lock);
+    m_current = std::move(current);
+}
+
+std::optional<SequenceNumber::SourceKey> SequenceNumber::departedLocked(const std::map<SourceKey, Entry>& replay) const
+{
+    if (!m_current)
+        return std::nullopt;
+    std::optional<SourceKey> oldest;
+    std::uint64_t oldestTake = 0;
+    for (const auto& [key, entry] : replay) {
+        if (m_current(key.first, key.second))
+            continue;
+        auto taken = m_taken.find(key);
+        std::uint64_t take = taken == m_taken.end() ? 0 : taken->second;
+        if (!oldest || take < oldestTake)
+            oldest = key, oldestTake = take;
+    }
+    return oldest;
 }
 
 Status SequenceNumber::clearReplayList()
@@ -124,6 +154,7 @@ Status SequenceNumber::clearReplayList()
         return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The mesh counter is not open"));
     JV_TRY_STATUS(saveLocked(m_next, {}));
     m_replay.clear();
+    m_taken.clear();
     return {};
 }
 

@@ -23,6 +23,8 @@
 // Thread-safety: any thread.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,9 +36,14 @@
 class SequenceNumber {
 public:
     static constexpr std::uint32_t kMaxSequence = 0xFFFFFF;
-    // Sources the replay list holds over all networks; messages from
-    // further sources are dropped, as the standard asks of a full list.
+    // Sources the replay list holds over all networks. A new source finds
+    // room when an entry of a departed source can go (see
+    // setCurrentSources), else its messages are dropped, as the standard
+    // asks of a full list.
     static constexpr std::size_t kMaxReplaySources = 512;
+    // Whether a source is one the app still hears from (a node of the mesh
+    // it uses now, its own address); an entry of any other may make room.
+    using CurrentSource = std::function<bool(const Bytes& networkId, std::uint16_t src)>;
 
     explicit SequenceNumber(std::shared_ptr<MeshSecurityStore> store);
 
@@ -57,6 +64,10 @@ public:
     // Notes a message taken; stored before it returns.
     Status recordReceived(const Bytes& networkId, std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq);
 
+    // Who counts as current; without it no entry ever makes room. Called
+    // under the counter's lock: it must not call back.
+    void setCurrentSources(CurrentSource current);
+
     // Forgets every network's replay entries (the account that knew them
     // signed out); the counter itself goes on, so no SEQ is ever reused.
     Status clearReplayList();
@@ -75,7 +86,13 @@ private:
     };
 
     Status saveLocked(std::uint32_t next, const std::map<SourceKey, Entry>& replay);
+    // The departed source taken from longest ago, if any.
+    std::optional<SourceKey> departedLocked(const std::map<SourceKey, Entry>& replay) const;
 
+    CurrentSource m_current;
+    // When each entry was last taken, in this run (older runs' count as 0).
+    std::map<SourceKey, std::uint64_t> m_taken;
+    std::uint64_t m_takes { 0 };
     std::shared_ptr<MeshSecurityStore> m_store;
     mutable std::mutex m_lock;
     bool m_open { false };

@@ -271,3 +271,30 @@ TEST(MeshStateTest, ARecordWithoutNetworksKeepsItsCounterAndDropsItsList)
 }
 
 } // namespace
+
+TEST(MeshStateTest, AFullReplayListMakesRoomOnlyFromDepartedSources)
+{
+    auto store = std::make_shared<meshtest::MemorySecurityStore>();
+    SequenceNumber counter(store);
+    ASSERT_TRUE(counter.open().has_value());
+    // Home A's nodes are current; home B's sources have left the meshes.
+    for (std::uint16_t src = 1; src <= SequenceNumber::kMaxReplaySources; ++src)
+        ASSERT_TRUE(counter.recordReceived(src % 2 ? kHomeA : kHomeB, src, 0, 10).has_value()) << src;
+    const std::uint16_t newcomer = 0x0F00;
+    EXPECT_TRUE(counter.isReplay(kHomeA, newcomer, 0, 1)) << "full, and no source may make room";
+    EXPECT_FALSE(counter.recordReceived(kHomeA, newcomer, 0, 1).has_value());
+
+    counter.setCurrentSources([](const Bytes& network, std::uint16_t) { return network == kHomeA; });
+    EXPECT_FALSE(counter.isReplay(kHomeA, newcomer, 0, 1)) << "a departed source makes room";
+    ASSERT_TRUE(counter.recordReceived(kHomeA, newcomer, 0, 1).has_value());
+    EXPECT_FALSE(counter.isReplay(kHomeB, 2, 0, 10)) << "the departed source taken longest ago went";
+    EXPECT_TRUE(counter.isReplay(kHomeB, 4, 0, 10)) << "the next one is still kept";
+    // Every current source keeps its entry: its old messages stay replays.
+    for (std::uint16_t src = 1; src <= SequenceNumber::kMaxReplaySources; src += 2)
+        ASSERT_TRUE(counter.isReplay(kHomeA, src, 0, 10)) << src;
+
+    // Only current sources left: a newcomer is dropped again.
+    counter.setCurrentSources([](const Bytes&, std::uint16_t) { return true; });
+    EXPECT_TRUE(counter.isReplay(kHomeA, 0x0F01, 0, 1));
+    EXPECT_FALSE(counter.recordReceived(kHomeA, 0x0F01, 0, 1).has_value());
+}

@@ -2,6 +2,7 @@
 // and each refusal gives its own code.
 
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
+#include "sdk/camera/framework/JVLinkClient.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
@@ -84,6 +85,8 @@ TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
         return codes;
     };
     std::size_t heardBefore = codesHeard().size();
+    // The connect's deadline runs on the platform clock the test moves.
+    auto clock = ManualClock::install(1797796800);
     struct Case {
         const char* name;
         Value fault;
@@ -105,9 +108,19 @@ TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
         fault.set("busy", c.fault["busy"].boolValue());
         fault.set("sleep", c.fault["sleep"].boolValue());
         ASSERT_FALSE(s_camsim->control("cam_bat", fault).isNil());
-        auto o = open("JVCS-000004", c.password);
-        EXPECT_EQ(o.code, c.code);
-        o.camera->disconnect();
+        auto camera = JVCamera::initWithDID("JVCS-000004", "pid");
+        std::string credential = CamSimProcess::credential(c.password, kLocalKey);
+        double started = clock->monotonicNow();
+        auto future = std::async(std::launch::async,
+            [&] { return camera->connectWithUserNameServerString("admin", credential, serverString(), "trace"); });
+        auto ready = [&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+        ASSERT_TRUE(testsupport::waitMovingClock(*clock, ready, 0.25, 60));
+        EXPECT_EQ(future.get(), c.code);
+        // Anyone who sees the clear session id could send a Challenge that
+        // does not check: the connect waits for the camera's own.
+        if (c.code == JVLinkCode::kWrongPassword)
+            EXPECT_GE(clock->monotonicNow() - started, JVLinkClient::kConnectSeconds) << "not before the deadline";
+        camera->disconnect();
         auto heard = codesHeard();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back(), c.code);
