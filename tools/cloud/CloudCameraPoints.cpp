@@ -361,6 +361,15 @@ Value languagePack()
         { "record_mode", "Recording mode" },
         { "record_mode_1", "On events" },
         { "record_mode_2", "Continuous" },
+        { "ring_unit_bound", "Indoor chime" },
+        { "ring_unit_bound_0", "Not paired" },
+        { "ring_unit_bound_1", "Paired" },
+        { "ring_tune", "Ring tune" },
+        { "ring_tune_1", "Ding dong" },
+        { "ring_tune_2", "Chimes" },
+        { "ring_tune_3", "Bird song" },
+        { "ring_tune_4", "Classic bell" },
+        { "ring_volume", "Ring volume" },
     };
     Value pack = Value::dict();
     for (const auto& [code, text] : kTexts)

@@ -212,7 +212,8 @@ TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
     auto rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
     ASSERT_TRUE(rooms);
     EXPECT_EQ(events(), (std::vector<std::string> { JVDeviceDetailEvents::kHeaderInfoEdit, JVDeviceDetailEvents::kEditName,
-                            JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditRoom }));
+                            JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditName, JVDeviceDetailEvents::kEditRoom }))
+        << "one rename dialog each time it opens";
     ASSERT_EQ(rooms->roomList().size(), 1u);
     ASSERT_TRUE(tapId("location_room_0_0"));
     EXPECT_EQ(rooms->selectedRoomId(), kitchen);
