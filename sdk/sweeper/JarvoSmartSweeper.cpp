@@ -21,7 +21,7 @@ NSError invalidDevId() { return jvsdk_errorWithErrorCode(JVSDKErrorCommon, "Inva
 
 } // namespace
 
-std::shared_ptr<JarvoSmartSweeper> JarvoSmartSweeper::create() { return std::make_shared<JarvoSmartSweeper>(); }
+std::shared_ptr<JarvoSmartSweeper> JarvoSmartSweeper::create() { return std::make_shared<JarvoSmartSweeper>(Private {}); }
 
 std::shared_ptr<JarvoSmartSweeper> JarvoSmartSweeper::createWithDevId(const std::string& devId)
 {

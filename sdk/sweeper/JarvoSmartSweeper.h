@@ -37,6 +37,12 @@
 class JarvoSmartDevice;
 
 class JarvoSmartSweeper : public JarvoSmartDeviceDelegate, public std::enable_shared_from_this<JarvoSmartSweeper> {
+    // Only create() makes one: its methods hand out weak references to
+    // themselves, which a sweeper not owned by a shared pointer cannot.
+    struct Private {
+        explicit Private() = default;
+    };
+
 public:
     static constexpr std::int64_t kMapProtocol = 601;
     static constexpr const char* kLayoutSuffix = "/layout/lay.bin";
@@ -111,7 +117,7 @@ public:
     // The two current paths of a configuration.
     static Value currentPaths(const JarvoSmartSweeperConfigModel& config);
 
-    JarvoSmartSweeper() = default;
+    explicit JarvoSmartSweeper(Private) { }
 
 private:
     std::shared_ptr<JVSweeperDeviceService> service();
