@@ -34,9 +34,9 @@ std::shared_ptr<UILabel> makeZoneLabel(const char* identifier)
 JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t type)
     : UIView(frame)
     , m_type(type)
-    , m_rotate(JVRCTMakeSweeperHandle("⟳", "sweeper_zone_rotate"))
-    , m_close(JVRCTMakeSweeperHandle("×", "sweeper_zone_close"))
-    , m_resize(JVRCTMakeSweeperHandle("⤡", "sweeper_zone_resize"))
+    , m_rotate(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_rotate", "sweeper_zone_rotate", "Turn zone"))
+    , m_close(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_close", "sweeper_zone_close", "Remove zone"))
+    , m_resize(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_resize", "sweeper_zone_resize", "Resize zone"))
 {
     setAccessibilityIdentifier("sweeper_zone");
     setColor(UIColor::colorWithHex(0xE0533D));
@@ -127,8 +127,8 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
 void JVRCTSweeperCropView::showEditingHandles()
 {
     m_handlesShown = true;
-    for (const auto& handle : { m_close, m_resize })
-        handle->setHidden(false);
+    m_close->setHidden(!m_closeEnabled);
+    m_resize->setHidden(!m_resizeEnabled);
     m_rotate->setHidden(!m_rotateEnabled);
 }
 
@@ -197,6 +197,16 @@ void JVRCTSweeperCropView::setAngle(double radians)
     // The label stays upright.
     setNeedsLayout();
     layoutIfNeeded();
+}
+
+void JVRCTSweeperCropView::setHandlesEnabled(bool close, bool resize)
+{
+    m_closeEnabled = close;
+    m_resizeEnabled = resize;
+    m_close->setHidden(!close || !m_handlesShown);
+    m_close->setUserInteractionEnabled(close);
+    m_resize->setHidden(!resize || !m_handlesShown);
+    m_resize->setUserInteractionEnabled(resize);
 }
 
 void JVRCTSweeperCropView::setRotateEnabled(bool on)

@@ -38,6 +38,8 @@ public:
     double angle() const;
     void setAngle(double radians);
     void setRotateEnabled(bool on);
+    // The record's choice of close and resize handles (both by default).
+    void setHandlesEnabled(bool close, bool resize);
     // Only the zone being edited shows its handles; a tap or drag on a zone
     // tells the owner it wants them.
     void showEditingHandles();
@@ -88,5 +90,7 @@ private:
     float m_factor { 0 };
     double m_minimumSide { 1 };
     bool m_rotateEnabled { false };
+    bool m_closeEnabled { true };
+    bool m_resizeEnabled { true };
     bool m_handlesShown { true };
 };

@@ -8,8 +8,10 @@
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/TestSupport.h"
 
 namespace laserareas {
 
@@ -617,6 +619,51 @@ TEST_F(LaserAreasFixture, AZoneOrWallTheUserEditedStaysAsEditedAfterARenameAndAR
     EXPECT_NEAR(again->length(), length, 1e-3);
     EXPECT_NEAR(again->angle(), angle, 1e-6);
     EXPECT_TRUE(near(again->startPoint(), start));
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, AZonesRecordChoosesItsHandlesWhichAreTheKitsPictures)
+{
+    map->setEdit(true);
+    content()->setMapState(3);
+    struct Case {
+        const char* settings;
+        bool close, resize;
+    };
+    const Case cases[] = {
+        { "{}", true, true },
+        { R"({"enableCloseHandle":false})", false, true },
+        { R"({"enableResizeHandle":false})", true, false },
+        { R"({"enableCloseHandle":false,"enableResizeHandle":false})", false, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string id = "h" + std::to_string(n++);
+        ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":")" + id + R"(","type":3,"cropSettings":)" + c.settings
+            + R"(,"points":[{"x":10,"y":10},{"x":60,"y":10},{"x":60,"y":40},{"x":10,"y":40}]})")));
+        auto zone = zoneWithId(*content(), id);
+        ASSERT_TRUE(zone && zone->handlesShown()) << c.settings;
+        EXPECT_EQ(!zone->closeHandle()->isHidden(), c.close) << c.settings;
+        EXPECT_EQ(zone->closeHandle()->isUserInteractionEnabled(), c.close) << c.settings;
+        EXPECT_EQ(!zone->resizeHandle()->isHidden(), c.resize) << c.settings;
+        EXPECT_EQ(zone->resizeHandle()->isUserInteractionEnabled(), c.resize) << c.settings;
+    }
+    // Each handle is its picture at 28 points, named for the user.
+    UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    ASSERT_TRUE(content()->addAreaWithJSON(json(
+        R"({"id":"p0","type":3,"points":[{"x":10,"y":10},{"x":60,"y":10},{"x":60,"y":40},{"x":10,"y":40}]})")));
+    auto zone = zoneWithId(*content(), "p0");
+    auto close = std::dynamic_pointer_cast<UIImageView>(zone->closeHandle());
+    ASSERT_TRUE(close && close->image());
+    EXPECT_EQ(close->image()->size(), (CGSize { 28, 28 }));
+    EXPECT_EQ(close->bounds().size, (CGSize { 28, 28 }));
+    EXPECT_EQ(close->accessibilityLabel(), "Remove zone");
+    auto resize = std::dynamic_pointer_cast<UIImageView>(zone->resizeHandle());
+    ASSERT_TRUE(resize && resize->image());
+    EXPECT_EQ(resize->accessibilityLabel(), "Resize zone");
 }
 
 } // namespace laserareas

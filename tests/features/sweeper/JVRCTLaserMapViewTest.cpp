@@ -227,6 +227,8 @@ struct LaserMapEditingFixture : LaserMapViewFixture {
     void SetUp() override
     {
         LaserMapViewFixture::SetUp();
+        // The handles are the kit's pictures.
+        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
         screen = UIScreen::mainScreen()->bounds();
         map->setFrame(screen);
         map->layoutIfNeeded();
