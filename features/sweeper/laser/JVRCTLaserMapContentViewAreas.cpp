@@ -345,6 +345,7 @@ void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVR
     zone.setMinimumSide(info.minSize());
     zone.setRotateEnabled(info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
     zone.setHandlesEnabled(info.cropSettings.enableCloseHandle, info.cropSettings.enableResizeHandle);
+    zone.setActive(info.viewType && *info.viewType == "active");
     zone.setLabels(info.content, info.factor);
 }
 

@@ -6,6 +6,8 @@
 
 #include "features/sweeper/laser/JVRCTSweeperFactorLabel.h"
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
@@ -209,6 +211,27 @@ void JVRCTSweeperCropView::setHandlesEnabled(bool close, bool resize)
     m_resize->setUserInteractionEnabled(resize);
 }
 
+void JVRCTSweeperCropView::setActive(bool active)
+{
+    if (!active) {
+        if (m_badge)
+            m_badge->removeFromSuperview();
+        m_badge.reset();
+        return;
+    }
+    if (!m_badge) {
+        auto badge = std::make_shared<UIImageView>(jvrct_imageNamed("jv_panel_sweeper_laser_selected"));
+        badge->setUserInteractionEnabled(false);
+        badge->setAccessibilityIdentifier("sweeper_zone_active");
+        badge->setAccessibilityLabel("Active zone");
+        // Under the handles, which stay on top.
+        insertSubviewAtIndex(badge, 0);
+        m_badge = badge;
+    }
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
 void JVRCTSweeperCropView::setRotateEnabled(bool on)
 {
     m_rotateEnabled = on;
@@ -261,6 +284,8 @@ void JVRCTSweeperCropView::layoutSubviews()
     m_rotate->setCenter({ 0, 0 });
     m_resize->setTransform(counter);
     m_resize->setCenter({ size.width, size.height });
+    if (m_badge)
+        m_badge->setCenter({ size.width / 2, size.height / 2 });
     if (m_contentLabel) {
         m_contentLabel->setTransform(CGAffineTransform::makeRotation(-angle()).concat(counter));
         m_contentLabel->setCenter({ size.width / 2, size.height / 2 });

@@ -667,3 +667,27 @@ TEST_F(LaserAreasFixture, AZonesRecordChoosesItsHandlesWhichAreTheKitsPictures)
 }
 
 } // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, TheZoneAPanelCallsActiveShowsTheBadgeInItsMiddle)
+{
+    UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"z1","type":2,"viewType":"active",
+        "points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})")));
+    auto zone = zoneWithId(*content(), "z1");
+    ASSERT_TRUE(zone);
+    auto badge = std::dynamic_pointer_cast<UIImageView>(zone->activeBadge());
+    ASSERT_TRUE(badge && badge->image());
+    EXPECT_EQ(badge->superview().get(), zone.get());
+    EXPECT_EQ(badge->center(), (CGPoint { zone->bounds().size.width / 2, zone->bounds().size.height / 2 }));
+    EXPECT_EQ(badge->accessibilityLabel(), "Active zone");
+    // Any other kind of view, "edit" among them, takes it away.
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"z1","viewType":"edit"})")));
+    EXPECT_FALSE(zone->activeBadge());
+    EXPECT_FALSE(badge->superview());
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"z1","viewType":"active"})")));
+    EXPECT_TRUE(zone->activeBadge());
+}
+
+} // namespace laserareas
