@@ -94,6 +94,8 @@ public:
         std::int64_t startTime, std::int64_t endTime, ListCompletion complete);
     void getSweeperMultiHistoryDataWithDevId(const std::string& devId, std::uint64_t limit, std::uint64_t offset,
         ListSuccess success, Failure failure);
+    void getSweeperMultiHistoryDataWithDevId(const std::string& devId, std::uint64_t limit, std::uint64_t offset,
+        std::int64_t startTime, std::int64_t endTime, ListSuccess success, Failure failure);
     void deleteHistoryDataWithDevId(const std::string& devId, const std::vector<std::string>& fileIds,
         const std::string& version, ErrorCompletion complete);
     void removeSweeperHistoryDataWithDevId(const std::string& devId, const std::vector<std::string>& fileIds,
