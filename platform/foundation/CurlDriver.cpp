@@ -45,6 +45,7 @@ const char* messageFor(long code)
     case NSURLErrorBadServerResponse: return "bad server response";
     case NSURLErrorRequestBodyStreamExhausted: return "the request body could not be read";
     case NSURLErrorFileDoesNotExist: return "The file does not exist.";
+    case NSURLErrorDataLengthExceedsMaximum: return "resource exceeds maximum size";
     case NSURLErrorSecureConnectionFailed: return "A secure connection to the server cannot be made.";
     case NSURLErrorServerCertificateUntrusted: return "The certificate for this server is invalid.";
     case NSURLErrorCannotCreateFile: return "cannot create file";
@@ -83,6 +84,7 @@ long urlErrorFor(CURLcode code)
     case CURLE_READ_ERROR:
     case CURLE_SEND_FAIL_REWIND: return NSURLErrorRequestBodyStreamExhausted;
     case CURLE_WRITE_ERROR: return NSURLErrorCannotWriteToFile;
+    case CURLE_FILESIZE_EXCEEDED: return NSURLErrorDataLengthExceedsMaximum;
     default: return NSURLErrorUnknown;
     }
 }
@@ -204,6 +206,9 @@ struct Transfer {
     // Sent again on a fresh connection already: never a second time.
     bool retriedFresh { false };
     bool downloadWriteFailed { false };
+    // Body bytes of the final reply so far, against the plan's limit.
+    std::size_t bodyReceived { 0 };
+    bool bodyTooLarge { false };
     char errorBuffer[CURL_ERROR_SIZE] {};
 
     Transfer() = default;
@@ -424,6 +429,7 @@ struct CurlDriver::Impl {
         t.responseHeaders.clear();
         t.data.clear();
         t.bodyOffset = 0;
+        t.bodyReceived = 0;
         t.errorBuffer[0] = 0;
         if (t.bodyFile && ::fseeko(t.bodyFile, 0, SEEK_SET) != 0)
             return false;
@@ -485,7 +491,9 @@ struct CurlDriver::Impl {
             bool trustRefused = transfer.plan->serverTrustHandler
                 && ((code == CURLE_PEER_FAILED_VERIFICATION && verifyResult == X509_V_ERR_APPLICATION_VERIFICATION)
                     || (code == CURLE_ABORTED_BY_CALLBACK && transfer.trustGateRefused));
-            long urlCode = trustRefused ? NSURLErrorServerCertificateUntrusted : urlErrorFor(code);
+            long urlCode = trustRefused ? NSURLErrorServerCertificateUntrusted
+                : transfer.bodyTooLarge    ? NSURLErrorDataLengthExceedsMaximum
+                                           : urlErrorFor(code);
             // The scheme was checked before the start, so curl's "unsupported
             // protocol" means a redirect elsewhere or a reply that is not HTTP.
             if (code == CURLE_UNSUPPORTED_PROTOCOL && effectiveURL) {
@@ -494,6 +502,7 @@ struct CurlDriver::Impl {
                     urlCode = NSURLErrorBadServerResponse;
             }
             std::string detail = trustRefused ? "refused by the server trust handler"
+                : urlCode == NSURLErrorDataLengthExceedsMaximum ? std::string(messageFor(urlCode))
                 : transfer.errorBuffer[0] ? std::string(transfer.errorBuffer) : std::string(curl_easy_strerror(code));
             outcome.error = makeURLError(urlCode, detail);
         }
@@ -592,8 +601,12 @@ struct CurlDriver::Impl {
         // certificate check and the trust handler.
         t.secure = scheme == "https";
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t.secure ? "https" : "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, plan.followRedirects ? 1L : 0L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+        // A declared length over the limit fails before the body; an
+        // undeclared one is counted as it arrives (onWrite).
+        if (plan.maximumBodyBytes > 0)
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(plan.maximumBodyBytes));
         curl_easy_setopt(e, CURLOPT_PROXY, "");
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
@@ -758,6 +771,11 @@ struct CurlDriver::Impl {
         std::size_t length = size * count;
         t.task->noteActivity();
         t.task->m_bytesReceived += std::int64_t(length);
+        t.bodyReceived += length;
+        if (t.plan->maximumBodyBytes > 0 && t.bodyReceived > t.plan->maximumBodyBytes) {
+            t.bodyTooLarge = true;
+            return 0;
+        }
         switch (t.plan->sink) {
         case URLLoadPlan::Sink::Collect:
             t.data.insert(t.data.end(), buffer, buffer + length);

@@ -45,6 +45,9 @@ struct URLLoadPlan {
     // session's of that identity and authorities, each session's handler
     // checking a kept connection before it sends on it).
     std::uint64_t connectionPool { 0 };
+    // Non-zero: a reply body longer fails the load as it arrives.
+    std::size_t maximumBodyBytes { 0 };
+    bool followRedirects { true };
 };
 
 // How it ended.

@@ -71,6 +71,14 @@ public:
     NSURLRequestCachePolicy cachePolicy() const { return m_cachePolicy; }
     // Overrides for this request; they win over the session's.
     const HostAddressMap& hostAddressOverrides() const { return m_hostAddressOverrides; }
+    // The longest reply body taken, 0 for no limit. A longer one fails the
+    // load with NSURLErrorDataLengthExceedsMaximum: at once when its length
+    // is declared, else as soon as the bytes received pass the limit, so no
+    // more than the limit is ever held.
+    std::size_t maximumBodyBytes() const { return m_maximumBodyBytes; }
+    // False: a redirect completes the load with its own response (status
+    // 3xx and its Location header) for the caller to judge.
+    bool followsRedirects() const { return m_followsRedirects; }
 
     std::string description() const override;
 
@@ -82,6 +90,8 @@ protected:
     TimeInterval m_timeoutInterval { kDefaultTimeoutInterval };
     NSURLRequestCachePolicy m_cachePolicy { NSURLRequestCachePolicy::UseProtocolCachePolicy };
     HostAddressMap m_hostAddressOverrides;
+    std::size_t m_maximumBodyBytes { 0 };
+    bool m_followsRedirects { true };
 };
 
 class NSMutableURLRequest : public NSURLRequest {
@@ -100,6 +110,8 @@ public:
     void setHTTPBody(Bytes body) { m_body = std::move(body); }
     void setTimeoutInterval(TimeInterval seconds) { m_timeoutInterval = seconds; }
     void setCachePolicy(NSURLRequestCachePolicy policy) { m_cachePolicy = policy; }
+    void setMaximumBodyBytes(std::size_t bytes) { m_maximumBodyBytes = bytes; }
+    void setFollowsRedirects(bool follow) { m_followsRedirects = follow; }
     // Sends requests for `host` to `address` (an IP address text); an empty
     // address removes the override.
     void setHostAddressOverride(const std::string& host, std::string address);

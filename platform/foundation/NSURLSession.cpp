@@ -63,6 +63,8 @@ std::unique_ptr<URLLoadPlan> NSURLSession::planFor(const NSURLRequest& request) 
     for (const auto& [name, value] : request.allHTTPHeaderFields())
         plan->headers[name] = value;
     plan->bodyBytes = request.HTTPBody();
+    plan->maximumBodyBytes = request.maximumBodyBytes();
+    plan->followRedirects = request.followsRedirects();
     plan->body = plan->bodyBytes.empty() ? URLLoadPlan::Body::None : URLLoadPlan::Body::Bytes;
 
     TimeInterval requestTimeout = request.timeoutInterval();

@@ -2,8 +2,11 @@
 // ScriptFetch: the runtime's `fetch(url)` for scripts, kept narrow. Only
 // HTTPS GETs to the hosts a native module allowed for the bridge (a robot
 // panel: its own device's store host) are made; anything else is refused
-// at once. A body over kMaxBytes fails, and a fetch that has not ended
-// within kTimeLimit seconds of the platform clock is cancelled. Each fetch
+// at once. Redirects are followed (at most 5) only while they stay on the
+// first URL's host over HTTPS; one elsewhere is refused before it is
+// requested. A body over kMaxBytes fails as it arrives (never held whole),
+// and a fetch that has not ended within kTimeLimit seconds of the platform
+// clock is cancelled. Each fetch
 // settles its promise once: {status, ok, contentType, base64} or an Error
 // with code (1 refused, 2 transport, 3 too large, 4 timed out) and domain
 // "JVScriptFetchErrorDomain". Addresses are never logged.

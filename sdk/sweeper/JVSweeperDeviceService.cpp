@@ -151,10 +151,14 @@ void JVSweeperDeviceService::downloadRequestWithURL(const std::string& url, Data
     }
     auto request = std::make_shared<NSMutableURLRequest>(url);
     request->setHTTPMethod("GET");
+    // Counted while it arrives: a bigger file is never held whole.
+    request->setMaximumBodyBytes(kMaxDownloadBytes);
     auto session = NSURLSession::sessionWithConfiguration(JVApiEnvironment::current()->sessionConfiguration());
     auto task = session->dataTaskWithRequest_completionHandler(request,
         [finish](const Bytes& body, const std::shared_ptr<NSURLResponse>& response,
             const std::optional<NSError>& error) {
+            if (error && error->domain() == NSURLErrorDomain && error->code() == NSURLErrorDataLengthExceedsMaximum)
+                return finish({}, jvsdk_errorWithErrorCode(JVSDKErrorCommon, "the stored file is too large"));
             if (error)
                 return finish({}, *error);
             auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response);
@@ -163,8 +167,6 @@ void JVSweeperDeviceService::downloadRequestWithURL(const std::string& url, Data
                 std::string type = http ? http->valueForHTTPHeaderField("Content-Type").value_or("") : std::string();
                 return finish({}, storeRefusal(status, type, body));
             }
-            if (body.size() > kMaxDownloadBytes)
-                return finish({}, jvsdk_errorWithErrorCode(JVSDKErrorCommon, "the stored file is too large"));
             finish(body, std::nullopt);
         });
     task->resume();

@@ -11,8 +11,8 @@
 // only for HTTP 200; any other status is an error in the SDK's domain whose
 // code is the status, with the store's XML "Error" (its "Code" as the
 // error's string code, "Code: Message" as its message) when the body is
-// one, and no data. Bodies over kMaxDownloadBytes fail. Signed addresses
-// are never logged.
+// one, and no data. Bodies over kMaxDownloadBytes fail as they arrive
+// (never held whole). Signed addresses are never logged.
 //
 // Thread-safety: main queue.
 

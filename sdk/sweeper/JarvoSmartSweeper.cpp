@@ -21,7 +21,7 @@ NSError invalidDevId() { return jvsdk_errorWithErrorCode(JVSDKErrorCommon, "Inva
 
 } // namespace
 
-std::shared_ptr<JarvoSmartSweeper> JarvoSmartSweeper::create() { return std::make_shared<JarvoSmartSweeper>(); }
+std::shared_ptr<JarvoSmartSweeper> JarvoSmartSweeper::create() { return std::make_shared<JarvoSmartSweeper>(Private {}); }
 
 std::shared_ptr<JarvoSmartSweeper> JarvoSmartSweeper::createWithDevId(const std::string& devId)
 {
@@ -215,7 +215,13 @@ void JarvoSmartSweeper::getSweeperHistoryDataWithDevId(const std::string& devId,
 void JarvoSmartSweeper::getSweeperMultiHistoryDataWithDevId(const std::string& devId, std::uint64_t limit,
     std::uint64_t offset, ListSuccess success, Failure failure)
 {
-    getSweeperFileListWithDevId(devId, limit, offset, -1, -1, "collect_recode", "1.0", std::move(success),
+    getSweeperMultiHistoryDataWithDevId(devId, limit, offset, -1, -1, std::move(success), std::move(failure));
+}
+
+void JarvoSmartSweeper::getSweeperMultiHistoryDataWithDevId(const std::string& devId, std::uint64_t limit,
+    std::uint64_t offset, std::int64_t startTime, std::int64_t endTime, ListSuccess success, Failure failure)
+{
+    getSweeperFileListWithDevId(devId, limit, offset, startTime, endTime, "collect_recode", "1.0", std::move(success),
         std::move(failure));
 }
 

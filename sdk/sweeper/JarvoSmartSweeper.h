@@ -37,6 +37,12 @@
 class JarvoSmartDevice;
 
 class JarvoSmartSweeper : public JarvoSmartDeviceDelegate, public std::enable_shared_from_this<JarvoSmartSweeper> {
+    // Only create() makes one: its methods hand out weak references to
+    // themselves, which a sweeper not owned by a shared pointer cannot.
+    struct Private {
+        explicit Private() = default;
+    };
+
 public:
     static constexpr std::int64_t kMapProtocol = 601;
     static constexpr const char* kLayoutSuffix = "/layout/lay.bin";
@@ -88,6 +94,8 @@ public:
         std::int64_t startTime, std::int64_t endTime, ListCompletion complete);
     void getSweeperMultiHistoryDataWithDevId(const std::string& devId, std::uint64_t limit, std::uint64_t offset,
         ListSuccess success, Failure failure);
+    void getSweeperMultiHistoryDataWithDevId(const std::string& devId, std::uint64_t limit, std::uint64_t offset,
+        std::int64_t startTime, std::int64_t endTime, ListSuccess success, Failure failure);
     void deleteHistoryDataWithDevId(const std::string& devId, const std::vector<std::string>& fileIds,
         const std::string& version, ErrorCompletion complete);
     void removeSweeperHistoryDataWithDevId(const std::string& devId, const std::vector<std::string>& fileIds,
@@ -111,7 +119,7 @@ public:
     // The two current paths of a configuration.
     static Value currentPaths(const JarvoSmartSweeperConfigModel& config);
 
-    JarvoSmartSweeper() = default;
+    explicit JarvoSmartSweeper(Private) { }
 
 private:
     std::shared_ptr<JVSweeperDeviceService> service();

@@ -88,6 +88,10 @@ public:
     }
     void getSweeperMultiHistoryDataWithLimit(std::uint64_t limit, std::uint64_t offset, std::int64_t startTime,
         std::int64_t endTime, ListSuccess success, Failure failure);
+    void getSweeperMultiHistoryDataWithLimit(std::uint64_t limit, std::uint64_t offset, ListSuccess success, Failure failure)
+    {
+        getSweeperMultiHistoryDataWithLimit(limit, offset, -1, -1, std::move(success), std::move(failure));
+    }
     void removeSweeperHistoryDataWithFileIds(const std::vector<std::string>& fileIds, Done success, Failure failure);
     void removeAllHistoryDataWithSuccess(Done success, Failure failure);
     void removeAllMultiHistoryDataWithSuccess(Done success, Failure failure);

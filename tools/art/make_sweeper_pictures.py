@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the robot map kit's own pictures into its bundle: the robot, the
-charger and the start point that stand in until a panel's icon loads, and
-the appointment pin whose tip marks its point. Plain shapes at scale 3,
+charger and the start point that stand in until a panel's icon loads, the
+appointment pin whose tip marks its point, and the zone editor's close,
+resize and turn handles and the badge of the active zone. Plain shapes at scale 3,
 supersampled, drawn with the kit script's canvas."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_kit_pictures import Canvas, circle, rgba, rrect  # noqa: E402
+from make_kit_pictures import Canvas, arc, circle, polyline, rgba, rrect  # noqa: E402
 
 S = 3  # pixels per point
 
@@ -61,12 +62,52 @@ def appoint(path):
     c.save(path)
 
 
+HANDLE = 28  # points: the editing handles' side
+
+
+def handle(path, colour, strokes, heads=()):
+    # A white-rimmed disc in the editing colour with a white mark drawn on it.
+    c = Canvas(HANDLE * S, HANDLE * S)
+    m = HANDLE / 2
+    c.shade(circle(m * S, m * S, 11 * S), rgba("#FFFFFF"))
+    c.shade(circle(m * S, m * S, 9.5 * S), rgba(colour))
+    for points in strokes:
+        c.shade(polyline(scaled(points), 2.2 * S), rgba("#FFFFFF"))
+    for head in heads:
+        c.shade(triangle(*scaled(head)), rgba("#FFFFFF"))
+    c.save(path)
+
+
+def close(path):
+    handle(path, "#E0533D", [[(9.5, 9.5), (18.5, 18.5)], [(18.5, 9.5), (9.5, 18.5)]])
+
+
+def resize(path):
+    # A diagonal double arrow from the upper left to the lower right.
+    handle(path, "#2374CC", [[(11, 11), (17, 17)]],
+           heads=[[(8.5, 8.5), (14, 9), (9, 14)], [(19.5, 19.5), (14, 19), (19, 14)]])
+
+
+def rotate(path):
+    # Three quarters of a circle, its arrow head at the open end.
+    handle(path, "#2374CC", [arc(14, 14, 5.5, -60, 210)], heads=[[(14.5, 5), (19.5, 9.5), (13, 11.5)]])
+
+
+def selected(path):
+    # The active zone's badge: a green disc with a white tick.
+    handle(path, "#2EAA60", [[(9, 14.5), (12.5, 18), (19, 10.5)]])
+
+
 def main(root):
     b = f"{root}/JVPanelSweeperUtil.bundle"
     robot(f"{b}/jv_panel_sweeper_marker_icon@3x.png")
     pile(f"{b}/jv_panel_sweeper_pile_icon@3x.png")
     origin(f"{b}/jv_panel_sweeper_origin_icon@3x.png")
     appoint(f"{b}/jv_panel_sweeper_laser_appoint@3x.png")
+    close(f"{b}/jv_panel_sweeper_laser_close@3x.png")
+    resize(f"{b}/jv_panel_sweeper_laser_resize@3x.png")
+    rotate(f"{b}/jv_panel_sweeper_laser_rotate@3x.png")
+    selected(f"{b}/jv_panel_sweeper_laser_selected@3x.png")
 
 
 if __name__ == "__main__":

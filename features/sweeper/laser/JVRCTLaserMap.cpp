@@ -77,10 +77,8 @@ void JVRCTLaserMap::layoutSubviews()
     setContentSize({ 3 * size.width, 3 * size.height });
     setContentOffset({ size.width, size.height });
     content->renderingLaserMap();
-    if (!m_toldMapId && onMapId && size.width > 0 && size.height > 0) {
-        m_toldMapId = true;
+    if (onMapId)
         onMapId(content->mapId());
-    }
 }
 
 void JVRCTLaserMap::setHasTypeMap(bool on)

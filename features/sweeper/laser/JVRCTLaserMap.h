@@ -47,8 +47,8 @@ public:
     std::function<void(const Value& body)> onLongPressInAreaView;
     // {"type": map state, "data": the reported list}, for the panel.
     std::function<void(const Value& body)> onLaserMapPoints;
-    // The map's id, told once the map has a size, for panels that address
-    // it through the type-map module.
+    // The map's id (empty for none), told after every change of the view's
+    // size, for panels that address it through the type-map module.
     std::function<void(const std::string& mapId)> onMapId;
     void setHasTypeMap(bool on);
     // The map scale a map of this many pixels across gets: never enlarged.
@@ -70,6 +70,5 @@ private:
     Value m_pileIcon;
     Value m_scale;
     bool m_scaleFlag { false };
-    bool m_toldMapId { false };
     CGSize m_laidOut;
 };

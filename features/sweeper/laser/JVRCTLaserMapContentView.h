@@ -154,6 +154,12 @@ private:
     void watchWall(JVRCTSweeperVWallView& wall);
     // `wall` (or none) shows its handles; the other walls hide theirs.
     void setEditingWall(JVRCTSweeperVWallView* wall);
+    // The user's move, resize or turn written back into the shape's record
+    // (and its entry of a panel's list), in map units from the map's origin.
+    void recordZoneEdit(const JVRCTSweeperCropView& zone);
+    void recordWallEdit(const JVRCTSweeperVWallView& wall);
+    void recordEditedPoints(const std::string& areaId, const std::vector<CGPoint>& ends);
+    CGPoint mapPointFromOrigin(CGPoint v) const;
     Value zoneElement(const JVRCTSweeperCropView& zone, const Value& points) const;
     Value wallElement(const JVRCTSweeperVWallView& wall, const Value& points) const;
 

@@ -344,6 +344,8 @@ void JVRCTLaserMapContentView::applyZoneSettings(JVRCTSweeperCropView& zone, JVR
         info.content = JVRCTSweeperAreaContent { std::nullopt, std::string("#FFFFFF"), 13 };
     zone.setMinimumSide(info.minSize());
     zone.setRotateEnabled(info.type == JVRCTSweeperAreaInfo::VirtualArea && info.cropSettings.enableRotateHandle);
+    zone.setHandlesEnabled(info.cropSettings.enableCloseHandle, info.cropSettings.enableResizeHandle);
+    zone.setActive(info.viewType && *info.viewType == "active");
     zone.setLabels(info.content, info.factor);
 }
 

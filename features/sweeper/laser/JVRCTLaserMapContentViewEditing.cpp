@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
@@ -194,7 +195,10 @@ void JVRCTLaserMapContentView::watchZone(JVRCTSweeperCropView& zone)
     };
     zone.didEndEditing = [weak](JVRCTSweeperCropView& edited) {
         auto self = weak.lock();
-        if (!self || !self->didAddVAreaView)
+        if (!self)
+            return;
+        self->recordZoneEdit(edited);
+        if (!self->didAddVAreaView)
             return;
         if (Value points = self->zonePoints(edited); !points.isNil())
             self->didAddVAreaView(Value::array({ points }));
@@ -219,19 +223,14 @@ void JVRCTLaserMapContentView::watchWall(JVRCTSweeperVWallView& wall)
     };
     wall.didEndEditing = [weak](JVRCTSweeperVWallView& edited) {
         auto self = weak.lock();
-        if (!self || (self->m_mapState != kVirtualArea && self->m_mapState != kVirtualWall))
+        if (!self)
+            return;
+        self->recordWallEdit(edited);
+        if (self->m_mapState != kVirtualArea && self->m_mapState != kVirtualWall)
             return;
         Value points = self->wallPoints(edited);
         if (points.isNil())
             return;
-        if (auto record = self->m_areaInfoMapping.find(edited.areaId()); record != self->m_areaInfoMapping.end()) {
-            // The record follows the wall, in the map's own units from its origin.
-            CGPoint o = self->mapPointScaleWithPoint({ 0, 0 });
-            double s = self->m_mapLayer->mapScale() > 0 ? self->m_mapLayer->mapScale() : 1;
-            auto fromOrigin = [&](CGPoint v) { return JVRCTPointDictionary({ (v.x - o.x) / s, (v.y - o.y) / s }); };
-            record->second.points = Value::array({ fromOrigin(edited.startPoint()), fromOrigin(edited.endPoint()) });
-            record->second.customize = true;
-        }
         if (self->didAddVWallView)
             self->didAddVWallView(Value::array({ points }));
     };
@@ -239,6 +238,65 @@ void JVRCTLaserMapContentView::watchWall(JVRCTSweeperVWallView& wall)
         if (auto self = weak.lock())
             self->removeWall(closed);
     };
+}
+
+CGPoint JVRCTLaserMapContentView::mapPointFromOrigin(CGPoint v) const
+{
+    CGPoint o = mapPointScaleWithPoint({ 0, 0 });
+    double s = m_mapLayer->mapScale() > 0 ? m_mapLayer->mapScale() : 1;
+    return { (v.x - o.x) / s, (v.y - o.y) / s };
+}
+
+void JVRCTLaserMapContentView::recordEditedPoints(const std::string& areaId, const std::vector<CGPoint>& ends)
+{
+    Value points = Value::array({});
+    for (CGPoint v : ends) {
+        CGPoint p = mapPointFromOrigin(v);
+        if (!finite(p))
+            return;
+        points.append(JVRCTPointDictionary(p));
+    }
+    if (auto record = m_areaInfoMapping.find(areaId); record != m_areaInfoMapping.end()) {
+        record->second.points = points;
+        record->second.customize = true;
+    }
+    // A shape of a panel's list is that list's entry ("list:<type>:<index>").
+    unsigned type = 0;
+    std::size_t index = 0;
+    if (std::sscanf(areaId.c_str(), "list:%u:%zu", &type, &index) != 2)
+        return;
+    auto list = m_areaLists.find(type);
+    if (list == m_areaLists.end() || !list->second.isArray() || index >= list->second.count())
+        return;
+    Value::Array entries = list->second.arrayValue();
+    entries[index] = points;
+    list->second = Value(std::move(entries));
+}
+
+void JVRCTLaserMapContentView::recordZoneEdit(const JVRCTSweeperCropView& zone)
+{
+    if (zone.areaId().empty())
+        return;
+    // The record keeps what the user made of the zone, so a later change
+    // of its looks or a rebuild draws it where it is now.
+    if (auto record = m_areaInfoMapping.find(zone.areaId()); record != m_areaInfoMapping.end()) {
+        record->second.size = zone.bounds().size;
+        record->second.center = zone.center();
+        record->second.angle = zone.angle();
+    }
+    recordEditedPoints(zone.areaId(), zone.corners());
+}
+
+void JVRCTLaserMapContentView::recordWallEdit(const JVRCTSweeperVWallView& wall)
+{
+    if (wall.areaId().empty())
+        return;
+    if (auto record = m_areaInfoMapping.find(wall.areaId()); record != m_areaInfoMapping.end()) {
+        record->second.origin = wall.startPoint();
+        record->second.width = wall.length();
+        record->second.angle = wall.angle();
+    }
+    recordEditedPoints(wall.areaId(), { wall.startPoint(), wall.endPoint() });
 }
 
 void JVRCTLaserMapContentView::setEditingWall(JVRCTSweeperVWallView* editing)

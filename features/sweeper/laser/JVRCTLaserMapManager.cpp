@@ -69,7 +69,7 @@ public:
         };
         map->onMapId = [weak](const std::string& mapId) {
             if (auto view = weak.lock())
-                sendEvent(*view, "onMapId", Value::dict({ { "mapId", mapId } }));
+                sendEvent(*view, "onMapId", Value::dict({ { "mapId", mapId.empty() ? Value::null() : Value(mapId) } }));
         };
         return map;
     }

@@ -6,6 +6,8 @@
 
 #include "features/sweeper/laser/JVRCTSweeperFactorLabel.h"
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UIPanGestureRecognizer.h"
@@ -34,9 +36,9 @@ std::shared_ptr<UILabel> makeZoneLabel(const char* identifier)
 JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t type)
     : UIView(frame)
     , m_type(type)
-    , m_rotate(JVRCTMakeSweeperHandle("⟳", "sweeper_zone_rotate"))
-    , m_close(JVRCTMakeSweeperHandle("×", "sweeper_zone_close"))
-    , m_resize(JVRCTMakeSweeperHandle("⤡", "sweeper_zone_resize"))
+    , m_rotate(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_rotate", "sweeper_zone_rotate", "Turn zone"))
+    , m_close(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_close", "sweeper_zone_close", "Remove zone"))
+    , m_resize(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_resize", "sweeper_zone_resize", "Resize zone"))
 {
     setAccessibilityIdentifier("sweeper_zone");
     setColor(UIColor::colorWithHex(0xE0533D));
@@ -127,8 +129,8 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
 void JVRCTSweeperCropView::showEditingHandles()
 {
     m_handlesShown = true;
-    for (const auto& handle : { m_close, m_resize })
-        handle->setHidden(false);
+    m_close->setHidden(!m_closeEnabled);
+    m_resize->setHidden(!m_resizeEnabled);
     m_rotate->setHidden(!m_rotateEnabled);
 }
 
@@ -199,6 +201,37 @@ void JVRCTSweeperCropView::setAngle(double radians)
     layoutIfNeeded();
 }
 
+void JVRCTSweeperCropView::setHandlesEnabled(bool close, bool resize)
+{
+    m_closeEnabled = close;
+    m_resizeEnabled = resize;
+    m_close->setHidden(!close || !m_handlesShown);
+    m_close->setUserInteractionEnabled(close);
+    m_resize->setHidden(!resize || !m_handlesShown);
+    m_resize->setUserInteractionEnabled(resize);
+}
+
+void JVRCTSweeperCropView::setActive(bool active)
+{
+    if (!active) {
+        if (m_badge)
+            m_badge->removeFromSuperview();
+        m_badge.reset();
+        return;
+    }
+    if (!m_badge) {
+        auto badge = std::make_shared<UIImageView>(jvrct_imageNamed("jv_panel_sweeper_laser_selected"));
+        badge->setUserInteractionEnabled(false);
+        badge->setAccessibilityIdentifier("sweeper_zone_active");
+        badge->setAccessibilityLabel("Active zone");
+        // Under the handles, which stay on top.
+        insertSubviewAtIndex(badge, 0);
+        m_badge = badge;
+    }
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
 void JVRCTSweeperCropView::setRotateEnabled(bool on)
 {
     m_rotateEnabled = on;
@@ -251,6 +284,8 @@ void JVRCTSweeperCropView::layoutSubviews()
     m_rotate->setCenter({ 0, 0 });
     m_resize->setTransform(counter);
     m_resize->setCenter({ size.width, size.height });
+    if (m_badge)
+        m_badge->setCenter({ size.width / 2, size.height / 2 });
     if (m_contentLabel) {
         m_contentLabel->setTransform(CGAffineTransform::makeRotation(-angle()).concat(counter));
         m_contentLabel->setCenter({ size.width / 2, size.height / 2 });

@@ -38,6 +38,12 @@ public:
     double angle() const;
     void setAngle(double radians);
     void setRotateEnabled(bool on);
+    // The record's choice of close and resize handles (both by default).
+    void setHandlesEnabled(bool close, bool resize);
+    // The badge in the middle of the zone a panel calls active (its record's
+    // viewType "active"); null while the zone is not.
+    void setActive(bool active);
+    const std::shared_ptr<UIView>& activeBadge() const { return m_badge; }
     // Only the zone being edited shows its handles; a tap or drag on a zone
     // tells the owner it wants them.
     void showEditingHandles();
@@ -83,10 +89,13 @@ private:
     double m_zoom { 1 };
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_resize;
+    std::shared_ptr<UIView> m_badge;
     std::shared_ptr<UILabel> m_contentLabel;
     std::shared_ptr<UILabel> m_factorLabel;
     float m_factor { 0 };
     double m_minimumSide { 1 };
     bool m_rotateEnabled { false };
+    bool m_closeEnabled { true };
+    bool m_resizeEnabled { true };
     bool m_handlesShown { true };
 };

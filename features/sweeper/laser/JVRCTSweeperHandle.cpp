@@ -1,17 +1,15 @@
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 
-#include "platform/uikit/controls/UILabel.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
+#include "platform/uikit/controls/UIImageView.h"
 
-std::shared_ptr<UIView> JVRCTMakeSweeperHandle(const char* mark, const char* identifier, double side)
+std::shared_ptr<UIView> JVRCTMakeSweeperHandle(const char* picture, const char* identifier, const char* label, double side)
 {
-    auto handle = std::make_shared<UILabel>(CGRect { 0, 0, side, side });
-    handle->setText(mark);
-    handle->setTextAlignment(NSTextAlignment::Center);
-    handle->setTextColor(UIColor::whiteColor());
-    handle->setFont(UIFont::boldSystemFontOfSize(13));
-    handle->setBackgroundColor(UIColor::colorWithHex(0xE0533D));
-    handle->layer()->setCornerRadius(side / 2);
+    auto handle = std::make_shared<UIImageView>(CGRect { 0, 0, side, side });
+    handle->setImage(jvrct_imageNamed(picture));
+    handle->setContentMode(UIViewContentMode::Center);
     handle->setUserInteractionEnabled(true);
     handle->setAccessibilityIdentifier(identifier);
+    handle->setAccessibilityLabel(label);
     return handle;
 }

@@ -6,6 +6,7 @@
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
+#include "platform/uikit/animation/CAMediaTimingFunction.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 
 JV_REGISTER_CLASS(JVRCTSweeperMarkView);
@@ -14,6 +15,10 @@ namespace {
 
 constexpr double kBadge = 14;
 constexpr const char* kBreathKey = "breathing";
+constexpr const char* kFadeKey = "breathingFade";
+// The disc starts each breath a little smaller and fainter than the mark.
+constexpr double kBreathFrom = 0.8;
+constexpr double kFadeTo = 0.1;
 
 } // namespace
 
@@ -25,8 +30,10 @@ JVRCTSweeperMarkView::JVRCTSweeperMarkView(Kind kind) : UIView(CGRect { 0, 0, kB
     m_ring->setHidden(true);
     // The whole mark is countered to screen size, so the ring's line and
     // dashes stay as drawn while its radius follows the zoom.
-    m_ring->setLineWidth(1);
-    m_ring->setLineDashPattern({ 4, 2 });
+    m_ring->setLineWidth(1.5);
+    m_ring->setLineDashPattern({ 5, 2 });
+    m_ring->setLineCap(CGLineCap::Butt);
+    m_ring->setLineJoin(CGLineJoin::Round);
     m_disc->setHidden(true);
     // The robot is blue with a white rim; the charger green.
     m_badge->setBackgroundColor(kind == Kind::Robot ? UIColor::colorWithHex(0x2F7BEA) : UIColor::colorWithHex(0x2BB673));
@@ -117,18 +124,29 @@ void JVRCTSweeperMarkView::startAnimation()
         return;
     }
     m_disc->setHidden(!m_disc->backgroundColor());
-    auto breath = CABasicAnimation::animationWithKeyPath("transform.scale");
-    breath->setFromValue(1.0);
-    breath->setToValue(m_rate > 0 ? m_rate : 1.6);
-    breath->setDuration(m_duration > 0 ? m_duration / 2 : 0.75);
-    breath->setAutoreverses(true);
-    breath->setRepeatCount(HUGE_VALF);
-    m_disc->addAnimation(breath, kBreathKey);
+    // Seen only through the breath: it grows while it fades, then back.
+    m_disc->setOpacity(0);
+    double duration = m_duration > 0 ? m_duration : 1.5;
+    auto breathe = [&](const char* keyPath, double from, double to, const char* key) {
+        auto part = CABasicAnimation::animationWithKeyPath(keyPath);
+        part->setFromValue(from);
+        part->setToValue(to);
+        part->setDuration(duration);
+        part->setTimingFunction(CAMediaTimingFunction::functionWithName("linear"));
+        part->setFillMode(CAAnimation::FillMode::Forwards);
+        part->setRemovedOnCompletion(false);
+        part->setAutoreverses(true);
+        part->setRepeatCount(HUGE_VALF);
+        m_disc->addAnimation(part, key);
+    };
+    breathe("transform.scale", kBreathFrom, m_rate > 0 ? m_rate : 1.6, kBreathKey);
+    breathe("opacity", kBreathFrom, kFadeTo, kFadeKey);
 }
 
 void JVRCTSweeperMarkView::stopAnimation()
 {
     m_disc->removeAnimationForKey(kBreathKey);
+    m_disc->removeAnimationForKey(kFadeKey);
     m_disc->setHidden(true);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // JVRCTSweeperMarkView: the robot or charger on the map: a round badge
-// with an optional breathing disc behind it (grows to `rate` times its
-// size over `duration` seconds and back, on the platform clock) and, for
-// the charger, a dashed ring of `radius` map points. The mark keeps its
+// with an optional breathing disc behind it (from 0.8 to `rate` times its
+// size while fading from 0.8 to 0.1 over `duration` seconds, then back, on
+// the platform clock) and, for the charger, a dashed ring of `radius` map
+// points (a 1.5 point line, dashes of 5 and 2). The mark keeps its
 // screen size (the zoom transform countered); the ring's radius grows with
 // the map while its line keeps its width. A panel's icon URL replaces the
 // badge by that picture (the placeholder until it loads, and when it

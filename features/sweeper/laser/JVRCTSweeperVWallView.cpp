@@ -28,8 +28,8 @@ JVRCTSweeperVWallView* wallOf(UIGestureRecognizer& g, bool onHandle)
 } // namespace
 
 JVRCTSweeperVWallView::JVRCTSweeperVWallView(CGPoint start)
-    : m_close(JVRCTMakeSweeperHandle("×", "sweeper_wall_close", kScopeSize))
-    , m_rotate(JVRCTMakeSweeperHandle("⟳", "sweeper_wall_rotate", kScopeSize))
+    : m_close(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_close", "sweeper_wall_close", "Remove wall", kScopeSize))
+    , m_rotate(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_rotate", "sweeper_wall_rotate", "Stretch wall", kScopeSize))
 {
     setAccessibilityIdentifier("sweeper_wall");
     setUserInteractionEnabled(true);

@@ -8,8 +8,10 @@
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/TestSupport.h"
 
 namespace laserareas {
 
@@ -547,6 +549,145 @@ TEST_F(LaserAreasFixture, SplittingLeavesTheShapesAsTheyAreAndTheViewStateDrawsT
     EXPECT_NE(content()->zones()[0], zone);
     EXPECT_NEAR(content()->zones()[0]->center().x, view(30, 25).x, 1e-6);
     EXPECT_NE(content()->walls()[0], wall);
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+// What the user made of a shape by touch outlives a change of its looks and a rebuild.
+TEST_F(LaserAreasFixture, AZoneOrWallTheUserEditedStaysAsEditedAfterARenameAndARebuild)
+{
+    map->setAreaInfoList(Value(std::string("[") + kZoneRug + R"(,
+        {"id":"w1","type":4,"points":[{"x":-80,"y":-50},{"x":-80,"y":30}]}])"));
+    map->setHasTypeMap(true);
+    map->setEdit(true);
+    content()->setMapState(3);
+    content()->updateMapStateAndEditInfo();
+    auto onScreen = [&](CGPoint p) { return content()->convertPoint_toView(p, nullptr); };
+    auto near = [](CGPoint a, CGPoint b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-3; };
+
+    auto zone = zoneWithId(*content(), "z1");
+    ASSERT_TRUE(zone);
+    CGPoint drawnAt = zone->center();
+    CGPoint middle = onScreen(zone->center());
+    ASSERT_TRUE(UITestDriver::drag(middle, { middle.x + 30, middle.y + 20 }, 10, 0.3));
+    clock->advance(0.5);
+    ASSERT_TRUE(zone->handlesShown());
+    CGPoint handle = zone->resizeHandle()->convertPoint_toView(
+        { zone->resizeHandle()->bounds().size.width / 2, zone->resizeHandle()->bounds().size.height / 2 }, nullptr);
+    ASSERT_TRUE(UITestDriver::drag(handle, { handle.x + 20, handle.y + 15 }, 10, 0.3));
+    clock->advance(0.5);
+    CGPoint movedTo = zone->center();
+    CGSize resized = zone->bounds().size;
+    ASSERT_GT(std::hypot(movedTo.x - drawnAt.x, movedTo.y - drawnAt.y), 10) << "the drag moved it";
+    ASSERT_GT(resized.width, 100 + 5) << "the handle stretched it";
+
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"z1","content":{"text":"Sofa"}})")));
+    EXPECT_TRUE(near(zone->center(), movedTo)) << "a rename keeps the zone where the user put it";
+    EXPECT_NEAR(zone->bounds().size.width, resized.width, 1e-3);
+    EXPECT_NEAR(zone->bounds().size.height, resized.height, 1e-3);
+    map->setHasTypeMap(true);
+    auto rebuilt = zoneWithId(*content(), "z1");
+    ASSERT_TRUE(rebuilt);
+    EXPECT_TRUE(near(rebuilt->center(), movedTo)) << "and so does a rebuild";
+    EXPECT_NEAR(rebuilt->bounds().size.width, resized.width, 1e-3);
+    EXPECT_NEAR(rebuilt->bounds().size.height, resized.height, 1e-3);
+    ASSERT_TRUE(rebuilt->contentLabel());
+    EXPECT_EQ(rebuilt->contentLabel()->text(), "Sofa");
+
+    content()->setMapState(4);
+    content()->updateMapStateAndEditInfo();
+    auto wall = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(content()->areaViewWithId("w1"));
+    ASSERT_TRUE(wall);
+    double drawnLength = wall->length(), drawnAngle = wall->angle();
+    CGPoint end = onScreen(wall->endPoint());
+    ASSERT_TRUE(UITestDriver::drag(end, { end.x + 40, end.y - 30 }, 20, 0.4));
+    clock->advance(0.5);
+    double length = wall->length(), angle = wall->angle();
+    CGPoint start = wall->startPoint();
+    ASSERT_GT(std::abs(angle - drawnAngle), 0.1) << "the handle turned it";
+    ASSERT_GT(std::abs(length - drawnLength), 5) << "and stretched it";
+
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"w1","line":{"bgColor":"#FF00FF00"}})")));
+    EXPECT_NEAR(wall->length(), length, 1e-3) << "a new colour keeps the wall's length";
+    EXPECT_NEAR(wall->angle(), angle, 1e-6) << "and its turn";
+    EXPECT_TRUE(near(wall->startPoint(), start));
+    map->setHasTypeMap(true);
+    auto again = std::dynamic_pointer_cast<JVRCTSweeperVWallView>(content()->areaViewWithId("w1"));
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(again->length(), length, 1e-3);
+    EXPECT_NEAR(again->angle(), angle, 1e-6);
+    EXPECT_TRUE(near(again->startPoint(), start));
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, AZonesRecordChoosesItsHandlesWhichAreTheKitsPictures)
+{
+    map->setEdit(true);
+    content()->setMapState(3);
+    struct Case {
+        const char* settings;
+        bool close, resize;
+    };
+    const Case cases[] = {
+        { "{}", true, true },
+        { R"({"enableCloseHandle":false})", false, true },
+        { R"({"enableResizeHandle":false})", true, false },
+        { R"({"enableCloseHandle":false,"enableResizeHandle":false})", false, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string id = "h" + std::to_string(n++);
+        ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":")" + id + R"(","type":3,"cropSettings":)" + c.settings
+            + R"(,"points":[{"x":10,"y":10},{"x":60,"y":10},{"x":60,"y":40},{"x":10,"y":40}]})")));
+        auto zone = zoneWithId(*content(), id);
+        ASSERT_TRUE(zone && zone->handlesShown()) << c.settings;
+        EXPECT_EQ(!zone->closeHandle()->isHidden(), c.close) << c.settings;
+        EXPECT_EQ(zone->closeHandle()->isUserInteractionEnabled(), c.close) << c.settings;
+        EXPECT_EQ(!zone->resizeHandle()->isHidden(), c.resize) << c.settings;
+        EXPECT_EQ(zone->resizeHandle()->isUserInteractionEnabled(), c.resize) << c.settings;
+    }
+    // Each handle is its picture at 28 points, named for the user.
+    UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    ASSERT_TRUE(content()->addAreaWithJSON(json(
+        R"({"id":"p0","type":3,"points":[{"x":10,"y":10},{"x":60,"y":10},{"x":60,"y":40},{"x":10,"y":40}]})")));
+    auto zone = zoneWithId(*content(), "p0");
+    auto close = std::dynamic_pointer_cast<UIImageView>(zone->closeHandle());
+    ASSERT_TRUE(close && close->image());
+    EXPECT_EQ(close->image()->size(), (CGSize { 28, 28 }));
+    EXPECT_EQ(close->bounds().size, (CGSize { 28, 28 }));
+    EXPECT_EQ(close->accessibilityLabel(), "Remove zone");
+    auto resize = std::dynamic_pointer_cast<UIImageView>(zone->resizeHandle());
+    ASSERT_TRUE(resize && resize->image());
+    EXPECT_EQ(resize->accessibilityLabel(), "Resize zone");
+}
+
+} // namespace laserareas
+
+namespace laserareas {
+
+TEST_F(LaserAreasFixture, TheZoneAPanelCallsActiveShowsTheBadgeInItsMiddle)
+{
+    UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+    ASSERT_TRUE(content()->addAreaWithJSON(json(R"({"id":"z1","type":2,"viewType":"active",
+        "points":[{"x":10,"y":10},{"x":110,"y":10},{"x":110,"y":60},{"x":10,"y":60}]})")));
+    auto zone = zoneWithId(*content(), "z1");
+    ASSERT_TRUE(zone);
+    auto badge = std::dynamic_pointer_cast<UIImageView>(zone->activeBadge());
+    ASSERT_TRUE(badge && badge->image());
+    EXPECT_EQ(badge->superview().get(), zone.get());
+    EXPECT_EQ(badge->center(), (CGPoint { zone->bounds().size.width / 2, zone->bounds().size.height / 2 }));
+    EXPECT_EQ(badge->accessibilityLabel(), "Active zone");
+    // Any other kind of view, "edit" among them, takes it away.
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"z1","viewType":"edit"})")));
+    EXPECT_FALSE(zone->activeBadge());
+    EXPECT_FALSE(badge->superview());
+    ASSERT_TRUE(content()->updateAreaInfoWithJSON(json(R"({"id":"z1","viewType":"active"})")));
+    EXPECT_TRUE(zone->activeBadge());
 }
 
 } // namespace laserareas

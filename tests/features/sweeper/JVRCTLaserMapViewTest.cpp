@@ -181,6 +181,24 @@ TEST_F(LaserMapViewFixture, PinchZoomsAndADoubleTapReturnsToTheMiddle)
     EXPECT_EQ(map->contentOffset(), lifted);
 }
 
+TEST_F(LaserMapViewFixture, TheMapIdIsToldAfterEveryChangeOfSize)
+{
+    std::vector<std::string> told;
+    map->onMapId = [&](const std::string& id) { told.push_back(id); };
+    map->contentView()->setMapId("7");
+    map->setFrame({ 0, 0, 300, 200 });
+    map->layoutIfNeeded();
+    EXPECT_EQ(map->contentSize(), (CGSize { 900, 600 }));
+    EXPECT_EQ(map->contentOffset(), (CGPoint { 300, 200 }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "7");
+    map->layoutIfNeeded();
+    EXPECT_EQ(told.size(), 1u) << "no change, no event";
+    map->setFrame({ 0, 0, 320, 200 });
+    map->layoutIfNeeded();
+    EXPECT_EQ(told.size(), 2u);
+}
+
 TEST_F(LaserMapViewFixture, AnInitialZoomWaitsForTheFirstBitmap)
 {
     map->setScaleProperty(Value::dict({ { "scale", 2 } }));
@@ -227,6 +245,8 @@ struct LaserMapEditingFixture : LaserMapViewFixture {
     void SetUp() override
     {
         LaserMapViewFixture::SetUp();
+        // The handles are the kit's pictures.
+        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
         screen = UIScreen::mainScreen()->bounds();
         map->setFrame(screen);
         map->layoutIfNeeded();

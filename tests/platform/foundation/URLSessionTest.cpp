@@ -242,6 +242,58 @@ TEST_F(URLSessionTest, RedirectsAreFollowedToTheFinalURL)
     EXPECT_EQ(task->state(), NSURLSessionTaskState::Completed);
 }
 
+TEST_F(URLSessionTest, WithoutFollowingARedirectIsTheAnswer)
+{
+    m_server->route("/old", HttpTestResponse::text(302, "moved", { { "Location", "/new" } }));
+    m_server->route("/new", HttpTestResponse::text(200, "final"));
+    auto r = request(m_server->url("/old"));
+    r->setFollowsRedirects(false);
+    auto c = load(session(), r);
+    ASSERT_FALSE(c->error);
+    EXPECT_EQ(c->response->statusCode(), 302);
+    EXPECT_EQ(header(c->response, "Location"), "/new");
+    EXPECT_EQ(m_server->requestCount("/new"), 0u) << "the caller decides whether to go on";
+}
+
+TEST_F(URLSessionTest, ABodyOverTheLimitFailsWhileItArrives)
+{
+    constexpr std::size_t kLimit = 1000;
+    std::string big(1 << 20, 'x');
+    struct Case {
+        const char* what;
+        HttpTestResponse reply;
+        bool fails;
+    };
+    const Case cases[] = {
+        { "a declared length over the limit", HttpTestResponse::text(200, big), true },
+        // No length: only counting what comes in can stop it.
+        { "an undeclared length", HttpTestResponse::raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big), true },
+        { "a body at the limit", HttpTestResponse::text(200, std::string(kLimit, 'y')), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server->route("/body", c.reply);
+        auto r = request(m_server->url("/body"));
+        r->setMaximumBodyBytes(kLimit);
+        auto s = session();
+        auto done = std::make_shared<Completion>();
+        auto task = s->dataTaskWithRequest_completionHandler(r, recordCompletionInto(done));
+        task->resume();
+        waitFor(*done);
+        EXPECT_EQ(done->calls, 1);
+        if (!c.fails) {
+            EXPECT_FALSE(done->error);
+            EXPECT_EQ(done->data.size(), kLimit);
+            continue;
+        }
+        ASSERT_TRUE(done->error);
+        EXPECT_EQ(done->error->code(), NSURLErrorDataLengthExceedsMaximum);
+        EXPECT_TRUE(done->data.empty());
+        // Stopped within one read of the limit, not after the whole megabyte.
+        EXPECT_LT(task->countOfBytesReceived(), std::int64_t(kLimit + (64 << 10)));
+    }
+}
+
 TEST_F(URLSessionTest, UploadsSendTheBodyFromBytesOrFile)
 {
     m_server->route("/upload", HttpTestResponse::echo());

@@ -98,6 +98,18 @@ TEST_F(CloudRobotStoreUpload, AFileTypeMakesAHistoryRecordTheKitLists)
     sweeper->getSweeperMultiHistoryDataWithDevId(kRobot, 10, 0, [&](auto list, auto) { ++answers; EXPECT_TRUE(list.empty()); },
         [&](const NSError& e) { ++answers, ADD_FAILURE() << e.description(); });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    auto multi = cloud->receivedCalls("jarvo.m.dev.common.file.list").back();
+    EXPECT_EQ(multi.params["fileType"].stringValue(), "collect_recode");
+    EXPECT_FALSE(multi.params.contains("startTime")) << "the form without a time range sends none";
+    EXPECT_FALSE(multi.params.contains("endTime"));
+    answers = 0;
+    sweeper->getSweeperMultiHistoryDataWithDevId(kRobot, 10, 0, 5, 50, [&](auto list, auto) { ++answers; EXPECT_TRUE(list.empty()); },
+        [&](const NSError& e) { ++answers, ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+    auto ranged = cloud->receivedCalls("jarvo.m.dev.common.file.list").back();
+    EXPECT_EQ(ranged.params["fileType"].stringValue(), "collect_recode");
+    EXPECT_EQ(ranged.params["startTime"].intValue(), 5);
+    EXPECT_EQ(ranged.params["endTime"].intValue(), 50);
     answers = 0;
     sweeper->removeAllHistoryDataWithDevId(kRobot, [&](auto error) { ++answers; EXPECT_FALSE(error); });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));

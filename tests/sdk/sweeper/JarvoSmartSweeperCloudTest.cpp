@@ -1,6 +1,11 @@
 #include "tests/sdk/sweeper/SweeperCloudFixture.h"
 
+#include <type_traits>
+
 namespace {
+
+// A sweeper not held by a shared pointer would throw from its first call.
+static_assert(!std::is_default_constructible_v<JarvoSmartSweeper>, "only create() makes a sweeper");
 
 class JarvoSmartSweeperCloud : public SweeperCloudFixture { };
 
