@@ -148,6 +148,8 @@ void JVMessageCenterViewController::configNavigation()
     std::weak_ptr<JVMessageCenterViewController> weak = weakFromThis<JVMessageCenterViewController>();
     auto settings = JVNavigationBarItem::itemWithImage(UIImage::imageNamed("JVMessageCenterModule.bundle/image/jv_message_setting"));
     settings->setAccessibilityIdentifier("news_setting");
+    // An icon alone: a screen reader names it by the page it opens.
+    settings->setAccessibilityLabel(jv_localized("message_settings"));
     settings->setTarget(shared_from_this());
     settings->setAction([weak](NSObject&, JVNavigationBarItem&) {
         if (auto s = weak.lock())
