@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudCameraMessages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,6 +33,9 @@ constexpr const char* kClipPrefix = "/ipc/clips/";
 constexpr const char* kUploadPath = "/ipc/device/event";
 constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
 constexpr const char* kUploadsSeen = "ipcUploadSeen";
+// The seeded history's alarms: their ids, and those a member removed.
+constexpr const char* kSeededPrefix = "sd";
+constexpr const char* kSeededRemoved = "ipcSeededAlarmRemoved";
 
 struct Scheme {
     const char* type;
@@ -173,10 +177,60 @@ void CloudCameraMessages::tellAutomations(LocalCloud& cloud, const Event& event,
         }
 }
 
+namespace {
+
+// A camera's part of its seeded alarms' ids: its id's letters and digits.
+std::string seededTag(const std::string& devId)
+{
+    std::string tag;
+    for (char c : devId)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            tag += c;
+    return tag;
+}
+
+} // namespace
+
+std::vector<Value> CloudCameraMessages::messagesOf(LocalCloud& cloud, const std::string& devId)
+{
+    CloudStore& store = cloud.store();
+    std::vector<Value> out;
+    for (const auto& [id, message] : store.documents(kMessages))
+        if (message["msgSrcId"].stringValue() == devId)
+            out.push_back(message);
+    // The events of the seeded cloud history are the camera's alarms too,
+    // as the live and cloud pages list them; the snapshot is the event's.
+    auto plan = CloudCameraStorage::plan(cloud, devId);
+    auto device = store.device(devId);
+    if (!plan || !device)
+        return out;
+    std::string tag = seededTag(devId);
+    for (const auto& event : CloudCameraStorage::events(cloud, devId)) {
+        const Scheme* scheme = messageScheme(event.type);
+        std::string id = kSeededPrefix + std::to_string(event.start) + tag;
+        if (event.uploaded || !scheme || store.document(kSeededRemoved, id))
+            continue;
+        std::string picture = cloud.url(std::string(CloudCameraStorage::kSnapshotPrefix) + devId + "/"
+            + std::to_string(event.start)) + "@" + (*plan)["secret"].stringValue();
+        out.push_back(Value::dict({ { "id", id }, { "msgSrcId", devId }, { "msgCode", codeOf(event.type) },
+            { "msgTitle", scheme->title }, { "msgContent", device->name + ": " + scheme->title },
+            { "msgTypeContent", scheme->describe }, { "dateTime", messageDateTime(event.start) }, { "time", event.start },
+            { "attachPics", picture } }));
+    }
+    return out;
+}
+
 void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
 {
     CloudStore& store = cloud.store();
     for (const auto& id : ids) {
+        // A seeded history's alarm stays removed for everyone of the home.
+        if (id.starts_with(kSeededPrefix)) {
+            for (const auto& [devId, plan] : store.documents(CloudCameraStorage::kPlans))
+                if (id.ends_with(seededTag(devId)) && messageMemberOf(cloud, devId, uid))
+                    (void)store.putDocument(kSeededRemoved, id, Value::dict({ { "by", uid } }));
+            continue;
+        }
         auto message = store.document(kMessages, id);
         if (!message || !messageMemberOf(cloud, (*message)["msgSrcId"].stringValue(), uid))
             continue;
@@ -202,9 +256,7 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
         if (!zone)
             return cloudParamError("\"timeZone\" names a time zone, such as Europe/Berlin");
         std::set<std::int64_t> days;
-        for (const auto& [id, message] : call.cloud.store().documents(kMessages)) {
-            if (message["msgSrcId"].stringValue() != devId)
-                continue;
+        for (const auto& message : messagesOf(call.cloud, devId)) {
             std::int64_t t = message["time"].intValue();
             std::time_t local = std::time_t(t + zone->secondsFromGMTForDate(NSDate::dateWithTimeIntervalSince1970(double(t))));
             std::tm tm {};
@@ -232,9 +284,9 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
         for (const auto& code : json["msgCodes"].arrayValue())
             codes.insert(code.stringValue());
         std::vector<Value> found;
-        for (const auto& [id, message] : call.cloud.store().documents(kMessages)) {
+        for (const auto& message : messagesOf(call.cloud, devId)) {
             std::int64_t t = message["time"].intValue();
-            if (message["msgSrcId"].stringValue() == devId && t >= *from && t <= *to
+            if (t >= *from && t <= *to
                 && (codes.empty() || codes.count(message["msgCode"].stringValue())))
                 found.push_back(message);
         }
