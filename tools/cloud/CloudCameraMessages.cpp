@@ -306,7 +306,8 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
             return cloudParamError("\"devId\" names the camera");
         if (!messageMemberOf(call.cloud, devId, cloudUidOf(call)))
             return CloudReply::error("DEVICE_NOT_EXIST", "no such camera in the account's homes");
-        Value list = Value::array();
+        // First the way back to every type: no codes, no filter.
+        Value list = Value::array({ Value::dict({ { "describe", "All types" }, { "msgCode", Value::array() } }) });
         for (const auto& scheme : kMessageSchemes)
             list.append(Value::dict({ { "describe", scheme.describe }, { "msgCode", Value::array({ codeOf(scheme.type) }) } }));
         return CloudReply::ok(list);

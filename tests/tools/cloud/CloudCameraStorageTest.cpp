@@ -316,8 +316,9 @@ TEST_F(CloudCameraStorageTest, AnEventBecomesAMessageAndARecording)
     EXPECT_NE(std::find(dayList.begin(), dayList.end(), Value(21)), dayList.end()) << "19:59 UTC is the 21st in Tokyo";
     EXPECT_NE(std::find(dayList.begin(), dayList.end(), Value(20)), dayList.end()) << "06:00 UTC is the 20th there";
     Value schemes = ok("jarvo.m.ipc.msg.sort.tag.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } }));
-    ASSERT_EQ(schemes.count(), 3u);
-    EXPECT_EQ(schemes[0]["msgCode"], Value::array({ "ipc_motion" }));
+    ASSERT_EQ(schemes.count(), 4u);
+    EXPECT_EQ(schemes[0]["msgCode"], Value::array()) << "all types first, a way back from a chosen one";
+    EXPECT_EQ(schemes[1]["msgCode"], Value::array({ "ipc_motion" }));
 
     // A stranger neither reads nor removes it.
     signIn();

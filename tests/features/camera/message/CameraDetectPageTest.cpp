@@ -166,7 +166,7 @@ TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
 TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
     EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
     page->typeButtonAction();
     EXPECT_FALSE(page->typeListView()->isHidden());
@@ -179,6 +179,11 @@ TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
         EXPECT_EQ(row.message.msgCode, "ipc_sound");
     EXPECT_EQ(listCalls().back()["msgCodes"], Value::array({ Value("ipc_sound") }));
     EXPECT_FALSE(page->list()->mayHaveMore());
+    // The list's first entry leads back to every type.
+    page->typeButtonAction();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("All types"));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->list()->codes().empty(); })) << rows();
+    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), "All types");
 }
 
 TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
@@ -239,11 +244,12 @@ TEST_F(CameraDetectPageTest, AFailedNextPageKeepsItsPlaceAndEditModeLoadsNothing
 TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
     cloud->injectFault(CloudFault::make("jarvo.m.msg.list.by.json", CloudFault::Kind::Hold));
-    page->chooseType(0);
-    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    // Entry 0 is every type; then motion and sound.
     page->chooseType(1);
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    page->chooseType(2);
     ASSERT_TRUE(until([&] { return rows() == 15; }));
     cloud->releaseHeld();
     // The held motion answer arrives after the sound one.
@@ -267,7 +273,7 @@ TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
 TEST_F(CameraDetectPageTest, TheListShowsTheMessagesWithTheirPictures)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
     ASSERT_TRUE(until([&] {
         auto cells = page->tableView()->visibleCells();
         if (cells.empty())
