@@ -206,8 +206,7 @@ void JVIPCBaseStationViewController::updateStateWithOnlineState(const std::share
     if (!record)
         return;
     bool online = record->isOnline();
-    if (m_sirenItem)
-        m_sirenItem->setStatus(online ? 0 : 2);
+    setSirenStatus(online ? 0 : 2);
     m_offlineBanner = !online;
     if (m_tableView) {
         if (online) {
@@ -285,8 +284,20 @@ void JVIPCBaseStationViewController::deviceInfoUpdate(JarvoSmartDevice& device)
 
 void JVIPCBaseStationViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, const Value& dps)
 {
-    if (m_sirenItem && dps.contains(kSirenDP))
-        m_sirenItem->setStatus(dps[kSirenDP].boolValue() ? 4 : 0);
+    if (dps.contains(kSirenDP))
+        setSirenStatus(dps[kSirenDP].boolValue() ? 4 : 0);
+}
+
+void JVIPCBaseStationViewController::setSirenStatus(unsigned status)
+{
+    if (!m_sirenItem)
+        return;
+    // Through the bar's own handle, which draws the item again once let go.
+    JVNavigationBarItemPtr item = m_sirenItem;
+    for (const auto& shown : jv_topBarRightItems(*this))
+        if (shown && shown.get() == m_sirenItem.get())
+            item = shown;
+    item->setStatus(status);
 }
 
 void JVIPCBaseStationViewController::rightItem1Action()

@@ -51,6 +51,8 @@ public:
     void updateStateWithOnlineState(const std::shared_ptr<JarvoSmartDevice>& device);
     void upgradeFirmwareCheckAuto();
     void rightItem1Action();
+    // The siren's look: 0 ready, 2 disabled, 4 sounding.
+    void setSirenStatus(unsigned status);
     void sirenAction();
     void pushSettingVC();
     void addSubDeviceAction();

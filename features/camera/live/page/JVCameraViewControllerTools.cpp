@@ -72,13 +72,20 @@ void JVCameraViewController::updateSirenItem(std::optional<bool> on, bool enable
 {
     if (!m_sirenItem)
         return;
+    // Changed through the bar's own handle: the bar draws an item again
+    // only when such a handle is let go, so a change made on the kept item
+    // alone left the siren disabled after the camera connected.
+    JVNavigationBarItemPtr item = m_sirenItem;
+    for (const auto& shown : jv_topBarRightItems(*this))
+        if (shown && shown.get() == m_sirenItem.get())
+            item = shown;
     if (!enabled) {
-        m_sirenItem->setStatus(2);
+        item->setStatus(2);
         return;
     }
     bool sounding = on.value_or(presenter()->dpManager()->valueForDP(JVCameraLiveDP::kSiren).boolValue());
-    m_sirenItem->setStatus(sounding ? 4 : 0);
-    m_sirenItem->setNormalTitle(jv_localized(sounding ? "ipc_siren_on" : "ipc_siren_title"));
+    item->setStatus(sounding ? 4 : 0);
+    item->setNormalTitle(jv_localized(sounding ? "ipc_siren_on" : "ipc_siren_title"));
 }
 
 void JVCameraViewController::soundAction()

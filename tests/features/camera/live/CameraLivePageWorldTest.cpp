@@ -141,6 +141,28 @@ TEST_F(CameraLivePageWorldTest, TheLivePictureShowsUnderTheCamerasName)
         "live_page_held", testsupport::kVideoPictureLevels));
 }
 
+// The siren item is made disabled and enabled once the picture comes; the
+// bar drew it disabled for good when the change went to the kept item only.
+TEST_F(CameraLivePageWorldTest, TheSirenIsLiveOnAConnectedCameraAndSoundsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    settle();
+    auto siren = std::dynamic_pointer_cast<UIControl>(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_siren"));
+    ASSERT_TRUE(siren);
+    EXPECT_TRUE(siren->isEnabled());
+    ASSERT_TRUE(UITestDriver::tapView(*siren));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Sound the camera's siren?") != nullptr; }));
+    ASSERT_TRUE(until([&] {
+        settle();
+        return bool(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    }));
+    ASSERT_TRUE(until([&] { return ptz()["siren"].boolValue(); })) << ptz().toJSON();
+    ASSERT_TRUE(until([&] {
+        settle();
+        return UITestDriver::findViewWithText("Siren on") != nullptr;
+    }));
+}
+
 TEST_F(CameraLivePageWorldTest, ThePadsRightButtonTurnsTheCamera)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());

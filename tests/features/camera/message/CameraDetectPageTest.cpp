@@ -24,6 +24,7 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraMessages.h"
+#include "tools/cloud/CloudCameraStorage.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
@@ -39,6 +40,9 @@ protected:
         CloudCameraFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // Only its uploads: without its cloud plan the camera has no seeded
+        // history, whose events would be alarms too.
+        ASSERT_TRUE(cloud->store().removeDocument(CloudCameraStorage::kPlans, kCamera));
         ASSERT_NO_FATAL_FAILURE(seedMessages(45));
         resources.emplace();
         UIScreen::mainScreen()->reset();
@@ -163,7 +167,7 @@ TEST_F(CameraDetectPageTest, TodaysMessagesComeInPagesOfTwentyTwentyAndFive)
 TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
     EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), jv_localized("ipc_notifi_center_all"));
     page->typeButtonAction();
     EXPECT_FALSE(page->typeListView()->isHidden());
@@ -176,6 +180,11 @@ TEST_F(CameraDetectPageTest, ATypeAsksForItsCodesAndShowsOnlyThoseMessages)
         EXPECT_EQ(row.message.msgCode, "ipc_sound");
     EXPECT_EQ(listCalls().back()["msgCodes"], Value::array({ Value("ipc_sound") }));
     EXPECT_FALSE(page->list()->mayHaveMore());
+    // The list's first entry leads back to every type.
+    page->typeButtonAction();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("All types"));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->list()->codes().empty(); })) << rows();
+    EXPECT_EQ(page->typeButton()->titleForState(UIControlStateNormal).value_or(""), "All types");
 }
 
 TEST_F(CameraDetectPageTest, EditModeSelectsAllOrSomeAndTheCloudDeletesThem)
@@ -236,11 +245,12 @@ TEST_F(CameraDetectPageTest, AFailedNextPageKeepsItsPlaceAndEditModeLoadsNothing
 TEST_F(CameraDetectPageTest, ALateAnswerToAReplacedRequestChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
     cloud->injectFault(CloudFault::make("jarvo.m.msg.list.by.json", CloudFault::Kind::Hold));
-    page->chooseType(0);
-    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    // Entry 0 is every type; then motion and sound.
     page->chooseType(1);
+    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    page->chooseType(2);
     ASSERT_TRUE(until([&] { return rows() == 15; }));
     cloud->releaseHeld();
     // The held motion answer arrives after the sound one.
@@ -264,7 +274,7 @@ TEST_F(CameraDetectPageTest, ADayWithoutMessagesShowsTheCover)
 TEST_F(CameraDetectPageTest, TheListShowsTheMessagesWithTheirPictures)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 3; }));
+    ASSERT_TRUE(until([&] { return rows() == 20 && page->types().size() == 4; }));
     ASSERT_TRUE(until([&] {
         auto cells = page->tableView()->visibleCells();
         if (cells.empty())
