@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/audio/PulseAudioCalls.h"
+
 JVPulseMicrophone::JVPulseMicrophone(double sampleRate, int channels)
     : m_sampleRate(sampleRate)
     , m_channels(channels < 1 ? 1 : channels)
@@ -51,6 +53,13 @@ void JVPulseMicrophone::capture(BufferCallback onBuffer, FailureCallback failed)
     attr.maxlength = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(frames * m_channels * sizeof(float));
     int error = 0;
+    // Loaded with the first stream, not with the program.
+    if (!PulseAudioLibrary::shared()) {
+        m_running = false;
+        if (failed)
+            failed(NSError(kJVAudioErrorDomain, -1, "microphone unavailable: " + PulseAudioLibrary::loadError()));
+        return;
+    }
     pa_simple* stream = pa_simple_new(nullptr, "kalvorsmart", PA_STREAM_RECORD, nullptr, "microphone", &sampleFormat, nullptr,
         &attr, &error);
     if (!stream) {

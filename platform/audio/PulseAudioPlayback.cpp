@@ -3,6 +3,8 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include "platform/audio/PulseAudioCalls.h"
+
 PulseAudioPlayback::PulseAudioPlayback(int sampleRate, int channels)
     : m_sampleRate(sampleRate), m_channels(channels)
 {
@@ -54,7 +56,8 @@ void PulseAudioPlayback::run()
     format.rate = static_cast<uint32_t>(m_sampleRate);
     format.channels = static_cast<uint8_t>(m_channels);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "kalvorsmart", PA_STREAM_PLAYBACK, nullptr, "camera sound", &format, nullptr, nullptr, &error);
+    // Loaded with the first stream, not with the program.
+    pa_simple* stream = PulseAudioLibrary::shared() ? pa_simple_new(nullptr, "kalvorsmart", PA_STREAM_PLAYBACK, nullptr, "camera sound", &format, nullptr, nullptr, &error) : nullptr;
     if (!stream) {
         std::lock_guard guard(m_lock);
         m_failed = true;

@@ -10,6 +10,7 @@
 #include <gst/video/video.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/media/GStreamerCalls.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr const char* kDomain = "AVFoundationErrorDomain";
 bool startFramework()
 {
     static const bool started = [] {
+        // Loaded with the first video, not with the program.
+        if (!GStreamerLibrary::shared())
+            return false;
         GError* error = nullptr;
         bool ok = gst_init_check(nullptr, nullptr, &error);
         if (error)

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/media/GStreamerCalls.h"
+
 namespace {
 
 std::mutex g_lock;
@@ -13,6 +15,9 @@ JVSystemSound::Player g_player;
 // Plays to the end (or the first error) and lets go of the pipeline.
 void playThroughGStreamer(const std::string& path)
 {
+    // Loaded with the first sound, not with the program.
+    if (!GStreamerLibrary::shared())
+        return;
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
         if (error)
