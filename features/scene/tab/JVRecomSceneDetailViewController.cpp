@@ -119,7 +119,7 @@ void JVRecomSceneDetailViewController::viewDidLoad()
                 self->goback();
         });
     // Only those who may change the home's rules set a recommendation aside.
-    if (m_model->recommendType != 0 && JVSmartSceneModuleImpl::adminCheck()) {
+    if (m_model->recommendType != 0 && JVSmartSceneModuleImpl::mayManageRules()) {
         double barHeight = JV_ScreenSafeBottom() + 50;
         auto bar = std::make_shared<UIView>();
         bar->setFrame(CGRect::make(0, JV_ScreenHeight() - barHeight, width, barHeight));

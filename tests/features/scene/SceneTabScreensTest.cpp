@@ -394,6 +394,28 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
     EXPECT_EQ(scenes.recommended[0]->name, "All on");
 }
 
+TEST_F(SceneTabScreens, AMemberReadsATemplateUnhinderedAndIsRefusedOnlyOnAdd)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(recommended.size(), 2u);
+    // An ordinary member of the home.
+    JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", recommended[1]->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    const char* refusal = "Only administrators can do this";
+    EXPECT_FALSE(UITestDriver::findViewWithText(refusal)) << "reading a template needs no right";
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested")) << "only a manager sets one aside";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Add"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(refusal) != nullptr; }));
+    settle();
+    EXPECT_FALSE(nav->presentedViewController()) << "no editor for a member";
+    EXPECT_EQ(nav->topViewController(), page);
+}
+
 TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
 {
     // A group of the lamp and a lamp that is offline.
