@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -19,6 +20,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -151,7 +153,14 @@ void JVRecomSceneDetailViewController::finished()
 
 void JVRecomSceneDetailViewController::addTemplate()
 {
-    if (m_busy || !m_model || !JVSmartSceneModuleImpl::adminCheck())
+    if (m_busy || !m_model)
+        return;
+    // A template with a device still to choose cannot become a rule yet.
+    if (JVSceneItemIcons::hasNotPurchasedItem(*m_model)) {
+        JVProgressHUD::showSimpleMessage(jv_localized("scene_need_add_all_devices"), UIWindow::keyWindow());
+        return;
+    }
+    if (!JVSmartSceneModuleImpl::adminCheck())
         return;
     // The user sees and saves the template in the editor: a record handed
     // in by a route is never saved as it came. The tab's own copy of the
