@@ -383,6 +383,8 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
             EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled + 1);
             settle(1);
         } else {
+            // Told first; the page goes once the message has gone.
+            ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("We will not suggest it again") != nullptr; }));
             ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
         }
     }
@@ -392,6 +394,39 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
     EXPECT_EQ(scenes.own[0]->name, "All on");
     ASSERT_EQ(scenes.recommended.size(), 1u);
     EXPECT_EQ(scenes.recommended[0]->name, "All on");
+}
+
+TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(recommended.size(), 2u);
+    // Ten tasks: more than the screen holds.
+    auto longOne = std::make_shared<JarvoSmartSceneModel>(*recommended[1]);
+    ASSERT_FALSE(longOne->actions.empty());
+    while (longOne->actions.size() < 10)
+        longOne->actions.push_back(longOne->actions.front());
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", longOne->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page && page->scrollView());
+    auto scroll = page->scrollView();
+    const auto& last = page->rows().back();
+    auto bar = UITestDriver::findViewWithText("Not interested");
+    ASSERT_TRUE(bar);
+    double barTop = bar->convertRect_toView(bar->bounds(), nullptr).origin.y;
+    EXPECT_LE(scroll->frame().maxY(), barTop + 0.5) << "the list ends at the bar";
+    auto lastBottom = [&] { return last->convertRect_toView(last->bounds(), nullptr).maxY(); };
+    EXPECT_GT(lastBottom(), barTop) << "the last task starts below the bar";
+    EXPECT_EQ(page->topBarAlpha(), 0.0);
+    // Up, as a finger would, until the last task shows above the bar.
+    for (int i = 0; i < 6 && lastBottom() > barTop; ++i) {
+        ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 150 }, 12, 0.3));
+        settle(1);
+    }
+    EXPECT_LE(lastBottom(), barTop + 0.5) << "the whole template can be read";
+    EXPECT_EQ(page->topBarAlpha(), 1.0) << "the top bar took the template's colour";
 }
 
 TEST_F(SceneTabScreens, AMemberReadsATemplateUnhinderedAndIsRefusedOnlyOnAdd)
