@@ -1,5 +1,6 @@
 #include "features/home/skin/JVSHDefaultTopNaviBarRightItemView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
@@ -28,6 +29,8 @@ JVSHDefaultTopNaviBarRightItemView::JVSHDefaultTopNaviBarRightItemView(std::func
     m_leftView = icon(44, "homepage_speech", UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_bar_voice"));
     auto add = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_scene_add_action");
     m_rightView = icon(88, "homepage_adddevice", add ? add->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
+    // A picture alone: its name is what a person (or a screen reader) goes by.
+    m_rightView->setAccessibilityLabel(jv_localized("home_add_device"));
     if (auto theme = JVTheme::theme())
         m_rightView->setTintColor(theme->primary_button_bg_color());
     addSubview(m_leftView);
