@@ -137,7 +137,11 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
                 join->collected = scenes;
                 settle();
             },
-            [settle](const NSError&) { settle(); });
+            [settle](const NSError& error) {
+                // The templates are extras: the user is told, the lists go on.
+                JXProgressUtils::showError(error);
+                settle();
+            });
     };
     auto recommended = [manager, home, join, collected] {
         manager->getRecommendedSceneListWithHomeId(home,
@@ -145,7 +149,10 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
                 join->recommended = scenes;
                 collected();
             },
-            [collected](const NSError&) { collected(); });
+            [collected](const NSError& error) {
+                JXProgressUtils::showError(error);
+                collected();
+            });
     };
     manager->getSceneListWithHomeId(home,
         [join, recommended](const SceneList& scenes, bool stale) {

@@ -18,6 +18,9 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "tools/cloud/CloudFault.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "platform/foundation/CLLocationManager.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
@@ -427,6 +430,66 @@ TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
     }
     EXPECT_LE(lastBottom(), barTop + 0.5) << "the whole template can be read";
     EXPECT_EQ(page->topBarAlpha(), 1.0) << "the top bar took the template's colour";
+}
+
+TEST_F(SceneTabScreens, FailedTemplateListsAreToldAndTheOwnRulesStillLoad)
+{
+    scene("Lights on");
+    struct Case {
+        const char* api;
+        const char* message;
+    } cases[] = { { "jarvo.m.linkage.recom.rule.list", "Suggestions are resting" },
+        { "jarvo.m.linkage.recom.query.collection", "Collections are resting" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.api);
+        cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_BUSY", c.message));
+        Answer a = load();
+        EXPECT_EQ(a.successes, 1) << "the home's own rules came";
+        EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText(c.message) != nullptr; })) << UITestDriver::viewDump();
+        EXPECT_EQ(JVSceneLists::sections(store()->pages().scenes, true).own.size(), 1u);
+        cloud->clearFaults();
+        settle(3);
+    }
+}
+
+TEST_F(SceneTabScreens, AGeofenceRuleIsEditedOnlyWithLocationAlwaysAllowed)
+{
+    JarvoSmartSceneModel fenced;
+    auto fence = std::make_shared<JarvoSmartSceneConditionModel>();
+    fence->entityType = 10;
+    fenced.conditions = { fence };
+    JarvoSmartSceneModel plain;
+    plain.conditions = { std::make_shared<JarvoSmartSceneConditionModel>() };
+    bool wasOn = CLLocationManager::locationServicesEnabled();
+    auto wasStatus = CLLocationManager::authorizationStatus();
+    struct Case {
+        const char* what;
+        const JarvoSmartSceneModel& scene;
+        bool servicesOn;
+        CLAuthorizationStatus status;
+        bool allowed;
+        const char* told;
+    } cases[] = {
+        { "services off", fenced, false, CLAuthorizationStatus::AuthorizedAlways, false, "Location services are off" },
+        { "only while in use", fenced, true, CLAuthorizationStatus::AuthorizedWhenInUse, false, "Allow always" },
+        { "always", fenced, true, CLAuthorizationStatus::AuthorizedAlways, true, nullptr },
+        { "no fence", plain, false, CLAuthorizationStatus::Denied, true, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLLocationManager::setLocationServicesEnabled(c.servicesOn);
+        CLLocationManager::setAuthorizationStatus(c.status);
+        EXPECT_EQ(JVSmartSceneProtocolImpl::checkLocationAuthorAvailiableWithSceneModel(c.scene), c.allowed);
+        settle();
+        if (c.told)
+            EXPECT_TRUE(UITestDriver::findViewWithText(c.told));
+        else
+            EXPECT_FALSE(UITestDriver::findViewWithText("Allow always") || UITestDriver::findViewWithText("Location services are off"));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    CLLocationManager::setLocationServicesEnabled(wasOn);
+    CLLocationManager::setAuthorizationStatus(wasStatus);
 }
 
 TEST_F(SceneTabScreens, AMemberReadsATemplateUnhinderedAndIsRefusedOnlyOnAdd)
