@@ -1,5 +1,7 @@
 #include "features/scene/tab/JVSceneIndexNaviBarRightView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
+
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVVoiceProtocol.h"
@@ -61,6 +63,8 @@ JVSceneIndexNaviBarRightView::JVSceneIndexNaviBarRightView(std::function<void()>
     if (auto theme = JVTheme::theme())
         m_add->setTintColor(theme->primary_button_bg_color());
     m_add->setAccessibilityIdentifier("scenepage_add");
+    // A picture alone: its name is what a person (or a screen reader) goes by.
+    m_add->setAccessibilityLabel(jv_localized("jv_scene_add_rule"));
     m_add->addTarget([this](UIControl&) { rightAction(); }, UIControlEventTouchUpInside);
     addSubview(m_add);
     layoutSubviews();
