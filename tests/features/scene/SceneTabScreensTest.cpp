@@ -18,6 +18,7 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "tools/cloud/CloudFault.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "platform/foundation/CLLocationManager.h"
@@ -452,6 +453,38 @@ TEST_F(SceneTabScreens, FailedTemplateListsAreToldAndTheOwnRulesStillLoad)
     }
 }
 
+TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
+{
+    auto of = [](const char* executor, const char* url = "") {
+        JarvoSmartSceneLogDetailModel action;
+        action.actionExecutor = executor;
+        action.actionEntityId = "nobody";
+        action.actionEntityUrl = url;
+        return JVSceneLogDetailView::iconOf(action);
+    };
+    struct Case {
+        const char* executor;
+        const char* url;
+        std::string wantUrl, wantImage;
+    } cases[] = {
+        { "ruleTrigger", "", "", "JVSmartSceneModule.bundle/images/jv_scene_default_scene_icon" },
+        { "ruleDisable", "", "", "JVSmartSceneModule.bundle/images/jv_scene_smart_action" },
+        { "appPushTrigger", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_msg" },
+        { "mobileVoiceSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_call" },
+        { "smsSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_sms" },
+        { "dpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
+        { "deviceGroupDpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
+        { "dpIssue", "https://pictures.test/lamp.png", "https://pictures.test/lamp.png", "" },
+        { "delay", "", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.executor) + " " + c.url);
+        auto icon = of(c.executor, c.url);
+        EXPECT_EQ(icon.url, c.wantUrl);
+        EXPECT_EQ(icon.bundleImage, c.wantImage);
+    }
+}
+
 TEST_F(SceneTabScreens, AGeofenceRuleIsEditedOnlyWithLocationAlwaysAllowed)
 {
     JarvoSmartSceneModel fenced;
@@ -537,6 +570,10 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
     ASSERT_FALSE(run.succeeded());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_status_" + run.eventId)) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
+    // The group's row shows a picture: its own, a member's, or the placeholder.
+    const auto& icons = log->detailView()->iconViews();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_TRUE(until([&] { return icons[0]->image() != nullptr; }));
     settle();
     ASSERT_EQ(log->detailView()->dataSource().size(), 1u);
     EXPECT_TRUE(JVSceneLogDetailView::isActionable(log->detailView()->dataSource()[0]));
