@@ -319,6 +319,18 @@ void JVSceneListStore::sceneManager_state_sceneId(const std::string& state, cons
             changed(sceneId);
         return;
     }
-    // A saved or removed rule: the home's list again.
-    loadWithoutTemplates(nullptr, nullptr);
+    if (state != "update")
+        return;
+    // A saved or removed rule: the home's lists again, once a burst of
+    // reports has passed (the same wait as the notifications').
+    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    JVSmartSceneDelayOperator::sharedInstance()->addDelayOperation(kReloadDelaySeconds, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (self->m_reload)
+            self->m_reload(true);
+        else
+            self->loadWithoutTemplates(nullptr, nullptr);
+    });
 }

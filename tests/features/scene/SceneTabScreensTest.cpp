@@ -485,6 +485,28 @@ TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
     }
 }
 
+TEST_F(SceneTabScreens, ABurstOfCloudUpdatesReloadsTheListsOnceHalfASecondLater)
+{
+    auto rule = scene("Lights on");
+    ASSERT_TRUE(rule);
+    showTab();
+    settle(2);
+    const char* kList = "jarvo.m.linkage.rule.query";
+    std::size_t before = cloud->receivedCount(kList);
+    for (int i = 0; i < 3; ++i) {
+        store()->sceneManager_state_sceneId("update", rule->sceneId);
+        clock->advance(0.2);
+        NSRunLoop::runUntilIdle();
+    }
+    // Another kind of report asks nothing.
+    store()->sceneManager_state_sceneId("remove", rule->sceneId);
+    EXPECT_EQ(cloud->receivedCount(kList), before) << "nothing within the half second";
+    clock->advance(0.35);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kList) > before; }));
+    settle(2);
+    EXPECT_EQ(cloud->receivedCount(kList), before + 1) << "one reload for the burst";
+}
+
 TEST_F(SceneTabScreens, AGeofenceRuleIsEditedOnlyWithLocationAlwaysAllowed)
 {
     JarvoSmartSceneModel fenced;
