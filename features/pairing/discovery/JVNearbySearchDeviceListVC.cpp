@@ -1,5 +1,7 @@
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 
+#include <algorithm>
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/discovery/JVNearbyDeviceFace.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
@@ -163,12 +165,16 @@ void JVNearbySearchDeviceListVC::addGroup(std::size_t index)
 {
     if (!m_context || index >= m_groups.size())
         return;
-    JVActivatorDeviceModels chosen;
+    JVActivatorDeviceModels chosen, unticked;
     for (const auto& entry : m_groups[index].deviceModels)
-        if (entry->selected)
-            chosen.push_back(entry);
+        (entry->selected ? chosen : unticked).push_back(entry);
     if (chosen.empty())
         return;
+    if (!unticked.empty()) {
+        JVSearchActivatorDeviceListModel left = m_groups[index];
+        left.deviceModels = unticked;
+        m_leftUnticked.push_back(std::move(left));
+    }
     m_context->activatorService()->setNoNeedChangeDeviceStatus(true);
     m_context->setDeviceArray(m_groups);
     m_context->setActivatorConfig(m_config);
@@ -196,6 +202,9 @@ void JVNearbySearchDeviceListVC::updateDevices_successArr_currentType_hasAdd(
         page->setRoomArray(home->roomList());
     if (auto nav = navigationController())
         nav->pushViewController(page, true);
+    // The last add: whatever was found and not added goes back at once.
+    if (!hasAdd)
+        resetUnbindDevices();
 }
 
 void JVNearbySearchDeviceListVC::resetUnbindDevices()
@@ -203,6 +212,22 @@ void JVNearbySearchDeviceListVC::resetUnbindDevices()
     if (!m_context)
         return;
     auto reset = JVNearbyDeviceAddContext::getResetArr(m_context->allSuccessDevices(), m_original);
+    auto covered = [&](const JVActivatorDeviceModelPtr& entry) {
+        auto holds = [&](const std::vector<JVSearchActivatorDeviceListModel>& groups) {
+            return std::any_of(groups.begin(), groups.end(), [&](const JVSearchActivatorDeviceListModel& g) {
+                return std::find(g.deviceModels.begin(), g.deviceModels.end(), entry) != g.deviceModels.end();
+            });
+        };
+        return holds(reset) || holds(m_context->allSuccessDevices());
+    };
+    for (auto& left : m_leftUnticked) {
+        std::erase_if(left.deviceModels, covered);
+        if (!left.deviceModels.empty())
+            reset.push_back(left);
+    }
+    // Reset once: a later back must not send them again.
+    m_leftUnticked.clear();
+    m_original.clear();
     if (!reset.empty())
         m_context->activatorService()->activatorInitial(reset);
 }

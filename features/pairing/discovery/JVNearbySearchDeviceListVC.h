@@ -48,6 +48,9 @@ private:
     void rebuild();
     std::vector<JVSearchActivatorDeviceListModel> m_groups;
     std::vector<JVSearchActivatorDeviceListModel> m_original;
+    // What a section's add left unticked: the context drops a whole Wi-Fi
+    // section once one of it was added, so only this remembers them.
+    std::vector<JVSearchActivatorDeviceListModel> m_leftUnticked;
     JVSearchActivatorConfig m_config;
     std::shared_ptr<JVNearbyDeviceAddContext> m_context;
     std::shared_ptr<UIScrollView> m_list;

@@ -1,7 +1,6 @@
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "sdk/activator/search/JVSearchBlePairingKit.h"
 #include "features/pairing/mesh/JVASBleMeshActivateView.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -16,9 +15,8 @@ JVSearchActivatorEnvironment JVNearbySearchEnvironment::make()
     static auto& bluetooth = *new auto(std::make_shared<JVBluetoothStateManager>());
     (void)bluetooth->state();
     environment.isBluetoothOn = [] { return bluetooth->state() == 5; };
-    // Devices found over Bluetooth are paired by the Bluetooth kit.
-    static auto& blePairing = *new auto(JVSearchBlePairingKit::create());
-    environment.blePairing = blePairing;
+    // Devices found over Bluetooth are paired by the Bluetooth kit, the
+    // environment's default.
     environment.meshActivateView = [](std::weak_ptr<JVASBleMeshActivateViewDelegate> delegate)
         -> std::shared_ptr<JVMeshActivateViewing> { return JVASBleMeshActivateView::make(std::move(delegate)); };
     return environment;

@@ -235,19 +235,22 @@ void JVLinkModeWiFiFactory::showPrepare()
         return page->showStep(m_detailView);
     }
     m_simpleView = std::dynamic_pointer_cast<JVAActivatorSimplePrepareView>(JVAViewTools::getStepView(JVAViewTypePrepareLead, {}));
-    m_simpleView->setTexts(prepare.btnTitle.empty() ? jv_localized("activator_reset_first") : prepare.btnTitle,
-        prepare.detailText.empty() ? jv_localized("jv_activator_prepare_wifi_hint") : prepare.detailText,
-        "activator_simple_next");
-    m_simpleView->setIllustration(prepare.iconUrl);
+    if (prepare.btnTitle.empty())
+        prepare.btnTitle = jv_localized("activator_reset_first");
+    if (prepare.detailText.empty())
+        prepare.detailText = jv_localized("jv_activator_prepare_wifi_hint");
+    m_simpleView->setPrepareModel(prepare);
     m_simpleView->setOnNext(next);
     // Its help: the guide pages when the mode has them, else the mode's help page.
-    if (!prepare.leadList.empty() || !prepare.helpUrl.empty())
-        m_simpleView->setOnHelp([weak, prepare] {
+    m_simpleView->setOnHelp([weak](const JVActivatorPrepareModel& prepare) {
             auto self = weak.lock();
             if (!self)
                 return;
-            if (prepare.leadList.empty())
-                return self->gotoH5(prepare.helpUrl);
+            if (prepare.leadList.empty()) {
+                if (!prepare.helpUrl.empty())
+                    self->gotoH5(prepare.helpUrl);
+                return;
+            }
             auto page = self->page();
             if (!page)
                 return;

@@ -29,6 +29,7 @@
 
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "platform/foundation/Reachability.h"
+#include "features/pairing/flow/JVAActivatorSimplePrepareView.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "sdk/activator/JarvoSmartActivator.h"

@@ -13,9 +13,7 @@
 JV_REGISTER_CLASS(JVAActivatorPrepareView);
 JV_REGISTER_CLASS(JVAActivatorScanDeviceView);
 JV_REGISTER_CLASS(JVAActivatorScanAddDeviceView);
-JV_REGISTER_CLASS(JVAActivatorSimplePrepareView);
 JV_REGISTER_STEP_VIEW(JVAActivatorPrepareView);
-JV_REGISTER_STEP_VIEW(JVAActivatorSimplePrepareView);
 JV_REGISTER_STEP_VIEW(JVAActivatorScanDeviceView);
 JV_REGISTER_STEP_VIEW(JVAActivatorScanAddDeviceView);
 

@@ -57,19 +57,6 @@ private:
     std::function<void()> m_onHelp;
 };
 
-// The new interaction's prepare step (16): the mode's texts and picture,
-// Next, and its help (the guide pages, or the mode's help page).
-class JVAActivatorSimplePrepareView : public JVAActivatorPrepareView {
-    JV_CLASS(JVAActivatorSimplePrepareView, JVAActivatorPrepareView)
-public:
-    static std::shared_ptr<JVAActivatorSimplePrepareView> make()
-    {
-        auto view = std::make_shared<JVAActivatorSimplePrepareView>();
-        view->build();
-        return view;
-    }
-};
-
 class JVAActivatorScanDeviceView : public UIView {
     JV_CLASS(JVAActivatorScanDeviceView, UIView)
 public:

@@ -2,12 +2,25 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
+#include "features/scene/edit/JVSceneActionPointText.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "uikit/core/JXProgressUtils.h"
 
 namespace {
+
+// What a device action sets: its own text, else what its points read
+// (an action just picked carries no text yet).
+std::string settingText(const JarvoSmartSceneActionModel& action)
+{
+    if (!action.actionDisplay.empty())
+        return action.actionDisplay;
+    std::string text;
+    for (const auto& [key, shown] : JVSceneActionPointText::ofAction(action))
+        text += (text.empty() ? "" : " ") + shown;
+    return text;
+}
 
 struct ItemKind {
     const char* nameKey;
@@ -230,11 +243,11 @@ std::string JVSceneEditManagerHelper::getSceneActionDescriptionWithSceneModel(co
                 continue;
             }
             add(quotedName(a->entityName));
-            add(a->actionDisplay);
+            add(settingText(*a));
             full = true;
         } else if (executor == "irIssue" || executor == "irIssueVii") {
             add(quotedName(a->entityName));
-            add(a->actionDisplay);
+            add(settingText(*a));
         } else if (executor == "delay") {
             add(a->entityName);
             add(a->actionDisplay);

@@ -424,7 +424,8 @@ std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uin
     if (sceneType == 0)
         sections.push_back({ "conditions", 20, conditionRows(model) });
     Row head = planRow(Kind::ActionHead, "action_head", 70, "scene_action_add");
-    head.title = jv_localized("jv_execute_action");
+    // A panel-bound local scene only runs at a tap: its header says so.
+    head.title = jv_localized(sceneType == 1 ? "scene_one_click_execute_actions" : "scene_task");
     sections.push_back({ "action_head", 16, { head } });
     sections.push_back({ "actions", 0, actionRows(model, sceneType) });
     sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });

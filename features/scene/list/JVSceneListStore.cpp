@@ -140,7 +140,11 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
                 join->collected = scenes;
                 settle();
             },
-            [settle](const NSError&) { settle(); });
+            [settle](const NSError& error) {
+                // The templates are extras: the user is told, the lists go on.
+                JXProgressUtils::showError(error);
+                settle();
+            });
     };
     auto recommended = [manager, home, join, collected] {
         manager->getRecommendedSceneListWithHomeId(home,
@@ -148,7 +152,10 @@ void JVSceneListStore::load(Loaded loaded, Failure failure)
                 join->recommended = scenes;
                 collected();
             },
-            [collected](const NSError&) { collected(); });
+            [collected](const NSError& error) {
+                JXProgressUtils::showError(error);
+                collected();
+            });
     };
     manager->getSceneListWithHomeId(home,
         [join, recommended](const SceneList& scenes, bool stale) {
@@ -315,6 +322,18 @@ void JVSceneListStore::sceneManager_state_sceneId(const std::string& state, cons
             changed(sceneId);
         return;
     }
-    // A saved or removed rule: the home's list again.
-    loadWithoutTemplates(nullptr, nullptr);
+    if (state != "update")
+        return;
+    // A saved or removed rule: the home's lists again, once a burst of
+    // reports has passed (the same wait as the notifications').
+    std::weak_ptr<JVSceneListStore> weak = weak_from_this();
+    JVSmartSceneDelayOperator::sharedInstance()->addDelayOperation(kReloadDelaySeconds, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (self->m_reload)
+            self->m_reload(true);
+        else
+            self->loadWithoutTemplates(nullptr, nullptr);
+    });
 }

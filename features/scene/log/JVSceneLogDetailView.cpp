@@ -1,7 +1,16 @@
 #include "features/scene/log/JVSceneLogDetailView.h"
 
+#include <map>
+
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -34,6 +43,39 @@ std::string JVSceneLogDetailView::messageOf(const JarvoSmartSceneLogDetailModel&
     default:
         return jv_localized("jv_scene_log_action_failed");
     }
+}
+
+JVSceneLogDetailView::Icon JVSceneLogDetailView::iconOf(const JarvoSmartSceneLogDetailModel& action)
+{
+    if (!action.actionEntityUrl.empty())
+        return { action.actionEntityUrl, "" };
+    const std::string& e = action.actionExecutor;
+    if (e == "dpIssue" || e == "irIssue" || e == "irIssueVii") {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(action.actionEntityId);
+        auto model = device ? device->deviceModel() : nullptr;
+        return { model ? model->iconUrl() : "", kDeviceEmpty };
+    }
+    if (e == "deviceGroupDpIssue") {
+        auto group = JarvoSmartGroup::groupWithGroupId(action.actionEntityId);
+        auto model = group ? group->groupModel() : nullptr;
+        if (model && !model->iconUrl().empty())
+            return { model->iconUrl(), kDeviceEmpty };
+        auto members = model ? JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue())
+                             : std::vector<std::shared_ptr<JarvoSmartDeviceModel>> {};
+        if (!members.empty() && members.front() && !members.front()->iconUrl().empty())
+            return { members.front()->iconUrl(), kDeviceEmpty };
+        return { "", kDeviceEmpty };
+    }
+    static const std::map<std::string, std::string> kinds {
+        { "ruleTrigger", "JVSmartSceneModule.bundle/images/jv_scene_default_scene_icon" },
+        { "ruleEnable", "JVSmartSceneModule.bundle/images/jv_scene_smart_action" },
+        { "ruleDisable", "JVSmartSceneModule.bundle/images/jv_scene_smart_action" },
+        { "appPushTrigger", "JVSmartSceneModule.bundle/images/jv_scene_notify_msg" },
+        { "mobileVoiceSend", "JVSmartSceneModule.bundle/images/jv_scene_notify_call" },
+        { "smsSend", "JVSmartSceneModule.bundle/images/jv_scene_notify_sms" },
+    };
+    auto it = kinds.find(e);
+    return { "", it == kinds.end() ? "" : it->second };
 }
 
 double JVSceneLogDetailView::cardHeight(std::size_t actions)
@@ -73,17 +115,30 @@ void JVSceneLogDetailView::showWithTitle_actList(const std::string& title,
     auto table = std::make_shared<UIScrollView>();
     table->setFrame(CGRect::make(0, kCardTitleHeight, w, h - 134));
     std::weak_ptr<JVSceneLogDetailView> weak = sharedFromThis<JVSceneLogDetailView>();
+    m_icons.clear();
+    constexpr double kText = 16 + 44 + 12;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const auto& action = actions[i];
         double y = kActionRowHeight * double(i);
+        auto icon = std::make_shared<UIImageView>();
+        icon->setFrame(CGRect::make(16, y + (kActionRowHeight - 44) / 2, 44, 44));
+        icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+        Icon source = iconOf(action);
+        UIImagePtr placeholder = source.bundleImage.empty() ? nullptr : UIImage::imageNamed(source.bundleImage);
+        if (!source.url.empty())
+            jv_setImageWithURL(icon, source.url, placeholder);
+        else
+            icon->setImage(placeholder);
+        table->addSubview(icon);
+        m_icons.push_back(icon);
         auto name = std::make_shared<UILabel>();
-        name->setFrame(CGRect::make(16, y + 17, w - 31, 18));
+        name->setFrame(CGRect::make(kText, y + 17, w - kText - 15, 18));
         name->setText(action.actionEntityName.empty() ? action.actionExecutor : action.actionEntityName);
         name->setFont(UIFont::systemFontOfSize(14));
         name->setTextColor(JV_HexColor(0x22242C));
         table->addSubview(name);
         auto message = std::make_shared<UIButton>();
-        message->setFrame(CGRect::make(16, y + 37, w - 31, 18));
+        message->setFrame(CGRect::make(kText, y + 37, w - kText - 15, 18));
         message->setTitle(messageOf(action), UIControlStateNormal);
         message->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
         message->titleLabel()->setFont(UIFont::systemFontOfSize(13));
@@ -94,7 +149,7 @@ void JVSceneLogDetailView::showWithTitle_actList(const std::string& title,
         message->setUserInteractionEnabled(isActionable(action));
         if (isActionable(action)) {
             auto underline = std::make_shared<UIView>();
-            underline->setFrame(CGRect::make(0, 17, w - 31, 1));
+            underline->setFrame(CGRect::make(0, 17, w - kText - 15, 1));
             underline->setBackgroundColor(jv_colorWithHexString(Value("#FF584F")));
             message->addSubview(underline);
         }

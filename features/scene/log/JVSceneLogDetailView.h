@@ -21,6 +21,8 @@
 #include "features/scene/run/JVSceneSheetView.h"
 #include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
 
+class UIImageView;
+
 class JVSceneLogDetailView : public JVSceneSheetView {
     JV_CLASS(JVSceneLogDetailView, JVSceneSheetView)
 public:
@@ -32,6 +34,15 @@ public:
     static bool isActionable(const JarvoSmartSceneLogDetailModel& action) { return isFailed(action) && !action.detail.empty(); }
     // The cloud's message, or the status itself when the cloud gave none.
     static std::string messageOf(const JarvoSmartSceneLogDetailModel& action);
+    // Where an action's icon comes from: the log's own address, else the
+    // device's or group's picture (a bundle placeholder meanwhile), else
+    // the bundle picture of its kind.
+    struct Icon {
+        std::string url;
+        std::string bundleImage;
+    };
+    static Icon iconOf(const JarvoSmartSceneLogDetailModel& action);
+    static constexpr const char* kDeviceEmpty = "DURezadIviverirArovudeVir.bundle/jv_device_empty";
 
     void showWithTitle_actList(const std::string& title, const std::vector<JarvoSmartSceneLogDetailModel>& actions);
     void hide();
@@ -39,7 +50,10 @@ public:
     void showDetail(std::size_t index);
 
     const std::vector<JarvoSmartSceneLogDetailModel>& dataSource() const { return m_dataSource; }
+    // The rows' icons, in order (tests).
+    const std::vector<std::shared_ptr<UIImageView>>& iconViews() const { return m_icons; }
 
 private:
     std::vector<JarvoSmartSceneLogDetailModel> m_dataSource;
+    std::vector<std::shared_ptr<UIImageView>> m_icons;
 };

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "features/home/JVSmartHouseIndexProtocol.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "features/scene/action/JVSceneDevicePanelManager.h"
 #include "features/scene/condition/JVGeofenceReporter.h"
 #include "features/scene/condition/JVGeofenceUtil.h"
@@ -50,17 +52,37 @@ void JVSmartSceneModuleImpl::setAdminCheck(AdminCheck check)
     g_adminCheck = std::move(check);
 }
 
+namespace {
+
+JVSmartSceneModuleImpl::AdminCheck installedCheck()
+{
+    std::lock_guard lock(g_adminLock);
+    return g_adminCheck;
+}
+
+} // namespace
+
 bool JVSmartSceneModuleImpl::adminCheck()
 {
-    AdminCheck check;
-    {
-        std::lock_guard lock(g_adminLock);
-        check = g_adminCheck;
+    if (auto check = installedCheck()) {
+        if (check())
+            return true;
+        JVAlertView::simpleAlertWithTitle(jv_localized("jv_member_not_operate"), jv_localized("jv_contact_manager"),
+            jv_localized("got_it"));
+        return false;
     }
-    if (check)
-        return check();
     auto house = JVModule::serviceOfProtocol<JVSmartHouseIndexProtocol>();
     return house && house->homeAdminValidation();
+}
+
+bool JVSmartSceneModuleImpl::mayManageRules()
+{
+    if (auto check = installedCheck())
+        return check();
+    auto house = JVModule::serviceOfProtocol<JVSmartHouseIndexProtocol>();
+    auto home = house ? house->currentHome() : nullptr;
+    auto model = home ? home->homeModel() : nullptr;
+    return model && model->role() >= 1;
 }
 
 std::optional<std::vector<std::string>> JVSmartSceneModuleImpl::registModuleRoutes() { return JVSceneRoutes::hosts(); }

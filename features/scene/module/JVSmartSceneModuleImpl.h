@@ -28,11 +28,14 @@ class JVSmartSceneModuleImpl : public NSObject,
                                public JVModuleServiceRegisterProtocol {
     JV_CLASS(JVSmartSceneModuleImpl, NSObject)
 public:
-    // Whether the user manages the current home; the home module's check
+    // Whether the user manages the current home; the current home's role
     // unless set (tests).
     using AdminCheck = std::function<bool()>;
     static void setAdminCheck(AdminCheck check);
+    // Asked when the user acts: a refusal is explained to the user.
     static bool adminCheck();
+    // Asked when a page only decides what it offers: says nothing.
+    static bool mayManageRules();
 
     std::optional<std::vector<std::string>> registModuleRoutes() override;
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,

@@ -1,5 +1,13 @@
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 
+#include <algorithm>
+
+#include "platform/foundation/CLLocationManager.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/permission/JVLocationAlertTools.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+
 #include "features/scene/action/JVSceneActionPickers.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -36,6 +44,8 @@ bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneMo
     bool unsaved = scene->sceneId.empty() && (!scene->actions.empty() || !scene->conditions.empty());
     if (!unsaved && !JVSmartSceneModuleImpl::adminCheck())
         return false;
+    if (!checkLocationAuthorAvailiableWithSceneModel(*scene))
+        return false;
     target.screen = unsaved ? JVSceneRouteTarget::Screen::EditorNew : JVSceneRouteTarget::Screen::EditorExisting;
     target.sceneModel = scene;
     target.sceneId = scene->sceneId;
@@ -46,6 +56,35 @@ bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneMo
             target.zigBeeDevId = scene->actions.front()->entityId;
     }
     return JVSceneScreens::open(target);
+}
+
+namespace {
+constexpr std::int64_t kGeofenceEntityType = 10;
+}
+
+bool JVSmartSceneProtocolImpl::checkLocationAuthorAvailiableWithSceneModel(const JarvoSmartSceneModel& scene)
+{
+    // Only the first geofence condition counts; one alert at most.
+    auto fence = std::find_if(scene.conditions.begin(), scene.conditions.end(),
+        [](const auto& c) { return c && c->entityType == kGeofenceEntityType; });
+    if (fence == scene.conditions.end())
+        return true;
+    if (!CLLocationManager::locationServicesEnabled()) {
+        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+            jv_localized("jv_location_tips"), jv_localized("jv_location_details_step"), nullptr, JVAlertViewStyle::Alert, {},
+            jv_localized("cancel_tip"), nullptr);
+        return false;
+    }
+    // A fence is watched in the background: only "always" lets it report.
+    if (CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways)
+        return true;
+    JVLocationAlertTools::showAlertView(jv_localized("jv_geofence_location_always"), { jv_localized("jv_geofence_privacy_set") },
+        jv_localized("cancel"), [](const JVAlertView::Ptr&, long index) {
+            if (index == 1)
+                if (auto app = UIApplication::sharedApplication())
+                    app->openURL("app-settings:");
+        });
+    return false;
 }
 
 bool JVSmartSceneProtocolImpl::addScene(Added added)

@@ -13,6 +13,10 @@ public:
     void executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene, Done done, Failure failure) override;
     void resetScenes(const SceneList& scenes) override;
     bool editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene) override;
+    // A rule with a geofence needs location services and the "always"
+    // permission before it is edited; otherwise the user is told how and
+    // the answer is NO.
+    static bool checkLocationAuthorAvailiableWithSceneModel(const JarvoSmartSceneModel& scene);
     bool addScene(Added added) override;
     bool addAutoScene(Added added) override;
     std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string& sceneId) override;

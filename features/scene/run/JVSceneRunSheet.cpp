@@ -8,6 +8,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 
 namespace {
 
@@ -33,6 +36,8 @@ bool JVSceneRunRow::watchesDevice() const
     return action && isOneOf(action->actionExecutor, { "dpIssue", "irIssue", "irIssueVii" });
 }
 
+bool JVSceneRunRow::watchesGroup() const { return action && action->actionExecutor == "deviceGroupDpIssue"; }
+
 JVSceneRunSheet::DeviceLookup JVSceneRunSheet::kitDevices()
 {
     return [](const std::string& devId) -> std::optional<DeviceState> {
@@ -53,8 +58,24 @@ JVSceneRunSheet::DeviceLookup JVSceneRunSheet::kitDevices()
     };
 }
 
-JVSceneRunSheet::JVSceneRunSheet(DeviceLookup devices)
+JVSceneRunSheet::GroupLookup JVSceneRunSheet::kitGroups()
+{
+    return [](const std::string& groupId) {
+        std::vector<std::string> ids;
+        auto group = JarvoSmartGroup::groupWithGroupId(groupId);
+        auto model = group ? group->groupModel() : nullptr;
+        if (!model)
+            return ids;
+        for (const auto& member : JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(model->groupIdValue()))
+            if (member)
+                ids.push_back(member->devId());
+        return ids;
+    };
+}
+
+JVSceneRunSheet::JVSceneRunSheet(DeviceLookup devices, GroupLookup groups)
     : m_devices(std::move(devices))
+    , m_groups(std::move(groups))
 {
 }
 
@@ -112,9 +133,12 @@ void JVSceneRunSheet::start(const std::string& title, const std::vector<std::sha
     m_title = title;
     m_rows = rowsOf(actions);
     m_devIds.clear();
-    for (const auto& row : m_rows)
+    for (auto& row : m_rows) {
         if (isOneOf(row.action->actionExecutor, { "dpIssue", "irIssue", "deviceGroupDpIssue" }))
             m_devIds.push_back(row.action->entityId);
+        if (row.watchesGroup() && m_groups)
+            row.members = m_groups(row.action->entityId);
+    }
     m_begin.reset();
     m_cloudStarted.reset();
     m_cloudError.reset();
@@ -134,30 +158,49 @@ void JVSceneRunSheet::stop()
     }
 }
 
+bool JVSceneRunSheet::deviceOffline(const std::string& devId) const
+{
+    // A device that left the home cannot run its action either.
+    auto state = m_devices ? m_devices(devId) : std::nullopt;
+    return !state || !state->online;
+}
+
 bool JVSceneRunSheet::offline(const JVSceneRunRow& row) const
 {
-    if (!row.watchesDevice())
-        return false;
-    // A device that left the home cannot run its action either.
-    auto state = m_devices ? m_devices(row.action->entityId) : std::nullopt;
-    return !state || !state->online;
+    if (row.watchesGroup())
+        return std::all_of(row.members.begin(), row.members.end(), [this](const std::string& id) { return deviceOffline(id); });
+    return row.watchesDevice() && deviceOffline(row.action->entityId);
 }
 
 bool JVSceneRunSheet::alreadyDone(const JVSceneRunRow& row) const
 {
-    auto state = m_devices ? m_devices(row.action->entityId) : std::nullopt;
+    const Value& target = row.action->executorProperty;
+    if (!row.watchesGroup())
+        return holds(row.action->entityId, target, row.confirmed);
+    if (row.members.empty())
+        return false;
+    for (const auto& member : row.members) {
+        auto it = row.memberConfirmed.find(member);
+        if (!holds(member, target, it == row.memberConfirmed.end() ? Value::dict() : it->second))
+            return false;
+    }
+    return true;
+}
+
+bool JVSceneRunSheet::holds(const std::string& devId, const Value& target, const Value& confirmed) const
+{
+    auto state = m_devices ? m_devices(devId) : std::nullopt;
     if (!state)
         return false;
     if (state->capability == kNoReportCapability)
         return true;
-    const Value& target = row.action->executorProperty;
     if (!target.isDictionary() || target.count() == 0)
         return false;
     for (const auto& [dp, value] : target.dictionaryValue()) {
         // A point that is only written never reports back.
         bool writeOnly = std::find(state->writeOnlyPoints.begin(), state->writeOnlyPoints.end(), dp)
             != state->writeOnlyPoints.end();
-        if (writeOnly || row.confirmed.contains(dp))
+        if (writeOnly || confirmed.contains(dp))
             continue;
         if (!state->dps.contains(dp) || !sameValue(state->dps[dp], value))
             return false;
@@ -191,7 +234,7 @@ void JVSceneRunSheet::tick()
             row.status = JVSceneRunRow::Waiting;
             continue;
         }
-        if (!row.watchesDevice()) {
+        if (!watches(row)) {
             if (row.status == JVSceneRunRow::Waiting)
                 row.status = JVSceneRunRow::Running;
             settleWithoutDevice(row);
@@ -227,7 +270,7 @@ void JVSceneRunSheet::cloudAnswered(const std::optional<NSError>& error)
             continue;
         if (error) {
             row.status = JVSceneRunRow::NoResponse;
-        } else if (!row.watchesDevice() && row.remainDelaySeconds() < 1) {
+        } else if (!watches(row) && row.remainDelaySeconds() < 1) {
             settleWithoutDevice(row);
         }
     }
@@ -238,10 +281,21 @@ void JVSceneRunSheet::report(const std::string& devId, const Value& dps)
 {
     if (!dps.isDictionary() || dps.count() == 0)
         return;
-    if (std::find(m_devIds.begin(), m_devIds.end(), devId) == m_devIds.end())
-        return;
     bool any = false;
     for (auto& row : m_rows) {
+        bool member = row.watchesGroup() && std::find(row.members.begin(), row.members.end(), devId) != row.members.end();
+        if (member && row.action->executorProperty.isDictionary()
+            && (row.status == JVSceneRunRow::Running || row.status == JVSceneRunRow::NoResponse)) {
+            Value& confirmed = row.memberConfirmed.try_emplace(devId, Value::dict()).first->second;
+            for (const auto& [dp, value] : row.action->executorProperty.dictionaryValue())
+                if (dps.contains(dp) && sameValue(dps[dp], value))
+                    confirmed.set(dp, value);
+            if (alreadyDone(row)) {
+                row.status = JVSceneRunRow::Done;
+                any = true;
+            }
+            continue;
+        }
         if (!row.watchesDevice() || row.action->entityId != devId)
             continue;
         // Still waiting for its delay: the report is not an answer to it.
@@ -258,6 +312,18 @@ void JVSceneRunSheet::report(const std::string& devId, const Value& dps)
             any = true;
         }
     }
+    if (any)
+        changed();
+}
+
+void JVSceneRunSheet::sendFailed(const std::string& entityId)
+{
+    bool any = false;
+    for (auto& row : m_rows)
+        if (watches(row) && row.action->entityId == entityId && row.status != JVSceneRunRow::Done) {
+            row.status = JVSceneRunRow::NoResponse;
+            any = true;
+        }
     if (any)
         changed();
 }

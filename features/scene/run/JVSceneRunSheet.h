@@ -13,15 +13,19 @@
 // A device row is judged at its start second and ten seconds later; it is
 // done when the device already holds the action's values, or when reports
 // have carried every data point of the action with the action's value. A
-// row without a device to report (a group, another rule, a notice) follows
-// the cloud's answer to the run: done once the run started, failed when
-// it was refused, never "no response" after a success. A refused run turns
-// every row not yet settled into a failure.
+// group's row is judged the same way over its members: done once every
+// member holds or reported the values, offline when none is reachable. A
+// row without a device to report (another rule, a notice) follows the
+// cloud's answer to the run: done once the run started, failed when it was
+// refused, never "no response" after a success. A refused run turns every
+// row not yet settled into a failure; so does a send the phone itself could
+// not make (sendFailed).
 //
 // Thread-safety: main thread.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,10 +47,14 @@ struct JVSceneRunRow {
     Status status { Running };
     // The action's points that reports have confirmed so far.
     Value confirmed { Value::dict() };
+    // A group's members, and the points each has confirmed.
+    std::vector<std::string> members;
+    std::map<std::string, Value> memberConfirmed;
 
     std::int64_t remainDelaySeconds() const { return std::max<std::int64_t>(0, delaySeconds - passedSeconds); }
     // Whether a device reports for this row (a device or IR action).
     bool watchesDevice() const;
+    bool watchesGroup() const;
 };
 
 class JVSceneRunSheet : public std::enable_shared_from_this<JVSceneRunSheet> {
@@ -64,19 +72,25 @@ public:
     };
     using DeviceLookup = std::function<std::optional<DeviceState>(const std::string& devId)>;
     static DeviceLookup kitDevices();
+    // The device ids of a group's members.
+    using GroupLookup = std::function<std::vector<std::string>(const std::string& groupId)>;
+    static GroupLookup kitGroups();
 
     static constexpr std::int64_t kJudgeAfterSeconds = 10;
     static constexpr std::uint64_t kNoReportCapability = 8192;
 
-    explicit JVSceneRunSheet(DeviceLookup devices);
+    explicit JVSceneRunSheet(DeviceLookup devices, GroupLookup groups = kitGroups());
     ~JVSceneRunSheet();
 
     // Builds the rows and starts the clock (its first tick at once).
     void start(const std::string& title, const std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>& actions);
     // The cloud's answer to the run: nullopt when it started.
     void cloudAnswered(const std::optional<NSError>& error);
-    // A device or group report; empty reports and unknown ids change nothing.
+    // A device report; empty reports and unknown ids change nothing.
     void report(const std::string& devId, const Value& dps);
+    // The phone could not send an action to this device or group: its
+    // rows still running fail.
+    void sendFailed(const std::string& entityId);
     // Stops the clock; the rows stay as they are.
     void stop();
 
@@ -107,11 +121,15 @@ private:
     void tick();
     // Whether the device already holds the action's values (or never reports).
     bool alreadyDone(const JVSceneRunRow& row) const;
+    bool holds(const std::string& devId, const Value& target, const Value& confirmed) const;
     bool offline(const JVSceneRunRow& row) const;
+    bool deviceOffline(const std::string& devId) const;
+    bool watches(const JVSceneRunRow& row) const { return row.watchesDevice() || row.watchesGroup(); }
     void settleWithoutDevice(JVSceneRunRow& row);
     void changed();
 
     DeviceLookup m_devices;
+    GroupLookup m_groups;
     std::string m_title;
     std::vector<JVSceneRunRow> m_rows;
     std::vector<std::string> m_devIds;

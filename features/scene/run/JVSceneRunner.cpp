@@ -106,8 +106,12 @@ void JVSceneRunner::run(const std::shared_ptr<JarvoSmartSceneModel>& handed, Don
     if (!gatewayRuns && scene->recommendType != 1
         && JVSmartSceneLocalLanExecutor::shouldExecuteSceneInLocalLan(*scene, lanFacts)) {
         m_lastRoad = Road::Local;
-        JVSmartSceneLocalLanExecutor::executeSceneInLocalLan(*scene);
-        // Sent: the device reports settle the rows; the rest count as started.
+        std::weak_ptr<JVSceneRunSheet> sheet = m_sheet;
+        JVSmartSceneLocalLanExecutor::executeSceneInLocalLan(*scene, [sheet](const std::string& entityId, const NSError&) {
+            if (auto s = sheet.lock())
+                s->sendFailed(entityId);
+        });
+        // Sent: the devices' and members' reports settle their rows; the rest count as started.
         m_sheet->cloudAnswered(std::nullopt);
         later(std::nullopt);
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/date/NSDateJVHelpers.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Reachability.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -14,6 +15,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
+#include "sdk/scene/Model/JVSceneError.h"
 
 namespace {
 
@@ -155,11 +157,11 @@ bool JVSmartSceneLocalLanExecutor::shouldExecuteSceneInLocalLan(const JarvoSmart
     return true;
 }
 
-void JVSmartSceneLocalLanExecutor::executeSceneInLocalLan(const JarvoSmartSceneModel& scene)
+void JVSmartSceneLocalLanExecutor::executeSceneInLocalLan(const JarvoSmartSceneModel& scene, SendFailure failed)
 {
     for (const auto& action : scene.actions)
         if (action && isSupportedActionExecutor(action->actionExecutor))
-            executeAction(*action);
+            executeAction(*action, failed);
 }
 
 Value JVSmartSceneLocalLanExecutor::infraredBody(const std::string& gatewayId, const Value& dps, std::int64_t now,
@@ -168,50 +170,60 @@ Value JVSmartSceneLocalLanExecutor::infraredBody(const std::string& gatewayId, c
     return Value::dict({ { "devId", gatewayId }, { "dps", dps }, { "t", now }, { "uid", uid } });
 }
 
-void JVSmartSceneLocalLanExecutor::executeAction(const JarvoSmartSceneActionModel& action)
+void JVSmartSceneLocalLanExecutor::executeAction(const JarvoSmartSceneActionModel& action, SendFailure failed)
 {
     const Value& dps = action.executorProperty;
+    std::string entityId = action.entityId;
+    auto fail = [failed, entityId](const NSError& error) {
+        if (failed)
+            DispatchQueue::main()->async([failed, entityId, error] { failed(entityId, error); });
+    };
+    auto unknown = [fail] { fail(JVSceneError::make("Error device")); };
     if (action.actionExecutor == "deviceGroupDpIssue") {
         auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
         auto model = group ? group->groupModel() : nullptr;
         if (!model)
-            return;
+            return unknown();
         if (model->type() == kMeshGroupType) {
             auto meshGroup = JarvoSmartBleMeshGroup::meshGroupWithGroupId(model->groupIdValue());
             auto meshModel = meshGroup ? meshGroup->meshGroupModel() : nullptr;
             auto mesh = JarvoSmartBleMesh::current();
             if (!meshModel || !mesh)
-                return;
+                return unknown();
             // The address is sent in decimal, leading zeros dropped.
             std::string localId = std::to_string(std::strtoll(meshModel->localId().c_str(), nullptr, 10));
-            mesh->multiPublishWithLocalId(localId, meshModel->pcc(), dps, [mesh] {}, [mesh](const NSError&) {});
+            mesh->multiPublishWithLocalId(localId, meshModel->pcc(), dps, [mesh] {}, [mesh, fail](const NSError& e) { fail(e); });
             return;
         }
         if (model->type() == kSigMeshGroupType) {
             auto meshGroup = JarvoSmartBleMeshGroup::meshGroupWithGroupId(std::strtoll(action.entityId.c_str(), nullptr, 10));
-            if (meshGroup)
-                meshGroup->publishDps(dps, [meshGroup] {}, [meshGroup](const NSError&) {});
+            if (!meshGroup)
+                return unknown();
+            meshGroup->publishDps(dps, [meshGroup] {}, [meshGroup, fail](const NSError& e) { fail(e); });
             return;
         }
         for (const auto& member : membersOf(group))
             if (auto device = member ? JarvoSmartDevice::deviceWithDeviceId(member->devId()) : nullptr)
                 device->publishDps(dps, [device] {}, [device](const NSError&) {});
-        group->publishDps(dps, [group] {}, [group](const NSError&) {});
+        // The members' own reports settle the row; the group's send failing means none was told.
+        group->publishDps(dps, [group] {}, [group, fail](const NSError& e) { fail(e); });
         return;
     }
     if (action.actionExecutor == "dpIssue") {
-        if (auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId))
-            device->publishDps(dps, kLocalFirstMode, [device] {}, [device](const NSError&) {});
+        auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
+        if (!device)
+            return unknown();
+        device->publishDps(dps, kLocalFirstMode, [device] {}, [device, fail](const NSError& e) { fail(e); });
         return;
     }
     if (action.actionExecutor == "irIssueVii") {
         std::string gatewayId = gatewayOf(action);
         auto gateway = gatewayId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(gatewayId);
         if (!gateway || dps.isNil() || !gateway->deviceModel())
-            return;
+            return unknown();
         std::string uid = JarvoUser::isLogin() ? JarvoUser::sharedInstance()->uid() : std::string();
         auto now = static_cast<std::int64_t>(std::floor(JV_TimestampSEC()));
         gateway->publishMessageInLanWithBody(infraredBody(gatewayId, dps, now, uid), kLanInfraredType,
-            [gateway](const Value&) {}, [gateway](const NSError&) {});
+            [gateway](const Value&) {}, [gateway, fail](const NSError& e) { fail(e); });
     }
 }

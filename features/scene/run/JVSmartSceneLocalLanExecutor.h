@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 
@@ -61,8 +62,11 @@ public:
 
     // Sends every local action in order; delays, notices and rule switches
     // are skipped.
-    static void executeSceneInLocalLan(const JarvoSmartSceneModel& scene);
-    static void executeAction(const JarvoSmartSceneActionModel& action);
+    // Told, on the main queue, for each action the phone could not send
+    // (its device or group unknown, or the send refused).
+    using SendFailure = std::function<void(const std::string& entityId, const NSError& error)>;
+    static void executeSceneInLocalLan(const JarvoSmartSceneModel& scene, SendFailure failed = nullptr);
+    static void executeAction(const JarvoSmartSceneActionModel& action, SendFailure failed = nullptr);
     // The type-7 body of an infrared action for its gateway.
     static Value infraredBody(const std::string& gatewayId, const Value& dps, std::int64_t now, const std::string& uid);
 };

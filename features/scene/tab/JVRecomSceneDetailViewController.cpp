@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "features/scene/list/JVSceneItemIcons.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -14,11 +15,14 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -38,20 +42,39 @@ void JVRecomSceneDetailViewController::viewDidLoad()
         return;
     std::string colour = m_model->displayColor.empty() ? JVSceneRecomDescView::kDefaultColor : m_model->displayColor;
     view()->setBackgroundColor(jv_colorWithHexString(Value(colour)));
+    // The head starts under a clear top bar, which takes the template's
+    // colour as the page scrolls.
+    setJv_topBarSeparatorAlpha(*this, 0);
+    setJv_topBarBackgroundColor(*this, UIColor::clearColor());
+    auto back = JVNavigationBarItem::backItem();
+    back->setNormalTintColor(UIColor::whiteColor());
+    setJv_topBarBackItem(*this, back);
     std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
     m_head = JVSceneRecomDescView::make(*m_model, [weak] {
         if (auto self = weak.lock())
             self->addTemplate();
     });
-    view()->addSubview(m_head);
+    m_headerHeight = m_head->frame().size.height;
     double width = JV_ScreenWidth();
+    // Only those who may change the home's rules set a recommendation aside.
+    bool offersSkip = m_model->recommendType != 0 && JVSmartSceneModuleImpl::mayManageRules();
+    double barHeight = offersSkip ? JV_ScreenSafeBottom() + 50 : JV_ScreenSafeBottom() + 1;
+    m_scroll = std::make_shared<UIScrollView>();
+    m_scroll->setFrame(CGRect::make(0, 0, width, JV_ScreenHeight() - barHeight));
+    m_scroll->setBackgroundColor(UIColor::clearColor());
+    m_scroll->setAccessibilityIdentifier("recom_detail_scroll");
+    m_fade = std::make_shared<Fade>(weak);
+    m_scroll->setDelegate(m_fade);
+    view()->addSubview(m_scroll);
+    m_scroll->addSubview(m_head);
     // What it watches and what it does, on a white card under the head.
     std::size_t count = m_model->conditions.size() + m_model->actions.size();
     auto card = std::make_shared<UIView>();
     card->setFrame(CGRect::make(0, m_head->frame().size.height + 20, width, double(count) * 76 + 36));
     card->setBackgroundColor(UIColor::whiteColor());
     card->layer()->setCornerRadius(16);
-    view()->addSubview(card);
+    m_scroll->addSubview(card);
+    m_scroll->setContentSize(CGSize { width, card->frame().maxY() + 20 });
     // The left column names the two groups and joins them with a line;
     // the entries stand on the right, conditions first.
     constexpr double kLeft = 90, kRow = JVSceneRecomDetailItemCell::kHeight;
@@ -118,9 +141,7 @@ void JVRecomSceneDetailViewController::viewDidLoad()
             if (auto self = weak.lock())
                 self->goback();
         });
-    // Only those who may change the home's rules set a recommendation aside.
-    if (m_model->recommendType != 0 && JVSmartSceneModuleImpl::adminCheck()) {
-        double barHeight = JV_ScreenSafeBottom() + 50;
+    if (offersSkip) {
         auto bar = std::make_shared<UIView>();
         bar->setFrame(CGRect::make(0, JV_ScreenHeight() - barHeight, width, barHeight));
         bar->setBackgroundColor(JV_HexColor(0xF8F8F8));
@@ -140,18 +161,50 @@ void JVRecomSceneDetailViewController::viewDidLoad()
     }
 }
 
+void JVRecomSceneDetailViewController::Fade::scrollViewDidScroll(UIScrollView& scrollView)
+{
+    if (auto page = m_page.lock())
+        page->scrolled(scrollView.contentOffset().y);
+}
+
+void JVRecomSceneDetailViewController::scrolled(double y)
+{
+    // Fully coloured once a quarter of the head's visible part has gone.
+    double visible = m_headerHeight - JV_NaviBarHeight();
+    m_topBarAlpha = visible > 0 ? std::clamp(y / visible * 4, 0.0, 1.0) : 1.0;
+    std::string colour = m_model && !m_model->displayColor.empty() ? m_model->displayColor : JVSceneRecomDescView::kDefaultColor;
+    setJv_topBarBackgroundColor(*this, jv_colorWithHexString(Value(colour))->colorWithAlphaComponent(m_topBarAlpha));
+}
+
 void JVRecomSceneDetailViewController::finished()
 {
     m_busy = false;
     JVProgressHUD::hideHUDFor(view());
     NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
-    if (auto nav = navigationController())
-        nav->popViewControllerAnimated(true);
+    std::weak_ptr<JVRecomSceneDetailViewController> weak = weakFromThis<JVRecomSceneDetailViewController>();
+    JVProgressHUD::showSuccessMessage(jv_localized("jv_scene_recom_not_interest_toast"), nullptr, [weak] {
+        auto self = weak.lock();
+        auto nav = self ? self->navigationController() : nullptr;
+        if (!nav)
+            return;
+        // A page inside a presented stack closes the whole stack.
+        if (nav->presentingViewController())
+            nav->dismissViewControllerAnimated(true);
+        else
+            nav->popViewControllerAnimated(true);
+    });
 }
 
 void JVRecomSceneDetailViewController::addTemplate()
 {
-    if (m_busy || !m_model || !JVSmartSceneModuleImpl::adminCheck())
+    if (m_busy || !m_model)
+        return;
+    // A template with a device still to choose cannot become a rule yet.
+    if (JVSceneItemIcons::hasNotPurchasedItem(*m_model)) {
+        JVProgressHUD::showSimpleMessage(jv_localized("scene_need_add_all_devices"), UIWindow::keyWindow());
+        return;
+    }
+    if (!JVSmartSceneModuleImpl::adminCheck())
         return;
     // The user sees and saves the template in the editor: a record handed
     // in by a route is never saved as it came. The tab's own copy of the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/base/JXBaseViewController.h"
 
 struct JarvoSmartSceneModel;
@@ -37,9 +38,30 @@ public:
     // The entry rows, conditions first (tests).
     const std::vector<std::shared_ptr<JVSceneRecomDetailItemCell>>& rows() const { return m_rows; }
     const std::shared_ptr<JVSceneRecomDescView>& headView() const { return m_head; }
+    // The head and the entries scroll above the bar, so a long template
+    // is never cut off.
+    const std::shared_ptr<UIScrollView>& scrollView() const { return m_scroll; }
+    // The top bar's alpha in the template's colour: 0 at the top.
+    double topBarAlpha() const { return m_topBarAlpha; }
+    void scrolled(double y);
 
 private:
+    class Fade : public UIScrollViewDelegate {
+    public:
+        explicit Fade(std::weak_ptr<JVRecomSceneDetailViewController> page)
+            : m_page(std::move(page))
+        {
+        }
+        void scrollViewDidScroll(UIScrollView& scrollView) override;
+
+    private:
+        std::weak_ptr<JVRecomSceneDetailViewController> m_page;
+    };
     void finished();
+    std::shared_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<Fade> m_fade;
+    double m_headerHeight { 0 };
+    double m_topBarAlpha { 0 };
 
     std::shared_ptr<JarvoSmartSceneModel> m_model;
     std::shared_ptr<JVSceneRecomDescView> m_head;

@@ -4,27 +4,19 @@
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/activator/search/JVSearchActivatorProtocols.h"
+#include "sdk/activator/search/JVSearchBlePairingKit.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 
 namespace {
 
-// Bluetooth pairing as the search asks it, until the Bluetooth kit serves
-// the cloud registration of a new device: every call refuses at once.
-class JVSearchBlePairingUnavailable : public JVSearchBlePairing {
-public:
-    void activeBLE(const JVBLEAdvModel&, std::int64_t, std::function<void(std::shared_ptr<JarvoSmartDeviceModel>)>,
-        std::function<void(const NSError&)> failure) override
-    {
-        DispatchQueue::main()->async([failure] { failure(JVSearchNotAvailable("Bluetooth pairing")); });
-    }
-    void startConfigBLEWifiDevice(const std::string&, std::int64_t, const std::string&, const std::string&,
-        const std::string&, double, std::function<void(std::shared_ptr<JarvoSmartDeviceModel>)>,
-        std::function<void(const NSError&)> failure) override
-    {
-        DispatchQueue::main()->async([failure] { failure(JVSearchNotAvailable("BLE+Wi-Fi pairing")); });
-    }
-    void stopDiscover() override {}
-};
+// Every caller that installs no pairing of its own pairs through the
+// Bluetooth LE kit; one object, so a BLE+Wi-Fi run that a later call
+// replaces ends with the kit's cancel error rather than answering twice.
+std::shared_ptr<JVSearchBlePairing> kitBlePairing()
+{
+    static auto& pairing = *new std::shared_ptr<JVSearchBlePairing>(JVSearchBlePairingKit::create());
+    return pairing;
+}
 
 std::mutex& searchEnvironmentLock()
 {
@@ -56,7 +48,7 @@ JVSearchActivatorEnvironment JVSearchActivatorEnvironment::current()
     if (!copy.isBluetoothOn)
         copy.isBluetoothOn = [] { return std::make_shared<JVBluetoothStateManager>()->state() == 5; };
     if (!copy.blePairing)
-        copy.blePairing = std::make_shared<JVSearchBlePairingUnavailable>();
+        copy.blePairing = kitBlePairing();
     return copy;
 }
 

@@ -149,6 +149,7 @@ public:
     // The Bluetooth state reads 5 (powered on).
     std::function<bool()> isBluetoothOn;
     std::shared_ptr<JVSearchHomeKitProvider> homeKit;
+    // Unset: the Bluetooth LE kit's own pairing, for every caller.
     std::shared_ptr<JVSearchBlePairing> blePairing;
     // The mesh activation card for a service (nullptr: no card).
     std::function<std::shared_ptr<JVMeshActivateViewing>(std::weak_ptr<JVASBleMeshActivateViewDelegate>)> meshActivateView;

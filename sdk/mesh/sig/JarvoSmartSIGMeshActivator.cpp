@@ -255,23 +255,50 @@ void JarvoSmartSIGMeshActivator::registerDevice(const JarvoSmartSIGMeshDiscoverD
     std::uint64_t run = m_run;
     // The next device goes on while the cloud answers; the run ends
     // only after the last answer, so every device is reported first.
-    owner->registerNode(device, deviceKey, nodeId, [weak, run, device](Result<std::string> devId) {
+    owner->registerNode(device, deviceKey, nodeId, [weak, run, device, deviceKey, nodeId](Result<std::string> devId) {
         auto self = weak.lock();
         if (!self || self->m_run != run)
             return;
-        --self->m_registering;
         self->logEnd(device.mac, devId ? std::nullopt : std::optional<NSError>(devId.error()), "mesh_register");
-        // A node the cloud refused is no proxy of the home.
-        if (!devId && self->m_keptMac == device.mac)
-            self->dropKept();
-        if (auto owner = self->m_owner.lock()) {
-            if (devId)
-                owner->activatorDidActivate(device, *devId);
-            else
-                owner->activatorDidFail(device, devId.error());
-        }
-        self->finishIfDone();
+        auto report = [weak, run, device, devId] {
+            auto self = weak.lock();
+            if (!self || self->m_run != run)
+                return;
+            --self->m_registering;
+            // A node the cloud refused is no proxy of the home.
+            if (!devId && self->m_keptMac == device.mac)
+                self->dropKept();
+            if (auto owner = self->m_owner.lock()) {
+                if (devId)
+                    owner->activatorDidActivate(device, *devId);
+                else
+                    owner->activatorDidFail(device, devId.error());
+            }
+            self->finishIfDone();
+        };
+        if (devId)
+            report();
+        else
+            self->resetRefusedNode(nodeId, deviceKey, report);
     });
+}
+
+void JarvoSmartSIGMeshActivator::resetRefusedNode(const std::string& nodeId, const std::string& deviceKey,
+    std::function<void()> then)
+{
+    auto address = hexDecode(nodeId);
+    auto key = hexDecode(deviceKey);
+    if (!m_kept || !m_kept->isConnected() || !address || !key || key->empty()) {
+        ACTIVATOR_LOG(1, "refused node %s left unreset: no proxy", nodeId.c_str());
+        then();
+        return;
+    }
+    m_kept->sendConfigMessage(*key, *address, JVSIGMeshCommondModel::nodeReset(),
+        [then, nodeId](Result<std::shared_ptr<StatusMessageProtocol>> answer) {
+            if (!answer)
+                ACTIVATOR_LOG(1, "refused node %s did not confirm its reset", nodeId.c_str());
+            then();
+        });
 }
 
 void JarvoSmartSIGMeshActivator::nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error)

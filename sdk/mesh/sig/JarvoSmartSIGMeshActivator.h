@@ -128,6 +128,10 @@ private:
     void registerDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId);
     void configuredDone(ProvisionedMeshNode& node, const JarvoSmartSIGMeshDiscoverDeviceInfo& device);
+    // A node the cloud would not register holds the home's keys: a Node
+    // Reset through the kept proxy makes it forget them. `then` runs once,
+    // after the node's answer or the time-out (at once without a proxy).
+    void resetRefusedNode(const std::string& nodeId, const std::string& deviceKey, std::function<void()> then);
 
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;

@@ -83,6 +83,17 @@ protected:
         settle();
     }
 
+    // The short prepare step: its box ticked, as the user confirms the
+    // device is ready, then Next.
+    bool confirmSimplePrepare()
+    {
+        settle();
+        auto box = UITestDriver::findViewWithAccessibilityLabel(jv_localized("jv_activator_confirm_box"));
+        if (!box || !UITestDriver::tapView(*box))
+            return false;
+        return tapId("light_confirm");
+    }
+
     // Through the two guide pages and their confirmation.
     void passGuide()
     {
@@ -179,8 +190,9 @@ TEST_F(PairingNewInteractionTest, StepOrdersOfEzAndAp)
             if (at == JVAViewTypePrepareNew) {
                 passGuide();
             } else if (at == JVAViewTypePrepareLead) {
-                EXPECT_EQ(wifiFlow()->simplePrepareView()->offersHelp(), c.leads) << "help only where there is some";
-                ASSERT_TRUE(tapId("activator_simple_next"));
+                EXPECT_EQ(wifiFlow()->simplePrepareView()->helpLabel()->text(), c.leads ? "Step-by-step guide" : "How do I reset it?")
+                    << "the guide pages announced where there are some";
+                ASSERT_TRUE(confirmSimplePrepare());
             } else if (at == JVAViewTypeDeviceWiFi) {
                 WifiNetwork hotspot { "SmartLife-9F00", "02:00:00:00:00:02" };
                 hotspot.open = true;
@@ -204,10 +216,50 @@ TEST_F(PairingNewInteractionTest, TheSimpleStepsHelpOpensTheGuidePages)
     openFlow(newProduct({ 1 }, false));
     enterPassword("not-the-password");
     ASSERT_EQ(step(), JVAViewTypePrepareLead);
-    ASSERT_TRUE(tapId("activator_prepare_help"));
+    auto simple = wifiFlow()->simplePrepareView();
+    ASSERT_TRUE(simple);
+    // Next waits for the user's tick; the box and its sentence both toggle it.
+    EXPECT_FALSE(simple->nextButton()->isEnabled());
+    ASSERT_TRUE(tapId("light_confirm"));
+    EXPECT_EQ(step(), JVAViewTypePrepareLead) << "nothing before the tick";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("The light blinks quickly"));
+    EXPECT_TRUE(simple->nextButton()->isEnabled());
+    ASSERT_TRUE(UITestDriver::tapView(*simple->sureTipsView()));
+    EXPECT_FALSE(simple->nextButton()->isEnabled());
+    EXPECT_TRUE(simple->playBtn()->isHidden()) << "no video guide";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Step-by-step guide"));
+    settle();
     EXPECT_EQ(step(), JVAViewTypePrepareNew);
     passGuide();
     EXPECT_EQ(step(), JVAViewTypeNewSearchDevice);
+}
+
+TEST_F(PairingNewInteractionTest, TheShortPrepareStepShowsTheModesPictureFromTheCloud)
+{
+    // Pictures come through the app's session to the cloud, as in the app.
+    JVWebImageAppSession::install();
+    struct Uninstall {
+        ~Uninstall()
+        {
+            JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+            JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+            JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        }
+    } uninstall;
+    Value product = newProduct({ 1 }, false, false);
+    Value display = product["display"];
+    display.set("ezTipIconUrl", CloudPictures::url(*cloud, "device_plug.png"));
+    product.set("display", display);
+    openFlow(product);
+    enterPassword("not-the-password");
+    ASSERT_EQ(step(), JVAViewTypePrepareLead);
+    auto simple = wifiFlow()->simplePrepareView();
+    ASSERT_TRUE(simple);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Reset the bulb: switch it off and on three times."));
+    ASSERT_TRUE(until([&] { return simple->imageView()->image() && !simple->imageView()->isHidden(); }, 10))
+        << "the cloud's picture of the mode: " << simple->prepareModel().iconUrl << " image " << (simple->imageView()->image() != nullptr);
+    settle();
+    EXPECT_GT(simple->imageView()->frame().size.height, 0);
 }
 
 TEST_F(PairingNewInteractionTest, TheHelpLinksOpenTheRouterPageAndTheModesGuide)
@@ -221,7 +273,8 @@ TEST_F(PairingNewInteractionTest, TheHelpLinksOpenTheRouterPageAndTheModesGuide)
     EXPECT_EQ(PairingHelpKeys::opened, std::vector<std::string> { "Router_help" });
     enterPassword("not-the-password");
     ASSERT_EQ(step(), JVAViewTypePrepareLead);
-    ASSERT_TRUE(tapId("activator_prepare_help"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("How do I reset it?"));
+    settle();
     auto guide = std::dynamic_pointer_cast<JVIndicatorLightViewController>(nav->topViewController());
     ASSERT_TRUE(guide) << "no guide pages: the mode's help page";
     EXPECT_TRUE(guide->goBack()) << "over the running flow, which carries on";
@@ -237,7 +290,7 @@ TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDev
     startDevice(deviceOptions("wrongpw0"));
     openFlow(newProduct({ 1 }, false, false));
     enterPassword("not-the-password");
-    ASSERT_TRUE(tapId("activator_simple_next"));
+    ASSERT_TRUE(confirmSimplePrepare());
     ASSERT_EQ(step(), JVAViewTypeNewSearchDevice);
     auto flow = wifiFlow();
     auto activator = JarvoSmartActivator::sharedInstance();
@@ -255,7 +308,7 @@ TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDev
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "new_wifi_step_wrong_password"));
 
     enterPassword("still-not-it");
-    ASSERT_TRUE(tapId("activator_simple_next"));
+    ASSERT_TRUE(confirmSimplePrepare());
     ASSERT_EQ(step(), JVAViewTypeNewSearchDevice);
     NSError other("JVDeviceConfigError", 5, "the device found no router");
     flow->activator_didReceiveDevice_step_error(*activator, fakeDevice("wrongpw1"), 3, other);
@@ -293,7 +346,7 @@ TEST_F(PairingNewInteractionTest, EachDeviceErrorOpensItsOwnPageWhoseButtonsHelp
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         enterPassword("not-the-password");
-        ASSERT_TRUE(tapId("activator_simple_next"));
+        ASSERT_TRUE(confirmSimplePrepare());
         ASSERT_EQ(step(), JVAViewTypeNewSearchDevice);
         auto flow = wifiFlow();
         auto device = fakeDevice("cfgerr" + std::to_string(c.code));
@@ -335,7 +388,7 @@ TEST_F(PairingNewInteractionTest, TheCountdownEndsInTheFailurePageOnceAfterAHund
     startDevice(deviceOptions("silent01"));
     openFlow(newProduct({ 1, 2 }, false, false));
     enterPassword("not-the-password");
-    ASSERT_TRUE(tapId("activator_simple_next"));
+    ASSERT_TRUE(confirmSimplePrepare());
     auto progress = wifiFlow()->nSearchView();
     ASSERT_TRUE(progress);
     clock->advance(50);
@@ -859,7 +912,7 @@ TEST_F(PairingNewInteractionTest, AGuideVideoPlaysMutedAndRoundOnlyOnItsPage)
 
 TEST_F(PairingNewInteractionTest, APrepareStepsPictureMayBeAGIFAVectorAnimationOrAStill)
 {
-    auto view = JVAActivatorSimplePrepareView::make();
+    auto view = JVAActivatorPrepareView::make();
     view->setFrame(window->bounds());
     window->addSubview(view);
     view->setIllustration("DURezadIviverirArovudeVir.bundle/JVSmartRefreshHeader/load");
@@ -899,9 +952,7 @@ TEST_F(PairingNewInteractionTest, EveryStepViewAsDrawn)
         }
         if (auto simple = std::dynamic_pointer_cast<JVAActivatorSimplePrepareView>(view)) {
             auto prepare = JVActivatorPrepareModel::forLinkMode(JVDeviceCategoryModel::fromJSON(newProduct({ 1 }, false)), 1);
-            simple->setTexts(prepare.btnTitle, prepare.detailText, "activator_simple_next");
-            simple->setIllustration("Activator.bundle/jv_activator_search_search");
-            simple->setOnHelp([] { });
+            simple->setPrepareModel(prepare);
         }
         if (auto wifi = std::dynamic_pointer_cast<JVAActivatorNewWiFiPdView>(view)) {
             wifi->setSsid(kHomeSsid);

@@ -55,7 +55,7 @@ protected:
             if (it == devices.end())
                 return std::nullopt;
             return it->second;
-        });
+        }, [this](const std::string& groupId) { return groups[groupId]; });
         sheet->start("Evening", actions);
     }
 
@@ -76,6 +76,7 @@ protected:
 
     std::shared_ptr<ManualClock> clock;
     std::map<std::string, JVSceneRunSheet::DeviceState> devices;
+    std::map<std::string, std::vector<std::string>> groups;
     std::shared_ptr<JVSceneRunSheet> sheet;
 };
 
@@ -237,7 +238,7 @@ TEST_F(JVSceneRunSheetTest, RowsWithoutADeviceFollowTheCloudsAnswer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        start({ action("ruleTrigger", "rule-2"), action("smsSend"), delay(0, 4), action("deviceGroupDpIssue", "group-1") });
+        start({ action("ruleTrigger", "rule-2"), action("smsSend"), delay(0, 4), action("ruleEnable", "rule-3") });
         clock->advance(c.answerAt);
         EXPECT_EQ(statuses(), c.beforeAnswer);
         sheet->cloudAnswered(c.answer);
@@ -247,6 +248,61 @@ TEST_F(JVSceneRunSheetTest, RowsWithoutADeviceFollowTheCloudsAnswer)
         EXPECT_EQ(statuses(), c.atEnd);
         sheet->stop();
     }
+}
+
+TEST_F(JVSceneRunSheetTest, AGroupsRowFollowsItsMembersReportsNotTheSend)
+{
+    auto groupOn = [] { return action("deviceGroupDpIssue", "group-1", Value::dict({ { "1", true } })); };
+    struct Case {
+        const char* what;
+        std::vector<std::string> reporting;
+        bool memberBOnline;
+        bool sendFails;
+        RowStatus afterAnswer, afterTen;
+    } cases[] = {
+        { "both members report", { "lamp-a", "lamp-b" }, true, false, RowStatus::Running, RowStatus::Done },
+        { "one member is silent", { "lamp-a" }, true, false, RowStatus::Running, RowStatus::NoResponse },
+        { "the send failed", {}, true, true, RowStatus::NoResponse, RowStatus::NoResponse },
+        { "an offline member never reports", { "lamp-a" }, false, false, RowStatus::Running, RowStatus::NoResponse },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        devices = { { "lamp-a", online() }, { "lamp-b", online() } };
+        devices["lamp-b"].online = c.memberBOnline;
+        groups["group-1"] = { "lamp-a", "lamp-b" };
+        start({ groupOn() });
+        // Sent, or accepted by the cloud: nothing is done yet.
+        sheet->cloudAnswered(std::nullopt);
+        if (c.sendFails)
+            sheet->sendFailed("group-1");
+        EXPECT_EQ(statuses(), (std::vector<RowStatus> { c.afterAnswer }));
+        clock->advance(2);
+        for (const auto& id : c.reporting)
+            sheet->report(id, Value::dict({ { "1", true } }));
+        clock->advance(10);
+        EXPECT_EQ(statuses(), (std::vector<RowStatus> { c.afterTen }));
+        sheet->stop();
+    }
+    // Every member gone: the row says so at once.
+    devices.clear();
+    start({ groupOn() });
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Offline }));
+    // Members that already hold the value are done at once.
+    devices = { { "lamp-a", online(Value::dict({ { "1", true } })) }, { "lamp-b", online(Value::dict({ { "1", true } })) } };
+    start({ groupOn() });
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Done }));
+}
+
+TEST_F(JVSceneRunSheetTest, AFailedSendFailsItsDevicesRow)
+{
+    devices["lamp"] = online();
+    devices["plug"] = online();
+    start({ lampOn(), lampOn("plug") });
+    sheet->cloudAnswered(std::nullopt);
+    sheet->sendFailed("lamp");
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::NoResponse, RowStatus::Running }));
+    sheet->report("plug", Value::dict({ { "1", true } }));
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::NoResponse, RowStatus::Done }));
 }
 
 TEST_F(JVSceneRunSheetTest, TheSheetNeverWritesIntoTheScenesRecordsAndStopsItsClock)

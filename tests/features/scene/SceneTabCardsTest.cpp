@@ -451,6 +451,12 @@ TEST_F(SceneTabCards, ATemplatesPageListsItsEntriesWithIconsAndAShopButtonForThe
     settle();
     auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
     ASSERT_TRUE(page);
+    // Add with the plug still to choose: told so, and no editor.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Add"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Choose a device for every item of the template first") != nullptr; }));
+    settle(3);
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_EQ(nav->topViewController(), page);
     EXPECT_TRUE(UITestDriver::findViewWithText("If"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Then"));
     const auto& rows = page->rows();

@@ -18,6 +18,10 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "uikit/refresh/JVSmartRefreshHeader.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "tools/cloud/CloudFault.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "platform/foundation/CLLocationManager.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
@@ -383,6 +387,8 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
             EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), handled + 1);
             settle(1);
         } else {
+            // Told first; the page goes once the message has gone.
+            ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("We will not suggest it again") != nullptr; }));
             ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
         }
     }
@@ -392,6 +398,175 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
     EXPECT_EQ(scenes.own[0]->name, "All on");
     ASSERT_EQ(scenes.recommended.size(), 1u);
     EXPECT_EQ(scenes.recommended[0]->name, "All on");
+}
+
+TEST_F(SceneTabScreens, ALongTemplateScrollsAboveTheBarAndColoursTheTopBar)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(recommended.size(), 2u);
+    // Ten tasks: more than the screen holds.
+    auto longOne = std::make_shared<JarvoSmartSceneModel>(*recommended[1]);
+    ASSERT_FALSE(longOne->actions.empty());
+    while (longOne->actions.size() < 10)
+        longOne->actions.push_back(longOne->actions.front());
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", longOne->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page && page->scrollView());
+    auto scroll = page->scrollView();
+    const auto& last = page->rows().back();
+    auto bar = UITestDriver::findViewWithText("Not interested");
+    ASSERT_TRUE(bar);
+    double barTop = bar->convertRect_toView(bar->bounds(), nullptr).origin.y;
+    EXPECT_LE(scroll->frame().maxY(), barTop + 0.5) << "the list ends at the bar";
+    auto lastBottom = [&] { return last->convertRect_toView(last->bounds(), nullptr).maxY(); };
+    EXPECT_GT(lastBottom(), barTop) << "the last task starts below the bar";
+    EXPECT_EQ(page->topBarAlpha(), 0.0);
+    // Up, as a finger would, until the last task shows above the bar.
+    for (int i = 0; i < 6 && lastBottom() > barTop; ++i) {
+        ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 150 }, 12, 0.3));
+        settle(1);
+    }
+    EXPECT_LE(lastBottom(), barTop + 0.5) << "the whole template can be read";
+    EXPECT_EQ(page->topBarAlpha(), 1.0) << "the top bar took the template's colour";
+}
+
+TEST_F(SceneTabScreens, FailedTemplateListsAreToldAndTheOwnRulesStillLoad)
+{
+    scene("Lights on");
+    struct Case {
+        const char* api;
+        const char* message;
+    } cases[] = { { "jarvo.m.linkage.recom.rule.list", "Suggestions are resting" },
+        { "jarvo.m.linkage.recom.query.collection", "Collections are resting" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.api);
+        cloud->injectFault(CloudFault::serverError(c.api, "SYSTEM_BUSY", c.message));
+        Answer a = load();
+        EXPECT_EQ(a.successes, 1) << "the home's own rules came";
+        EXPECT_TRUE(until([&] { return UITestDriver::findViewWithText(c.message) != nullptr; })) << UITestDriver::viewDump();
+        EXPECT_EQ(JVSceneLists::sections(store()->pages().scenes, true).own.size(), 1u);
+        cloud->clearFaults();
+        settle(3);
+    }
+}
+
+TEST(JVSceneLogDetailIcons, EachActionKindHasItsPicture)
+{
+    auto of = [](const char* executor, const char* url = "") {
+        JarvoSmartSceneLogDetailModel action;
+        action.actionExecutor = executor;
+        action.actionEntityId = "nobody";
+        action.actionEntityUrl = url;
+        return JVSceneLogDetailView::iconOf(action);
+    };
+    struct Case {
+        const char* executor;
+        const char* url;
+        std::string wantUrl, wantImage;
+    } cases[] = {
+        { "ruleTrigger", "", "", "JVSmartSceneModule.bundle/images/jv_scene_default_scene_icon" },
+        { "ruleDisable", "", "", "JVSmartSceneModule.bundle/images/jv_scene_smart_action" },
+        { "appPushTrigger", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_msg" },
+        { "mobileVoiceSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_call" },
+        { "smsSend", "", "", "JVSmartSceneModule.bundle/images/jv_scene_notify_sms" },
+        { "dpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
+        { "deviceGroupDpIssue", "", "", JVSceneLogDetailView::kDeviceEmpty },
+        { "dpIssue", "https://pictures.test/lamp.png", "https://pictures.test/lamp.png", "" },
+        { "delay", "", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.executor) + " " + c.url);
+        auto icon = of(c.executor, c.url);
+        EXPECT_EQ(icon.url, c.wantUrl);
+        EXPECT_EQ(icon.bundleImage, c.wantImage);
+    }
+}
+
+TEST_F(SceneTabScreens, ABurstOfCloudUpdatesReloadsTheListsOnceHalfASecondLater)
+{
+    auto rule = scene("Lights on");
+    ASSERT_TRUE(rule);
+    showTab();
+    settle(2);
+    const char* kList = "jarvo.m.linkage.rule.query";
+    std::size_t before = cloud->receivedCount(kList);
+    for (int i = 0; i < 3; ++i) {
+        store()->sceneManager_state_sceneId("update", rule->sceneId);
+        clock->advance(0.2);
+        NSRunLoop::runUntilIdle();
+    }
+    // Another kind of report asks nothing.
+    store()->sceneManager_state_sceneId("remove", rule->sceneId);
+    EXPECT_EQ(cloud->receivedCount(kList), before) << "nothing within the half second";
+    clock->advance(0.35);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(kList) > before; }));
+    settle(2);
+    EXPECT_EQ(cloud->receivedCount(kList), before + 1) << "one reload for the burst";
+}
+
+TEST_F(SceneTabScreens, AGeofenceRuleIsEditedOnlyWithLocationAlwaysAllowed)
+{
+    JarvoSmartSceneModel fenced;
+    auto fence = std::make_shared<JarvoSmartSceneConditionModel>();
+    fence->entityType = 10;
+    fenced.conditions = { fence };
+    JarvoSmartSceneModel plain;
+    plain.conditions = { std::make_shared<JarvoSmartSceneConditionModel>() };
+    bool wasOn = CLLocationManager::locationServicesEnabled();
+    auto wasStatus = CLLocationManager::authorizationStatus();
+    struct Case {
+        const char* what;
+        const JarvoSmartSceneModel& scene;
+        bool servicesOn;
+        CLAuthorizationStatus status;
+        bool allowed;
+        const char* told;
+    } cases[] = {
+        { "services off", fenced, false, CLAuthorizationStatus::AuthorizedAlways, false, "Location services are off" },
+        { "only while in use", fenced, true, CLAuthorizationStatus::AuthorizedWhenInUse, false, "Allow always" },
+        { "always", fenced, true, CLAuthorizationStatus::AuthorizedAlways, true, nullptr },
+        { "no fence", plain, false, CLAuthorizationStatus::Denied, true, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLLocationManager::setLocationServicesEnabled(c.servicesOn);
+        CLLocationManager::setAuthorizationStatus(c.status);
+        EXPECT_EQ(JVSmartSceneProtocolImpl::checkLocationAuthorAvailiableWithSceneModel(c.scene), c.allowed);
+        settle();
+        if (c.told)
+            EXPECT_TRUE(UITestDriver::findViewWithText(c.told));
+        else
+            EXPECT_FALSE(UITestDriver::findViewWithText("Allow always") || UITestDriver::findViewWithText("Location services are off"));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    CLLocationManager::setLocationServicesEnabled(wasOn);
+    CLLocationManager::setAuthorizationStatus(wasStatus);
+}
+
+TEST_F(SceneTabScreens, AMemberReadsATemplateUnhinderedAndIsRefusedOnlyOnAdd)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(recommended.size(), 2u);
+    // An ordinary member of the home.
+    JVSmartSceneModuleImpl::setAdminCheck([] { return false; });
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+        Value::dict({ { "sceneModel", recommended[1]->toJSON() } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    const char* refusal = "Only administrators can do this";
+    EXPECT_FALSE(UITestDriver::findViewWithText(refusal)) << "reading a template needs no right";
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("recom_not_interested")) << "only a manager sets one aside";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Add"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(refusal) != nullptr; }));
+    settle();
+    EXPECT_FALSE(nav->presentedViewController()) << "no editor for a member";
+    EXPECT_EQ(nav->topViewController(), page);
 }
 
 TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
@@ -417,6 +592,10 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
     ASSERT_FALSE(run.succeeded());
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_status_" + run.eventId)) << UITestDriver::viewDump();
     ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
+    // The group's row shows a picture: its own, a member's, or the placeholder.
+    const auto& icons = log->detailView()->iconViews();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_TRUE(until([&] { return icons[0]->image() != nullptr; }));
     settle();
     ASSERT_EQ(log->detailView()->dataSource().size(), 1u);
     EXPECT_TRUE(JVSceneLogDetailView::isActionable(log->detailView()->dataSource()[0]));

@@ -4,6 +4,7 @@
 // advertisements turned into named entries.
 
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "sdk/activator/search/JVSearchBlePairingKit.h"
 #include "sdk/activator/JVPollDeviceService.h"
 #include "sdk/activator/JVRegisterString.h"
 #include "sdk/activator/JarvoSmartDiscovery.h"
@@ -485,4 +486,13 @@ TEST_F(SearchCloud, AWiredGatewayTheCloudRefusesEndsFailedWithTheRefusal)
     EXPECT_EQ(entries[0]->error->stringCode(), "DEVICE_ALREADY_BIND");
     EXPECT_EQ(gateway->state(), DeviceSimPairingDevice::State::Refused);
     EXPECT_EQ(cloud->store().device("jvwired102")->homeId, *otherHome);
+}
+
+TEST(SearchEnvironment, BluetoothPairingDefaultsToTheKitsOwnForEveryCaller)
+{
+    JVSearchActivatorEnvironment::reset();
+    auto first = JVSearchActivatorEnvironment::current().blePairing;
+    auto second = JVSearchActivatorEnvironment::current().blePairing;
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSearchBlePairingKit>(first)) << "the Bluetooth kit pairs, not a refusal";
+    EXPECT_EQ(first, second) << "one pairing object, so a replaced run ends once";
 }

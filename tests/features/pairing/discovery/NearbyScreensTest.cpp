@@ -980,6 +980,55 @@ TEST_F(NearbyScreens, TheFoundListPicksOneDeviceWhereItsTechnologyPairsOneAndSho
     EXPECT_FALSE(shows("\u00c9")) << "no letter stands for a device";
 }
 
+TEST_F(NearbyScreens, TheLastAddResetsTheWifiDevicesLeftUnticked)
+{
+    openRadar();
+    auto engine = radar->addDevicesContext()->activatorService();
+    auto wifiEntry = [](const std::string& uuid, const std::string& devId, const std::string& name) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = JVActivatorKindWifi;
+        entry->activatorType = JVASActivatorAuto;
+        entry->name = name;
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setUuid(uuid);
+        entry->deviceModel->setDevId(devId);
+        entry->deviceModel->setName(name);
+        entry->deviceModel->setOriginJson(Value::dict({ { "token", "tok-" + uuid } }));
+        return entry;
+    };
+    // The plug needs no binding here; the bulb stays unticked.
+    auto plug = wifiEntry("wplug", "", "Kitchen plug");
+    auto bulb = wifiEntry("wbulb", "wifibulb1", "Porch bulb");
+    engine->deviceUpdate(plug);
+    engine->deviceUpdate(bulb);
+    settle();
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->deviceArray().size(), 1u);
+    for (const auto& [entry, id] : { std::pair { plug, "nearby_list_row_wplug" }, std::pair { bulb, "nearby_list_row_wbulb" } })
+        if (entry->selected != (entry == plug)) {
+            ASSERT_TRUE(tapId(id));
+            settle(0.1);
+        }
+    ASSERT_TRUE(plug->selected && !bulb->selected);
+    std::size_t resets = cloud->receivedCount("jarvo.m.device.reset");
+    ASSERT_TRUE(tap(jv_localized("jv_nearby_add")));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.device.reset") == resets + 1; }, 10))
+        << "the bulb was found and not added: it goes back at once";
+    Value sent;
+    for (const auto& call : cloud->received())
+        if (call.apiName == "jarvo.m.device.reset")
+            sent = call.params;
+    EXPECT_EQ(sent["devIds"].toJSON(), Value::array({ Value("wifibulb1") }).toJSON());
+    EXPECT_EQ(sent["tokens"].toJSON(), Value::array({ Value("tok-wbulb") }).toJSON());
+    // Back from the add page sends nothing twice.
+    list->resetUnbindDevices();
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.reset"), resets + 1);
+}
+
 TEST_F(NearbyScreens, BackFromTheFoundListStopsItsSearchesAndTheRadarSearchesAgain)
 {
     ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));

@@ -389,6 +389,10 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     EXPECT_EQ(panel[0].rows[0].kind, Kind::LocalNote);
     EXPECT_EQ(panel[0].rows[0].title, jv_localized("scene_local_manual"));
     EXPECT_EQ(panel[6].rows[0].kind, Kind::HomePageSwitch);
+    // Its task header says it runs at a tap; every other rule's says "Then".
+    EXPECT_EQ(panel[1].rows[0].title, jv_localized("scene_one_click_execute_actions"));
+    EXPECT_EQ(plan[1].rows[0].title, jv_localized("scene_task"));
+    EXPECT_NE(panel[1].rows[0].title, plan[1].rows[0].title);
     EXPECT_EQ(JVSceneEditRows::plan(empty, 1, false, true).front().name, "action_head") << "one that may use any device";
     JarvoSmartSceneModel linkage;
     linkage.localLinkage = true;

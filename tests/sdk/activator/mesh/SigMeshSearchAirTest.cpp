@@ -6,6 +6,8 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
+#include "tools/cloud/CloudFault.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -19,6 +21,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
 #include "tests/sdk/activator/mesh/MeshSearchTestSupport.h"
 #include "tests/sdk/ble/BLEAirBystander.h"
 #include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
@@ -131,6 +134,40 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     ASSERT_TRUE(world->until([&] { return caller->results.size() == 1; }));
     EXPECT_EQ(caller->results[0].size(), 1u);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 1u);
+}
+
+// The cloud refuses to register a configured light: the row fails, and the
+// light, told over the mesh to reset, forgets the home's keys and
+// advertises as a new device again.
+TEST_F(SigMeshSearchAir, ALightTheCloudWillNotRegisterIsResetOverTheMesh)
+{
+    world->addMesh({ sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") }, "all");
+    service->startSearchDevice();
+    ASSERT_TRUE(world->until([&] { return caller->found.size() >= 1; }));
+    auto light = foundNamed("SIG light");
+    ASSERT_TRUE(light);
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.ble.mesh.join", "DEVICE_LIMIT"));
+    service->startConfig({ light });
+    ASSERT_TRUE(world->until([&] { return !card->rows.empty(); }, 40.0, 0.05));
+    ASSERT_EQ(card->rows.size(), 1u);
+    EXPECT_NE(card->rows[0]->deviceStatus, JVActivatorStatusAdded);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 1u);
+    service->stopConfig(JVASActivatorSigMesh, {}, false);
+    // Back to a device without a network: a new search finds it as such.
+    auto found = std::make_shared<std::set<std::string>>();
+    struct Heard : JarvoSmartSIGMeshSearchDelegate {
+        std::shared_ptr<std::set<std::string>> macs;
+        void didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override { macs->insert(info.mac); }
+    };
+    auto heard = std::make_shared<Heard>();
+    heard->macs = found;
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(heard);
+    search->setIsActive(true);
+    search->startSearch();
+    EXPECT_TRUE(world->until([&] { return found->count("dc234d0000a1") > 0; }, 20.0, 0.25))
+        << "the refused light still holds the home's keys";
+    search->stopSearch();
 }
 
 namespace {
