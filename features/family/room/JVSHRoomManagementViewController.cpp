@@ -107,6 +107,7 @@ void JVSHRoomManagementViewController::showBrowsingItems(bool afterCancel)
     auto item = afterCancel ? JVNavigationBarItem::itemWithTitle(jv_localized("edit"))
                             : JVNavigationBarItem::itemWithImage(UIImage::imageNamed(kSortIcon));
     item->setAccessibilityIdentifier("room_edit");
+    item->setAccessibilityLabel(jv_localized("edit"));
     item->setTarget(shared_from_this());
     item->setAction([](NSObject& self, JVNavigationBarItem&) { static_cast<JVSHRoomManagementViewController&>(self).enterEdit(); });
     setJv_topBarRightItem(*this, item);

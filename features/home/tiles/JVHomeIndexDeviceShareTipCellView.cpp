@@ -38,6 +38,7 @@ JVHomeIndexDeviceShareTipCellView::JVHomeIndexDeviceShareTipCellView()
     m_button->setAdjustsImageWhenHighlighted(false);
     // What a user taps to see the shares it received.
     m_button->setAccessibilityIdentifier("home_share_setting");
+    m_button->setAccessibilityLabel(jv_localized("jv_accessibility_shares_received"));
     m_button->setFrame(CGRectMake(JV_ScreenWidth() - 16 - 16, kHeight - 16, 16, 16));
     addSubview(m_button);
 }
