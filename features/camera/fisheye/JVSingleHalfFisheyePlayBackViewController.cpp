@@ -12,6 +12,9 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyePlayBackViewController);
 
@@ -137,6 +140,18 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
         }),
         weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateDate(); }));
     view()->addSubview(m_calendar->calendarView());
+    m_noCardCover = std::make_shared<UIView>();
+    m_noCardCover->setBackgroundColor(UIColor::blackColor());
+    m_noCardCover->setUserInteractionEnabled(false);
+    // The cover hides the status text under it, so it says why itself.
+    auto noCard = std::make_shared<UILabel>();
+    noCard->setText(jv_localized("pps_no_sdcard"));
+    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
+    noCard->setFont(UIFont::systemFontOfSize(15));
+    noCard->setTextAlignment(NSTextAlignment::Center);
+    m_noCardCover->addSubview(noCard);
+    m_noCardCover->setHidden(true);
+    view()->addSubview(m_noCardCover);
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
     view()->addSubview(entrance);
@@ -276,6 +291,16 @@ void JVSingleHalfFisheyePlayBackViewController::onConnectState(unsigned state)
 
 void JVSingleHalfFisheyePlayBackViewController::onConnectSuccess()
 {
+    if (presenter()->sdCardState() == kJVCameraSDCardAbnormal) {
+        // The page goes on showing the card's state; the answer may come later.
+        JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+            jv_localized("ipc_sdcard_state_abnormal_tip"), "", nullptr, JVAlertViewStyle::Alert,
+            { jv_localized("jv_alert_confirm") }, jv_localized("jv_cancel"),
+            weakly([](JVSingleHalfFisheyePlayBackViewController& self, const JVAlertView::Ptr&, long index) {
+                if (index == 1)
+                    self.doFormatAction();
+            }));
+    }
     unsigned state = presenter()->playbackState();
     if (state == JVCameraPlaybackStateIdle || state == JVCameraPlaybackStateNoData) {
         presenter()->getPlaybackTimeSlices();
@@ -290,11 +315,42 @@ void JVSingleHalfFisheyePlayBackViewController::onConnectSuccess()
 
 bool JVSingleHalfFisheyePlayBackViewController::checkSDCardState()
 {
+    m_noCardCover->setHidden(presenter()->sdCardState() != kJVCameraSDCardNone);
     const char* text = jv_camera_sdCardStopText(presenter()->sdCardState());
     if (!text)
         return true;
     status(JVCameraStatusViewStatusError, text);
     return false;
+}
+
+void JVSingleHalfFisheyePlayBackViewController::doFormatAction()
+{
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    presenter()->formatSDCardSuccess(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            if (error) {
+                self.toastError(error);
+                return;
+            }
+            self.m_formatView = JVCameraLoadingView::make();
+            self.m_formatView->setProgress(1);
+        }),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, int percent) {
+            if (self.m_formatView)
+                self.m_formatView->setProgress(percent);
+        }),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            if (self.m_formatView) {
+                if (!error)
+                    self.m_formatView->setProgress(100);
+                self.m_formatView->hide();
+            }
+            if (error)
+                JVCameraToastView::showError_inView(jv_localized("fail"), self.view());
+            else
+                JVCameraToastView::showSuccess_inView(jv_localized("success"), self.view());
+        }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updatePlaybackState()

@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 
+#include "uikit/camera/status/JVCameraLoadingView.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
@@ -91,6 +92,11 @@ public:
     const std::shared_ptr<JVCameraFuncLoadingButton>& recordBtn() const { return m_recordBtn; }
     const std::shared_ptr<JVFisheyeAlbumFlash>& albumFlash() const { return m_albumFlash; }
     std::int64_t count() const { return m_count; }
+    // Shown only while the camera reports no card.
+    const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
+    // The format's progress ring, while a format runs.
+    const std::shared_ptr<JVCameraLoadingView>& formatProgressView() const { return m_formatView; }
+    void doFormatAction();
 
     void camera_didReceiveVideoFrame(
         JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override;
@@ -112,6 +118,7 @@ private:
     void updateDate();
     void updateControls();
     void setUpLandscape();
+    void layoutNoCardCover();
     void updateLandscapeControls();
     void enableAllControl(bool enabled);
     void fireTimer();
@@ -138,6 +145,8 @@ private:
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
     bool m_controlsEnabled { false };
     std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
+    std::shared_ptr<UIView> m_noCardCover;
+    std::shared_ptr<JVCameraLoadingView> m_formatView;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<NSTimer> m_backgroundTimer;
