@@ -12,6 +12,8 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "features/camera/panel/JVCameraPageSetters.h"
+#include "platform/foundation/NSObject.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -74,8 +76,10 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
         weakly([](JVSingleHalfFisheyePlayBackViewController& self, UIButton& button) {
             if (auto parent = button.superview())
                 self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
+            self.presentAlbumVC();
         }));
     m_cellularTip = std::make_shared<JVFisheyeCellularTip>();
+    m_recordingView = std::make_shared<JVCameraRecordingView>();
     setUpUI();
     presenter()->requestSDCardState();
     updateDate();
@@ -492,7 +496,40 @@ void JVSingleHalfFisheyePlayBackViewController::enableAllControl(bool enabled)
     for (const auto& b : { m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn })
         if (b)
             b->setEnabled(enabled);
-    updateLandscapeControls();
+    if (m_fullScreenBtn)
+        m_fullScreenBtn->setEnabled(enabled);
+    if (enabled)
+        updateControls();
+    else
+        updateLandscapeControls();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updateRecordingBadge()
+{
+    if (!m_recordingView)
+        return;
+    if (m_presenter && m_presenter->isRecording()) {
+        if (!m_recordingView->isShowing() || m_recordingView->superview().get() != view().get())
+            m_recordingView->showInView_postion(view(), { view()->bounds().size.width / 2, JV_NaviBarHeight() + 23 });
+        else
+            m_recordingView->setCenter({ view()->bounds().size.width / 2, JV_NaviBarHeight() + 23 });
+        view()->bringSubviewToFront(m_recordingView.get());
+    } else if (m_recordingView->isShowing()) {
+        m_recordingView->hide();
+    }
+}
+
+void JVSingleHalfFisheyePlayBackViewController::presentAlbumVC()
+{
+    auto nav = navigationController();
+    auto album = ClassRegistry::shared().createAs<UIViewController>("JVPhotoPickerController");
+    if (!nav || !album)
+        return;
+    if (auto ids = std::dynamic_pointer_cast<JVPanelScreenSetters>(album))
+        ids->setDevId(devId());
+    if (auto setters = std::dynamic_pointer_cast<JVCameraPageSetters>(album))
+        setters->setIsBlackTheme(true);
+    nav->pushViewController(album, true);
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updateControls()
@@ -508,6 +545,20 @@ void JVSingleHalfFisheyePlayBackViewController::updateControls()
     bool recording = presenter()->isRecording();
     m_recordBtn->setAccessibilityIdentifier(
         recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off");
+    if (m_controlsEnabled) {
+        // A recording needs the picture moving: while it runs the day can
+        // be neither paused, snapped nor muted, and the page keeps its way up.
+        unsigned state = presenter()->playbackState();
+        bool connected = presenter()->connectState() == JVCameraConnectStateConnected;
+        bool showing = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
+        bool playing = state == JVCameraPlaybackStatePlaying;
+        m_snapBtn->setEnabled(!paused && connected && !recording && showing);
+        m_recordBtn->setEnabled(!paused && connected);
+        m_pauseBtn->setEnabled(!recording);
+        m_soundBtn->setEnabled(!paused && connected && !recording && playing);
+        m_fullScreenBtn->setEnabled(!recording && playing);
+    }
+    updateRecordingBadge();
     updateLandscapeControls();
 }
 
@@ -522,8 +573,10 @@ void JVSingleHalfFisheyePlayBackViewController::soundAction()
 
 void JVSingleHalfFisheyePlayBackViewController::snapShootAction()
 {
-    m_snapBtn->startLoading();
-    m_surface->snapshot();
+    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+        self.m_snapBtn->startLoading();
+        self.m_surface->snapshot();
+    }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::pauseAction()
@@ -550,23 +603,30 @@ void JVSingleHalfFisheyePlayBackViewController::pauseAction()
 
 void JVSingleHalfFisheyePlayBackViewController::recordAction()
 {
-    if (presenter()->isRecording()) {
-        stopRecord();
-        return;
-    }
-    presenter()->startRecord(
-        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
-            self.toastError(error);
-            self.updateControls();
-        }));
+    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+        if (self.presenter()->isRecording()) {
+            self.stopRecord();
+            return;
+        }
+        self.m_recordBtn->startLoading();
+        self.presenter()->startRecord(
+            jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(),
+                [](JVSingleHalfFisheyePlayBackViewController& page, const std::optional<NSError>& error) {
+                    page.m_recordBtn->stopLoading();
+                    page.toastError(error);
+                    page.updateControls();
+                }));
+    }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::stopRecord()
 {
     if (!presenter()->isRecording())
         return;
+    m_recordBtn->startLoading();
     presenter()->stopRecord(
         weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            self.m_recordBtn->stopLoading();
             self.updateControls();
             if (error) {
                 self.toastError(error);

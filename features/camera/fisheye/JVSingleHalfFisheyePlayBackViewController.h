@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 
+#include "uikit/camera/overlay/JVCameraRecordingView.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
@@ -97,6 +98,9 @@ public:
     // The format's progress ring, while a format runs.
     const std::shared_ptr<JVCameraLoadingView>& formatProgressView() const { return m_formatView; }
     void doFormatAction();
+    // Pushes the camera's album (the flash entrance's button).
+    void presentAlbumVC();
+    const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
 
     void camera_didReceiveVideoFrame(
         JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override;
@@ -119,6 +123,7 @@ private:
     void updateControls();
     void setUpLandscape();
     void layoutNoCardCover();
+    void updateRecordingBadge();
     void updateLandscapeControls();
     void enableAllControl(bool enabled);
     void fireTimer();
@@ -146,6 +151,7 @@ private:
     bool m_controlsEnabled { false };
     std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
     std::shared_ptr<UIView> m_noCardCover;
+    std::shared_ptr<JVCameraRecordingView> m_recordingView;
     std::shared_ptr<JVCameraLoadingView> m_formatView;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<NSTimer> m_timer;

@@ -39,6 +39,7 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     m_glBGview->setFrame(bounds);
     m_statusView->setFrame(bounds);
     layoutNoCardCover();
+    updateRecordingBadge();
     m_dateButton->setHidden(true);
     m_soundBtn->setHidden(true);
     m_backColorView->setHidden(true);
@@ -86,6 +87,7 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     m_fsControl->setHidden(true);
     m_albumFlash->flashEntranceView()->setFrame({ 0, below - 64, W, 64 });
     layoutNoCardCover();
+    updateRecordingBadge();
 }
 
 void JVSingleHalfFisheyePlayBackViewController::layoutNoCardCover()

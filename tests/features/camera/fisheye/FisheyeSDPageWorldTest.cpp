@@ -322,3 +322,62 @@ TEST_F(FisheyeSDPageWorldTest, WithoutACardTheCoverSaysSoAndNothingIsOffered)
     sd->jv_naviBackItemAction(nullptr);
     settle();
 }
+
+// While the card's day is recorded the bar keeps only the record button
+// (and the way back) and the badge counts over the picture; the saved
+// recording's entrance opens the album.
+TEST_F(FisheyeSDPageWorldTest, ARecordingLocksTheBarShowsItsBadgeAndItsEntranceOpensTheAlbum)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    EXPECT_FALSE(sd->recordingView()->isShowing());
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isRecording() && sd->recordBtn()->isEnabled(); }, 10));
+    settle();
+    EXPECT_TRUE(sd->recordingView()->isShowing());
+    EXPECT_EQ(sd->recordingView()->superview().get(), sd->view().get());
+    EXPECT_DOUBLE_EQ(sd->recordingView()->center().x, 375 / 2.0);
+    EXPECT_FALSE(sd->snapBtn()->isEnabled());
+    EXPECT_FALSE(sd->pauseBtn()->isEnabled());
+    EXPECT_FALSE(sd->soundBtn()->isEnabled());
+    EXPECT_FALSE(sd->fullScreenBtn()->isEnabled());
+    std::int64_t from = presenter->timeLineInterval();
+    ASSERT_TRUE(until([&] { return presenter->timeLineInterval() >= from + 3; }, 20));
+
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !sd->albumFlash()->flashViewQueue().empty(); }, 20));
+    settle();
+    EXPECT_FALSE(sd->recordingView()->isShowing());
+    EXPECT_TRUE(sd->snapBtn()->isEnabled());
+    EXPECT_TRUE(sd->pauseBtn()->isEnabled());
+    EXPECT_TRUE(sd->fullScreenBtn()->isEnabled());
+
+    std::shared_ptr<UIButton> open;
+    for (const auto& sub : sd->albumFlash()->flashViewQueue().front()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
+            open = button;
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(UITestDriver::tapView(*open));
+    settle();
+    auto album = nav->topViewController();
+    ASSERT_TRUE(album);
+    EXPECT_TRUE(album->isMemberOfClass("JVPhotoPickerController")) << "the album is on top";
+    nav->popViewControllerAnimated(false);
+    settle();
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+TEST_F(FisheyeSDPageWorldTest, WithoutPhotoAccessNeitherSnapshotNorRecordingStarts)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority"))); }, 5));
+    settle();
+    EXPECT_FALSE(sd->presenter()->isRecording());
+    EXPECT_TRUE(sd->albumFlash()->flashViewQueue().empty());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
