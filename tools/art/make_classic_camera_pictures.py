@@ -81,6 +81,26 @@ def video_controls(p):
                                                      ("poly", WHITE, [(28, 22), (28, 48), (50, 35)])])
 
 
+def battery(fill, colour):
+    """A 34 x 12 battery outline with its cap, filled to `fill` (0 to 1)."""
+    shapes = [("box", WHITE, 1, 1, 30, 11, 2), ("box", "#000000", 2.2, 2.2, 28.8, 9.8, 1.2), ("box", WHITE, 30.5, 4, 33, 8, 1)]
+    if fill > 0:
+        shapes.append(("box", colour, 3.2, 3.2, 3.2 + 24.6 * fill, 8.8, 0.8))
+    return shapes
+
+
+def readouts(p):
+    """The battery and weather readouts under the video (on the dark band)."""
+    draw(f"{p}/jv_camera_battery1", 34, 12, battery(1.0, "#4CD964"))
+    draw(f"{p}/jv_camera_battery2", 34, 12, battery(0.55, WHITE))
+    draw(f"{p}/jv_camera_battery3", 34, 12, battery(0.2, "#FF3B30"))
+    draw(f"{p}/jv_camera_battery_plug", 34, 12, battery(1.0, "#4CD964") + [
+        ("poly", "#000000", [(17.5, 2.5), (12.5, 6.5), (16, 6.5), (14.5, 9.5), (19.5, 5.5), (16, 5.5)])])
+    draw(f"{p}/jv_camera_temperature", 20, 20, [("box", WHITE, 7.5, 2, 12.5, 14, 2.5), ("disc", WHITE, 10, 15, 4),
+                                                ("box", "#E72F20", 9, 7, 11, 15, 1), ("disc", "#E72F20", 10, 15, 2.6)])
+    draw(f"{p}/jv_camera_humidity", 20, 20, [("poly", "#5AC8FA", [(10, 2), (5.2, 11), (14.8, 11)]), ("disc", "#5AC8FA", 10, 12.5, 5)])
+
+
 if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "app", "bundle")
     p = f"{root}/JVCameraPanelModule.bundle"
@@ -88,3 +108,4 @@ if __name__ == "__main__":
     grid(p)
     records(p)
     video_controls(p)
+    readouts(p)

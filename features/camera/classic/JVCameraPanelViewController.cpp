@@ -111,13 +111,10 @@ void JVCameraPanelViewController::initView()
     m_videoHost->setAccessibilityIdentifier("jarvo_ipc_video");
     view()->addSubview(m_videoHost);
 
-    m_batteryLabel = std::make_shared<UILabel>();
-    m_batteryLabel->setFont(UIFont::systemFontOfSize(14));
-    m_batteryLabel->setTextColor(UIColor::whiteColor());
-    m_batteryLabel->setTextAlignment(NSTextAlignment::Center);
-    m_batteryLabel->setAccessibilityIdentifier("jarvo_ipc_battery");
-    m_batteryLabel->setHidden(!isWirelessElectricityDevice());
-    view()->addSubview(m_batteryLabel);
+    m_electricityView = std::make_shared<JVLowPowerElectricityView>(CGRect {});
+    m_electricityView->setHidden(!isWirelessElectricityDevice());
+    view()->addSubview(m_electricityView);
+    updatePowerMode();
     if (isWirelessElectricityDevice())
         updateBattery(dpManager()->valueForDP("145").intValue());
 
@@ -127,16 +124,9 @@ void JVCameraPanelViewController::initView()
             t = dpManager()->valueForDP("142").intValue();
         if (dpManager()->isSupportDP("143"))
             h = dpManager()->valueForDP("143").intValue();
-        m_weather.emplace(t, h);
+        m_weatherView = std::make_shared<JVCameraWeatherView>(CGRect {}, t, h);
+        view()->addSubview(m_weatherView);
     }
-    m_weatherLabel = std::make_shared<UILabel>();
-    m_weatherLabel->setFont(UIFont::systemFontOfSize(16));
-    m_weatherLabel->setTextColor(UIColor::whiteColor());
-    m_weatherLabel->setTextAlignment(NSTextAlignment::Center);
-    m_weatherLabel->setAccessibilityIdentifier("jarvo_ipc_weather");
-    m_weatherLabel->setHidden(!m_weather);
-    view()->addSubview(m_weatherLabel);
-    updateWeatherLabel();
 
     m_wakeButton = std::make_shared<UIButton>();
     m_wakeButton->setTitle(jv_localized("ipc_panel_monitor_awake"), UIControlStateNormal);
@@ -228,19 +218,20 @@ void JVCameraPanelViewController::layoutViews()
     m_wakeButton->setFrame({ video.origin.x + video.size.width / 2 - 73, video.origin.y + video.size.height / 2 - 20, 146, 40 });
     double band = video.origin.y + video.size.height;
     double bottom = screen.size.height;
-    for (auto& v : { m_batteryLabel, m_weatherLabel })
-        v->setFrame({ 0, band, w, kBandHeight });
-    if (m_weather && m_batteryLabel && !m_batteryLabel->isHidden()) {
+    m_electricityView->setFrame({ 0, band, w, kBandHeight });
+    if (m_weatherView)
+        m_weatherView->setFrame({ 0, band, w, kBandHeight });
+    if (m_weatherView && !m_electricityView->isHidden()) {
         // Both readouts share the band: battery left, weather right.
-        m_batteryLabel->setFrame({ 0, band, w / 2, kBandHeight });
-        m_weatherLabel->setFrame({ w / 2, band, w / 2, kBandHeight });
+        m_electricityView->setFrame({ 0, band, w / 2, kBandHeight });
+        m_weatherView->setFrame({ w / 2, band, w / 2, kBandHeight });
     }
     m_timeLabel->setFrame({ w / 2 - 37.5, band - 8 - 28, 75, 28 });
     m_recodingView->setFrame({ 0, band, w, kBandHeight });
     m_ptzView->setFrame({ 0, band, w, std::max(0.0, bottom - band) });
     double gridTop = band + kBandHeight;
-    for (auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_tabs, m_pages, m_previewGrid, m_batteryLabel,
-             m_weatherLabel })
+    for (auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_tabs, m_pages, m_previewGrid, m_electricityView,
+             m_weatherView })
         if (v && !portrait)
             v->setHidden(true);
     if (!portrait)
@@ -265,8 +256,9 @@ void JVCameraPanelViewController::layoutViews()
     if (!m_pages->isTracking() && !m_pages->isDragging() && !m_pages->isDecelerating())
         m_pages->setContentOffset({ m_isPreview ? 0 : w, 0 });
     bool readouts = m_isPreview && !(m_camera && m_camera->isRecording());
-    m_batteryLabel->setHidden(!(readouts && isWirelessElectricityDevice()));
-    m_weatherLabel->setHidden(!(readouts && m_weather));
+    m_electricityView->setHidden(!(readouts && isWirelessElectricityDevice()));
+    if (m_weatherView)
+        m_weatherView->setHidden(!readouts);
 }
 
 void JVCameraPanelViewController::layoutForPortrait()

@@ -25,6 +25,7 @@
 
 #include "features/camera/classic/JVCameraCalendarService.h"
 #include "features/camera/classic/JVCameraPreviewGridView.h"
+#include "features/camera/classic/JVClassicReadoutViews.h"
 #include "features/camera/classic/JVCameraPreviewMaskView.h"
 #include "features/camera/classic/JVCameraRecodingView.h"
 #include "features/camera/classic/JVCameraSegmentedControl.h"
@@ -267,11 +268,14 @@ public:
     const JVClassicSDCard::FormatRing& formatRing() const { return m_formatRing; }
     // The card's points, over this camera's data-point manager.
     std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
-    const std::shared_ptr<UILabel>& electricityLabel() const { return m_batteryLabel; }
-    const std::shared_ptr<UILabel>& weatherLabel() const { return m_weatherLabel; }
+    const std::shared_ptr<JVLowPowerElectricityView>& electricityView() const { return m_electricityView; }
+    // Null for a camera that measures neither temperature nor humidity.
+    const std::shared_ptr<JVCameraWeatherView>& weatherView() const { return m_weatherView; }
     const std::shared_ptr<JVSelectBellTypeView>& bellView() const { return m_bellView; }
-    const std::optional<JVClassicWeather>& weather() const { return m_weather; }
-    const JVClassicBatteryReadout& battery() const { return m_battery; }
+    JVClassicBatteryReadout battery() const
+    {
+        return { m_electricityView->electricityLabel()->text(), m_electricityView->iconName() };
+    }
 
 private:
     void initView();
@@ -288,7 +292,6 @@ private:
     void getSignal();
     void updatePowerMode();
     void updateBattery(std::int64_t level);
-    void updateWeatherLabel();
     void showReadouts(bool shown);
     void changeToPreview();
     void changeToPlayBack();
@@ -325,8 +328,6 @@ private:
     JVCameraCalendarService m_calendar;
     Value m_periods;
     std::string m_powerMode;
-    JVClassicBatteryReadout m_battery;
-    std::optional<JVClassicWeather> m_weather;
 
     std::shared_ptr<UIView> m_videoHost;
     std::shared_ptr<JVCameraStatusView> m_statusView;
@@ -336,7 +337,8 @@ private:
     std::shared_ptr<UIScrollView> m_pages;
     std::shared_ptr<JVCameraPreviewGridView> m_previewGrid, m_playbackGrid;
     std::shared_ptr<UIButton> m_wakeButton;
-    std::shared_ptr<UILabel> m_batteryLabel, m_weatherLabel;
+    std::shared_ptr<JVLowPowerElectricityView> m_electricityView;
+    std::shared_ptr<JVCameraWeatherView> m_weatherView;
     std::shared_ptr<JVCameraPreviewMaskView> m_mask;
     std::shared_ptr<JVCameraTimeLineView> m_timeLine;
     std::shared_ptr<UILabel> m_timeLabel;

@@ -75,12 +75,10 @@ void JVCameraPanelViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, 
     } else if (dps.contains(kPowerModeDP)) {
         updatePowerMode();
     }
-    if (dps.contains(kTemperatureDP) && m_weather)
-        m_weather->setTemperature(dps[kTemperatureDP].intValue());
-    if (dps.contains(kHumidityDP) && m_weather)
-        m_weather->setHumidity(dps[kHumidityDP].intValue());
-    if (dps.contains(kTemperatureDP) || dps.contains(kHumidityDP))
-        updateWeatherLabel();
+    if (dps.contains(kTemperatureDP) && m_weatherView)
+        m_weatherView->setTemperature(dps[kTemperatureDP].intValue());
+    if (dps.contains(kHumidityDP) && m_weatherView)
+        m_weatherView->setHumidity(dps[kHumidityDP].intValue());
     if (dps.contains(kAwakeDP) && isWirelessAwakeDevice() && m_wakeUp)
         m_wakeUp->awakeReported(!isNeedAwake());
 }
@@ -97,28 +95,12 @@ void JVCameraPanelViewController::updatePowerMode()
         return;
     Value mode = dpManager()->valueForDP(kPowerModeDP);
     m_powerMode = mode.isString() ? mode.stringValue() : (mode.isNil() ? std::string() : std::to_string(mode.intValue()));
-    if (m_powerMode == "1") {
-        m_battery.icon = "jv_camera_battery_plug";
-        if (m_batteryLabel)
-            m_batteryLabel->setAccessibilityValue(m_battery.icon);
-    }
+    if (m_electricityView)
+        m_electricityView->setPowerMode(m_powerMode);
 }
 
 void JVCameraPanelViewController::updateBattery(std::int64_t level)
 {
-    m_battery = JVClassicReadouts::battery(level, m_powerMode);
-    if (m_batteryLabel) {
-        m_batteryLabel->setText(m_battery.text);
-        m_batteryLabel->setAccessibilityValue(m_battery.icon);
-    }
-}
-
-void JVCameraPanelViewController::updateWeatherLabel()
-{
-    if (!m_weatherLabel || !m_weather)
-        return;
-    std::string text = m_weather->temperatureText();
-    if (!m_weather->humidityText().empty())
-        text += (text.empty() ? "" : "   ") + m_weather->humidityText();
-    m_weatherLabel->setText(text);
+    if (m_electricityView)
+        m_electricityView->setElectricity(level);
 }

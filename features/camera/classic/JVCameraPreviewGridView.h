@@ -1,9 +1,11 @@
 #pragma once
 // JVCameraPreviewGridView: a grid of the classic panel's function buttons,
-// `perRow` to a row, two rows in view (more scroll), addressed by their
-// image names. A finger going down asks the delegate first (permission
-// checks); lifting it reports the action with the button's new on/off
-// state. A button marked as lacking permission ignores the lift.
+// `perRow` to a row, two rows in view; further rows scroll into view. The
+// buttons are addressed by their image names. A finger going down asks the
+// delegate first (permission checks); lifting it reports the action with
+// the button's new on/off state. A button marked as lacking permission
+// ignores the lift. Hairline separators stay put behind the scrolling
+// buttons.
 //
 // Thread-safety: main thread only.
 
@@ -11,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "features/camera/classic/JVCameraButton.h"
 #include "features/camera/classic/JVClassicFunctions.h"
-#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 
 class JVCameraPreviewGridView;
 
@@ -24,41 +27,45 @@ public:
         bool isSelect) = 0;
 };
 
-class JVCameraPreviewGridView : public UIView {
+class JVCameraPreviewGridView : public UIView, public JVCameraButtonDelegate {
     JV_CLASS(JVCameraPreviewGridView, UIView)
 public:
     JVCameraPreviewGridView(const CGRect& frame, std::size_t perRow);
+    // Items already shown keep their on/off and permission state.
     void setItems(std::vector<JVClassicGridItem> items);
     const std::vector<JVClassicGridItem>& items() const { return m_items; }
+    const std::vector<std::shared_ptr<JVCameraButton>>& buttons() const { return m_buttons; }
+    const std::shared_ptr<UIScrollView>& scrollView() const { return m_scrollView; }
     void setDelegate(std::weak_ptr<JVCameraPreviewGridViewDelegate> d) { m_delegate = std::move(d); }
 
     void setAllButtonEnable(bool enabled);
+    void setOtherButtonsEnable_except(bool enabled, const std::string& imageName);
+    void setButtons_enable(const std::vector<std::string>& imageNames, bool enabled);
     void enableButton(const std::string& imageName, bool enabled);
     void selectButton(const std::string& imageName, bool selected = true);
     void setPermission(const std::string& imageName, bool permitted, bool selected);
     bool isSelected(const std::string& imageName) const;
     bool isEnabled(const std::string& imageName) const;
     bool hasPermission(const std::string& imageName) const;
-    std::shared_ptr<UIButton> buttonNamed(const std::string& imageName) const;
-    // A user's press on the button named so: down, then up inside.
+    // The first button whose item has this image name, or null.
+    std::shared_ptr<JVCameraButton> getButtonByName(const std::string& imageName) const;
+    // A user's press on the button named so: down, then up.
     void press(const std::string& imageName);
 
     void layoutSubviews() override;
+    void drawRect(const CGRect& rect) override;
+
+    void touchesBegin(JVCameraButton& button) override;
+    void touchesEnded_isSelect(JVCameraButton& button, bool isSelect) override;
+
+    static constexpr unsigned kSeparatorColor = 0xDBDBDB;
 
 private:
-    struct Cell {
-        JVClassicGridItem item;
-        std::shared_ptr<UIButton> button;
-        bool selected { false };
-        bool permitted { true };
-    };
-    Cell* cell(const std::string& imageName);
-    const Cell* cell(const std::string& imageName) const;
-    void touchDown(std::size_t index);
-    void touchUp(std::size_t index);
+    void setEnabled(JVCameraButton& button, bool enabled);
 
     std::size_t m_perRow;
     std::vector<JVClassicGridItem> m_items;
-    std::vector<Cell> m_cells;
+    std::vector<std::shared_ptr<JVCameraButton>> m_buttons;
+    std::shared_ptr<UIScrollView> m_scrollView;
     std::weak_ptr<JVCameraPreviewGridViewDelegate> m_delegate;
 };

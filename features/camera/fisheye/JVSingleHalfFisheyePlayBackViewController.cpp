@@ -12,6 +12,11 @@
 #include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "features/camera/panel/JVCameraPageSetters.h"
+#include "platform/foundation/NSObject.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSingleHalfFisheyePlayBackViewController);
 
@@ -71,8 +76,10 @@ void JVSingleHalfFisheyePlayBackViewController::viewDidLoad()
         weakly([](JVSingleHalfFisheyePlayBackViewController& self, UIButton& button) {
             if (auto parent = button.superview())
                 self.m_albumFlash->hideFlashAlbumEntrance(parent->sharedFromThis<UIView>());
+            self.presentAlbumVC();
         }));
     m_cellularTip = std::make_shared<JVFisheyeCellularTip>();
+    m_recordingView = std::make_shared<JVCameraRecordingView>();
     setUpUI();
     presenter()->requestSDCardState();
     updateDate();
@@ -137,6 +144,18 @@ void JVSingleHalfFisheyePlayBackViewController::setUpUI()
         }),
         weakly([](JVSingleHalfFisheyePlayBackViewController& page) { page.updateDate(); }));
     view()->addSubview(m_calendar->calendarView());
+    m_noCardCover = std::make_shared<UIView>();
+    m_noCardCover->setBackgroundColor(UIColor::blackColor());
+    m_noCardCover->setUserInteractionEnabled(false);
+    // The cover hides the status text under it, so it says why itself.
+    auto noCard = std::make_shared<UILabel>();
+    noCard->setText(jv_localized("pps_no_sdcard"));
+    noCard->setTextColor(UIColor::colorWithWhite(1, 0.8));
+    noCard->setFont(UIFont::systemFontOfSize(15));
+    noCard->setTextAlignment(NSTextAlignment::Center);
+    m_noCardCover->addSubview(noCard);
+    m_noCardCover->setHidden(true);
+    view()->addSubview(m_noCardCover);
     const auto& entrance = m_albumFlash->flashEntranceView();
     entrance->setHidden(true);
     view()->addSubview(entrance);
@@ -276,6 +295,16 @@ void JVSingleHalfFisheyePlayBackViewController::onConnectState(unsigned state)
 
 void JVSingleHalfFisheyePlayBackViewController::onConnectSuccess()
 {
+    if (presenter()->sdCardState() == kJVCameraSDCardAbnormal) {
+        // The page goes on showing the card's state; the answer may come later.
+        JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+            jv_localized("ipc_sdcard_state_abnormal_tip"), "", nullptr, JVAlertViewStyle::Alert,
+            { jv_localized("jv_alert_confirm") }, jv_localized("jv_cancel"),
+            weakly([](JVSingleHalfFisheyePlayBackViewController& self, const JVAlertView::Ptr&, long index) {
+                if (index == 1)
+                    self.doFormatAction();
+            }));
+    }
     unsigned state = presenter()->playbackState();
     if (state == JVCameraPlaybackStateIdle || state == JVCameraPlaybackStateNoData) {
         presenter()->getPlaybackTimeSlices();
@@ -290,11 +319,42 @@ void JVSingleHalfFisheyePlayBackViewController::onConnectSuccess()
 
 bool JVSingleHalfFisheyePlayBackViewController::checkSDCardState()
 {
+    m_noCardCover->setHidden(presenter()->sdCardState() != kJVCameraSDCardNone);
     const char* text = jv_camera_sdCardStopText(presenter()->sdCardState());
     if (!text)
         return true;
     status(JVCameraStatusViewStatusError, text);
     return false;
+}
+
+void JVSingleHalfFisheyePlayBackViewController::doFormatAction()
+{
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    presenter()->formatSDCardSuccess(
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            if (error) {
+                self.toastError(error);
+                return;
+            }
+            self.m_formatView = JVCameraLoadingView::make();
+            self.m_formatView->setProgress(1);
+        }),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, int percent) {
+            if (self.m_formatView)
+                self.m_formatView->setProgress(percent);
+        }),
+        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            if (self.m_formatView) {
+                if (!error)
+                    self.m_formatView->setProgress(100);
+                self.m_formatView->hide();
+            }
+            if (error)
+                JVCameraToastView::showError_inView(jv_localized("fail"), self.view());
+            else
+                JVCameraToastView::showSuccess_inView(jv_localized("success"), self.view());
+        }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updatePlaybackState()
@@ -436,7 +496,40 @@ void JVSingleHalfFisheyePlayBackViewController::enableAllControl(bool enabled)
     for (const auto& b : { m_soundBtn, m_snapBtn, m_pauseBtn, m_recordBtn })
         if (b)
             b->setEnabled(enabled);
-    updateLandscapeControls();
+    if (m_fullScreenBtn)
+        m_fullScreenBtn->setEnabled(enabled);
+    if (enabled)
+        updateControls();
+    else
+        updateLandscapeControls();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::updateRecordingBadge()
+{
+    if (!m_recordingView)
+        return;
+    if (m_presenter && m_presenter->isRecording()) {
+        if (!m_recordingView->isShowing() || m_recordingView->superview().get() != view().get())
+            m_recordingView->showInView_postion(view(), { view()->bounds().size.width / 2, JV_NaviBarHeight() + 23 });
+        else
+            m_recordingView->setCenter({ view()->bounds().size.width / 2, JV_NaviBarHeight() + 23 });
+        view()->bringSubviewToFront(m_recordingView.get());
+    } else if (m_recordingView->isShowing()) {
+        m_recordingView->hide();
+    }
+}
+
+void JVSingleHalfFisheyePlayBackViewController::presentAlbumVC()
+{
+    auto nav = navigationController();
+    auto album = ClassRegistry::shared().createAs<UIViewController>("JVPhotoPickerController");
+    if (!nav || !album)
+        return;
+    if (auto ids = std::dynamic_pointer_cast<JVPanelScreenSetters>(album))
+        ids->setDevId(devId());
+    if (auto setters = std::dynamic_pointer_cast<JVCameraPageSetters>(album))
+        setters->setIsBlackTheme(true);
+    nav->pushViewController(album, true);
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updateControls()
@@ -452,6 +545,20 @@ void JVSingleHalfFisheyePlayBackViewController::updateControls()
     bool recording = presenter()->isRecording();
     m_recordBtn->setAccessibilityIdentifier(
         recording ? "jarvo_ipc_playback_record_on" : "jarvo_ipc_playback_record_off");
+    if (m_controlsEnabled) {
+        // A recording needs the picture moving: while it runs the day can
+        // be neither paused, snapped nor muted, and the page keeps its way up.
+        unsigned state = presenter()->playbackState();
+        bool connected = presenter()->connectState() == JVCameraConnectStateConnected;
+        bool showing = state == JVCameraPlaybackStatePlaying || state == JVCameraPlaybackStatePaused;
+        bool playing = state == JVCameraPlaybackStatePlaying;
+        m_snapBtn->setEnabled(!paused && connected && !recording && showing);
+        m_recordBtn->setEnabled(!paused && connected);
+        m_pauseBtn->setEnabled(!recording);
+        m_soundBtn->setEnabled(!paused && connected && !recording && playing);
+        m_fullScreenBtn->setEnabled(!recording && playing);
+    }
+    updateRecordingBadge();
     updateLandscapeControls();
 }
 
@@ -466,8 +573,10 @@ void JVSingleHalfFisheyePlayBackViewController::soundAction()
 
 void JVSingleHalfFisheyePlayBackViewController::snapShootAction()
 {
-    m_snapBtn->startLoading();
-    m_surface->snapshot();
+    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+        self.m_snapBtn->startLoading();
+        self.m_surface->snapshot();
+    }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::pauseAction()
@@ -494,23 +603,30 @@ void JVSingleHalfFisheyePlayBackViewController::pauseAction()
 
 void JVSingleHalfFisheyePlayBackViewController::recordAction()
 {
-    if (presenter()->isRecording()) {
-        stopRecord();
-        return;
-    }
-    presenter()->startRecord(
-        weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
-            self.toastError(error);
-            self.updateControls();
-        }));
+    jv_fisheye_checkPhotoPermission(weakly([](JVSingleHalfFisheyePlayBackViewController& self) {
+        if (self.presenter()->isRecording()) {
+            self.stopRecord();
+            return;
+        }
+        self.m_recordBtn->startLoading();
+        self.presenter()->startRecord(
+            jv_camera_weakly(self.sharedFromThis<JVSingleHalfFisheyePlayBackViewController>(),
+                [](JVSingleHalfFisheyePlayBackViewController& page, const std::optional<NSError>& error) {
+                    page.m_recordBtn->stopLoading();
+                    page.toastError(error);
+                    page.updateControls();
+                }));
+    }));
 }
 
 void JVSingleHalfFisheyePlayBackViewController::stopRecord()
 {
     if (!presenter()->isRecording())
         return;
+    m_recordBtn->startLoading();
     presenter()->stopRecord(
         weakly([](JVSingleHalfFisheyePlayBackViewController& self, const std::optional<NSError>& error) {
+            self.m_recordBtn->stopLoading();
             self.updateControls();
             if (error) {
                 self.toastError(error);

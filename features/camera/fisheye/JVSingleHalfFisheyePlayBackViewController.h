@@ -19,6 +19,8 @@
 #include <limits>
 #include <memory>
 
+#include "uikit/camera/overlay/JVCameraRecordingView.h"
+#include "uikit/camera/status/JVCameraLoadingView.h"
 #include "features/camera/cloud/views/JVCameraPlaybackControlMaskView.h"
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeOverlays.h"
@@ -91,6 +93,14 @@ public:
     const std::shared_ptr<JVCameraFuncLoadingButton>& recordBtn() const { return m_recordBtn; }
     const std::shared_ptr<JVFisheyeAlbumFlash>& albumFlash() const { return m_albumFlash; }
     std::int64_t count() const { return m_count; }
+    // Shown only while the camera reports no card.
+    const std::shared_ptr<UIView>& noSDCardCoverView() const { return m_noCardCover; }
+    // The format's progress ring, while a format runs.
+    const std::shared_ptr<JVCameraLoadingView>& formatProgressView() const { return m_formatView; }
+    void doFormatAction();
+    // Pushes the camera's album (the flash entrance's button).
+    void presentAlbumVC();
+    const std::shared_ptr<JVCameraRecordingView>& recordingView() const { return m_recordingView; }
 
     void camera_didReceiveVideoFrame(
         JarvoSmartCamera&, const SampleBufferRef&, const JarvoSmartVideoFrameInfo&) override;
@@ -112,6 +122,8 @@ private:
     void updateDate();
     void updateControls();
     void setUpLandscape();
+    void layoutNoCardCover();
+    void updateRecordingBadge();
     void updateLandscapeControls();
     void enableAllControl(bool enabled);
     void fireTimer();
@@ -138,6 +150,9 @@ private:
     std::shared_ptr<JVCameraPlaybackControlMaskView> m_fsControl;
     bool m_controlsEnabled { false };
     std::shared_ptr<JVFisheyeAlbumFlash> m_albumFlash;
+    std::shared_ptr<UIView> m_noCardCover;
+    std::shared_ptr<JVCameraRecordingView> m_recordingView;
+    std::shared_ptr<JVCameraLoadingView> m_formatView;
     std::shared_ptr<JVFisheyeCellularTip> m_cellularTip;
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<NSTimer> m_backgroundTimer;

@@ -38,6 +38,8 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForLandscap()
     double W = bounds.size.width, H = bounds.size.height;
     m_glBGview->setFrame(bounds);
     m_statusView->setFrame(bounds);
+    layoutNoCardCover();
+    updateRecordingBadge();
     m_dateButton->setHidden(true);
     m_soundBtn->setHidden(true);
     m_backColorView->setHidden(true);
@@ -84,6 +86,17 @@ void JVSingleHalfFisheyePlayBackViewController::layoutForPortrait()
     setJv_topBarHidden(*this, false);
     m_fsControl->setHidden(true);
     m_albumFlash->flashEntranceView()->setFrame({ 0, below - 64, W, 64 });
+    layoutNoCardCover();
+    updateRecordingBadge();
+}
+
+void JVSingleHalfFisheyePlayBackViewController::layoutNoCardCover()
+{
+    CGRect bounds = view()->bounds();
+    double top = std::min(JV_TabBarHeight(), bounds.size.height);
+    m_noCardCover->setFrame({ 0, top, bounds.size.width, bounds.size.height - top });
+    for (const auto& label : m_noCardCover->subviews())
+        label->setFrame({ 0, (bounds.size.height - top) / 3, bounds.size.width, 24 });
 }
 
 void JVSingleHalfFisheyePlayBackViewController::updateLandscapeControls()

@@ -41,6 +41,12 @@ protected:
         window->layoutIfNeeded();
         return panel->statusView()->isHidden() && panel->previewGridView()->isEnabled("jv_camera_rec_icon");
     }
+    // The strip's two readings as the user reads them, left to right.
+    std::string weatherTexts()
+    {
+        return panel->weatherView()->temperatureView()->textLabel()->text() + " "
+            + panel->weatherView()->humidityView()->textLabel()->text();
+    }
     std::shared_ptr<JVCameraPanelViewController> panel;
 };
 
@@ -72,8 +78,10 @@ TEST_F(ClassicPanelWorld, ReadoutsFollowTheCameraReports)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(panel->battery().icon, "jv_camera_battery1") << "80 %";
-    EXPECT_EQ(panel->weatherLabel()->text(), "21\u2103   40%");
-    EXPECT_FALSE(panel->electricityLabel()->isHidden());
+    ASSERT_TRUE(panel->weatherView());
+    EXPECT_EQ(weatherTexts(), "21\u2103 40%");
+    EXPECT_FALSE(panel->electricityView()->isHidden());
+    EXPECT_TRUE(panel->electricityView()->electricityImage()->image()) << "the battery icon is drawn";
     // The camera reports what it was told: mains power, then a humidity of
     // 0 (no sensor), then a reading again.
     auto writer = JVCameraDPWriterOf(JarvoSmartCameraDPManager::initWithDeviceId(kCamera));
@@ -86,11 +94,11 @@ TEST_F(ClassicPanelWorld, ReadoutsFollowTheCameraReports)
     ASSERT_NO_FATAL_FAILURE(write(Value("1"), "146"));
     EXPECT_EQ(panel->battery().icon, "jv_camera_battery_plug");
     ASSERT_NO_FATAL_FAILURE(write(Value(0), "143"));
-    EXPECT_EQ(panel->weatherLabel()->text(), "--   --");
+    EXPECT_EQ(weatherTexts(), "-- --");
     ASSERT_NO_FATAL_FAILURE(write(Value(23), "142"));
-    EXPECT_EQ(panel->weatherLabel()->text(), "--   --") << "the sensor stays absent";
+    EXPECT_EQ(weatherTexts(), "-- --") << "the sensor stays absent";
     ASSERT_NO_FATAL_FAILURE(write(Value(55), "143"));
-    EXPECT_EQ(panel->weatherLabel()->text(), "--   55%");
+    EXPECT_EQ(weatherTexts(), "-- 55%");
 }
 
 TEST_F(ClassicPanelWorld, ChimeChoiceIsWrittenAndAnUnansweredWriteFailsOnce)
@@ -250,7 +258,7 @@ TEST_F(ClassicPanelWorld, PlaybackTabPlaysTheDaysFirstRecording)
     ASSERT_TRUE(until([&] { return !panel->timeLineView()->isHidden(); }));
     EXPECT_EQ(panel->timeLineView()->periods().size(), 3u);
     EXPECT_FALSE(panel->maskView()->isHidden());
-    EXPECT_TRUE(panel->weatherLabel()->isHidden()) << "readouts belong to the live page";
+    EXPECT_TRUE(panel->weatherView()->isHidden()) << "readouts belong to the live page";
 
     // In landscape playback a tap on the video slides the time line away and back.
     panel->landscapAction();

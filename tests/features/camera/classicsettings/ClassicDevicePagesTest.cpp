@@ -312,3 +312,24 @@ TEST_F(ClassicDevicePages, AChimeSaveTheCameraDoesNotTakeSaysSoAndKeepsThePage)
     clock->advance(3);
     NSRunLoop::runUntilIdle();
 }
+
+// Calibration turns the motor through its whole range: it goes only after
+// the user confirms, and lands on camsim as point 132.
+TEST_F(ClassicDevicePages, CalibrationAsksFirstThenReachesTheCamera)
+{
+    auto page = open<JVCameraBasicSettingViewController>();
+    ASSERT_EQ(kept("classic", "132"), Value(false));
+    long row = -1;
+    for (std::size_t i = 0; i < page->sections()[0].size(); ++i)
+        if (page->sections()[0][i]["title"].stringValue() == L("ipc_basic_calibration"))
+            row = long(i);
+    ASSERT_GE(row, 0);
+    tap(*page, 0, row);
+    ASSERT_TRUE(tapAlertButton(L("jv_cancel")));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(kept("classic", "132"), Value(false)) << "cancelled: nothing was sent";
+    tap(*page, 0, row);
+    ASSERT_TRUE(tapAlertButton(L("jv_confirm")));
+    ASSERT_TRUE(arrives([&] { return kept("classic", "132") == Value(true); }));
+    EXPECT_TRUE(arrives([&] { return bool(UITestDriver::findViewWithText(L("success"))); })) << "the user hears it went";
+}

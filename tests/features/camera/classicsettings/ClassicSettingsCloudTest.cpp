@@ -10,8 +10,11 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudShareRelations.h"
 #include "uikit/camera/cells/JVCameraSettingCell.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/UIScreenJVNotch.h"
 
 namespace {
@@ -97,4 +100,32 @@ TEST_F(ClassicSettingsCloud, GivingBackAShareTheCloudRefusesShowsItsErrorAndTheL
     ASSERT_TRUE(until([] { return !JXProgressUtils::shownErrorText().empty(); }));
     EXPECT_EQ(nav->viewControllers().back(), page) << "the list stays";
     EXPECT_TRUE(cloud.store().device(kCamera)) << "the camera is still in the home";
+}
+
+TEST_F(ClassicSettingsCloud, GivingBackASharedCameraEndsTheShareAndLeavesTheSettings)
+{
+    // An earlier refusal's alert may still be up: this test reads its own.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(JXProgressUtils::shownErrorText().empty());
+    // A friend's camera shared with this account.
+    CloudHome friendHome;
+    friendHome.ownerUid = "classic-friend";
+    friendHome.name = "Friend's house";
+    auto friendHomeId = cloud.store().createHome(friendHome);
+    ASSERT_TRUE(friendHomeId);
+    CloudShareRelations shares(cloud.store());
+    auto relation = shares.relationFor(*friendHomeId, "classic-friend", owner.uid, false);
+    ASSERT_TRUE(relation);
+    ASSERT_TRUE(shares.shareDevice(*relation, kCamera));
+    JarvoSmartDevice::deviceWithDeviceId(kCamera)->deviceModel()->setIsShare(true);
+    auto page = openList();
+    ASSERT_EQ(page->sections().back()[0]["action"], Value("removeSharedDevice"));
+    page->tableView_didSelectRowAtIndexPath(*page->table(), NSIndexPath::indexPathForRow_inSection(0, long(page->sections().size()) - 1));
+    settle();
+    ASSERT_TRUE(tapText(jv_localized("Confirm")));
+    ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; })) << "back at the root";
+    auto held = shares.devicesOf((*relation)["id"].intValue());
+    EXPECT_EQ(std::count(held.begin(), held.end(), std::string(kCamera)), 0) << "the share ended in the cloud";
+    EXPECT_TRUE(JXProgressUtils::shownErrorText().empty()) << JXProgressUtils::shownErrorText();
 }

@@ -12,6 +12,7 @@
 #include "features/camera/classicsettings/JVCameraSettingViewController.h"
 #include "features/camera/classicsettings/JVSoundDetectViewController.h"
 #include "features/camera/settings/pages/JarvoSmartCameraDetailViewController.h"
+#include "features/camera/settings/pages/JarvoSmartCameraSettingViewController.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSDate.h"
@@ -191,4 +192,21 @@ TEST_F(ClassicSettingsList, ANameOfFiftyOneCharactersIsRefusedBeforeAnythingIsSe
     EXPECT_TRUE(errorShown(L("jv_modify_device_name_length_limit")));
     EXPECT_EQ(model()->name(), "Back door bell");
     EXPECT_EQ(JarvoApi::callsInFlight(), 0u);
+}
+
+// The row-model settings page restarts the same camera: point 162 reaches
+// camsim once confirmed, and the user leaves the settings.
+TEST_F(ClassicSettingsList, TheRowModelSettingsRestartTheCameraAndLeave)
+{
+    auto page = open<JarvoSmartCameraSettingViewController>();
+    EXPECT_TRUE(arrives([] { return JarvoApi::callsInFlight() == 0; }));
+    page->restartDevice();
+    ASSERT_TRUE(tapAlertButton(L("cancel")));
+    ASSERT_TRUE(arrives([&] { return dp->pendingCount() == 0; }));
+    EXPECT_NE(kept("classic", "162"), Value(true)) << "cancelled: nothing was sent";
+    EXPECT_EQ(nav->viewControllers().back(), page);
+    page->restartDevice();
+    ASSERT_TRUE(tapAlertButton(L("Confirm")));
+    ASSERT_TRUE(arrives([&] { return nav->viewControllers().size() == 1; })) << "the settings are left";
+    EXPECT_EQ(kept("classic", "162"), Value(true));
 }

@@ -8,6 +8,7 @@
 
 #include "features/camera/fisheye/JVSingleHalfFisheyePlayBackViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/calendar/JVCameraCalendarCollectionViewCell.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -39,6 +40,17 @@ protected:
         long item = long(calendar->month().blankCells() + day - 1);
         return std::dynamic_pointer_cast<JVCameraCalendarCollectionViewCell>(
             calendar->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+    }
+    // camsim's card takes the state, and the device record holds it as the
+    // camera's report would leave it (point 110).
+    void cardReports(int state)
+    {
+        camsim->control(kCamera, Value::dict({ { "sdStatus", state } }));
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kCamera);
+        ASSERT_TRUE(device);
+        Value dps = device->deviceModel()->dps();
+        dps.set("110", state);
+        device->deviceModel()->setDps(dps);
     }
     std::string title(const UIButton& button) { return button.titleForState(UIControlStateNormal).value_or(""); }
     // Opens the calendar from the date and finds the latest recorded day
@@ -264,6 +276,108 @@ TEST_F(FisheyeSDPageWorldTest, APickedDayAsksBeforeEndingARecording)
     ASSERT_TRUE(until([&] {
         return presenter->playbackState() == JVCameraPlaybackStatePlaying && sd->statusView()->isHidden();
     })) << "the picked day plays";
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+// An abnormal card offers its format once connected; the format runs behind
+// its progress ring against camsim's card and ends in "success".
+TEST_F(FisheyeSDPageWorldTest, AnAbnormalCardIsOfferedItsFormatWithAProgressRing)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return page->surface()->renderer() && page->playBackBtn()->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(cardReports(2));
+    ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
+    settle();
+    sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
+    ASSERT_TRUE(sd);
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip"))); }, 20));
+    EXPECT_TRUE(sd->noSDCardCoverView()->isHidden()) << "a card is there";
+    EXPECT_FALSE(sd->snapBtn()->isEnabled()) << "nothing plays from it";
+    ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm")).has_value(); }, 5));
+    ASSERT_TRUE(until([&] { return sd->formatProgressView() != nullptr; }, 20)) << "the format starts with its ring";
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("success"))); }, 60))
+        << "camsim " << camsim->control(kCamera, Value::dict())["sd"].toJSON();
+    EXPECT_EQ(sd->formatProgressView()->progressLabel()->text(), "100%");
+    EXPECT_EQ(camsim->control(kCamera, Value::dict())["sd"]["110"].intValue(), 1) << "the card is back to normal";
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+TEST_F(FisheyeSDPageWorldTest, WithoutACardTheCoverSaysSoAndNothingIsOffered)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_TRUE(until([&] { return page->surface()->renderer() && page->playBackBtn()->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(cardReports(5));
+    ASSERT_TRUE(UITestDriver::tapView(*page->playBackBtn()));
+    settle();
+    sd = std::dynamic_pointer_cast<JVSingleHalfFisheyePlayBackViewController>(nav->topViewController());
+    ASSERT_TRUE(sd);
+    ASSERT_TRUE(until([&] { return !sd->noSDCardCoverView()->isHidden(); }, 20));
+    auto text = UITestDriver::findViewWithText(jv_localized("pps_no_sdcard"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isDescendantOfView(sd->noSDCardCoverView().get())) << "the cover itself says it";
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_sdcard_state_abnormal_tip")));
+    EXPECT_FALSE(sd->snapBtn()->isEnabled());
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+// While the card's day is recorded the bar keeps only the record button
+// (and the way back) and the badge counts over the picture; the saved
+// recording's entrance opens the album.
+TEST_F(FisheyeSDPageWorldTest, ARecordingLocksTheBarShowsItsBadgeAndItsEntranceOpensTheAlbum)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    auto presenter = sd->presenter();
+    EXPECT_FALSE(sd->recordingView()->isShowing());
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return presenter->isRecording() && sd->recordBtn()->isEnabled(); }, 10));
+    settle();
+    EXPECT_TRUE(sd->recordingView()->isShowing());
+    EXPECT_EQ(sd->recordingView()->superview().get(), sd->view().get());
+    EXPECT_DOUBLE_EQ(sd->recordingView()->center().x, 375 / 2.0);
+    EXPECT_FALSE(sd->snapBtn()->isEnabled());
+    EXPECT_FALSE(sd->pauseBtn()->isEnabled());
+    EXPECT_FALSE(sd->soundBtn()->isEnabled());
+    EXPECT_FALSE(sd->fullScreenBtn()->isEnabled());
+    std::int64_t from = presenter->timeLineInterval();
+    ASSERT_TRUE(until([&] { return presenter->timeLineInterval() >= from + 3; }, 20));
+
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return !presenter->isRecording() && !sd->albumFlash()->flashViewQueue().empty(); }, 20));
+    settle();
+    EXPECT_FALSE(sd->recordingView()->isShowing());
+    EXPECT_TRUE(sd->snapBtn()->isEnabled());
+    EXPECT_TRUE(sd->pauseBtn()->isEnabled());
+    EXPECT_TRUE(sd->fullScreenBtn()->isEnabled());
+
+    std::shared_ptr<UIButton> open;
+    for (const auto& sub : sd->albumFlash()->flashViewQueue().front()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
+            open = button;
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(UITestDriver::tapView(*open));
+    settle();
+    auto album = nav->topViewController();
+    ASSERT_TRUE(album);
+    EXPECT_TRUE(album->isMemberOfClass("JVPhotoPickerController")) << "the album is on top";
+    nav->popViewControllerAnimated(false);
+    settle();
+    sd->jv_naviBackItemAction(nullptr);
+    settle();
+}
+
+TEST_F(FisheyeSDPageWorldTest, WithoutPhotoAccessNeitherSnapshotNorRecordingStarts)
+{
+    ASSERT_NO_FATAL_FAILURE(openSDPage());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
+    ASSERT_TRUE(UITestDriver::tapView(*sd->recordBtn()));
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority"))); }, 5));
+    settle();
+    EXPECT_FALSE(sd->presenter()->isRecording());
+    EXPECT_TRUE(sd->albumFlash()->flashViewQueue().empty());
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
     sd->jv_naviBackItemAction(nullptr);
     settle();
 }

@@ -39,6 +39,7 @@
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudShareRelations.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -630,4 +631,30 @@ TEST_F(CameraSettingScreen, AnAdministratorRenamesTheCameraWithinFiftyUnitsAndMo
     auto stored = homes.room(attic);
     ASSERT_TRUE(stored);
     EXPECT_NE((*stored)["devIds"].toJSON().find(kLamp), std::string::npos) << "the cloud moved the camera";
+}
+
+// A camera a friend shares with this account: giving it back ends the
+// share in the cloud and leaves the settings for the root.
+TEST_F(CameraSettingScreen, GivingBackASharedCameraEndsTheShareAndLeavesTheSettings)
+{
+    CloudHome friendHome;
+    friendHome.ownerUid = "friend-uid";
+    friendHome.name = "Friend's flat";
+    auto friendHomeId = cloud->store().createHome(friendHome);
+    ASSERT_TRUE(friendHomeId);
+    CloudShareRelations shares(cloud->store());
+    auto relation = shares.relationFor(*friendHomeId, "friend-uid", "owner-uid", false);
+    ASSERT_TRUE(relation);
+    ASSERT_TRUE(shares.shareDevice(*relation, kLamp));
+    JarvoSmartDevice::deviceWithDeviceId(kLamp)->deviceModel()->setIsShare(true);
+    auto page = openSettings(Value::dict({ { "settingPanelVersion", 1 } }));
+    ASSERT_TRUE(page);
+
+    page->removeShareAction();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
+    ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; })) << "the settings are left";
+    auto held = shares.devicesOf((*relation)["id"].intValue());
+    EXPECT_EQ(std::count(held.begin(), held.end(), std::string(kLamp)), 0) << "the share ended in the cloud";
+    EXPECT_FALSE(warned(page->view()));
 }
