@@ -1,7 +1,6 @@
 #include "tools/cloud/CloudCameraMessages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,9 +32,6 @@ constexpr const char* kClipPrefix = "/ipc/clips/";
 constexpr const char* kUploadPath = "/ipc/device/event";
 constexpr const char* kPointPicturePath = "/ipc/device/memory-point";
 constexpr const char* kUploadsSeen = "ipcUploadSeen";
-// The seeded history's alarms: their ids, and those a member removed.
-constexpr const char* kSeededPrefix = "sd";
-constexpr const char* kSeededRemoved = "ipcSeededAlarmRemoved";
 
 struct Scheme {
     const char* type;
@@ -200,32 +196,6 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
     return id;
 }
 
-namespace {
-
-// A camera's part of its seeded alarms' ids: its id's letters and digits.
-std::string seededTag(const std::string& devId)
-{
-    std::string tag;
-    for (char c : devId)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            tag += c;
-    return tag;
-}
-
-// Whether `uid` may remove the seeded alarm `id`: a manager of its camera's home.
-bool seededRemovable(CloudStore& store, const std::string& uid, const std::string& id)
-{
-    CloudHomeStore homes(store);
-    for (const auto& [devId, plan] : store.documents(CloudCameraStorage::kPlans)) {
-        auto device = id.ends_with(seededTag(devId)) ? homes.memberDevice(devId, uid) : std::nullopt;
-        if (device && homes.managesHistoryOf(*device, uid))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 std::set<std::string> CloudCameraMessages::refusedFor(LocalCloud& cloud, const std::string& uid,
     const std::set<std::string>& ids)
 {
@@ -234,11 +204,8 @@ std::set<std::string> CloudCameraMessages::refusedFor(LocalCloud& cloud, const s
     CloudHomeStore homes(cloud.store());
     for (const auto& id : ids) {
         auto message = cloud.store().document(kMessages, id);
-        if (!message) {
-            if (id.starts_with(kSeededPrefix) && !seededRemovable(cloud.store(), uid, id))
-                refused.insert(id);
+        if (!message)
             continue;
-        }
         auto device = homes.memberDevice((*message)["msgSrcId"].stringValue(), uid);
         if (!device || !homes.managesHistoryOf(*device, uid))
             refused.insert(id);
@@ -262,45 +229,11 @@ void CloudCameraMessages::tellAutomations(LocalCloud& cloud, const Event& event,
         }
 }
 
-
-std::vector<Value> CloudCameraMessages::messagesOf(LocalCloud& cloud, const std::string& devId)
-{
-    CloudStore& store = cloud.store();
-    std::vector<Value> out = messagesOf(store, devId);
-    // The events of the seeded cloud history are the camera's alarms too,
-    // as the live and cloud pages list them; the snapshot is the event's.
-    auto plan = CloudCameraStorage::plan(cloud, devId);
-    auto device = store.device(devId);
-    if (!plan || !device)
-        return out;
-    std::string tag = seededTag(devId);
-    for (const auto& event : CloudCameraStorage::events(cloud, devId)) {
-        const Scheme* scheme = messageScheme(event.type);
-        std::string id = kSeededPrefix + std::to_string(event.start) + tag;
-        if (event.uploaded || !scheme || store.document(kSeededRemoved, id))
-            continue;
-        std::string picture = cloud.url(std::string(CloudCameraStorage::kSnapshotPrefix) + devId + "/"
-            + std::to_string(event.start)) + "@" + (*plan)["secret"].stringValue();
-        out.push_back(Value::dict({ { "id", id }, { "msgSrcId", devId }, { "msgCode", codeOf(event.type) },
-            { "msgTitle", scheme->title }, { "msgContent", device->name + ": " + scheme->title },
-            { "msgTypeContent", scheme->describe }, { "dateTime", messageDateTime(event.start) }, { "time", event.start },
-            { "attachPics", picture } }));
-    }
-    return out;
-}
-
 void CloudCameraMessages::removeFor(LocalCloud& cloud, const std::string& uid, const std::set<std::string>& ids)
 {
     CloudStore& store = cloud.store();
     CloudHomeStore homes(store);
     for (const auto& id : ids) {
-        // A seeded history's alarm stays removed for everyone of the home,
-        // by the same rule as an uploaded one's.
-        if (id.starts_with(kSeededPrefix)) {
-            if (seededRemovable(store, uid, id))
-                (void)store.putDocument(kSeededRemoved, id, Value::dict({ { "by", uid } }));
-            continue;
-        }
         auto message = store.document(kMessages, id);
         auto device = message ? homes.memberDevice((*message)["msgSrcId"].stringValue(), uid) : std::nullopt;
         // The home's members share the messages: only its managers delete them.
@@ -351,7 +284,7 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
         if (!zone)
             return cloudParamError("\"timeZone\" names a time zone, such as Europe/Berlin");
         std::set<std::int64_t> days;
-        for (const auto& message : messagesOf(call.cloud, devId)) {
+        for (const auto& message : messagesOf(call.cloud.store(), devId)) {
             std::int64_t t = message["time"].intValue();
             std::time_t local = std::time_t(t + zone->secondsFromGMTForDate(NSDate::dateWithTimeIntervalSince1970(double(t))));
             std::tm tm {};
@@ -379,7 +312,7 @@ void CloudCameraMessages::registerInto(LocalCloud& cloud)
         for (const auto& code : json["msgCodes"].arrayValue())
             codes.insert(code.stringValue());
         std::vector<Value> found;
-        for (const auto& message : messagesOf(call.cloud, devId)) {
+        for (const auto& message : messagesOf(call.cloud.store(), devId)) {
             std::int64_t t = message["time"].intValue();
             if (t >= *from && t <= *to
                 && (codes.empty() || codes.count(message["msgCode"].stringValue())))

@@ -23,7 +23,6 @@
 #include <variant>
 #include <cstdint>
 #include <set>
-#include <vector>
 #include <string>
 #include <vector>
 
@@ -72,9 +71,6 @@ public:
     // event point (CloudCameraPoints::eventCode) reported with the message's
     // picture. Needs a started cloud.
     static void tellAutomations(LocalCloud& cloud, const Event& event, const std::string& messageId);
-    // The camera's alarm messages: what it uploaded, and the events of its
-    // seeded cloud history (CloudCameraStorage), in no order.
-    static std::vector<Value> messagesOf(LocalCloud& cloud, const std::string& devId);
     // The messages among `ids` whose camera is in one of the account's homes.
     // The ids among `ids` that are camera messages of cameras `uid` is no
     // member of.

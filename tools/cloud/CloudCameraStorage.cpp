@@ -148,10 +148,10 @@ std::vector<CloudCameraStorage::Event> CloudCameraStorage::events(const LocalClo
     std::vector<Event> out;
     walkHistory(cloud, devId,
         [&](std::int64_t start, const SeededPiece& piece) {
-            out.push_back({ start + piece.eventAt, start + piece.eventAt + piece.eventLength, piece.type, false });
+            out.push_back({ start + piece.eventAt, start + piece.eventAt + piece.eventLength, piece.type });
         },
         [&](const std::string&, const Value& clip) {
-            out.push_back({ clip["start"].intValue(), clip["end"].intValue(), clip["type"].stringValue(), true });
+            out.push_back({ clip["start"].intValue(), clip["end"].intValue(), clip["type"].stringValue() });
         });
     std::sort(out.begin(), out.end(), [](const Event& a, const Event& b) { return a.start < b.start; });
     return out;

@@ -52,8 +52,6 @@ public:
         std::int64_t start { 0 };
         std::int64_t end { 0 };
         std::string type;
-        // Uploaded by the camera (it has its message); else of the seeded history.
-        bool uploaded { false };
     };
 
     // Plans for the demo's cameras: porch, garden PTZ and door bell running,

@@ -1,7 +1,5 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
-#include "features/scene/edit/JVSceneEditManagerHelper.h"
-
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -223,9 +221,7 @@ bool JVEditSceneViewController::initData()
                 s->addCondition(c, -1);
             for (const auto& a : m_guide->actions)
                 s->addAction(a, -1);
-            // A name made of what the scene does; the guide's own is not taken over.
-            if (auto made = s->currentSceneModel())
-                s->setName(JVSceneEditManagerHelper::sharedInstance()->getSceneTitleFromSceneModel(*made));
+            s->setName(m_guide->name);
             m_changed = true;
         }
     }

@@ -24,7 +24,6 @@
 #include "tests/support/ReferenceImage.h"
 #include "tools/camsim/CamSimUploads.h"
 #include "tools/cloud/CloudCameraMessages.h"
-#include "tools/cloud/CloudCameraStorage.h"
 #include "tests/support/ClockWaits.h"
 
 namespace {
@@ -40,9 +39,6 @@ protected:
         CloudCameraFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // Only its uploads: without its cloud plan the camera has no seeded
-        // history, whose events would be alarms too.
-        ASSERT_TRUE(cloud->store().removeDocument(CloudCameraStorage::kPlans, kCamera));
         ASSERT_NO_FATAL_FAILURE(seedMessages(45));
         resources.emplace();
         UIScreen::mainScreen()->reset();

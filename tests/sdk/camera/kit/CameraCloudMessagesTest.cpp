@@ -273,8 +273,9 @@ TEST_F(CameraCloudMessagesTest, AnAccountOutsideTheHomeNeitherReadsNorRemoves)
     auto schemes = std::make_shared<std::optional<std::vector<JarvoSmartCameraMessageSchemeModel>>>();
     owner.getMessageSchemes([schemes](auto list) { *schemes = list; }, [](const NSError&) { });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return schemes->has_value(); }, 30));
-    ASSERT_EQ((*schemes)->size(), 3u);
-    EXPECT_EQ((**schemes)[2].describe, "Door bell");
+    ASSERT_EQ((*schemes)->size(), 4u);
+    EXPECT_EQ((**schemes)[0].describe, "All types") << "the filter's way back to every type";
+    EXPECT_EQ((**schemes)[3].describe, "Door bell");
 }
 
 TEST(CameraMessageRequests, PostDataFollowsTheCallsRules)
