@@ -37,19 +37,6 @@ def robot(c):
     c.shade(rrect(30, 60, 66, 64, 2), rgba("#3A608C"))
 
 
-def map_robot(c):
-    # The robot on a vision map, seen from above, 24 x 24.
-    c.shade(circle(12, 12, 11), rgba("#FFFFFF"))
-    c.shade(circle(12, 12, 9), rgba("#2B6CB0"))
-    c.shade(circle(12, 8, 3), rgba("#FFFFFF"))
-
-
-def map_charger(c):
-    # The charger on a vision map: a green plate with a bolt, 20 x 20.
-    c.shade(rrect(1, 1, 19, 19, 5), rgba("#2BB673"))
-    c.shade(polyline([(11, 4), (6, 11), (10, 11), (9, 16), (14, 9), (10, 9), (11, 4)], 1.5), rgba("#FFFFFF"))
-
-
 def gateway(c):
     # A mesh gateway: a box with two antennas and its three lights, 96 x 96.
     c.shade(rrect(0, 0, 96, 96, 20), rgba("#E3F1FF"))
@@ -166,12 +153,6 @@ def main(folder):
     c = Canvas(96, 96)
     robot(c)
     c.save(f"{folder}/device_robot.png")
-    c = Canvas(24, 24)
-    map_robot(c)
-    c.save(f"{folder}/map_robot.png")
-    c = Canvas(20, 20)
-    map_charger(c)
-    c.save(f"{folder}/map_charger.png")
     c = Canvas(96, 96)
     gateway(c)
     c.save(f"{folder}/device_gateway.png")

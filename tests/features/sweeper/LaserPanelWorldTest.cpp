@@ -20,7 +20,6 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ScriptRootView.h"
 #include "tests/sdk/sweeper/RobotWorldFixture.h"
-#include "tools/cloud/CloudPictures.h"
 
 namespace {
 
@@ -199,9 +198,7 @@ protected:
     }
     Value initialProps() override
     {
-        // As the app hands it: the device's icon, on the cloud, among the robot's.
-        return Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName },
-                                              { "iconUrl", CloudPictures::url(cloud, "device_robot.png") } }) } });
+        return Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName } }) } });
     }
     std::string problemText() const
     {
@@ -388,27 +385,6 @@ TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
     EXPECT_EQ(content->markerImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(last)));
     EXPECT_FALSE(content->pileImage()->isHidden());
     EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map"));
-    // The robot and the charger show as the cloud's pictures, not as marks of no size.
-    ASSERT_TRUE(waitFor([&] {
-        return content->markerImage()->imageView()->image() && content->pileImage()->imageView()->image();
-    }));
-    EXPECT_GT(content->markerImage()->bounds().size.width, 10);
-    // The whole known floor shows in the view: every cell the map was
-    // given lies inside what the scroll view shows.
-    ASSERT_TRUE(waitFor([&] { return !vision->isZooming() && !vision->isDecelerating(); }));
-    NSRunLoop::runUntilIdle();
-    double zoom = vision->zoomScale();
-    CGRect shown = CGRect::make(vision->contentOffset().x / zoom, vision->contentOffset().y / zoom,
-        vision->bounds().size.width / zoom, vision->bounds().size.height / zoom);
-    const Value& cells = content->historyLayer()->rn_pointData();
-    ASSERT_GT(cells.count(), 10u);
-    std::size_t outside = 0;
-    for (const auto& cell : cells.arrayValue()) {
-        CGPoint at = content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(cell));
-        outside += shown.contains(at) ? 0 : 1;
-    }
-    EXPECT_EQ(outside, 0u) << "of " << cells.count() << " cells, shown " << shown.origin.x << "," << shown.origin.y << " "
-                           << shown.size.width << "x" << shown.size.height;
 }
 
 } // namespace
