@@ -1,5 +1,7 @@
 #include "platform/foundation/LazyLibrary.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -45,4 +47,10 @@ bool LazyLibrary::firstTime(const std::string& what)
     static std::set<std::string>& done = *new std::set<std::string>();
     std::lock_guard guard(lock);
     return done.insert(what).second;
+}
+
+void lazyLibraryMissing(const char* what, const std::string& error)
+{
+    std::fprintf(stderr, "%s is missing: %s\n", what, error.c_str());
+    std::abort();
 }

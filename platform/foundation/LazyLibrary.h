@@ -17,6 +17,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,56 @@ private:
     std::string m_files;
     std::string m_error;
 };
+
+// One table of a library's functions per process, loaded the first time it
+// is asked for. `fill` finds the table's functions; `ready`, when given,
+// runs once the table is complete, before any caller sees it (set-up the
+// library needs before first use). Keyed by the table's type: a table has
+// one set of files.
+//
+//   const auto& loaded = LazyTable<FooLibrary>::load({ "libfoo.so.1" }, fillFoo);
+//   loaded.table.get();   // null when loaded.error says what is missing
+template<class Table>
+struct LazyTable {
+    std::unique_ptr<LazyLibrary> files;
+    std::unique_ptr<Table> table;
+    std::string error;
+
+    static const LazyTable& load(std::initializer_list<const char*> names, void (*fill)(Table&, LazyLibrary&),
+        void (*ready)(const Table&) = nullptr)
+    {
+        static LazyTable& s = *new LazyTable();
+        static std::once_flag once;
+        std::call_once(once, [&] {
+            s.files = LazyLibrary::open(names, s.error);
+            if (!s.files)
+                return;
+            auto table = std::make_unique<Table>();
+            fill(*table, *s.files);
+            if (!s.files->complete()) {
+                s.error = s.files->error();
+                return;
+            }
+            if (ready)
+                ready(*table);
+            s.table = std::move(table);
+        });
+        return s;
+    }
+};
+
+// The loaded table, for code that runs only once its shared() gave one: a
+// missing library there is a broken install, and the process ends naming
+// `what` and why.
+[[noreturn]] void lazyLibraryMissing(const char* what, const std::string& error);
+
+template<class Table>
+const Table& requireLazyTable(const Table* table, const char* what, const std::string& error)
+{
+    if (!table)
+        lazyLibraryMissing(what, error);
+    return *table;
+}
 
 // Declares a function pointer member named and typed as the function.
 #define JV_LAZY_MEMBER(name) decltype(&::name) name {};

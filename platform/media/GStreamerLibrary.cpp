@@ -1,52 +1,28 @@
 #include "platform/media/GStreamerLibrary.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <mutex>
-
 namespace {
 
-struct Shared {
-    std::unique_ptr<LazyLibrary> files;
-    std::unique_ptr<GStreamerLibrary> library;
-    std::string error;
-};
-
-Shared& shared()
+void fill(GStreamerLibrary& library, LazyLibrary& files)
 {
-    static Shared& s = *new Shared();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        s.files = LazyLibrary::open({ "libgstapp-1.0.so.0", "libgstvideo-1.0.so.0" }, s.error);
-        if (!s.files)
-            return;
-        auto library = std::make_unique<GStreamerLibrary>();
-#define JV_FIND(name) JV_LAZY_FIND(*library, *s.files, name)
-        JV_GSTREAMER_FUNCTIONS(JV_FIND)
+#define JV_FIND(name) JV_LAZY_FIND(library, files, name)
+    JV_GSTREAMER_FUNCTIONS(JV_FIND)
 #undef JV_FIND
-        if (s.files->complete())
-            s.library = std::move(library);
-        else
-            s.error = s.files->error();
-    });
-    return s;
+}
+
+const LazyTable<GStreamerLibrary>& loaded()
+{
+    return LazyTable<GStreamerLibrary>::load({ "libgstapp-1.0.so.0", "libgstvideo-1.0.so.0" }, fill);
 }
 
 } // namespace
 
-const GStreamerLibrary* GStreamerLibrary::shared() { return ::shared().library.get(); }
+const GStreamerLibrary* GStreamerLibrary::shared() { return loaded().table.get(); }
 
-const std::string& GStreamerLibrary::loadError() { return ::shared().error; }
+const std::string& GStreamerLibrary::loadError() { return loaded().error; }
 
 const GStreamerLibrary& gstreamer()
 {
-    const GStreamerLibrary* library = GStreamerLibrary::shared();
-    if (!library) {
-        std::fprintf(stderr, "the media framework is missing: %s\n", GStreamerLibrary::loadError().c_str());
-        std::abort();
-    }
-    return *library;
+    return requireLazyTable(GStreamerLibrary::shared(), "the media framework", GStreamerLibrary::loadError());
 }
 
 #if !defined(JV_SANITIZE)
