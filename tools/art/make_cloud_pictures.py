@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the pictures the local cloud serves by URL (product icons, weather
-icons, dashboard reading icons) as PNG files into tools/cloud/pictures, with
+icons, dashboard reading icons, the icons of the services it lists, in
+services/) as PNG files into tools/cloud/pictures, with
 the shapes of make_kit_pictures.py. The cloud embeds that folder when it is
 built. Run again after changing a shape."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import Canvas, circle, polyline, rgba, ring, rrect  # noqa: E402
+from make_kit_pictures import Canvas, arc, circle, polyline, rgba, ring, rrect  # noqa: E402
 
 
 def lamp(c, colour):
@@ -142,6 +143,69 @@ def camera(c):
     c.shade(rrect(32, 76, 64, 81, 2), rgba("#3A608C"))
 
 
+def speech_alexa(c):
+    # A voice assistant: a speech bubble with the sound it hears, 96 x 96.
+    blue = rgba("#1B9BD8")
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E1F4FC"))
+    c.shade(circle(48, 44, 28), blue)
+    c.shade(polyline([(30, 62), (24, 80), (44, 68)], 7), blue)
+    c.shade(circle(48, 44, 21), rgba("#FFFFFF"))
+    for x, h in ((36, 6), (42, 12), (48, 16), (54, 12), (60, 6)):
+        c.shade(rrect(x - 2, 44 - h, x + 2, 44 + h, 2), blue)
+
+
+def speech_google(c):
+    # An assistant's four coloured dots on white, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#FFFFFF"))
+    c.shade(ring(48, 48, 44, 2), rgba("#DADCE0"))
+    for x, colour in ((24, "#4285F4"), (40, "#EA4335"), (56, "#FBBC05"), (72, "#34A853")):
+        c.shade(circle(x, 48, 6.5), rgba(colour))
+
+
+def push_call(c):
+    # A telephone handset with the ring it makes, 96 x 96.
+    green = rgba("#2FA55A")
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E4F6EA"))
+    c.shade(polyline(arc(62, 34, 34, 100, 190, 20), 11), green)
+    for a in (100, 190):
+        c.shade(polyline(arc(62, 34, 34, a - 8, a + 8, 4), 18), green)
+    c.shade(polyline(arc(62, 34, 12, -90, 0, 10), 4), green)
+    c.shade(polyline(arc(62, 34, 22, -90, 0, 14), 4), green)
+
+
+def push_sms(c):
+    # A text message: a bubble with three lines of text, 96 x 96.
+    orange = rgba("#F08A24")
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#FDF0E2"))
+    c.shade(rrect(16, 20, 80, 66, 12), orange)
+    c.shade(polyline([(30, 64), (26, 80), (46, 64)], 6), orange)
+    for y, w in ((32, 40), (42, 40), (52, 26)):
+        c.shade(rrect(28, y - 2.5, 28 + w, y + 2.5, 2.5), rgba("#FFFFFF"))
+
+
+def camera_cloud(c):
+    # Recordings kept in the cloud: a cloud with an arrow going up, 96 x 96.
+    blue = rgba("#3D7BE0")
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E3F1FF"))
+    for cx, cy, r in ((34, 56, 14), (52, 46, 19), (68, 58, 12)):
+        c.shade(circle(cx, cy, r), blue)
+    c.shade(rrect(22, 56, 78, 70, 7), blue)
+    white = rgba("#FFFFFF")
+    c.shade(rrect(47, 46, 53, 64, 2), white)
+    c.shade(polyline([(40, 52), (50, 42), (60, 52)], 5), white)
+
+
+def order_list(c):
+    # The orders: a receipt with its lines and a tick, 96 x 96.
+    grey = rgba("#5B6472")
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#EEF0F3"))
+    c.shade(rrect(22, 12, 74, 84, 8), grey)
+    c.shade(rrect(26, 16, 70, 80, 5), rgba("#FFFFFF"))
+    for y in (28, 40, 52):
+        c.shade(rrect(32, y - 2, 64, y + 2, 2), grey)
+    c.shade(polyline([(36, 66), (43, 73), (58, 60)], 5), rgba("#2FA55A"))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     c = Canvas(96, 96)
@@ -184,6 +248,16 @@ def main(folder):
         c = Canvas(160, 96)
         scene_cover(c, sky, ground, sun_colour)
         c.save(f"{folder}/scene_cover_{name}.png")
+    # The services the cloud lists, each under its name key.
+    for key, draw in (("personal_speech_service_alexa", speech_alexa),
+                      ("personal_speech_service_google", speech_google),
+                      ("personal_push_call_service", push_call),
+                      ("personal_push_sms_service", push_sms),
+                      ("personal_ipc_service_cloud_storage", camera_cloud),
+                      ("personal_ipc_service_order_list", order_list)):
+        c = Canvas(96, 96)
+        draw(c)
+        c.save(f"{folder}/services/{key}.png")
 
 
 if __name__ == "__main__":

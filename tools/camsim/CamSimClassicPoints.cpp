@@ -35,11 +35,19 @@ CamSimClassicPoints::CamSimClassicPoints(const Value& start, bool motor)
                 m_points.set(dp, value);
     // A list names the only points this camera has (a mains camera has no
     // battery lock, chime or ring unit).
+    // The newer pages' points only a list names: the work mode, the video
+    // layout, the display and the siren.
     if (start.isArray()) {
+        Value listedOnly = Value::dict({ { "189", "1" }, { "196", "0" }, { "192", 50 }, { "193", 60 }, { "194", 30 },
+            { "195", 80 } });
         Value kept = Value::dict();
-        for (const auto& dp : start.arrayValue())
-            if (m_points.contains(dp.stringValue()))
-                kept.set(dp.stringValue(), m_points[dp.stringValue()]);
+        for (const auto& dp : start.arrayValue()) {
+            const std::string id = dp.stringValue();
+            if (m_points.contains(id))
+                kept.set(id, m_points[id]);
+            else if (listedOnly.contains(id))
+                kept.set(id, listedOnly[id]);
+        }
         m_points = kept;
     }
 }
@@ -64,6 +72,16 @@ bool CamSimClassicPoints::acceptable(const std::string& dp, const Value& value)
         return classicOneOf(value, { "1", "2", "3", "4" });
     if (dp == "165")
         return classicOneOf(value, { "1", "2", "3" });
+    if (dp == "189")
+        return classicOneOf(value, { "0", "1" });
+    if (dp == "196")
+        return classicOneOf(value, { "0", "1", "2" });
+    if (dp == "192" || dp == "193")
+        return classicWholeIn(value, 0, 100);
+    if (dp == "194")
+        return classicWholeIn(value, 10, 600);
+    if (dp == "195")
+        return classicWholeIn(value, 1, 100);
     if (dp == "147")
         return classicWholeIn(value, 10, 50);
     if (dp == "157")

@@ -7,7 +7,11 @@
 // only), the low-battery threshold (147, a whole number 10-50), motion
 // tracking (161, without a motor), the ring unit (155 "1" bound / "0"), its tune (156
 // "1"-"4") and volume (157, 1-100), and the chime (165 "1"-"3", 166 5-30
-// s). A value outside those is refused: the old value is reported again.
+// s); on a camera whose list names them, the work mode (189 "0" saving,
+// "1" continuous), the video layout (196 "0"-"2"), the display's contrast
+// and brightness (192, 193, 0-100) and the siren's duration (194, 10-600
+// s) and volume (195, 1-100). A value outside those is refused: the old
+// value is reported again.
 // docs/protocols.md 63.21.
 //
 // Thread-safety: answer() runs on the MQTT library's thread; one lock

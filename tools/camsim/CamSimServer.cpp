@@ -161,7 +161,8 @@ Result<Value> CamSimServer::start()
             if (!camera->profile().wifi.isNil()) {
                 DeviceSimMqttDevice* device = mqtt.get();
                 auto wifi = std::make_unique<CamSimWifiSwitch>(camera->profile().devId, camera->profile().localKey,
-                    camera->profile().wifi, [device](bool online) { (void)device->publishOnline(online); });
+                    camera->profile().wifi, [device](bool online) { (void)device->publishOnline(online); },
+                    [device](const Value& early) { (void)device->publishProtocolMessage(801, early); });
                 CamSimWifiSwitch* sw = wifi.get();
                 mqtt->setProtocolHandler(801, [sw](const Value& body) { return sw->handle(body); });
                 m_wifi[camera->profile().devId] = { std::move(wifi), device };

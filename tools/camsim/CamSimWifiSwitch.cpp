@@ -6,11 +6,12 @@
 #include <vector>
 
 CamSimWifiSwitch::CamSimWifiSwitch(std::string devId, std::string localKey, Value wifi,
-    std::function<void(bool)> setOnline)
+    std::function<void(bool)> setOnline, std::function<void(const Value&)> sendEarly)
     : m_devId(std::move(devId))
     , m_localKey(std::move(localKey))
     , m_wifi(std::move(wifi))
     , m_setOnline(std::move(setOnline))
+    , m_sendEarly(std::move(sendEarly))
     , m_current(m_wifi["current"].stringValue())
 {
 }
@@ -94,8 +95,12 @@ std::optional<Value> CamSimWifiSwitch::handle(const Value& request)
     bool joins = !target.isNil() && password && *password == target["password"].stringValue();
     if (!joins)
         return answer(type, tId, Value::dict({ { "devId", m_devId }, { "ssid", ssid }, { "resCode", 2 } }));
+    // A real camera says it is on its way before it drops off the broker.
+    Value connecting = answer(type, tId, Value::dict({ { "devId", m_devId }, { "ssid", ssid }, { "resCode", 0 } }));
     // Leaving the old network drops the camera off the broker for a while.
     lock.unlock();
+    if (m_sendEarly)
+        m_sendEarly(connecting);
     if (m_setOnline)
         m_setOnline(false);
     lock.lock();

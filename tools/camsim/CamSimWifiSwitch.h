@@ -6,8 +6,9 @@
 // it sees (never their passwords), "wifiConnect" opens "pwd" with the key
 // and IV the page gives and, when it is the network's password, leaves the
 // broker (offline), joins and comes back (online), then answers resCode 1;
-// a wrong password or an unknown network answers resCode 2. Every answer
-// carries the request's "tId".
+// a wrong password or an unknown network answers resCode 2. A right one is
+// answered resCode 0 ("still connecting", through `sendEarly`) before the
+// camera leaves. Every answer carries the request's "tId".
 //
 // Thread-safety: handle() runs on the MQTT library's thread, replay() on
 // the control thread; one lock guards the state.
@@ -21,8 +22,10 @@
 
 class CamSimWifiSwitch {
 public:
-    // `setOnline` tells the broker the camera left (false) or came back (true).
-    CamSimWifiSwitch(std::string devId, std::string localKey, Value wifi, std::function<void(bool)> setOnline);
+    // `setOnline` tells the broker the camera left (false) or came back
+    // (true); `sendEarly` publishes an answer before the one handle() returns.
+    CamSimWifiSwitch(std::string devId, std::string localKey, Value wifi, std::function<void(bool)> setOnline,
+        std::function<void(const Value&)> sendEarly = {});
 
     // A request's answer, nothing for what is no 801 request.
     std::optional<Value> handle(const Value& request);
@@ -42,6 +45,7 @@ private:
     std::string m_localKey;
     Value m_wifi;
     std::function<void(bool)> m_setOnline;
+    std::function<void(const Value&)> m_sendEarly;
     mutable std::mutex m_lock;
     std::string m_current;
     std::optional<Value> m_lastAnswer;

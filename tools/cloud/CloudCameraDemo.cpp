@@ -147,6 +147,10 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         // The battery bell's classic settings have the points to show.
         if (battery)
             CloudCameraPoints::addClassicSettingsSchema(schema);
+        const bool doorbell = std::string(camera.kind) == "doorbell";
+        // The door bell's newer settings pages: pickers, chime, display, siren, Wi-Fi.
+        if (doorbell)
+            CloudCameraPoints::addDoorbellSettingsSchema(schema);
         // The porch and garden cameras' settings list what camsim keeps.
         if (live) {
             CloudCameraPoints::addDetectionAndRecordSchema(schema);
@@ -162,9 +166,13 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             { "i18n", Value::dict({ { "en", CloudCameraPoints::languagePack() } }) },
             { "conditionDps", CloudCameraPoints::watchedPoints(schema) } });
         // A store seeded by an older cloud gets the product as it is now.
+        // The door bell's settings pages take the light theme the cloud's
+        // panel configuration names.
+        if (doorbell)
+            record.set("ipcPanelConfig", Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }));
         if (auto product = homes.product(productId); !product || (*product)["schemaInfo"] != record["schemaInfo"]
             || (*product)["i18n"] != record["i18n"] || (*product)["conditionDps"] != record["conditionDps"]
-            || (*product)["panel"].isNil())
+            || (*product)["panel"].isNil() || (*product)["ipcPanelConfig"] != record["ipcPanelConfig"])
             JV_TRY_STATUS(homes.putProduct(record));
         if (!store.device(camera.devId)) {
             CloudDevice device;
@@ -183,6 +191,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                 CloudCameraPoints::addDetectionAndRecordPoints(device.dps);
                 CloudCameraPoints::addBasicPoints(device.dps, motor);
             }
+            if (doorbell)
+                CloudCameraPoints::addDoorbellSettingsPoints(device.dps);
             JV_TRY_STATUS(store.putDevice(device));
             Value extras = homes.deviceExtras(camera.devId);
             extras.set("skills", Value::dict({ { "p2pType", camera.p2pType } }));
@@ -193,6 +203,11 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             if (station)
                 extras.set("attribute", std::int64_t(1) << kCloudDiskBit);
             JV_TRY_STATUS(homes.putDeviceExtras(camera.devId, extras));
+        }
+        // A bell seeded before its newer settings gets their points.
+        if (auto device = store.device(camera.devId); doorbell && device && !device->dps.contains("165")) {
+            CloudCameraPoints::addDoorbellSettingsPoints(device->dps);
+            JV_TRY_STATUS(store.putDevice(*device));
         }
         if (!store.document(kCameraRecords, camera.devId)) {
             char p2pId[32];
@@ -264,6 +279,11 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
         // The porch and garden cameras keep their basic settings.
         if (std::string(camera.kind) == "standard" || std::string(camera.kind) == "ptz")
             entry.set("classicPoints", CloudCameraPoints::basicPointIds(std::string(camera.kind) == "ptz"));
+        // The front door bell keeps its newer settings and switches networks.
+        if (std::string(camera.kind) == "doorbell") {
+            entry.set("classicPoints", CloudCameraPoints::doorbellSettingsPointIds());
+            entry.set("wifi", CloudCameraPoints::doorbellWifi());
+        }
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(camera.devId);
             entry.set("mqttUser", user);

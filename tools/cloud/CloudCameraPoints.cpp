@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,6 +256,73 @@ Value basicPointIds(bool motor)
     return ids;
 }
 
+namespace {
+
+struct DoorbellPoint {
+    int id;
+    const char* code;
+    Value property;
+    Value start;
+};
+
+std::vector<DoorbellPoint> doorbellSettingsPoints()
+{
+    return {
+        { 152, "basic_pir", choiceType({ "0", "1", "2", "3" }), "2" },
+        { 108, "basic_nightvision", choiceType({ "0", "1", "2" }), "0" },
+        { 189, "basic_work_mode", choiceType({ "0", "1" }), "1" },
+        { 196, "video_layout", choiceType({ "0", "1", "2" }), "0" },
+        { 165, "bell_mode", choiceType({ "1", "2", "3" }), "2" },
+        { 166, "bell_time", numberType(5, 30), 10 },
+        { 155, "ring_unit_bound", choiceType({ "0", "1" }), "1" },
+        { 156, "ring_tune", choiceType({ "1", "2", "3", "4" }), "1" },
+        { 157, "ring_volume", numberType(1, 100), 60 },
+        { 192, "display_contrast", numberType(0, 100), 50 },
+        { 193, "display_brightness", numberType(0, 100), 60 },
+        { 194, "siren_duration", numberType(10, 600), 30 },
+        { 195, "siren_volume", numberType(1, 100), 80 },
+    };
+}
+
+constexpr int kWifiSwitchPoint = 200;
+
+} // namespace
+
+void addDoorbellSettingsSchema(Value& schema)
+{
+    for (const auto& p : doorbellSettingsPoints())
+        appendPoint(schema, p.id, p.code, "rw", p.property);
+    // The app offers the switch from the code alone; the point itself is never written.
+    appendPoint(schema, kWifiSwitchPoint, "ipc_wifi_switch", "ro", boolType());
+}
+
+void addDoorbellSettingsPoints(Value& dps)
+{
+    for (const auto& p : doorbellSettingsPoints())
+        dps.set(std::to_string(p.id), p.start);
+    dps.set(std::to_string(kWifiSwitchPoint), true);
+}
+
+Value doorbellSettingsPointIds()
+{
+    Value ids = Value::array();
+    for (const auto& p : doorbellSettingsPoints())
+        ids.append(std::to_string(p.id));
+    return ids;
+}
+
+Value doorbellWifi()
+{
+    auto network = [](const char* ssid, int signal, const char* freq, bool locked, const char* password) {
+        return Value::dict({ { "ssid", ssid }, { "signal", signal }, { "freq", freq }, { "has_key", locked ? 1 : 0 },
+            { "password", password } });
+    };
+    return Value::dict({ { "version", "2" }, { "current", "Kalvor-Home" },
+        { "networks", Value::array({ network("Kalvor-Home", 82, "2.4", true, "home-wifi-2024"),
+                          network("Kalvor-Garage", 54, "2.4", true, "garage-wifi-77"),
+                          network("Neighbours", 21, "5", true, "not-yours-123") }) } });
+}
+
 void addEventSchema(Value& schema, bool doorbell)
 {
     Value raw = Value::dict({ { "type", "raw" } });
@@ -316,6 +384,21 @@ Value languagePack()
         { "wireless_awake", "Awake" },
         { "bell_mode", "Chime type" },
         { "bell_time", "Chime length" },
+        { "bell_mode_1", "Mechanical chime" },
+        { "bell_mode_2", "Digital chime" },
+        { "bell_mode_3", "No chime" },
+        { "basic_work_mode", "Camera mode" },
+        { "basic_work_mode_0", "Power saving" },
+        { "basic_work_mode_1", "Always on" },
+        { "video_layout", "Video layout" },
+        { "video_layout_0", "Wide and close-up" },
+        { "video_layout_1", "Wide" },
+        { "video_layout_2", "Close-up" },
+        { "display_contrast", "Contrast" },
+        { "display_brightness", "Brightness" },
+        { "siren_duration", "Siren time" },
+        { "siren_volume", "Siren volume" },
+        { "ipc_wifi_switch", "Wi-Fi switch" },
         { "motion_switch", "Motion detection" },
         { "motion_sensitivity", "Motion sensitivity" },
         { "motion_sensitivity_0", "Low" },

@@ -45,6 +45,18 @@ Value basicPointIds(bool motor);
 // reports when the camera's event message comes in: "115" motion
 // detected, and on a door bell "136" someone rings.
 void addEventSchema(Value& schema, bool doorbell);
+// The front door bell's newer settings pages (docs/protocols.md 63.21):
+// the PIR level "152" and night vision "108", its work mode "189" and
+// video layout "196", the chime "165"/"166" with its ring unit
+// "155"-"157", the display's contrast "192" and brightness "193", the
+// siren's duration "194" and volume "195", and the online Wi-Fi switch
+// (code "ipc_wifi_switch", point 200). camsim keeps the ids listed.
+void addDoorbellSettingsSchema(Value& schema);
+void addDoorbellSettingsPoints(Value& dps);
+Value doorbellSettingsPointIds();
+// The networks the front door bell sees and the one it is on, for
+// camsim's online Wi-Fi switch (docs/protocols.md 63.14).
+Value doorbellWifi();
 // The point reported for an event message of `type` ("motion",
 // "doorbell"), empty for one no automation waits for.
 std::string_view eventCode(std::string_view type);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/cloud/CloudCategoryCalls.h"
+#include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
@@ -492,6 +493,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     JV_TRY_STATUS(CloudQRCodeCalls::putCode(cloud, CloudQRCodeCalls::kDemoCode, "device_net_conn_multi_ver",
         Value::dict({ { "uuid", kPairingLampUuid } })));
     JV_TRY_STATUS(CloudValueAddedCalls::publishServices(cloud));
+    JV_TRY_STATUS(CloudDeviceDetailCalls::publishDemoPartners(cloud));
     if (auto existing = store.accountByName(kCountryCode, kEmail)) {
         // Stores seeded before the devices had keys.
         for (auto device : demoDevices(store, existing->uid)) {
@@ -505,6 +507,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
         seedMessages(cloud, existing->uid);
         JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, "demo-lamp-0001"));
         JV_TRY_STATUS(seedLampFirmwareCalls(cloud, "demo-lamp-0001"));
+        JV_TRY_STATUS(CloudDeviceDetailCalls::offerDemoPartners(store, "demo-lamp-0001"));
         return *existing;
     }
 
@@ -548,6 +551,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     seedMessages(cloud, account.uid);
     JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, lamp.devId));
     JV_TRY_STATUS(seedLampFirmwareCalls(cloud, lamp.devId));
+    JV_TRY_STATUS(CloudDeviceDetailCalls::offerDemoPartners(store, lamp.devId));
     return account;
 }
 

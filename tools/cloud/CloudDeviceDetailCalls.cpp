@@ -26,6 +26,43 @@ bool CloudDeviceDetailCalls::putPartnerService(CloudStore& store, const Value& s
     return !key.empty() && static_cast<bool>(store.putDocument(kPartners, key, service));
 }
 
+Status CloudDeviceDetailCalls::publishDemoPartners(LocalCloud& cloud)
+{
+    struct Partner {
+        const char* attributeKey;
+        unsigned bit;
+        const char* remark;
+        const char* icon;
+    };
+    const Partner partners[] = {
+        { "ECHO_SUPPORT", kDemoAlexaBit, "Amazon Alexa", "personal_speech_service_alexa" },
+        { "GOOGLE_HOME_SUPPORT", kDemoGoogleBit, "Google Assistant", "personal_speech_service_google" },
+    };
+    for (const auto& p : partners) {
+        // Web pages and pictures reach the cloud by "localhost": the app's
+        // web engine has no host table of the cloud's names.
+        Value service = Value::dict({ { "attributeKey", p.attributeKey }, { "attributeSign", std::int64_t(p.bit) },
+            { "remark", p.remark },
+            { "iconV2", cloud.url(std::string("/pictures/services/") + p.icon + ".png", "localhost") },
+            { "url", cloud.url(std::string("/partner/") + p.attributeKey, "localhost") } });
+        if (!putPartnerService(cloud.store(), service))
+            return makeError("LocalCloud", 81, std::string("cannot keep the partner service ") + p.attributeKey);
+    }
+    return {};
+}
+
+Status CloudDeviceDetailCalls::offerDemoPartners(CloudStore& store, const std::string& devId)
+{
+    CloudHomeStore homes(store);
+    Value extras = homes.deviceExtras(devId);
+    const std::int64_t bits = (std::int64_t(1) << kDemoAlexaBit) | (std::int64_t(1) << kDemoGoogleBit);
+    const std::int64_t attribute = extras["attribute"].intValue();
+    if ((attribute & bits) == bits)
+        return {};
+    extras.set("attribute", attribute | bits);
+    return homes.putDeviceExtras(devId, extras);
+}
+
 bool CloudDeviceDetailCalls::putClientText(CloudStore& store, const std::string& key, const std::string& text)
 {
     return static_cast<bool>(store.putDocument(kClientConf, key, Value::dict({ { "value", text } })));

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 
 class CloudStore;
@@ -31,6 +32,13 @@ public:
 
     // The demo's and tests' set-up.
     static bool putPartnerService(CloudStore& store, const Value& service);
+    // The demo's partner services, the speech assistants (their icons and
+    // pages URLs of this cloud, so put at every start), for the devices
+    // whose attribute carries their bits; the demo lamp gets both.
+    static constexpr unsigned kDemoAlexaBit = 20;
+    static constexpr unsigned kDemoGoogleBit = 21;
+    static Status publishDemoPartners(LocalCloud& cloud);
+    static Status offerDemoPartners(CloudStore& store, const std::string& devId);
     static bool putClientText(CloudStore& store, const std::string& key, const std::string& text);
     // Whether the account asked to hear of the device going offline.
     static bool offlineReminderOn(const CloudStore& store, const std::string& uid, const std::string& devId);

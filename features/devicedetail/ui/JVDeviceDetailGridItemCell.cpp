@@ -22,6 +22,9 @@ JVDeviceDetailGridItemCell::JVDeviceDetailGridItemCell()
 
 void JVDeviceDetailGridItemCell::loadData(const Value& item)
 {
+    // A reused cell (the grid reloads when the partners arrive) would
+    // otherwise get the earlier item's picture when its load ends.
+    jv_cancelCurrentImageLoad(m_icon);
     m_icon->setImage(nullptr);
     if (item.isNull())
         return;

@@ -15,10 +15,12 @@ class JVDeviceDetailGridItemCell : public UICollectionViewCell {
     JV_CLASS(JVDeviceDetailGridItemCell, UICollectionViewCell)
 public:
     JVDeviceDetailGridItemCell();
-    // {"name", "imageKey"}; null clears the picture only.
+    // {"name", "imageKey"}; null clears the picture only. Either drops a
+    // picture still loading for the item the cell showed before.
     void loadData(const Value& item);
     void layoutSubviews() override;
     const std::shared_ptr<UILabel>& nameLabel() const { return m_name; }
+    const std::shared_ptr<UIImageView>& iconView() const { return m_icon; }
 
 private:
     std::shared_ptr<UIImageView> m_icon;

@@ -8,6 +8,9 @@
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/devicedetail/ui/JVDeviceDetailGridCell.h"
 #include "features/devicedetail/ui/JVDeviceDetailGridEmptyView.h"
+#include "features/devicedetail/ui/JVDeviceDetailGridItemCell.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
 #include "features/devicedetail/ui/JVDeviceDetailEvents.h"
@@ -133,6 +136,70 @@ TEST_F(DeviceDetailRowsCloudTest, PartnerServicesShowOnlyForTheDevicesAttributeB
     settle();
     EXPECT_EQ(recorder->opened.size(), 1u);
     EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo"), asked);
+}
+
+// The grid reloads when the partners arrive, and a cell that showed a
+// service may come back as a blank filler or another service: the picture
+// it was loading is not the new item's.
+TEST_F(DeviceDetailRowsCloudTest, AReusedGridCellShowsOnlyItsOwnItemsPicture)
+{
+    // The app's trust (the cloud's authority) for the downloads; fresh
+    // caches before and after.
+    struct AppSession {
+        AppSession()
+        {
+            JVWebImageAppSession::install();
+            clear();
+        }
+        ~AppSession()
+        {
+            JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+            clear();
+        }
+        static void clear()
+        {
+            JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+            JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        }
+    } session;
+    const std::string alexa = cloud->url("/pictures/services/personal_speech_service_alexa.png", "localhost");
+    struct Case {
+        const char* name;
+        Value next;
+        bool nextHasPicture;
+    };
+    const Case cases[] = {
+        { "filler", Value::dict({ { "name", "" }, { "imageKey", "" } }), false },
+        { "cleared", Value(), false },
+        { "another service", Value::dict({ { "name", "Google Assistant" },
+            { "imageKey", cloud->url("/pictures/services/personal_speech_service_google.png", "localhost") } }), true },
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        AppSession::clear();
+        auto reused = std::make_shared<JVDeviceDetailGridItemCell>();
+        reused->loadData(Value::dict({ { "name", "Amazon Alexa" }, { "imageKey", alexa } }));
+        reused->loadData(tc.next);
+        // A second cell loads the same picture: once it has it, the first
+        // cell's old load would have landed too.
+        auto witness = std::make_shared<UIImageView>();
+        bool loaded = false;
+        std::string failure;
+        jv_setImageWithURL(witness, alexa, nullptr, 0, [&](UIImagePtr, const std::optional<NSError>& error, auto&&...) {
+            loaded = true;
+            failure = error ? error->description() : "";
+        });
+        ASSERT_TRUE(arrived([&] { return loaded; }));
+        ASSERT_TRUE(witness->image()) << failure;
+        if (tc.nextHasPicture)
+            ASSERT_TRUE(arrived([&] { return reused->iconView()->image() != nullptr; }));
+        settle();
+        if (tc.nextHasPicture) {
+            EXPECT_NE(reused->iconView()->image(), witness->image());
+        } else {
+            EXPECT_FALSE(reused->iconView()->image());
+        }
+    }
 }
 
 TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTheWriteFails)

@@ -57,3 +57,29 @@ TEST(CamSimClassicPoints, AListNamesTheOnlyPointsTheCameraHas)
     EXPECT_FALSE(points.answer("153", Value(false))) << "no battery lock";
     EXPECT_FALSE(points.answer("165", Value("1"))) << "no chime";
 }
+
+// The newer pages' points (work mode, video layout, display, siren) are
+// the door bell's, which names them; a camera that names none has none.
+TEST(CamSimClassicPoints, TheNewerPagesPointsComeOnlyWhenListedAndKeepTheirRanges)
+{
+    EXPECT_FALSE(CamSimClassicPoints(Value(), false).answer("192", Value(40))) << "the battery bell has no display";
+    struct Case {
+        const char* dp;
+        Value value;
+        Value reported;
+    };
+    const std::vector<Case> cases {
+        { "189", Value("0"), Value("0") }, { "189", Value("2"), Value("1") }, { "189", Value(0), Value("1") },
+        { "196", Value("2"), Value("2") }, { "196", Value("3"), Value("0") },
+        { "192", Value(0), Value(0) }, { "192", Value(101), Value(50) }, { "193", Value(100), Value(100) },
+        { "193", Value(-1), Value(60) }, { "194", Value(600), Value(600) }, { "194", Value(9), Value(30) },
+        { "194", Value(12.5), Value(30) }, { "195", Value(1), Value(1) }, { "195", Value(0), Value(80) },
+    };
+    for (const auto& c : cases) {
+        CamSimClassicPoints points(Value::array({ "189", "192", "193", "194", "195", "196", "165" }), false);
+        EXPECT_EQ(points.initialPoints().count(), 7u);
+        auto answer = points.answer(c.dp, c.value);
+        ASSERT_TRUE(answer) << c.dp;
+        EXPECT_EQ(*answer, c.reported) << c.dp << " " << c.value.toJSON();
+    }
+}

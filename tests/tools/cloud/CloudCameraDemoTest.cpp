@@ -3,6 +3,8 @@
 // configuration call answering members of that home only.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/foundation/NSFileManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
@@ -231,4 +233,56 @@ TEST_F(CloudCameraDemoTest, ASecondStartOnAnotherRendezvousPortKeepsTheKey)
     EXPECT_EQ(after["initStr"].stringValue(), "127.0.0.1,17299");
     EXPECT_EQ(CloudCameraDemo::rendezvousKey(cloud.store()), key);
     EXPECT_EQ(after["p2pKey"], before["p2pKey"]);
+}
+
+// The front door bell opens the newer settings pages with something on
+// each: its product names the points camsim keeps, its record starts where
+// camsim does, camsim gets its networks, and the cloud serves the panel
+// configuration that picks the light theme.
+TEST_F(CloudCameraDemoTest, TheFrontDoorBellCarriesTheNewerSettingsPages)
+{
+    constexpr const char* kBell = "camsim-door-01";
+    Value bell;
+    const Value cameras = cameraFile();
+    for (const auto& camera : cameras.arrayValue())
+        if (camera["devId"].stringValue() == kBell)
+            bell = camera;
+    ASSERT_TRUE(bell.isDictionary());
+    ASSERT_TRUE(bell["classicPoints"].isArray());
+    EXPECT_EQ(bell["wifi"]["current"].stringValue(), "Kalvor-Home");
+    std::set<std::string> networks;
+    for (const auto& n : bell["wifi"]["networks"].arrayValue()) {
+        networks.insert(n["ssid"].stringValue());
+        EXPECT_GE(n["password"].stringValue().size(), 8u) << "the app asks for at least 8 characters";
+    }
+    EXPECT_EQ(networks, (std::set<std::string> { "Kalvor-Home", "Kalvor-Garage", "Neighbours" }));
+
+    auto device = cloud.store().device(kBell);
+    ASSERT_TRUE(device);
+    auto product = CloudHomeStore(cloud.store()).product(device->productId);
+    ASSERT_TRUE(product);
+    auto schema = Value::fromJSON((*product)["schemaInfo"]["schema"].stringValue());
+    ASSERT_TRUE(schema);
+    std::set<std::string> ids, codes;
+    for (const auto& point : schema->arrayValue()) {
+        ids.insert(std::to_string(point["id"].intValue()));
+        codes.insert(point["code"].stringValue());
+    }
+    EXPECT_TRUE(codes.contains("ipc_wifi_switch"));
+    for (const auto& id : bell["classicPoints"].arrayValue()) {
+        SCOPED_TRACE(id.stringValue());
+        EXPECT_TRUE(ids.contains(id.stringValue())) << "the product names what camsim keeps";
+        EXPECT_TRUE(device->dps.contains(id.stringValue())) << "the record starts with it";
+    }
+    for (const char* id : { "165", "189", "192", "193", "194", "195", "196" })
+        EXPECT_TRUE(ids.contains(id)) << id;
+
+    auto account = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+    ASSERT_TRUE(account);
+    auto session = cloud.openSession(account->uid, app.appKey);
+    client->setSession(session->sid, session->ecode);
+    auto config = client->call("jarvo.m.ipc.ui.config.get", "1.0", Value::dict({ { "devId", kBell } })).envelope;
+    EXPECT_EQ(config["result"], Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }));
+    auto porch = client->call("jarvo.m.ipc.ui.config.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } })).envelope;
+    EXPECT_TRUE(porch["result"].isNull()) << "the other cameras keep the default theme";
 }

@@ -41,6 +41,10 @@ TEST_F(LocalCloudPicturesTest, ServesItsPicturesByNameAndNothingElse)
         { "/pictures/device_climate.png", 200, 96 },
         { "/pictures/weather_rain_orange.png", 200, 120 },
         { "/pictures/reading_pm25.png", 200, 48 },
+        { "/pictures/services/personal_push_sms_service.png", 200, 96 },
+        { "/pictures/services/", 404, 0 },
+        { "/pictures/services/device_lamp.png", 404, 0 },
+        { "/pictures/personal_push_sms_service.png", 404, 0 },
         { "/pictures/nothing.png", 404, 0 },
         { "/pictures/", 404, 0 },
         { "/pictures/../CMakeLists.txt", 404, 0 },
@@ -82,6 +86,38 @@ TEST_F(LocalCloudPicturesTest, EveryPictureTheDemoNamesIsServed)
         auto reply = client->raw("GET", url, "");
         EXPECT_EQ(reply.status, 200);
         EXPECT_GT(pngSize(reply.body).first, 0);
+    }
+}
+
+// The services the Me tab lists and the partner services of a device's
+// settings page, each with an icon this cloud serves.
+TEST_F(LocalCloudPicturesTest, EveryListedServiceHasItsIcon)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    signIn();
+    struct Case {
+        const char* version;
+        std::size_t count;
+    };
+    for (const auto& tc : { Case { "4.0", 6 }, Case { "2.0", 2 } }) {
+        SCOPED_TRACE(tc.version);
+        auto reply = client->call("jarvo.m.app.third.party.info", tc.version,
+            Value::dict({ { "appId", app.appKey }, { "appVersion", "1.0.0" } }));
+        ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.body;
+        const Value& list = reply.envelope["result"];
+        ASSERT_EQ(list.count(), tc.count);
+        std::set<std::string> icons;
+        for (const Value& item : list.arrayValue()) {
+            std::string icon = item["iconV2"].stringValue();
+            SCOPED_TRACE(icon);
+            auto at = icon.find("/pictures/services/");
+            ASSERT_NE(at, std::string::npos);
+            icons.insert(icon);
+            auto picture = client->raw("GET", cloud.url(icon.substr(at)), "");
+            EXPECT_EQ(picture.status, 200);
+            EXPECT_EQ(pngSize(picture.body), std::make_pair(96, 96));
+        }
+        EXPECT_EQ(icons.size(), tc.count) << "each service its own icon";
     }
 }
 

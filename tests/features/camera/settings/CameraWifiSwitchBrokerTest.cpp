@@ -135,12 +135,20 @@ protected:
         std::size_t before = answers->results.size();
         Published p;
         helper->connectWifiWithssid(ssid, password, p.ok(), p.failed());
-        EXPECT_TRUE(arrives([&] { return answers->results.size() > before && p.calls() == 1; })) << ssid;
+        // A camera that joins says "still connecting" (0) first: the outcome is the answer after it.
+        EXPECT_TRUE(arrives([&] {
+            return answers->results.size() > before && answers->results.back().resCode != 0 && p.calls() == 1;
+        })) << ssid;
         EXPECT_EQ(p.successes(), 1);
         EXPECT_TRUE(p.errors().empty());
+        lastCodes.clear();
+        for (std::size_t i = before; i < answers->results.size(); ++i)
+            lastCodes.push_back(answers->results[i].resCode);
         return answers->results.size() > before ? answers->results.back() : JarvoSmartCameraWifiConnectResultModel {};
     }
 
+    // The result codes the last connect() heard, in order.
+    std::vector<std::int64_t> lastCodes;
     MqttTestBroker broker;
     std::unique_ptr<CamSimProcess> camsim;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
@@ -180,12 +188,14 @@ TEST_F(CameraWifiSwitchBroker, AWrongPasswordFailsAndTheRightOneMovesTheCamera)
     auto wrong = connect("Office", "office-pass-X");
     EXPECT_EQ(wrong.resCode, 2);
     EXPECT_EQ(wrong.ssid, "Office");
+    EXPECT_EQ(lastCodes, (std::vector<std::int64_t> { 2 })) << "a refused network is never \"still connecting\"";
 
     auto unknown = connect("Nowhere", "whatever-123");
     EXPECT_EQ(unknown.resCode, 2);
 
     auto joined = connect("Office", "office-pass-2");
     EXPECT_EQ(joined.resCode, 1);
+    EXPECT_EQ(lastCodes, (std::vector<std::int64_t> { 0, 1 })) << "still connecting, then joined";
     EXPECT_EQ(joined.ssid, "Office");
     EXPECT_EQ(helper->currentIV().size(), 16u);
     Published info;
@@ -267,7 +277,7 @@ TEST_F(CameraWifiSwitchBroker, RequestsThatCannotBeMadeFailAtOnceAndSendNothing)
     helper->setOriginSsid("Home-2G");
     auto result = connect("Garden", "");
     EXPECT_EQ(result.resCode, 1);
-    EXPECT_EQ(answers->results.size(), 1u);
+    EXPECT_EQ(answers->results.size(), 2u) << "still connecting and joined, nothing before them";
 }
 
 namespace {
