@@ -145,6 +145,9 @@ void ScriptHostViews::applyProps(UIView& view, const std::string& type, const Va
     state->sink = sink;
     const Value& style = props["style"];
     view.setAccessibilityIdentifier(props["testID"].stringValue());
+    // What a screen reader says of a control that shows no text (a slider, a map).
+    if (props.contains("accessibilityLabel"))
+        view.setAccessibilityLabel(props["accessibilityLabel"].stringValue());
     if (state->manager) {
         // A native component keeps the looks its manager gave it unless the
         // style says otherwise.

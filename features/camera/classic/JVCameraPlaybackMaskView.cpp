@@ -1,5 +1,6 @@
 #include "features/camera/classic/JVCameraPlaybackMaskView.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 
 JV_REGISTER_CLASS(JVCameraPlaybackMaskView);
@@ -8,17 +9,19 @@ JVCameraPlaybackMaskView::JVCameraPlaybackMaskView(const CGRect& frame)
 {
     setFrame(frame);
     setBackgroundColor(UIColor::clearColor());
-    auto button = [&](const char* image, double size, const char* identifier) {
+    // Icons only: a screen reader says what each does.
+    auto button = [&](const char* image, double size, const char* identifier, const char* label) {
         auto b = std::make_shared<UIButton>();
         b->setFrame({ 0, 0, size, size });
         b->setImage(jv_ipc_panel_imageNamed(image), UIControlStateNormal);
         b->setAccessibilityIdentifier(identifier);
+        b->setAccessibilityLabel(jv_localized(label));
         addSubview(b);
         return b;
     };
-    m_full = button("jv_camera_fullscreen_icon", 42, "jarvo_ipc_full");
-    m_play = button("jv_camera_playback_bigPlay", 70, "jarvo_ipc_playback_play");
-    m_exit = button("jv_camera_landscape_back", 58, "jarvo_ipc_landscape_back");
+    m_full = button("jv_camera_fullscreen_icon", 42, "jarvo_ipc_full", "ipc_basic_fullscreen");
+    m_play = button("jv_camera_playback_bigPlay", 70, "jarvo_ipc_playback_play", "jv_accessibility_play");
+    m_exit = button("jv_camera_landscape_back", 58, "jarvo_ipc_landscape_back", "jv_accessibility_exit_fullscreen");
     m_mute = std::make_shared<JVCameraLoadingButton>();
     m_mute->setFrame({ 0, 0, 42, 42 });
     m_mute->setAccessibilityIdentifier("jarvo_ipc_mute");

@@ -20,18 +20,21 @@ JVCameraPreviewMaskView::JVCameraPreviewMaskView(const CGRect& frame)
     m_gestureView->setUserInteractionEnabled(true);
     addSubview(m_gestureView);
 
-    auto button = [&](const char* image, CGRect rect, const char* identifier) {
+    // Icons only: a screen reader says what each does.
+    auto button = [&](const char* image, CGRect rect, const char* identifier, const char* label) {
         auto b = std::make_shared<UIButton>();
         b->setFrame(rect);
         b->setImage(jv_ipc_panel_imageNamed(image), UIControlStateNormal);
         if (identifier)
             b->setAccessibilityIdentifier(identifier);
+        b->setAccessibilityLabel(jv_localized(label));
         return b;
     };
-    m_backButton = button("jv_camera_landscape_back", { 0, 0, 58, 58 }, "jarvo_ipc_landscape_back");
+    m_backButton = button("jv_camera_landscape_back", { 0, 0, 58, 58 }, "jarvo_ipc_landscape_back", "jv_accessibility_exit_fullscreen");
     m_backButton->setHidden(true);
-    m_fullScreenButton = button("jv_camera_fullscreen_icon", { frame.size.width - 44, frame.size.height - 42, 42, 42 }, "jarvo_ipc_full");
-    m_playButton = button("jv_camera_playback_bigPlay", { 0, 0, 70, 70 }, "jarvo_ipc_play");
+    m_fullScreenButton = button("jv_camera_fullscreen_icon", { frame.size.width - 44, frame.size.height - 42, 42, 42 }, "jarvo_ipc_full",
+        "ipc_basic_fullscreen");
+    m_playButton = button("jv_camera_playback_bigPlay", { 0, 0, 70, 70 }, "jarvo_ipc_play", "jv_accessibility_play");
     m_playButton->setHidden(true);
 
     auto tool = [&](CGSize size, const char* identifier) {

@@ -98,6 +98,7 @@ void JVIPCBaseStationViewController::setUpNav()
         make.normalTintColor(UIColor::whiteColor());
     });
     m_moreItem->setAccessibilityIdentifier("jarvo_ipc_station_more");
+    m_moreItem->setAccessibilityLabel(jv_localized("action_more"));
     m_moreItem->setTarget(self);
     m_moreItem->setAction([](NSObject& target, JVNavigationBarItem&) { static_cast<JVIPCBaseStationViewController&>(target).pushSettingVC(); });
     if (dpManager()->isSupportDP(kSirenDP)) {

@@ -162,15 +162,16 @@ std::shared_ptr<UIView> JVDeviceDetailEditViewController::row(double y, const st
     title->setTextColor(JV_HexColor(0x22242C));
     title->setText(jv_localized(titleKey));
     title->setFrame(CGRect::make(16, 16, 160, 24));
-    line->addSubview(title);
     auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
     arrow->setFrame(CGRect::make(width - 15 - 8, 16, 8, 24));
     arrow->setHidden(!m_canEdit);
-    line->addSubview(arrow);
     m_arrows.push_back(arrow);
+    // The row's title sits in its button: a tap on what the row says is a tap on the row.
     auto button = std::make_shared<UIButton>();
     button->setFrame(CGRect::make(0, 0, width, 56));
     button->setAccessibilityIdentifier(identifier);
+    button->addSubview(title);
+    button->addSubview(arrow);
     std::weak_ptr<JVDeviceDetailEditViewController> weak = weakFromThis<JVDeviceDetailEditViewController>();
     button->addTarget([weak, action](UIControl&) {
         if (auto self = weak.lock())

@@ -243,6 +243,7 @@ void JVMessageAlarmDetailTableViewCell::setItem(const JarvoSmartMessageListModel
         picture->setClipsToBounds(true);
         picture->setUserInteractionEnabled(true);
         picture->setAccessibilityIdentifier(m_style == Style::Video ? "message_video" : "message_picture");
+        picture->setAccessibilityLabel(jv_localized(m_style == Style::Video ? "jv_accessibility_message_video" : "jv_accessibility_message_picture"));
         picture->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
             if (auto self = weak.lock())
                 self->mediaTapped();

@@ -2,6 +2,7 @@
 
 #include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
 #include "features/messages/cells/JVMessageTextView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -85,6 +86,7 @@ void JVMessageCustomTableViewCell::initView()
     m_picture->setClipsToBounds(true);
     m_picture->setUserInteractionEnabled(true);
     m_picture->setAccessibilityIdentifier("message_picture");
+    m_picture->setAccessibilityLabel(jv_localized("jv_accessibility_message_picture"));
     m_picture->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
         if (auto self = weak.lock())
             self->pictureTapped();

@@ -53,6 +53,7 @@ void JVMessageRowCell::initView()
     m_picture->setBackgroundColor(JV_HexColor(0xEEEFF2));
     m_picture->setUserInteractionEnabled(true);
     m_picture->setAccessibilityIdentifier("message_picture");
+    m_picture->setAccessibilityLabel(jv_localized("jv_accessibility_message_picture"));
     m_picture->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
         if (auto self = weak.lock())
             self->pictureTapped();

@@ -251,6 +251,9 @@ void JVSceneCustomStyleVC::fillPage(Kind kind)
         double y = g.verticalMargin + g.topInset + double(line) * g.entryHeight;
         cell->setFrame(CGRect::make(g.horizontalMargin + double(column) * g.entryWidth, y, g.entryWidth, g.entryHeight));
         cell->setAccessibilityIdentifier(std::string("scene_style_") + styleKindName(kind) + "_" + std::to_string(i));
+        // A swatch shows no text: a screen reader names it by its page and place ("Colour 3").
+        cell->setAccessibilityLabel(jv_localized(kind == StyleKind::Colors ? "scene_color" : kind == StyleKind::Icons ? "scene_icon" : "scene_image")
+            + " " + std::to_string(i + 1));
         bool selected = !current.empty() && list[i] == current;
         cell->setSelected(selected);
         addStyleCell(*cell, kind, list[i], selected);

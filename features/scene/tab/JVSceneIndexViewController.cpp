@@ -473,6 +473,7 @@ std::shared_ptr<UIControl> JVSceneIndexViewController::makeAutoCard(const std::s
     card->setSceneModel(scene);
     card->setCornerTapped(wireCard(*card, *card->topRightButton(), false, section, row));
     card->autoSwithButton()->setAccessibilityIdentifier("auto_switch_" + std::to_string(row));
+    card->autoSwithButton()->setAccessibilityLabel(jv_localized("jv_accessibility_power"));
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
     card->setSwitchTapped([weak, row] {
         if (auto self = weak.lock())

@@ -79,6 +79,8 @@ void FeedbackViewController::viewDidLoad()
     m_textView->setBackgroundColor(UIColor::whiteColor());
     m_textView->setReturnKeyType(UIReturnKeyType::Done);
     m_textView->setAccessibilityIdentifier("feedback_text");
+    // Once typed into, the hint goes: a screen reader still says what the field is for.
+    m_textView->setAccessibilityLabel(jv_localized("feed_back_add_hint"));
     m_textView->setDelegate(weakFromThis<FeedbackViewController>());
     m_textWrap->addSubview(m_textView);
     m_textLimit = std::make_shared<UILabel>();

@@ -201,6 +201,7 @@ void JVSpeechViewController::initView()
     m_touchView->setFrame(CGRectMake(m_circleFrame.origin.x + 13, m_circleFrame.origin.y + 13, 94, 94));
     m_touchView->setUserInteractionEnabled(true);
     m_touchView->setAccessibilityIdentifier("home_speech");
+    m_touchView->setAccessibilityLabel(jv_localized("jv_accessibility_talk"));
     m_touchView->setAlpha(0);
     auto weak = weakFromThis<JVSpeechViewController>();
     auto press = std::make_shared<UILongPressGestureRecognizer>([weak](UIGestureRecognizer& recogniser) {

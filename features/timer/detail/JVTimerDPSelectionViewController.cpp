@@ -1,7 +1,7 @@
 #include "features/timer/detail/JVTimerDPSelectionViewController.h"
 
 #include "features/timer/repeat/JXRepeatWeekView.h"
-#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -28,15 +28,14 @@ void JVTimerDPSelectionViewController::viewDidLoad()
     for (std::size_t i = 0; i < m_values.size(); ++i) {
         auto row = JXRepeatWeekView::withValue(CGRect::make(0, 16 + 44.0 * double(i), width, 44), m_values[i]);
         row->setTag(int(i));
-        auto button = std::make_shared<UIButton>();
-        button->setFrame(row->bounds());
-        button->setTag(int(i));
-        button->setAccessibilityIdentifier("timer_value_" + std::to_string(i));
-        button->addTarget([weak, i](UIControl&) {
+        // The whole row takes the tap, its value's text included, as a
+        // person taps what the row says.
+        row->setUserInteractionEnabled(true);
+        row->setAccessibilityIdentifier("timer_value_" + std::to_string(i));
+        row->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, i](UIGestureRecognizer&) {
             if (auto self = weak.lock())
                 self->selectRow(std::int64_t(i));
-        }, UIControlEventTouchUpInside);
-        row->addSubview(button);
+        }));
         scroll->addSubview(row);
         m_itemViews.push_back(row);
     }

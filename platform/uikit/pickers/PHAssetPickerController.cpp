@@ -76,6 +76,8 @@ void PHAssetPickerController::viewDidLoad()
         Cell cell;
         cell.button = UIButton::buttonWithType(UIButtonType::Custom);
         cell.button->setAccessibilityIdentifier(m_assets[i].file.filename().string());
+        // A picture says its file's name, as a desktop's file chooser does.
+        cell.button->setAccessibilityLabel(m_assets[i].file.filename().string());
         cell.button->setBackgroundColor(UIColor::colorWithWhite(0.9));
         cell.button->setClipsToBounds(true);
         cell.thumbnail = std::make_shared<UIImageView>();

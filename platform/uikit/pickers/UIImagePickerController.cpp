@@ -57,6 +57,8 @@ void UIImagePickerController::reloadPictures()
     for (const auto& file : m_files) {
         auto cell = UIButton::buttonWithType(UIButtonType::Custom);
         cell->setAccessibilityIdentifier(file.filename().string());
+        // A picture says its file's name, as a desktop's file chooser does.
+        cell->setAccessibilityLabel(file.filename().string());
         cell->setBackgroundColor(UIColor::colorWithWhite(0.9));
         cell->setClipsToBounds(true);
         if (auto bytes = readFile(file))

@@ -72,6 +72,7 @@ void JVAIFaceDetailViewController::setUpNav()
     }));
     auto right = imageItem("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting");
     right->setAccessibilityIdentifier("jarvo_ai_face_person_menu");
+    right->setAccessibilityLabel(jv_localized("action_more"));
     setJv_topBarRightItem(*this, right);
 }
 

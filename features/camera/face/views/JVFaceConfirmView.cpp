@@ -19,9 +19,12 @@ JVFaceConfirmView::JVFaceConfirmView(const CGRect& frame)
     m_reject = std::make_shared<UIButton>();
     m_reject->setImage(UIImage::imageNamed("jv_aiface_reject"), UIControlStateNormal);
     m_reject->setAccessibilityIdentifier("jarvo_ai_face_reject");
+    // The answers to the tip's question, said as such by a screen reader.
+    m_reject->setAccessibilityLabel(jv_localized("scene_auto_status_no"));
     m_accept = std::make_shared<UIButton>();
     m_accept->setImage(UIImage::imageNamed("jv_aiface_accept"), UIControlStateNormal);
     m_accept->setAccessibilityIdentifier("jarvo_ai_face_accept");
+    m_accept->setAccessibilityLabel(jv_localized("scene_auto_status_yes"));
     for (const auto& part : std::initializer_list<std::shared_ptr<UIView>> { m_progress, m_progressLabel, m_tip, m_reject, m_accept })
         addSubview(part);
     updateProgress();

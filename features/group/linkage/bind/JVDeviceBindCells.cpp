@@ -62,11 +62,13 @@ void JVDeviceBindTableViewHeader::build()
     m_editGroupNameBtn = std::make_shared<JVDeviceBindButton>();
     m_editGroupNameBtn->setImage(UIImage::imageNamed("JVDeviceSyncModule.bundle/jv_device_bind_edit"), UIControlStateNormal);
     m_editGroupNameBtn->setAccessibilityIdentifier("device_bind_rename");
+    m_editGroupNameBtn->setAccessibilityLabel(jv_localized("rename"));
     m_editGroupNameBtn->addTarget([weak](UIControl&) { if (auto self = weak.lock()) self->editBtnAction(); }, UIControlEventTouchUpInside);
     addSubview(m_editGroupNameBtn);
     m_addDeviceAssociateBtn = std::make_shared<JVDeviceBindButton>();
     m_addDeviceAssociateBtn->setImage(UIImage::imageNamed("JVDeviceSyncModule.bundle/jv_device_bind_add"), UIControlStateNormal);
     m_addDeviceAssociateBtn->setAccessibilityIdentifier("device_bind_add");
+    m_addDeviceAssociateBtn->setAccessibilityLabel(jv_localized("add"));
     m_addDeviceAssociateBtn->addTarget([weak](UIControl&) { if (auto self = weak.lock()) self->addBtnAction(); }, UIControlEventTouchUpInside);
     addSubview(m_addDeviceAssociateBtn);
 }

@@ -111,6 +111,7 @@ std::shared_ptr<UITableViewCell> JVDeviceSyncControlListController::tableView_ce
         self->showState();
     });
     cell->checkbox()->setAccessibilityIdentifier("sync_control_check_" + std::to_string(index));
+    cell->checkbox()->setAccessibilityLabel(jv_localized("ipc_confirm_select"));
     return cell;
 }
 
