@@ -52,11 +52,8 @@ std::shared_ptr<JarvoSmartHomeModel> JVSmartHomeDataProtocolImpl::getCurrentHome
 
 void JVSmartHomeDataProtocolImpl::updateCurrentHomeId(std::int64_t homeId)
 {
-    if (homeId <= 0)
-        return;
-    auto defaults = groupUserdefault();
-    defaults->setObject(Value(homeId), kCurrentHomeIdKey);
-    defaults->synchronize();
+    if (auto saved = JVSmartHouseHomeBiz::updateCacheHomeId(homeId); !saved)
+        JVSmartHouseHomeBiz::tellHomeChoiceNotSaved(saved.error());
 }
 
 void JVSmartHomeDataProtocolImpl::clearCurrentHome()

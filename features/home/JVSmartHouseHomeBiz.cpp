@@ -8,6 +8,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -50,13 +51,22 @@ std::shared_ptr<NSUserDefaults> JVSmartHouseHomeBiz::getGroupDefault()
     return NSUserDefaults::standardUserDefaults();
 }
 
-void JVSmartHouseHomeBiz::updateCacheHomeId(std::int64_t homeId)
+Status JVSmartHouseHomeBiz::updateCacheHomeId(std::int64_t homeId)
 {
     if (homeId <= 0)
-        return;
+        return {};
     auto defaults = getGroupDefault();
     defaults->setObject(Value(homeId), kCurrentHomeIdKey);
-    defaults->synchronize();
+    return defaults->save();
+}
+
+void JVSmartHouseHomeBiz::tellHomeChoiceNotSaved(const NSError& error)
+{
+    // The choice holds for this run and is written when the disk takes it
+    // again; the user hears that the next launch may not have it yet.
+    presentAlert(jv_localized(NSFileManager::isOutOfSpace(error) ? "jv_home_choice_not_saved_disk_full"
+                                                                   : "jv_home_choice_not_saved"),
+        "", jv_localized("confirm"));
 }
 
 std::optional<std::int64_t> JVSmartHouseHomeBiz::cachedHomeId()
@@ -221,7 +231,8 @@ void JVSmartHouseHomeBiz::select(std::int64_t homeId, const std::vector<HomePtr>
     m_selectedHomeId = homeId;
     m_currentHomeModel = currentHome();
     if (m_currentHomeModel)
-        updateCacheHomeId(m_currentHomeModel->homeId());
+        if (auto saved = updateCacheHomeId(m_currentHomeModel->homeId()); !saved)
+            tellHomeChoiceNotSaved(saved.error());
     if (homeId != old)
         NSNotificationCenter::defaultCenter().post(kHomeIdDidChanged);
 }

@@ -56,7 +56,10 @@ public:
 
     // The configured app group's defaults (the standard ones without a group).
     static std::shared_ptr<NSUserDefaults> getGroupDefault();
-    static void updateCacheHomeId(std::int64_t homeId);
+    // Remembers the current home; the error when the disk refused it.
+    static Status updateCacheHomeId(std::int64_t homeId);
+    // Tells the user a chosen home could not be written (a full disk).
+    static void tellHomeChoiceNotSaved(const NSError& error);
     static std::optional<std::int64_t> cachedHomeId();
     static void clearCacheHome();
     // How the removal alert is shown (title, message, cancel); tests record.

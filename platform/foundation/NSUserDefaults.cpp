@@ -1,5 +1,6 @@
 #include "platform/foundation/NSUserDefaults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -207,6 +208,7 @@ struct NSUserDefaults::Store {
     struct FlushResult {
         bool ok { true };
         bool outsideChange { false };
+        std::optional<NSError> error;
     };
 
     // Read-merge-write under the file lock. With nothing pending, only
@@ -219,7 +221,7 @@ struct NSUserDefaults::Store {
         }
         FileLock fileLock(lockPath());
         if (!fileLock.held())
-            return { false, false };
+            return { false, false, NSError(NSFileManager::kErrorDomain, 0, "the settings file could not be locked") };
         Value::Dictionary before = view();
         Value::Dictionary current;
         FileStamp seen;
@@ -236,12 +238,12 @@ struct NSUserDefaults::Store {
         }
         auto bytes = Value(merged).toPlist(Value::PlistFormat::Binary);
         if (!bytes)
-            return { false, false };
+            return { false, false, NSError(NSFileManager::kErrorDomain, 0, "the settings could not be encoded") };
         NSFileManager::AtomicWriteOptions options;
         options.temporaryPath = path + ".tmp";
         options.afterPartialWrite = partialWriteHook();
-        if (!NSFileManager::writeAtomically(path, *bytes, options))
-            return { false, false };
+        if (auto written = NSFileManager::writeAtomically(path, *bytes, options); !written)
+            return { false, false, written.error() };
         base = std::move(merged);
         pending.clear();
         stamp = FileStamp::ofPath(path);
@@ -274,6 +276,34 @@ void flushAllAtExit()
         std::lock_guard lock(s->lock);
         s->flush();
     }
+}
+
+// Stores with changes not yet on disk, held so that a write that failed
+// (a full disk) is tried again by the next write or at exit rather than
+// lost with the last object that used the store.
+std::mutex g_unwrittenLock;
+std::vector<std::shared_ptr<NSUserDefaults::Store>>& g_unwritten()
+{
+    static auto& held = *new std::vector<std::shared_ptr<NSUserDefaults::Store>>();
+    return held;
+}
+
+// Called with the store's lock held.
+void holdUntilWritten(const std::shared_ptr<NSUserDefaults::Store>& store)
+{
+    std::lock_guard lock(g_unwrittenLock);
+    if (std::find(g_unwritten().begin(), g_unwritten().end(), store) == g_unwritten().end())
+        g_unwritten().push_back(store);
+}
+
+// Called with the store's lock held (then this one: never the other way);
+// the caller holds the store, so it is never destroyed here.
+void releaseWhenWritten(const std::shared_ptr<NSUserDefaults::Store>& store, bool written)
+{
+    if (!written)
+        return;
+    std::lock_guard lock(g_unwrittenLock);
+    std::erase(g_unwritten(), store);
 }
 
 void track(const std::shared_ptr<NSUserDefaults::Store>& store)
@@ -423,6 +453,7 @@ bool NSUserDefaults::setObject(const Value& value, std::string_view key)
         std::lock_guard lock(m_store->lock);
         m_store->pending.insert_or_assign(std::string(key), value);
         m_store->lastWriter = std::static_pointer_cast<NSUserDefaults>(shared_from_this());
+        holdUntilWritten(m_store);
         scheduleFlush();
     }
     changed();
@@ -449,6 +480,7 @@ void NSUserDefaults::scheduleFlush()
             std::lock_guard lock(store->lock);
             store->flushScheduled = false;
             result = store->flush();
+            releaseWhenWritten(store, store->pending.empty());
             writer = store->lastWriter.lock();
         }
         if (result.outsideChange && writer)
@@ -529,14 +561,22 @@ Value NSUserDefaults::dictionaryRepresentation() const
 
 bool NSUserDefaults::synchronize()
 {
+    return save().has_value();
+}
+
+Status NSUserDefaults::save()
+{
     Store::FlushResult result;
     {
         std::lock_guard lock(m_store->lock);
         result = m_store->flush(true);
+        releaseWhenWritten(m_store, m_store->pending.empty());
     }
     if (result.outsideChange)
         changed();
-    return result.ok;
+    if (!result.ok)
+        return std::unexpected(result.error.value_or(NSError(NSFileManager::kErrorDomain, 0, "the settings could not be written")));
+    return {};
 }
 
 void NSUserDefaults::changed() const

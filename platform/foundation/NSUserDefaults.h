@@ -39,6 +39,7 @@
 #include <string_view>
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
 
@@ -90,6 +91,11 @@ public:
     // Writes pending changes and reads what others wrote. False when the
     // file could not be written (the changes stay pending).
     bool synchronize();
+    // The same, with the reason a write failed (NSFileManager::isOutOfSpace
+    // tells a full disk). Changes a write could not save are kept and
+    // written by the next write or at exit, even when no object of the
+    // suite is left.
+    Status save();
 
     const std::string& suiteName() const { return m_suiteName; }
     const std::string& filePath() const;

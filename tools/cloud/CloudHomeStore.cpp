@@ -109,6 +109,15 @@ Value CloudHomeStore::deviceJSON(const CloudDevice& device) const
     for (const auto& [key, value] : extras.dictionaryValue())
         if (key != "pv")
             json.set(key, value);
+    // A module kept in the extras (its firmware version) keeps no online
+    // state of its own: the client reads it from the Wi-Fi module, and a
+    // copy written once would say a dead device is there.
+    if (Value modules = json["moduleMap"]; modules["wifi"].isDictionary()) {
+        Value wifi = modules["wifi"];
+        wifi.set("isOnline", device.online);
+        modules.set("wifi", wifi);
+        json.set("moduleMap", modules);
+    }
     return json;
 }
 

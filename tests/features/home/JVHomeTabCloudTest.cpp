@@ -432,6 +432,60 @@ TEST_F(HomeTabCloud, APullToRefreshLoadsTheHomeAgainAndEndsItsAnimation)
     EXPECT_FALSE(home->isLoading()) << "a pull shows no full-screen indicator";
 }
 
+// A lamp the cloud has found gone shows offline, whether the app hears the
+// verdict as it is pushed (the lamp's last word through the broker) or
+// only asks the cloud again (a pull after the push was missed).
+TEST_F(HomeTabCloud, ATileFollowsTheCloudsOfflineVerdictPushedOrRefreshed)
+{
+    for (bool pushed : { false, true }) {
+        SCOPED_TRACE(pushed ? "pushed" : "refreshed");
+        std::shared_ptr<JVHomeIndexViewController> home;
+        ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+        auto lampOnline = [&] {
+            auto tile = tileNamed(*home, "Living room lamp");
+            return tile ? std::optional(tile->cellData()->isOnline) : std::nullopt;
+        };
+        ASSERT_EQ(lampOnline(), true);
+        auto record = cloud->store().device(kLamp);
+        record->online = false;
+        ASSERT_TRUE(cloud->store().putDevice(*record));
+        if (pushed)
+            ASSERT_TRUE(lamp->publishOnline(false));
+        else
+            home->currentPage()->beginRefreshing(), settle(0.5);
+        EXPECT_TRUE(until([&] { return lampOnline() == false; })) << "the tile still shows the lamp online";
+        settle(2);
+        EXPECT_FALSE(home->currentPage()->isRefreshing());
+
+        // Back again: the cloud's word brings the tile back too.
+        record->online = true;
+        ASSERT_TRUE(cloud->store().putDevice(*record));
+        ASSERT_TRUE(lamp->publishOnline(true));
+        EXPECT_TRUE(until([&] { return lampOnline() == true; }));
+        lamp.reset();
+        channel->close();
+        window->setRootViewController(nullptr);
+        settle(1);
+    }
+}
+
+// A pull started while the cloud is down ends with what the tab had: its
+// tiles stay and the header closes within seconds.
+TEST_F(HomeTabCloud, APullWhileTheCloudIsDownEndsWithTheHomeItHad)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    cloud->stop();
+    auto page = home->currentPage();
+    page->beginRefreshing();
+    ASSERT_TRUE(page->isRefreshing());
+    for (int i = 0; i < 30 && home->currentPage()->isRefreshing(); ++i)
+        settle(0.5);
+    EXPECT_FALSE(home->currentPage()->isRefreshing()) << "the pull's header is still spinning";
+    EXPECT_TRUE(tileNamed(*home, "Kitchen plug")) << "the tab keeps the home it had";
+}
+
 // The tab left for a device's page while its pull runs, another load of
 // the home asked at once beside the pull's own (an update from the
 // cloud), both answered while the tab is covered, then back: the header

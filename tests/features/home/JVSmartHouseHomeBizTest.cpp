@@ -18,6 +18,8 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -122,6 +124,40 @@ TEST_F(CurrentHomeTest, NoHomeMeansOnlyInvitationsOrNothing)
     EXPECT_TRUE(biz->hasNoHome());
     setHomes({ home(1, I), home(2, J) });
     EXPECT_FALSE(biz->hasNoHome());
+}
+
+// A home chosen while the disk is full: the user is told, this run goes on
+// with it, and it is written once the disk has room, so the next launch
+// opens it rather than the previous one.
+TEST_F(CurrentHomeTest, AHomeChosenOnAFullDiskSaysSoAndIsKept)
+{
+    testsupport::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    ProcessInfo::processInfo()->setDataRoot((disk.path() / "root").string());
+    NSUserDefaults::resetStandardUserDefaults();
+    setHomes({ home(101, J), home(102, J) });
+    auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+    biz->updateHomeSelectIndex(0);
+    ASSERT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), 101);
+    ASSERT_TRUE(alerts.empty());
+    std::string path = JVSmartHouseHomeBiz::getGroupDefault()->filePath();
+
+    ASSERT_TRUE(disk.fill());
+    biz->updateHomeSelectIndex(1);
+    EXPECT_EQ(alerts, std::vector<std::string> { jv_localized("jv_home_choice_not_saved_disk_full") });
+    EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), 102) << "this run goes on with the chosen home";
+    EXPECT_EQ(NSUserDefaults::withFile(path)->integerForKey(JVSmartHouseHomeBiz::kCurrentHomeIdKey), 101);
+
+    alerts.clear();
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(101);
+    EXPECT_EQ(alerts.size(), 1u) << "a choice from another screen says so too";
+
+    disk.makeRoom();
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(102);
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(NSUserDefaults::withFile(path)->integerForKey(JVSmartHouseHomeBiz::kCurrentHomeIdKey), 102)
+        << "the next launch opens the chosen home";
 }
 
 TEST_F(CurrentHomeTest, StoreWritesOnlyPositiveIds)

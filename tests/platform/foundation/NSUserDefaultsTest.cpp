@@ -8,11 +8,13 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/SelfChild.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -360,4 +362,40 @@ TEST_F(NSUserDefaultsTest, SuitesLiveUnderTheDataRoot)
     NSUserDefaults::resetStandardUserDefaults();
     EXPECT_EQ(readPlistFile(root + "/Library/Preferences/com.example.app.plist")["JVTimeOffset"], Value(3.5));
     EXPECT_EQ(NSUserDefaults::standardUserDefaults()->doubleForKey("JVTimeOffset"), 3.5);
+}
+
+// A full disk refuses the write, and says so; the change is not lost with
+// the last object of its suite but written once there is room again.
+TEST_F(NSUserDefaultsTest, AChangeAFullDiskRefusedIsWrittenOnceThereIsRoom)
+{
+    testsupport::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    ProcessInfo::processInfo()->setDataRoot((disk.path() / "root").string());
+    const char* suite = "group.com.example.full";
+    std::string path;
+    {
+        auto defaults = NSUserDefaults::initWithSuiteName(suite);
+        ASSERT_TRUE(defaults);
+        path = defaults->filePath();
+        defaults->setObject(Value(101), "JVCurrentHome");
+        ASSERT_TRUE(defaults->save());
+    }
+    ASSERT_TRUE(disk.fill());
+    {
+        auto defaults = NSUserDefaults::initWithSuiteName(suite);
+        defaults->setObject(Value(102), "JVCurrentHome");
+        auto saved = defaults->save();
+        ASSERT_FALSE(saved) << "the full disk took the write";
+        EXPECT_TRUE(NSFileManager::isOutOfSpace(saved.error())) << saved.error().message();
+        EXPECT_FALSE(defaults->synchronize());
+    }
+    testsupport::settleQueues();
+    EXPECT_EQ(readPlistFile(path)["JVCurrentHome"], Value(101)) << "the previous file is whole";
+    EXPECT_EQ(NSUserDefaults::initWithSuiteName(suite)->integerForKey("JVCurrentHome"), 102)
+        << "this process still sees its change";
+
+    disk.makeRoom();
+    ASSERT_TRUE(NSUserDefaults::initWithSuiteName(suite)->save());
+    EXPECT_EQ(readPlistFile(path)["JVCurrentHome"], Value(102)) << "the next launch reads the change";
 }

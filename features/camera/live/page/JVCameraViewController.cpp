@@ -14,6 +14,8 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -340,6 +342,8 @@ void JVCameraViewController::viewWillDisappear(bool animated)
 {
     JVBaseCameraViewController::viewWillDisappear(animated);
     removeNotifications();
+    if (m_autoRetry)
+        m_autoRetry->stop();
     endTalk();
     dismissMicLoadingView();
     dismissMicAnimateView();
@@ -377,6 +381,7 @@ void JVCameraViewController::onConnectState(unsigned state)
             stopRecord();
         else
             updateRecordState();
+        retryWhenFailed();
         break;
     case JVCameraConnectStateConnected:
         if (presenter()->isSleep())
@@ -420,8 +425,10 @@ void JVCameraViewController::startLive()
     presenter()->startLive(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {
         if (error) {
             self.m_statusView->setStatus_text(JVCameraStatusViewStatusFailed, jv_localized("ipc_status_stream_failed"));
+            self.retryWhenFailed();
             return;
         }
+        self.autoRetry().succeeded();
         self.enableAllControl(true);
         self.m_statusView->setStatus_text(JVCameraStatusViewStatusHidden, std::nullopt);
         self.m_statusView->setHidden(true);
@@ -442,6 +449,11 @@ void JVCameraViewController::addNotifications()
         weakly([](JVCameraViewController& page, const NSNotification&) { page.didEnterBackground(); })));
     m_tokens.push_back(center.addObserver(self, UIApplicationWillEnterForegroundNotification,
         weakly([](JVCameraViewController& page, const NSNotification&) { page.willEnterForeground(); })));
+    m_tokens.push_back(center.addObserver(self, kNotificationGatewayInfoUpdate,
+        weakly([](JVCameraViewController& page, const NSNotification& note) {
+            if (JVNotificationPayload::valueOf(note)["gwId"].stringValue() == page.presenter()->devId())
+                page.cameraInfoChanged();
+        })));
     m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
         weakly([](JVCameraViewController& page, const NSNotification& note) {
             // Adds and deletes change the list; a go-to does not.
@@ -459,6 +471,9 @@ void JVCameraViewController::removeNotifications()
 
 void JVCameraViewController::didEnterBackground()
 {
+    m_inBackground = true;
+    if (m_autoRetry)
+        m_autoRetry->stop();
     endTalk();
     if (presenter()->isRecording())
         stopRecord();
@@ -469,7 +484,41 @@ void JVCameraViewController::didEnterBackground()
 
 void JVCameraViewController::willEnterForeground()
 {
+    m_inBackground = false;
     cancelBackgroundDisconnect();
+    startStream();
+}
+
+JVCameraLiveRetry& JVCameraViewController::autoRetry()
+{
+    if (!m_autoRetry)
+        m_autoRetry = std::make_unique<JVCameraLiveRetry>(weakly([](JVCameraViewController& self) {
+            unsigned state = self.presenter()->connectState();
+            if (!self.hasDisappeared() && !self.m_inBackground && state != JVCameraConnectStateConnecting)
+                self.startStream();
+        }));
+    return *m_autoRetry;
+}
+
+// Only a camera that is awake and online, on a page in front: a sleeping
+// one waits for the user's tap, an offline one for its online event.
+void JVCameraViewController::retryWhenFailed()
+{
+    if (hasDisappeared() || m_inBackground || presenter()->isSleep() || !presenter()->isOnline())
+        return;
+    autoRetry().failed();
+}
+
+void JVCameraViewController::cameraInfoChanged()
+{
+    if (hasDisappeared() || m_inBackground || !presenter()->isOnline() || presenter()->isSleep())
+        return;
+    std::uint64_t status = m_statusView->status();
+    bool waiting = status == JVCameraStatusViewStatusError || status == JVCameraStatusViewStatusFailed;
+    unsigned state = presenter()->connectState();
+    if (!waiting || state == JVCameraConnectStateConnecting || state == JVCameraConnectStateConnected)
+        return;
+    autoRetry().stop();
     startStream();
 }
 

@@ -23,6 +23,7 @@
 #include "features/camera/cloud/presenter/JVCameraCloudPresenter.h"
 #include "features/camera/cloud/views/JVCameraCloudEventView.h"
 #include "features/camera/cloud/views/JVCameraNetworkTipView.h"
+#include "features/camera/live/page/JVCameraLiveRetry.h"
 #include "features/camera/live/presenter/JVCameraPresenter.h"
 #include "features/camera/live/views/JVCameraAlbumEntranceView.h"
 #include "features/camera/live/views/JVCameraMenuView.h"
@@ -158,6 +159,9 @@ public:
     const std::shared_ptr<JVCameraPTZNewControlView>& ptzControlView() const { return m_ptzControlView; }
     const JVNavigationBarItemPtr& sirenItem() const { return m_sirenItem; }
     bool hasPendingDisconnect() const { return m_backgroundTimer != nullptr; }
+    // A failed connect is tried again by itself (JVCameraLiveRetry), and at
+    // once when the camera comes back online.
+    bool hasPendingRetry() const { return m_autoRetry && m_autoRetry->isArmed(); }
     // The row at the bottom that opens the camera's recordings, alarms and
     // album through the panel's delegate.
     const std::shared_ptr<UIView>& entryBar() const { return m_entryBar; }
@@ -266,6 +270,9 @@ private:
     void dismissTalkOverlays();
     CGRect talkOverlayFrame();
     void cancelBackgroundDisconnect();
+    JVCameraLiveRetry& autoRetry();
+    void retryWhenFailed();
+    void cameraInfoChanged();
     void layoutViews();
     void addEntryBar();
     void addMoreMenu();
@@ -301,6 +308,8 @@ private:
     std::shared_ptr<UIView> m_moreMenu;
     std::shared_ptr<JVCameraMenuView> m_menuView;
     std::shared_ptr<NSTimer> m_backgroundTimer;
+    std::unique_ptr<JVCameraLiveRetry> m_autoRetry;
+    bool m_inBackground { false };
     // A pinch zooms from the scale it began at by the fingers' whole change.
     double m_pinchBase { 1 };
     double m_pinchTotal { 1 };

@@ -19,6 +19,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
+#include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/camera/live/CameraLiveSchema.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -84,6 +85,59 @@ TEST_F(CameraLivePage, TheRetryButtonConnectsAgain)
     settle();
     EXPECT_EQ(fetches, 2);
     EXPECT_EQ(state(), JVCameraConnectStateFailed);
+}
+
+// A failed connect is tried again by itself, each wait twice the last up
+// to a minute; in the background nothing is tried; a camera that was
+// offline connects as soon as it is back online, with no "Try again".
+TEST_F(CameraLivePage, TheLivePageRetriesByItselfAndWhenItsCameraComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(state(), JVCameraConnectStateFailed);
+    ASSERT_EQ(fetches, 1);
+    EXPECT_TRUE(page->hasPendingRetry());
+    // The times the page asked again, stepping a quarter second at a time.
+    auto stepFor = [&](double seconds) {
+        std::vector<double> asked;
+        double at = 0;
+        for (int seen = fetches; at < seconds; at += 0.25) {
+            clock->advance(0.25);
+            NSRunLoop::runUntilIdle();
+            if (fetches != seen)
+                asked.push_back(at + 0.25), seen = fetches;
+        }
+        return asked;
+    };
+    auto asked = stepFor(191);
+    ASSERT_EQ(asked.size(), 5u) << "tries at 10, 30, 70, 130 and 190 s";
+    const double waits[] = { 10, 20, 40, 60, 60 };
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        double waited = asked[i] - (i ? asked[i - 1] : 0);
+        EXPECT_NEAR(waited, waits[i], 0.8) << "try " << i + 1;
+    }
+    EXPECT_EQ(state(), JVCameraConnectStateFailed);
+
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(UIApplicationDidEnterBackgroundNotification);
+    EXPECT_FALSE(page->hasPendingRetry());
+    EXPECT_TRUE(stepFor(130).empty()) << "nothing is tried in the background";
+    center.post(UIApplicationWillEnterForegroundNotification);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(fetches, 7) << "back in front, it connects again";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_TRUE(stepFor(70).empty()) << "a page that left tries nothing";
+    page.reset();
+
+    // Offline: nothing is tried until the camera says it is back.
+    putCamera(false, false);
+    ASSERT_NO_FATAL_FAILURE(open());
+    int before = fetches;
+    EXPECT_EQ(page->statusView()->status(), JVCameraStatusViewStatusError);
+    EXPECT_TRUE(stepFor(30).empty());
+    JVDeviceCacheService::sharedInstance()->updateGatewayOnline("live-cam", true);
+    settle();
+    EXPECT_EQ(fetches, before + 1) << "the camera's return starts the stream";
 }
 
 TEST_F(CameraLivePage, BackgroundKeepsTheConnectionFiveSecondsThenDropsIt)
