@@ -19,7 +19,7 @@ JVLinkClient::JVLinkClient(std::shared_ptr<DispatchQueue> queue, Handlers handle
 
 JVLinkClient::~JVLinkClient()
 {
-    for (auto* timer : { &m_deadline, &m_resendTimer, &m_tickTimer })
+    for (auto* timer : { &m_deadline, &m_resendTimer, &m_tickTimer, &m_refuseGrace })
         if (*timer)
             (*timer)->invalidate();
     closeTransports();
@@ -49,6 +49,7 @@ void JVLinkClient::connect(Target target, std::function<void(int code)> done)
     }
     std::weak_ptr<JVLinkClient> weak = weak_from_this();
     m_challengeFailed = false;
+    m_refusal.reset();
     m_deadline = NSTimer::scheduledTimer(kConnectSeconds, false, m_queue, [weak] {
         if (auto self = weak.lock())
             self->finishConnect(self->m_challengeFailed ? JVLinkCode::kWrongPassword : JVLinkCode::kTimeout);
@@ -242,19 +243,34 @@ void JVLinkClient::handlePacket(const Bytes& wire)
     case JVLinkPacket::Type::Challenge:
         handleChallenge(*packet);
         return;
-    case JVLinkPacket::Type::Refuse: {
-        if (m_state != State::Hello && m_state != State::Proof)
-            return;
-        auto refusal = JVLinkRefusal::parse(packet->body);
-        if (refusal)
-            finishConnect(refusal->code);
+    case JVLinkPacket::Type::Refuse:
+        handleRefusal(*packet);
         return;
-    }
     default:
         if (JVLinkPacket::isSealed(packet->type) && m_in)
             handleSealed(*packet);
         return;
     }
+}
+
+void JVLinkClient::handleRefusal(const JVLinkPacket& packet)
+{
+    if (m_state != State::Hello && m_state != State::Proof)
+        return;
+    auto refusal = JVLinkRefusal::parse(packet.body);
+    if (!refusal)
+        return;
+    // The camera's own refusal comes again for each resend; the latest one
+    // tells what it says now.
+    bool waiting = m_refusal.has_value();
+    m_refusal = refusal->code;
+    if (waiting)
+        return;
+    std::weak_ptr<JVLinkClient> weak = weak_from_this();
+    m_refuseGrace = NSTimer::scheduledTimer(kRefuseGraceSeconds, false, m_queue, [weak] {
+        if (auto self = weak.lock(); self && self->m_refusal && self->m_state != State::Up)
+            self->finishConnect(*self->m_refusal);
+    });
 }
 
 void JVLinkClient::handleChallenge(const JVLinkPacket& packet)
@@ -275,6 +291,10 @@ void JVLinkClient::handleChallenge(const JVLinkPacket& packet)
         m_challengeFailed = true;
         return;
     }
+    // The camera itself answered this Hello: a refusal before it was not its own.
+    m_refusal.reset();
+    if (m_refuseGrace)
+        m_refuseGrace->invalidate();
     m_out = std::make_unique<JVLinkCipher>(keys.clientToCamera, m_transcript, JVLinkCipher::kClientToCamera);
     m_in = std::make_unique<JVLinkCipher>(keys.cameraToClient, m_transcript, JVLinkCipher::kCameraToClient);
     JVLinkPacket proof { JVLinkPacket::Type::Proof, m_session, 0,
@@ -360,6 +380,9 @@ void JVLinkClient::finishConnect(int code)
         m_deadline->invalidate();
     if (m_resendTimer)
         m_resendTimer->invalidate();
+    if (m_refuseGrace)
+        m_refuseGrace->invalidate();
+    m_refusal.reset();
     if (code == JVLinkCode::kOk) {
         m_lastHeard = now();
         m_tickTimer = every(0.25, &JVLinkClient::tick);

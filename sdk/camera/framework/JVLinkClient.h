@@ -56,6 +56,9 @@ public:
     static constexpr int kRequestTries = 8;
     static constexpr double kKeepAliveSeconds = 1.0;
     static constexpr double kSilenceSeconds = 5.0;
+    // How long a clear Refuse waits for a Challenge that checks or an
+    // Accept: two resends, each of which the camera answers again.
+    static constexpr double kRefuseGraceSeconds = 1.0;
 
     static std::shared_ptr<JVLinkClient> create(std::shared_ptr<DispatchQueue> queue, Handlers handlers);
     ~JVLinkClient() override;
@@ -92,6 +95,7 @@ private:
     void sendSealed(JVLinkPacket::Type type, const Bytes& body);
     void handlePacket(const Bytes& wire);
     void handleChallenge(const JVLinkPacket& packet);
+    void handleRefusal(const JVLinkPacket& packet);
     void handleSealed(const JVLinkPacket& packet);
     void handleControl(const JVLinkControl& control);
     void finishConnect(int code);
@@ -131,6 +135,11 @@ private:
     // session id can send one, so the connect waits on for the camera's
     // own and ends with a wrong password only at its deadline.
     bool m_challengeFailed { false };
+    // A clear Refuse came: as clear as a Challenge, so anyone who sees the
+    // session id can send one. It ends the connect only when no Challenge
+    // that checks (or Accept) follows within the grace.
+    std::optional<int> m_refusal;
+    std::shared_ptr<NSTimer> m_refuseGrace;
     std::shared_ptr<NSTimer> m_deadline;
     std::shared_ptr<NSTimer> m_resendTimer;
     std::shared_ptr<NSTimer> m_tickTimer;

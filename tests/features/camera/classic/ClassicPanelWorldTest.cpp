@@ -54,7 +54,8 @@ TEST_F(ClassicPanelWorld, WakesTheSleepingCameraThenStreams)
 {
     EXPECT_TRUE(control(Value::dict())["asleep"].boolValue());
     ASSERT_NO_FATAL_FAILURE(open());
-    EXPECT_TRUE(panel->isAwaking());
+    // The camera's refusal ends the first connect once its grace has passed.
+    EXPECT_TRUE(until([&] { return panel->isAwaking(); }));
     ASSERT_TRUE(untilLive(*panel->statusView(), [&] { return streaming(); })) << panel->statusView()->text();
     auto wakes = camsim->reports("wake");
     ASSERT_GE(wakes.size(), 1u);

@@ -521,7 +521,9 @@ TEST_F(Doorbell, AFailedConnectionLeavesOnlyRefuseAndRetryUntilTheRetryPreviews)
     std::shared_ptr<JarvoSmartCameraCallViewController> call;
     ASSERT_TRUE(ring(Value::dict({ { "ring", "ac_doorbell" }, { "time", now() } }), [&] { return (call = module->acCallView()) != nullptr; }));
     settle();
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->retryButton()->isHidden(); }, 30)) << "the busy bell refuses the link";
+    // The bell's refusal ends the link once its grace on the clock has passed.
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !call->retryButton()->isHidden(); }, 0.05, 30))
+        << "the busy bell refuses the link";
     EXPECT_FALSE(call->errorLabel()->isHidden());
     EXPECT_FALSE(call->acceptButton()->isEnabled());
     call->acceptAction();
