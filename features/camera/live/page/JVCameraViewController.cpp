@@ -5,6 +5,7 @@
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
+#include "features/camera/live/views/JVCameraDisabledToolHint.h"
 #include "features/camera/live/views/JVCameraTalkOverlays.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -14,6 +15,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -123,6 +125,8 @@ void JVCameraViewController::setupUI()
             return;
         button->setHidden(!supported);
         button->addTarget(weakly([zoomIn](JVCameraViewController& self, UIControl&) {
+            if (self.explainDisabledTools())
+                return;
             self.presenter()->startZoomInOrZoomOutWithType(zoomIn, nullptr, nullptr);
         }), UIControlEventTouchDown);
         button->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
@@ -214,8 +218,22 @@ void JVCameraViewController::addFuncBar()
     m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
+    m_fullScreenBtn->setTitleColor(UIColor::colorWithWhite(1, JVCameraFuncLoadingButton::kDisabledAlpha), UIControlStateDisabled);
     m_funcBar->addSubview(m_fullScreenBtn);
     view()->addSubview(m_funcBar);
+    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
+    m_toolHint = JVCameraDisabledToolHint::make(
+        [weak] {
+            auto self = weak.lock();
+            return self ? self->disabledToolReason() : std::string();
+        },
+        [weak](const std::string& text) {
+            if (auto self = weak.lock())
+                JVCameraToastView::showWarning_inView(text, self->view());
+        });
+    for (const std::shared_ptr<UIView>& tool : { std::shared_ptr<UIView>(m_soundBtn), std::shared_ptr<UIView>(m_snapBtn),
+             std::shared_ptr<UIView>(m_micBtn), std::shared_ptr<UIView>(m_recordBtn), std::shared_ptr<UIView>(m_fullScreenBtn) })
+        m_toolHint->watch(*tool);
     // Only its frame and superview count: entrances appear there.
     m_flashEntranceView = std::make_shared<JVCameraAlbumEntranceView>();
     m_flashEntranceView->setHidden(true);
@@ -492,6 +510,8 @@ void JVCameraViewController::enableAllControl(bool enabled)
         updateSirenItem(std::nullopt, enabled);
     if (m_pageView)
         m_pageView->setUpItemsEnable(enabled);
+    if (m_ptzControlView)
+        m_ptzControlView->setAlpha(enabled ? 1 : JVCameraFuncLoadingButton::kDisabledAlpha);
     updateLandscapeControls();
 }
 

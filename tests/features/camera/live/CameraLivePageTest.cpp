@@ -494,3 +494,42 @@ TEST_F(CameraLivePage, TheSignalReadsInDecibelsOrPercentAndNotAtAHundred)
     EXPECT_EQ(label.maxY(), video.maxY());
     EXPECT_LE(page->entryBar()->frame().maxX(), label.origin.x) << "the entries stay left of it";
 }
+
+TEST_F(CameraLivePage, InPrivacyModeTheToolsLookOffAndSayWhyWhenTapped)
+{
+    const std::string hint = jv_localized("ipc_privacy_tools_hint");
+    struct Case {
+        bool asleep;
+        bool explained;
+    } cases[] = {
+        { true, true },
+        // Unreachable: the overlay says so; the tools keep quiet.
+        { false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asleep ? "asleep" : "unreachable");
+        putCamera(true, c.asleep);
+        ASSERT_NO_FATAL_FAILURE(open());
+        const std::shared_ptr<UIView> tools[] = { page->snapButton(), page->recordButton(), page->micButton(),
+            page->ptzControlView()->directionButtons().front() };
+        for (const auto& tool : tools) {
+            SCOPED_TRACE(tool->accessibilityIdentifier());
+            if (auto button = std::dynamic_pointer_cast<JVCameraFuncLoadingButton>(tool)) {
+                EXPECT_FALSE(button->isEnabled());
+                EXPECT_NEAR(button->imageView()->alpha(), JVCameraFuncLoadingButton::kDisabledAlpha, 1e-6) << "looks off";
+            }
+            ASSERT_TRUE(UITestDriver::tapView(*tool));
+            settle();
+            EXPECT_EQ(bool(UITestDriver::findViewWithText(hint)), c.explained);
+            clock->advance(5);
+            settle();
+            EXPECT_FALSE(UITestDriver::findViewWithText(hint));
+        }
+        EXPECT_NEAR(page->ptzControlView()->alpha(), JVCameraFuncLoadingButton::kDisabledAlpha, 1e-6) << "the pad looks off";
+        nav->popViewControllerAnimated(false);
+        settle();
+        page.reset();
+        clock->advance(5);
+        settle();
+    }
+}
