@@ -23,6 +23,8 @@ JV_REGISTER_CLASS(JVCameraViewController);
 
 namespace {
 constexpr double kFuncBarHeight = 64;
+constexpr double kSignalMaxWidth = 120;
+constexpr double kSignalGap = 12;
 constexpr double kEntryBarHeight = 28;
 } // namespace
 
@@ -215,6 +217,8 @@ void JVCameraViewController::addFuncBar()
     m_fullScreenBtn = std::make_shared<UIButton>();
     m_fullScreenBtn->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
     m_fullScreenBtn->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+    m_fullScreenBtn->titleLabel()->setNumberOfLines(2);
+    m_fullScreenBtn->titleLabel()->setTextAlignment(NSTextAlignment::Center);
     m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
@@ -257,7 +261,11 @@ void JVCameraViewController::layoutViews()
         m_statusView->setFrame({ 0, top, w, host.height });
         m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
         m_wifiSignalLabel->setHidden(false);
-        m_wifiSignalLabel->setFrame({ w - 15 - 100, top + host.height - 46, 100, 46 });
+        // As wide as its text, so the entries beside it get the rest and a gap.
+        double signalWidth = m_wifiSignalLabel->text().empty()
+            ? 0
+            : std::min(kSignalMaxWidth, m_wifiSignalLabel->sizeThatFits({ kSignalMaxWidth, 46 }).width + 2);
+        m_wifiSignalLabel->setFrame({ w - 15 - signalWidth, top + host.height - 46, signalWidth, 46 });
         m_funcBar->setHidden(false);
         m_funcBar->setFrame({ 0, top + host.height, w, kFuncBarHeight });
         m_flashEntranceView->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
@@ -265,6 +273,8 @@ void JVCameraViewController::layoutViews()
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
         for (int i = 0; i < 5; ++i)
             buttons[i]->setFrame({ cell * i, 0, cell, kFuncBarHeight });
+        // The last title keeps off the screen's edge (two lines if need be).
+        m_fullScreenBtn->setFrame({ cell * 4, 0, cell - 10, kFuncBarHeight });
         // The tabs take the rest of the screen under the function bar.
         double pagesTop = top + host.height + kFuncBarHeight;
         double pagesHeight = JV_ScreenHeight() - (top + 44) - picture.height - 44 - kFuncBarHeight
@@ -276,11 +286,20 @@ void JVCameraViewController::layoutViews()
         // area's bottom edge,
         // right of the definition button and left of the signal.
         double entryLeft = 60;
-        double entryWidth = w - entryLeft - 15 - 100 - 4;
+        double entryWidth = w - entryLeft - 15 - signalWidth - (signalWidth > 0 ? kSignalGap : 0);
         m_entryBar->setFrame({ entryLeft, top + host.height - kEntryBarHeight - 4, entryWidth, kEntryBarHeight });
-        double entry = entryWidth / double(std::max<std::size_t>(1, m_entryBar->subviews().size()));
-        for (std::size_t i = 0; i < m_entryBar->subviews().size(); ++i)
-            m_entryBar->subviews()[i]->setFrame({ entry * double(i), 0, entry, kEntryBarHeight });
+        // Each entry as wide as its title, the room left shared as gaps.
+        const auto& entries = m_entryBar->subviews();
+        double titles = 0;
+        for (const auto& e : entries)
+            titles += e->sizeThatFits({ entryWidth, kEntryBarHeight }).width;
+        double gap = entries.empty() ? 0 : std::max(0.0, (entryWidth - titles) / double(entries.size()));
+        double x = 0;
+        for (const auto& e : entries) {
+            double width = e->sizeThatFits({ entryWidth, kEntryBarHeight }).width + gap;
+            e->setFrame({ x, 0, width, kEntryBarHeight });
+            x += width;
+        }
     } else {
         m_entryBar->setHidden(true);
         m_moreMenu->setHidden(true);

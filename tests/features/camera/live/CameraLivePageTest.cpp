@@ -492,7 +492,8 @@ TEST_F(CameraLivePage, TheSignalReadsInDecibelsOrPercentAndNotAtAHundred)
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(label.maxX(), 375 - 15) << "at the video's lower right";
     EXPECT_EQ(label.maxY(), video.maxY());
-    EXPECT_LE(page->entryBar()->frame().maxX(), label.origin.x) << "the entries stay left of it";
+    EXPECT_LE(page->entryBar()->frame().maxX() + 12, label.origin.x) << "the entries stay left of it, with a gap";
+    EXPECT_GE(label.size.width, page->wifiSignalLabel()->sizeThatFits({ 1000, 46 }).width) << "the whole text shows";
 }
 
 TEST_F(CameraLivePage, InPrivacyModeTheToolsLookOffAndSayWhyWhenTapped)
