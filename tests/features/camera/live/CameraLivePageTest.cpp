@@ -127,12 +127,16 @@ TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
     ASSERT_NO_FATAL_FAILURE(open());
     // The camera cannot be reached here, so a talk that starts fails at
     // once and says so: no message means no start was tried.
+    // The short press's own hint is not a talk's message.
+    const std::string hint = jv_localized("ipc_basic_hold_to_talk");
     auto toasts = [&] {
         std::size_t n = 0;
         for (const auto& v : page->view()->subviews())
-            n += std::dynamic_pointer_cast<JVCameraToastView>(v) != nullptr;
+            if (auto toast = std::dynamic_pointer_cast<JVCameraToastView>(v))
+                n += toast->textLabel()->text() != hint;
         return n;
     };
+    auto hinted = [&] { return bool(UITestDriver::findViewWithText(hint)); };
     ASSERT_FALSE(page->presenter()->isTwoWayTalk());
     clock->advance(5); // earlier messages go
     NSRunLoop::runUntilIdle();
@@ -148,6 +152,9 @@ TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(page->micLoadingView());
     EXPECT_EQ(toasts(), before) << "no talk was started";
+    EXPECT_TRUE(hinted()) << "a short press says to hold";
+    clock->advance(5);
+    NSRunLoop::runUntilIdle();
 
     page->micLongPressActionStart();
     clock->advance(0.45);
@@ -156,6 +163,7 @@ TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
     clock->advance(0.1);
     NSRunLoop::runUntilIdle();
     EXPECT_GT(toasts(), before) << "the start was tried, and its failure shown";
+    EXPECT_FALSE(hinted()) << "a held press needs no hint";
     EXPECT_FALSE(page->micLoadingView());
     EXPECT_FALSE(page->talkBadge());
     page->micLongPressActionOver();
