@@ -31,7 +31,7 @@ const DemoCamera kCameras[] = {
     { "camsim-garage-01", "Garage battery camera", "battery", 2, 1 },
     { "camsim-hall-01", "Hall fisheye camera", "fisheye", 4, 1 },
     { "camsim-yard-01", "Yard base station", "station", 2, 2 },
-    { "camsim-shed-01", "Shed classic camera", "classic", 1, 1 },
+    { "camsim-shed-01", "Shed classic camera", "classic", 2, 1 },
     { "camsim-bell-02", "Back door battery bell", "battery-doorbell", 2, 1 },
 };
 

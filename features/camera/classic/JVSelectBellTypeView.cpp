@@ -13,7 +13,8 @@
 JVSelectBellTypeView::JVSelectBellTypeView(const CGRect& frame)
 {
     setFrame(frame);
-    setBackgroundColor(UIColor::colorWithWhite(0.98, 0.97));
+    // Opaque: the panel behind would show through the choices.
+    setBackgroundColor(UIColor::whiteColor());
     double w = frame.size.width, h = frame.size.height;
     double top = (h - JV_NaviBarHeight() - JV_TabBarHeight()) / 7;
     m_title = std::make_shared<UILabel>();
@@ -35,6 +36,8 @@ JVSelectBellTypeView::JVSelectBellTypeView(const CGRect& frame)
         row->setTitle(titles[i], UIControlStateNormal);
         row->titleLabel()->setFont(UIFont::systemFontOfSize(15));
         row->setTitleColor(JV_HexColor(0x303030), UIControlStateNormal);
+        row->setTitleColor(JV_HexColor(0x1585FB), UIControlStateSelected);
+        row->layer()->setCornerRadius(10);
         row->setAccessibilityIdentifier("jarvo_ipc_chime_" + std::to_string(i + 1));
         row->setAccessibilityLabel(titles[i]);
         row->addTarget([this, i](UIControl&) { selectRow(i); }, UIControlEventTouchUpInside);
@@ -82,8 +85,12 @@ void JVSelectBellTypeView::refreshRows()
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         bool chosen = std::int64_t(i + 1) == m_currentRow;
         m_rows[i]->setSelected(chosen);
-        m_rows[i]->setAlpha(chosen ? 1 : 0.5);
-        m_rows[i]->setFrame({ 0, y, w, kRowHeight });
+        // Each choice a card; the chosen one outlined in the brand's blue.
+        m_rows[i]->setBackgroundColor(JV_HexColor(chosen ? 0xEAF3FF : 0xF3F4F6));
+        m_rows[i]->layer()->setBorderWidth(chosen ? 1.5 : 0);
+        m_rows[i]->layer()->setBorderColor(JV_HexColor(0x1585FB));
+        m_rows[i]->titleLabel()->setFont(chosen ? UIFont::boldSystemFontOfSize(15) : UIFont::systemFontOfSize(15));
+        m_rows[i]->setFrame({ 20, y + 4, w - 40, kRowHeight - 8 });
         if (i == 1 && m_isExpand) {
             m_timeTitle->setFrame({ 65, y + 66, w - 201, 40 });
             m_timeView->setFrame({ w - 28 - 88, y + 66, 88, 40 });

@@ -1,5 +1,7 @@
 #include "features/camera/coachmark/JVSmartBussniessIPCMaskView.h"
 
+#include <algorithm>
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -27,6 +29,11 @@ JVSmartBussniessIPCMaskView::JVSmartBussniessIPCMaskView()
     m_tip->setText(jv_localized("sl_homepage_ipc_preview_tip"));
     m_tip->setFont(UIFont::systemFontOfSize(15));
     m_tip->setTextColor(UIColor::whiteColor());
+    // A long tip wraps within the screen instead of running off both edges.
+    m_tip->setNumberOfLines(0);
+    m_tip->setTextAlignment(NSTextAlignment::Center);
+    m_title->setNumberOfLines(0);
+    m_title->setTextAlignment(NSTextAlignment::Center);
     m_button = UIButton::buttonWithType(UIButtonType::Custom);
     m_button->setTitle(jv_localized("ota_I_know"), UIControlStateNormal);
     m_button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
@@ -58,13 +65,16 @@ void JVSmartBussniessIPCMaskView::layoutSubviews()
     m_icon->setFrame({ iconX, o + 23, 38, 38 });
     double lineCenter = iconX + 19 - 10;
     m_line->setFrame({ lineCenter - 18, o + 70, 36, 55 });
-    m_title->sizeToFit();
-    m_title->setFrame({ (b.size.width - m_title->frame().size.width) / 2, o + 127, m_title->frame().size.width,
-        m_title->frame().size.height });
-    m_tip->sizeToFit();
-    m_tip->setFrame({ (b.size.width - m_tip->frame().size.width) / 2, o + 163, m_tip->frame().size.width,
-        m_tip->frame().size.height });
-    m_button->setFrame({ (b.size.width - 98) / 2, o + 217, 98, 42 });
+    double textWidth = std::max(0.0, b.size.width - 2 * kTextMargin);
+    CGSize title = m_title->sizeThatFits({ textWidth, 1000 });
+    title.width = std::min(title.width, textWidth);
+    m_title->setFrame({ (b.size.width - title.width) / 2, o + 127, title.width, title.height });
+    CGSize tip = m_tip->sizeThatFits({ textWidth, 1000 });
+    tip.width = std::min(tip.width, textWidth);
+    double tipTop = std::max(o + 163, m_title->frame().maxY() + 8);
+    m_tip->setFrame({ (b.size.width - tip.width) / 2, tipTop, tip.width, tip.height });
+    // The button keeps its place under a one-line tip and moves down under a longer one.
+    m_button->setFrame({ (b.size.width - 98) / 2, std::max(o + 217, m_tip->frame().maxY() + 18), 98, 42 });
 }
 
 void JVSmartBussniessIPCMaskView::knowAction()

@@ -16,6 +16,8 @@
 class JVSmartBussniessIPCMaskView : public UIView {
     JV_CLASS(JVSmartBussniessIPCMaskView, UIView)
 public:
+    // The texts keep this far from the screen's edges.
+    static constexpr double kTextMargin = 24;
     JVSmartBussniessIPCMaskView();
 
     std::function<void()> dismissAction;
@@ -23,6 +25,8 @@ public:
 
     const std::shared_ptr<UIImageView>& iconView() const { return m_icon; }
     const std::shared_ptr<UIButton>& knowButton() const { return m_button; }
+    const std::shared_ptr<UILabel>& titleLabel() const { return m_title; }
+    const std::shared_ptr<UILabel>& tipLabel() const { return m_tip; }
     void layoutSubviews() override;
     // The icon's right edge from the overlay's right edge.
     static double iconInset();

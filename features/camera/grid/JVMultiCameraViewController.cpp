@@ -2,6 +2,8 @@
 
 #include "features/camera/grid/JVMultiCameraViewController.h"
 
+#include "features/camera/grid/JVMultiCameraFisheyeTile.h"
+
 #include "features/camera/grid/JVCameraPlayViewCollectionViewCell.h"
 #include "features/camera/grid/JVMultiCameraRules.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -82,10 +84,18 @@ void JVMultiCameraViewController::reloadCamera()
     std::vector<std::shared_ptr<JarvoSmartCamera>> cameras;
     std::vector<std::shared_ptr<JarvoSmartCameraDPManager>> points;
     std::vector<std::shared_ptr<JVCameraPlayView>> tiles;
+    std::vector<std::shared_ptr<JVMultiCameraFisheyeTile>> fisheyes;
     for (const auto& record : m_deviceList) {
         auto camera = JarvoSmartCamera::initWithDeviceId(record->devId());
         auto tile = std::make_shared<JVCameraPlayView>();
-        tile->setVideoView(camera->videoView());
+        if (JVMultiCameraFisheyeTile::isFisheye(*record)) {
+            auto fisheye = std::make_shared<JVMultiCameraFisheyeTile>(camera);
+            camera->addObserver(fisheye);
+            tile->setVideoView(fisheye->view());
+            fisheyes.push_back(fisheye);
+        } else {
+            tile->setVideoView(camera->videoView());
+        }
         tile->statusView()->setDelegate(self);
         tile->statusView()->setHidden(true);
         camera->addObserver(self);
@@ -96,6 +106,9 @@ void JVMultiCameraViewController::reloadCamera()
     m_cameraList = std::move(cameras);
     m_dpManagers = std::move(points);
     m_playViewList = std::move(tiles);
+    for (const auto& fisheye : m_fisheyeTiles)
+        fisheye->close();
+    m_fisheyeTiles = std::move(fisheyes);
     if (m_collectionView)
         m_collectionView->reloadData();
 }

@@ -40,6 +40,7 @@
 #include "uikit/camera/toolbar/JVCameraLoadingButton.h"
 
 class JarvoSmartDeviceModel;
+class JVMultiCameraFisheyeTile;
 class JarvoSmartHome;
 class NSTimer;
 
@@ -204,6 +205,8 @@ private:
     std::vector<std::shared_ptr<JarvoSmartCamera>> m_cameraList;
     std::vector<std::shared_ptr<JarvoSmartCameraDPManager>> m_dpManagers;
     std::vector<std::shared_ptr<JVCameraPlayView>> m_playViewList;
+    // The fisheye cameras' de-warped pictures, one per fisheye tile.
+    std::vector<std::shared_ptr<JVMultiCameraFisheyeTile>> m_fisheyeTiles;
     std::size_t m_pageSize { 4 };
     std::size_t m_currentPage { 0 };
     std::size_t m_selectedIndex { 0 };

@@ -25,13 +25,6 @@ namespace {
 constexpr const char* kRowCell = "detectCell";
 constexpr unsigned kPageColour = 0x0F0F0F;
 
-std::string dayTitle(long year, long month, long day)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld-%ld-%ld", year, month, day);
-    return text;
-}
-
 std::string twoDigits(long day)
 {
     char text[8];
@@ -40,6 +33,14 @@ std::string twoDigits(long day)
 }
 
 } // namespace
+
+std::string JVCameraDetectViewController::dayTitle(long year, long month, long day)
+{
+    // One form with the other camera pages' days: "2027-01-01".
+    char text[32];
+    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", year, month, day);
+    return text;
+}
 
 template<class F> auto JVCameraDetectViewController::weakly(F f)
 {

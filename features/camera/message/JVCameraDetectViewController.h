@@ -32,6 +32,8 @@ class JVCameraDetectViewController : public JXBaseTableViewController,
                                      public JVMessageMediaPlayerDelegate {
     JV_CLASS(JVCameraDetectViewController, JXBaseTableViewController)
 public:
+    // The date button's text of a day: "yyyy-MM-dd".
+    static std::string dayTitle(long year, long month, long day);
     static constexpr double kHeadHeight = 44;
     static constexpr double kDeleteHeight = 56;
 

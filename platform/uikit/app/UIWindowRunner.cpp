@@ -1,5 +1,7 @@
 #include "platform/uikit/app/UIWindowRunner.h"
 
+#include "platform/uikit/app/UIScreenTurner.h"
+
 #include <cairo.h>
 #include <dlfcn.h>
 
@@ -234,6 +236,8 @@ std::shared_ptr<NSTimer> UIWindowRunner::markWhenShown(const std::string& text, 
 
 int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options& options, const Value& launchOptions)
 {
+    // Before the launch: the screen turns before any page hears of it.
+    auto turner = UIScreenTurner::install();
     if (!app->launch(launchOptions)) {
         std::fprintf(stderr, "the app refused to launch\n");
         return 1;
@@ -323,6 +327,7 @@ struct SDL {
     JV_SDL_FN(SDL_PollEvent)
     JV_SDL_FN(SDL_StartTextInput)
     JV_SDL_FN(SDL_GetWindowPosition)
+    JV_SDL_FN(SDL_SetWindowSize)
     JV_SDL_FN(SDL_EventState)
 #undef JV_SDL_FN
 
@@ -351,6 +356,7 @@ struct SDL {
         JV_SDL_LOAD(SDL_PollEvent)
         JV_SDL_LOAD(SDL_StartTextInput)
         JV_SDL_LOAD(SDL_GetWindowPosition)
+        JV_SDL_LOAD(SDL_SetWindowSize)
         JV_SDL_LOAD(SDL_EventState)
 #undef JV_SDL_LOAD
         if (!ok) {
@@ -542,6 +548,19 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
                 }
                 break;
             default: break;
+            }
+        }
+        // The screen turned (a page went full screen): the window follows.
+        CGRect now = UIScreen::mainScreen()->bounds();
+        if (int w = int(now.width() * scale), h = int(now.height() * scale); w != width || h != height) {
+            SDL_Texture* resized = s.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (resized) {
+                s.SDL_DestroyTexture(texture);
+                texture = resized;
+                width = w;
+                height = h;
+                s.SDL_SetWindowSize(window, w, h);
+                presented.reset();
             }
         }
         // A still screen costs no frame: draw only when it changed or animates.

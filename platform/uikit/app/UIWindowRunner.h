@@ -4,7 +4,9 @@
 // nothing links against it), draws what the app's windows show whenever
 // it changed (a still screen costs no frames), turns the mouse into touches and the keyboard into text for the
 // first responder, and maps focus and minimising to the app becoming
-// active, inactive, background and foreground. Without a display, or with
+// active, inactive, background and foreground. When a page turns the
+// interface (full screen), the screen turns with it (UIScreenTurner) and
+// the window takes the turned screen's size. Without a display, or with
 // --headless, it runs the main run loop with nothing on screen.
 //
 // With --screenshot FILE.png it waits until the launch has settled (what

@@ -64,7 +64,9 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
         EXPECT_EQ(camera["localKey"].stringValue(), device->localKey);
     }
     EXPECT_EQ(kinds, (std::set<std::string> { "standard", "ptz", "battery", "doorbell", "fisheye", "station", "classic" }));
-    EXPECT_EQ(types, (std::set<std::int64_t> { 1, 2, 3, 4 }));
+    // Only the transports the app speaks: a type-1 camera would open on
+    // "needs a connection this app does not offer".
+    EXPECT_EQ(types, (std::set<std::int64_t> { 2, 3, 4 }));
     Value simulated = CloudDemo::deviceList(cloud);
     for (const auto& device : simulated.arrayValue())
         EXPECT_EQ(device["gwId"].stringValue().rfind("camsim-", 0), std::string::npos) << "devicesim plays no camera";

@@ -69,12 +69,26 @@ void JVCameraFuncLoadingButton::stopLoadingWithEnabled(bool enabled)
     setEnabled(enabled);
 }
 
+void JVCameraFuncLoadingButton::stateDidChange()
+{
+    JVButton::stateDidChange();
+    dimWhenDisabled();
+}
+
+void JVCameraFuncLoadingButton::dimWhenDisabled()
+{
+    // A tool that cannot act must not look as if it could.
+    if (auto image = imageView(); image && !isEnabled())
+        image->setAlpha(kDisabledAlpha);
+}
+
 void JVCameraFuncLoadingButton::layoutSubviews()
 {
     JVButton::layoutSubviews();
     // Pinned to all four edges.
     m_indicator->setFrame(bounds());
     bringSubviewToFront(m_indicator.get());
+    dimWhenDisabled();
 }
 
 void JVTopImageButton::layoutSubviews()

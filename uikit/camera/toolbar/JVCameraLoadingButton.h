@@ -6,6 +6,7 @@
 // normal picture saves nothing.
 // JVCameraFuncLoadingButton (live-view functions): spinning clears the
 // normal picture and disables the button; the owner sets the picture again.
+// A disabled one shows its picture dimmed.
 
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@ private:
 class JVCameraFuncLoadingButton : public JVButton {
     JV_CLASS(JVCameraFuncLoadingButton, JVButton)
 public:
+    static constexpr double kDisabledAlpha = 0.35;
     explicit JVCameraFuncLoadingButton(const CGRect& frame = {});
     void startLoading();
     void stopLoading() { stopLoadingWithEnabled(true); }
@@ -39,7 +41,12 @@ public:
     std::shared_ptr<UIActivityIndicatorView> indecator() const { return m_indicator; }
     void layoutSubviews() override;
 
+protected:
+    void stateDidChange() override;
+
 private:
+    void dimWhenDisabled();
+
     UIActivityIndicatorViewStyle m_style { UIActivityIndicatorViewStyle::White };
     std::shared_ptr<UIActivityIndicatorView> m_indicator;
 };

@@ -5,6 +5,7 @@
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
+#include "features/camera/live/views/JVCameraDisabledToolHint.h"
 #include "features/camera/live/views/JVCameraTalkOverlays.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
@@ -16,6 +17,7 @@
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/camera/overlay/JVCameraToastView.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
@@ -23,6 +25,8 @@ JV_REGISTER_CLASS(JVCameraViewController);
 
 namespace {
 constexpr double kFuncBarHeight = 64;
+constexpr double kSignalMaxWidth = 120;
+constexpr double kSignalGap = 12;
 constexpr double kEntryBarHeight = 28;
 } // namespace
 
@@ -125,6 +129,8 @@ void JVCameraViewController::setupUI()
             return;
         button->setHidden(!supported);
         button->addTarget(weakly([zoomIn](JVCameraViewController& self, UIControl&) {
+            if (self.explainDisabledTools())
+                return;
             self.presenter()->startZoomInOrZoomOutWithType(zoomIn, nullptr, nullptr);
         }), UIControlEventTouchDown);
         button->addTarget(weakly([](JVCameraViewController& self, UIControl&) {
@@ -213,11 +219,27 @@ void JVCameraViewController::addFuncBar()
     m_fullScreenBtn = std::make_shared<UIButton>();
     m_fullScreenBtn->setTitle(jv_localized("ipc_panel_button_fullscreen"), UIControlStateNormal);
     m_fullScreenBtn->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+    m_fullScreenBtn->titleLabel()->setNumberOfLines(2);
+    m_fullScreenBtn->titleLabel()->setTextAlignment(NSTextAlignment::Center);
     m_fullScreenBtn->setAccessibilityIdentifier("jarvo_ipc_fullscreen");
     m_fullScreenBtn->addTarget(weakly([](JVCameraViewController& self, UIControl&) { self.fullscreenAction(); }),
         UIControlEventTouchUpInside);
+    m_fullScreenBtn->setTitleColor(UIColor::colorWithWhite(1, JVCameraFuncLoadingButton::kDisabledAlpha), UIControlStateDisabled);
     m_funcBar->addSubview(m_fullScreenBtn);
     view()->addSubview(m_funcBar);
+    std::weak_ptr<JVCameraViewController> weak = sharedFromThis<JVCameraViewController>();
+    m_toolHint = JVCameraDisabledToolHint::make(
+        [weak] {
+            auto self = weak.lock();
+            return self ? self->disabledToolReason() : std::string();
+        },
+        [weak](const std::string& text) {
+            if (auto self = weak.lock())
+                JVCameraToastView::showWarning_inView(text, self->view());
+        });
+    for (const std::shared_ptr<UIView>& tool : { std::shared_ptr<UIView>(m_soundBtn), std::shared_ptr<UIView>(m_snapBtn),
+             std::shared_ptr<UIView>(m_micBtn), std::shared_ptr<UIView>(m_recordBtn), std::shared_ptr<UIView>(m_fullScreenBtn) })
+        m_toolHint->watch(*tool);
     // Only its frame and superview count: entrances appear there.
     m_flashEntranceView = std::make_shared<JVCameraAlbumEntranceView>();
     m_flashEntranceView->setHidden(true);
@@ -241,7 +263,11 @@ void JVCameraViewController::layoutViews()
         m_statusView->setFrame({ 0, top, w, host.height });
         m_hdButton->setFrame({ 12, top + host.height - 34, 36, 24 });
         m_wifiSignalLabel->setHidden(false);
-        m_wifiSignalLabel->setFrame({ w - 15 - 100, top + host.height - 46, 100, 46 });
+        // As wide as its text, so the entries beside it get the rest and a gap.
+        double signalWidth = m_wifiSignalLabel->text().empty()
+            ? 0
+            : std::min(kSignalMaxWidth, m_wifiSignalLabel->sizeThatFits({ kSignalMaxWidth, 46 }).width + 2);
+        m_wifiSignalLabel->setFrame({ w - 15 - signalWidth, top + host.height - 46, signalWidth, 46 });
         m_funcBar->setHidden(false);
         m_funcBar->setFrame({ 0, top + host.height, w, kFuncBarHeight });
         m_flashEntranceView->setFrame({ 0, top + host.height - 64, view()->bounds().size.width, 64 });
@@ -249,6 +275,8 @@ void JVCameraViewController::layoutViews()
         std::shared_ptr<UIView> buttons[] = { m_soundBtn, m_snapBtn, m_micBtn, m_recordBtn, m_fullScreenBtn };
         for (int i = 0; i < 5; ++i)
             buttons[i]->setFrame({ cell * i, 0, cell, kFuncBarHeight });
+        // The last title keeps off the screen's edge (two lines if need be).
+        m_fullScreenBtn->setFrame({ cell * 4, 0, cell - 10, kFuncBarHeight });
         // The tabs take the rest of the screen under the function bar.
         double pagesTop = top + host.height + kFuncBarHeight;
         double pagesHeight = JV_ScreenHeight() - (top + 44) - picture.height - 44 - kFuncBarHeight
@@ -260,11 +288,20 @@ void JVCameraViewController::layoutViews()
         // area's bottom edge,
         // right of the definition button and left of the signal.
         double entryLeft = 60;
-        double entryWidth = w - entryLeft - 15 - 100 - 4;
+        double entryWidth = w - entryLeft - 15 - signalWidth - (signalWidth > 0 ? kSignalGap : 0);
         m_entryBar->setFrame({ entryLeft, top + host.height - kEntryBarHeight - 4, entryWidth, kEntryBarHeight });
-        double entry = entryWidth / double(std::max<std::size_t>(1, m_entryBar->subviews().size()));
-        for (std::size_t i = 0; i < m_entryBar->subviews().size(); ++i)
-            m_entryBar->subviews()[i]->setFrame({ entry * double(i), 0, entry, kEntryBarHeight });
+        // Each entry as wide as its title, the room left shared as gaps.
+        const auto& entries = m_entryBar->subviews();
+        double titles = 0;
+        for (const auto& e : entries)
+            titles += e->sizeThatFits({ entryWidth, kEntryBarHeight }).width;
+        double gap = entries.empty() ? 0 : std::max(0.0, (entryWidth - titles) / double(entries.size()));
+        double x = 0;
+        for (const auto& e : entries) {
+            double width = e->sizeThatFits({ entryWidth, kEntryBarHeight }).width + gap;
+            e->setFrame({ x, 0, width, kEntryBarHeight });
+            x += width;
+        }
     } else {
         m_entryBar->setHidden(true);
         m_moreMenu->setHidden(true);
@@ -541,6 +578,8 @@ void JVCameraViewController::enableAllControl(bool enabled)
         updateSirenItem(std::nullopt, enabled);
     if (m_pageView)
         m_pageView->setUpItemsEnable(enabled);
+    if (m_ptzControlView)
+        m_ptzControlView->setAlpha(enabled ? 1 : JVCameraFuncLoadingButton::kDisabledAlpha);
     updateLandscapeControls();
 }
 

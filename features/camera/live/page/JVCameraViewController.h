@@ -87,6 +87,10 @@ public:
     void sirenItemAction();
     void sirenAction();
     void privacyAction();
+    // The text a tap on a tool that cannot act shows; empty when none.
+    std::string disabledToolReason() const;
+    // Says why and returns true when the tools cannot act (privacy mode).
+    bool explainDisabledTools();
     // Memory points: the tab's strip (sorted by mpId), adding by the pad's
     // add button (six at most), going to a point by its snapshot, renaming
     // by its name, the edit sheet deleting; changes only while the cruise
@@ -315,6 +319,9 @@ private:
     double m_pinchTotal { 1 };
     std::vector<NSNotificationCenter::Token> m_tokens;
     bool m_controlsEnabled { false };
+    // Why a tool does nothing when tapped: only privacy mode has a reason
+    // to give (while the picture loads, it is plain to see).
+    std::shared_ptr<class JVCameraDisabledToolHint> m_toolHint;
     bool m_micPressed { false };
     std::shared_ptr<UIView> m_micLoadingView;
     std::shared_ptr<UIView> m_talkBadge;

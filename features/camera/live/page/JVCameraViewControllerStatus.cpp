@@ -32,8 +32,11 @@ void JVCameraViewController::getSignal()
 void JVCameraViewController::device_signal(JarvoSmartDevice&, const std::string& signal)
 {
     // No value leaves the last one standing.
-    if (m_wifiSignalLabel && !signal.empty())
+    if (m_wifiSignalLabel && !signal.empty()) {
         m_wifiSignalLabel->setText(signalText(signal));
+        // The entries make room for the text.
+        layoutViews();
+    }
 }
 
 void JVCameraViewController::deviceInfoUpdate(JarvoSmartDevice& device)

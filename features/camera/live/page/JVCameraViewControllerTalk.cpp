@@ -1,6 +1,6 @@
 // The live page's talk. One-way (hold to talk): a press shows the loading
 // overlay and starts the talk 0.5 s later unless released by then, so a
-// short tap never talks; while the camera hears the user the speaker is
+// short tap never talks (and says to hold); while the camera hears the user the speaker is
 // muted (or the user would hear themselves), and the release unmutes it.
 // Two-way (a call): a tap starts with the speaker on, the next one ends;
 // a tip says both sides hear each other. The microphone's permission is
@@ -134,6 +134,8 @@ void JVCameraViewController::startOneWayTalkAction()
 {
     if (!m_micPressed) {
         dismissMicLoadingView();
+        // A tap does not talk: say how it does.
+        JVCameraToastView::showWarning_inView(jv_localized("ipc_basic_hold_to_talk"), view());
         return;
     }
     presenter()->startTalk(weakly([](JVCameraViewController& self, const std::optional<NSError>& error) {

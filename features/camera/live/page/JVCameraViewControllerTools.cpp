@@ -278,8 +278,26 @@ void JVCameraViewController::cameraDPDidUpdate(JarvoSmartCameraDPManager&, const
         updateSirenItem(dps[JVCameraLiveDP::kSiren].boolValue(), m_controlsEnabled);
 }
 
+std::string JVCameraViewController::disabledToolReason() const
+{
+    auto p = const_cast<JVCameraViewController*>(this)->presenter();
+    return p->isSleep() ? jv_localized("ipc_privacy_tools_hint") : std::string();
+}
+
+bool JVCameraViewController::explainDisabledTools()
+{
+    if (m_controlsEnabled)
+        return false;
+    std::string reason = disabledToolReason();
+    if (!reason.empty())
+        JVCameraToastView::showWarning_inView(reason, view());
+    return true;
+}
+
 void JVCameraViewController::startPTZWithDirection(unsigned tag)
 {
+    if (explainDisabledTools())
+        return;
     // The report says when the head is at its limit (8) or calibrating (9);
     // the page stays until that answer or the time-out.
     auto self = sharedFromThis<JVCameraViewController>();

@@ -32,7 +32,8 @@ private:
 
 JVCameraPageTabBarButton::JVCameraPageTabBarButton(const CGRect& frame)
     : UIView(frame)
-    , m_color(JV_HexColor(0x64666F)->colorWithAlphaComponent(0.5))
+    // Readable on the dark bar; the chosen tab stands out by its colour.
+    , m_color(JV_HexColor(0xA3A6B0))
     , m_selectedColor(JV_HexColor(0x4B5EEE))
 {
     m_imageView = std::make_shared<UIImageView>();

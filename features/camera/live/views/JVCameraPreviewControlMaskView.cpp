@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -64,6 +65,7 @@ void JVCameraPreviewControlMaskView::setupUI()
     m_back = std::make_shared<UIButton>(CGRect { 0, 0, kBackSize, kBackSize });
     m_back->setImage(jv_ipc_panel_imageNamed("jv_camera_back"), UIControlStateNormal);
     m_back->setAccessibilityIdentifier("jarvo_ipc_fullscreen_back");
+    m_back->setAccessibilityLabel(jv_localized("ipc_panel_button_fullscreen_exit"));
     addSubview(m_back);
     reporting(m_back, JVCameraControlBack);
     m_sound = makeButton(kTopSize, "jv_camera_tool_soundoff_normal", "jarvo_ipc_mute", false);

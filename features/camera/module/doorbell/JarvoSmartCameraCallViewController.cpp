@@ -6,9 +6,12 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/service/JarvoSmartCameraService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/camera/toolbar/JVCameraPanelImages.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -27,7 +30,50 @@ std::shared_ptr<UILabel> whiteLabel(double size, double alpha = 1)
     return label;
 }
 
+// A band from black at `from` to clear at `to` (unit points of the view).
+std::shared_ptr<UIView> shade(CGPoint from, CGPoint to)
+{
+    auto band = std::make_shared<UIView>();
+    band->setUserInteractionEnabled(false);
+    auto gradient = CAGradientLayer::layer();
+    gradient->setColors({ UIColor::colorWithWhite(0, 0.75), UIColor::colorWithWhite(0, 0.6), UIColor::colorWithWhite(0, 0) });
+    gradient->setLocations({ 0, 0.65, 1 });
+    gradient->setStartPoint(from);
+    gradient->setEndPoint(to);
+    band->layer()->addSublayer(gradient);
+    return band;
+}
+
+void fillWithShade(UIView& band, const CGRect& frame)
+{
+    band.setFrame(frame);
+    for (const auto& layer : band.layer()->sublayers())
+        layer->setFrame({ 0, 0, frame.size.width, frame.size.height });
+}
+
+// A round dark backing, so the in-call buttons read over any picture.
+void backRound(JVCameraCallButton& button)
+{
+    if (auto image = button.imageView()) {
+        image->setBackgroundColor(UIColor::colorWithWhite(0, 0.45));
+        image->layer()->setCornerRadius(32);
+        image->setContentMode(UIViewContentMode::Center);
+    }
+}
+
 } // namespace
+
+std::string JarvoSmartCameraCallViewController::durationText(double seconds)
+{
+    auto whole = seconds > 0 ? std::int64_t(seconds) : 0;
+    char text[32];
+    if (whole >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", (long long)(whole / 3600), (long long)(whole / 60 % 60),
+            (long long)(whole % 60));
+    else
+        std::snprintf(text, sizeof text, "%02lld:%02lld", (long long)(whole / 60), (long long)(whole % 60));
+    return text;
+}
 
 std::uint64_t JarvoSmartCameraCallViewController::waitingCounter() { return g_waitingCounter; }
 
@@ -58,7 +104,7 @@ JarvoSmartCameraCallViewController::~JarvoSmartCameraCallViewController()
 
 void JarvoSmartCameraCallViewController::stopTimers()
 {
-    for (auto* timer : { &m_timer, &m_heartTimer, &m_backgroundHangUp })
+    for (auto* timer : { &m_timer, &m_heartTimer, &m_backgroundHangUp, &m_durationTimer })
         if (*timer) {
             (*timer)->invalidate();
             timer->reset();
@@ -82,14 +128,28 @@ void JarvoSmartCameraCallViewController::viewDidLoad()
     doubleTap->setNumberOfTapsRequired(2);
     m_videoContainer->addGestureRecognizer(doubleTap);
     view()->addSubview(m_videoContainer);
+    m_topShade = shade({ 0.5, 0 }, { 0.5, 1 });
+    m_bottomShade = shade({ 0.5, 1 }, { 0.5, 0 });
+    view()->addSubview(m_topShade);
+    view()->addSubview(m_bottomShade);
     m_titleLabel = whiteLabel(30);
     m_titleLabel->setText(jv_localized("ipc_video_call_doorbell_ringing"));
-    m_tipLabel = whiteLabel(17);
+    // Which bell rings: a home may have more than one.
+    auto model = m_device ? m_device->deviceModel() : nullptr;
+    m_nameLabel = whiteLabel(20);
+    m_nameLabel->setFont(UIFont::boldSystemFontOfSize(20));
+    m_nameLabel->setText(model ? model->name() : std::string());
+    m_nameLabel->setNumberOfLines(2);
+    m_tipLabel = whiteLabel(17, 0.85);
     m_tipLabel->setText(jv_localized("ipc_video_call_waiting") + "...");
+    m_durationLabel = whiteLabel(17);
+    m_durationLabel->setFont(UIFont::boldSystemFontOfSize(17));
+    m_durationLabel->setTextAlignment(NSTextAlignment::Center);
+    m_durationLabel->setHidden(true);
     m_errorLabel = whiteLabel(14, 0.6);
     m_errorLabel->setText(jv_localized("ipc_status_stream_failed"));
     m_errorLabel->setHidden(true);
-    for (auto& label : { m_titleLabel, m_tipLabel, m_errorLabel })
+    for (auto& label : { m_titleLabel, m_nameLabel, m_tipLabel, m_durationLabel, m_errorLabel })
         view()->addSubview(label);
 
     m_retryButton = UIButton::buttonWithType(UIButtonType::Custom);
@@ -113,9 +173,20 @@ void JarvoSmartCameraCallViewController::viewDidLoad()
     m_hangUpButton = JVCameraCallButton::make("jv_camera_calloff", "ipc_video_call_hang_off", 14);
     m_hangUpButton->setAccessibilityIdentifier("call_hang_up");
     m_hangUpButton->setHidden(true);
+    m_muteButton = JVCameraCallButton::make("jv_camera_tool_soundon_normal", "ipc_video_call_mute", 14);
+    m_muteButton->setAccessibilityIdentifier("call_mute");
+    m_talkButton = JVCameraCallButton::make("jv_camera_tool_mic", "ipc_panel_v3_end_talk", 14);
+    m_talkButton->setAccessibilityIdentifier("call_talk");
+    for (auto& button : { m_refuseButton, m_acceptButton, m_hangUpButton, m_muteButton, m_talkButton })
+        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    for (auto& button : { m_muteButton, m_talkButton }) {
+        backRound(*button);
+        button->setHidden(true);
+    }
     for (const std::shared_ptr<UIButton>& button :
         { m_retryButton, m_soundButton, std::shared_ptr<UIButton>(m_refuseButton), std::shared_ptr<UIButton>(m_acceptButton),
-            std::shared_ptr<UIButton>(m_hangUpButton) })
+            std::shared_ptr<UIButton>(m_hangUpButton), std::shared_ptr<UIButton>(m_muteButton),
+            std::shared_ptr<UIButton>(m_talkButton) })
         view()->addSubview(button);
 
     auto on = [weak](void (JarvoSmartCameraCallViewController::*action)()) {
@@ -129,6 +200,8 @@ void JarvoSmartCameraCallViewController::viewDidLoad()
     m_hangUpButton->addTarget(on(&JarvoSmartCameraCallViewController::hangupAction), UIControlEventTouchUpInside);
     m_retryButton->addTarget(on(&JarvoSmartCameraCallViewController::retryAction), UIControlEventTouchUpInside);
     m_soundButton->addTarget(on(&JarvoSmartCameraCallViewController::soundAction), UIControlEventTouchUpInside);
+    m_muteButton->addTarget(on(&JarvoSmartCameraCallViewController::muteAction), UIControlEventTouchUpInside);
+    m_talkButton->addTarget(on(&JarvoSmartCameraCallViewController::talkAction), UIControlEventTouchUpInside);
 
     auto& center = NSNotificationCenter::defaultCenter();
     auto self = sharedFromThis<JarvoSmartCameraCallViewController>();
@@ -166,13 +239,21 @@ void JarvoSmartCameraCallViewController::viewDidLayoutSubviews()
     layoutVideo();
     m_titleLabel->sizeToFit();
     m_titleLabel->setFrame({ 30, 55, m_titleLabel->frame().size.width, m_titleLabel->frame().size.height });
+    double nameTop = m_titleLabel->frame().origin.y + m_titleLabel->frame().size.height + 4;
+    CGSize name = m_nameLabel->sizeThatFits({ w - 60, 60 });
+    m_nameLabel->setFrame({ 30, nameTop, w - 60, m_nameLabel->text().empty() ? 0 : name.height });
     m_tipLabel->sizeToFit();
-    m_tipLabel->setFrame({ 30, m_titleLabel->frame().origin.y + m_titleLabel->frame().size.height + 4,
+    m_tipLabel->setFrame({ 30, m_nameLabel->frame().origin.y + m_nameLabel->frame().size.height + 4,
         m_tipLabel->frame().size.width, m_tipLabel->frame().size.height });
+    m_durationLabel->setFrame({ 30, 55, w - 60, 24 });
+    fillWithShade(*m_topShade, { 0, 0, w, m_tipLabel->frame().origin.y + m_tipLabel->frame().size.height + 60 });
+    fillWithShade(*m_bottomShade, { 0, h - 48 - 110 - 60, w, 48 + 110 + 60 });
     double side = (w - 140) / 4;
     m_refuseButton->setFrame({ side, h - 48 - 110, 70, 110 });
     m_acceptButton->setFrame({ w - side - 70, h - 48 - 110, 70, 110 });
     m_hangUpButton->setFrame({ (w - 70) / 2, h - 48 - 110, 70, 110 });
+    m_muteButton->setFrame({ side - 20, h - 48 - 110, 90, 110 });
+    m_talkButton->setFrame({ w - side - 70, h - 48 - 110, 90, 110 });
     m_errorLabel->sizeToFit();
     CGSize e = m_errorLabel->frame().size;
     m_errorLabel->setFrame({ (w - e.width) / 2, h / 2 - e.height, e.width, e.height });
@@ -347,6 +428,17 @@ void JarvoSmartCameraCallViewController::onInCall()
     }
     m_titleLabel->setHidden(true);
     m_tipLabel->setHidden(true);
+    m_talking = true;
+    m_callStart = Clock::current().monotonicNow();
+    m_durationLabel->setHidden(false);
+    updateDuration();
+    if (!m_durationTimer) {
+        std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+        m_durationTimer = NSTimer::scheduledTimer(1, true, [weak] {
+            if (auto self = weak.lock())
+                self->updateDuration();
+        });
+    }
     auto callback = std::move(m_callback);
     m_callback = nullptr;
     if (callback)
@@ -354,6 +446,7 @@ void JarvoSmartCameraCallViewController::onInCall()
     m_acceptButton->setHidden(true);
     m_refuseButton->setHidden(true);
     m_hangUpButton->setHidden(false);
+    updateCallControls();
     if (!m_heartTimer) {
         std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
         m_heartTimer = NSTimer::scheduledTimer(kHeartbeat, true, [weak] {
@@ -369,10 +462,86 @@ void JarvoSmartCameraCallViewController::soundAction()
     if (!m_camera)
         return;
     std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
-    m_camera->enableMute(false, nullptr, [weak](const NSError&) {
-        if (auto self = weak.lock())
-            self->m_soundButton->setHidden(false);
-    });
+    m_camera->enableMute(
+        false,
+        [weak] {
+            if (auto self = weak.lock())
+                self->updateCallControls();
+        },
+        [weak](const NSError&) {
+            if (auto self = weak.lock()) {
+                self->m_soundButton->setHidden(false);
+                self->updateCallControls();
+            }
+        });
+}
+
+void JarvoSmartCameraCallViewController::updateDuration()
+{
+    m_durationLabel->setText(durationText(Clock::current().monotonicNow() - m_callStart));
+}
+
+void JarvoSmartCameraCallViewController::updateCallControls()
+{
+    bool inCall = m_isAccepted;
+    m_muteButton->setHidden(!inCall);
+    m_talkButton->setHidden(!inCall);
+    if (!inCall)
+        return;
+    bool muted = m_camera && m_camera->isMuted();
+    m_muteButton->setTitle(jv_localized(muted ? "ipc_video_call_unmute" : "ipc_video_call_mute"), UIControlStateNormal);
+    m_muteButton->setImage(jv_ipc_panel_imageNamed(muted ? "jv_camera_tool_soundoff_normal" : "jv_camera_tool_soundon_normal"),
+        UIControlStateNormal);
+    m_talkButton->setTitle(jv_localized(m_talking ? "ipc_panel_v3_end_talk" : "ipc_panel_button_speak"), UIControlStateNormal);
+    m_talkButton->setAlpha(m_talking ? 1 : 0.6);
+    m_muteButton->setNeedsLayout();
+    m_talkButton->setNeedsLayout();
+}
+
+void JarvoSmartCameraCallViewController::muteAction()
+{
+    if (!m_camera || !m_isAccepted)
+        return;
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    m_camera->enableMute(!m_camera->isMuted(),
+        [weak] {
+            if (auto self = weak.lock())
+                self->updateCallControls();
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock()) {
+                self->updateCallControls();
+                JXProgressUtils::showError(error);
+            }
+        });
+}
+
+void JarvoSmartCameraCallViewController::talkAction()
+{
+    if (!m_camera || !m_isAccepted)
+        return;
+    if (m_talking) {
+        m_camera->stopTalk();
+        m_talking = false;
+        updateCallControls();
+        return;
+    }
+    m_talkButton->setUserInteractionEnabled(false);
+    std::weak_ptr<JarvoSmartCameraCallViewController> weak = sharedFromThis<JarvoSmartCameraCallViewController>();
+    m_camera->startTalk(
+        [weak] {
+            if (auto self = weak.lock()) {
+                self->m_talkButton->setUserInteractionEnabled(true);
+                self->m_talking = true;
+                self->updateCallControls();
+            }
+        },
+        [weak](const NSError&) {
+            if (auto self = weak.lock()) {
+                self->m_talkButton->setUserInteractionEnabled(true);
+                JXProgressUtils::show(jv_localized("ipc_video_call_intercom_failed"), "", nullptr, 2, nullptr);
+            }
+        });
 }
 
 void JarvoSmartCameraCallViewController::refuseAction()

@@ -3,7 +3,8 @@
 // doorbell. It connects to the camera at once and shows the visitor live
 // while ringing; accept starts two-way talk and, once talk runs, tells the
 // doorbell "accept" (protocol 308) and then "heartbeat" every 10 s until the
-// screen closes. Hang-up, 5 s in the background during a call, and the app
+// screen closes; the call shows its duration, and mute and talk switch the
+// bell's speaker and the phone's microphone. Hang-up, 5 s in the background during a call, and the app
 // terminating during a call tell it "stop"; refusing tells it nothing. A
 // ring another phone took ("accept" from the doorbell) closes with a notice
 // when the user tries to accept it.
@@ -58,6 +59,9 @@ public:
     void hangupAction();
     void soundAction();
     void retryAction() { startStream(); }
+    // In a call: the bell's speaker off or on, and the microphone off or on.
+    void muteAction();
+    void talkAction();
     void doubleTapAction();
 
     // What shows (tests and pictures).
@@ -68,6 +72,12 @@ public:
     std::shared_ptr<UILabel> errorLabel() const { return m_errorLabel; }
     std::shared_ptr<UIButton> retryButton() const { return m_retryButton; }
     std::shared_ptr<UIButton> soundButton() const { return m_soundButton; }
+    std::shared_ptr<UILabel> nameLabel() const { return m_nameLabel; }
+    std::shared_ptr<UILabel> durationLabel() const { return m_durationLabel; }
+    std::shared_ptr<JVCameraCallButton> muteButton() const { return m_muteButton; }
+    std::shared_ptr<JVCameraCallButton> talkButton() const { return m_talkButton; }
+    // "mm:ss", or "h:mm:ss" from an hour on.
+    static std::string durationText(double seconds);
     std::shared_ptr<JarvoSmartCamera> camera() const { return m_camera; }
     // The tip's dots, shared by every call screen of the process.
     static std::uint64_t waitingCounter();
@@ -88,6 +98,8 @@ private:
     void tick();
     void layoutVideo();
     void stopTimers();
+    void updateCallControls();
+    void updateDuration();
 
     std::string m_devId;
     std::function<void(bool)> m_callback;
@@ -103,9 +115,20 @@ private:
     std::shared_ptr<NSTimer> m_heartTimer;
     std::shared_ptr<JVDoorbellRingTone> m_warningSound;
     std::shared_ptr<NSTimer> m_backgroundHangUp;
+    std::shared_ptr<NSTimer> m_durationTimer;
+    double m_callStart { 0 };
+    bool m_talking { false };
     std::shared_ptr<UIView> m_videoContainer;
     std::shared_ptr<UILabel> m_titleLabel;
     std::shared_ptr<UILabel> m_tipLabel;
+    std::shared_ptr<UILabel> m_nameLabel;
+    std::shared_ptr<UILabel> m_durationLabel;
+    // Dark bands under the texts and the buttons: a bright picture would
+    // wash out white text.
+    std::shared_ptr<UIView> m_topShade;
+    std::shared_ptr<UIView> m_bottomShade;
+    std::shared_ptr<JVCameraCallButton> m_muteButton;
+    std::shared_ptr<JVCameraCallButton> m_talkButton;
     std::shared_ptr<JVCameraCallButton> m_acceptButton;
     std::shared_ptr<JVCameraCallButton> m_refuseButton;
     std::shared_ptr<JVCameraCallButton> m_hangUpButton;

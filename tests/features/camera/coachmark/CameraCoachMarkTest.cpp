@@ -209,6 +209,18 @@ TEST_F(CameraCoachMarkTest, TheOverlayShowsOnceAUserOverTheHomePageAndItsTabBar)
     ASSERT_FALSE(uid.empty());
     EXPECT_EQ(seenUsers(), std::vector<std::string> { uid }) << "seen from the moment it shows";
     EXPECT_EQ(service->maskView()->iconView()->frame().maxX(), 375 - 60) << "no voice service";
+    // Every text shows whole within the screen, the button under it.
+    auto mask = service->maskView();
+    for (const auto& label : { mask->titleLabel(), mask->tipLabel() }) {
+        SCOPED_TRACE(label->text());
+        CGRect f = label->frame();
+        EXPECT_GE(f.minX(), JVSmartBussniessIPCMaskView::kTextMargin);
+        EXPECT_LE(f.maxX(), 375 - JVSmartBussniessIPCMaskView::kTextMargin);
+        EXPECT_GE(f.size.height, label->sizeThatFits({ f.size.width, 1000 }).height) << "no line cut";
+    }
+    EXPECT_GT(mask->tipLabel()->frame().size.height, mask->tipLabel()->font()->lineHeight() * 1.5)
+        << "the demo's tip is longer than a line here: it wraps";
+    EXPECT_GE(mask->knowButton()->frame().minY(), mask->tipLabel()->frame().maxY());
 
     ASSERT_TRUE(UITestDriver::tapView(*service->maskView()->knowButton()));
     NSRunLoop::runUntilIdle();

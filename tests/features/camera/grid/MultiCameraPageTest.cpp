@@ -438,3 +438,19 @@ TEST_F(MultiCameraPage, InLandscapeTheMaskReplacesTheBarAndItsGuideShowsOnlyInSi
     EXPECT_FALSE(grid->soundButton()->superview()->isHidden());
     EXPECT_FALSE(grid->ptzControlView()->isHidden()) << "the pad is back in portrait";
 }
+
+TEST_F(MultiCameraPage, AFisheyeTileShowsItsDeWarpedPictureAndTheOthersTheirVideo)
+{
+    putCameras({ { "cam0" }, { .devId = "fish", .uiName = "singleHalfFisheyeCamera" } });
+    openGrid();
+    ASSERT_EQ(grid->deviceList().size(), 2u);
+    for (long i = 0; i < 2; ++i) {
+        bool fisheye = grid->deviceList()[std::size_t(i)]->devId() == "fish";
+        auto video = grid->playViewAtIndex(i)->videoView();
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video == grid->cameraAtIndex(i)->videoView(), !fisheye) << i;
+        EXPECT_EQ(video->accessibilityIdentifier() == "jarvo_ipc_grid_fisheye", fisheye) << i;
+        // Both fill their tile.
+        EXPECT_EQ(video->frame(), grid->playViewAtIndex(i)->bounds()) << i;
+    }
+}

@@ -181,12 +181,16 @@ TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
     ASSERT_NO_FATAL_FAILURE(open());
     // The camera cannot be reached here, so a talk that starts fails at
     // once and says so: no message means no start was tried.
+    // The short press's own hint is not a talk's message.
+    const std::string hint = jv_localized("ipc_basic_hold_to_talk");
     auto toasts = [&] {
         std::size_t n = 0;
         for (const auto& v : page->view()->subviews())
-            n += std::dynamic_pointer_cast<JVCameraToastView>(v) != nullptr;
+            if (auto toast = std::dynamic_pointer_cast<JVCameraToastView>(v))
+                n += toast->textLabel()->text() != hint;
         return n;
     };
+    auto hinted = [&] { return bool(UITestDriver::findViewWithText(hint)); };
     ASSERT_FALSE(page->presenter()->isTwoWayTalk());
     clock->advance(5); // earlier messages go
     NSRunLoop::runUntilIdle();
@@ -202,6 +206,9 @@ TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(page->micLoadingView());
     EXPECT_EQ(toasts(), before) << "no talk was started";
+    EXPECT_TRUE(hinted()) << "a short press says to hold";
+    clock->advance(5);
+    NSRunLoop::runUntilIdle();
 
     page->micLongPressActionStart();
     clock->advance(0.45);
@@ -210,6 +217,7 @@ TEST_F(CameraLivePage, AOneWayPressShorterThanHalfASecondNeverTalks)
     clock->advance(0.1);
     NSRunLoop::runUntilIdle();
     EXPECT_GT(toasts(), before) << "the start was tried, and its failure shown";
+    EXPECT_FALSE(hinted()) << "a held press needs no hint";
     EXPECT_FALSE(page->micLoadingView());
     EXPECT_FALSE(page->talkBadge());
     page->micLongPressActionOver();
@@ -546,5 +554,45 @@ TEST_F(CameraLivePage, TheSignalReadsInDecibelsOrPercentAndNotAtAHundred)
     CGRect video = page->videoArea()->frame();
     EXPECT_EQ(label.maxX(), 375 - 15) << "at the video's lower right";
     EXPECT_EQ(label.maxY(), video.maxY());
-    EXPECT_LE(page->entryBar()->frame().maxX(), label.origin.x) << "the entries stay left of it";
+    EXPECT_LE(page->entryBar()->frame().maxX() + 12, label.origin.x) << "the entries stay left of it, with a gap";
+    EXPECT_GE(label.size.width, page->wifiSignalLabel()->sizeThatFits({ 1000, 46 }).width) << "the whole text shows";
+}
+
+TEST_F(CameraLivePage, InPrivacyModeTheToolsLookOffAndSayWhyWhenTapped)
+{
+    const std::string hint = jv_localized("ipc_privacy_tools_hint");
+    struct Case {
+        bool asleep;
+        bool explained;
+    } cases[] = {
+        { true, true },
+        // Unreachable: the overlay says so; the tools keep quiet.
+        { false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asleep ? "asleep" : "unreachable");
+        putCamera(true, c.asleep);
+        ASSERT_NO_FATAL_FAILURE(open());
+        const std::shared_ptr<UIView> tools[] = { page->snapButton(), page->recordButton(), page->micButton(),
+            page->ptzControlView()->directionButtons().front() };
+        for (const auto& tool : tools) {
+            SCOPED_TRACE(tool->accessibilityIdentifier());
+            if (auto button = std::dynamic_pointer_cast<JVCameraFuncLoadingButton>(tool)) {
+                EXPECT_FALSE(button->isEnabled());
+                EXPECT_NEAR(button->imageView()->alpha(), JVCameraFuncLoadingButton::kDisabledAlpha, 1e-6) << "looks off";
+            }
+            ASSERT_TRUE(UITestDriver::tapView(*tool));
+            settle();
+            EXPECT_EQ(bool(UITestDriver::findViewWithText(hint)), c.explained);
+            clock->advance(5);
+            settle();
+            EXPECT_FALSE(UITestDriver::findViewWithText(hint));
+        }
+        EXPECT_NEAR(page->ptzControlView()->alpha(), JVCameraFuncLoadingButton::kDisabledAlpha, 1e-6) << "the pad looks off";
+        nav->popViewControllerAnimated(false);
+        settle();
+        page.reset();
+        clock->advance(5);
+        settle();
+    }
 }

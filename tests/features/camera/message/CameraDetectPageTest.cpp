@@ -412,3 +412,12 @@ TEST_F(CameraDetectPageTest, ADeletionConfirmedOnTheViewerRemovesTheMessageInThe
     ASSERT_TRUE(until([&] { return rows() == 20; }));
     EXPECT_NE(page->list()->rows()[0].message.msgId, first) << "the cloud no longer holds it";
 }
+
+TEST(CameraDetectPageDay, ReadsAsTheOtherCameraPagesDays)
+{
+    const std::tuple<long, long, long, const char*> cases[] = {
+        { 2027, 1, 1, "2027-01-01" }, { 2023, 11, 14, "2023-11-14" }, { 2026, 12, 9, "2026-12-09" },
+    };
+    for (const auto& [y, m, d, text] : cases)
+        EXPECT_EQ(JVCameraDetectViewController::dayTitle(y, m, d), text);
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/module/doorbell/JVCameraCallView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/camera/module/doorbell/JVDoorbellRingTone.h"
 #include "platform/audio/MemoryAudioPlayback.h"
 #include "platform/foundation/NSBundle.h"
@@ -311,6 +312,26 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     EXPECT_TRUE(call->isAccepted());
     EXPECT_TRUE(call->acceptButton()->isHidden());
     EXPECT_FALSE(call->hangUpButton()->isHidden());
+    EXPECT_EQ(call->nameLabel()->text(), "Front door bell") << "the call names its bell";
+    ASSERT_FALSE(call->muteButton()->isHidden());
+    ASSERT_FALSE(call->talkButton()->isHidden());
+    EXPECT_FALSE(call->durationLabel()->isHidden());
+    EXPECT_EQ(call->durationLabel()->text(), "00:00");
+    EXPECT_EQ(call->talkButton()->currentTitle().value_or(""), jv_localized("ipc_panel_v3_end_talk"));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !call->camera()->isMuted(); }, 30)) << "a taken call is heard";
+    ASSERT_TRUE(UITestDriver::tapView(*call->muteButton()));
+    EXPECT_TRUE(NSRunLoop::runUntil([&] {
+        return call->muteButton()->currentTitle().value_or("") == jv_localized("ipc_video_call_unmute");
+    }, 30));
+    EXPECT_TRUE(call->camera()->isMuted());
+    ASSERT_TRUE(UITestDriver::tapView(*call->talkButton()));
+    EXPECT_FALSE(call->camera()->isTalking());
+    EXPECT_EQ(call->talkButton()->currentTitle().value_or(""), jv_localized("ipc_panel_button_speak"));
+    ASSERT_TRUE(UITestDriver::tapView(*call->talkButton()));
+    EXPECT_TRUE(NSRunLoop::runUntil([&] {
+        return call->talkButton()->currentTitle().value_or("") == jv_localized("ipc_panel_v3_end_talk");
+    }, 30));
+    EXPECT_TRUE(call->camera()->isTalking());
 
     // The ring's 25 s no longer apply to a taken call. (The picture stops
     // first: drawn on every display-link frame of a minute of clock, it
@@ -324,6 +345,7 @@ TEST_F(Doorbell, TakingTheCallTellsTheBellAndKeepsItInformedUntilTheBackgroundHa
     ASSERT_TRUE(waitForEvents(4));
     EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "heartbeat", "heartbeat", "heartbeat" }));
     EXPECT_TRUE(call->isInCall());
+    EXPECT_EQ(call->durationLabel()->text(), "00:30") << "the call's time on the clock";
 
     // Back within 5 s keeps the call; 5 s away hangs up.
     auto app = UIApplication::sharedApplication();
@@ -557,4 +579,14 @@ TEST_F(Doorbell, TheAppTerminatingDuringACallTellsTheBellStop)
     NSNotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification);
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(callEvents(), (std::vector<std::string> { "accept", "stop" }));
+}
+
+TEST(DoorbellCallDuration, ReadsMinutesAndSecondsThenHours)
+{
+    const std::pair<double, const char*> cases[] = {
+        { -3, "00:00" }, { 0, "00:00" }, { 9.9, "00:09" }, { 61, "01:01" }, { 3599, "59:59" }, { 3600, "1:00:00" },
+        { 3 * 3600 + 62, "3:01:02" },
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(JarvoSmartCameraCallViewController::durationText(seconds), text) << seconds;
 }
