@@ -145,7 +145,8 @@ void ScriptHostViews::applyProps(UIView& view, const std::string& type, const Va
     state->sink = sink;
     const Value& style = props["style"];
     view.setAccessibilityIdentifier(props["testID"].stringValue());
-    // What a screen reader says of a control that shows no text (a slider, a map).
+    // What a screen reader says of a view that shows no text (a map); a
+    // native component without one keeps what its manager gave it.
     if (props.contains("accessibilityLabel"))
         view.setAccessibilityLabel(props["accessibilityLabel"].stringValue());
     if (state->manager) {

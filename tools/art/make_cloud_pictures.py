@@ -38,6 +38,20 @@ def robot(c):
     c.shade(rrect(30, 60, 66, 64, 2), rgba("#3A608C"))
 
 
+def map_robot(c):
+    # The robot on a vision map, seen from above, 48 x 48 (a map shows
+    # pictures at the screen's scale, so 16 to 24 points).
+    c.shade(circle(24, 24, 22), rgba("#FFFFFF"))
+    c.shade(circle(24, 24, 18), rgba("#2B6CB0"))
+    c.shade(circle(24, 16, 6), rgba("#FFFFFF"))
+
+
+def map_charger(c):
+    # The charger on a vision map: a green plate with a bolt, 40 x 40.
+    c.shade(rrect(2, 2, 38, 38, 10), rgba("#2BB673"))
+    c.shade(polyline([(22, 8), (12, 22), (20, 22), (18, 32), (28, 18), (20, 18), (22, 8)], 3), rgba("#FFFFFF"))
+
+
 def gateway(c):
     # A mesh gateway: a box with two antennas and its three lights, 96 x 96.
     c.shade(rrect(0, 0, 96, 96, 20), rgba("#E3F1FF"))
@@ -217,6 +231,12 @@ def main(folder):
     c = Canvas(96, 96)
     robot(c)
     c.save(f"{folder}/device_robot.png")
+    c = Canvas(48, 48)
+    map_robot(c)
+    c.save(f"{folder}/map_robot.png")
+    c = Canvas(40, 40)
+    map_charger(c)
+    c.save(f"{folder}/map_charger.png")
     c = Canvas(96, 96)
     gateway(c)
     c.save(f"{folder}/device_gateway.png")

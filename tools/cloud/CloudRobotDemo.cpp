@@ -37,7 +37,9 @@ Value CloudRobotDemo::schema()
         robotPoint(6, "clean_area", "ro", robotValue(9999, "m²")), robotPoint(7, "clean_time", "ro", robotValue(9999, "min")),
         robotPoint(8, "electricity_left", "ro", robotValue(100, "%")),
         robotPoint(11, "fault", "ro", Value::dict({ { "type", "bitmap" }, { "maxlen", 8 } })),
-        robotPoint(20, "forbidden_area", "rw", Value::dict({ { "type", "string" }, { "maxlen", 1024 } })) });
+        robotPoint(20, "forbidden_area", "rw", Value::dict({ { "type", "string" }, { "maxlen", 1024 } })),
+        robotPoint(21, "room_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
+        robotPoint(22, "spot_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })) });
 }
 
 Value CloudRobotDemo::languagePack()
@@ -47,7 +49,8 @@ Value CloudRobotDemo::languagePack()
         { "dp_status_standby", "Ready" }, { "dp_status_cleaning", "Cleaning" }, { "dp_status_paused", "Paused" },
         { "dp_status_docking", "Returning to dock" }, { "dp_status_charging", "Charging" }, { "dp_status_fault", "Needs help" },
         { "dp_clean_area", "Cleaned area" }, { "dp_clean_time", "Cleaning time" }, { "dp_electricity_left", "Battery" },
-        { "dp_fault", "Fault" }, { "dp_forbidden_area", "No-go zones" } });
+        { "dp_fault", "Fault" }, { "dp_forbidden_area", "No-go zones" },
+        { "dp_room_clean", "Clean rooms" }, { "dp_spot_clean", "Clean a spot" } });
 }
 
 Status CloudRobotDemo::seed(LocalCloud& cloud, std::int64_t homeId)

@@ -124,14 +124,25 @@ void DeviceSimRobot::apply(const Value& changed)
             report(Value::dict({ { "20", changed["20"] } }));
         }
     }
-    if (changed["1"].boolValue() && (m_status == "standby" || m_status == "charging" || m_status == "paused")) {
+    bool idle = m_status == "standby" || m_status == "charging";
+    if (idle && changed.contains("21")) {
+        // Rooms by name, as JSON text: ["Kitchen", "Hallway"].
+        auto names = parseRooms(changed["21"]);
+        if (names && m_floor.startRooms(*names)) {
+            beginRun(Value::dict({ { "21", changed["21"] }, { "22", "" } }));
+            setStatus("cleaning");
+        }
+    } else if (idle && changed.contains("22")) {
+        // A spot's cell, as JSON text: {"x": 12, "y": 20}.
+        auto spot = parseSpot(changed["22"]);
+        if (spot && m_floor.startSpot(*spot)) {
+            beginRun(Value::dict({ { "21", "" }, { "22", changed["22"] } }));
+            setStatus("cleaning");
+        }
+    } else if (changed["1"].boolValue() && (idle || m_status == "paused")) {
         if (m_status != "paused") {
             m_floor.startRun();
-            m_runId = std::to_string(static_cast<long long>(Clock::current().wallNow() + m_options.clockOffset));
-            m_cleanSeconds = 0;
-            m_reportedArea = -1;
-            m_stuckDone = false;
-            report(Value::dict({ { "6", 0 }, { "7", 0 }, { "11", 0 } }));
+            beginRun(Value::dict({ { "21", "" }, { "22", "" } }));
         }
         setStatus("cleaning");
     } else if (changed.contains("2") && changed["2"].boolValue() && m_status == "cleaning") {
@@ -144,6 +155,47 @@ void DeviceSimRobot::apply(const Value& changed)
         setStatus("docking");
         report(Value::dict({ { "1", false }, { "3", false } }));
     }
+}
+
+void DeviceSimRobot::beginRun(Value dps)
+{
+    m_runId = std::to_string(static_cast<long long>(Clock::current().wallNow() + m_options.clockOffset));
+    m_cleanSeconds = 0;
+    m_reportedArea = -1;
+    m_stuckDone = false;
+    dps.set("6", 0);
+    dps.set("7", 0);
+    dps.set("11", 0);
+    report(dps);
+}
+
+std::optional<std::vector<std::string>> DeviceSimRobot::parseRooms(const Value& text)
+{
+    if (!text.isString())
+        return std::nullopt;
+    auto parsed = Value::fromJSON(text.stringValue());
+    if (!parsed || !parsed->isArray() || parsed->count() == 0 || parsed->count() > 16)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const Value& name : parsed->arrayValue()) {
+        if (!name.isString())
+            return std::nullopt;
+        names.push_back(name.stringValue());
+    }
+    return names;
+}
+
+std::optional<DeviceSimRobotFloor::Point> DeviceSimRobot::parseSpot(const Value& text)
+{
+    if (!text.isString())
+        return std::nullopt;
+    auto parsed = Value::fromJSON(text.stringValue());
+    if (!parsed || !parsed->isDictionary() || !(*parsed)["x"].isNumber() || !(*parsed)["y"].isNumber())
+        return std::nullopt;
+    std::int64_t x = (*parsed)["x"].intValue(), y = (*parsed)["y"].intValue();
+    if (x < 0 || y < 0 || x > 4096 || y > 4096)
+        return std::nullopt;
+    return DeviceSimRobotFloor::Point { int(x), int(y) };
 }
 
 void DeviceSimRobot::tick()
@@ -188,6 +240,8 @@ void DeviceSimRobot::tick()
     } else if (m_status == "docking") {
         for (int i = 0; i < steps; ++i)
             if (!m_floor.stepHome()) {
+                // The route home is announced too, so maps show the robot on its charger.
+                uploadAndAnnounce();
                 setStatus("charging");
                 break;
             }

@@ -14,7 +14,9 @@
 // Data points: "1" start (bool), "2" pause (bool), "3" return to the dock
 // (bool), "5" status text, "6" cleaned area (m²), "7" cleaning time (min),
 // "8" battery (%), "11" fault bits, "20" no-go zones and virtual walls
-// (JSON text in cells; later runs drive around them). Faults for tests: "stuck" (stops half
+// (JSON text in cells; later runs drive around them), "21" clean these
+// rooms (JSON text of room names), "22" clean a spot (JSON text of a cell,
+// {"x", "y"}); a run reports "21" and "22" as what it cleans ("" for all). Faults for tests: "stuck" (stops half
 // way with fault 1), "low-battery" (drains fast and docks at 20 %),
 // "upload-refused" (uploads signed wrongly, so nothing is announced),
 // "voice-fail" (a voice pack ends in state -1).
@@ -27,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/Value.h"
@@ -80,8 +83,14 @@ public:
     static std::optional<std::pair<std::vector<DeviceSimRobotFloor::Cells>, std::vector<DeviceSimRobotFloor::Cells>>>
     parseForbidden(const Value& text);
 
+    // "21" rooms by name and "22" a spot's cell, as JSON text; nothing
+    // unreadable starts a run.
+    static std::optional<std::vector<std::string>> parseRooms(const Value& text);
+    static std::optional<DeviceSimRobotFloor::Point> parseSpot(const Value& text);
+
 private:
     void tick();
+    void beginRun(Value dps);
     void apply(const Value& changed);
     void setStatus(const std::string& status);
     void report(Value dps);

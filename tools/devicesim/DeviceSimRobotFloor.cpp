@@ -74,7 +74,7 @@ DeviceSimRobotFloor::DeviceSimRobotFloor(std::uint32_t seed, int width, int heig
         { "Living room", splitX + 1, splitY + 1, m_width - 2, m_height - 2 } };
     m_charger = { 2, m_height / 2 };
     m_robot = m_charger;
-    planRuns();
+    planRooms({ 0, 1, 2 });
     see();
 }
 
@@ -121,10 +121,13 @@ int DeviceSimRobotFloor::roomOf(int x, int y) const
     return 0;
 }
 
-void DeviceSimRobotFloor::planRuns()
+void DeviceSimRobotFloor::planRooms(const std::vector<int>& rooms)
 {
+    m_target.clear();
+    m_travelling = false;
     // Rows three cells apart: the robot cleans the cells around it.
-    for (const Room& room : m_rooms) {
+    for (int index : rooms) {
+        const Room& room = m_rooms[std::size_t(index)];
         bool leftToRight = true;
         for (int y = room.y0 + 1; y <= room.y1; y += 3) {
             int a = leftToRight ? room.x0 + 1 : room.x1 - 1;
@@ -136,7 +139,60 @@ void DeviceSimRobotFloor::planRuns()
     }
 }
 
+void DeviceSimRobotFloor::planSpot(Point at)
+{
+    // Three rows of nine cells, kept inside the spot's room: the cells
+    // around them make about a square metre.
+    const Room& room = m_rooms[std::size_t(roomOf(at.x, at.y) - 1)];
+    auto clampX = [&](int x) { return std::clamp(x, room.x0, room.x1); };
+    auto clampY = [&](int y) { return std::clamp(y, room.y0, room.y1); };
+    m_target.clear();
+    m_travelling = true;
+    bool leftToRight = true;
+    for (int dy = -3; dy <= 3; dy += 3) {
+        int y = clampY(at.y + dy);
+        m_target.push_back({ clampX(leftToRight ? at.x - 4 : at.x + 4), y });
+        m_target.push_back({ clampX(leftToRight ? at.x + 4 : at.x - 4), y });
+        leftToRight = !leftToRight;
+    }
+}
+
 void DeviceSimRobotFloor::startRun()
+{
+    planRooms({ 0, 1, 2 });
+    begin();
+}
+
+bool DeviceSimRobotFloor::startRooms(const std::vector<std::string>& names)
+{
+    std::vector<int> rooms;
+    for (const std::string& name : names) {
+        auto found = std::find_if(m_rooms.begin(), m_rooms.end(), [&](const Room& r) { return r.name == name; });
+        if (found == m_rooms.end())
+            return false;
+        int index = int(found - m_rooms.begin());
+        if (std::find(rooms.begin(), rooms.end(), index) == rooms.end())
+            rooms.push_back(index);
+    }
+    if (rooms.empty())
+        return false;
+    // Cleaned in the floor's order, which is the shortest way round.
+    std::sort(rooms.begin(), rooms.end());
+    planRooms(rooms);
+    begin();
+    return true;
+}
+
+bool DeviceSimRobotFloor::startSpot(Point at)
+{
+    if (isBlocked(at.x, at.y) || roomOf(at.x, at.y) == 0)
+        return false;
+    planSpot(at);
+    begin();
+    return true;
+}
+
+void DeviceSimRobotFloor::begin()
 {
     std::fill(m_cleaned.begin(), m_cleaned.end(), 0);
     m_route.clear();
@@ -220,6 +276,12 @@ bool DeviceSimRobotFloor::step()
     Point next = m_leg.back();
     m_leg.pop_back();
     moveTo(next);
+    // On the way to a spot the robot cleans nothing.
+    if (m_travelling) {
+        m_travelling = !m_leg.empty();
+        if (m_travelling)
+            return true;
+    }
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (!isBlocked(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0)

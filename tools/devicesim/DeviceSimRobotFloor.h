@@ -59,8 +59,12 @@ public:
     bool isForbidden(int x, int y) const;
 
     // Starts a new run from the charger: nothing cleaned, the route empty
-    // (what was seen stays known).
+    // (what was seen stays known). A run cleans every room, the rooms
+    // named (false, and nothing starts, when a name is not a room's), or a
+    // spot of about a square metre around a free cell of a room.
     void startRun();
+    bool startRooms(const std::vector<std::string>& names);
+    bool startSpot(Point at);
     // One cell further along the run; false once every room is clean.
     bool step();
     // One cell back toward the charger; false once there.
@@ -85,7 +89,9 @@ private:
     bool isBlocked(int x, int y) const { return isWall(x, y) || isForbidden(x, y); }
     int roomOf(int x, int y) const;
     void see();
-    void planRuns();
+    void planRooms(const std::vector<int>& rooms);
+    void planSpot(Point at);
+    void begin();
     std::vector<Point> pathTo(Point from, Point to) const;
     void moveTo(Point next);
 
@@ -100,6 +106,7 @@ private:
     Point m_robot;
     std::vector<Point> m_target;
     std::size_t m_plan { 0 };
+    bool m_travelling { false };
     std::vector<Point> m_leg;
     std::vector<Point> m_route;
     int m_heading { 0 };

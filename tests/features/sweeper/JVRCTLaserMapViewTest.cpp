@@ -7,6 +7,7 @@
 
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -600,6 +601,36 @@ TEST_F(LaserMapWallFixture, ItsCloseHandleRemovesItAndReportsOnce)
     EXPECT_FALSE(wall->superview());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["data"].count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaserMapViewFixture, AMapMadeAnewAfterTheOldOneLeftIsTheMainMapAndTakesTaps)
+{
+    ASSERT_NO_FATAL_FAILURE(showMap());
+    ASSERT_NO_FATAL_FAILURE(showPaths());
+    std::weak_ptr<JVRCTLaserMapContentView> old = map->contentView();
+    // A panel redraw that moves the map makes a new one in its place.
+    map->removeFromSuperview();
+    map = std::make_shared<JVRCTLaserMap>();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(old.expired()) << "the map that left is kept alive";
+    map->setFrame({ 0, 0, 300, 300 });
+    window->addSubview(map);
+    map->layoutIfNeeded();
+    map->setWidthProperty(300);
+    map->setEdit(true);
+    ASSERT_NO_FATAL_FAILURE(showMap());
+    ASSERT_TRUE(JVRCTSweeperMapStateManager::setSweeperMapState(1));
+    ASSERT_TRUE(UITestDriver::tapView(*map));
+    clock->advance(0.5);
+    NSRunLoop::runUntilIdle();
+    auto pin = map->contentView()->viewWithAccessibilityIdentifier("sweeper_appoint");
+    ASSERT_TRUE(pin);
+    EXPECT_FALSE(pin->isHidden());
+    JVRCTSweeperMapStateManager::setSweeperMapState(0);
 }
 
 } // namespace

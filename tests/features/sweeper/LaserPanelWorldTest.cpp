@@ -20,6 +20,9 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ScriptRootView.h"
 #include "tests/sdk/sweeper/RobotWorldFixture.h"
+#include "tools/cloud/CloudPictures.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
 
@@ -182,6 +185,11 @@ protected:
     // Panels run on the base bundle of the app's runtime, with their own after it.
     std::shared_ptr<JVRCTBridge> makeBridge(const std::string& path) override
     {
+        // The cloud's pictures load as the app loads them, none from an
+        // earlier test's cache.
+        JVWebImageAppSession::install();
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
         NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
         // The panel's commands go through the app's device kit, to the robot.
         JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
@@ -195,10 +203,14 @@ protected:
         JVRCTPreloadBridge::clearWarmBridge();
         JVRCTPanelDeviceKit::setShared(nullptr);
         NSBundle::setMainBundle(nullptr);
+        JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
     }
     Value initialProps() override
     {
-        return Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName } }) } });
+        // As the app hands it: the device's icon, on the cloud, among the robot's.
+        return Value::dict({ { "devInfo", Value::dict({ { "devId", kRobot }, { "name", CloudRobotDemo::kName },
+                                              { "iconUrl", CloudPictures::url(cloud, "device_robot.png") } }) } });
     }
     std::string problemText() const
     {
@@ -290,6 +302,15 @@ TEST_F(RobotLiveMapWorld, ANoGoZoneSavedOnTheMapKeepsTheNextRunOut)
     ASSERT_EQ(saved["zones"].count(), 1u) << saved.toJSON();
     EXPECT_EQ(saved["zones"][0][0].intValue(), zone.x0);
     EXPECT_EQ(saved["zones"][0][3].intValue(), zone.y1);
+    // Once the report reaches the panel it says what the robot took.
+    auto notice = [&] {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier("robot_notice"));
+        return label ? label->text() : "";
+    };
+    EXPECT_EQ(notice(), "");
+    context->eventDispatcher("dpDataChange", JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel()->dps());
+    settle();
+    EXPECT_EQ(notice(), "Saved: 1 no-go zone, 0 virtual walls");
     // Back to the dock, then a new run: its route, as the panel draws it,
     // stays out of the zone.
     ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
@@ -385,6 +406,27 @@ TEST_F(RobotLiveMapWorld, TheVisionStyleDrawsTheRouteAndPutsTheRobotAtItsEnd)
     EXPECT_EQ(content->markerImage()->center(), content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(last)));
     EXPECT_FALSE(content->pileImage()->isHidden());
     EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_laser_map"));
+    // The robot and the charger show as the cloud's pictures, not as marks of no size.
+    ASSERT_TRUE(waitFor([&] {
+        return content->markerImage()->imageView()->image() && content->pileImage()->imageView()->image();
+    }));
+    EXPECT_GT(content->markerImage()->bounds().size.width, 10);
+    // The whole known floor shows in the view: every cell the map was
+    // given lies inside what the scroll view shows.
+    ASSERT_TRUE(waitFor([&] { return !vision->isZooming() && !vision->isDecelerating(); }));
+    NSRunLoop::runUntilIdle();
+    double zoom = vision->zoomScale();
+    CGRect shown = CGRect::make(vision->contentOffset().x / zoom, vision->contentOffset().y / zoom,
+        vision->bounds().size.width / zoom, vision->bounds().size.height / zoom);
+    const Value& cells = content->historyLayer()->rn_pointData();
+    ASSERT_GT(cells.count(), 10u);
+    std::size_t outside = 0;
+    for (const auto& cell : cells.arrayValue()) {
+        CGPoint at = content->mapPointScaleWithPoint(JVRCTConvertPointFromDic(cell));
+        outside += shown.contains(at) ? 0 : 1;
+    }
+    EXPECT_EQ(outside, 0u) << "of " << cells.count() << " cells, shown " << shown.origin.x << "," << shown.origin.y << " "
+                           << shown.size.width << "x" << shown.size.height;
 }
 
 } // namespace
@@ -584,6 +626,149 @@ TEST_F(RobotLiveMapWorld, SavedShapesTheUserMovesStayWhereTheyAreLeftAcrossKinds
     settle();
     ASSERT_TRUE(waitFor([&] { return content->zones().size() == 3 && content->walls().size() == 2; }))
         << content->zones().size() << " zones, " << content->walls().size() << " walls";
+    root->removeFromSuperview();
+}
+
+} // namespace
+
+namespace {
+
+// The text a control or label shows: its own, or its first label's.
+std::string shownText(const std::shared_ptr<UIView>& view)
+{
+    if (!view)
+        return "";
+    if (auto label = std::dynamic_pointer_cast<UILabel>(view))
+        return label->text();
+    for (const auto& sub : view->subviews())
+        if (std::string text = shownText(sub); !text.empty())
+            return text;
+    return "";
+}
+
+class RobotChosenCleanWorld : public RobotLiveMapWorld {
+protected:
+    std::shared_ptr<JarvoSmartDeviceModel> device() const
+    {
+        return JarvoSmartDevice::deviceWithDeviceId(kRobot)->deviceModel();
+    }
+    std::string shown(const char* id) const { return shownText(root->viewWithAccessibilityIdentifier(id)); }
+    // The robot's reports, as the panel's page passes them on.
+    void passReports()
+    {
+        context->eventDispatcher("dpDataChange", device()->dps());
+        settle();
+    }
+    // A first run draws the map and its rooms; the robot is back on its charger after it.
+    void mapThenDock()
+    {
+        ASSERT_NO_FATAL_FAILURE(startCleaningUntilTheMapHasARoute());
+        ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "3", true } })));
+        ASSERT_TRUE(waitFor([&] {
+            std::string status = device()->dps()["5"].stringValue();
+            return status == "charging" || status == "standby";
+        })) << device()->dps().toJSON();
+        passReports();
+        ASSERT_TRUE(waitFor([&] { return shown("robot_room_1") == "Kitchen"; })) << shown("robot_room_1");
+    }
+    int coverage(int room) const { return std::atoi(shown(("robot_room_coverage_" + std::to_string(room)).c_str()).c_str()); }
+};
+
+TEST_F(RobotChosenCleanWorld, BackOnItsChargerTheRobotIsDrawnThere)
+{
+    ASSERT_NO_FATAL_FAILURE(mapThenDock());
+    // The route announced on arrival ends on the charger, where the robot is drawn.
+    auto content = laserMap()->contentView();
+    ASSERT_TRUE(waitFor([&] {
+        return !content->markerImage()->isHidden() && content->markerImage()->center() == content->pileImage()->center();
+    })) << content->markerImage()->center().x << "," << content->markerImage()->center().y << " charger "
+        << content->pileImage()->center().x << "," << content->pileImage()->center().y;
+}
+
+TEST_F(RobotChosenCleanWorld, ARoomChosenByNameIsCleanedAndNoOther)
+{
+    ASSERT_NO_FATAL_FAILURE(mapThenDock());
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_clean_rooms")) << "nothing chosen yet";
+    // Chosen and unchosen again, then the kitchen alone.
+    ASSERT_NO_FATAL_FAILURE(press("robot_room_0"));
+    settle();
+    EXPECT_EQ(shown("robot_clean_rooms"), "Clean Hallway");
+    ASSERT_NO_FATAL_FAILURE(press("robot_room_1"));
+    settle();
+    EXPECT_EQ(shown("robot_clean_rooms"), "Clean 2 rooms");
+    ASSERT_NO_FATAL_FAILURE(press("robot_room_0"));
+    settle();
+    EXPECT_EQ(shown("robot_clean_rooms"), "Clean Kitchen");
+    ASSERT_NO_FATAL_FAILURE(press("robot_clean_rooms"));
+    settle();
+    ASSERT_TRUE(waitFor([&] {
+        return device()->dps()["21"].stringValue() == R"(["Kitchen"])" && device()->dps()["5"].stringValue() == "cleaning";
+    })) << device()->dps().toJSON() << " " << problemText();
+    passReports();
+    EXPECT_EQ(shown("robot_task"), "Cleaning Kitchen");
+    EXPECT_FALSE(root->viewWithAccessibilityIdentifier("robot_clean_rooms")) << "the choice was used";
+    // The run ends after the kitchen: back on the charger, its last map
+    // shows the kitchen cleaned and the living room not.
+    ASSERT_TRUE(waitFor([&] {
+        std::string status = device()->dps()["5"].stringValue();
+        return status == "charging" || status == "standby";
+    })) << device()->dps().toJSON();
+    ASSERT_TRUE(waitFor([&] { return coverage(1) >= 60; })) << shown("robot_room_coverage_1");
+    EXPECT_LT(coverage(2), 15) << shown("robot_room_coverage_2");
+}
+
+TEST_F(RobotChosenCleanWorld, ASpotPinnedOnTheMapIsCleanedThere)
+{
+    ASSERT_NO_FATAL_FAILURE(mapThenDock());
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 375, 667));
+    window->addSubview(root);
+    window->makeKeyAndVisible();
+    settle();
+    // Without a pin there is nothing to clean, and the panel says what to do.
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot"));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot_go"));
+    settle();
+    EXPECT_EQ(shown("robot_notice"), "Tap the map where the robot should clean");
+    EXPECT_TRUE(device()->dps()["22"].isNil() || device()->dps()["22"].stringValue().empty());
+    // A tap in the middle of the kitchen puts the pin there.
+    auto content = laserMap()->contentView();
+    DeviceSimRobotFloor plan(7);
+    const auto& kitchen = plan.rooms()[1];
+    std::pair<int, int> spot { (kitchen.x0 + kitchen.x1) / 2, (kitchen.y0 + kitchen.y1) / 2 };
+    CGPoint inMap = content->mapPointScaleWithPoint(CGPoint { spot.first * 6.0 + 3, spot.second * 6.0 + 3 }
+        - content->mapLayer()->mapModel()->originPoint);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(content->convertPoint_toView(inMap, nullptr)));
+    // A single tap counts once no second one can follow.
+    clock->advance(0.5);
+    settle();
+    ASSERT_TRUE(waitFor([&] {
+        auto pin = root->viewWithAccessibilityIdentifier("sweeper_appoint");
+        return pin && !pin->isHidden();
+    }));
+    ASSERT_NO_FATAL_FAILURE(press("robot_spot_go"));
+    settle();
+    Value sent;
+    ASSERT_TRUE(waitFor([&] {
+        sent = Value::fromJSON(device()->dps()["22"].stringValue()).value_or(Value());
+        return sent.isDictionary() && device()->dps()["5"].stringValue() == "cleaning";
+    })) << device()->dps().toJSON() << " " << problemText();
+    EXPECT_LE(std::abs(int(sent["x"].intValue()) - spot.first), 1) << sent.toJSON();
+    EXPECT_LE(std::abs(int(sent["y"].intValue()) - spot.second), 1) << sent.toJSON();
+    passReports();
+    EXPECT_EQ(shown("robot_task"), "Cleaning a spot");
+    // The route the run announces reaches the spot.
+    CGPoint origin = content->mapLayer()->mapModel()->originPoint;
+    ASSERT_TRUE(waitFor([&] {
+        content = laserMap()->contentView();
+        for (const Value& point : content->pathLayer()->pathPoints().arrayValue()) {
+            CGPoint p = JVRCTConvertPointFromDic(point) + origin;
+            if (std::abs(int(p.x / 6) - spot.first) <= 1 && std::abs(int(p.y / 6) - spot.second) <= 1)
+                return true;
+        }
+        return false;
+    })) << content->pathLayer()->pathPoints().count() << " route points";
     root->removeFromSuperview();
 }
 

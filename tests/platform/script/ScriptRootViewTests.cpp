@@ -45,7 +45,7 @@ AppRegistry.registerComponent('Counter', function () {
       renders++;
       root.render(h('View', { style: { padding: 10, backgroundColor: '#FFFFFF' } },
         h('Text', { testID: 'title', style: { fontSize: 20 } }, props.title, ': ', count),
-        h('Touchable', { testID: 'more', style: { height: 40 }, onPress: function () { count++; draw(); } },
+        h('Touchable', { testID: 'more', accessibilityLabel: count ? 'More taps' : '', style: { height: 40 }, onPress: function () { count++; draw(); } },
           h('Text', null, 'More')),
         h('Switch', { testID: 'power', value: on, onValueChange: function (v) { on = v; switched.push(v); draw(); } }),
         count > 1 ? h('Text', { testID: 'many' }, 'many') : null));
@@ -74,6 +74,7 @@ TEST_F(ScriptRootViewTest, RendersTheComponentAndAnswersItsHandlers)
     auto more = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("more"));
     ASSERT_TRUE(more);
     EXPECT_EQ(more->frame().size.height, 40);
+    EXPECT_EQ(more->accessibilityLabel(), "");
     EXPECT_EQ(more->frame().origin.y, 10 + title->frame().size.height);
     auto power = std::dynamic_pointer_cast<UISwitch>(root->viewWithAccessibilityIdentifier("power"));
     ASSERT_TRUE(power);
@@ -84,6 +85,7 @@ TEST_F(ScriptRootViewTest, RendersTheComponentAndAnswersItsHandlers)
     more->sendActionsForControlEvents(UIControlEventTouchUpInside);
     bridge->waitForIdle();
     EXPECT_EQ(title->text(), "Taps: 2");
+    EXPECT_EQ(more->accessibilityLabel(), "More taps");
     // The same views are kept; a new one joins.
     EXPECT_EQ(root->viewWithAccessibilityIdentifier("title"), title);
     EXPECT_TRUE(root->viewWithAccessibilityIdentifier("many"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tools/devicesim/DeviceSimRobot.h"
 #include "tools/devicesim/DeviceSimRobotFloor.h"
@@ -74,6 +77,109 @@ TEST(RobotFloorForbidden, TheDataPointIsReadOrRefusedWhole)
     }
     EXPECT_EQ(DeviceSimRobot::parseForbidden(Value(R"({"zones":[[1,2,5,6]]})"))->first[0], (Cells { 1, 2, 5, 6 }));
     EXPECT_FALSE(DeviceSimRobot::parseForbidden(Value(5)));
+}
+
+int roomAt(const DeviceSimRobotFloor& floor, DeviceSimRobotFloor::Point p)
+{
+    for (std::size_t i = 0; i < floor.rooms().size(); ++i) {
+        const auto& r = floor.rooms()[i];
+        if (p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1)
+            return int(i);
+    }
+    return -1;
+}
+
+TEST(RobotFloorChosenRuns, NamedRoomsAreCleanedAndNoOther)
+{
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<int> cleaned; // room indexes over 80 %
+    } cases[] = {
+        { { "Kitchen" }, { 1 } },
+        { { "Living room", "Hallway" }, { 0, 2 } },
+        { { "Kitchen", "Kitchen" }, { 1 } },
+    };
+    for (const auto& c : cases) {
+        DeviceSimRobotFloor floor(7);
+        ASSERT_TRUE(floor.startRooms(c.names)) << c.names.front();
+        while (floor.step()) { }
+        auto coverage = floor.roomCoverage();
+        for (int i = 0; i < int(coverage.size()); ++i) {
+            bool wanted = std::find(c.cleaned.begin(), c.cleaned.end(), i) != c.cleaned.end();
+            if (wanted)
+                EXPECT_GT(coverage[std::size_t(i)], 80) << c.names.front() << " room " << i;
+            else
+                EXPECT_LT(coverage[std::size_t(i)], 15) << c.names.front() << " room " << i;
+        }
+    }
+}
+
+TEST(RobotFloorChosenRuns, UnknownRoomsAndBlockedSpotsStartNothing)
+{
+    DeviceSimRobotFloor floor(7);
+    floor.startRun();
+    for (int i = 0; i < 30; ++i)
+        floor.step();
+    auto before = floor.route();
+    EXPECT_FALSE(floor.startRooms({ "Kitchen", "Attic" }));
+    EXPECT_FALSE(floor.startRooms({}));
+    EXPECT_FALSE(floor.startSpot({ 0, 0 }));                                   // the outer wall
+    EXPECT_FALSE(floor.startSpot({ floor.width() + 3, 2 }));                   // off the floor
+    EXPECT_EQ(floor.route(), before);
+}
+
+TEST(RobotFloorChosenRuns, ASpotIsAboutASquareMetreAroundItsCell)
+{
+    DeviceSimRobotFloor floor(7);
+    const auto& kitchen = floor.rooms()[1];
+    DeviceSimRobotFloor::Point spot { (kitchen.x0 + kitchen.x1) / 2, (kitchen.y0 + kitchen.y1) / 2 };
+    ASSERT_TRUE(floor.startSpot(spot));
+    while (floor.step()) { }
+    EXPECT_GE(floor.cleanedArea(), 0.6);
+    EXPECT_LE(floor.cleanedArea(), 1.4);
+    // The robot drove from its charger to the spot and cleaned nowhere else:
+    // past the way there, the route stays within a few cells of the spot.
+    const auto& route = floor.route();
+    auto first = std::find_if(route.begin(), route.end(), [&](auto& p) {
+        return std::abs(p.x - spot.x) <= 4 && std::abs(p.y - spot.y) <= 3;
+    });
+    ASSERT_NE(first, route.end());
+    for (auto it = first; it != route.end(); ++it) {
+        EXPECT_LE(std::abs(it->x - spot.x), 5) << it->x << "," << it->y;
+        EXPECT_LE(std::abs(it->y - spot.y), 4) << it->x << "," << it->y;
+        EXPECT_EQ(roomAt(floor, *it), 1);
+    }
+}
+
+TEST(RobotFloorChosenRuns, TheDataPointsAreReadOrRefusedWhole)
+{
+    struct Case {
+        Value text;
+        bool ok;
+    } rooms[] = {
+        { Value(R"(["Kitchen"])"), true },
+        { Value(R"(["Kitchen","Hallway"])"), true },
+        { Value(R"([])"), false },
+        { Value(R"(["Kitchen",3])"), false },
+        { Value(R"({"name":"Kitchen"})"), false },
+        { Value(R"(["Kitchen")"), false },
+        { Value(7), false },
+    },
+      spots[] = {
+          { Value(R"({"x":12,"y":20})"), true },
+          { Value(R"({"x":12})"), false },
+          { Value(R"({"x":-1,"y":2})"), false },
+          { Value(R"({"x":"a","y":2})"), false },
+          { Value(R"([12,20])"), false },
+          { Value(3), false },
+      };
+    for (const auto& c : rooms)
+        EXPECT_EQ(bool(DeviceSimRobot::parseRooms(c.text)), c.ok) << c.text.toJSON();
+    for (const auto& c : spots)
+        EXPECT_EQ(bool(DeviceSimRobot::parseSpot(c.text)), c.ok) << c.text.toJSON();
+    EXPECT_EQ(*DeviceSimRobot::parseRooms(Value(R"(["Living room","Hallway"])")),
+        (std::vector<std::string> { "Living room", "Hallway" }));
+    EXPECT_EQ(*DeviceSimRobot::parseSpot(Value(R"({"x":12,"y":20})")), (DeviceSimRobotFloor::Point { 12, 20 }));
 }
 
 } // namespace
