@@ -561,8 +561,10 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
         // sent before then is lost.
         if (answer["error"].isNil())
             for (const auto& mqtt : m_mqtt)
-                if (mqtt->profile().gwId == id)
+                if (mqtt->profile().gwId == id) {
                     answer.set("mqttReady", mqtt->isReady());
+                    answer.set("dps", mqtt->dps());
+                }
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }
