@@ -58,8 +58,10 @@ CamSimCamera::CamSimCamera(CamSimProfile profile, int index, std::int64_t nowMs,
     m_random.seed(std::uint32_t(12345 + index));
     if (!m_profile.classicPoints.isNil())
         m_classic.emplace(m_profile.classicPoints, m_profile.kind == "ptz");
-    if (m_profile.kind == "station")
+    if (m_profile.kind == "station") {
         m_stationStorage.emplace(CamSimSdPoints::kStation);
+        m_stationSiren.emplace();
+    }
 }
 
 CamSimCamera::~CamSimCamera() = default;
@@ -612,6 +614,8 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         answer.set("classic", m_classic->describe());
     if (m_stationStorage)
         answer.set("storage", m_stationStorage->describe());
+    if (m_stationSiren)
+        answer.set("siren", m_stationSiren->sounding());
     if (motion)
         answer.set("motion", *motion);
     return answer;

@@ -31,6 +31,7 @@
 #include "tools/camsim/CamSimScene.h"
 #include "tools/camsim/CamSimSdCard.h"
 #include "tools/camsim/CamSimSdPoints.h"
+#include "tools/camsim/CamSimStationSiren.h"
 #include "tools/camsim/CamSimVideoEncoder.h"
 #include "tools/camsim/CamSimWire.h"
 
@@ -58,6 +59,8 @@ public:
     CamSimSdPoints& sdPoints() { return m_sdPoints; }
     // A station's own storage (its kinds, state, capacity, format), only on a station.
     CamSimSdPoints* stationStorage() { return m_stationStorage ? &*m_stationStorage : nullptr; }
+    // A base station's siren; nullptr on a camera.
+    CamSimStationSiren* stationSiren() { return m_stationSiren ? &*m_stationSiren : nullptr; }
     // The classic settings' points, when the profile asks for them.
     CamSimClassicPoints* classicPoints() { return m_classic ? &*m_classic : nullptr; }
     // Where it listens (set by the server once bound).
@@ -135,6 +138,7 @@ private:
     CamSimDetection m_detection;
     CamSimSdPoints m_sdPoints;
     std::optional<CamSimSdPoints> m_stationStorage;
+    std::optional<CamSimStationSiren> m_stationSiren;
     std::optional<CamSimClassicPoints> m_classic;
     std::mt19937 m_random { 12345 };
     struct Delayed {

@@ -134,6 +134,11 @@ Result<Value> CamSimServer::start()
                 for (const auto& [id, value] : points.dictionaryValue())
                     device.dps.set(id, value);
             }
+            if (auto* siren = camera->stationSiren()) {
+                Value points = siren->initialPoints();
+                for (const auto& [id, value] : points.dictionaryValue())
+                    device.dps.set(id, value);
+            }
             std::unique_ptr<CamSimWake> sleeper;
             if (!camera->profile().sleeper.isNil()) {
                 sleeper = std::make_unique<CamSimWake>(*camera, camera->profile().sleeper);
@@ -177,6 +182,9 @@ Result<Value> CamSimServer::start()
                 // A point the camera was told to be deaf to stays silent, whoever keeps it.
                 if (raw->ptz().isDeaf(dp))
                     return Value();
+                if (auto* siren = raw->stationSiren())
+                    if (auto kept = siren->answer(dp, value))
+                        return kept;
                 if (auto kept = raw->detection().answer(dp, value))
                     return kept;
                 if (auto kept = raw->sdPoints().answer(dp, value))
@@ -554,8 +562,10 @@ void CamSimServer::handleControlLine(int fd, const std::string& line)
         // sent before then is lost.
         if (answer["error"].isNil())
             for (const auto& mqtt : m_mqtt)
-                if (mqtt->profile().gwId == id)
+                if (mqtt->profile().gwId == id) {
                     answer.set("mqttReady", mqtt->isReady());
+                    answer.set("dps", mqtt->dps());
+                }
         if ((*command).contains("tag"))
             answer.set("tag", (*command)["tag"]);
     }

@@ -6,7 +6,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
-#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
+#include "sdk/camera/kit/storage/JarvoSmartStorageManager.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -27,10 +27,10 @@ void DetailPage::viewDidLoad()
     requestStorageStatus();
 }
 
-std::shared_ptr<JarvoSmartCameraStorage> DetailPage::storageManager()
+std::shared_ptr<JarvoSmartStorageManager> DetailPage::storageManager()
 {
     if (!m_storage)
-        m_storage = JarvoSmartCameraStorage::make(dpManager(), JarvoSmartCameraStorage::kStation);
+        m_storage = JarvoSmartStorageManager::initWithDpManager(dpManager());
     return m_storage;
 }
 
@@ -47,13 +47,13 @@ std::function<void(const NSError&)> DetailPage::showFailure()
 void DetailPage::requestStorageStatus()
 {
     // A station without the point would never answer: say so instead of spinning.
-    if (!storageManager()->isSupport()) {
+    if (!storageManager()->isSupportStorage()) {
         JXProgressUtils::showError(NSError(kDetailDomain, 1, jv_localized("ipc_sdcard_not_reported")));
         return;
     }
     JXProgressUtils::showMessag("", view());
     std::weak_ptr<DetailPage> weak = weakFromThis<DetailPage>();
-    storageManager()->requestStatus(
+    storageManager()->requestStorageStatus(
         [weak](unsigned status) {
             auto self = weak.lock();
             if (!self)
@@ -152,7 +152,7 @@ void DetailPage::initData()
                 JarvoSmartCameraSettingRowModel::model(jv_localized("ipc_sdcard_capacity_residue"), texts[2]) });
         sections.push_back(capacity);
     }
-    if (dpManager()->isSupportDPCode(JarvoSmartCameraStorageUnmountDPCode)) {
+    if (storageManager()->isSupportUnmountStorage()) {
         auto remove = JarvoSmartCameraSettingRowModel::arrowModel(jv_localized("ipc_sdcard_remove"), std::nullopt);
         remove->setAction(JarvoSmartCameraSettingRowModel::weakAction(sharedFromThis<DetailPage>(), &DetailPage::unmountStorage));
         sections.push_back(JarvoSmartCameraSettingSectionModel::make(std::nullopt, { remove }));
@@ -202,7 +202,7 @@ void DetailPage::formatStorage()
             self.m_loading->hide();
         self.m_loading.reset();
     };
-    storageManager()->format(
+    storageManager()->formatStorage(
         [weak, drop] {
             auto self = weak.lock();
             if (!self)
@@ -233,7 +233,7 @@ void DetailPage::unmountStorage()
 {
     JXProgressUtils::showMessag("", view());
     std::weak_ptr<DetailPage> weak = weakFromThis<DetailPage>();
-    storageManager()->unMount(
+    storageManager()->unMountStorage(
         [weak] {
             auto self = weak.lock();
             if (!self)

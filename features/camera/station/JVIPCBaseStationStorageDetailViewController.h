@@ -11,7 +11,7 @@
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 
-class JarvoSmartCameraStorage;
+class JarvoSmartStorageManager;
 class JVCameraLoadingView;
 class UIButton;
 
@@ -20,7 +20,7 @@ class JVIPCBaseStationStorageDetailViewController : public JarvoSmartCameraBaseS
 public:
     void viewDidLoad() override;
 
-    std::shared_ptr<JarvoSmartCameraStorage> storageManager();
+    std::shared_ptr<JarvoSmartStorageManager> storageManager();
     // Nothing until a capacity query succeeds.
     const std::optional<Value>& sdCardInfo() const { return m_info; }
     // The progress box, only while a format runs.
@@ -42,7 +42,7 @@ private:
     void leave();
     std::function<void(const NSError&)> showFailure();
 
-    std::shared_ptr<JarvoSmartCameraStorage> m_storage;
+    std::shared_ptr<JarvoSmartStorageManager> m_storage;
     std::optional<Value> m_info;
     std::shared_ptr<JVCameraLoadingView> m_loading;
     std::shared_ptr<UIButton> m_formatButton;

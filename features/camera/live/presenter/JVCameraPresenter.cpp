@@ -35,11 +35,9 @@ void JVCameraPresenter::setup()
     m_dp->addObserver(self);
     auto model = record();
     if (model && !model->parentId().empty())
-        m_storageManager = JarvoSmartCameraStorage::make(JarvoSmartCameraDPManager::initWithDeviceId(model->parentId()),
-            JarvoSmartCameraStorage::kStation);
+        m_storageManager = JarvoSmartStorageManager::initWithDevId(model->parentId());
     else
-        m_sdCardManager = JarvoSmartCameraStorage::make(JarvoSmartCameraDPManager::initWithDeviceId(m_devId),
-            JarvoSmartCameraStorage::kSDCard);
+        m_sdCardManager = JarvoSmartSDCardManager::initWithDevId(m_devId);
 }
 
 std::shared_ptr<JarvoSmartDeviceModel> JVCameraPresenter::record() const
@@ -358,7 +356,7 @@ void JVCameraPresenter::stopRecord(Complete complete)
 void JVCameraPresenter::requestSDCardState()
 {
     if (m_sdCardManager)
-        m_sdCardManager->requestStatus(nullptr, nullptr);
+        m_sdCardManager->requestSDCardStatus(nullptr, nullptr);
 }
 
 unsigned JVCameraPresenter::sdCardState() const
@@ -376,7 +374,7 @@ void JVCameraPresenter::formatSDCardSuccess(Complete started, std::function<void
     done(started);
     if (!m_sdCardManager)
         return;
-    m_sdCardManager->format([complete] { done(complete); }, [complete](const NSError& error) { done(complete, error); },
+    m_sdCardManager->formatSdCard([complete] { done(complete); }, [complete](const NSError& error) { done(complete, error); },
         std::move(progress));
 }
 

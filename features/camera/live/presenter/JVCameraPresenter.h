@@ -37,7 +37,8 @@
 #include "features/camera/live/ptz/JVCameraPTZService.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
-#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
+#include "sdk/camera/kit/storage/JarvoSmartSDCardManager.h"
+#include "sdk/camera/kit/storage/JarvoSmartStorageManager.h"
 #include "sdk/device/Firmware/JarvoSmartFirmwareUpgradeModel.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
@@ -273,8 +274,8 @@ private:
     std::weak_ptr<JVCameraPresenterDelegate> m_delegate;
     std::shared_ptr<JarvoSmartCamera> m_camera;
     std::shared_ptr<JarvoSmartCameraDPManager> m_dp;
-    std::shared_ptr<JarvoSmartCameraStorage> m_sdCardManager;
-    std::shared_ptr<JarvoSmartCameraStorage> m_storageManager;
+    std::shared_ptr<JarvoSmartSDCardManager> m_sdCardManager;
+    std::shared_ptr<JarvoSmartStorageManager> m_storageManager;
     unsigned m_connectState { JVCameraConnectStateIdle };
     unsigned m_playbackState { JVCameraPlaybackStateIdle };
     unsigned m_playMode { 1 };

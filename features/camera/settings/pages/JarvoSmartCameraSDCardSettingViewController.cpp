@@ -14,7 +14,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPVocabulary.h"
-#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
+#include "sdk/camera/kit/storage/JarvoSmartSDCardManager.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/camera/status/JVCameraLoadingView.h"
 #include "uikit/core/JVProgressHUD.h"
@@ -26,10 +26,10 @@ JV_REGISTER_CLASS(JarvoSmartCameraSDCardSettingViewController);
 namespace {
 using SDPage = JarvoSmartCameraSDCardSettingViewController;
 using SDRow = JarvoSmartCameraSettingRowModel;
-constexpr const char* kRecordSwitch = "record_switch";
-constexpr const char* kRecordLoop = "record_loop";
+constexpr const char* kRecordSwitch = JarvoSmartCameraSDCardRecordDPCode;
+constexpr const char* kRecordLoop = JarvoSmartCameraSDCardLoopRecordDPCode;
 constexpr const char* kMuteRecordId = JarvoSmartCameraSDCardMuteRecordDPName;
-constexpr const char* kRecordMode = "record_mode";
+constexpr const char* kRecordMode = JarvoSmartCameraRecordModeDPCode;
 constexpr const char* kRecordModeId = JarvoSmartCameraRecordModeDPName;
 
 std::string gigabytes(std::uint64_t kilobytes)
@@ -53,10 +53,10 @@ SDPage::Capacity SDPage::capacityTexts(const Value& info)
     return { gigabytes(jv_uInt(info["totalSpace"])), gigabytes(jv_uInt(info["usedSpace"])), gigabytes(jv_uInt(info["freeSpace"])) };
 }
 
-std::shared_ptr<JarvoSmartCameraStorage> SDPage::sdCardManager()
+std::shared_ptr<JarvoSmartSDCardManager> SDPage::sdCardManager()
 {
     if (!m_storage)
-        m_storage = JarvoSmartCameraStorage::make(dpManager(), JarvoSmartCameraStorage::kSDCard);
+        m_storage = JarvoSmartSDCardManager::initWithDpManager(dpManager());
     return m_storage;
 }
 
@@ -77,7 +77,7 @@ void SDPage::requestSDCardStatus()
 {
     JXProgressUtils::showMessag("", view());
     std::weak_ptr<SDPage> weak = weakFromThis<SDPage>();
-    sdCardManager()->requestStatus(
+    sdCardManager()->requestSDCardStatus(
         [weak](unsigned status) {
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
@@ -140,7 +140,7 @@ void SDPage::getDeviceInfo()
 {
     JXProgressUtils::showMessag("", view());
     std::weak_ptr<SDPage> weak = weakFromThis<SDPage>();
-    sdCardManager()->getStorageInfo(
+    sdCardManager()->getSDCardInfo(
         [weak](const Value& info) {
             if (auto self = weak.lock()) {
                 self->m_info = info;
@@ -182,20 +182,20 @@ SDPage::RowPtr SDPage::switchRow(const char* text, const char* point, bool byId)
 
 SDPage::SectionPtr SDPage::recordSection()
 {
-    auto dp = dpManager();
+    auto sd = sdCardManager();
     auto self = weakFromThis<SDPage>().lock();
     std::vector<RowPtr> rows;
-    bool hasSwitch = dp->isSupportDPCode(kRecordSwitch);
+    bool hasSwitch = sd->isSupportSDCardRecord();
     if (hasSwitch)
         rows.push_back(switchRow("ipc_sdcard_record_switch", kRecordSwitch, false));
-    if (!hasSwitch || jv_bool(dp->valueForDPCode(kRecordSwitch))) {
-        if (dp->isSupportDPCode(kRecordLoop))
+    if (!hasSwitch || sd->isSDCardRecordOn()) {
+        if (sd->isSupportSDCardLoopRecord())
             rows.push_back(switchRow("ipc_settings_sd_record_loop", kRecordLoop, false));
-        if (dp->isSupportDP(kMuteRecordId))
+        if (sd->isSupportSDCardMuteRecord())
             rows.push_back(switchRow("ipc_settings_sd_mute_record", kMuteRecordId, true));
-        if (dp->isSupportDPCode(kRecordMode)) {
+        if (sd->isSupportSDCardRecordMode()) {
             auto mode = JarvoSmartCameraDPArrowRow(jv_localized("ipc_sdcard_record_mode_settings"),
-                JarvoSmartCameraLocalizable::textForRecordMode(jv_string(dp->valueForDPCode(kRecordMode)).value_or("")), kRecordModeId);
+                JarvoSmartCameraLocalizable::textForRecordMode(sd->recordMode()), kRecordModeId);
             mode->setAction(SDRow::weakAction(self, &SDPage::recordModeAction));
             rows.push_back(mode);
         }
@@ -229,7 +229,7 @@ void SDPage::initData()
     if (auto capacity = sdCardCapacitySection())
         sections.push_back(capacity);
     sections.push_back(recordSection());
-    if (dpManager()->isSupportDPCode(JarvoSmartCameraStorage::kSDCard.unmount)) {
+    if (sdCardManager()->isSupportUnmountSDCard()) {
         auto remove = SDRow::arrowModel(jv_localized("ipc_sdcard_remove"), std::nullopt);
         remove->setAction(SDRow::weakAction(weakFromThis<SDPage>().lock(), &SDPage::unmountSDCard));
         sections.push_back(JarvoSmartCameraSettingSectionModel::make(std::nullopt, { remove }));
@@ -256,10 +256,23 @@ void SDPage::switchAction(JarvoSmartCameraSettingRowModel& row)
             self.initData();
     };
     auto failed = [](SDPage& self, const NSError&) { self.tableView()->reloadData(); };
-    if (!toggle->dpName.empty())
-        JarvoSmartCameraPageWrite::write<SDPage>(*this, Value(wanted), toggle->dpName, done, failed);
+    using Manager = JarvoSmartSDCardManager;
+    void (Manager::*enable)(bool, Manager::Success, Manager::Failure) = nullptr;
+    bool (Manager::*isOn)() const = nullptr;
+    if (toggle->dpName == kMuteRecordId)
+        enable = &Manager::enableSDCardMuteRecord, isOn = &Manager::isSDCardMuteRecordOn;
+    else if (toggle->dpCode == kRecordLoop)
+        enable = &Manager::enableSDCardLoopRecord, isOn = &Manager::isSDCardLoopRecordOn;
+    else if (toggle->dpCode == kRecordSwitch)
+        enable = &Manager::enableSDCardRecord, isOn = &Manager::isSDCardRecordOn;
     else
-        JarvoSmartCameraPageWrite::writeCode<SDPage>(*this, Value(wanted), toggle->dpCode, done, failed);
+        return;
+    auto sd = sdCardManager();
+    JarvoSmartCameraPageWrite::run<SDPage>(*this,
+        [sd, enable, isOn, wanted](JarvoSmartCameraDPManager&, JarvoSmartCameraDPManager::Success ok, JarvoSmartCameraDPManager::Failure bad) {
+            ((*sd).*enable)(wanted, [sd, isOn, ok] { ok(Value(((*sd).*isOn)())); }, bad);
+        },
+        done, failed, nullptr);
 }
 
 void SDPage::recordModeAction(JarvoSmartCameraSettingRowModel& row)
@@ -295,7 +308,7 @@ void SDPage::unmountSDCard()
 {
     JXProgressUtils::showMessag("", view());
     std::weak_ptr<SDPage> weak = weakFromThis<SDPage>();
-    sdCardManager()->unMount(
+    sdCardManager()->unMountSDCard(
         [weak] {
             if (auto self = weak.lock()) {
                 JXProgressUtils::hideHUDForView(self->view(), false);
@@ -332,7 +345,7 @@ void SDPage::formatSDCard()
         self->m_loading.reset();
         return self;
     };
-    sdCardManager()->format(
+    sdCardManager()->formatSdCard(
         [ended] {
             if (auto self = ended()) {
                 JVProgressHUD::showSuccessMessage(jv_localized("success"), self->view(), nullptr);

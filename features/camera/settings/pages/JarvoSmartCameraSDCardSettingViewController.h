@@ -19,7 +19,7 @@
 
 #include "features/camera/settings/JarvoSmartCameraBaseSettingViewController.h"
 
-class JarvoSmartCameraStorage;
+class JarvoSmartSDCardManager;
 class JVCameraLoadingView;
 class UIButton;
 
@@ -48,7 +48,7 @@ public:
 
     const Value& sdCardInfo() const { return m_info; }
     std::shared_ptr<JVCameraLoadingView> firmwareLoadingView() const { return m_loading; }
-    std::shared_ptr<JarvoSmartCameraStorage> sdCardManager();
+    std::shared_ptr<JarvoSmartSDCardManager> sdCardManager();
 
 private:
     SectionPtr sdCardCapacitySection();
@@ -59,6 +59,6 @@ private:
     void leave();
 
     Value m_info;
-    std::shared_ptr<JarvoSmartCameraStorage> m_storage;
+    std::shared_ptr<JarvoSmartSDCardManager> m_storage;
     std::shared_ptr<JVCameraLoadingView> m_loading;
 };

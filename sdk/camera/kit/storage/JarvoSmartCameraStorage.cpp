@@ -83,10 +83,21 @@ void JarvoSmartCameraStorage::getStorageInfo(std::function<void(const Value&)> s
         m_points.capacity, [success](const Value& v) { if (success) success(capacityOf(v)); }, std::move(failure));
 }
 
+void JarvoSmartCameraStorage::writeCode(JarvoSmartCameraDPManager& dp, const Value& value, const std::string& code,
+    Success success, Failure failure)
+{
+    dp.setValue_forDPCode(value, code, [success](const Value&) { if (success) success(); }, std::move(failure));
+}
+
+void JarvoSmartCameraStorage::writeId(JarvoSmartCameraDPManager& dp, const Value& value, const std::string& id,
+    Success success, Failure failure)
+{
+    dp.setValue_forDP(value, id, [success](const Value&) { if (success) success(); }, std::move(failure));
+}
+
 void JarvoSmartCameraStorage::unMount(Success success, Failure failure)
 {
-    m_dp->setValue_forDPCode(Value(true), m_points.unmount, [success](const Value&) { if (success) success(); },
-        std::move(failure));
+    writeCode(*m_dp, Value(true), m_points.unmount, std::move(success), std::move(failure));
 }
 
 void JarvoSmartCameraStorage::format(Success success, Failure failure, Progress progress)

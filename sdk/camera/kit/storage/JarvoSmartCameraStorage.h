@@ -64,6 +64,13 @@ public:
     void format(Success success, Failure failure, Progress progress);
     bool isFormatting() const { return m_formatting; }
 
+    // A write by code (or by id) whose success, without the value, comes
+    // with the device's report: the form the storage managers' switches take.
+    static void writeCode(JarvoSmartCameraDPManager& dp, const Value& value, const std::string& code, Success success,
+        Failure failure);
+    static void writeId(JarvoSmartCameraDPManager& dp, const Value& value, const std::string& id, Success success,
+        Failure failure);
+
 private:
     JarvoSmartCameraStorage(std::shared_ptr<JarvoSmartCameraDPManager> dp, Points points);
     void poll();

@@ -3,7 +3,8 @@
 // the panel factory for "ipcBaseStation". The rows follow the cloud's
 // records in node order with their battery; the offline banner; the
 // bottom bar plays both channels in the grid through the station's link;
-// the station's cloud disk by each state of its plan and its channel limit.
+// the station's cloud disk by each state of its plan and its channel limit;
+// the siren sounding and stopping through the station.
 
 #include "features/camera/grid/JVMultiCameraViewController.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
@@ -17,6 +18,7 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/refresh/JVRefreshHeader.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -309,4 +311,52 @@ TEST_F(BaseStationWorldTest, TheHeadFollowsARenameOfThisStationOnly)
     EXPECT_EQ(head(), "Barn recorder");
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Barn recorder"));
+}
+
+// The siren goes through the station over MQTT: it sounds only after the
+// confirmation, stops without asking, and the item follows the station's
+// reports. Camsim once read the station's 114 as a camera's detection
+// schedule, refused the boolean and the item never changed.
+TEST_F(BaseStationWorldTest, TheSirenSoundsAfterAskingAndStopsWithoutAsking)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    auto sounding = [&] { return camsim->control(kStation, Value::dict())["siren"].boolValue(); };
+    ASSERT_TRUE(panel->sirenItem());
+    EXPECT_EQ(panel->sirenItem()->status(), 0u);
+    EXPECT_FALSE(sounding());
+    auto tapSiren = [&] {
+        auto item = std::dynamic_pointer_cast<UIControl>(UITestDriver::findViewWithAccessibilityIdentifier("jarvo_ipc_station_siren"));
+        return item && UITestDriver::tapView(*item);
+    };
+
+    // Cancel: nothing is sent.
+    ASSERT_TRUE(tapSiren());
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(jv_localized("ipc_alert_siren_dialog")) != nullptr; }));
+    ASSERT_TRUE(until([&] {
+        settle();
+        return bool(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    }));
+    settle();
+    EXPECT_FALSE(sounding());
+    EXPECT_EQ(panel->sirenItem()->status(), 0u);
+
+    ASSERT_TRUE(tapSiren());
+    ASSERT_TRUE(until([&] {
+        settle();
+        return bool(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    }));
+    ASSERT_TRUE(until([&] { return sounding(); })) << "the station was told to sound";
+    ASSERT_TRUE(until([&] {
+        settle();
+        return panel->sirenItem()->status() == 4u;
+    })) << "the station's report shows the siren sounding";
+
+    // Sounding: a tap stops it at once.
+    ASSERT_TRUE(tapSiren());
+    ASSERT_TRUE(until([&] { return !sounding(); }));
+    ASSERT_TRUE(until([&] {
+        settle();
+        return panel->sirenItem()->status() == 0u;
+    }));
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("ipc_alert_siren_dialog")));
 }
