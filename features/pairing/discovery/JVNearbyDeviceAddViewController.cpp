@@ -275,6 +275,23 @@ void JVNearbyDeviceAddViewController::callEnded(const std::optional<NSError>& er
         addDeviceFinish();
 }
 
+std::shared_ptr<UIViewController> JVNearbyDeviceAddViewController::gatewayPanel() const
+{
+    auto nav = navigationController();
+    if (!nav)
+        return nullptr;
+    std::shared_ptr<UIViewController> panel;
+    bool radar = false;
+    for (const auto& page : nav->viewControllers()) {
+        if (!page)
+            continue;
+        radar = radar || page->isKindOfClass("JVActivatorSubDeviceRadarVC");
+        if (!panel && page->isKindOfClass("JVRCTPanelViewController"))
+            panel = page;
+    }
+    return radar ? panel : nullptr;
+}
+
 void JVNearbyDeviceAddViewController::addDeviceFinish()
 {
     auto self = sharedFromThis<JVNearbyDeviceAddViewController>();
@@ -287,6 +304,13 @@ void JVNearbyDeviceAddViewController::addDeviceFinish()
         if (self->m_backSearchList) {
             if (nav)
                 nav->popViewControllerAnimated(true);
+        } else if (auto panel = self->gatewayPanel()) {
+            // Sub-devices searched from a gateway's panel: back there, and the
+            // panel lists them itself.
+            nav->popToViewController(panel, true);
+            if (!self->m_failures.empty())
+                JXProgressUtils::showError(self->m_failures.front());
+            return;
         } else if (self->m_selected.size() == 1) {
             if (nav)
                 nav->popToRootViewControllerAnimated(false);
@@ -319,6 +343,10 @@ void JVNearbyDeviceAddViewController::jv_naviBackItemAction(const JVNavigationBa
     auto nav = navigationController();
     if (!nav)
         return;
+    if (auto panel = gatewayPanel()) {
+        nav->popToViewController(panel, true);
+        return;
+    }
     if (m_backSearchList) {
         nav->popViewControllerAnimated(true);
         return;

@@ -1085,3 +1085,93 @@ TEST_F(NearbyRadarHelp, ThePairingFailuresHelpOpensThePageOfTheDevicesKindAndLea
         EXPECT_FALSE(showsId("nearby_progress_failure"));
     }
 }
+
+// Sub-devices found by the radar a gateway's panel opened: done and back
+// on the add page both return to that panel, with no success note and no
+// single device's panel; without the panel, done leaves as before.
+TEST_F(NearbyScreens, TheAddPageReturnsToTheGatewaysPanelTheSubDeviceSearchCameFrom)
+{
+    phone(false, false);
+    auto service = std::dynamic_pointer_cast<JVActivatorProtocolImpl>(JVModule::serviceOfProtocol("JVActivatorProtocol"));
+    ASSERT_TRUE(service);
+    struct Case {
+        const char* name;
+        bool fromPanel;
+        bool done;
+    };
+    const Case cases[] = {
+        { "done, from the panel", true, true },
+        { "back, from the panel", true, false },
+        { "done, from elsewhere", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NearbyRecordingPanels::opened().clear();
+        auto panel = std::make_shared<NearbyGatewayPanel>();
+        if (c.fromPanel)
+            nav->pushViewController(panel, false);
+        settle();
+        ASSERT_TRUE(service->gotoSearchSubDeviceVC("jvgateway1"));
+        settle();
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = JVActivatorKindSubDevice;
+        entry->name = "Zigbee light";
+        entry->deviceStatus = JVActivatorStatusAdded;
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId("jvsublight1");
+        entry->deviceModel->setName("Zigbee light");
+        auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+        page->setSelectDeviceArray({ entry });
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_EQ(page->gatewayPanel() == panel, c.fromPanel);
+        if (c.done)
+            ASSERT_TRUE(tapId("nearby_add_done"));
+        else
+            page->jv_naviBackItemAction(nullptr);
+        // Done first looks the device up in the cloud.
+        std::shared_ptr<UIViewController> expected = c.fromPanel ? std::shared_ptr<UIViewController>(panel) : root;
+        EXPECT_TRUE(until([&] { return nav->topViewController() == expected; }, 30))
+            << (c.fromPanel ? "back on the gateway's panel" : "out of the flow");
+        settle();
+        if (c.fromPanel)
+            EXPECT_FALSE(shows(jv_localized("jv_ez_status_success")));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+// The pairing module's route opens the sub-device radar of the gateway it
+// names for the home's administrators; a member is told so and nothing opens.
+TEST_F(NearbyScreens, TheSubDeviceSearchRouteOpensTheRadarForAdministratorsOnly)
+{
+    phone(false, false);
+    struct Case {
+        const char* name;
+        std::int64_t role;
+        bool opens;
+    };
+    const Case cases[] = { { "the owner", 2, true }, { "an administrator", 1, true }, { "a member", 0, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVHomeCacheService::sharedInstance()->updateHomesList(
+            { JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Flat" }, { "role", c.role } })) });
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        settle();
+        ASSERT_TRUE(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kSubDeviceSearchRoute,
+            Value::dict({ { "gwId", "jvgateway1" } }), JVRouteOrigin::App));
+        settle();
+        auto page = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
+        EXPECT_EQ(page != nullptr, c.opens);
+        if (page)
+            EXPECT_EQ(page->activatorConfig().gwDevId, "jvgateway1");
+        else
+            EXPECT_TRUE(shows(jv_localized("jv_member_not_operate"))) << UITestDriver::viewDump();
+        if (page)
+            page->searchStop(true);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle(3);
+    }
+}
