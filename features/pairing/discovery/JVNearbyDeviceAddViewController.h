@@ -59,6 +59,7 @@ private:
     void sendChanges(std::int64_t homeId);
     void callEnded(const std::optional<NSError>& error);
     void addDeviceFinish();
+    void addRefusal(const JVActivatorDeviceModel& entry, CGRect frame);
 
     JVActivatorDeviceModels m_selected;
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_rooms;

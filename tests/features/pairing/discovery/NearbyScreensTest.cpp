@@ -11,6 +11,7 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
@@ -46,6 +47,7 @@ public:
     void viewWillAppear(bool animated) override { UIViewController::viewWillAppear(animated); }
 };
 JV_REGISTER_CLASS(NearbyGatewayPanel);
+JV_REGISTER_CLASS(PairingRecordingFeedback);
 
 // Bluetooth pairing answered by the test.
 class NearbyBlePairing : public JVSearchBlePairing {
@@ -308,6 +310,16 @@ TEST_F(NearbyScreens, ARefusedDeviceIsShownAsARefusal)
     ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 10));
     EXPECT_TRUE(showsId("nearby_add_refused_jvtaken01"));
     EXPECT_FALSE(showsId("nearby_add_rename_jvtaken01")) << "nothing to rename";
+    // Its picture carries the refusal's mark, and the text ends in the link.
+    EXPECT_TRUE(showsId("nearby_add_icon_jvtaken01"));
+    EXPECT_TRUE(showsId("nearby_add_refused_mark_jvtaken01"));
+    EXPECT_FALSE(showsId("nearby_add_added_mark_jvtaken01"));
+    auto reason = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_refused_jvtaken01"));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(), "Bound to another account" + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback"));
+    PairingRecordingFeedback::install();
+    ASSERT_TRUE(tapId("nearby_add_feedback_jvtaken01")) << "the link over the text";
+    EXPECT_EQ(PairingRecordingFeedback::opened(), std::vector<std::string> { "jvtaken01:8|1" }) << "the device's thread";
     ASSERT_TRUE(tapId("nearby_add_done"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }, 10));
     EXPECT_TRUE(NearbyRecordingPanels::opened().empty()) << "no panel for a refused device";
@@ -1125,6 +1137,8 @@ TEST_F(NearbyScreens, TheAddPageReturnsToTheGatewaysPanelTheSubDeviceSearchCameF
         nav->pushViewController(page, false);
         settle();
         EXPECT_EQ(page->gatewayPanel() == panel, c.fromPanel);
+        EXPECT_TRUE(showsId("nearby_add_icon_jvsublight1"));
+        EXPECT_TRUE(showsId("nearby_add_added_mark_jvsublight1"));
         if (c.done)
             ASSERT_TRUE(tapId("nearby_add_done"));
         else
