@@ -9,6 +9,7 @@
 
 #include "features/pairing/browser/JVActivatorRootViewController.h"
 #include "features/pairing/gateway/JVActivatorSubDeviceContext.h"
+#include "features/home/JarvoSmartHomeUtil.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -106,7 +107,7 @@ std::optional<std::vector<JVModuleServiceInfo>> JVActivatorModuleImpl::registMod
 std::optional<std::vector<std::string>> JVActivatorModuleImpl::registModuleRoutes()
 {
     return std::vector<std::string> { kCategoryRoute, JVActivatorRoutes::kDeviceNetConn, JVActivatorRoutes::kBindNB,
-        JVActivatorRoutes::kCaptureDevice };
+        JVActivatorRoutes::kCaptureDevice, kSubDeviceSearchRoute };
 }
 
 std::optional<bool> JVActivatorModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
@@ -114,6 +115,12 @@ std::optional<bool> JVActivatorModuleImpl::handleRouteWithScheme(const std::opti
 {
     if (JVActivatorRoutes::handles(host))
         return JVActivatorRoutes::open(host, params);
+    if (host == kSubDeviceSearchRoute) {
+        // Only a home's administrators pair; a member is told so.
+        if (!JarvoSmartHomeUtil::homeAdminValidation())
+            return true;
+        return JVActivatorProtocolImpl().gotoSearchSubDeviceVC(params["gwId"].stringValue());
+    }
     if (host != kCategoryRoute)
         return false;
     auto service = JVModule::serviceOfProtocol<JVActivatorProtocol>();

@@ -43,6 +43,9 @@ class JVActivatorModuleImpl : public NSObject,
     JV_CLASS(JVActivatorModuleImpl, NSObject)
 public:
     static constexpr const char* kCategoryRoute = "smartCategory";
+    // {"gwId"}: the radar of that gateway's sub-devices, for the home's
+    // administrators.
+    static constexpr const char* kSubDeviceSearchRoute = "activator_sub_device_search";
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
     std::optional<std::vector<std::string>> registModuleRoutes() override;

@@ -1,7 +1,11 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/result/JVAResultFeedback.h"
 #include "features/panel/JVPanelProtocol.h"
+#include "modulekit/services/JVFeedBackProtocol.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -76,24 +80,37 @@ void JVNearbyDeviceAddViewController::rebuild()
     double width = m_list->bounds().size.width;
     double y = 12;
     auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    const double screen = view()->bounds().size.width;
+    const double iconSide = screen * 48 / 375, markSide = screen * 18 / 375;
+    const double textLeft = 16 + iconSide + 12;
     for (const auto& entry : m_selected) {
         std::string devId = entry->devId();
         std::string shownName = m_names.contains(devId) ? m_names[devId] : (entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name);
-        auto name = std::make_shared<UILabel>(CGRect::make(16, y, width - 80, 22));
+        // The device's picture, marked added or refused at its top right.
+        std::string iconUrl = !entry->iconUrl.empty() ? entry->iconUrl : (entry->deviceModel ? entry->deviceModel->iconUrl() : std::string());
+        auto icon = std::make_shared<UIImageView>(CGRect::make(16, y, iconSide, iconSide));
+        icon->layer()->setCornerRadius(8);
+        icon->setClipsToBounds(true);
+        icon->setAccessibilityIdentifier("nearby_add_icon_" + devId);
+        jv_setImageWithURL(icon, iconUrl, UIImage::imageNamed("Activator.bundle/jv_add_device_placeholder"));
+        m_list->addSubview(icon);
+        auto mark = std::make_shared<UIImageView>(UIImage::imageNamed(
+            entry->isRefused() ? "Activator.bundle/jv_add_error_tip" : "Activator.bundle/jv_add_success_tip"));
+        mark->setFrame(CGRect::make(16 + iconSide - markSide * 0.6, y - markSide * 0.4, markSide, markSide));
+        mark->setAccessibilityIdentifier(std::string(entry->isRefused() ? "nearby_add_refused_mark_" : "nearby_add_added_mark_") + devId);
+        m_list->addSubview(mark);
+        auto name = std::make_shared<UILabel>(CGRect::make(textLeft, y + 2, width - textLeft - 80, 22));
         name->setText(shownName);
         name->setFont(UIFont::boldSystemFontOfSize(16));
         name->setTextColor(JV_HexColor(0x495054));
         name->setAccessibilityIdentifier("nearby_add_name_" + devId);
         m_list->addSubview(name);
-        auto status = std::make_shared<UILabel>(CGRect::make(16, y + 24, width - 32, 18));
+        auto status = std::make_shared<UILabel>(CGRect::make(textLeft, y + 26, width - textLeft - 16, 18));
         status->setFont(UIFont::systemFontOfSize(13));
         status->setNumberOfLines(0);
         if (entry->isRefused()) {
-            status->setText(entry->error->message());
-            status->setTextColor(JV_HexColor(0xF04C4C));
-            status->setAccessibilityIdentifier("nearby_add_refused_" + devId);
-            m_list->addSubview(status);
-            y += 56;
+            addRefusal(*entry, CGRect::make(textLeft, y + 26, std::min(screen * 235 / 375, width - textLeft - 16), 18));
+            y += std::max(iconSide, m_list->subviews().back()->frame().maxY() - y) + 16;
             continue;
         }
         status->setText(jv_localized("config_device_success"));
@@ -110,7 +127,7 @@ void JVNearbyDeviceAddViewController::rebuild()
                 self->askName(entry);
         }, UIControlEventTouchUpInside);
         m_list->addSubview(rename);
-        y += 48;
+        y += iconSide + 12;
         // One button per room, wrapping; a tap on the chosen one clears it.
         double x = 26;
         double lineRight = width - 26;
@@ -144,6 +161,45 @@ void JVNearbyDeviceAddViewController::rebuild()
         y += m_rooms.empty() ? 8 : 50;
     }
     m_list->setContentSize(CGSize { width, y + 20 });
+}
+
+// Why the cloud refused the device; one bound elsewhere also offers to
+// tell us about it, through the device's feedback thread.
+void JVNearbyDeviceAddViewController::addRefusal(const JVActivatorDeviceModel& entry, CGRect frame)
+{
+    std::string devId = entry.devId();
+    auto grey = JV_HexColor(0xA2A3AA);
+    auto font = UIFont::systemFontOfSize(13);
+    std::string reason = entry.error ? entry.error->message() : std::string();
+    bool boundElsewhere = entry.error && entry.error->stringCode() == "DEVICE_ALREADY_BIND";
+    NSAttributedString text(reason + (boundElsewhere ? jv_localized("config_activator_fail") : std::string()),
+        { .font = font, .foregroundColor = grey });
+    if (boundElsewhere)
+        text.appendString(jv_localized("config_fail_feedback"),
+            { .font = font, .foregroundColor = JV_HexColor(0x2374CC), .underlineStyle = 1 });
+    auto label = std::make_shared<UILabel>();
+    label->setNumberOfLines(0);
+    label->setAttributedText(text);
+    label->setAccessibilityIdentifier("nearby_add_refused_" + devId);
+    CGSize fit = label->sizeThatFits({ frame.size.width, 1000 });
+    frame.size.height = std::max(frame.size.height, std::ceil(fit.height));
+    label->setFrame(frame);
+    m_list->addSubview(label);
+    if (!boundElsewhere)
+        return;
+    // Over the text, exactly: the whole of it is the link.
+    auto link = UIButton::buttonWithType(UIButtonType::Custom);
+    link->setFrame(frame);
+    link->setBackgroundColor(UIColor::clearColor());
+    link->setAccessibilityIdentifier("nearby_add_feedback_" + devId);
+    link->setAccessibilityLabel(jv_localized("config_fail_feedback"));
+    link->addTarget([devId](UIControl&) {
+        if (devId.empty())
+            return JXProgressUtils::showError(jv_localized("jv_config_id_not_found"));
+        if (auto feedback = JVModule::serviceOfProtocol<JVFeedBackProtocol>())
+            feedback->gotoFeedBackViewControllerWithKey(jv_resultFeedbackKey(devId), true);
+    }, UIControlEventTouchUpInside);
+    m_list->addSubview(link);
 }
 
 void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& entry)
@@ -275,6 +331,23 @@ void JVNearbyDeviceAddViewController::callEnded(const std::optional<NSError>& er
         addDeviceFinish();
 }
 
+std::shared_ptr<UIViewController> JVNearbyDeviceAddViewController::gatewayPanel() const
+{
+    auto nav = navigationController();
+    if (!nav)
+        return nullptr;
+    std::shared_ptr<UIViewController> panel;
+    bool radar = false;
+    for (const auto& page : nav->viewControllers()) {
+        if (!page)
+            continue;
+        radar = radar || page->isKindOfClass("JVActivatorSubDeviceRadarVC");
+        if (!panel && page->isKindOfClass("JVRCTPanelViewController"))
+            panel = page;
+    }
+    return radar ? panel : nullptr;
+}
+
 void JVNearbyDeviceAddViewController::addDeviceFinish()
 {
     auto self = sharedFromThis<JVNearbyDeviceAddViewController>();
@@ -287,6 +360,13 @@ void JVNearbyDeviceAddViewController::addDeviceFinish()
         if (self->m_backSearchList) {
             if (nav)
                 nav->popViewControllerAnimated(true);
+        } else if (auto panel = self->gatewayPanel()) {
+            // Sub-devices searched from a gateway's panel: back there, and the
+            // panel lists them itself.
+            nav->popToViewController(panel, true);
+            if (!self->m_failures.empty())
+                JXProgressUtils::showError(self->m_failures.front());
+            return;
         } else if (self->m_selected.size() == 1) {
             if (nav)
                 nav->popToRootViewControllerAnimated(false);
@@ -319,6 +399,10 @@ void JVNearbyDeviceAddViewController::jv_naviBackItemAction(const JVNavigationBa
     auto nav = navigationController();
     if (!nav)
         return;
+    if (auto panel = gatewayPanel()) {
+        nav->popToViewController(panel, true);
+        return;
+    }
     if (m_backSearchList) {
         nav->popViewControllerAnimated(true);
         return;

@@ -3,8 +3,9 @@
 // lists the devices just added (a refused one with its reason instead),
 // lets the user rename each and pick a room of the current home, and on
 // done sends every rename and room move at once; when the last answer is
-// in it leaves: back to the found list when more wait there, to the
-// panel of a single added device, or out of the flow.
+// in it leaves: back to the found list when more wait there, back to the
+// gateway's panel its sub-device search was opened from, to the panel of
+// a single added device, or out of the flow.
 //
 // Mended: a rename or room move that fails is shown, and the success HUD
 // shows only when every call succeeded and no device was refused.
@@ -48,12 +49,17 @@ public:
     // Calls sent and not yet answered.
     std::size_t runningCalls() const { return m_running; }
 
+    // The gateway's panel under the sub-device radar this page came from;
+    // done and back return there.
+    std::shared_ptr<UIViewController> gatewayPanel() const;
+
 private:
     void rebuild();
     void askName(const JVActivatorDeviceModelPtr& entry);
     void sendChanges(std::int64_t homeId);
     void callEnded(const std::optional<NSError>& error);
     void addDeviceFinish();
+    void addRefusal(const JVActivatorDeviceModel& entry, CGRect frame);
 
     JVActivatorDeviceModels m_selected;
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_rooms;

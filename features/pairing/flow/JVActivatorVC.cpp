@@ -282,8 +282,14 @@ void JVLinkModeFactory::addDeviceResult(const JVAddDeviceResultModel& result,
             }
     }
     if (!m_resultStep) {
-        if (search)
+        if (search) {
             search->timerStop();
+            // A device came: the ring is full and the three stages are done.
+            if (!result.error) {
+                search->setProgress(1);
+                search->updateStatusContent();
+            }
+        }
         m_resultStep = makeResultStep();
         // After the new progress step the result rises over it.
         bool fromNewSearch = m_step == JVAViewTypeNewSearchDevice;

@@ -477,6 +477,8 @@ void JVLinkModeBTFactory::showResult(const JVActivatorDeviceModelPtr& entry, con
     };
     if (m_searchView && category().nProcess) {
         m_searchView->setProgress(1);
+        if (!result.error)
+            m_searchView->updateStatusContent();
         DispatchQueue::main()->after(kResultDelay, land);
         return;
     }

@@ -29,7 +29,6 @@
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVAActivatorWiFiPasswordView);
-JV_REGISTER_CLASS(JVAActivatorSearchDeviceView);
 JV_REGISTER_CLASS(JVAActivatorDeviceWiFiView);
 JV_REGISTER_CLASS(JVAActivatorAddDeviceResultView);
 JV_REGISTER_STEP_VIEW(JVAActivatorWiFiPasswordView);
@@ -281,77 +280,6 @@ void JVAActivatorWiFiPasswordView::layoutSubviews()
         icon = { 0, 0 };
     m_tipsIcon->setFrame(CGRect::make((w - icon.width) / 2, (m_tipsBox->bounds().size.height - icon.height) / 2, icon.width,
         icon.height));
-}
-
-std::shared_ptr<JVAActivatorSearchDeviceView> JVAActivatorSearchDeviceView::make()
-{
-    auto view = std::make_shared<JVAActivatorSearchDeviceView>();
-    view->build();
-    return view;
-}
-
-void JVAActivatorSearchDeviceView::build()
-{
-    setBackgroundColor(UIColor::whiteColor());
-    m_title = jv_pairingStepLabel(jv_localized("jv_activator_searching"), 20, 0x22242C, true);
-    m_percent = jv_pairingStepLabel("0%", 28, 0x1E6FFF, true);
-    m_percent->setAccessibilityIdentifier("activator_search_progress");
-    m_percent->setTextAlignment(NSTextAlignment::Center);
-    m_bar = std::make_shared<UIProgressView>();
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_percent, m_bar })
-        addSubview(v);
-}
-
-JVAActivatorSearchDeviceView::~JVAActivatorSearchDeviceView()
-{
-    if (m_timer)
-        m_timer->invalidate();
-}
-
-void JVAActivatorSearchDeviceView::timerStart()
-{
-    timerStop();
-    m_started = Clock::current().monotonicNow();
-    setProgress(0);
-    std::weak_ptr<JVAActivatorSearchDeviceView> weak = weakFromThis<JVAActivatorSearchDeviceView>();
-    m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
-        if (auto self = weak.lock())
-            self->tick();
-    });
-}
-
-void JVAActivatorSearchDeviceView::timerStop()
-{
-    if (m_timer)
-        m_timer->invalidate();
-    m_timer.reset();
-}
-
-void JVAActivatorSearchDeviceView::tick()
-{
-    double elapsed = Clock::current().monotonicNow() - m_started;
-    setProgress(std::min(1.0, elapsed / m_countdown));
-    if (elapsed + 1e-6 < m_countdown)
-        return;
-    timerStop();
-    if (auto failure = m_onFailure)
-        failure();
-}
-
-void JVAActivatorSearchDeviceView::setProgress(double progress)
-{
-    m_progress = std::clamp(progress, 0.0, 1.0);
-    m_bar->setProgress(float(m_progress));
-    m_percent->setText(std::to_string(int(std::floor(m_progress * 100))) + "%");
-}
-
-void JVAActivatorSearchDeviceView::layoutSubviews()
-{
-    UIView::layoutSubviews();
-    double w = bounds().size.width;
-    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
-    m_percent->setFrame(CGRect::make(24, 120, w - 48, 40));
-    m_bar->setFrame(CGRect::make(24, 180, w - 48, 4));
 }
 
 std::shared_ptr<JVAActivatorDeviceWiFiView> JVAActivatorDeviceWiFiView::make()

@@ -7,6 +7,7 @@
 //
 // Thread rule: main queue.
 
+#include "features/pairing/flow/JVAActivatorSearchDeviceView.h"
 #include "features/pairing/flow/JVWifiStepChecks.h"
 #include "platform/foundation/Reachability.h"
 #include "features/pairing/flow/JVPasswordTipsView.h"
@@ -111,38 +112,6 @@ private:
     std::function<void(const std::string&, const std::string&)> m_onNext;
     // Off Wi-Fi the step says so, until the phone is on Wi-Fi again.
     JVWifiStepNetworkAlert m_networkAlert;
-};
-
-class JVAActivatorSearchDeviceView : public UIView {
-    JV_CLASS(JVAActivatorSearchDeviceView, UIView)
-public:
-    static constexpr double kCountdown = 102;
-    // The new interaction's progress step counts 100 s.
-    void setCountdown(double seconds) { m_countdown = seconds; }
-    // Made whole: its controls' actions hold it weakly.
-    static std::shared_ptr<JVAActivatorSearchDeviceView> make();
-    ~JVAActivatorSearchDeviceView() override;
-    // A second start restarts the countdown; it never runs twice.
-    void timerStart();
-    void timerStop();
-    void setProgress(double progress);
-    double progress() const { return m_progress; }
-    bool isCounting() const { return m_timer != nullptr; }
-    void setOnFailure(std::function<void()> failure) { m_onFailure = std::move(failure); }
-    void layoutSubviews() override;
-
-private:
-    void build();
-    void tick();
-
-    std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UILabel> m_percent;
-    std::shared_ptr<UIProgressView> m_bar;
-    std::shared_ptr<NSTimer> m_timer;
-    double m_started { 0 };
-    double m_countdown { kCountdown };
-    double m_progress { 0 };
-    std::function<void()> m_onFailure;
 };
 
 class JVAActivatorDeviceWiFiView : public UIView {

@@ -12,6 +12,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleMixBridge.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
@@ -320,6 +321,13 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
             args.push_back(std::any(subProductId));
         (void)JVModuleMixBridge::performSelector(pairing, selector, args);
         return true;
+    }
+    if (screen == "subDeviceSearch") {
+        // Through the pairing module's route: it asks for the home's rights.
+        std::string gwId = params["gwId"].stringValue();
+        auto routes = JVModule::routeService();
+        return routes && deviceWithId(gwId)
+            && routes->openRoute("activator_sub_device_search", Value::dict({ { "gwId", gwId } }), JVRouteOrigin::App);
     }
     // The Bluetooth settings screen is not in this app.
     return false;

@@ -33,7 +33,7 @@ const std::vector<std::string>& JVRCTPanelManager::exportedMethodNames()
         "aes128DecryptedStringWithPassword", "postBleChannelCommand", "activeSubDeviceWithGwId",
         "stopActiveSubDeviceWithGwId", "pushToNextPageWithDeviceId", "getPlayStatus", "getDpDataFromClient",
         "disablePopGesture", "enablePopGesture", "removeDevice", "renameTitle", "checkUpdate", "removeGW",
-        "startBLEListening", "getDpValueTexts", "gotoSubDeviceActivator" };
+        "startBLEListening", "getDpValueTexts", "gotoSubDeviceActivator", "gotoSearchSubDevice" };
     return names;
 }
 

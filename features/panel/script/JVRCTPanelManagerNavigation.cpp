@@ -46,6 +46,8 @@ void JVRCTPanelManager::registerNavigationMethods()
     implement("gotoSubDeviceActivator", [this, open](const ScriptCall& call) {
         open("subDeviceActivator", Value::dict({ { "gwId", devId() }, { "subProductId", call[0].stringValue() } }));
     });
+    // The radar that finds what joins this gateway.
+    implement("gotoSearchSubDevice", [this, open](const ScriptCall&) { open("subDeviceSearch", Value::dict({ { "gwId", devId() } })); });
     auto popGesture = [this](unsigned type) {
         return [this, type](const ScriptCall&) {
             DispatchQueue::main()->async([context = std::weak_ptr<JVRCTPanelContext>(context()), type] {

@@ -16,6 +16,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVUsageEvent.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -107,13 +108,22 @@ void gotoSelectDelay()
 {
     auto delay = std::make_shared<JVSelectDelayViewController>();
     delay->setRowNumber(-1);
-    push(delay);
+    if (push(delay))
+        jv_usageEvent(kEventSelectDelay);
 }
 
 void gotoSelectActionSmart() { push(std::make_shared<JVSelectSceneTypeViewController>()); }
-void gotoSelectSceneVC() { push(std::make_shared<JVSelectSceneViewController>()); }
+void gotoSelectSceneVC()
+{
+    if (push(std::make_shared<JVSelectSceneViewController>()))
+        jv_usageEvent(kEventSelectScene);
+}
 void gotoSelectAutoVC() { push(std::make_shared<JVSelectAutoViewController>()); }
-void gotoSelectNotifyAction() { push(std::make_shared<JVSelectNotifyViewController>()); }
+void gotoSelectNotifyAction()
+{
+    if (push(std::make_shared<JVSelectNotifyViewController>()))
+        jv_usageEvent(kEventSelectNotify);
+}
 
 void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo)
 {

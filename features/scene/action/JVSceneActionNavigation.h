@@ -21,6 +21,11 @@ class UIViewController;
 
 namespace JVSceneActionNavigation {
 
+// Recorded once the picker is pushed.
+inline constexpr const char* kEventSelectDelay = "JV_EVENT_10000127";
+inline constexpr const char* kEventSelectScene = "JV_EVENT_10000129";
+inline constexpr const char* kEventSelectNotify = "JV_EVENT_10000131";
+
 // Pushes on the top screen's navigation controller; false without one.
 bool push(const std::shared_ptr<UIViewController>& screen);
 // Pops to the first scene editor on the stack (nothing without one).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "features/scene/condition/JVSelectCityList.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -45,14 +46,29 @@ void JVSelectCityViewController::viewDidLoad()
     placeholder("jv_smart_positioning");
     rebuild();
     relocate();
+    loadCities();
+}
+
+// The cities of the phone's country; a country the cloud has none for
+// gets China's list, whose failure says nothing more.
+void JVSelectCityViewController::loadCities()
+{
     std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
-    JarvoSmartSceneManager::sharedInstance()->getCityListWithCountryCode("",
-        [weak](const std::vector<JarvoSmartCityModel>& cities) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+    auto keep = [weak](const std::vector<JarvoSmartCityModel>& cities) {
+        if (auto self = weak.lock()) {
             self->m_cities = JVSelectCityList::sorted(cities);
             self->rebuild();
+        }
+    };
+    JarvoSmartSceneManager::sharedInstance()->getCityListWithCountryCode(JV_ISOCountryCode().value_or(""),
+        [weak, keep](const std::vector<JarvoSmartCityModel>& cities) {
+            if (!weak.lock())
+                return;
+            if (!cities.empty()) {
+                keep(cities);
+                return;
+            }
+            JarvoSmartSceneManager::sharedInstance()->getCityListWithCountryCode("CN", keep, [](const NSError&) { });
         },
         [weak](const NSError& error) {
             if (weak.lock())
@@ -317,9 +333,14 @@ std::shared_ptr<UIView> JVSelectCityViewController::cityRow(const JarvoSmartCity
 
 void JVSelectCityViewController::rebuild()
 {
+    // The rows go and come back with the search field among them: the
+    // keyboard stays with it, or a search would end at its first letter.
+    bool typing = m_search && m_search->isFirstResponder();
     m_rows->clear();
     std::weak_ptr<JVSelectCityViewController> weak = weakFromThis<JVSelectCityViewController>();
     m_rows->view(m_searchBand, 56);
+    if (typing)
+        m_search->becomeFirstResponder();
     m_indexTitles.clear();
     m_groupTops.clear();
     if (!m_searchText.empty()) {

@@ -78,6 +78,7 @@ private:
     void layoutIndex();
     std::shared_ptr<UIView> cityRow(const JarvoSmartCityModel& city, const std::string& letter, const std::string& identifier);
     void placeholder(const char* key);
+    void loadCities();
     void initMap();
     void confirmItemAction(JVNavigationBarItem& item);
     void loadCityInfoFailed();

@@ -1,5 +1,6 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
+#include "features/scene/edit/JVSceneEditManagerHelper.h"
 #include "features/scene/edit/JVSceneAddActionUtil.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -221,7 +222,9 @@ bool JVEditSceneViewController::initData()
                 s->addCondition(c, -1);
             for (const auto& a : m_guide->actions)
                 s->addAction(a, -1);
-            s->setName(m_guide->name);
+            // Named after what it does; the guide's own name is not taken over.
+            if (auto made = s->currentSceneModel())
+                s->setName(JVSceneEditManagerHelper::sharedInstance()->getSceneTitleFromSceneModel(*made));
             m_changed = true;
         }
     }
@@ -807,6 +810,8 @@ void JVEditSceneViewController::editName()
     JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_scene_name"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             textField->setText(current);
+            // A made-up name is replaced by the first key, not typed onto.
+            textField->setSelectsAllOnBeginEditing(true);
             textField->setPlaceholder(jv_localized("jv_scene_name"));
             textField->setAccessibilityIdentifier("scene_name_field");
             *field = textField;

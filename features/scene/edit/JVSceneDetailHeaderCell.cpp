@@ -203,6 +203,7 @@ void JVSceneDetailHeaderCell::editName()
             textField->setFont(UIFont::systemFontOfSize(14));
             textField->setPlaceholder(jv_localized("jv_enter_scene_name"));
             textField->setText(current);
+            textField->setSelectsAllOnBeginEditing(true);
             *field = textField;
         },
         { jv_localized("jv_confirm") }, jv_localized("cancel"), [field, weak](const JVAlertView::Ptr&, long index) {

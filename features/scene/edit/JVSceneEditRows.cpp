@@ -120,6 +120,22 @@ bool isKnownExecutor(const std::string& executor)
     return std::find(kKnown.begin(), kKnown.end(), executor) != kKnown.end();
 }
 
+// A stored colour light action shows its colour instead of its points'
+// texts; one a function list just made carries its colour entry already.
+Value shownEntries(const JarvoSmartSceneActionModel& action)
+{
+    const Value& shows = action.actionDisplayNew;
+    std::string code = action.extraProperty.isDictionary() ? action.extraProperty["functionCode"].stringValue() : std::string();
+    if (code != "color_light" && code != "white_light")
+        return shows;
+    if (shows.isDictionary())
+        for (const auto& [key, entry] : shows.dictionaryValue())
+            if (key.find("COLOR_KEY") != std::string::npos)
+                return shows;
+    return Value::dict({ { action.actionId + "COLOR_KEY",
+        Value::array({ Value(jv_localized("scene_color")), Value(action.extraProperty["rgba"].stringValue()) }) } });
+}
+
 std::string entryText(const std::string& key, const Value& entry)
 {
     std::string first = entry.isArray() && entry.count() > 0 ? entry[std::size_t(0)].stringValue() : std::string();
@@ -325,7 +341,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
         const std::string& e = a->actionExecutor;
         if (isDeviceExecutor(e) || e == "deviceGroupDpIssue") {
             std::string title = actionTitle(*a);
-            const Value& shows = a->actionDisplayNew;
+            const Value shows = shownEntries(*a);
             if (shows.isDictionary() && shows.count() > 0) {
                 std::size_t part = 0;
                 for (const auto& [key, entry] : shows.dictionaryValue()) {

@@ -93,6 +93,10 @@ bool isKnownExecutor(const std::string& executor);
 
 // The text of one actionDisplayNew entry: "name:value", "name" or "name:" for a colour.
 std::string entryText(const std::string& key, const Value& entry);
+// The entries an action's rows show: its actionDisplayNew, except that a
+// colour or white light action without its colour entry (one the cloud
+// kept) shows one entry, "<actionId>COLOR_KEY": ["Colour", its "rgba"].
+Value shownEntries(const JarvoSmartSceneActionModel& action);
 
 // The device or group name of an action with its room ("Lamp[Kitchen]"),
 // else its stored name.

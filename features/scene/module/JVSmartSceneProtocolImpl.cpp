@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "modulekit/JVUsageEvent.h"
+#include "modulekit/transition/JVSceneTransitionAnimation.h"
 #include "platform/foundation/CLLocationManager.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/permission/JVLocationAlertTools.h"
@@ -55,7 +59,24 @@ bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneMo
         if (scene->boundForPanel && !scene->actions.empty() && scene->actions.front())
             target.zigBeeDevId = scene->actions.front()->entityId;
     }
-    return JVSceneScreens::open(target);
+    if (unsaved)
+        return JVSceneScreens::open(target);
+    // One animator for every editor opened from outside the tab, kept for
+    // the run: the navigation controller holds its delegate weakly.
+    auto top = JV_TopViewController();
+    if (auto nav = top ? top->navigationController() : nullptr)
+        nav->setDelegate(std::static_pointer_cast<UINavigationControllerDelegate>(editorAnimation()));
+    if (!JVSceneScreens::open(target))
+        return false;
+    if (!scene->isManualScene())
+        jv_usageEvent(kEventEditAutomation);
+    return true;
+}
+
+std::shared_ptr<JVSceneTransitionAnimation> JVSmartSceneProtocolImpl::editorAnimation()
+{
+    static auto& animation = *new std::shared_ptr<JVSceneTransitionAnimation>(std::make_shared<JVSceneTransitionAnimation>());
+    return animation;
 }
 
 namespace {

@@ -7,12 +7,19 @@
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "platform/foundation/NSObject.h"
 
+class JVSceneTransitionAnimation;
+
 class JVSmartSceneProtocolImpl : public NSObject, public JVSmartSceneProtocol {
     JV_CLASS(JVSmartSceneProtocolImpl, NSObject)
 public:
     void executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene, Done done, Failure failure) override;
     void resetScenes(const SceneList& scenes) override;
+    // A saved rule opens with the top navigation controller's delegate the
+    // editor's animator; an automation's opening is recorded.
     bool editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene) override;
+    static constexpr const char* kEventEditAutomation = "JV_EVENT_10000102";
+    // Made once, kept for the run.
+    static std::shared_ptr<JVSceneTransitionAnimation> editorAnimation();
     // A rule with a geofence needs location services and the "always"
     // permission before it is edited; otherwise the user is told how and
     // the answer is NO.

@@ -28,6 +28,15 @@ UITextField::UITextField(const CGRect& frame) : UITextField() { setFrame(frame);
 void UITextField::setText(std::string text)
 {
     m_text = std::move(text);
+    m_allSelected = false;
+    setNeedsDisplay();
+}
+
+void UITextField::selectAll()
+{
+    if (!m_editing || m_text.empty())
+        return;
+    m_allSelected = true;
     setNeedsDisplay();
 }
 
@@ -119,6 +128,7 @@ bool UITextField::becomeFirstResponder()
     m_editing = true;
     if (m_clearsOnBegin)
         m_text.clear();
+    m_allSelected = m_selectsAllOnBegin && !m_text.empty();
     if (d)
         d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
@@ -138,6 +148,7 @@ bool UITextField::resignFirstResponder()
     if (!UIControl::resignFirstResponder())
         return false;
     m_editing = false;
+    m_allSelected = false;
     if (d)
         d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(UIControlEventEditingDidEnd);
@@ -165,6 +176,12 @@ void UITextField::insertText(const std::string& text)
     if (!m_editing)
         return;
     std::size_t end = utf16Length(m_text);
+    if (m_allSelected) {
+        // Refused by the delegate, the selection stays as it was.
+        if (replace({ 0, end }, text))
+            m_allSelected = false;
+        return;
+    }
     replace({ end, 0 }, text);
 }
 
@@ -172,6 +189,11 @@ void UITextField::deleteBackward()
 {
     if (!m_editing || m_text.empty())
         return;
+    if (m_allSelected) {
+        if (replace({ 0, utf16Length(m_text) }, ""))
+            m_allSelected = false;
+        return;
+    }
     std::string copy = m_text;
     NSRange last = removeLastCharacter(copy);
     replace(last, "");
@@ -191,9 +213,16 @@ bool UITextField::handleReturnKey()
 void UITextField::touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent* event)
 {
     bool wasTracking = isTouchInside();
+    bool wasEditing = m_editing;
     UIControl::touchesEnded(touches, event);
-    if (wasTracking && isEnabled())
-        becomeFirstResponder();
+    if (!wasTracking || !isEnabled())
+        return;
+    if (wasEditing && m_allSelected) {
+        m_allSelected = false;
+        setNeedsDisplay();
+        return;
+    }
+    becomeFirstResponder();
 }
 
 CGSize UITextField::intrinsicContentSize() const
@@ -245,6 +274,13 @@ void UITextField::drawRect(const CGRect&)
     CGSize used = layout.size();
     ctx->saveGState();
     ctx->clipToRect(r);
+    if (m_allSelected && !placeholder) {
+        double x = m_alignment == NSTextAlignment::Center ? r.minX() + (r.size.width - used.width) / 2
+            : m_alignment == NSTextAlignment::Right       ? r.maxX() - used.width
+                                                          : r.minX();
+        ctx->setFillColor(UIColor::systemBlueColor()->colorWithAlphaComponent(0.25));
+        ctx->fillRect(CGRect::make(x, r.minY() + (r.size.height - used.height) / 2, std::min(used.width, r.size.width), used.height));
+    }
     layout.draw(*ctx, CGRect::make(r.minX(), r.minY() + (r.size.height - used.height) / 2, r.size.width, used.height));
     ctx->restoreGState();
 }

@@ -69,6 +69,13 @@ public:
     void setKeyboardType(UIKeyboardType t) { m_keyboard = t; }
     bool clearsOnBeginEditing() const { return m_clearsOnBegin; }
     void setClearsOnBeginEditing(bool v) { m_clearsOnBegin = v; }
+    // A prefilled text starts selected: the first key replaces it, a
+    // backspace empties it, a tap while editing puts the caret at its end.
+    bool selectsAllOnBeginEditing() const { return m_selectsAllOnBegin; }
+    void setSelectsAllOnBeginEditing(bool v) { m_selectsAllOnBegin = v; }
+    // The whole text selected (while editing only).
+    bool hasSelectedText() const { return m_allSelected; }
+    void selectAll();
     std::shared_ptr<UITextFieldDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<UITextFieldDelegate> d) { m_delegate = std::move(d); }
     std::shared_ptr<UIView> leftView() const { return m_leftView; }
@@ -112,6 +119,8 @@ private:
     std::shared_ptr<UIView> m_rightView;
     bool m_secure { false };
     bool m_clearsOnBegin { false };
+    bool m_selectsAllOnBegin { false };
+    bool m_allSelected { false };
     bool m_editing { false };
 };
 

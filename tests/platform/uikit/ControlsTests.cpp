@@ -238,6 +238,80 @@ TEST(UITextField, TapTypeDeleteAndReturnGoThroughTheDelegate)
     NSNotificationCenter::defaultCenter().removeObserver(owner.get());
 }
 
+TEST(UITextField, APrefilledTextSelectedOnBeginIsReplacedByTypingOrEditedAfterATap)
+{
+    struct Case {
+        const char* name;
+        bool selectsAll;
+        bool tapAgain;    // a second tap while editing
+        bool backspace;   // before typing
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "typing replaces the selected text", true, false, false, "Hall", "Hall" },
+        { "a backspace empties it first", true, false, true, "Hall", "Hall" },
+        { "a second tap puts the caret at the end", true, true, false, " 2", "Lamp on 2" },
+        { "after the tap a backspace takes one character", true, true, true, "N", "Lamp oN" },
+        { "without the flag typing appends", false, false, false, " 2", "Lamp on 2" },
+    };
+    for (const auto& c : cases) {
+        auto window = uikit_test::makeKeyWindow();
+        auto field = put<UITextField>(window, CGRectMake(24, 100, 327, 44), "scene_name_field");
+        field->setBackgroundColor(UIColor::whiteColor());
+        field->setSelectsAllOnBeginEditing(c.selectsAll);
+        field->setText("Lamp on");
+        int tinted = pixelsNear(*field, 0xBFDEFF);
+        ASSERT_TRUE(UITestDriver::tapViewWithText("Lamp on")) << c.name;
+        EXPECT_EQ(field->hasSelectedText(), c.selectsAll) << c.name;
+        EXPECT_EQ(pixelsNear(*field, 0xBFDEFF) > tinted + 100, c.selectsAll) << c.name << ": the selection is drawn";
+        if (c.tapAgain) {
+            ASSERT_TRUE(UITestDriver::tapViewWithText("Lamp on")) << c.name;
+            EXPECT_TRUE(field->isFirstResponder()) << c.name;
+            EXPECT_FALSE(field->hasSelectedText()) << c.name;
+        }
+        if (c.backspace) {
+            ASSERT_TRUE(UITestDriver::deleteBackward()) << c.name;
+            EXPECT_FALSE(field->hasSelectedText()) << c.name;
+        }
+        ASSERT_TRUE(UITestDriver::typeText(c.typed)) << c.name;
+        EXPECT_EQ(field->text(), c.expected) << c.name;
+        EXPECT_FALSE(field->hasSelectedText()) << c.name;
+        field->resignFirstResponder();
+        field->removeFromSuperview();
+    }
+}
+
+TEST(UITextField, TheSelectionEndsWithEditingANewTextOrARefusedKeyKeepsIt)
+{
+    auto window = uikit_test::makeKeyWindow();
+    auto field = put<UITextField>(window, CGRectMake(24, 100, 327, 44), "pin");
+    auto delegate = std::make_shared<FieldDelegate>();
+    delegate->allowDigitsOnly = true;
+    field->setDelegate(delegate);
+    field->setSelectsAllOnBeginEditing(true);
+    field->selectAll();
+    EXPECT_FALSE(field->hasSelectedText()) << "nothing is selected outside editing";
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->hasSelectedText()) << "an empty text has nothing to select";
+    field->setText("12");
+    field->selectAll();
+    EXPECT_TRUE(field->hasSelectedText());
+    ASSERT_TRUE(UITestDriver::typeText("x"));
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_TRUE(field->hasSelectedText()) << "a refused key leaves the selection";
+    ASSERT_TRUE(UITestDriver::typeText("7"));
+    EXPECT_EQ(field->text(), "7");
+    EXPECT_EQ(delegate->calls.back(), "change@0+2:7") << "the whole text was the replaced range";
+    field->setText("345");
+    field->selectAll();
+    field->setText("34");
+    EXPECT_FALSE(field->hasSelectedText()) << "a new text drops the selection";
+    field->selectAll();
+    field->resignFirstResponder();
+    EXPECT_FALSE(field->hasSelectedText()) << "ending the editing drops it";
+}
+
 TEST(UITextView, EditsPostNotificationsAndReturnBreaksLines)
 {
     auto window = uikit_test::makeKeyWindow();

@@ -559,7 +559,10 @@ TEST_F(CloudConditions, TheCatalogueCitiesAndFacesAnswerByRight)
     EXPECT_EQ(env[2]["valueRangeJson"].arrayValue().size(), 4u);
 
     Value list = st::call(*client, "jarvo.p.weather.city.info.list", "1.0", Value::dict({ { "countryCode", "CN" } }));
-    EXPECT_EQ(list["result"].arrayValue().size(), 2u);
+    EXPECT_EQ(list["result"].arrayValue().size(), 4u);
+    Value none = st::call(*client, "jarvo.p.weather.city.info.list", "1.0", Value::dict({ { "countryCode", "GB" } }));
+    EXPECT_TRUE(none["success"].boolValue());
+    EXPECT_TRUE(none["result"].arrayValue().empty()) << "a country without cities answers none";
     Value near = st::call(*client, "jarvo.p.weather.city.info.position", "1.0", Value::dict({ { "lat", "31.200000" }, { "lon", "121.500000" } }));
     EXPECT_EQ(near["result"]["city"].stringValue(), "Shanghai");
     Value nowhere = st::call(*client, "jarvo.p.weather.city.info.position", "1.0", Value::dict({ { "lat", "0.0" }, { "lon", "-160.0" } }));

@@ -34,6 +34,9 @@ const std::vector<CloudWeatherTable::City>& CloudWeatherTable::cities()
         { 1004, "Sydney", "New South Wales", "AU", "sydney", -33.8688, 151.2093, "Australia/Sydney" },
         { 1005, "Tromsø", "Troms", "NO", "tromso", 69.6492, 18.9553, "Europe/Oslo" },
         { 1006, "Hangzhou", "Zhejiang", "CN", "hangzhou", 30.2741, 120.1551, "Asia/Shanghai" },
+        { 1007, "Beijing", "Beijing", "CN", "beijing", 39.9042, 116.4074, "Asia/Shanghai" },
+        // Its name does not hold its pinyin: the city list's search finds it by that.
+        { 1008, "Harbin", "Heilongjiang", "CN", "haerbin", 45.8038, 126.5350, "Asia/Shanghai" },
     };
     return table;
 }

@@ -11,6 +11,7 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "tests/features/pairing/PairingRecordingFeedback.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
@@ -46,6 +47,7 @@ public:
     void viewWillAppear(bool animated) override { UIViewController::viewWillAppear(animated); }
 };
 JV_REGISTER_CLASS(NearbyGatewayPanel);
+JV_REGISTER_CLASS(PairingRecordingFeedback);
 
 // Bluetooth pairing answered by the test.
 class NearbyBlePairing : public JVSearchBlePairing {
@@ -308,6 +310,16 @@ TEST_F(NearbyScreens, ARefusedDeviceIsShownAsARefusal)
     ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 10));
     EXPECT_TRUE(showsId("nearby_add_refused_jvtaken01"));
     EXPECT_FALSE(showsId("nearby_add_rename_jvtaken01")) << "nothing to rename";
+    // Its picture carries the refusal's mark, and the text ends in the link.
+    EXPECT_TRUE(showsId("nearby_add_icon_jvtaken01"));
+    EXPECT_TRUE(showsId("nearby_add_refused_mark_jvtaken01"));
+    EXPECT_FALSE(showsId("nearby_add_added_mark_jvtaken01"));
+    auto reason = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("nearby_add_refused_jvtaken01"));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text(), "Bound to another account" + jv_localized("config_activator_fail") + jv_localized("config_fail_feedback"));
+    PairingRecordingFeedback::install();
+    ASSERT_TRUE(tapId("nearby_add_feedback_jvtaken01")) << "the link over the text";
+    EXPECT_EQ(PairingRecordingFeedback::opened(), std::vector<std::string> { "jvtaken01:8|1" }) << "the device's thread";
     ASSERT_TRUE(tapId("nearby_add_done"));
     ASSERT_TRUE(until([&] { return nav->topViewController() == root; }, 10));
     EXPECT_TRUE(NearbyRecordingPanels::opened().empty()) << "no panel for a refused device";
@@ -1083,5 +1095,97 @@ TEST_F(NearbyRadarHelp, ThePairingFailuresHelpOpensThePageOfTheDevicesKindAndLea
         EXPECT_EQ(PairingHelpKeys::opened, c.opened);
         EXPECT_FALSE(mask->superview()) << "no mask, hidden or not, is left over the page";
         EXPECT_FALSE(showsId("nearby_progress_failure"));
+    }
+}
+
+// Sub-devices found by the radar a gateway's panel opened: done and back
+// on the add page both return to that panel, with no success note and no
+// single device's panel; without the panel, done leaves as before.
+TEST_F(NearbyScreens, TheAddPageReturnsToTheGatewaysPanelTheSubDeviceSearchCameFrom)
+{
+    phone(false, false);
+    auto service = std::dynamic_pointer_cast<JVActivatorProtocolImpl>(JVModule::serviceOfProtocol("JVActivatorProtocol"));
+    ASSERT_TRUE(service);
+    struct Case {
+        const char* name;
+        bool fromPanel;
+        bool done;
+    };
+    const Case cases[] = {
+        { "done, from the panel", true, true },
+        { "back, from the panel", true, false },
+        { "done, from elsewhere", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NearbyRecordingPanels::opened().clear();
+        auto panel = std::make_shared<NearbyGatewayPanel>();
+        if (c.fromPanel)
+            nav->pushViewController(panel, false);
+        settle();
+        ASSERT_TRUE(service->gotoSearchSubDeviceVC("jvgateway1"));
+        settle();
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = JVActivatorKindSubDevice;
+        entry->name = "Zigbee light";
+        entry->deviceStatus = JVActivatorStatusAdded;
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId("jvsublight1");
+        entry->deviceModel->setName("Zigbee light");
+        auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+        page->setSelectDeviceArray({ entry });
+        nav->pushViewController(page, false);
+        settle();
+        EXPECT_EQ(page->gatewayPanel() == panel, c.fromPanel);
+        EXPECT_TRUE(showsId("nearby_add_icon_jvsublight1"));
+        EXPECT_TRUE(showsId("nearby_add_added_mark_jvsublight1"));
+        if (c.done)
+            ASSERT_TRUE(tapId("nearby_add_done"));
+        else
+            page->jv_naviBackItemAction(nullptr);
+        // Done first looks the device up in the cloud.
+        std::shared_ptr<UIViewController> expected = c.fromPanel ? std::shared_ptr<UIViewController>(panel) : root;
+        EXPECT_TRUE(until([&] { return nav->topViewController() == expected; }, 30))
+            << (c.fromPanel ? "back on the gateway's panel" : "out of the flow");
+        settle();
+        if (c.fromPanel)
+            EXPECT_FALSE(shows(jv_localized("jv_ez_status_success")));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle(3);
+    }
+}
+
+// The pairing module's route opens the sub-device radar of the gateway it
+// names for the home's administrators; a member is told so and nothing opens.
+TEST_F(NearbyScreens, TheSubDeviceSearchRouteOpensTheRadarForAdministratorsOnly)
+{
+    phone(false, false);
+    struct Case {
+        const char* name;
+        std::int64_t role;
+        bool opens;
+    };
+    const Case cases[] = { { "the owner", 2, true }, { "an administrator", 1, true }, { "a member", 0, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JVHomeCacheService::sharedInstance()->updateHomesList(
+            { JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Flat" }, { "role", c.role } })) });
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        settle();
+        ASSERT_TRUE(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kSubDeviceSearchRoute,
+            Value::dict({ { "gwId", "jvgateway1" } }), JVRouteOrigin::App));
+        settle();
+        auto page = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
+        EXPECT_EQ(page != nullptr, c.opens);
+        if (page)
+            EXPECT_EQ(page->activatorConfig().gwDevId, "jvgateway1");
+        else
+            EXPECT_TRUE(shows(jv_localized("jv_member_not_operate"))) << UITestDriver::viewDump();
+        if (page)
+            page->searchStop(true);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle(3);
     }
 }

@@ -219,8 +219,9 @@ TEST_F(PanelManagerMethodTest, EveryMethodAnswersAtMostOnceAndOnlyNavigationStay
     open("lamp1");
     const std::set<std::string> silent = { "showDeviceMenu", "goToAlarmListActivity", "gotoDpAlarm",
         "gotoDeviceWifiNetworkMonitor", "gotoBlePermissions", "pushToNextPageWithDeviceId", "disablePopGesture",
-        "enablePopGesture", "startBLEListening", "stopActiveSubDeviceWithGwId", "gotoSubDeviceActivator" };
-    ASSERT_EQ(JVRCTPanelManager::exportedMethodNames().size(), 49u);
+        "enablePopGesture", "startBLEListening", "stopActiveSubDeviceWithGwId", "gotoSubDeviceActivator",
+        "gotoSearchSubDevice" };
+    ASSERT_EQ(JVRCTPanelManager::exportedMethodNames().size(), 50u);
     for (const auto& name : JVRCTPanelManager::exportedMethodNames())
         run("M." + name + "(rec('" + name + "'), rec('" + name + "'), rec('" + name + "'), rec('" + name + "'))");
     clock->advance(1.0);

@@ -4,14 +4,20 @@
 // manual clock; a scene that switches an automation on, which then fires.
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
+#include "features/scene/action/JVSelectSceneViewController.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/transition/JVSceneTransitionAnimation.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
@@ -260,4 +266,64 @@ TEST_F(SceneActionCloud, AMemberWhoMayNotChangeRulesGetsNoEditor)
     settle();
     EXPECT_FALSE(editor());
     EXPECT_FALSE(told);
+}
+
+// The delay, scene and notice pickers record their openings; a saved rule
+// opened from outside the tab gets the one editor animator as its
+// navigation delegate, and an automation's opening is recorded too.
+TEST_F(SceneActionCloud, PickerAndEditorOpeningsAreRecordedAndSavedRulesGetTheAnimator)
+{
+    JVModule::registService(SceneActionEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol"); }
+    } unregister;
+    auto rule = automation("Lamp follows plug");
+    auto tapToRun = scene("Both on");
+    ASSERT_TRUE(rule && tapToRun);
+    showTab();
+    ASSERT_EQ(load().successes, 1);
+
+    auto tabNav = std::dynamic_pointer_cast<JVNavigationController>(nav);
+    ASSERT_TRUE(tabNav);
+    ASSERT_TRUE(tabNav->externalDelegte() == nullptr);
+    SceneActionEvents::ids.clear();
+    ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(tapToRun));
+    settle();
+    ASSERT_TRUE(editor()) << UITestDriver::viewDump();
+    auto animator = JVSmartSceneProtocolImpl::editorAnimation();
+    EXPECT_EQ(tabNav->externalDelegte().get(), static_cast<UINavigationControllerDelegate*>(animator.get()));
+    EXPECT_TRUE(SceneActionEvents::ids.empty()) << "a tap-to-run scene's opening is not recorded";
+
+    struct Case {
+        const char* name;
+        void (*open)();
+        std::function<bool()> shown;
+        const char* event;
+    } cases[] = {
+        { "delay", JVSceneActionNavigation::gotoSelectDelay, [] { return top<JVSelectDelayViewController>() != nullptr; },
+            JVSceneActionNavigation::kEventSelectDelay },
+        { "scene", JVSceneActionNavigation::gotoSelectSceneVC, [] { return top<JVSelectSceneViewController>() != nullptr; },
+            JVSceneActionNavigation::kEventSelectScene },
+        { "notice", JVSceneActionNavigation::gotoSelectNotifyAction, [] { return top<JVSelectNotifyViewController>() != nullptr; },
+            JVSceneActionNavigation::kEventSelectNotify },
+    };
+    for (const auto& c : cases) {
+        SceneActionEvents::ids.clear();
+        c.open();
+        settle();
+        EXPECT_TRUE(c.shown()) << c.name << "\n" << UITestDriver::viewDump();
+        EXPECT_EQ(SceneActionEvents::ids, std::vector<std::string> { c.event }) << c.name;
+        JVSceneActionNavigation::backToEditor();
+        settle();
+        ASSERT_TRUE(editor()) << c.name;
+    }
+
+    nav->dismissViewControllerAnimated(false);
+    settle();
+    SceneActionEvents::ids.clear();
+    ASSERT_TRUE(std::make_shared<JVSmartSceneProtocolImpl>()->editScene(rule));
+    settle();
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(SceneActionEvents::ids, std::vector<std::string> { JVSmartSceneProtocolImpl::kEventEditAutomation });
+    EXPECT_EQ(JVSmartSceneProtocolImpl::editorAnimation(), animator) << "made once";
 }

@@ -112,7 +112,9 @@ protected:
         ASSERT_TRUE(tap("scene_name"));
         auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
         ASSERT_TRUE(field) << UITestDriver::viewDump();
-        field->setText(text);
+        // Typed as a user would: a name already there is replaced, not typed onto.
+        ASSERT_TRUE(UITestDriver::typeText(text));
+        ASSERT_EQ(field->text(), text);
         ASSERT_TRUE(tap("alert_1"));
     }
     // A new rule's bare editor; tap-to-run unless automations.

@@ -294,6 +294,9 @@ TEST_F(SceneGuide, ATapToRunGuideHandsTheEditorItsConditionAndTaskAndTheSaveClos
     EXPECT_EQ(scene->actions[0]->entityId, kLamp);
     EXPECT_TRUE(scene->actions[0]->executorProperty["1"].boolValue());
     EXPECT_FALSE(JVAddSceneGuideManager::isInGuide()) << "the guide's stack went back to its root";
+    // Named after what it does, on the page too.
+    EXPECT_EQ(scene->name, "\"lamp-1\" Switch led:On");
+    EXPECT_TRUE(UITestDriver::findViewWithText(scene->name)) << UITestDriver::viewDump();
 
     saveAs("Guided lamp");
     // The save closes the editor and the add-smart page below it.

@@ -147,12 +147,12 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     settle();
     EXPECT_TRUE(session()->preConditions.empty());
 
-    // The cloud's cities.
+    // The cloud's cities: none for this British phone, so China's.
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
     ASSERT_TRUE(tap("time_period_city"));
     auto cities = top<JVSelectCityViewController>();
     ASSERT_TRUE(cities);
-    ASSERT_TRUE(until([&] { return cities->cities().size() == 6; }));
+    ASSERT_TRUE(until([&] { return cities->cities().size() == 4; }));
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "city_list"));
     ASSERT_TRUE(tap("city_1001"));
@@ -1153,32 +1153,35 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     auto cities = std::make_shared<JVSelectCityViewController>();
     cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
     nav->pushViewController(cities, false);
-    ASSERT_TRUE(until([&] { return cities->cities().size() == 6; }));
+    // A British phone: the cloud has no cities there, so China's.
+    ASSERT_TRUE(until([&] { return cities->cities().size() == 4; }));
     settle();
-    // berlin, hangzhou, new york, shanghai and sydney, tromso.
-    EXPECT_EQ(cities->indexTitles(), (std::vector<std::string> { "B", "H", "N", "S", "T" }));
+    // beijing, haerbin and hangzhou, shanghai.
+    EXPECT_EQ(cities->indexTitles(), (std::vector<std::string> { "B", "H", "S" }));
     auto letterOf = [](const std::string& row) {
         auto view = UITestDriver::findViewWithAccessibilityIdentifier(row);
         auto label = view && !view->subviews().empty() ? std::dynamic_pointer_cast<UILabel>(view->subviews()[0]) : nullptr;
         return label ? label->text() : std::string("-");
     };
-    EXPECT_EQ(letterOf("city_1001"), "S");
-    EXPECT_EQ(letterOf("city_1004"), " ") << "only a group's first row shows its letter";
-    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_T"));
-    EXPECT_TRUE(tap("city_index_T"));
+    EXPECT_EQ(letterOf("city_1008"), "H");
+    EXPECT_EQ(letterOf("city_1006"), " ") << "only a group's first row shows its letter";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_index_S"));
+    EXPECT_TRUE(tap("city_index_S"));
 
     ASSERT_TRUE(tap("autoset_search"));
-    ASSERT_TRUE(UITestDriver::typeText("tromso"));
+    ASSERT_TRUE(UITestDriver::typeText("haer"));
     settle();
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("autoset_search")->isFirstResponder())
+        << "the keyboard stays with the field while the results change";
     // No name holds it; the pinyin does. The index gives way meanwhile.
     ASSERT_EQ(cities->searchResults().size(), 1u);
-    EXPECT_EQ(cities->searchResults()[0].cityId, 1005);
+    EXPECT_EQ(cities->searchResults()[0].cityId, 1008);
     EXPECT_TRUE(cities->indexTitles().empty());
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("city_1001"));
-    EXPECT_TRUE(UITestDriver::findViewWithText("Tromsø"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Harbin"));
     cities->updateSearchResultsForSearchText("");
     settle();
-    EXPECT_EQ(cities->indexTitles().size(), 5u) << "an empty search brings the list back";
+    EXPECT_EQ(cities->indexTitles().size(), 3u) << "an empty search brings the list back";
     cities->updateSearchResultsForSearchText("SH");
     settle();
     ASSERT_EQ(cities->searchResults().size(), 1u);
@@ -1186,6 +1189,62 @@ TEST_F(ConditionPickers, TheCityListIsGroupedIndexedAndSearched)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->cityId, 1001);
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+}
+
+// The list is the phone's country's (its SIM's, else its locale's); a
+// country the cloud has no cities for gets China's, and a failed first
+// load says so and lists nothing.
+TEST_F(ConditionPickers, TheCityListIsThePhonesCountrysElseChinas)
+{
+    struct Case {
+        const char* name;
+        const char* locale;
+        const char* sim;
+        bool fails;
+        std::vector<std::int64_t> cityIds;
+        std::size_t requests;
+        std::string askedFirst;
+    };
+    const Case cases[] = {
+        { "a German phone", "en_DE", "", false, { 1002 }, 1, "DE" },
+        { "the SIM's country before the locale's", "en_DE", "no", false, { 1005 }, 1, "NO" },
+        { "a country without cities", "fr_FR", "", false, { 1007, 1008, 1006, 1001 }, 2, "FR" },
+        { "a failed load", "en_DE", "", true, {}, 1, "DE" },
+    };
+    signInWithRegion("AY");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NSLocale::setCurrentLocaleIdentifier(c.locale);
+        NetworkState state = NetworkState::viaWWAN();
+        state.carrierISOCountryCode = c.sim;
+        network->setState(state);
+        cloud->clearReceived();
+        if (c.fails)
+            cloud->injectFault(CloudFault::serverError("jarvo.p.weather.city.info.list", "SYSTEM_BUSY", "Cities are resting"));
+        auto cities = std::make_shared<JVSelectCityViewController>();
+        nav->pushViewController(cities, false);
+        ASSERT_TRUE(until([&] {
+            return cloud->receivedCount("jarvo.p.weather.city.info.list") == c.requests
+                && (c.fails ? UITestDriver::findViewWithText("Cities are resting") != nullptr : cities->cities().size() == c.cityIds.size());
+        })) << UITestDriver::viewDump();
+        settle();
+        std::vector<std::int64_t> ids;
+        for (const auto& city : cities->cities())
+            ids.push_back(city.cityId);
+        EXPECT_EQ(ids, c.cityIds);
+        auto calls = cloud->receivedCalls("jarvo.p.weather.city.info.list");
+        ASSERT_EQ(calls.size(), c.requests);
+        EXPECT_EQ(calls.front().params["countryCode"].stringValue(), c.askedFirst);
+        if (c.requests == 2)
+            EXPECT_EQ(calls.back().params["countryCode"].stringValue(), "CN");
+        for (std::int64_t id : c.cityIds)
+            EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_" + std::to_string(id)));
+        cloud->clearFaults();
+        nav->popViewControllerAnimated(false);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    network->setState(NetworkState::viaWWAN());
 }
 
 TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/date/NSDateJVHelpers.h"
 
 #include "features/scene/condition/JVSceneTimeText.h"
@@ -486,6 +488,53 @@ TEST(SceneEditRows, EntryTextsAndPeriods)
     EXPECT_NE(JVSceneEditRows::validTimeText(model).find(jv_localized("scene_next_day")), std::string::npos);
     pre->expr = Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" } });
     EXPECT_EQ(JVSceneEditRows::validTimeText(model), JVSceneEditRows::validTimeText(JarvoSmartSceneModel {}));
+}
+
+TEST(SceneEditRows, AStoredColourLightActionShowsItsColour)
+{
+    const Value points = Value::dict({ { "24", Value::array({ "Colour data", "00f0" }) }, { "20", Value::array({ "Switch", "On" }) } });
+    const std::string colour = jv_localized("scene_color") + ":";
+    struct Case {
+        const char* name;
+        const char* functionCode;
+        Value shows;
+        std::vector<std::string> details;
+        std::string swatch;
+    } cases[] = {
+        { "a colour light kept by the cloud", "color_light", points, { colour }, "#FF8000FF" },
+        { "a white light, its texts gone too", "white_light", Value(), { colour }, "#FF8000FF" },
+        { "one a function list made keeps its entry", "color_light",
+            Value::dict({ { "f1COLOR_KEY", Value::array({ "Colour", "#00FF00FF" }) } }), { "Colour:" }, "#00FF00FF" },
+        { "another function keeps its texts", "", points, { "Switch:On", "Colour data:00f0" }, "" },
+    };
+    for (const auto& c : cases) {
+        auto action = std::make_shared<JarvoSmartSceneActionModel>();
+        action->actionId = "a7";
+        action->actionExecutor = "dpIssue";
+        action->entityId = "lamp-1";
+        action->executorProperty = Value::dict({ { "20", true }, { "24", "00f0" } });
+        action->actionDisplayNew = c.shows;
+        action->extraProperty = Value::dict({ { "rgba", "#FF8000FF" } });
+        if (*c.functionCode)
+            action->extraProperty.set("functionCode", c.functionCode);
+        JarvoSmartSceneModel model;
+        model.actions = { action };
+        std::vector<std::string> details;
+        std::string swatch;
+        for (const auto& row : JVSceneEditRows::actionRows(model, 0)) {
+            details.push_back(row.detail);
+            if (!row.swatch.empty())
+                swatch = row.swatch;
+        }
+        std::sort(details.begin(), details.end());
+        auto expected = c.details;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(details, expected) << c.name;
+        EXPECT_EQ(swatch, c.swatch) << c.name;
+        if (*c.functionCode && !c.shows.isDictionary())
+            EXPECT_TRUE(JVSceneEditRows::shownEntries(*action).contains("a7COLOR_KEY")) << c.name;
+        EXPECT_EQ(action->actionDisplayNew, c.shows) << c.name << ": the stored texts stay as they were";
+    }
 }
 
 namespace {

@@ -99,7 +99,8 @@ protected:
         ASSERT_TRUE(tap("scene_name"));
         auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
         ASSERT_TRUE(field) << UITestDriver::viewDump();
-        field->setText(text);
+        ASSERT_TRUE(UITestDriver::typeText(text));
+        ASSERT_EQ(field->text(), text) << "a name already there is replaced, not typed onto";
         ASSERT_TRUE(tap("alert_1"));
     }
 

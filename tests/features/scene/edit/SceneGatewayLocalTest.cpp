@@ -365,7 +365,10 @@ TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesThe
     ASSERT_TRUE(sheet && sheet->isShowing());
     EXPECT_FALSE(sheet->showsResult()) << "progress first";
     EXPECT_FALSE(page->isCanSave()) << "the gate stays closed";
-    EXPECT_TRUE(UITestDriver::findViewWithText("Reading"));
+    auto named = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(named && !named->name.empty()) << "a default name, not the guide's";
+    EXPECT_NE(named->name, "Reading");
+    EXPECT_TRUE(UITestDriver::findViewWithText(named->name));
 
     ASSERT_TRUE(until([&] { return sheet->showsResult(); }));
     ASSERT_EQ(sheet->lines().size(), 2u);
