@@ -407,7 +407,7 @@ TEST_F(JarvoSmartSceneKit, WeatherCitiesByCountryPositionAndId)
         },
         [&](const NSError&) { ++calls; });
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
-    EXPECT_EQ(names, (std::vector<std::string> { "Shanghai", "Hangzhou" }));
+    EXPECT_EQ(names, (std::vector<std::string> { "Shanghai", "Hangzhou", "Beijing", "Harbin" }));
 
     struct Case {
         const char* name;

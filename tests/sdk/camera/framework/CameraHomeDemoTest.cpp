@@ -56,7 +56,7 @@ TEST(CameraHomeDemoTest, CamsimPlaysTheCloudsCamerasWhereItsRecordsSay)
         camera->disconnect();
         ++connected;
     }
-    EXPECT_EQ(connected, 5) << "porch, garden, garage, the yard station and the battery bell (without a broker it never sleeps)";
+    EXPECT_EQ(connected, 6) << "porch, garden, garage, the yard station, the shed camera and the battery bell (without a broker it never sleeps)";
     JVCameraSdk::deinitP2pModuleV1();
 }
 
