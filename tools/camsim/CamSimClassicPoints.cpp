@@ -29,25 +29,33 @@ CamSimClassicPoints::CamSimClassicPoints(const Value& start, bool motor)
         { "155", "0" }, { "156", "1" }, { "157", 50 }, { "165", 0 }, { "166", 5 } });
     if (motor)
         m_points.remove("161");
-    if (start.isDictionary())
-        for (const auto& [dp, value] : start.dictionaryValue())
+    // {"only": [ids], "start": {values}}: the list's points, starting there.
+    const bool listed = start.isArray() || (start.isDictionary() && start["only"].isArray());
+    const Value& ids = start.isArray() ? start : start["only"];
+    const Value& values = listed ? start["start"] : start;
+    if (values.isDictionary() && !listed)
+        for (const auto& [dp, value] : values.dictionaryValue())
             if (m_points.contains(dp))
                 m_points.set(dp, value);
     // A list names the only points this camera has (a mains camera has no
     // battery lock, chime or ring unit).
     // The newer pages' points only a list names: the work mode, the video
     // layout, the display and the siren.
-    if (start.isArray()) {
+    if (listed) {
         Value listedOnly = Value::dict({ { "189", "1" }, { "196", "0" }, { "192", 50 }, { "193", 60 }, { "194", 30 },
             { "195", 80 } });
         Value kept = Value::dict();
-        for (const auto& dp : start.arrayValue()) {
+        for (const auto& dp : ids.arrayValue()) {
             const std::string id = dp.stringValue();
             if (m_points.contains(id))
                 kept.set(id, m_points[id]);
             else if (listedOnly.contains(id))
                 kept.set(id, listedOnly[id]);
         }
+        if (values.isDictionary())
+            for (const auto& [dp, value] : values.dictionaryValue())
+                if (kept.contains(dp))
+                    kept.set(dp, value);
         m_points = kept;
     }
 }

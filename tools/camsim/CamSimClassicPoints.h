@@ -26,8 +26,9 @@
 class CamSimClassicPoints {
 public:
     // `start` (a dictionary, may be nil) overrides starting values, or (a
-    // list of point ids) names the only points the camera has; a camera
-    // with a motor keeps motion tracking with its motor.
+    // list of point ids) names the only points the camera has, or
+    // ({"only": [ids], "start": {values}}) both; a camera with a motor
+    // keeps motion tracking with its motor.
     CamSimClassicPoints(const Value& start, bool motor);
     Value initialPoints() const;
     // nullopt: not one of these points; else the value kept and reported.

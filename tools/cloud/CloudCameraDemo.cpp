@@ -204,6 +204,15 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
                 extras.set("attribute", std::int64_t(1) << kCloudDiskBit);
             JV_TRY_STATUS(homes.putDeviceExtras(camera.devId, extras));
         }
+        // The door bell's face recognition is a paid service, not bought yet.
+        if (doorbell) {
+            Value extras = homes.deviceExtras(camera.devId);
+            const std::int64_t paid = std::int64_t(1) << kPaidFaceBit;
+            if (!(extras["attribute"].intValue() & paid)) {
+                extras.set("attribute", extras["attribute"].intValue() | paid);
+                JV_TRY_STATUS(homes.putDeviceExtras(camera.devId, extras));
+            }
+        }
         // A bell seeded before its newer settings gets their points.
         if (auto device = store.device(camera.devId); doorbell && device && !device->dps.contains("165")) {
             CloudCameraPoints::addDoorbellSettingsPoints(device->dps);
@@ -281,7 +290,7 @@ Status CloudCameraDemo::writeCameraFile(LocalCloud& cloud, const std::filesystem
             entry.set("classicPoints", CloudCameraPoints::basicPointIds(std::string(camera.kind) == "ptz"));
         // The front door bell keeps its newer settings and switches networks.
         if (std::string(camera.kind) == "doorbell") {
-            entry.set("classicPoints", CloudCameraPoints::doorbellSettingsPointIds());
+            entry.set("classicPoints", CloudCameraPoints::doorbellClassicPoints());
             entry.set("wifi", CloudCameraPoints::doorbellWifi());
         }
         if (auto* broker = cloud.brokerAccess()) {

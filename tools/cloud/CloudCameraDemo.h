@@ -33,6 +33,9 @@ public:
     static constexpr const char* kRendezvous = "ipcRendezvous";
     // The device attribute bit of a camera that offers face recognition.
     static constexpr int kFaceRecognitionBit = 28;
+    // The attribute bit of a camera whose face recognition is a paid
+    // service (the front door bell's, not bought in the demo).
+    static constexpr int kPaidFaceBit = 15;
     // A lamp by the door (devicesim's, product "demo.lamp", off at first),
     // so an automation of the home can turn it on when the bell knows who
     // is there.

@@ -145,8 +145,11 @@ Value batteryDoorbellSchema()
 Value batteryDoorbellPoints()
 {
     Value dps = initialPoints(false);
+    // Its card as camsim starts it (63.20): the classic card page reads the
+    // capacity from the record before it asks.
     Value battery = Value::dict({ { "142", 21 }, { "143", 40 }, { "145", 80 }, { "146", "0" }, { "149", false },
-        { "165", 0 }, { "166", 5 } });
+        { "165", 0 }, { "166", 5 }, { "109", "31115346|1048576|29000000" }, { "111", false }, { "112", false },
+        { "117", 0 } });
     for (const auto& [id, value] : battery.dictionaryValue())
         dps.set(id, value);
     return dps;
@@ -309,6 +312,14 @@ Value doorbellSettingsPointIds()
     for (const auto& p : doorbellSettingsPoints())
         ids.append(std::to_string(p.id));
     return ids;
+}
+
+Value doorbellClassicPoints()
+{
+    Value start = Value::dict();
+    for (const auto& p : doorbellSettingsPoints())
+        start.set(std::to_string(p.id), p.start);
+    return Value::dict({ { "only", doorbellSettingsPointIds() }, { "start", start } });
 }
 
 Value doorbellWifi()

@@ -54,6 +54,9 @@ void addEventSchema(Value& schema, bool doorbell);
 void addDoorbellSettingsSchema(Value& schema);
 void addDoorbellSettingsPoints(Value& dps);
 Value doorbellSettingsPointIds();
+// camsim's "classicPoints" for the bell: those ids, starting where the
+// cloud's record does.
+Value doorbellClassicPoints();
 // The networks the front door bell sees and the one it is on, for
 // camsim's online Wi-Fi switch (docs/protocols.md 63.14).
 Value doorbellWifi();

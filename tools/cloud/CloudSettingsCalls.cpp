@@ -81,6 +81,9 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
         { "pairing-judge", { "Which mode to pick", "<p>A quickly blinking light means EZ mode; a slowly blinking one means AP mode.</p>" } },
         { "search-failure", { "No device found", "<p>Power the device, keep it close, reset it and search again.</p>" } },
         { "pairing-method", { "How pairing works", "<p>The app hands the device your Wi-Fi and a token; the device joins and registers with the cloud.</p>" } },
+        { "camera-store", { "Face recognition service",
+                              "<p>Your camera tells the people it sees apart and names the ones you know.</p>"
+                              "<p>One year: 29.99 USD.</p>" } },
         { "notice", { "Privacy notice", "<p>We updated our privacy policy. Please read and agree to keep using the app.</p>" } },
         // Where the app's beta invitation leads.
         { "beta-join", { "Join the Kalvor Smart beta",
@@ -260,6 +263,8 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
             { "help_center", Value::array({ entry("main_page", "help"), entry("feedback", "help"), entry("categorie", "help") }) },
             { "faq", Value::array({ entry("logoff", "logoff"), entry("mesh4", "pairing-help"), entry("indicator", "pairing-guide") }) },
             { "screen", Value::array({ entry("screen", "screen") }) },
+            // Where a camera's paid services are bought (CloudFaceServiceCalls).
+            { "cloud_camera_store", Value::array({ entry("ipc_device_service", "camera-store") }) },
         }));
     CloudDomainCalls::setAppLinks(cloud,
         Value::dict({ { "privacy", cloud.url("/pages/privacy", host) }, { "service_url", cloud.url("/pages/service", host) },
@@ -272,7 +277,10 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
 
 bool CloudSettingsCalls::handles(const CloudHttpRequest& request)
 {
-    return request.method == "GET" && (request.path.starts_with("/pages/") || request.path == "/store/lookup");
+    // The camera store is the domain itself: the app asks its root with the
+    // service it sells ("?deviceId=...&serveType=ai_vision&homeId=...").
+    bool store = request.path == "/" && request.query.contains("serveType");
+    return request.method == "GET" && (request.path.starts_with("/pages/") || request.path == "/store/lookup" || store);
 }
 
 CloudHttpReply CloudSettingsCalls::handle(const LocalCloud& cloud, const CloudHttpRequest& request)
@@ -295,7 +303,8 @@ CloudHttpReply CloudSettingsCalls::handle(const LocalCloud& cloud, const CloudHt
     }
     if (request.path == "/pages/screen")
         return shortcutPage(request);
-    auto page = pageContent(request.path.substr(std::string_view("/pages/").size()));
+    const bool store = request.path == "/";
+    auto page = pageContent(store ? std::string("camera-store") : request.path.substr(std::string_view("/pages/").size()));
     if (!page)
         return CloudHttpReply::text(404, "not found");
     CloudHttpReply reply;

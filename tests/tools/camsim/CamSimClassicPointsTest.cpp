@@ -83,3 +83,14 @@ TEST(CamSimClassicPoints, TheNewerPagesPointsComeOnlyWhenListedAndKeepTheirRange
         EXPECT_EQ(*answer, c.reported) << c.dp << " " << c.value.toJSON();
     }
 }
+
+// A list with starting values: only its points, each starting as given
+// (a value for a point outside the list is not taken).
+TEST(CamSimClassicPoints, AListWithStartingValuesStartsThere)
+{
+    CamSimClassicPoints points(Value::dict({ { "only", Value::array({ "165", "192", "152" }) },
+                                   { "start", Value::dict({ { "165", "2" }, { "192", 70 }, { "153", false } }) } }),
+        false);
+    EXPECT_EQ(points.initialPoints(), Value::dict({ { "165", "2" }, { "192", 70 }, { "152", "1" } }));
+    EXPECT_FALSE(points.answer("153", Value(true))) << "no battery lock";
+}

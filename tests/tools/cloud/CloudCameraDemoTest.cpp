@@ -3,6 +3,7 @@
 // configuration call answering members of that home only.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "platform/foundation/NSFileManager.h"
@@ -250,7 +251,7 @@ TEST_F(CloudCameraDemoTest, TheFrontDoorBellCarriesTheNewerSettingsPages)
         if (camera["devId"].stringValue() == kBell)
             bell = camera;
     ASSERT_TRUE(bell.isDictionary());
-    ASSERT_TRUE(bell["classicPoints"].isArray());
+    ASSERT_TRUE(bell["classicPoints"]["only"].isArray());
     EXPECT_EQ(bell["wifi"]["current"].stringValue(), "Kalvor-Home");
     std::set<std::string> networks;
     for (const auto& n : bell["wifi"]["networks"].arrayValue()) {
@@ -271,10 +272,11 @@ TEST_F(CloudCameraDemoTest, TheFrontDoorBellCarriesTheNewerSettingsPages)
         codes.insert(point["code"].stringValue());
     }
     EXPECT_TRUE(codes.contains("ipc_wifi_switch"));
-    for (const auto& id : bell["classicPoints"].arrayValue()) {
+    for (const auto& id : bell["classicPoints"]["only"].arrayValue()) {
         SCOPED_TRACE(id.stringValue());
         EXPECT_TRUE(ids.contains(id.stringValue())) << "the product names what camsim keeps";
-        EXPECT_TRUE(device->dps.contains(id.stringValue())) << "the record starts with it";
+        EXPECT_EQ(device->dps[id.stringValue()], bell["classicPoints"]["start"][id.stringValue()])
+            << "the record starts where camsim does";
     }
     for (const char* id : { "165", "189", "192", "193", "194", "195", "196" })
         EXPECT_TRUE(ids.contains(id)) << id;
@@ -287,4 +289,31 @@ TEST_F(CloudCameraDemoTest, TheFrontDoorBellCarriesTheNewerSettingsPages)
     EXPECT_EQ(config["result"], Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }));
     auto porch = client->call("jarvo.m.ipc.ui.config.get", "1.0", Value::dict({ { "devId", "camsim-porch-01" } })).envelope;
     EXPECT_TRUE(porch["result"].isNull()) << "the other cameras keep the default theme";
+}
+
+// The classic card page reads the card from the record before it asks the
+// camera: the battery bell's record holds every card point its product names.
+TEST_F(CloudCameraDemoTest, TheBatteryBellsRecordHoldsItsCard)
+{
+    auto device = cloud.store().device("camsim-bell-02");
+    ASSERT_TRUE(device);
+    auto product = CloudHomeStore(cloud.store()).product(device->productId);
+    ASSERT_TRUE(product);
+    auto schema = Value::fromJSON((*product)["schemaInfo"]["schema"].stringValue());
+    ASSERT_TRUE(schema);
+    std::set<std::string> named;
+    for (const auto& point : schema->arrayValue())
+        named.insert(point["code"].stringValue() + "=" + std::to_string(point["id"].intValue()));
+    for (const char* point : { "sd_status=110", "sd_storge=109", "sd_format=111", "sd_umount=112", "sd_format_state=117" }) {
+        SCOPED_TRACE(point);
+        ASSERT_TRUE(named.contains(point));
+        std::string id = std::string(point).substr(std::string(point).find('=') + 1);
+        EXPECT_TRUE(device->dps.contains(id));
+    }
+    // "total|used|free" in KB, used and free adding up to no more than the total.
+    std::string capacity = device->dps["109"].stringValue();
+    long long total = 0, used = 0, free = 0;
+    ASSERT_EQ(std::sscanf(capacity.c_str(), "%lld|%lld|%lld", &total, &used, &free), 3) << capacity;
+    EXPECT_GT(total, 0);
+    EXPECT_LE(used + free, total);
 }

@@ -107,6 +107,8 @@ void JVAIFaceViewController::buildLayout()
     m_switch = std::make_shared<UISwitch>();
     m_switch->setOn(m_frSwitchOn);
     m_switch->setAccessibilityIdentifier("jarvo_ai_face_switch");
+    // A screen reader names the switch by its row.
+    m_switch->setAccessibilityLabel(jv_localized("ipc_ai_fr_switch"));
     m_switch->addTarget([weak](UIControl&) {
         if (auto s = weak.lock())
             s->switchAction();

@@ -215,6 +215,8 @@ TEST_F(FaceHomePage, TheSwitchShowsTheCamerasPointAndAFailedWriteTurnsItBack)
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->isFrSwitchOn());
     EXPECT_TRUE(page->frSwitch()->isOn());
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityLabel(jv_localized("ipc_ai_fr_switch")), page->frSwitch())
+        << "a screen reader names the switch by its row";
     ASSERT_TRUE(tap(*page->frSwitch()));
     advance(JarvoSmartCameraDPManager::timeOutFor("186") + 1);
     EXPECT_TRUE(page->isFrSwitchOn()) << "back to what the camera has";
