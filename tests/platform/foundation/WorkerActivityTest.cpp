@@ -65,3 +65,29 @@ TEST(WorkerActivityTest, WaitingOffTheQueuesThreadsChangesNothing)
     *go = true;
     EXPECT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10));
 }
+
+TEST(WorkerActivityTest, ASyncOntoABusyQueueCountsOnlyTheQueuesOwnWork)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10));
+    auto serial = DispatchQueue::serial("worker-activity-sync");
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    serial->async([go] {
+        while (!*go)
+            std::this_thread::yield();
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 1; }, 10));
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    DispatchQueue::global()->async([serial, started, synced] {
+        *started = true;
+        serial->sync([] { });
+        *synced = true;
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return started->load(); }, 10));
+    // The global task waits its turn behind the busy one: only that one works.
+    EXPECT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 1; }, 10));
+    EXPECT_FALSE(synced->load());
+    *go = true;
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return synced->load() && WorkerActivity::tasksInHand() == 0; }, 10));
+}
