@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/foundation/QueueScope.h"
+#include "platform/foundation/WorkerActivity.h"
 
 std::atomic<std::thread::id> MainDispatchQueue::s_mainThread {};
 
@@ -67,6 +68,8 @@ void MainDispatchQueue::sync(Task task)
         done->signal.notify_all();
     });
     std::unique_lock lock(done->lock);
+    // The main queue's turn is what is waited for, not work of this thread.
+    WorkerActivity::Waiting waiting;
     done->signal.wait(lock, [&] { return done->done; });
 }
 

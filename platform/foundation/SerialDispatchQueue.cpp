@@ -1,6 +1,7 @@
 #include "platform/foundation/SerialDispatchQueue.h"
 
 #include "platform/foundation/QueueScope.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "platform/foundation/WorkerPool.h"
 
 namespace {
@@ -73,8 +74,11 @@ void SerialDispatchQueue::sync(Task task)
     }
     if (steal && runItems(waiter.get()) == Stop::ReachedOwn)
         owner = true;
-    if (!owner)
+    if (!owner) {
+        // The queue's own turn counts as work; the caller only waits for it.
+        WorkerActivity::Waiting waiting;
         waiter->wait();
+    }
 
     struct Finish {
         SerialDispatchQueue* queue;

@@ -16,6 +16,19 @@ std::atomic<std::size_t> g_inHand { 0 };
 
 std::size_t WorkerActivity::tasksInHand() { return g_inHand.load(); }
 
+WorkerActivity::Waiting::Waiting()
+    : m_counted(t_isWorker)
+{
+    if (m_counted)
+        g_inHand.fetch_sub(1);
+}
+
+WorkerActivity::Waiting::~Waiting()
+{
+    if (m_counted)
+        g_inHand.fetch_add(1);
+}
+
 WorkerPool& WorkerPool::shared()
 {
     // Leaked on purpose: see the header.

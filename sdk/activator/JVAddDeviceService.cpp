@@ -8,6 +8,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/WorkerActivity.h"
 
 std::optional<JVDeviceConfigInfo> JVDeviceConfigInfo::fromJSON(const Value& json)
 {
@@ -69,6 +70,7 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
             [finish](const NSError&) { finish(std::nullopt); });
     });
     const double deadline = Clock::current().monotonicNow() + timeLimit;
+    WorkerActivity::Waiting waiting;
     std::unique_lock guard(wait->lock);
     // The limit runs on the platform clock; the real waits are only slices.
     while (!wait->done && Clock::current().monotonicNow() < deadline)

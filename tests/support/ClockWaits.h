@@ -12,14 +12,14 @@ namespace testsupport {
 // no answer.
 bool peersQuiet();
 
-// Runs the main queue until `done()` holds, for at most `seconds` of real
-// time, moving `clock` on by `step` between short real waits, but only
-// while peersQuiet(): a time-out on the clock then never races an answer
-// still on its way or a peer's real-time work. For waits on animations or timers that also
-// need real answers (the cloud, a broker). While workQuiet() the real wait
-// is only `quietRealWait`; a test whose peer answers late in real time on
-// a link that holds nothing (a camera's keep-alives, a delayed answer)
-// passes a longer one.
+// Runs the main queue until `done()` holds. The clock moves on by `step`
+// only while `done()` does not hold and workQuiet() with nothing on the main
+// queue ready: an answer or a queue's work never races a time-out, and how
+// far the clock goes depends on what the peers sent, not on real time.
+// `seconds` of real time is only a safety net (the wait then fails). Before
+// each step the sockets get `quietRealWait` of real time: a test whose peer
+// answers late on a link that holds nothing (a camera's keep-alives, a
+// delayed answer) passes a longer one.
 bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step = 0.05, double seconds = 30.0,
     double quietRealWait = 0.001);
 

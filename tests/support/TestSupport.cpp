@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -90,15 +91,30 @@ bool peersQuiet()
 
 bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step, double seconds, double quietRealWait)
 {
+    // Real time only as a safety net: a wait that runs into it fails.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto realLeft = [&] { return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(); };
+    // `done()` may act (a tap that waits for its screen): it is asked once a look.
+    bool met = false;
+    auto look = [&] { return met = done(); };
+    auto settled = [] { return workQuiet() && NSRunLoop::runUntilIdle() == 0 && workQuiet(); };
     while (true) {
-        // A short real wait for answers and for work of other threads; with
-        // nothing under way, only a look at what the sockets brought.
-        if (NSRunLoop::runUntil(done, workQuiet() ? quietRealWait : 0.01))
+        // Whatever a peer or a queue's thread has on its way lands before
+        // the clock moves, however slow the machine.
+        NSRunLoop::runUntil([&] { return look() || settled(); }, std::max(realLeft(), 0.0));
+        if (met)
             return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return done();
-        clock.advanceIf(peersQuiet, step);
+        if (realLeft() <= 0) {
+            // What holds the clock now, for the failure this makes.
+            std::fprintf(stderr, "waitMovingClock: not done within %.0f s of real time (held now by URL loads %zu, peers %zu, tasks %zu)\n",
+                seconds, URLLoadActivity::runningTaskCount(), PeerActivity::runningCount(), WorkerActivity::tasksInHand());
+            return look();
+        }
+        // A peer on a link that holds nothing (a camera's keep-alives) gets
+        // its short look at the sockets.
+        if (NSRunLoop::runUntil(look, quietRealWait))
+            return true;
+        clock.advanceIf(workQuiet, step);
     }
 }
 

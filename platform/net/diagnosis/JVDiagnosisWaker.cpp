@@ -7,6 +7,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "platform/foundation/WorkerActivity.h"
+
 namespace {
 constexpr double kAnswerHoldSeconds = 1.5;
 } // namespace
@@ -70,7 +72,12 @@ short JVDiagnosisWaker::waitFor(int fd, short events)
             return 0;
         }
         pollfd fds[2] = { { fd, events, 0 }, { m_state->wake, POLLIN, 0 } };
-        int n = ::poll(fds, 2, -1);
+        int n;
+        {
+            // The answer or the clock wakes it: no work of its own meanwhile.
+            WorkerActivity::Waiting waiting;
+            n = ::poll(fds, 2, -1);
+        }
         if (n < 0) {
             if (errno == EINTR)
                 continue;

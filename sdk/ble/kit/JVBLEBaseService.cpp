@@ -7,6 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
@@ -338,6 +339,7 @@ bool JVBLEBaseService::activeBLE(const std::string& uuid, const std::string& dev
         [settle](const Bytes& a) { settle(a.size() == 1 && a[0] == 0); }, [settle](const NSError&) { settle(false); });
     // The answer comes on the main queue and the writer's time-out on the
     // clock; the wait here is only a guard against a main queue that stalls.
+    WorkerActivity::Waiting waiting;
     if (future.wait_for(std::chrono::duration<double>(kActiveWaitSeconds * 4)) != std::future_status::ready)
         return false;
     bool accepted = future.get();

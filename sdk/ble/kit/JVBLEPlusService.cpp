@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEDevInfoInterpreter.h"
@@ -39,6 +40,7 @@ public:
     bool wait(double seconds)
     {
         auto future = m_answer.get_future();
+        WorkerActivity::Waiting waiting;
         if (future.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
             return false;
         return future.get();

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "platform/foundation/WorkerActivity.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDpFilterService.h"
@@ -111,6 +112,7 @@ bool JVBLEReportService::reportToServer(const Value& dps, const Value& dpsTime)
                 answer->set_value(false);
         });
     auto future = answer->get_future();
+    WorkerActivity::Waiting waiting;
     if (future.wait_for(std::chrono::duration<double>(kReportWaitSeconds)) != std::future_status::ready)
         return false;
     return future.get();

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -35,6 +36,7 @@ std::optional<Bytes> jvBLEAnswerWithin(double seconds, const JVBLEAnswerSend& se
     };
     auto future = answer->get_future();
     send([settle](const Bytes& a) { settle(a); }, [settle](const NSError&) { settle(std::nullopt); });
+    WorkerActivity::Waiting waiting;
     if (future.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
         return std::nullopt;
     return future.get();

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioPlayback.h"
 #include "platform/audio/JVAudioSource.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "platform/media/H264Decoder.h"
 #include "platform/media/MP4Writer.h"
 #include "platform/media/OpusCodec.h"
@@ -250,6 +251,7 @@ int JVCamera::connect(const std::string& token, const std::string& serverString,
         client->connect(std::move(target), done);
     });
     std::unique_lock lock(wait->lock);
+    WorkerActivity::Waiting waiting;
     wait->done.wait(lock, [&] { return wait->code.has_value(); });
     return *wait->code;
 }
@@ -569,6 +571,7 @@ int JVCamera::startRecordWithFolderPath(const std::string& folder, const std::st
         wait->done.notify_all();
     });
     std::unique_lock lock(wait->lock);
+    WorkerActivity::Waiting waiting;
     wait->done.wait(lock, [&] { return wait->code.has_value(); });
     return *wait->code;
 }
@@ -600,6 +603,7 @@ int JVCamera::stopRecord()
         wait->done.notify_all();
     });
     std::unique_lock lock(wait->lock);
+    WorkerActivity::Waiting waiting;
     wait->done.wait(lock, [&] { return wait->code.has_value(); });
     return *wait->code;
 }

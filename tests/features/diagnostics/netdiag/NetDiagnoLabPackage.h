@@ -16,6 +16,7 @@
 
 #include "features/diagnostics/netdiag/JVNetDiagnoService.h"
 #include "features/diagnostics/netdiag/JVNetDiagnoPackage.h"
+#include "platform/foundation/WorkerActivity.h"
 #include "tests/platform/net/NetLab.h"
 
 namespace netdiaglab {
@@ -31,6 +32,8 @@ inline void inNamespace(const std::string& name, const std::function<void()>& wo
         else
             std::fprintf(stderr, "netdiag lab: a probe's thread could not join %s: %s\n", name.c_str(), std::strerror(errno));
     });
+    // The probe's own waits say when they hold the clock; the caller only waits.
+    WorkerActivity::Waiting waiting;
     thread.join();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The simulated SIG mesh of the air tests: the air and the mesh program as
 // child processes, the app's mesh state and sequence counter set up as a
-// home's mesh would have them, and a wait that moves the manual clock with
-// the real one while the other processes answer.
+// home's mesh would have them, and a wait that moves the manual clock only
+// once the other processes have answered.
 //
 //   sigmeshtest::MeshWorld world;
 //   world.addMesh({ sigmeshtest::unprovisioned("siglamp01") });
 //   ASSERT_TRUE(world.until([&] { return done; }));
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,17 +134,38 @@ public:
     void stopMesh(std::size_t index) { m_meshes.at(index)->stop(); }
 
     // Waits for `done`, moving the manual clock so the app's timers (start
-    // delays, time-outs) run, but only while no peer works on a request
-    // (testsupport::peersQuiet: the air holds until its nodes have answered).
-    // `pace` is how much manual time passes per 20 ms of real time.
+    // delays, time-outs) run: by `pace` at a time, and only once the air,
+    // the cloud and the queues' threads have nothing on its way
+    // (testsupport::workQuiet: the air holds until its nodes have answered).
+    // The clock goes at most `seconds` * `pace` / 0.02 (`seconds` with the
+    // default pace), so "nothing happens" moves past the bound and looks
+    // once. Real time only bounds a wait that never settles, and fails it.
+    // A `pace` of 0 leaves the clock standing and waits `seconds` of real
+    // time at most for what a peer sends.
     template<class F> bool until(F done, double seconds = 20.0, double pace = 0.02)
     {
-        for (double waited = 0; waited < seconds; waited += 0.02) {
-            if (NSRunLoop::runUntil(done, 0.02))
+        if (pace <= 0)
+            return NSRunLoop::runUntil(done, seconds);
+        const double bound = seconds * pace / 0.02;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(60.0 + 2 * bound);
+        auto realLeft = [&] { return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(); };
+        // `done` is asked once a look: it may act.
+        bool met = false;
+        auto look = [&] { return met = bool(done()); };
+        auto settled = [] { return testsupport::workQuiet() && NSRunLoop::runUntilIdle() == 0 && testsupport::workQuiet(); };
+        for (double moved = 0;;) {
+            NSRunLoop::runUntil([&] { return look() || settled(); }, std::max(realLeft(), 0.0));
+            if (met)
                 return true;
-            clock->advanceIf(testsupport::peersQuiet, pace);
+            if (moved >= bound - 1e-9 || realLeft() <= 0)
+                return look();
+            // A report the air sent on its own (a node back in range) gets
+            // a look at the socket before time moves.
+            if (NSRunLoop::runUntil(look, 0.002))
+                return true;
+            if (clock->advanceIf(testsupport::workQuiet, pace))
+                moved += pace;
         }
-        return done();
     }
     // The other processes answer what they were sent (the air and the
     // cloud read quiet, within `seconds` and a little more of real time);

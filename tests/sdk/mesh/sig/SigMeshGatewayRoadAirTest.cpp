@@ -51,7 +51,8 @@ TEST(SigMeshGatewayRoadAirTest, AfterTheOfflineMarkingTheSwitchTakesTheGatewaysR
     profile.subDevices = { { "sig-lamp", lamp->nodeId(), Value::dict({ { "1", false } }) } };
     auto simulated = devicekit::simulatedDevice(broker, profile);
     ASSERT_TRUE(simulated->start());
-    ASSERT_TRUE(world.until([&] { return simulated->isReady(); }));
+    // The gateway's broker link needs no time on the clock: wait for it alone.
+    ASSERT_TRUE(world.until([&] { return simulated->isReady(); }, 20.0, 0.0));
 
     manager->startScanWithScanType(1, airMeshRecord());
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/WorkerActivity.h"
+
+// A queue's task counts while it works and not while it blocks for what
+// another side brings; nothing else of the program is counted here.
+TEST(WorkerActivityTest, ATaskBlockedWhileWaitingCountsOnlyForItsWork)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10)) << "a quiet start";
+    struct Case {
+        const char* what;
+        std::shared_ptr<DispatchQueue> queue;
+    };
+    const Case cases[] = {
+        { "a global queue", DispatchQueue::global() },
+        { "a serial queue", DispatchQueue::serial("worker-activity-test") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto release = std::make_shared<std::promise<void>>();
+        auto released = release->get_future().share();
+        auto stage = std::make_shared<std::atomic<int>>(0);
+        c.queue->async([stage, released] {
+            {
+                WorkerActivity::Waiting waiting;
+                *stage = 1;
+                released.wait();
+            }
+            *stage = 2;
+            // Working again after the wait: counted until the task ends.
+            while (*stage != 3)
+                std::this_thread::yield();
+        });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return *stage == 1; }, 10));
+        EXPECT_EQ(WorkerActivity::tasksInHand(), 0u) << "blocked, it holds nothing";
+        release->set_value();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return *stage == 2; }, 10));
+        EXPECT_EQ(WorkerActivity::tasksInHand(), 1u) << "at work again";
+        *stage = 3;
+        EXPECT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10));
+    }
+}
+
+TEST(WorkerActivityTest, WaitingOffTheQueuesThreadsChangesNothing)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10));
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    DispatchQueue::global()->async([go] {
+        while (!*go)
+            std::this_thread::yield();
+    });
+    EXPECT_EQ(WorkerActivity::tasksInHand(), 1u);
+    {
+        WorkerActivity::Waiting waiting; // the test's own thread
+        EXPECT_EQ(WorkerActivity::tasksInHand(), 1u);
+    }
+    *go = true;
+    EXPECT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10));
+}
+
+TEST(WorkerActivityTest, ASyncOntoABusyQueueCountsOnlyTheQueuesOwnWork)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 0; }, 10));
+    auto serial = DispatchQueue::serial("worker-activity-sync");
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    auto synced = std::make_shared<std::atomic<bool>>(false);
+    serial->async([go] {
+        while (!*go)
+            std::this_thread::yield();
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 1; }, 10));
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    DispatchQueue::global()->async([serial, started, synced] {
+        *started = true;
+        serial->sync([] { });
+        *synced = true;
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return started->load(); }, 10));
+    // The global task waits its turn behind the busy one: only that one works.
+    EXPECT_TRUE(NSRunLoop::runUntil([] { return WorkerActivity::tasksInHand() == 1; }, 10));
+    EXPECT_FALSE(synced->load());
+    *go = true;
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return synced->load() && WorkerActivity::tasksInHand() == 0; }, 10));
+}
