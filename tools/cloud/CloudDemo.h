@@ -66,7 +66,7 @@ public:
     static constexpr const char* kPairingLampUuid = "kvnewlamp01";
     // A factory-fresh plug waiting in AP mode, behind its open hotspot.
     static constexpr const char* kPairingPlugUuid = "kvnewplug01";
-    static constexpr const char* kPairingPlugHotspot = "SmartLife-KVPLUG";
+    static constexpr const char* kPairingPlugHotspot = "Kalvor-KVPLUG";
     // A factory-fresh wired hub on the LAN, waiting for its token frame,
     // and a cellular tracker whose label carries its code.
     static constexpr const char* kPairingHubUuid = "kvnewhub01";

@@ -1,5 +1,7 @@
 #include "features/pairing/discovery/JVNearbyMaskView.h"
 
+#include "features/pairing/flow/JVACircularProgressView.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -292,6 +294,11 @@ void JVASSearchDeviceView::build(std::weak_ptr<JVNearbyMaskView> mask)
     m_percent = maskLabel("0%", 24, JV_HexColor(0x3B3B3B));
     m_percent->setAccessibilityIdentifier("nearby_progress_percent");
     m_percent->setFrame(CGRect::make((width - ring) / 2, ringTop, ring, ring));
+    // The ring in the card, under the percentage the card's label shows.
+    m_ringView = std::make_shared<JVACircularProgressView>(m_percent->frame());
+    m_ringView->progressLabel()->setHidden(true);
+    if (auto theme = JVTheme::theme())
+        m_ringView->setProgressTintColor(theme->primary_button_bg_color());
     m_tips = maskLabel(jv_localized("jv_ez_connecting_device_note2"), maskScale(13), JV_HexColor(0x22242C));
     double y = ringTop + ring + maskScale(13);
     m_tips->setFrame(CGRect::make(maskScale(26), y, width - 2 * maskScale(26), maskScale(36)));
@@ -299,14 +306,19 @@ void JVASSearchDeviceView::build(std::weak_ptr<JVNearbyMaskView> mask)
     for (const char* key : { "jv_add_device_find_dev", "jv_add_device_reg_cloud", "jv_add_device_initialize" }) {
         auto step = maskLabel(jv_localized(key), maskScale(12), JV_HexColor(0xA2A3AA));
         step->setTextAlignment(NSTextAlignment::Left);
-        step->setFrame(CGRect::make(maskScale(100), y, width - maskScale(126), maskScale(18)));
+        auto icon = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_adddevice_icon_none"));
+        icon->setFrame(CGRect::make(maskScale(100), y + (maskScale(18) - 10) / 2, 10, 10));
+        icon->setAccessibilityIdentifier("nearby_progress_step_icon_" + std::to_string(m_stepIcons.size()));
+        m_stepIcons.push_back(icon);
+        double left = maskScale(100) + 10 + maskScale(4);
+        step->setFrame(CGRect::make(left, y, width - left - maskScale(26), maskScale(18)));
         y += maskScale(22);
         m_steps.push_back(step);
     }
     y += maskScale(32);
     m_cancel = UIButton::buttonWithType(UIButtonType::Custom);
-    m_cancel->setTitle("\u00D7", UIControlStateNormal);
-    m_cancel->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+    m_cancel->setImage(UIImage::imageNamed("Activator.bundle/jv_searchdevice_cancle"), UIControlStateNormal);
+    m_cancel->setAccessibilityLabel(jv_localized("cancel"));
     m_cancel->setAccessibilityIdentifier("nearby_progress_cancel");
     m_cancel->setFrame(CGRect::make(width - 35, 10, 25, 25));
     auto weak = weakFromThis<JVASSearchDeviceView>();
@@ -322,10 +334,12 @@ void JVASSearchDeviceView::build(std::weak_ptr<JVNearbyMaskView> mask)
         if (auto mask = self->m_mask.lock())
             mask->hide();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_percent, m_tips, m_cancel })
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_ringView, m_percent, m_tips, m_cancel })
         m_card->addSubview(v);
     for (const auto& step : m_steps)
         m_card->addSubview(step);
+    for (const auto& icon : m_stepIcons)
+        m_card->addSubview(icon);
     double top = (bounds().size.height - y) / 2;
     m_card->setFrame(CGRect::make(24, top, width, y));
     m_ring.origin.y = top + ringTop;
@@ -374,7 +388,8 @@ void JVASSearchDeviceView::setProgress(double progress)
     m_progress = progress;
     if (m_percent)
         m_percent->setText(progressText());
-    setNeedsDisplay();
+    if (m_ringView)
+        m_ringView->setProgress(progress);
 }
 
 std::string JVASSearchDeviceView::progressText() const
@@ -384,30 +399,14 @@ std::string JVASSearchDeviceView::progressText() const
     return text;
 }
 
-void JVASSearchDeviceView::drawRect(const CGRect&)
-{
-    auto context = UIGraphicsGetCurrentContext();
-    if (!context || m_ring.size.width <= 0)
-        return;
-    double lineWidth = m_ring.size.width * 0.075;
-    CGPoint centre { m_ring.origin.x + m_ring.size.width / 2, m_ring.origin.y + m_ring.size.height / 2 };
-    double radius = (m_ring.size.width - lineWidth) / 2;
-    context->setLineWidth(lineWidth);
-    context->setStrokeColor(JV_HexColor(0xDFDFDF));
-    context->addArc(centre, radius, 0, 2 * M_PI, false);
-    context->strokePath();
-    auto theme = JVTheme::theme();
-    context->setStrokeColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
-    context->addArc(centre, radius, -M_PI / 2, -M_PI / 2 + 2 * M_PI * m_progress, false);
-    context->strokePath();
-}
-
 void JVASSearchDeviceView::activeSuccess(std::function<void()> completion)
 {
     stopTimer();
     setProgress(1.0);
     for (const auto& step : m_steps)
         step->setTextColor(JV_HexColor(0x61BA00));
+    for (const auto& icon : m_stepIcons)
+        icon->setImage(UIImage::imageNamed("Activator.bundle/jv_adddevice_icon_ok"));
     auto entry = m_entry;
     std::shared_ptr<JVASSearchDeviceView> self = sharedFromThis<JVASSearchDeviceView>();
     DispatchQueue::main()->after(2.0, [self, entry, completion] {
@@ -438,7 +437,11 @@ void JVASSearchDeviceView::gotoAddDeviceFailure()
     auto text = maskLabel(jv_localized(bleWifi ? "config_failure_title" : "config_nearby_device_status_tip"), 16,
         JV_HexColor(0x22242C));
     text->setAccessibilityIdentifier("nearby_progress_failure");
-    text->setFrame(CGRect::make(maskScale(16), 57, width - 2 * maskScale(16), 44));
+    auto picture = std::make_shared<UIImageView>(UIImage::imageNamed("Activator.bundle/jv_adddevice_failure"));
+    picture->setFrame(CGRect::make((width - 43) / 2, 0, 43, 43));
+    picture->setAccessibilityIdentifier("nearby_progress_failure_picture");
+    custom->addSubview(picture);
+    text->setFrame(CGRect::make(maskScale(16), 43 + maskScale(14), width - 2 * maskScale(16), 44));
     custom->addSubview(text);
     m_card->setHidden(true);
     std::weak_ptr<JVNearbyMaskView> weakMask = mask;

@@ -20,6 +20,8 @@
 
 #include "features/pairing/flow/JVActivatorTextField.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "features/pairing/flow/JVACircularProgressView.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/view/UIView.h"
@@ -91,7 +93,6 @@ public:
     double progress() const { return m_progress; }
     std::string progressText() const;
     bool isRunning() const;
-    void drawRect(const CGRect& rect) override;
 
 private:
     void tick();
@@ -102,6 +103,8 @@ private:
     std::shared_ptr<UIView> m_card;
     std::shared_ptr<UILabel> m_title, m_tips, m_percent;
     std::vector<std::shared_ptr<UILabel>> m_steps;
+    std::vector<std::shared_ptr<UIImageView>> m_stepIcons;
+    std::shared_ptr<JVACircularProgressView> m_ringView;
     std::shared_ptr<UIButton> m_cancel;
     std::shared_ptr<CADisplayLink> m_link;
     double m_fireDate { 0 };

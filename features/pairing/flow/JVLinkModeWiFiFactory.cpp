@@ -284,11 +284,8 @@ void JVLinkModeWiFiFactory::nextAction()
 
 void JVLinkModeWiFiFactory::nextStepAfterConnectDeviceWiFi()
 {
-    // Only the device's own hotspot is open; on any other network the
-    // credentials would go nowhere (or to a stranger).
-    auto wifi = WifiInfo::currentNetwork();
-    if (!wifi || !wifi->open)
-        return JXProgressUtils::showError(jv_localized("jv_activator_hotspot_not_joined"));
+    // The hotspot step checked the joined network's name (or the user chose
+    // to go on); the search then finds the device on it or times out.
     gotoSearch();
 }
 

@@ -66,6 +66,7 @@ public:
 
     std::shared_ptr<JVAActivatorWiFiPasswordView> wifiView() const { return m_wifiView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
+    std::shared_ptr<JVAActivatorDeviceWiFiView> hotspotView() const { return m_hotspotView; }
     std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
 
 protected:

@@ -6,6 +6,10 @@
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "platform/foundation/Utf8.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "modulekit/JVCustomConfig.h"
+#include "foundation/log/JVLogger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -282,10 +286,27 @@ void JVAActivatorWiFiPasswordView::layoutSubviews()
         icon.height));
 }
 
+namespace {
+
+// The settings sheet that tells when it closed.
+class JVHotspotSettingsSheet : public WifiSettingsSheet {
+public:
+    std::function<void()> onClosed;
+    void viewDidDisappear(bool animated) override
+    {
+        WifiSettingsSheet::viewDidDisappear(animated);
+        if (auto closed = std::exchange(onClosed, nullptr))
+            closed();
+    }
+};
+
+} // namespace
+
 std::shared_ptr<JVAActivatorDeviceWiFiView> JVAActivatorDeviceWiFiView::make()
 {
     auto view = std::make_shared<JVAActivatorDeviceWiFiView>();
     view->build();
+    view->observe();
     return view;
 }
 
@@ -294,20 +315,131 @@ void JVAActivatorDeviceWiFiView::build()
     setBackgroundColor(UIColor::whiteColor());
     m_title = jv_pairingStepLabel(jv_localized("jv_activator_hotspot_title"), 20, 0x22242C, true);
     m_hint = jv_pairingStepLabel(jv_localized("jv_activator_hotspot_hint"), 14, 0x5F6066);
-    m_next = jv_pairingStepButton(jv_localized("jv_activator_hotspot_joined"), "activator_hotspot_next");
+    // The phone's own Wi-Fi settings, where the hotspot is joined; closing
+    // them is the user's coming back to the app, which checks the network.
+    m_settings = jv_pairingStepButton(jv_localized("jv_activator_hotspot_settings"), "ap_mode_connect");
+    std::weak_ptr<JVAActivatorDeviceWiFiView> back = weakFromThis<JVAActivatorDeviceWiFiView>();
+    m_settings->addTarget([back](UIControl&) {
+        auto top = JV_TopViewController();
+        if (!top)
+            return;
+        auto sheet = std::make_shared<JVHotspotSettingsSheet>();
+        sheet->onClosed = [back] {
+            if (auto self = back.lock())
+                self->reachabilityChanged();
+        };
+        top->presentViewController(sheet, true);
+    }, UIControlEventTouchUpInside);
+    m_tip = std::make_shared<UILabel>();
+    m_tip->setText(jv_localized("jv_config_reconnect_tips"));
+    m_tip->setNumberOfLines(0);
+    m_tip->setTextAlignment(NSTextAlignment::Center);
+    m_tip->setTextColor(JV_HexColor(0x2374CC));
+    m_tip->setFont(UIFont::systemFontOfSize(12));
+    m_tip->setAccessibilityIdentifier("ap_mode_reconnect_tip");
+    m_tip->setUserInteractionEnabled(true);
+    m_tip->setHidden(true);
     std::weak_ptr<JVAActivatorDeviceWiFiView> weak = weakFromThis<JVAActivatorDeviceWiFiView>();
-    m_next->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock(); self && self->m_onNext)
-            self->m_onNext();
-    }, UIControlEventTouchUpInside);
-    // The phone's own Wi-Fi settings, where the hotspot is joined.
-    m_settings = jv_pairingStepButton(jv_localized("jv_activator_hotspot_settings"), "activator_hotspot_settings");
-    m_settings->addTarget([](UIControl&) {
-        if (auto top = JV_TopViewController())
-            top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
-    }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_settings, m_next })
+    m_tip->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->tipTapped();
+    }));
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_settings, m_tip })
         addSubview(v);
+}
+
+JVAActivatorDeviceWiFiView::~JVAActivatorDeviceWiFiView()
+{
+    if (m_observer)
+        NSNotificationCenter::defaultCenter().removeObserver(m_observer.get());
+    JVLOG(0, "JVActivatorModule", "JVDeviceWiFiSettingView dealloc");
+}
+
+// Coming back from the settings is a reachability change or the app's
+// return: either one checks the joined network.
+void JVAActivatorDeviceWiFiView::observe()
+{
+    m_observer = std::make_shared<NSObject>();
+    m_reachability = Reachability::reachabilityForInternetConnection();
+    m_reachability->startNotifier();
+    std::weak_ptr<JVAActivatorDeviceWiFiView> weak = weakFromThis<JVAActivatorDeviceWiFiView>();
+    auto handler = [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->reachabilityChanged();
+    };
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(m_observer, Reachability::kReachabilityChangedNotification, handler, m_reachability, DispatchQueue::main());
+    center.addObserver(m_observer, UIApplicationDidBecomeActiveNotification, handler, nullptr, DispatchQueue::main());
+}
+
+void JVAActivatorDeviceWiFiView::willMoveToSuperview(UIView* newSuperview)
+{
+    UIView::willMoveToSuperview(newSuperview);
+    if (!newSuperview && m_observer) {
+        NSNotificationCenter::defaultCenter().removeObserver(m_observer.get());
+        m_observer.reset();
+        if (m_reachability)
+            m_reachability->stopNotifier();
+    }
+}
+
+void JVAActivatorDeviceWiFiView::reachabilityChanged()
+{
+    auto app = UIApplication::sharedApplication();
+    if (app && app->applicationState() != UIApplicationState::Active) {
+        JVLOG(1, "JVActivatorModule", "\U0001F525\U0001F525\U0001F525  applicationState is %d", int(app->applicationState()));
+        return;
+    }
+    if (m_handedOver)
+        return;
+    std::weak_ptr<JVAActivatorDeviceWiFiView> weak = weakFromThis<JVAActivatorDeviceWiFiView>();
+    JarvoSmartActivator::getSSID(
+        [weak](const std::string& name) {
+            auto self = weak.lock();
+            // A late answer after the hand-over changes nothing.
+            if (!self || self->m_handedOver)
+                return;
+            self->m_ssid = name;
+            JVLOG(1, "JVActivatorModule", "\U0001F525\U0001F525\U0001F525 device ssid is %s", name.c_str());
+            if (JVWifiStepChecks::isDeviceHotspot(name)) {
+                self->m_handedOver = true;
+                return self->goNextView();
+            }
+            self->updateUI();
+        },
+        [weak](const std::optional<NSError>&) {
+            auto self = weak.lock();
+            if (!self || self->m_handedOver)
+                return;
+            JVLOG(1, "JVActivatorModule", "\U0001F525\U0001F525\U0001F525 get device ssid failure");
+            auto config = JVCustomConfig::sharedInstance();
+            if (config && config->isEnterpriseApp()) {
+                self->m_handedOver = true;
+                return self->goNextView();
+            }
+            self->updateUI();
+        });
+}
+
+void JVAActivatorDeviceWiFiView::updateUI()
+{
+    m_settings->setTitle(jv_localized("config_reconnect"), UIControlStateNormal);
+    m_tip->setHidden(false);
+    setNeedsLayout();
+}
+
+void JVAActivatorDeviceWiFiView::goNextView()
+{
+    if (auto next = m_onNext)
+        next();
+}
+
+void JVAActivatorDeviceWiFiView::tipTapped()
+{
+    if (auto clicked = m_onClickNext)
+        clicked(m_ssid);
+    m_handedOver = true;
+    goNextView();
 }
 
 void JVAActivatorDeviceWiFiView::layoutSubviews()
@@ -317,7 +449,8 @@ void JVAActivatorDeviceWiFiView::layoutSubviews()
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
     m_settings->setFrame(CGRect::make(24, 180, w - 48, 44));
-    m_next->setFrame(CGRect::make(24, 236, w - 48, 44));
+    CGSize fit = m_tip->sizeThatFits({ w - 48, 100 });
+    m_tip->setFrame(CGRect::make((w - fit.width) / 2, m_settings->frame().maxY() + 13, fit.width, fit.height));
 }
 
 std::shared_ptr<JVAActivatorAddDeviceResultView> JVAActivatorAddDeviceResultView::make()

@@ -114,21 +114,46 @@ private:
     JVWifiStepNetworkAlert m_networkAlert;
 };
 
+// The hotspot step: the user joins the device's hotspot in the phone's
+// Wi-Fi settings; on every reachability change and every return of the
+// app the step reads the joined network's name and hands over once when
+// it is a device hotspot by the brand's rule. Otherwise the settings
+// button offers to join it again and a link lets the user go on anyway.
 class JVAActivatorDeviceWiFiView : public UIView {
     JV_CLASS(JVAActivatorDeviceWiFiView, UIView)
 public:
-    // Made whole: its controls' actions hold it weakly.
+    // Made whole and observing: its observers and actions hold it weakly.
     static std::shared_ptr<JVAActivatorDeviceWiFiView> make();
+    ~JVAActivatorDeviceWiFiView() override;
+    // The hand-over: at most once per view.
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
+    // The link was tapped, with the last network name read (none yet: nullopt).
+    void setOnClickNext(std::function<void(const std::optional<std::string>&)> clicked) { m_onClickNext = std::move(clicked); }
+    void reachabilityChanged();
+    bool isReconnecting() const { return m_tip && !m_tip->isHidden(); }
+    bool hasHandedOver() const { return m_handedOver; }
+    const std::optional<std::string>& ssid() const { return m_ssid; }
     void layoutSubviews() override;
+    // Taken off the screen, it reacts no more.
+    void willMoveToSuperview(UIView* newSuperview) override;
 
 private:
     void build();
+    void observe();
+    void updateUI();
+    void goNextView();
+    void tipTapped();
+
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_hint;
     std::shared_ptr<UIButton> m_settings;
-    std::shared_ptr<UIButton> m_next;
+    std::shared_ptr<UILabel> m_tip;
+    std::shared_ptr<NSObject> m_observer;
+    std::shared_ptr<Reachability> m_reachability;
+    std::optional<std::string> m_ssid;
+    bool m_handedOver { false };
     std::function<void()> m_onNext;
+    std::function<void(const std::optional<std::string>&)> m_onClickNext;
 };
 
 // The result step: one section per device, added ones first (its header

@@ -1,6 +1,7 @@
 #pragma once
-// JVSelectCityViewController: the weather cities the cloud knows
-// ("jarvo.p.weather.city.info.list"), sorted by pinyin and grouped by its
+// JVSelectCityViewController: the weather cities the cloud knows for the
+// phone's country (its SIM's, else its locale's; China's when the cloud
+// has none there: "jarvo.p.weather.city.info.list"), sorted by pinyin and grouped by its
 // first letter with an index down the right edge and a search field (names,
 // else pinyin), one row each, headed by the city the
 // cloud names for the phone's position ("jarvo.p.weather.city.info.position",

@@ -7,6 +7,7 @@
 // cannot be paired here.
 #include "platform/foundation/WifiInfo.h"
 #include "platform/foundation/WifiWorld.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "tests/features/pairing/PairingRecordingFeedback.h"
@@ -263,24 +264,44 @@ TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
     ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "hotspot_step"));
 
-    // Still on the home network: the hotspot step does not go on.
-    ASSERT_TRUE(tapId("activator_hotspot_next"));
-    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
-    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    auto hotspotStep = wifiFlow()->hotspotView();
+    ASSERT_TRUE(hotspotStep);
+    // While the app is not active a change is not checked.
+    auto app = UIApplication::sharedApplication();
+    struct Resign {
+        std::shared_ptr<UIApplication> app;
+        ~Resign() { app->resignActive(); }
+    } resign { app };
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
     settle();
+    EXPECT_FALSE(hotspotStep->isReconnecting());
+    EXPECT_FALSE(hotspotStep->ssid());
+    // Back in the app still on the home network: the step offers to join
+    // again and does not go on by itself.
+    app->becomeActive();
+    ASSERT_TRUE(until([&] { return hotspotStep->isReconnecting(); }, 10));
+    EXPECT_EQ(hotspotStep->ssid(), std::optional<std::string>(homeWifi().ssid));
+    EXPECT_TRUE(shows(jv_localized("config_reconnect")));
+    EXPECT_TRUE(shows(jv_localized("jv_config_reconnect_tips")));
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
 
-    // The user joins the device's open hotspot in the Wi-Fi settings sheet.
-    WifiNetwork hotspot { "SmartLife-1A2B", "02:00:00:00:00:01" };
+    // The user joins the device's hotspot in the Wi-Fi settings sheet; the
+    // network's change alone hands over, by the hotspot's name.
+    WifiNetwork hotspot { "Nuvalo-1A2B", "02:00:00:00:00:01" };
     hotspot.interfaceAddress = "127.0.0.1";
     WifiWorld::shared()->setNetworks({ { homeWifi(), kHomePassword }, { hotspot, "" } });
-    ASSERT_TRUE(tapId("activator_hotspot_settings"));
-    ASSERT_TRUE(tapId("wifi_sheet_row_SmartLife-1A2B"));
+    ASSERT_TRUE(tapId("ap_mode_connect"));
+    ASSERT_TRUE(tapId("wifi_sheet_row_Nuvalo-1A2B"));
     ASSERT_TRUE(tapId("wifi_sheet_done"));
     ASSERT_TRUE(WifiInfo::currentNetwork());
-    EXPECT_EQ(WifiInfo::currentNetwork()->ssid, "SmartLife-1A2B");
-    EXPECT_TRUE(WifiInfo::currentNetwork()->open);
-    ASSERT_TRUE(tapId("activator_hotspot_next"));
+    EXPECT_EQ(WifiInfo::currentNetwork()->ssid, "Nuvalo-1A2B");
     ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    EXPECT_TRUE(hotspotStep->hasHandedOver());
+    EXPECT_EQ(hotspotStep->ssid(), std::optional<std::string>("Nuvalo-1A2B"));
+    // A later return hands over no second time.
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeAddDeviceResult);
     WifiWorld::shared()->reset();
     std::string devId = CloudPairingCalls::deviceIdFor("apbulb01");
     ASSERT_TRUE(showsId("activator_result_name_" + devId));
@@ -568,12 +589,17 @@ TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReaso
     openProduct("electrical", "AP bulb");
     enterPassword("not-the-password");
     ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
-    WifiNetwork hotspot { "SmartLife-9F00", "02:00:00:00:00:02" };
+    auto app = UIApplication::sharedApplication();
+    app->becomeActive();
+    struct Resign {
+        std::shared_ptr<UIApplication> app;
+        ~Resign() { app->resignActive(); }
+    } resign { app };
+    WifiNetwork hotspot { "Nuvalo-9F00", "02:00:00:00:00:02" };
     hotspot.open = true;
     hotspot.interfaceAddress = "127.0.0.1";
     network->setState(NetworkState::viaWiFi(hotspot));
     settle();
-    ASSERT_TRUE(tapId("activator_hotspot_next"));
     ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, 30));
     settle(3);
     EXPECT_EQ(failurePages(), 1u);

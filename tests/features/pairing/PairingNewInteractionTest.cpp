@@ -194,12 +194,14 @@ TEST_F(PairingNewInteractionTest, StepOrdersOfEzAndAp)
                     << "the guide pages announced where there are some";
                 ASSERT_TRUE(confirmSimplePrepare());
             } else if (at == JVAViewTypeDeviceWiFi) {
-                WifiNetwork hotspot { "SmartLife-9F00", "02:00:00:00:00:02" };
+                // Back in the app on the device's hotspot: it hands over by itself.
+                WifiNetwork hotspot { "Nuvalo-9F00", "02:00:00:00:00:02" };
                 hotspot.open = true;
                 hotspot.interfaceAddress = "127.0.0.1";
                 network->setState(NetworkState::viaWiFi(hotspot));
-                settle();
-                ASSERT_TRUE(tapId("activator_hotspot_next"));
+                UIApplication::sharedApplication()->becomeActive();
+                EXPECT_TRUE(until([&] { return step() != JVAViewTypeDeviceWiFi; }, 10));
+                UIApplication::sharedApplication()->resignActive();
             } else {
                 FAIL() << "unexpected step " << at;
             }

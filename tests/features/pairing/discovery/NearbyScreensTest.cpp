@@ -348,6 +348,7 @@ TEST_F(NearbyScreens, ABleWifiDeviceAsksForWifiAndFailsWithItsError)
     EXPECT_EQ(ble->credentials, std::string(kHomeSsid) + "/" + kHomePassword);
     settle();
     EXPECT_TRUE(showsId("nearby_progress_failure")) << "the time-out is reported, with its error";
+    EXPECT_TRUE(showsId("nearby_progress_failure_picture"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_failure"));
 }
 
@@ -494,6 +495,9 @@ TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
     clock->advance(50);
     settle(0.02);
     EXPECT_NEAR(mask->searchDeviceView()->progress(), 0.5, 0.01);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(showsId("nearby_progress_step_icon_" + std::to_string(i))) << "each stage has its mark";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityLabel(jv_localized("cancel"))) << "the cancel picture is named";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_card"));
     clock->advance(51);
     settle(0.1);
