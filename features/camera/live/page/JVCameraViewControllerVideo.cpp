@@ -66,6 +66,11 @@ void JVCameraViewController::showGestureGuide()
 {
     if (JVSLKVOperator::boolValueForKey(kGuideShownKey).boolValue())
         return;
+    // A picture that comes while the user picks from the More menu must not
+    // cover the menu and take the tap meant for it: the guide waits for the
+    // next picture.
+    if (m_moreMenu && !m_moreMenu->isHidden())
+        return;
     auto guide = std::make_shared<JVCameraGuideView>(view()->bounds());
     guide->showInView(view());
     JVSLKVOperator::setNumberValue(Value(true), kGuideShownKey);

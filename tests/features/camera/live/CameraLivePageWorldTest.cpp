@@ -380,6 +380,26 @@ TEST_F(CameraLivePageWorldTest, TheFirstPictureBringsTheGestureGuideOncePerInsta
     EXPECT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close"));
 }
 
+TEST_F(CameraLivePageWorldTest, APictureThatComesWhileTheMoreMenuIsOpenLeavesTheGuideForTheNext)
+{
+    ASSERT_NO_FATAL_FAILURE(openLive());
+    JVSLKVOperator::removeValueForKey("jv_camera_show_guide");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("jarvo_ipc_more"));
+    settle();
+    ASSERT_FALSE(page->moreMenu()->isHidden());
+    page->presenter()->stopLive();
+    page->startLive();
+    ASSERT_TRUE(until([&] { return page->statusView()->isHidden(); }));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Tap anywhere to close")) << "the guide covered the open menu";
+    EXPECT_FALSE(JVSLKVOperator::boolValueForKey("jv_camera_show_guide").boolValue());
+    // The menu closed, the next picture brings it.
+    page->moreMenu()->setHidden(true);
+    page->presenter()->stopLive();
+    page->startLive();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Tap anywhere to close") != nullptr; }));
+}
+
 TEST_F(CameraLivePageWorldTest, APointIsRenamedFromTheStripAndDeletedFromItsSheet)
 {
     ASSERT_NO_FATAL_FAILURE(openLive());
