@@ -18,7 +18,7 @@ Shared& shared()
     static Shared& s = *new Shared();
     static std::once_flag once;
     std::call_once(once, [] {
-        s.files = LazyLibrary::open({ "libpulse-simple.so.0" }, s.error);
+        s.files = LazyLibrary::open({ "libpulse-simple.so.0", "libpulse.so.0" }, s.error);
         if (!s.files)
             return;
         auto library = std::make_unique<PulseAudioLibrary>();
