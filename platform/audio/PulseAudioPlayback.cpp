@@ -10,15 +10,15 @@
 
 namespace {
 
-// What the server's loop thread tells the playback thread; the loop's lock
-// guards it.
-struct Link {
+// The link to the sound server: its loop, context and stream, which the
+// loop's lock guards.
+struct PulseLink {
     pa_threaded_mainloop* loop { nullptr };
     pa_context* context { nullptr };
     pa_stream* stream { nullptr };
 };
 
-void signalLoop(void* user) { pa_threaded_mainloop_signal(static_cast<Link*>(user)->loop, 0); }
+void signalLoop(void* user) { pa_threaded_mainloop_signal(static_cast<PulseLink*>(user)->loop, 0); }
 
 void onContextState(pa_context*, void* user) { signalLoop(user); }
 void onStreamState(pa_stream*, void* user) { signalLoop(user); }
@@ -40,7 +40,7 @@ void onStreamEvent(pa_stream* stream, const char* name, pa_proplist*, void*)
 
 // Waits, under the loop's lock, until the context and then the stream are
 // ready; false when either fails or `stopping` is set.
-bool connect(Link& link, const pa_sample_spec& format, const std::atomic<bool>& stopping)
+bool openLink(PulseLink& link, const pa_sample_spec& format, const std::atomic<bool>& stopping)
 {
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "kalvorsmart");
@@ -86,7 +86,7 @@ bool connect(Link& link, const pa_sample_spec& format, const std::atomic<bool>& 
 
 // Writes all of `chunk` as the server makes room; false when the stream
 // fails or `stopping` is set. Under the loop's lock.
-bool write(Link& link, const std::vector<int16_t>& chunk, const std::atomic<bool>& stopping)
+bool writeChunk(PulseLink& link, const std::vector<int16_t>& chunk, const std::atomic<bool>& stopping)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(chunk.data());
     size_t left = chunk.size() * sizeof(int16_t);
@@ -110,7 +110,7 @@ bool write(Link& link, const std::vector<int16_t>& chunk, const std::atomic<bool
     return true;
 }
 
-void close(Link& link)
+void closeLink(PulseLink& link)
 {
     if (link.stream) {
         pa_stream_set_event_callback(link.stream, nullptr, nullptr);
@@ -196,7 +196,7 @@ void PulseAudioPlayback::run()
     format.rate = static_cast<uint32_t>(m_sampleRate);
     format.channels = static_cast<uint8_t>(m_channels);
     // Loaded with the first stream, not with the program.
-    Link link;
+    PulseLink link;
     link.loop = PulseAudioLibrary::shared() ? pa_threaded_mainloop_new() : nullptr;
     if (!link.loop || pa_threaded_mainloop_start(link.loop) < 0) {
         if (link.loop)
@@ -209,7 +209,7 @@ void PulseAudioPlayback::run()
         m_loop = link.loop;
     }
     pa_threaded_mainloop_lock(link.loop);
-    bool ok = connect(link, format, m_stopping);
+    bool ok = openLink(link, format, m_stopping);
     pa_threaded_mainloop_unlock(link.loop);
     while (ok) {
         std::vector<int16_t> chunk;
@@ -223,7 +223,7 @@ void PulseAudioPlayback::run()
             m_queuedSamples -= chunk.size() / m_channels;
         }
         pa_threaded_mainloop_lock(link.loop);
-        ok = write(link, chunk, m_stopping);
+        ok = writeChunk(link, chunk, m_stopping);
         pa_threaded_mainloop_unlock(link.loop);
     }
     if (!ok && !m_stopping)
@@ -233,7 +233,7 @@ void PulseAudioPlayback::run()
         m_loop = nullptr;
     }
     pa_threaded_mainloop_lock(link.loop);
-    close(link);
+    closeLink(link);
     pa_threaded_mainloop_unlock(link.loop);
     pa_threaded_mainloop_stop(link.loop);
     pa_threaded_mainloop_free(link.loop);
