@@ -11,7 +11,7 @@ void fill(PulseAudioLibrary& library, LazyLibrary& files)
 
 const LazyTable<PulseAudioLibrary>& loaded()
 {
-    return LazyTable<PulseAudioLibrary>::load({ "libpulse-simple.so.0" }, fill);
+    return LazyTable<PulseAudioLibrary>::load({ "libpulse-simple.so.0", "libpulse.so.0" }, fill);
 }
 
 } // namespace

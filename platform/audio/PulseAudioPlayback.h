@@ -1,10 +1,18 @@
 #pragma once
-// PulseAudioPlayback: AudioPlayback through PulseAudio's simple API (PipeWire
-// serves it too). A playback thread of its own writes the queued samples;
+// PulseAudioPlayback: AudioPlayback through PulseAudio's asynchronous API
+// (PipeWire serves it too), on a stream whose role is "video". A playback
+// thread of its own writes the queued samples as the server takes them;
 // where no server answers, play() fails with ErrorOutputFailed.
+//
+// The server may ask the stream to pause for another (a call: the cork
+// request of its role-cork module) and later to play on: the stream pauses
+// (keeping what is queued) or plays on, and each request is posted as the
+// audio session's interruption notice (JVAudioInterruption.h), which the
+// camera pages answer by stopping and restarting their sound.
 //
 // Thread-safety: any thread; the destructor stops and joins the thread.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -26,6 +34,7 @@ public:
 
 private:
     void run();
+    void fail();
 
     int m_sampleRate;
     int m_channels;
@@ -35,5 +44,8 @@ private:
     size_t m_queuedSamples { 0 };
     bool m_stopped { false };
     bool m_failed { false };
+    std::atomic<bool> m_stopping { false };
+    // The server link's loop (a pa_threaded_mainloop) while it runs; m_lock.
+    void* m_loop { nullptr };
     std::thread m_thread;
 };

@@ -28,6 +28,7 @@
 #include "features/camera/classic/JVClassicReadoutViews.h"
 #include "features/camera/classic/JVCameraPreviewMaskView.h"
 #include "features/camera/classic/JVCameraRecodingView.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "features/camera/classic/JVCameraSegmentedControl.h"
 #include "features/camera/classic/JVCameraStatusView.h"
 #include "features/camera/classic/JVClassicReadouts.h"
@@ -56,7 +57,7 @@ class UILabel;
 // The camera module posts it when the app may stream again (foreground).
 inline constexpr const char* kJVClassicCameraCouldStartNotification = "JarvoSmartCameraCouldStartNotification";
 // The audio session's interruptions; "type" 1 began, 0 ended.
-inline constexpr const char* kJVAudioSessionInterruptionNotification = "AVAudioSessionInterruptionNotification";
+inline constexpr const char* kJVAudioSessionInterruptionNotification = kJVAudioSessionInterruptionNotificationName;
 
 class JVCameraPanelViewController : public JVBaseCameraViewController,
                                     public JarvoSmartCameraObserver,

@@ -2,6 +2,7 @@
 
 #include "features/camera/fisheye/JVFisheyeLensPage.h"
 #include "features/camera/fisheye/JVFisheyeVideo.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "features/camera/panel/JVCameraPanelSDK.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -21,7 +22,7 @@
 JV_REGISTER_CLASS(JVSingleHalfFisheyeCameraViewController);
 
 namespace {
-constexpr const char* kInterruptionNotification = "AVAudioSessionInterruptionNotification";
+constexpr const char* kInterruptionNotification = kJVAudioSessionInterruptionNotificationName;
 constexpr double kNotchExtra = 34;
 } // namespace
 

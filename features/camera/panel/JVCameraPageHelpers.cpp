@@ -1,5 +1,7 @@
 #include "features/camera/panel/JVCameraPageHelpers.h"
 
+#include "platform/audio/JVAudioInterruption.h"
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -64,6 +66,15 @@ void JVCameraAppLifecycle::observe(const std::shared_ptr<NSObject>& owner, std::
         [background](const NSNotification&) { background(); }));
     m_tokens.push_back(center.addObserver(owner, UIApplicationWillEnterForegroundNotification,
         [foreground](const NSNotification&) { foreground(); }));
+    // A call takes the sound as the background does, and gives it back.
+    m_tokens.push_back(center.addObserver(owner, kJVAudioSessionInterruptionNotificationName,
+        [background, foreground](const NSNotification& note) {
+            auto type = jv_audioInterruptionType(note.userInfo);
+            if (type == kJVAudioSessionInterruptionTypeBegan)
+                background();
+            else if (type == kJVAudioSessionInterruptionTypeEnded)
+                foreground();
+        }));
 }
 
 void JVCameraAppLifecycle::stop()

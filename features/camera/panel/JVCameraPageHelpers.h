@@ -45,7 +45,9 @@ std::shared_ptr<JVCameraFuncLoadingButton> jv_camera_funcButton(const char* imag
 // marks, times 6 pt from the top, 90 pt per mark.
 void jv_camera_styleDayTimeBar(JVCameraTimeLineScrollView& bar, const std::string& identifier);
 
-// The application's background and foreground notifications for one page.
+// The application's background and foreground notifications for one page,
+// and the audio session's interruptions: one that begins as the background,
+// one that ends as the foreground.
 class JVCameraAppLifecycle {
 public:
     ~JVCameraAppLifecycle() { stop(); }

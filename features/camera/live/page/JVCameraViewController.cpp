@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/camera/live/ptz/JVCameraFocusPointCommand.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "features/camera/panel/JVCameraPageHelpers.h"
 #include "features/camera/live/presenter/JVCameraBackgroundDisconnect.h"
 #include "features/camera/live/views/JVCameraDisabledToolHint.h"
@@ -490,6 +491,14 @@ void JVCameraViewController::addNotifications()
         weakly([](JVCameraViewController& page, const NSNotification& note) {
             if (JVNotificationPayload::valueOf(note)["gwId"].stringValue() == page.presenter()->devId())
                 page.cameraInfoChanged();
+        })));
+    m_tokens.push_back(center.addObserver(self, kJVAudioSessionInterruptionNotificationName,
+        weakly([](JVCameraViewController& page, const NSNotification& note) {
+            auto type = jv_audioInterruptionType(note.userInfo);
+            if (type == kJVAudioSessionInterruptionTypeBegan)
+                page.didEnterBackground();
+            else if (type == kJVAudioSessionInterruptionTypeEnded)
+                page.willEnterForeground();
         })));
     m_tokens.push_back(center.addObserver(self, kJVCameraFocusChangedNotification,
         weakly([](JVCameraViewController& page, const NSNotification& note) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSURLRequest.h"
@@ -9,7 +11,9 @@
 #include "platform/foundation/NSUUID.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "sdk/base/api/JVApiEnvironment.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/camera/coder/JVImageAESCoder.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -98,6 +102,24 @@ bool JVRCTEncryptImageDownloadManager::isWebAddress(const std::string& text)
     return false;
 }
 
+namespace {
+
+// The photo library is closed to the app: the user may open it in the
+// app's own settings page.
+void showPhotoLibraryClosedAlert()
+{
+    JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+        jv_localized("ipc_errmsg_photos_noauthority"), "", nullptr, JVAlertViewStyle::Alert,
+        { jv_localized("jv_geofence_privacy_set") }, jv_localized("action_cancel"), [](const JVAlertView::Ptr&, long index) {
+            if (index != 1)
+                return;
+            if (auto app = UIApplication::sharedApplication())
+                app->openURL(jv_appPrefsApplicationSetting());
+        });
+}
+
+} // namespace
+
 JVRCTEncryptImageDownloadManager::JVRCTEncryptImageDownloadManager()
 {
     exportMethod("saveToAlbum", [](const ScriptCall& call) {
@@ -110,9 +132,9 @@ JVRCTEncryptImageDownloadManager::JVRCTEncryptImageDownloadManager()
             return answer->fail(downloadError(kNotAnAddress, "not an http(s) address"));
         auto go = [answer, url, key](PHAuthorizationStatus status) {
             if (status == PHAuthorizationStatus::Authorized)
-                save(answer, url, key);
-            else
-                answer->fail(downloadError(kNoPermission, "no access to the photo library"));
+                return save(answer, url, key);
+            DispatchQueue::main()->async([] { showPhotoLibraryClosedAlert(); });
+            answer->fail(downloadError(kNoPermission, "no access to the photo library"));
         };
         if (PHPhotoLibrary::authorizationStatus() == PHAuthorizationStatus::NotDetermined)
             PHPhotoLibrary::requestAuthorization(go);

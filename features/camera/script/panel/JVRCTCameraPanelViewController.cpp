@@ -2,6 +2,7 @@
 
 #include "features/camera/script/panel/JVRCTCameraPanelContext.h"
 #include "features/camera/settings/JarvoSmartCameraSettingManager.h"
+#include "platform/audio/JVAudioInterruption.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
 #include "features/panel/JVPanelMediator.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
@@ -114,6 +115,11 @@ void JVRCTCameraPanelViewController::addNotifications()
     center.addObserver(m_observerOwner, UIApplicationWillEnterForegroundNotification, [weak](const NSNotification&) {
         if (auto self = weak.lock())
             self->willEnterForeground();
+    });
+    center.addObserver(m_observerOwner, kJVAudioSessionInterruptionNotificationName, [weak](const NSNotification& note) {
+        auto type = jv_audioInterruptionType(note.userInfo);
+        if (auto self = weak.lock(); self && type)
+            self->handleInterruption(*type);
     });
 }
 

@@ -426,6 +426,12 @@ void JarvoSmartCamera::startTalk(Success success, Failure failure)
         m_pending.drop("talk", JarvoSmartCameraPending::kDisconnected);
         return;
     }
+    // Talk belongs to the live picture: a playback answers the user's
+    // voice with the recording, not the camera.
+    if (m_playMode != PlayModePreview) {
+        m_pending.drop("talk", JarvoSmartCameraPending::kNotInThisMode);
+        return;
+    }
     m_talking = true;
     m_camera->startTalk();
 }
@@ -568,6 +574,15 @@ void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
     std::snprintf(text, sizeof text, "%u%02u", year, month);
     std::string monthText = text;
     std::string key = "recordDay:" + monthText;
+    // A month asked before is answered from what the camera said then.
+    if (auto cached = m_playbackDays.find(monthText); cached != m_playbackDays.end()) {
+        auto days = cached->second;
+        DispatchQueue::main()->async([success, days] {
+            if (success)
+                success(days);
+        });
+        return;
+    }
     std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
     m_pending.set(key, [weak, success, monthText] {
         auto self = weak.lock();
@@ -634,6 +649,8 @@ void JarvoSmartCamera::startPlaybackWithPlayTime(std::int64_t play, std::int64_t
         stopPreview();
     m_pending.set("playback", std::move(success), std::move(failure));
     m_startPlaybacking = true;
+    m_timesliceFinished = false;
+    m_sliceEnd = stop;
     m_playMode = PlayModePlayback;
     m_camera->startPlayback_startTime_stopTime(play, start, stop);
 }
@@ -645,6 +662,8 @@ void JarvoSmartCamera::pausePlayback(Success success, Failure failure)
         m_pending.drop("pause", JarvoSmartCameraPending::kStopped);
         return;
     }
+    // A paused picture records nothing: the recording ends first, whole.
+    stopRecord(nullptr, nullptr);
     m_camera->pausePlayback();
 }
 
@@ -877,5 +896,8 @@ void JarvoSmartCamera::camera_resolutionDidChangeWidth_height(JarvoSmartCameraTy
 void JarvoSmartCamera::camera_jv_didReceiveVideoFrame(JarvoSmartCameraType&, const SampleBufferRef& sample,
     const JarvoSmartVideoFrameInfo& info)
 {
+    // The slice has played once a frame reaches its end; the panels read it.
+    if (m_playbacking && m_sliceEnd > 0 && !m_timesliceFinished && std::int64_t(info.timeSeconds) >= m_sliceEnd)
+        m_timesliceFinished = true;
     notify([&](JarvoSmartCameraObserver& o) { o.camera_didReceiveVideoFrame(*this, sample, info); });
 }

@@ -120,6 +120,8 @@ public:
     bool isStartPlaybacking() const { return m_startPlaybacking; }
     bool isPlaybackPuased() const { return m_playbackPaused; }
     bool isTalking() const { return m_talking; }
+    // Whether the slice being played has reached its end.
+    bool isTimeslicePlayFinished() const { return m_timesliceFinished; }
     bool isRecording() const { return m_recording; }
     bool isHD() const { return m_HD; }
     void setHD(bool hd) { m_HD = hd; }
@@ -199,6 +201,8 @@ private:
     Value m_configInfoData, m_panoramicInfoDic, m_timeSlices;
     // "yyyyMMdd": the day whose recordings were asked for last.
     std::string m_sliceDayAsked;
+    // The end (seconds since 1970) of the slice being played; 0 before one.
+    std::int64_t m_sliceEnd { 0 };
     std::map<std::string, std::vector<int>> m_playbackDays;
     std::pair<double, double> m_videoFrameSize { 0, 0 };
     std::string m_traceId;

@@ -8,6 +8,7 @@ NSError JarvoSmartCameraPending::reasonError(long code)
     const char* text = code == kSuperseded ? "superseded"
         : code == kStopped                 ? "stopped"
         : code == kDisconnected            ? "disconnected"
+        : code == kNotInThisMode           ? "not in this play mode"
                                            : "not supported by any camera maker";
     return NSError::errorWithDomain(JarvoSmartCameraErrorDomain, code, text);
 }

@@ -32,6 +32,8 @@ public:
     static constexpr long kStopped = -30002;
     static constexpr long kDisconnected = -30003;
     static constexpr long kUnsupported = -30004;
+    // Asked outside the play mode it belongs to (talk outside the live picture).
+    static constexpr long kNotInThisMode = -30005;
     static NSError reasonError(long code);
 
     void set(const std::string& key, Success success, Failure failure);

@@ -4,7 +4,9 @@
 // the camera by data point; the player view shows that camera's video and
 // a swipe on it turns camsim's motor against the swipe until the finger
 // lifts, as the bundle's own PTZ calls do until it stops them; the cloud's
-// camera bundle plays in the container. Real time: camsim is another
+// camera bundle plays in the container; the SD card's days, slices and
+// playback through the bundle; a recording into the album. Real time:
+// camsim is another
 // process.
 
 #include "features/camera/script/bridge/JVRCTCameraManager.h"
@@ -228,4 +230,99 @@ TEST_F(CameraScriptWorldTest, TheCloudsCameraBundleShowsTheLivePictureUnderTheCa
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") != nullptr; }));
     EXPECT_EQ(JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)).size(), 1u);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Saved to the album") == nullptr; }, 10)) << "the toast goes";
+}
+
+// The bundle's SD-card calls against camsim's card: the month's days
+// latest first as two digits, a day's slices without their dates, and
+// playback that answers with the play time, pauses and stops, or fails
+// with the bundle's common code where nothing was recorded.
+TEST_F(CameraScriptWorldTest, TheBundleListsTheCardsDaysAndSlicesAndPlaysOne)
+{
+    script.post("call('connect', []);");
+    ASSERT_EQ(answered("connect")[0].stringValue(), "ok");
+    // Last month: camsim's card holds its days but those that are multiples of 5.
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    gmtime_r(&now, &today);
+    int year = today.tm_year + 1900, month = today.tm_mon + 1;
+    int prevYear = month == 1 ? year - 1 : year, prevMonth = month == 1 ? 12 : month - 1;
+    script.post("call('getBackDataByMonth', [" + std::to_string(prevYear) + ", " + std::to_string(prevMonth) + "]);");
+    Value days = answered("getBackDataByMonth");
+    ASSERT_EQ(days[0].stringValue(), "ok") << days.toJSON();
+    const Value& list = days[1][0];
+    ASSERT_GT(list.count(), 1u) << list.toJSON();
+    int previous = 32;
+    for (const auto& text : list.arrayValue()) {
+        std::string day = text.stringValue();
+        ASSERT_EQ(day.size(), 2u) << "two digits: " << list.toJSON();
+        int n = std::atoi(day.c_str());
+        EXPECT_LT(n, previous) << "latest first: " << list.toJSON();
+        EXPECT_NE(n % 5, 0) << list.toJSON();
+        previous = n;
+    }
+
+    int day = std::atoi(list[0].stringValue().c_str());
+    script.post("call('requestPlaybackTimeSliceDataByDay', [" + std::to_string(prevYear) + ", " + std::to_string(prevMonth) + ", "
+        + std::to_string(day) + "]);");
+    Value sliced = answered("requestPlaybackTimeSliceDataByDay");
+    ASSERT_EQ(sliced[0].stringValue(), "ok");
+    const Value& slices = sliced[1][0];
+    ASSERT_GT(slices.count(), 0u) << sliced.toJSON();
+    for (const auto& slice : slices.arrayValue()) {
+        EXPECT_TRUE(slice["startTime"].isNumber()) << slice.toJSON();
+        EXPECT_TRUE(slice["endTime"].isNumber()) << slice.toJSON();
+        EXPECT_FALSE(slice.contains("start") || slice.contains("end")) << "no dates: " << slice.toJSON();
+    }
+    std::int64_t start = slices[0]["startTime"].intValue(), end = slices[0]["endTime"].intValue();
+    auto play = [&](std::int64_t from, std::int64_t to, std::int64_t at) {
+        script.post("calls = {}; call('playbackStart', ['" + std::to_string(from) + "', '" + std::to_string(to) + "', '"
+            + std::to_string(at) + "']);");
+        return answered("playbackStart");
+    };
+    Value played = play(start, end, start + 5);
+    ASSERT_EQ(played[0].stringValue(), "ok") << played.toJSON();
+    EXPECT_EQ(played[1], Value::array({ std::to_string(start + 5) })) << "the play time as the bundle gave it";
+    script.post("call('playbackPause', []);");
+    EXPECT_EQ(answered("playbackPause"), Value::array({ "ok", Value::array() }));
+    script.post("call('playbackStop', []);");
+    EXPECT_EQ(answered("playbackStop"), Value::array({ "ok", Value::array() }));
+
+    Value nothing = play(start - 3600, start - 1800, start - 3600);
+    ASSERT_EQ(nothing[0].stringValue(), "err") << nothing.toJSON();
+    EXPECT_EQ(nothing[1][0]["code"].intValue(), JVRCTCameraManager::kCommonError) << nothing.toJSON();
+}
+
+// A recording of the live picture into the album through the bundle: the
+// start answers at once, the stop with the newest picture, and the album
+// holds the camera's video with its file.
+TEST_F(CameraScriptWorldTest, TheBundleRecordsTheLivePictureIntoTheAlbum)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying());
+    script.post("call('startRecordToAlbum', []);");
+    EXPECT_EQ(answered("startRecordToAlbum"), Value::array({ "ok", Value::array() }));
+    EXPECT_TRUE(camera->isRecording());
+    // Frames go into the file as they come.
+    auto recorded = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "documents", error))
+            if (entry.path().extension() == ".mp4" && entry.file_size(error) > 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(until(recorded)) << "the recording fills its file";
+    script.post("call('stopRecord', []);");
+    Value stopped = answered("stopRecord");
+    ASSERT_EQ(stopped[0].stringValue(), "ok") << stopped.toJSON();
+    ASSERT_TRUE(until([&] { return !camera->isRecording(); }));
+    std::vector<JarvoCameraPhotoItem> videos;
+    ASSERT_TRUE(until([&] {
+        videos.clear();
+        for (const auto& day : JarvoCameraPhotoStorage::sharedStorage().fetchAllResources(std::string(kCamera)))
+            for (const auto& item : day.dataItems)
+                if (item.isVideo)
+                    videos.push_back(item);
+        return !videos.empty();
+    }));
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(JarvoCameraPhotoStorage::sharedStorage().absolutePath(videos[0].filePath)));
 }

@@ -2,14 +2,20 @@
 // script asks: opened under the panel's key into a PNG of the library;
 // file addresses, refused permission, a wrong key, a missing picture and
 // a download that never ends each answer the failure callback once, and
-// leave the library as it was.
+// leave the library as it was; a closed library asks to open the app's
+// settings.
 
 #include "features/camera/script/album/JVRCTEncryptImageDownloadManager.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/features/camera/script/CameraPanelBridgeFixture.h"
 #include "tools/cloud/CloudSealedPictures.h"
+#include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/RecordedURLOpens.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -26,6 +32,11 @@ protected:
     }
     void TearDown() override
     {
+        // A closed library's alerts go, their fading out on the clock.
+        settle();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        clock->advance(1);
+        settle();
         cloud->releaseHeld();
         PHPhotoLibrary::setPicturesDirectory({});
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
@@ -110,4 +121,39 @@ TEST_F(ImageDownloadModuleTest, ADownloadThatNeverEndsAnswersAtItsTimeLimit)
     testsupport::settleWork();
     EXPECT_EQ(probe("answers.length").intValue(), 1) << "the late download answers nothing more";
     EXPECT_TRUE(PHPhotoLibrary::pictureFiles().empty());
+}
+
+TEST_F(ImageDownloadModuleTest, AClosedLibraryAsksToOpenTheAppsSettings)
+{
+    testsupport::RecordedURLOpens opens;
+    struct Case {
+        const char* button;
+        std::vector<std::string> opened;
+    } cases[] = {
+        { "action_cancel", {} },
+        { "jv_geofence_privacy_set", { jv_appPrefsApplicationSetting() } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        opens.urls.clear();
+        PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Denied);
+        Value answers = save(address, "PanelKeyPanelKeyPanelKey12345678");
+        ASSERT_EQ(answers.count(), 1u) << answers.toJSON();
+        EXPECT_EQ(answers[0][1].intValue(), JVRCTEncryptImageDownloadManager::kNoPermission);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            settle();
+            return UITestDriver::findViewWithText(jv_localized("ipc_errmsg_photos_noauthority")) != nullptr;
+        }, 10)) << "the alert says why";
+        // The alert comes in on the clock before its buttons take touches.
+        Status tapped = UITestDriver::tapViewWithText(jv_localized(c.button));
+        for (int i = 0; i < 20 && !tapped; ++i) {
+            clock->advance(0.1);
+            settle();
+            tapped = UITestDriver::tapViewWithText(jv_localized(c.button));
+        }
+        ASSERT_TRUE(tapped) << tapped.error().description();
+        settle();
+        EXPECT_EQ(opens.urls, c.opened);
+        EXPECT_TRUE(PHPhotoLibrary::pictureFiles().empty());
+    }
 }

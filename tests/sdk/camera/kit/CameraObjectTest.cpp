@@ -367,7 +367,18 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     ASSERT_TRUE(until([&] { return observer->firstFrames == 1 && preview.ok.has_value(); }));
     // The camera goes silent: a day query gives up with the camera's own
     // code, then the link ends and the observers hear it.
+    // A month asked before the silence is answered from what the camera
+    // said then.
+    std::optional<std::vector<int>> asked, cached;
+    camera->playbackDaysInYear_month(2026, 11, [&](const std::vector<int>& d) { asked = d; }, nullptr);
+    ASSERT_TRUE(until([&] { return asked.has_value(); }));
     s_camsim->control("kit_std", Value::dict({ { "disconnect", true } }));
+    Outcome fromCache;
+    camera->playbackDaysInYear_month(2026, 11, [&](const std::vector<int>& d) { cached = d, fromCache.ok = true; },
+        fromCache.failure());
+    ASSERT_TRUE(until([&] { return fromCache.ok.has_value(); }));
+    EXPECT_TRUE(*fromCache.ok);
+    EXPECT_EQ(cached, asked);
     Outcome days;
     camera->playbackDaysInYear_month(2026, 12, [&](const std::vector<int>&) { days.ok = true; }, days.failure());
     ASSERT_TRUE(testsupport::advanceUntil(*clock, [&] { return observer->disconnects == 1 && days.ok.has_value(); }, 0.25, 60));
@@ -489,8 +500,24 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
     ASSERT_TRUE(*playback.ok) << playback.code;
     EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePlayback);
+    // Talk is for the live picture: refused, and nothing is sent.
+    Outcome talk;
+    camera->startTalk(talk.success(), talk.failure());
+    ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
+    EXPECT_FALSE(*talk.ok);
+    EXPECT_EQ(talk.code, JarvoSmartCameraPending::kNotInThisMode);
+    EXPECT_FALSE(camera->isTalking());
+    // A recording of the playback ends when the playback pauses: the
+    // camera answers the stop before the pause.
+    testsupport::TempDir out;
+    std::string file = (out / "played.mp4").string();
+    Outcome recording;
+    camera->startRecordAtPath(file, recording.success(), recording.failure());
+    ASSERT_TRUE(until([&] { return recording.ok.has_value(); }));
+    ASSERT_TRUE(*recording.ok) << recording.code;
+    EXPECT_TRUE(camera->isRecording());
     camera->pausePlayback(pause.success(), pause.failure());
-    ASSERT_TRUE(until([&] { return pause.ok.has_value(); }));
+    ASSERT_TRUE(until([&] { return pause.ok.has_value() && !camera->isRecording(); }));
     EXPECT_TRUE(*pause.ok);
     EXPECT_TRUE(camera->isPlaybackPuased());
     camera->resumePlayback(resume.success(), resume.failure());

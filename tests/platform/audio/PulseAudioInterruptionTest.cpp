@@ -1,0 +1,81 @@
+// The playback stream on a sound server of the test's own (null sink,
+// role-cork module, a socket in the test's folder): while it plays, a
+// call's stream ("phone" role, played by pacat) makes the server ask it to
+// pause, which arrives as the interruption notice with type 1 on the main
+// queue; the call's end asks it to play on, type 0. Waits are bounded real
+// time: the server is another process.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/JVAudioInterruption.h"
+#include "platform/audio/PulseAudioPlayback.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr const char* kServer = "/usr/bin/pulseaudio";
+constexpr const char* kPlayer = "/usr/bin/pacat";
+
+bool waitFor(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, 30); }
+
+} // namespace
+
+TEST(PulseAudioInterruption, ACallPausesThePlaybackAndItsEndLetsItPlayOn)
+{
+    if (!std::filesystem::exists(kServer) || !std::filesystem::exists(kPlayer))
+        GTEST_SKIP() << "pulseaudio and pacat are in scripts/packages.txt";
+    NSRunLoop::adoptCurrentThreadAsMain();
+    testsupport::TempDir dir;
+    std::string socket = (dir / "native").string();
+    {
+        std::ofstream script(dir / "server.pa");
+        script << "load-module module-null-sink sink_name=jv_test\n"
+               << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket << "\n"
+               << "load-module module-role-cork\n";
+    }
+    // The server keeps its state in the test's folder, not the user's.
+    testsupport::ScopedEnv home("HOME", dir.path().string());
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path().string());
+    testsupport::ScopedEnv server("PULSE_SERVER", "unix:" + socket);
+    testsupport::ChildProgram daemon({ kServer, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+        "--log-target=stderr", "--log-level=error", "-F", (dir / "server.pa").string() });
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(socket); })) << "the server listens";
+
+    std::vector<std::int64_t> types;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kJVAudioSessionInterruptionNotificationName,
+        [&](const NSNotification& note) {
+            EXPECT_TRUE(DispatchQueue::isMainThread());
+            types.push_back(note.userInfo[kJVAudioSessionInterruptionTypeKey].intValue());
+        });
+
+    // Ten seconds of silence in 100 ms pieces: the stream takes the first
+    // piece once it is connected.
+    auto out = std::make_shared<PulseAudioPlayback>(16000, 1);
+    std::vector<int16_t> piece(1600, 0);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(out->play(piece.data(), piece.size()));
+    ASSERT_TRUE(waitFor([&] { return out->queuedSeconds() < 9.95; })) << "the stream plays";
+    EXPECT_TRUE(types.empty());
+
+    {
+        testsupport::ChildProgram call({ kPlayer, "--playback", "--raw", "--property=media.role=phone", "/dev/zero" });
+        ASSERT_TRUE(waitFor([&] { return !types.empty(); })) << "the call pauses the camera's sound";
+        EXPECT_EQ(types, (std::vector<std::int64_t> { kJVAudioSessionInterruptionTypeBegan }));
+        EXPECT_TRUE(out->play(piece.data(), piece.size())) << "the stream stays open while paused";
+    }
+    ASSERT_TRUE(waitFor([&] { return types.size() >= 2; })) << "the call's end lets it play on";
+    EXPECT_EQ(types, (std::vector<std::int64_t> { kJVAudioSessionInterruptionTypeBegan, kJVAudioSessionInterruptionTypeEnded }));
+
+    out->stop();
+    out.reset();
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    NSRunLoop::runUntilIdle();
+}
