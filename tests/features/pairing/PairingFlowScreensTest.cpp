@@ -589,8 +589,12 @@ TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReaso
     openProduct("electrical", "AP bulb");
     enterPassword("not-the-password");
     ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
+    // The user leaves for the phone's settings, joins the hotspot and comes
+    // back: the return checks the joined network, whatever state an earlier
+    // test left the application in.
     auto app = UIApplication::sharedApplication();
     app->becomeActive();
+    app->resignActive();
     struct Resign {
         std::shared_ptr<UIApplication> app;
         ~Resign() { app->resignActive(); }
@@ -599,6 +603,8 @@ TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReaso
     hotspot.open = true;
     hotspot.interfaceAddress = "127.0.0.1";
     network->setState(NetworkState::viaWiFi(hotspot));
+    settle();
+    app->becomeActive();
     settle();
     ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, 30));
     settle(3);
