@@ -505,13 +505,15 @@ TEST_F(HomeTabCloud, APullAFrozenCloudNeverAnswersEndsWithinSeconds)
     EXPECT_LE(waited, JVHomeIndexContentViewController::kPullAnswerWait + 1) << "the header spun " << waited << " s";
     EXPECT_TRUE(tileNamed(*home, "Kitchen plug")) << "the tab keeps the home it had";
 
+    // Back: the held answer and the next pull both carry the plug's change.
+    auto plug = cloud->store().device(kPlug);
+    plug->dps = Value::dict({ { "1", true } });
+    ASSERT_TRUE(cloud->store().putDevice(*plug));
     cloud->clearFaults();
     cloud->releaseHeld();
     NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 30.0);
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-    auto plug = cloud->store().device(kPlug);
-    plug->dps = Value::dict({ { "1", true } });
-    ASSERT_TRUE(cloud->store().putDevice(*plug));
+    settle(1);
     home->currentPage()->beginRefreshing();
     settle(0.5);
     EXPECT_TRUE(until([&] {
