@@ -2,6 +2,8 @@
 #include "tools/sigmeshsim/SimNodeFirmware.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 
 #include "platform/foundation/Hex.h"
@@ -80,6 +82,29 @@ std::vector<Bytes> proxySegments(std::uint8_t type, const Bytes& pdu, std::size_
     return out;
 }
 
+std::uint32_t SimNode::takeSequence()
+{
+    if (!m_record.sequenceFile.empty() && m_seq >= m_seqReserved)
+        reserveSequence(m_seq + kSequenceBlock);
+    return m_seq++;
+}
+
+// Written whole and renamed, so a node killed mid-write keeps the last block.
+void SimNode::reserveSequence(std::uint32_t until)
+{
+    std::string temporary = m_record.sequenceFile + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << until << "\n";
+        if (!out.flush())
+            return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, m_record.sequenceFile, ec);
+    if (!ec)
+        m_seqReserved = until;
+}
+
 SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
     : m_record(std::move(record))
     , m_world(world)
@@ -95,6 +120,13 @@ SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
     for (int e = 1; e < elements; ++e)
         m_models[std::size_t(e)] = { { 0, 0x1000, false } };
     m_onOff.assign(std::size_t(elements), m_record.onOff);
+    if (!m_record.sequenceFile.empty()) {
+        std::ifstream kept(m_record.sequenceFile);
+        std::uint64_t stored = 0;
+        if (kept >> stored)
+            m_seq = std::uint32_t(std::min<std::uint64_t>(stored, 0xFFFFFF));
+        reserveSequence(m_seq + kSequenceBlock);
+    }
     if (!m_record.provisioned && quick() && m_record.quickNetKey.size() == 16 && m_record.quickAppKey.size() == 16) {
         m_quickRunning = true;
         m_provisioned = true;
@@ -521,7 +553,7 @@ void SimNode::proxyConfiguration(const std::string& central, const Bytes& pdu)
     default:
         return;
     }
-    NetworkMessage status { true, 0, m_seq++, m_address, 0x0000,
+    NetworkMessage status { true, 0, takeSequence(), m_address, 0x0000,
         concat({ Bytes { 0x03, std::uint8_t(c.whiteList ? 0 : 1) }, be16(std::uint16_t(c.filter.size())) }) };
     notify(central, "2ADE", kProxyConfiguration, seal(status, true));
 }
@@ -585,7 +617,7 @@ void SimNode::sendSegmentAck(std::uint16_t dst, std::uint16_t seqZero, std::uint
     Bytes t { 0x00, std::uint8_t(seqZero >> 6), std::uint8_t((seqZero & 0x3F) << 2) };
     Bytes b = be32(block);
     t.insert(t.end(), b.begin(), b.end());
-    sendNetwork({ true, kDefaultTTL, m_seq++, m_address, dst, t });
+    sendNetwork({ true, kDefaultTTL, takeSequence(), m_address, dst, t });
 }
 
 void SimNode::upperTransport(std::uint8_t header, const Bytes& upper, std::uint32_t seqAuth, std::uint16_t src,
@@ -642,7 +674,7 @@ void SimNode::sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, s
     Bytes upper = ccmEncrypt(key, nonce, payload, 4);
     std::uint8_t header = appKey ? std::uint8_t(0x40 | aid(key)) : 0x00;
     if (upper.size() <= 15) {
-        sendNetwork({ false, kDefaultTTL, m_seq++, src, dst, concat({ Bytes { header }, upper }) });
+        sendNetwork({ false, kDefaultTTL, takeSequence(), src, dst, concat({ Bytes { header }, upper }) });
         return;
     }
     std::uint16_t seqZero = std::uint16_t(seqAuth & 0x1FFF);
@@ -652,7 +684,7 @@ void SimNode::sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, s
             std::uint8_t(((seqZero & 0x3F) << 2) | (segO >> 3)), std::uint8_t(((segO & 0x07) << 5) | segN) };
         std::size_t at = std::size_t(segO) * 12;
         t.insert(t.end(), upper.begin() + std::ptrdiff_t(at), upper.begin() + std::ptrdiff_t(std::min(at + 12, upper.size())));
-        sendNetwork({ false, kDefaultTTL, m_seq++, src, dst, t });
+        sendNetwork({ false, kDefaultTTL, takeSequence(), src, dst, t });
     }
 }
 

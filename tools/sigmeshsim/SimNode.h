@@ -80,6 +80,11 @@ struct SimNodeRecord {
     std::string firmware;
     std::uint16_t firmwarePacketSize { 128 };
     std::string firmwareFault;
+    // Where the node keeps its sequence number from one run to the next,
+    // as a real node keeps it in flash: a block ahead is written before it
+    // is used, so a restart never sends a number a listener has seen.
+    // Empty: every run starts at 0.
+    std::string sequenceFile;
 };
 
 class SimWorld;
@@ -112,6 +117,9 @@ public:
     const SimNodeRecord& record() const { return m_record; }
     bool provisioned() const { return m_provisioned; }
     std::uint16_t address() const { return m_address; }
+    // The sequence number the next network PDU it sends will carry.
+    std::uint32_t nextSequence() const { return m_seq; }
+    static constexpr std::uint32_t kSequenceBlock = 1000;
     bool onOff(int element) const { return m_onOff.at(std::size_t(element)); }
     const SimLightServer& light() const { return m_light; }
     Bytes deviceUUID() const;
@@ -206,6 +214,9 @@ private:
     std::uint32_t m_ivIndex { 0 };
     std::uint16_t m_address { 0 };
     std::uint32_t m_seq { 0 };
+    std::uint32_t m_seqReserved { 0 };
+    std::uint32_t takeSequence();
+    void reserveSequence(std::uint32_t until);
     bool m_nodeIdentity { false };
     std::map<std::uint16_t, Bytes> m_appKeys;
     std::vector<std::vector<SimModel>> m_models;

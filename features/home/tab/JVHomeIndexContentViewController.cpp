@@ -43,6 +43,15 @@ void JVHomeIndexContentViewController::beforeViewDidLoad()
                 if (self->m_reloadBlock)
                     self->m_reloadBlock();
         });
+        auto self = weak.lock();
+        if (!self)
+            return;
+        std::uint64_t pull = ++self->m_pulls;
+        DispatchQueue::main()->after(kPullAnswerWait, [weak, pull] {
+            auto page = weak.lock();
+            if (page && page->m_pulls == pull && page->isRefreshing())
+                page->stopAnimationWithError(true);
+        });
     });
     header->setBackgroundColor(UIColor::clearColor());
     m_headerTempView = std::make_shared<UIView>(CGRectMake(0, -JV_ScreenHeight(), JV_ScreenWidth(), JV_ScreenHeight()));

@@ -20,6 +20,10 @@ class JVHomeIndexContentViewController : public JVTSTableViewController, public 
 public:
     JVHomeIndexContentViewController();
 
+    // A pull the cloud has not answered by then closes its header as failed,
+    // with the tiles it had; the load goes on and fills the tab if it ends.
+    static constexpr double kPullAnswerWait = 10;
+
     void viewDidLoad() override;
     void stopAnimation();
     void stopAnimationWithError(bool error);
@@ -58,6 +62,7 @@ private:
     bool m_shouldExcuteBlock { false };
     double m_headerHeight { 0 };
     std::function<void()> m_reloadBlock;
+    std::uint64_t m_pulls { 0 };
     std::function<void(JVHomeIndexContentViewController&, double)> m_scrollBlock;
     std::function<void()> m_beginRefreshing, m_endRefreshing;
 };

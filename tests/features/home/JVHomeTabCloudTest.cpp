@@ -486,6 +486,42 @@ TEST_F(HomeTabCloud, APullWhileTheCloudIsDownEndsWithTheHomeItHad)
     EXPECT_TRUE(tileNamed(*home, "Kitchen plug")) << "the tab keeps the home it had";
 }
 
+// A pull the cloud takes in but never answers (a frozen cloud) closes its
+// header as failed within seconds, the tiles it had still shown; the pull
+// after the cloud has come back loads.
+TEST_F(HomeTabCloud, APullAFrozenCloudNeverAnswersEndsWithinSeconds)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_FALSE(tileNamed(*home, "Kitchen plug")->cellData()->isOpen);
+    auto fault = CloudFault::make("jarvo.m.api.batch.invoke", CloudFault::Kind::Hold);
+    fault.times = 100;
+    cloud->injectFault(fault);
+    home->currentPage()->beginRefreshing();
+    double waited = 0;
+    for (; waited < 120 && home->currentPage()->isRefreshing(); waited += 1)
+        settle(1);
+    EXPECT_LE(waited, JVHomeIndexContentViewController::kPullAnswerWait + 1) << "the header spun " << waited << " s";
+    EXPECT_TRUE(tileNamed(*home, "Kitchen plug")) << "the tab keeps the home it had";
+
+    // Back: the held answer and the next pull both carry the plug's change.
+    auto plug = cloud->store().device(kPlug);
+    plug->dps = Value::dict({ { "1", true } });
+    ASSERT_TRUE(cloud->store().putDevice(*plug));
+    cloud->clearFaults();
+    cloud->releaseHeld();
+    NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 30.0);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(1);
+    home->currentPage()->beginRefreshing();
+    settle(0.5);
+    EXPECT_TRUE(until([&] {
+        auto tile = tileNamed(*home, "Kitchen plug");
+        return tile && tile->cellData()->isOpen;
+    })) << "the pull after the cloud came back loads";
+}
+
 // The tab left for a device's page while its pull runs, another load of
 // the home asked at once beside the pull's own (an update from the
 // cloud), both answered while the tab is covered, then back: the header

@@ -13,6 +13,7 @@
 #include "sdk/mesh/sig/MeshProvisioner.h"
 #include "sdk/mesh/sig/MeshProxyConnection.h"
 #include "tests/sdk/mesh/MeshTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tools/sigmeshsim/SimNode.h"
 
 using meshtest::hx;
@@ -275,6 +276,54 @@ TEST_F(SigMeshSimTest, ProxyFilterPassesOnlyListedAddresses)
     EXPECT_EQ(status->listSize, 1u);
     EXPECT_FALSE(switchOn(hx("0108")));
     EXPECT_TRUE(world.node(1).onOff(0)) << "the command itself still went through";
+}
+
+// A node that restarts goes on from the sequence number it kept, so the
+// phone, which remembers the highest number it heard from it, still hears
+// it; without the kept number its answers read as replays and are dropped.
+TEST_F(SigMeshSimTest, ARestartedNodeGoesOnFromItsKeptSequenceAndIsStillHeard)
+{
+    for (bool kept : { true, false }) {
+        SCOPED_TRACE(kept ? "sequence kept" : "sequence from 0");
+        testsupport::TempDir dir;
+        counter = std::make_shared<SequenceNumber>(std::make_shared<meshtest::MemorySecurityStore>());
+        ASSERT_TRUE(counter->open().has_value());
+        sim::SimNodeRecord record = provisionedRecord(0);
+        if (kept)
+            record.sequenceFile = (dir / "dc234d000001.seq").string();
+        std::vector<std::optional<Bytes>> heard;
+        std::vector<std::uint32_t> firstSequence;
+        for (int run = 0; run < 2; ++run) {
+            auto air = std::make_unique<sim::SimWorld>();
+            air->setNotifier([this](std::size_t, const std::string& central, const std::string&,
+                                 const std::string& characteristic, const Bytes& value) {
+                if (central == "phone" && characteristic == "2ADE")
+                    DispatchQueue::main()->async([this, value] {
+                        if (link)
+                            link->handleRecivedData(value);
+                    });
+            });
+            air->add(record);
+            firstSequence.push_back(air->node(0).nextSequence());
+            air->node(0).centralConnected("phone");
+            air->node(0).notifyEnabled("phone", "2ADE", true);
+            bearer = std::make_shared<WorldBearer>(*air, 0, "2ADD");
+            link = MeshProxyConnection::create(stateManager, counter, bearer);
+            link->setStatusHandler([this](std::shared_ptr<StatusMessageProtocol> s) { statuses.push_back(s); });
+            heard.push_back(switchOn(hx("0100")));
+            NSRunLoop::runUntilIdle();
+            link.reset();
+            bearer.reset();
+        }
+        EXPECT_EQ(heard[0], hx("0100")) << "the first run is heard";
+        if (kept) {
+            EXPECT_GE(firstSequence[1], sim::SimNode::kSequenceBlock) << "the restart begins past the kept block";
+            EXPECT_EQ(heard[1], hx("0100")) << "the restarted node is heard";
+        } else {
+            EXPECT_EQ(firstSequence[1], 0u);
+            EXPECT_FALSE(heard[1]) << "numbers from 0 again read as replays";
+        }
+    }
 }
 
 struct StepFault {

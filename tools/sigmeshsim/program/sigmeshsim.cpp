@@ -4,7 +4,11 @@
 // every node hears every other); runs until the air
 // goes away or SIGTERM.
 //
-//   sigmeshsim --air PORT [--topology chain|all] [--records FILE.json] [--record '{"name":...}']
+//   sigmeshsim --air PORT [--topology chain|all] [--state-dir DIR] [--records FILE.json] [--record '{"name":...}']
+//
+// With --state-dir each node keeps its sequence number in DIR/<mac>.seq
+// from one run to the next, as a real node does: a phone that heard it
+// before would take numbers from the start again for replays.
 //
 // A record (docs/protocols.md 44): {"name", "mac", "type", "productId",
 // "elements", "onOff", "light", "fault", "pid", "vid"} for an unprovisioned device, and with
@@ -13,9 +17,12 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sstream>
@@ -82,7 +89,9 @@ bool recordFrom(const Value& v, sim::SimNodeRecord& r)
         if (r.netKey.size() != 16 || r.devKey.size() != 16 || r.address == 0 || r.address >= 0x8000)
             return false;
     }
-    return !r.name.empty() && r.name.size() <= 64 && r.mac.size() == 12 && r.type.size() == 4
+    // The mac names the node's state file: hex digits only.
+    bool hexMac = std::all_of(r.mac.begin(), r.mac.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    return !r.name.empty() && r.name.size() <= 64 && r.mac.size() == 12 && hexMac && r.type.size() == 4
         && r.elements >= 1 && r.elements <= 8;
 }
 
@@ -92,6 +101,14 @@ int main(int argc, char** argv)
 {
     std::uint16_t port = 0;
     sim::SimWorld world;
+    std::string stateDir;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--state-dir")
+            stateDir = argv[i + 1];
+    if (!stateDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(stateDir, ec);
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         std::string flag = argv[i];
         std::string arg = argv[++i];
@@ -124,6 +141,8 @@ int main(int argc, char** argv)
                                          "and, when provisioned, 16-byte keys and a unicast address\n");
                     return 2;
                 }
+                if (!stateDir.empty())
+                    r.sequenceFile = stateDir + "/" + r.mac + ".seq";
                 world.add(r);
             }
         }
