@@ -63,11 +63,21 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
     std::vector<std::string> reached = accountsSeeing(cloud, *device);
     if (alarm.reaches)
         std::erase_if(reached, [&](const std::string& uid) { return !alarm.reaches(uid); });
+    auto listOf = [](const std::vector<std::string>& urls) {
+        Value list = Value::array();
+        for (const auto& url : urls)
+            list.append(url);
+        return list;
+    };
     for (const auto& uid : reached) {
-        Value message = Value::dict({ { "id", nextMessageId() }, { "msgType", 1 }, { "msgSrcId", device->devId },
+        Value message = Value::dict({ { "id", alarm.id.empty() ? nextMessageId() : alarm.id }, { "msgType", 1 }, { "msgSrcId", device->devId },
             { "msgTypeContent", alarm.title }, { "msgContent", device->name + ": " + alarm.eventType },
             { "dateTime", dateTimeText(cloud, uid, at) }, { "time", seconds }, { "icon", alarm.icon }, { "hasNotRead", true },
             { "alarmType", alarm.alarmType }, { "actionURL", alarm.link }, { "attachPics", alarm.pictures } });
+        if (!alarm.videos.empty())
+            message.set("attachVideos", listOf(alarm.videos));
+        if (!alarm.audios.empty())
+            message.set("attachAudios", listOf(alarm.audios));
         cloud.messages().addMessage(uid, message);
         cloud.pushes().pushMessage(uid, message);
         if (auto* publisher = cloud.publisher(); publisher && alarm.securityMessage) {

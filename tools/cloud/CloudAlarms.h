@@ -38,6 +38,12 @@ struct CloudAlarm {
     // The message's picture list ("attachPics", ";" between entries) and icon.
     std::string pictures;
     std::string icon;
+    // A camera's clip ("attachVideos") or sound ("attachAudios"), "address@key".
+    std::vector<std::string> videos;
+    std::vector<std::string> audios;
+    // Empty: a new id. A camera message keeps its own, so that removing it
+    // from the message centre removes it from the camera too.
+    std::string id;
 };
 
 class CloudAlarms {
