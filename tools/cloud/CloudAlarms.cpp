@@ -79,7 +79,10 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
         if (!alarm.audios.empty())
             message.set("attachAudios", listOf(alarm.audios));
         cloud.messages().addMessage(uid, message);
-        cloud.pushes().pushMessage(uid, message);
+        Value pushed = message;
+        if (!alarm.pushLink.empty())
+            pushed.set("actionURL", alarm.pushLink);
+        cloud.pushes().pushMessage(uid, pushed);
         if (auto* publisher = cloud.publisher(); publisher && alarm.securityMessage) {
             publisher->publishToAccount(uid, 802, "", Value::dict({ { "bizType", "securityMsg" }, { "title", alarm.title },
                 { "dn", device->name }, { "et", alarm.eventType }, { "gn", home ? home->name : std::string() },

@@ -44,6 +44,10 @@ struct CloudAlarm {
     // Empty: a new id. A camera message keeps its own, so that removing it
     // from the message centre removes it from the camera too.
     std::string id;
+    // Empty: the push leads where the message's link does. A ring's push
+    // opens its call ("videoCall"), while the listed ring, long over,
+    // names the camera its clip is of.
+    std::string pushLink;
 };
 
 class CloudAlarms {

@@ -119,6 +119,8 @@ void raiseAlarmMessage(LocalCloud& cloud, const CloudDevice& device, const Value
         .eventType = message["msgTitle"].stringValue(), .time = double(message["time"].intValue()),
         .link = "kalvorsmart://panel?devId=" + device.devId, .securityMessage = false,
         .pictures = message["attachPics"].stringValue(), .id = message["id"].stringValue() };
+    if (message["msgCode"].stringValue() == CloudCameraMessages::codeOf("doorbell"))
+        alarm.pushLink = "kalvorsmart://videoCall?devId=" + device.devId;
     if (auto product = CloudHomeStore(cloud.store()).product(device.productId))
         alarm.icon = (*product)["iconUrl"].stringValue();
     for (const auto& url : message["attachVideos"].arrayValue())

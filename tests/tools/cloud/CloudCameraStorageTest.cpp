@@ -22,6 +22,7 @@
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
 #include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudRobotDemo.h"
 #include "tools/cloud/CloudRobotStore.h"
 
@@ -348,12 +349,15 @@ TEST_F(CloudCameraStorageTest, AnEventIsAlsoAnAlarmMessageOfTheMessageCentre)
         bool soundOnly;
         const char* title;
         const char* media; // the attachment list the clip is in
+        const char* pushLink;
     } cases[] = {
-        { "motion", false, "Motion detected", "attachVideos" },
-        { "doorbell", true, "Someone rang the door bell", "attachAudios" },
+        { "motion", false, "Motion detected", "attachVideos", "kalvorsmart://panel?devId=camsim-porch-01" },
+        { "doorbell", true, "Someone rang the door bell", "attachAudios", "kalvorsmart://videoCall?devId=camsim-porch-01" },
     };
+    cloud.pushes().registerToken(demoUid, "phone-1", "token-1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
+        std::size_t pushesBefore = cloud.pushes().sent().size();
         auto e = event(c.type, kNow - 60);
         if (c.soundOnly)
             e.clip = CamSimClip::record({ .name = "Front porch camera", .startMs = std::uint64_t(e.time) * 1000,
@@ -378,6 +382,11 @@ TEST_F(CloudCameraStorageTest, AnEventIsAlsoAnAlarmMessageOfTheMessageCentre)
             << "the link names the camera, which the media player needs";
         std::string pics = message["attachPics"].stringValue();
         EXPECT_EQ(client->raw("GET", pics.substr(0, pics.rfind('@')), "").status, 200);
+        // Its push leads to the camera, a ring's to its call.
+        auto pushes = cloud.pushes().sent();
+        ASSERT_EQ(pushes.size(), pushesBefore + 1);
+        EXPECT_EQ(pushes.back().payload["link"].stringValue(), c.pushLink);
+        EXPECT_EQ(pushes.back().payload["ts"].stringValue(), std::to_string((kNow - 60) * 1000));
 
         // Another account that does not see the camera has no such message.
         signIn();
