@@ -22,6 +22,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
 #include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/face/CloudFaceService.h"
@@ -123,6 +124,9 @@ void raiseAlarmMessage(LocalCloud& cloud, const CloudDevice& device, const Value
         alarm.pushLink = "kalvorsmart://videoCall?devId=" + device.devId;
     if (auto product = CloudHomeStore(cloud.store()).product(device.productId))
         alarm.icon = (*product)["iconUrl"].stringValue();
+    // The list's card shows a plain picture; the event's own is sealed.
+    if (alarm.icon.empty())
+        alarm.icon = CloudPictures::url(cloud, "device_camera.png");
     for (const auto& url : message["attachVideos"].arrayValue())
         alarm.videos.push_back(url.stringValue());
     for (const auto& url : message["attachAudios"].arrayValue())

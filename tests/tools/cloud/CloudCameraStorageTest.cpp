@@ -382,6 +382,10 @@ TEST_F(CloudCameraStorageTest, AnEventIsAlsoAnAlarmMessageOfTheMessageCentre)
             << "the link names the camera, which the media player needs";
         std::string pics = message["attachPics"].stringValue();
         EXPECT_EQ(client->raw("GET", pics.substr(0, pics.rfind('@')), "").status, 200);
+        // The card's picture is a plain one the cloud serves.
+        auto icon = client->raw("GET", message["icon"].stringValue(), "");
+        EXPECT_EQ(icon.status, 200) << message["icon"].stringValue();
+        EXPECT_EQ(icon.body.substr(1, 3), "PNG");
         // Its push leads to the camera, a ring's to its call.
         auto pushes = cloud.pushes().sent();
         ASSERT_EQ(pushes.size(), pushesBefore + 1);
