@@ -19,6 +19,7 @@
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudDeviceHistory.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
 #include "tools/cloud/CloudMessageCalls.h"
@@ -401,6 +402,11 @@ TEST_F(CloudCameraStorageTest, AnEventIsAlsoAnAlarmMessageOfTheMessageCentre)
         EXPECT_EQ(centre()["result"]["totalCount"].intValue(), 0);
         EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kMessages, *id));
     }
+    // A camera that leaves its home takes its alarms out of the message centre.
+    ASSERT_TRUE(CloudCameraMessages::intake(cloud, event("motion", kNow - 30)));
+    ASSERT_EQ(centre()["result"]["totalCount"].intValue(), 1);
+    CloudDeviceHistory::forget(cloud, "camsim-porch-01");
+    EXPECT_EQ(centre()["result"]["totalCount"].intValue(), 0);
 }
 
 TEST_F(CloudCameraStorageTest, TheMessageCallsReadTheirJsonAsThePageSays)
