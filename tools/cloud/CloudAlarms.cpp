@@ -63,13 +63,26 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
     std::vector<std::string> reached = accountsSeeing(cloud, *device);
     if (alarm.reaches)
         std::erase_if(reached, [&](const std::string& uid) { return !alarm.reaches(uid); });
+    auto listOf = [](const std::vector<std::string>& urls) {
+        Value list = Value::array();
+        for (const auto& url : urls)
+            list.append(url);
+        return list;
+    };
     for (const auto& uid : reached) {
-        Value message = Value::dict({ { "id", nextMessageId() }, { "msgType", 1 }, { "msgSrcId", device->devId },
+        Value message = Value::dict({ { "id", alarm.id.empty() ? nextMessageId() : alarm.id }, { "msgType", 1 }, { "msgSrcId", device->devId },
             { "msgTypeContent", alarm.title }, { "msgContent", device->name + ": " + alarm.eventType },
             { "dateTime", dateTimeText(cloud, uid, at) }, { "time", seconds }, { "icon", alarm.icon }, { "hasNotRead", true },
             { "alarmType", alarm.alarmType }, { "actionURL", alarm.link }, { "attachPics", alarm.pictures } });
+        if (!alarm.videos.empty())
+            message.set("attachVideos", listOf(alarm.videos));
+        if (!alarm.audios.empty())
+            message.set("attachAudios", listOf(alarm.audios));
         cloud.messages().addMessage(uid, message);
-        cloud.pushes().pushMessage(uid, message);
+        Value pushed = message;
+        if (!alarm.pushLink.empty())
+            pushed.set("actionURL", alarm.pushLink);
+        cloud.pushes().pushMessage(uid, pushed);
         if (auto* publisher = cloud.publisher(); publisher && alarm.securityMessage) {
             publisher->publishToAccount(uid, 802, "", Value::dict({ { "bizType", "securityMsg" }, { "title", alarm.title },
                 { "dn", device->name }, { "et", alarm.eventType }, { "gn", home ? home->name : std::string() },

@@ -38,6 +38,16 @@ struct CloudAlarm {
     // The message's picture list ("attachPics", ";" between entries) and icon.
     std::string pictures;
     std::string icon;
+    // A camera's clip ("attachVideos") or sound ("attachAudios"), "address@key".
+    std::vector<std::string> videos;
+    std::vector<std::string> audios;
+    // Empty: a new id. A camera message keeps its own, so that removing it
+    // from the message centre removes it from the camera too.
+    std::string id;
+    // Empty: the push leads where the message's link does. A ring's push
+    // opens its call ("videoCall"), while the listed ring, long over,
+    // names the camera its clip is of.
+    std::string pushLink;
 };
 
 class CloudAlarms {

@@ -10,6 +10,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "tools/cloud/CloudAlarms.h"
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudCameraPoints.h"
 #include "tools/cloud/CloudSceneActionCalls.h"
@@ -20,6 +21,8 @@
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
+#include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSealedPictures.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/face/CloudFaceService.h"
@@ -88,8 +91,10 @@ void removeMessage(CloudStore& store, const std::string& id, const Value& messag
 }
 
 // A camera keeps its newest messages, none older than the keeping time.
-void pruneMessages(CloudStore& store, const std::string& devId, double now)
+// Answers the ids of those that went.
+std::set<std::string> pruneMessages(CloudStore& store, const std::string& devId, double now)
 {
+    std::set<std::string> gone;
     auto entries = store.documentIdsWithPrefix(CloudCameraMessages::kIndex, devId + "/");
     std::string oldest = devId + "/" + messageTimeKey(std::int64_t(now) - CloudCameraMessages::kKeepSeconds);
     std::size_t left = entries.size();
@@ -100,8 +105,33 @@ void pruneMessages(CloudStore& store, const std::string& devId, double now)
         if (auto message = store.document(CloudCameraMessages::kMessages, id))
             removeMessage(store, id, *message);
         (void)store.removeDocument(CloudCameraMessages::kIndex, key);
+        gone.insert(id);
         --left;
     }
+    return gone;
+}
+
+// The event as an alarm message of the message centre, for the accounts
+// that see the camera: the same id, picture and clip as the camera's own
+// message, so both lists tell of one event and a removal removes both.
+void raiseAlarmMessage(LocalCloud& cloud, const CloudDevice& device, const Value& message)
+{
+    CloudAlarm alarm { .devId = device.devId, .title = message["msgTitle"].stringValue(),
+        .eventType = message["msgTitle"].stringValue(), .time = double(message["time"].intValue()),
+        .link = "kalvorsmart://panel?devId=" + device.devId, .securityMessage = false,
+        .pictures = message["attachPics"].stringValue(), .id = message["id"].stringValue() };
+    if (message["msgCode"].stringValue() == CloudCameraMessages::codeOf("doorbell"))
+        alarm.pushLink = "kalvorsmart://videoCall?devId=" + device.devId;
+    if (auto product = CloudHomeStore(cloud.store()).product(device.productId))
+        alarm.icon = (*product)["iconUrl"].stringValue();
+    // The list's card shows a plain picture; the event's own is sealed.
+    if (alarm.icon.empty())
+        alarm.icon = CloudPictures::url(cloud, "device_camera.png");
+    for (const auto& url : message["attachVideos"].arrayValue())
+        alarm.videos.push_back(url.stringValue());
+    for (const auto& url : message["attachAudios"].arrayValue())
+        alarm.audios.push_back(url.stringValue());
+    CloudAlarms::raise(cloud, alarm);
 }
 
 bool messageMemberOf(LocalCloud& cloud, const std::string& devId, const std::string& uid)
@@ -189,10 +219,14 @@ Result<std::string> CloudCameraMessages::intake(LocalCloud& cloud, const Event& 
         { soundOnly ? "attachAudios" : "attachVideos", Value::array({ cloud.url(kClipPrefix + id) + at }) } });
     JV_TRY_STATUS(store.putDocument(kMessages, id, message));
     JV_TRY_STATUS(store.putDocument(kIndex, messageIndexId(event.devId, event.time, id), Value::dict()));
-    pruneMessages(store, event.devId, cloud.now());
+    auto gone = pruneMessages(store, event.devId, cloud.now());
     if (!soundOnly)
         JV_TRY_STATUS(
             CloudCameraStorage::addClip(cloud, event.devId, event.type, event.clipStart, event.clipEnd, event.clip, id));
+    // One the camera did not keep (older than it keeps) is no alarm either.
+    if (!gone.count(id))
+        raiseAlarmMessage(cloud, *device, message);
+    cloud.messages().removeEverywhere(gone);
     return id;
 }
 

@@ -6,7 +6,10 @@
 // cloud keeps the picture as it came (served at "/ipc/pictures/<id>"), the
 // clip sealed with JV-SEAL-1 under the same key when fetched
 // ("/ipc/clips/<id>"), and a message that names both as "address@key".
-// With a storage plan the clip also joins the camera's recordings. A
+// With a storage plan the clip also joins the camera's recordings. The
+// event is also an alarm of the message centre (CloudAlarms) for whoever
+// sees the camera, under the same id; what the camera no longer keeps
+// leaves the message centre too. A
 // memory point's snapshot comes the same way ("/ipc/device/memory-point")
 // and is served like an event's picture.
 //

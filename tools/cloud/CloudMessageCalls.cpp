@@ -54,6 +54,15 @@ void CloudMessageCalls::clearMessages(const std::string& uid)
     m_messages.erase(uid);
 }
 
+void CloudMessageCalls::removeEverywhere(const std::set<std::string>& ids)
+{
+    if (ids.empty())
+        return;
+    std::lock_guard l(m_lock);
+    for (auto& [uid, list] : m_messages)
+        std::erase_if(list, [&](const Value& m) { return ids.count(m["id"].stringValue()) > 0; });
+}
+
 std::vector<Value> CloudMessageCalls::messagesOf(const std::string& uid) const
 {
     std::lock_guard l(m_lock);

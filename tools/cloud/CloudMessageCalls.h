@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void addMessage(const std::string& uid, const Value& message);
     std::vector<Value> messagesOf(const std::string& uid) const;
     void clearMessages(const std::string& uid);
+    // The messages of these ids leave every account's list (a camera's
+    // messages that its camera no longer keeps).
+    void removeEverywhere(const std::set<std::string>& ids);
 
 private:
     mutable std::mutex m_lock;

@@ -1,5 +1,7 @@
 #include "features/camera/station/JVIPCBaseStationSubDeviceTableViewCell.h"
 
+#include <algorithm>
+
 #include "features/camera/station/JVBaseStationRules.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -15,6 +17,8 @@ JV_REGISTER_CLASS(JVIPCBaseStationSubDeviceTableViewCell);
 
 namespace {
 constexpr double kTopBand = 30, kButtonHeight = 61, kSeparator = 16, kSide = 8;
+// Left of it the connection state, right of it the battery.
+constexpr double kNameInset = 100;
 double screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 std::shared_ptr<UILabel> label(double size, bool bold)
 {
@@ -52,7 +56,9 @@ void JVIPCBaseStationSubDeviceTableViewCell::build()
     m_connectLabel->setFrame({ 32, 7, 60, 16 });
     m_nameLabel = label(14, true);
     m_nameLabel->setTextAlignment(NSTextAlignment::Center);
-    m_nameLabel->setFrame({ (w - 100) / 2, 5, 100, 20 });
+    // All the band between the connection state and the battery: two
+    // channels' names differ at their ends ("Yard camera 1", "... 2").
+    m_nameLabel->setFrame({ kNameInset, 5, std::max(0.0, w - 2 * kNameInset), 20 });
     m_batteryImage = std::make_shared<UIImageView>(CGRect { w - 16 - 17, 12, 17, 6 });
     m_batteryImage->setHidden(true);
     m_batteryLabel = label(10, false);
@@ -138,10 +144,12 @@ void JVIPCBaseStationSubDeviceTableViewCell::setModel(const std::shared_ptr<Jarv
         m_channelLabel->setHidden(true);
     } else {
         m_preview->setImage(nullptr);
+        // No picture kept yet: the preview names what it will show rather
+        // than staying black.
         bool recorder = model->category() == "nvr";
-        m_channelLabel->setHidden(!recorder);
-        if (recorder)
-            m_channelLabel->setText(jv_localized("ipc_nvr_channel") + " " + std::to_string(jv_uInt(Value(model->nodeId()))));
+        m_channelLabel->setHidden(false);
+        m_channelLabel->setText(recorder ? jv_localized("ipc_nvr_channel") + " " + std::to_string(jv_uInt(Value(model->nodeId())))
+                                         : model->name());
     }
     auto self = sharedFromThis<JVIPCBaseStationSubDeviceTableViewCell>();
     m_dpManager = JarvoSmartCameraDPManager::initWithDeviceId(model->devId());

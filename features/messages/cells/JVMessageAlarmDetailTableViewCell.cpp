@@ -231,6 +231,7 @@ void JVMessageAlarmDetailTableViewCell::setItem(const JarvoSmartMessageListModel
     if (m_style == Style::Audio) {
         auto audio = std::make_shared<JVMessageAudiosView>();
         audio->setAccessibilityIdentifier("message_audio");
+        audio->setAccessibilityLabel(jv_localized("jv_accessibility_message_sound"));
         audio->addTarget([weak](UIControl&) {
             if (auto self = weak.lock())
                 self->mediaTapped();
@@ -243,7 +244,8 @@ void JVMessageAlarmDetailTableViewCell::setItem(const JarvoSmartMessageListModel
         picture->setClipsToBounds(true);
         picture->setUserInteractionEnabled(true);
         picture->setAccessibilityIdentifier(m_style == Style::Video ? "message_video" : "message_picture");
-        picture->setAccessibilityLabel(jv_localized(m_style == Style::Video ? "jv_accessibility_message_video" : "jv_accessibility_message_picture"));
+        picture->setAccessibilityLabel(
+            jv_localized(m_style == Style::Video ? "jv_accessibility_message_clip" : "jv_accessibility_message_picture"));
         picture->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
             if (auto self = weak.lock())
                 self->mediaTapped();

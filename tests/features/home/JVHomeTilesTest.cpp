@@ -198,6 +198,42 @@ TEST_F(TilesTest, GridRowReportsEachTilesOwnDataAndHidesAMissingRightTile)
     EXPECT_TRUE(row->rightCell()->isHidden());
 }
 
+TEST_F(TilesTest, AGridTilesLongNameTakesTwoLinesWhereNoRoomLineNeedsTheSpace)
+{
+    struct Case {
+        const char* name;
+        const char* room;
+        int lines;
+    } cases[] = {
+        { "Garage battery camera", "", 2 },
+        { "Porch light", "", 1 },
+        // The room line sits under the name: one line, cut.
+        { "Garage battery camera", "Garage", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.room);
+        auto row = std::static_pointer_cast<JVHomeIndexDeviceSimpleCellContainerView>(
+            JVHomeIndexDeviceSimpleCellContainerView::getComponentView());
+        row->setFrame(CGRectMake(0, 0, 375, JVHomeIndexDeviceSimpleCellContainerView::kHeight));
+        auto pair = std::make_shared<JVHomeDeviceContainerEntity>();
+        pair->leftCellData = tileData(c.name, 0);
+        pair->leftCellData->room = c.room;
+        window->addSubview(row);
+        row->refreshWithData(pair);
+        settle();
+        auto tile = row->leftCell();
+        auto name = tile->nameLabel();
+        double line = name->font()->lineHeight();
+        EXPECT_NEAR(name->frame().size.height / line, c.lines, 0.5);
+        EXPECT_LE(name->frame().maxX(), tile->bounds().size.width - 10) << "within the tile";
+        EXPECT_LE(name->frame().maxY(), tile->bounds().size.height - 6) << "above the tile's bottom";
+        if (c.lines == 2)
+            EXPECT_GE(name->frame().size.height, name->sizeThatFits({ name->frame().size.width, 1000 }).height)
+                << "the whole name shows";
+        row->removeFromSuperview();
+    }
+}
+
 } // namespace
 
 TEST_F(TilesTest, AQuickPanelRefreshedKeepsItsItemViewsAndTheirTapsReportTheNewData)

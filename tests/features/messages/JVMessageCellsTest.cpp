@@ -188,6 +188,13 @@ TEST_F(MessageCells, TheAlarmsOfASourceStandOnATimeLineWithTheirMediaAndTypeIcon
     EXPECT_EQ(cellOf("d2")->style(), Style::Video) << "videos win over audio recordings";
     EXPECT_EQ(cellOf("d3")->style(), Style::Audio);
     EXPECT_EQ(cellOf("d4")->style(), Style::Picture);
+    // Each media view says what a tap on it opens.
+    const std::pair<const char*, const char*> labels[] = {
+        { "d1", "Open the alarm picture" }, { "d2", "Play the alarm clip" }, { "d3", "Play the alarm sound" } };
+    for (const auto& [id, label] : labels) {
+        ASSERT_TRUE(cellOf(id)->mediaView()) << id;
+        EXPECT_EQ(cellOf(id)->mediaView()->accessibilityLabel(), label) << id;
+    }
     // The page's alarmType 1 gives every row the emergency icon.
     auto emergency = UIImage::imageNamed(JVMessageAlarmDetailTableViewCell::kEmergencyIcon);
     ASSERT_NE(emergency, nullptr);

@@ -19,8 +19,11 @@
 #include "tools/cloud/CloudCameraStorage.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudDeviceHistory.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudMemoryPointCalls.h"
+#include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudRobotDemo.h"
 #include "tools/cloud/CloudRobotStore.h"
 
@@ -334,6 +337,76 @@ TEST_F(CloudCameraStorageTest, AnEventBecomesAMessageAndARecording)
     ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
     EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kMessages, *id));
     EXPECT_EQ(client->raw("GET", clipUrl, "").status, 404) << "its clip goes with it";
+}
+
+TEST_F(CloudCameraStorageTest, AnEventIsAlsoAnAlarmMessageOfTheMessageCentre)
+{
+    auto centre = [&]() {
+        return call("jarvo.m.msg.list", "5.0",
+            Value::dict({ { "msgType", 1 }, { "msgSrcId", "camsim-porch-01" }, { "limit", 10 }, { "offset", 0 } }));
+    };
+    struct Case {
+        const char* type;
+        bool soundOnly;
+        const char* title;
+        const char* media; // the attachment list the clip is in
+        const char* pushLink;
+    } cases[] = {
+        { "motion", false, "Motion detected", "attachVideos", "kalvorsmart://panel?devId=camsim-porch-01" },
+        { "doorbell", true, "Someone rang the door bell", "attachAudios", "kalvorsmart://videoCall?devId=camsim-porch-01" },
+    };
+    cloud.pushes().registerToken(demoUid, "phone-1", "token-1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::size_t pushesBefore = cloud.pushes().sent().size();
+        auto e = event(c.type, kNow - 60);
+        if (c.soundOnly)
+            e.clip = CamSimClip::record({ .name = "Front porch camera", .startMs = std::uint64_t(e.time) * 1000,
+                .endMs = std::uint64_t(e.time) * 1000 + 100 });
+        auto id = CloudCameraMessages::intake(cloud, e);
+        ASSERT_TRUE(id) << id.error().description();
+        auto own = cloud.store().document(CloudCameraMessages::kMessages, *id);
+        ASSERT_TRUE(own);
+
+        Value listed = centre()["result"];
+        ASSERT_EQ(listed["totalCount"].intValue(), 1) << listed.toJSON();
+        Value message = listed["datas"][0];
+        EXPECT_EQ(message["id"].stringValue(), *id) << "one event, one id in both lists";
+        EXPECT_EQ(message["msgTypeContent"].stringValue(), c.title);
+        EXPECT_EQ(message["msgContent"].stringValue(), std::string("Front porch camera: ") + c.title);
+        EXPECT_EQ(message["time"].intValue(), kNow - 60);
+        EXPECT_TRUE(message["hasNotRead"].boolValue());
+        EXPECT_EQ(message["attachPics"], (*own)["attachPics"]) << "the picture sealed as the camera's";
+        EXPECT_EQ(message[c.media], (*own)[c.media]);
+        EXPECT_EQ(message[c.media].count(), 1u);
+        EXPECT_EQ(message["actionURL"].stringValue(), "kalvorsmart://panel?devId=camsim-porch-01")
+            << "the link names the camera, which the media player needs";
+        std::string pics = message["attachPics"].stringValue();
+        EXPECT_EQ(client->raw("GET", pics.substr(0, pics.rfind('@')), "").status, 200);
+        // The card's picture is a plain one the cloud serves.
+        auto icon = client->raw("GET", message["icon"].stringValue(), "");
+        EXPECT_EQ(icon.status, 200) << message["icon"].stringValue();
+        EXPECT_EQ(icon.body.substr(1, 3), "PNG");
+        // Its push leads to the camera, a ring's to its call.
+        auto pushes = cloud.pushes().sent();
+        ASSERT_EQ(pushes.size(), pushesBefore + 1);
+        EXPECT_EQ(pushes.back().payload["link"].stringValue(), c.pushLink);
+        EXPECT_EQ(pushes.back().payload["ts"].stringValue(), std::to_string((kNow - 60) * 1000));
+
+        // Another account that does not see the camera has no such message.
+        signIn();
+        EXPECT_EQ(centre()["result"]["totalCount"].intValue(), 0);
+        signInAsDemo();
+        // Removed in the message centre, it is gone from the camera as well.
+        ok("jarvo.m.msg.remove", "1.0", Value::dict({ { "ids", *id } }));
+        EXPECT_EQ(centre()["result"]["totalCount"].intValue(), 0);
+        EXPECT_FALSE(cloud.store().document(CloudCameraMessages::kMessages, *id));
+    }
+    // A camera that leaves its home takes its alarms out of the message centre.
+    ASSERT_TRUE(CloudCameraMessages::intake(cloud, event("motion", kNow - 30)));
+    ASSERT_EQ(centre()["result"]["totalCount"].intValue(), 1);
+    CloudDeviceHistory::forget(cloud, "camsim-porch-01");
+    EXPECT_EQ(centre()["result"]["totalCount"].intValue(), 0);
 }
 
 TEST_F(CloudCameraStorageTest, TheMessageCallsReadTheirJsonAsThePageSays)
@@ -721,6 +794,13 @@ TEST_F(CloudCameraStorageTest, WhatOnlyGrewIsPrunedByAgeAndByCount)
         Value::dict({ { "json", Value::dict({ { "msgSrcId", "camsim-porch-01" }, { "startTime", 0 }, { "endTime", kNow }, { "limit", 1 } }) } }));
     EXPECT_EQ(listed["totalCount"].intValue(), std::int64_t(CloudCameraMessages::kMaxMessagesPerCamera));
     EXPECT_EQ(listed["datas"][0]["id"].stringValue(), newest);
+    // The message centre keeps no alarm whose picture the camera dropped.
+    Value centre = ok("jarvo.m.msg.list", "5.0",
+        Value::dict({ { "msgType", 1 }, { "msgSrcId", "camsim-porch-01" }, { "limit", 1 }, { "offset", 0 } }));
+    EXPECT_EQ(centre["totalCount"].intValue(), std::int64_t(CloudCameraMessages::kMaxMessagesPerCamera));
+    EXPECT_EQ(centre["datas"][0]["id"].stringValue(), newest);
+    for (const auto& m : cloud.messages().messagesOf(demoUid))
+        EXPECT_TRUE(m["id"].stringValue() != old && m["id"].stringValue() != first) << m["id"].stringValue();
 
     // Seen upload signatures outlive the signing window only once.
     auto device = cloud.store().device("camsim-porch-01");

@@ -1,5 +1,7 @@
 #include "features/camera/album/preview/JVCameraVideoProgress.h"
 
+#include <algorithm>
+
 #include "platform/uikit/graphics/UIFont.h"
 
 JV_REGISTER_CLASS(JVCameraVideoProgress);
@@ -34,18 +36,26 @@ void JVCameraVideoProgress::setLeftString(const std::string& text)
 {
     m_left = text;
     m_leftLabel->setText(text);
+    setNeedsLayout();
 }
 
 void JVCameraVideoProgress::setRightString(const std::string& text)
 {
     m_right = text;
     m_rightLabel->setText(text);
+    setNeedsLayout();
 }
 
 void JVCameraVideoProgress::layoutSubviews()
 {
     CGRect b = bounds();
-    m_leftLabel->setFrame({ 0, 0, kLabelSlot, b.size.height });
-    m_rightLabel->setFrame({ b.size.width - kLabelSlot, 0, kLabelSlot, b.size.height });
-    m_slider->setFrame({ kLabelSlot, 0, std::max(0.0, b.size.width - 2 * kLabelSlot), b.size.height });
+    // Each time as wide as its text (an hour-long clip's too), the slider
+    // between them: the times never run over the track.
+    auto slot = [&](const UILabel& label) {
+        return std::max(kLabelSlot, label.sizeThatFits({ 1000, b.size.height }).width + kLabelPadding);
+    };
+    double left = slot(*m_leftLabel), right = slot(*m_rightLabel);
+    m_leftLabel->setFrame({ 0, 0, left, b.size.height });
+    m_rightLabel->setFrame({ b.size.width - right, 0, right, b.size.height });
+    m_slider->setFrame({ left, 0, std::max(0.0, b.size.width - left - right), b.size.height });
 }

@@ -18,6 +18,7 @@ class JVCameraVideoProgress : public UIView {
     JV_CLASS(JVCameraVideoProgress, UIView)
 public:
     static constexpr double kLabelSlot = 40;
+    static constexpr double kLabelPadding = 8;
 
     JVCameraVideoProgress();
 

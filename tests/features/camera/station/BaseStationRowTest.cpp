@@ -88,13 +88,21 @@ TEST_F(BaseStationRow, TheBatteryAndTheRecordersChannelNumberFollowTheChannel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.battery);
         auto cell = std::make_shared<JVIPCBaseStationSubDeviceTableViewCell>();
-        cell->setModel(channel(true, c.category, c.battery, c.power));
+        auto model = channel(true, c.category, c.battery, c.power);
+        model->setName("Garden camera 2");
+        cell->setModel(model);
         EXPECT_TRUE(cell->offlineCoverImageView()->isHidden());
         EXPECT_FALSE(cell->electricityLabel()->isHidden());
         EXPECT_EQ(cell->electricityLabel()->text(), c.text);
         EXPECT_EQ(cell->electricityImageView()->accessibilityIdentifier(), c.image);
-        EXPECT_EQ(cell->channelLabel()->isHidden(), !c.number);
-        if (c.number)
-            EXPECT_EQ(cell->channelLabel()->text(), jv_localized("ipc_nvr_channel") + " 3");
+        // No picture kept yet: the preview names the channel, by number on a recorder.
+        EXPECT_FALSE(cell->channelLabel()->isHidden());
+        EXPECT_EQ(cell->channelLabel()->text(),
+            c.number ? jv_localized("ipc_nvr_channel") + " 3" : cell->deviceNameLabel()->text());
+        // The name shows whole between the connection state and the battery.
+        auto name = cell->deviceNameLabel();
+        EXPECT_GE(name->frame().size.width, name->sizeThatFits({ 1000, 20 }).width) << name->text();
+        EXPECT_LE(cell->connectStateLabel()->frame().maxX(), name->frame().minX());
+        EXPECT_LE(name->frame().maxX(), cell->electricityLabel()->frame().minX());
     }
 }
