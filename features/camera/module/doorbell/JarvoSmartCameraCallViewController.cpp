@@ -349,6 +349,9 @@ void JarvoSmartCameraCallViewController::startStream()
                     if (!me)
                         return;
                     me->m_acceptButton->setEnabled(true);
+                    // Answer works from here on: a screen reader, like an
+                    // eye, learns it from the bell's picture arriving.
+                    me->m_videoContainer->setAccessibilityLabel(jv_localized("jv_accessibility_call_live_picture"));
                     me->m_enlarged = true;
                     if (auto video = me->m_camera ? me->m_camera->videoView() : nullptr; video && !video->superview())
                         me->m_videoContainer->addSubview(video);
@@ -368,6 +371,7 @@ void JarvoSmartCameraCallViewController::startStream()
 void JarvoSmartCameraCallViewController::streamFailed()
 {
     m_acceptButton->setEnabled(false);
+    m_videoContainer->setAccessibilityLabel("");
     m_errorLabel->setHidden(false);
     m_retryButton->setHidden(false);
 }

@@ -66,6 +66,7 @@ public:
 
     // What shows (tests and pictures).
     std::shared_ptr<JVCameraCallButton> acceptButton() const { return m_acceptButton; }
+    std::shared_ptr<UIView> videoContainer() const { return m_videoContainer; }
     std::shared_ptr<JVCameraCallButton> refuseButton() const { return m_refuseButton; }
     std::shared_ptr<JVCameraCallButton> hangUpButton() const { return m_hangUpButton; }
     std::shared_ptr<UILabel> tipLabel() const { return m_tipLabel; }

@@ -548,6 +548,7 @@ TEST_F(Doorbell, AFailedConnectionLeavesOnlyRefuseAndRetryUntilTheRetryPreviews)
         << "the busy bell refuses the link";
     EXPECT_FALSE(call->errorLabel()->isHidden());
     EXPECT_FALSE(call->acceptButton()->isEnabled());
+    EXPECT_EQ(call->videoContainer()->accessibilityLabel(), "") << "no picture to tell of";
     call->acceptAction();
     EXPECT_FALSE(call->isAccepted()) << "no call before the preview runs";
     s_camsim->control("bell_front", Value::dict({ { "busy", false } }));
@@ -555,6 +556,8 @@ TEST_F(Doorbell, AFailedConnectionLeavesOnlyRefuseAndRetryUntilTheRetryPreviews)
     EXPECT_TRUE(call->retryButton()->isHidden());
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return call->acceptButton()->isEnabled(); }, 30));
     EXPECT_TRUE(call->errorLabel()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityLabel("The bell's live picture"))
+        << "the picture says the call can be taken";
     ASSERT_TRUE(appToBellDrained());
     EXPECT_TRUE(callEvents().empty());
 }
