@@ -321,6 +321,8 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
     zone->setCenter(info.center);
     zone->setAngle(info.angle);
     zone->setColor(info.boxBgColor());
+    // Only a record that names its outline's colour changes it.
+    zone->setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
     zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
     zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
     // A record the panel adds is edited at once; a redrawn list is not.

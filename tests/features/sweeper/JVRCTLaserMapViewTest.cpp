@@ -501,7 +501,7 @@ TEST_F(LaserMapEditingFixture, CleaningZonesStartRoundTheRobotOrTheBitmapsMiddle
     ASSERT_EQ(content()->zones().size(), 2u);
     CGPoint robot = content()->mapPointScaleWithPoint({ 10, 5 });
     EXPECT_EQ(content()->zones()[1]->center(), (robot + CGPoint { 8, 8 })) << "the second lands 8 points lower right";
-    EXPECT_EQ(content()->zones()[1]->layer()->borderColor()->argb(), 0xFF2B6CB0u) << "the panel's colour";
+    EXPECT_EQ(content()->zones()[1]->outline()->strokeColor()->argb(), 0xFF2B6CB0u) << "the panel's colour";
     EXPECT_EQ(content()->userInfo()["data"].count(), 2u);
 }
 

@@ -348,7 +348,7 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     // 4 × 3 cells of 6 points round the cell point (4, 3.5).
     EXPECT_EQ(noGo->bounds().size, (CGSize { 24, 18 }));
     EXPECT_EQ(noGo->center(), content()->mapPointScaleWithPoint({ 4, 3.5 }));
-    EXPECT_EQ(noGo->layer()->borderColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    EXPECT_EQ(noGo->outline()->strokeColor()->argb(), 0x80FF0000u) << "the kind's colour";
     EXPECT_EQ(content()->walls()[0]->startPoint(), content()->mapPointScaleWithPoint({ 0, 0 }));
     // Editing no-go zones: they take touches and read back in cells.
     content()->setEditMap(true);
