@@ -125,6 +125,7 @@ void DeviceSimRobotFloor::planRooms(const std::vector<int>& rooms)
 {
     m_target.clear();
     m_travelling = false;
+    m_runZone.reset();
     // Rows three cells apart: the robot cleans the cells around it.
     for (int index : rooms) {
         const Room& room = m_rooms[std::size_t(index)];
@@ -148,6 +149,7 @@ void DeviceSimRobotFloor::planSpot(Point at)
     auto clampY = [&](int y) { return std::clamp(y, room.y0, room.y1); };
     m_target.clear();
     m_travelling = true;
+    m_runZone.reset();
     bool leftToRight = true;
     for (int dy = -3; dy <= 3; dy += 3) {
         int y = clampY(at.y + dy);
@@ -190,6 +192,39 @@ bool DeviceSimRobotFloor::startSpot(Point at)
     planSpot(at);
     begin();
     return true;
+}
+
+bool DeviceSimRobotFloor::startZone(Cells zone)
+{
+    Cells z { std::max(std::min(zone.x0, zone.x1), 0), std::max(std::min(zone.y0, zone.y1), 0),
+        std::min(std::max(zone.x0, zone.x1), m_width - 1), std::min(std::max(zone.y0, zone.y1), m_height - 1) };
+    // Rows a cell inside the zone's edges and three apart, each from its
+    // first free cell to its last: the robot cleans the cells around it.
+    std::vector<Point> targets;
+    bool leftToRight = true;
+    for (int y = std::min(z.y0 + 1, z.y1); y <= z.y1; y += 3) {
+        std::vector<Point> row;
+        for (int x = z.x0; x <= z.x1; ++x)
+            if (!isBlocked(x, y) && roomOf(x, y) > 0)
+                row.push_back({ x, y });
+        if (row.empty())
+            continue;
+        targets.push_back(leftToRight ? row.front() : row.back());
+        targets.push_back(leftToRight ? row.back() : row.front());
+        leftToRight = !leftToRight;
+    }
+    if (targets.empty())
+        return false;
+    m_target = std::move(targets);
+    m_travelling = true;
+    m_runZone = z;
+    begin();
+    return true;
+}
+
+bool DeviceSimRobotFloor::inRunZone(int x, int y) const
+{
+    return !m_runZone || (x >= m_runZone->x0 && x <= m_runZone->x1 && y >= m_runZone->y0 && y <= m_runZone->y1);
 }
 
 void DeviceSimRobotFloor::begin()
@@ -276,7 +311,7 @@ bool DeviceSimRobotFloor::step()
     Point next = m_leg.back();
     m_leg.pop_back();
     moveTo(next);
-    // On the way to a spot the robot cleans nothing.
+    // On the way to a spot or a zone the robot cleans nothing.
     if (m_travelling) {
         m_travelling = !m_leg.empty();
         if (m_travelling)
@@ -284,7 +319,8 @@ bool DeviceSimRobotFloor::step()
     }
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (!isBlocked(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0)
+            if (!isBlocked(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0
+                && inRunZone(next.x + dx, next.y + dy))
                 m_cleaned[std::size_t((next.y + dy) * m_width + next.x + dx)] = 1;
     return true;
 }

@@ -15,6 +15,7 @@
 // Thread-safety: one thread.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,13 @@ public:
 
     // Starts a new run from the charger: nothing cleaned, the route empty
     // (what was seen stays known). A run cleans every room, the rooms
-    // named (false, and nothing starts, when a name is not a room's), or a
-    // spot of about a square metre around a free cell of a room.
+    // named (false, and nothing starts, when a name is not a room's), a
+    // spot of about a square metre around a free cell of a room, or the
+    // free cells of a cleaning zone (false when none of them is a room's).
     void startRun();
     bool startRooms(const std::vector<std::string>& names);
     bool startSpot(Point at);
+    bool startZone(Cells zone);
     // One cell further along the run; false once every room is clean.
     bool step();
     // One cell back toward the charger; false once there.
@@ -91,6 +94,8 @@ private:
     void see();
     void planRooms(const std::vector<int>& rooms);
     void planSpot(Point at);
+    // Whether a cell may be cleaned in this run: inside the zone of a zone's run.
+    bool inRunZone(int x, int y) const;
     void begin();
     std::vector<Point> pathTo(Point from, Point to) const;
     void moveTo(Point next);
@@ -107,6 +112,7 @@ private:
     std::vector<Point> m_target;
     std::size_t m_plan { 0 };
     bool m_travelling { false };
+    std::optional<Cells> m_runZone;
     std::vector<Point> m_leg;
     std::vector<Point> m_route;
     int m_heading { 0 };

@@ -182,4 +182,77 @@ TEST(RobotFloorChosenRuns, TheDataPointsAreReadOrRefusedWhole)
     EXPECT_EQ(*DeviceSimRobot::parseSpot(Value(R"({"x":12,"y":20})")), (DeviceSimRobotFloor::Point { 12, 20 }));
 }
 
+TEST(RobotFloorChosenRuns, AZoneRunCleansMostOfItsFreeCellsAndNothingOutside)
+{
+    DeviceSimRobotFloor probe(7);
+    const auto& kitchen = probe.rooms()[1];
+    const auto& living = probe.rooms()[2];
+    struct Case {
+        const char* what;
+        DeviceSimRobotFloor::Cells zone;
+    } cases[] = {
+        { "inside the kitchen", { kitchen.x0 + 2, kitchen.y0 + 1, kitchen.x0 + 9, kitchen.y0 + 6 } },
+        // Given corner to corner the other way round, and across the wall
+        // between kitchen and living room: the robot goes round by the door.
+        { "across a wall", { living.x0 + 8, living.y0 + 3, living.x0 + 2, kitchen.y1 - 2 } },
+        { "one row", { kitchen.x0 + 1, kitchen.y0 + 2, kitchen.x0 + 12, kitchen.y0 + 2 } },
+    };
+    for (const auto& c : cases) {
+        DeviceSimRobotFloor floor(7);
+        ASSERT_TRUE(floor.startZone(c.zone)) << c.what;
+        while (floor.step()) { }
+        int x0 = std::min(c.zone.x0, c.zone.x1), x1 = std::max(c.zone.x0, c.zone.x1);
+        int y0 = std::min(c.zone.y0, c.zone.y1), y1 = std::max(c.zone.y0, c.zone.y1);
+        Bytes cells = floor.knownCells();
+        int inside = 0, free = 0, outside = 0;
+        for (int y = 0; y < floor.height(); ++y)
+            for (int x = 0; x < floor.width(); ++x) {
+                int state = cells[std::size_t(y * floor.width() + x)] & 0x0F;
+                bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+                if (in && state != DeviceSimRobotFloor::Wall)
+                    ++free;
+                if (state == DeviceSimRobotFloor::Cleaned)
+                    ++(in ? inside : outside);
+            }
+        EXPECT_EQ(outside, 0) << c.what;
+        EXPECT_GE(inside * 10, free * 9) << c.what << ": " << inside << " of " << free;
+    }
+}
+
+TEST(RobotFloorChosenRuns, AZoneWithoutFreeFloorStartsNothing)
+{
+    DeviceSimRobotFloor floor(7);
+    floor.startRun();
+    for (int i = 0; i < 30; ++i)
+        floor.step();
+    auto before = floor.route();
+    EXPECT_FALSE(floor.startZone({ 0, 0, floor.width() - 1, 0 }));              // the outer wall
+    EXPECT_FALSE(floor.startZone({ floor.width() + 2, 2, floor.width() + 9, 5 })); // off the floor
+    floor.setForbidden({ { 2, 2, 6, 6 } }, {});
+    EXPECT_FALSE(floor.startZone({ 3, 3, 5, 5 }));                              // all no-go
+    EXPECT_EQ(floor.route(), before);
+}
+
+TEST(RobotFloorChosenRuns, TheZonePointIsReadOrRefusedWhole)
+{
+    struct Case {
+        Value text;
+        bool ok;
+    } cases[] = {
+        { Value("[3,4,10,9]"), true },
+        { Value("[10,9,3,4]"), true },
+        { Value("[3,4,10]"), false },
+        { Value("[3,4,10,9,1]"), false },
+        { Value("[3,-4,10,9]"), false },
+        { Value("[3,4,10,5000]"), false },
+        { Value(R"([3,"4",10,9])"), false },
+        { Value(R"({"x0":3})"), false },
+        { Value("[3,4"), false },
+        { Value(3), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bool(DeviceSimRobot::parseZone(c.text)), c.ok) << c.text.toJSON();
+    EXPECT_EQ(*DeviceSimRobot::parseZone(Value("[10,9,3,4]")), (DeviceSimRobotFloor::Cells { 10, 9, 3, 4 }));
+}
+
 } // namespace
