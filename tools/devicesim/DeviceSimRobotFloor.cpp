@@ -198,19 +198,30 @@ bool DeviceSimRobotFloor::startZone(Cells zone)
 {
     Cells z { std::max(std::min(zone.x0, zone.x1), 0), std::max(std::min(zone.y0, zone.y1), 0),
         std::min(std::max(zone.x0, zone.x1), m_width - 1), std::min(std::max(zone.y0, zone.y1), m_height - 1) };
-    // Rows a cell inside the zone's edges and three apart, each from its
-    // first free cell to its last: the robot cleans the cells around it.
+    // Rows a cell inside the zone's top edge and three apart: the robot
+    // cleans the cells around it. A row is swept piece by piece between
+    // what blocks it, as the way from one piece to the next may leave the
+    // zone (round a wall, through a door).
     std::vector<Point> targets;
     bool leftToRight = true;
     for (int y = std::min(z.y0 + 1, z.y1); y <= z.y1; y += 3) {
-        std::vector<Point> row;
-        for (int x = z.x0; x <= z.x1; ++x)
-            if (!isBlocked(x, y) && roomOf(x, y) > 0)
-                row.push_back({ x, y });
-        if (row.empty())
+        std::vector<std::pair<Point, Point>> pieces;
+        for (int x = z.x0; x <= z.x1; ++x) {
+            if (isBlocked(x, y) || roomOf(x, y) == 0)
+                continue;
+            if (!pieces.empty() && pieces.back().second.x == x - 1)
+                pieces.back().second = { x, y };
+            else
+                pieces.push_back({ { x, y }, { x, y } });
+        }
+        if (pieces.empty())
             continue;
-        targets.push_back(leftToRight ? row.front() : row.back());
-        targets.push_back(leftToRight ? row.back() : row.front());
+        if (!leftToRight)
+            std::reverse(pieces.begin(), pieces.end());
+        for (const auto& [from, to] : pieces) {
+            targets.push_back(leftToRight ? from : to);
+            targets.push_back(leftToRight ? to : from);
+        }
         leftToRight = !leftToRight;
     }
     if (targets.empty())
@@ -218,6 +229,7 @@ bool DeviceSimRobotFloor::startZone(Cells zone)
     m_target = std::move(targets);
     m_travelling = true;
     m_runZone = z;
+    m_unreachable.assign(m_truth.size(), 0);
     begin();
     return true;
 }
@@ -225,6 +237,19 @@ bool DeviceSimRobotFloor::startZone(Cells zone)
 bool DeviceSimRobotFloor::inRunZone(int x, int y) const
 {
     return !m_runZone || (x >= m_runZone->x0 && x <= m_runZone->x1 && y >= m_runZone->y0 && y <= m_runZone->y1);
+}
+
+std::optional<DeviceSimRobotFloor::Point> DeviceSimRobotFloor::leftInZone() const
+{
+    if (!m_runZone)
+        return std::nullopt;
+    for (int y = m_runZone->y0; y <= m_runZone->y1; ++y)
+        for (int x = m_runZone->x0; x <= m_runZone->x1; ++x) {
+            std::size_t at = std::size_t(y * m_width + x);
+            if (!isBlocked(x, y) && roomOf(x, y) > 0 && !m_cleaned[at] && !m_unreachable[at])
+                return Point { x, y };
+        }
+    return std::nullopt;
 }
 
 void DeviceSimRobotFloor::begin()
@@ -303,8 +328,17 @@ void DeviceSimRobotFloor::see()
 bool DeviceSimRobotFloor::step()
 {
     while (m_leg.empty()) {
-        if (m_plan >= m_target.size())
-            return false;
+        if (m_plan >= m_target.size()) {
+            // The rows missed cells along walls and doors: each is visited.
+            auto left = leftInZone();
+            if (!left)
+                return false;
+            m_leg = pathTo(m_robot, *left);
+            std::reverse(m_leg.begin(), m_leg.end());
+            if (m_leg.empty())
+                m_unreachable[std::size_t(left->y * m_width + left->x)] = 1;
+            continue;
+        }
         m_leg = pathTo(m_robot, m_target[m_plan++]);
         std::reverse(m_leg.begin(), m_leg.end());
     }

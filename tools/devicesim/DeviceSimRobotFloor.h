@@ -72,7 +72,8 @@ public:
     bool step();
     // One cell back toward the charger; false once there.
     bool stepHome();
-    bool finished() const { return m_plan >= m_target.size(); }
+    // A zone's run also goes on while a free cell of it is left to clean.
+    bool finished() const { return m_plan >= m_target.size() && (!m_runZone || (m_leg.empty() && !leftInZone())); }
 
     // Square metres cleaned in this run, and per room (0 to 100).
     double cleanedArea() const;
@@ -96,6 +97,9 @@ private:
     void planSpot(Point at);
     // Whether a cell may be cleaned in this run: inside the zone of a zone's run.
     bool inRunZone(int x, int y) const;
+    // A free cell of the run's zone not cleaned yet that the robot has not
+    // given up on (one it cannot reach).
+    std::optional<Point> leftInZone() const;
     void begin();
     std::vector<Point> pathTo(Point from, Point to) const;
     void moveTo(Point next);
@@ -113,6 +117,7 @@ private:
     std::size_t m_plan { 0 };
     bool m_travelling { false };
     std::optional<Cells> m_runZone;
+    std::vector<std::uint8_t> m_unreachable;
     std::vector<Point> m_leg;
     std::vector<Point> m_route;
     int m_heading { 0 };

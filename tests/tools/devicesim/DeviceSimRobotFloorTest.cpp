@@ -182,7 +182,7 @@ TEST(RobotFloorChosenRuns, TheDataPointsAreReadOrRefusedWhole)
     EXPECT_EQ(*DeviceSimRobot::parseSpot(Value(R"({"x":12,"y":20})")), (DeviceSimRobotFloor::Point { 12, 20 }));
 }
 
-TEST(RobotFloorChosenRuns, AZoneRunCleansMostOfItsFreeCellsAndNothingOutside)
+TEST(RobotFloorChosenRuns, AZoneRunCleansEachFreeCellOfItAndNothingOutside)
 {
     DeviceSimRobotFloor probe(7);
     const auto& kitchen = probe.rooms()[1];
@@ -196,6 +196,11 @@ TEST(RobotFloorChosenRuns, AZoneRunCleansMostOfItsFreeCellsAndNothingOutside)
         // between kitchen and living room: the robot goes round by the door.
         { "across a wall", { living.x0 + 8, living.y0 + 3, living.x0 + 2, kitchen.y1 - 2 } },
         { "one row", { kitchen.x0 + 1, kitchen.y0 + 2, kitchen.x0 + 12, kitchen.y0 + 2 } },
+        // Rows cut by the hallway's wall: each side swept on its own.
+        { "rows across a wall", { kitchen.x0 - 6, kitchen.y0 + 2, kitchen.x0 + 6, kitchen.y0 + 9 } },
+        // Ten rows, the last beyond the reach of rows three apart, one of
+        // them along the kitchen's wall.
+        { "rows along a wall", { kitchen.x0 + 2, kitchen.y1 - 4, kitchen.x0 + 11, kitchen.y1 + 5 } },
     };
     for (const auto& c : cases) {
         DeviceSimRobotFloor floor(7);
@@ -208,14 +213,16 @@ TEST(RobotFloorChosenRuns, AZoneRunCleansMostOfItsFreeCellsAndNothingOutside)
         for (int y = 0; y < floor.height(); ++y)
             for (int x = 0; x < floor.width(); ++x) {
                 int state = cells[std::size_t(y * floor.width() + x)] & 0x0F;
+                bool room = cells[std::size_t(y * floor.width() + x)] >> 4; // a doorway is no room's
                 bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-                if (in && state != DeviceSimRobotFloor::Wall)
+                if (in && room && state != DeviceSimRobotFloor::Wall)
                     ++free;
                 if (state == DeviceSimRobotFloor::Cleaned)
                     ++(in ? inside : outside);
             }
         EXPECT_EQ(outside, 0) << c.what;
-        EXPECT_GE(inside * 10, free * 9) << c.what << ": " << inside << " of " << free;
+        // Every free cell of this floor can be reached, so none is left.
+        EXPECT_EQ(inside, free) << c.what;
     }
 }
 
