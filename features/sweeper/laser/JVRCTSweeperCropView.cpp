@@ -41,6 +41,11 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     , m_resize(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_resize", "sweeper_zone_resize", "Resize zone"))
 {
     setAccessibilityIdentifier("sweeper_zone");
+    // What a screen reader says of the shape: what the robot does with it.
+    if (type == 2)
+        setAccessibilityLabel("Zone to clean");
+    else if (type == 3)
+        setAccessibilityLabel("No-go area");
     m_outline->setFillColor(nullptr);
     m_outline->setLineCap(CGLineCap::Butt);
     m_outline->setLineJoin(CGLineJoin::Round);

@@ -698,3 +698,17 @@ TEST_F(LaserAreasFixture, TheZoneAPanelCallsActiveShowsTheBadgeInItsMiddle)
 }
 
 } // namespace laserareas
+
+// A screen reader names a zone by what the robot does with it; other
+// shapes have no such name.
+TEST(LaserZoneAccessibility, AZoneIsNamedByItsKind)
+{
+    struct Case {
+        std::uint64_t type;
+        const char* label;
+    } cases[] = { { 2, "Zone to clean" }, { 3, "No-go area" }, { 1, "" }, { 5, "" } };
+    for (const auto& c : cases) {
+        auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, 40, 40 }, c.type);
+        EXPECT_EQ(zone->accessibilityLabel(), c.label) << c.type;
+    }
+}
