@@ -125,6 +125,15 @@ void DeviceSimRobot::apply(const Value& changed)
         }
     }
     bool idle = m_status == "standby" || m_status == "charging";
+    if (idle && changed.contains("24")) {
+        // A room divided along a line: {"room": "Kitchen", "line": [x0, y0, x1, y1]}.
+        auto split = parseSplit(changed["24"]);
+        if (split && m_floor.splitRoom(split->first, split->second)) {
+            report(Value::dict({ { "24", changed["24"] } }));
+            uploadAndAnnounce();
+        }
+        return;
+    }
     if (idle && changed.contains("21")) {
         // Rooms by name, as JSON text: ["Kitchen", "Hallway"].
         auto names = parseRooms(changed["21"]);
@@ -220,6 +229,19 @@ std::optional<DeviceSimRobotFloor::Cells> DeviceSimRobot::parseZone(const Value&
         n[i] = int(v.intValue());
     }
     return DeviceSimRobotFloor::Cells { n[0], n[1], n[2], n[3] };
+}
+
+std::optional<std::pair<std::string, DeviceSimRobotFloor::Cells>> DeviceSimRobot::parseSplit(const Value& text)
+{
+    if (!text.isString())
+        return std::nullopt;
+    auto parsed = Value::fromJSON(text.stringValue());
+    if (!parsed || !parsed->isDictionary() || !(*parsed)["room"].isString() || !(*parsed)["line"].isArray())
+        return std::nullopt;
+    auto line = parseZone(Value((*parsed)["line"].toJSON()));
+    if (!line)
+        return std::nullopt;
+    return std::make_pair((*parsed)["room"].stringValue(), *line);
 }
 
 void DeviceSimRobot::tick()

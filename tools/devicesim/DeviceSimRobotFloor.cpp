@@ -74,7 +74,7 @@ DeviceSimRobotFloor::DeviceSimRobotFloor(std::uint32_t seed, int width, int heig
         { "Living room", splitX + 1, splitY + 1, m_width - 2, m_height - 2 } };
     m_charger = { 2, m_height / 2 };
     m_robot = m_charger;
-    planRooms({ 0, 1, 2 });
+    planRooms(allRooms());
     see();
 }
 
@@ -159,9 +159,64 @@ void DeviceSimRobotFloor::planSpot(Point at)
     }
 }
 
+std::vector<int> DeviceSimRobotFloor::allRooms() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < int(m_rooms.size()); ++i)
+        out.push_back(i);
+    return out;
+}
+
+std::string DeviceSimRobotFloor::freeRoomName(const std::string& base, int from) const
+{
+    for (int n = from;; ++n) {
+        std::string name = base + " " + std::to_string(n);
+        if (std::none_of(m_rooms.begin(), m_rooms.end(), [&](const Room& r) { return r.name == name; }))
+            return name;
+    }
+}
+
+bool DeviceSimRobotFloor::splitRoom(const std::string& name, Cells line)
+{
+    auto found = std::find_if(m_rooms.begin(), m_rooms.end(), [&](const Room& r) { return r.name == name; });
+    // Fifteen rooms fill the map byte's room number.
+    if (found == m_rooms.end() || m_rooms.size() >= 15)
+        return false;
+    Room room = *found;
+    Room first = room, second = room;
+    bool upright = std::abs(line.y1 - line.y0) >= std::abs(line.x1 - line.x0);
+    // Where the line crosses the room's middle row (upright) or column.
+    auto crossing = [](int a0, int b0, int a1, int b1, int middle) -> std::optional<int> {
+        if (middle < std::min(a0, a1) || middle > std::max(a0, a1))
+            return std::nullopt;
+        if (a0 == a1)
+            return b0;
+        return int(std::lround(b0 + double(b1 - b0) * (middle - a0) / (a1 - a0)));
+    };
+    if (upright) {
+        auto at = crossing(line.y0, line.x0, line.y1, line.x1, (room.y0 + room.y1) / 2);
+        if (!at || *at - room.x0 < 2 || room.x1 - *at + 1 < 2)
+            return false;
+        first.x1 = *at - 1;
+        second.x0 = *at;
+    } else {
+        auto at = crossing(line.x0, line.y0, line.x1, line.y1, (room.x0 + room.x1) / 2);
+        if (!at || *at - room.y0 < 2 || room.y1 - *at + 1 < 2)
+            return false;
+        first.y1 = *at - 1;
+        second.y0 = *at;
+    }
+    std::size_t index = std::size_t(found - m_rooms.begin());
+    first.name = freeRoomName(room.name, 1);
+    m_rooms[index] = first;
+    second.name = freeRoomName(room.name, 2);
+    m_rooms.insert(m_rooms.begin() + std::ptrdiff_t(index) + 1, second);
+    return true;
+}
+
 void DeviceSimRobotFloor::startRun()
 {
-    planRooms({ 0, 1, 2 });
+    planRooms(allRooms());
     begin();
 }
 

@@ -68,6 +68,14 @@ public:
     bool startRooms(const std::vector<std::string>& names);
     bool startSpot(Point at);
     bool startZone(Cells zone);
+    // Divides a room in two along a line across it (cell ends): a line
+    // more upright than flat cuts at the column it crosses the room's
+    // middle row in, another at the row it crosses the middle column in.
+    // The halves are named "<name> 1" and "<name> 2" (further numbers when
+    // taken). False, and nothing changes, for a room not named so, a line
+    // missing the room's middle, a half under two cells wide, or a floor
+    // already of 15 rooms.
+    bool splitRoom(const std::string& name, Cells line);
     // One cell further along the run; false once every room is clean.
     bool step();
     // One cell back toward the charger; false once there.
@@ -94,6 +102,8 @@ private:
     int roomOf(int x, int y) const;
     void see();
     void planRooms(const std::vector<int>& rooms);
+    std::vector<int> allRooms() const;
+    std::string freeRoomName(const std::string& base, int from) const;
     void planSpot(Point at);
     // Whether a cell may be cleaned in this run: inside the zone of a zone's run.
     bool inRunZone(int x, int y) const;
