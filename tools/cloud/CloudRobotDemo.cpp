@@ -39,7 +39,9 @@ Value CloudRobotDemo::schema()
         robotPoint(11, "fault", "ro", Value::dict({ { "type", "bitmap" }, { "maxlen", 8 } })),
         robotPoint(20, "forbidden_area", "rw", Value::dict({ { "type", "string" }, { "maxlen", 1024 } })),
         robotPoint(21, "room_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
-        robotPoint(22, "spot_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })) });
+        robotPoint(22, "spot_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
+        robotPoint(23, "zone_clean", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })),
+        robotPoint(24, "room_split", "rw", Value::dict({ { "type", "string" }, { "maxlen", 255 } })) });
 }
 
 Value CloudRobotDemo::languagePack()
@@ -50,7 +52,8 @@ Value CloudRobotDemo::languagePack()
         { "dp_status_docking", "Returning to dock" }, { "dp_status_charging", "Charging" }, { "dp_status_fault", "Needs help" },
         { "dp_clean_area", "Cleaned area" }, { "dp_clean_time", "Cleaning time" }, { "dp_electricity_left", "Battery" },
         { "dp_fault", "Fault" }, { "dp_forbidden_area", "No-go zones" },
-        { "dp_room_clean", "Clean rooms" }, { "dp_spot_clean", "Clean a spot" } });
+        { "dp_room_clean", "Clean rooms" }, { "dp_spot_clean", "Clean a spot" },
+        { "dp_zone_clean", "Clean a zone" }, { "dp_room_split", "Divide a room" } });
 }
 
 Status CloudRobotDemo::seed(LocalCloud& cloud, std::int64_t homeId)

@@ -125,24 +125,40 @@ void DeviceSimRobot::apply(const Value& changed)
         }
     }
     bool idle = m_status == "standby" || m_status == "charging";
+    if (idle && changed.contains("24")) {
+        // A room divided along a line: {"room": "Kitchen", "line": [x0, y0, x1, y1]}.
+        auto split = parseSplit(changed["24"]);
+        if (split && m_floor.splitRoom(split->first, split->second)) {
+            report(Value::dict({ { "24", changed["24"] } }));
+            uploadAndAnnounce();
+        }
+        return;
+    }
     if (idle && changed.contains("21")) {
         // Rooms by name, as JSON text: ["Kitchen", "Hallway"].
         auto names = parseRooms(changed["21"]);
         if (names && m_floor.startRooms(*names)) {
-            beginRun(Value::dict({ { "21", changed["21"] }, { "22", "" } }));
+            beginRun(Value::dict({ { "21", changed["21"] }, { "22", "" }, { "23", "" } }));
             setStatus("cleaning");
         }
     } else if (idle && changed.contains("22")) {
         // A spot's cell, as JSON text: {"x": 12, "y": 20}.
         auto spot = parseSpot(changed["22"]);
         if (spot && m_floor.startSpot(*spot)) {
-            beginRun(Value::dict({ { "21", "" }, { "22", changed["22"] } }));
+            beginRun(Value::dict({ { "21", "" }, { "22", changed["22"] }, { "23", "" } }));
+            setStatus("cleaning");
+        }
+    } else if (idle && changed.contains("23")) {
+        // A cleaning zone's inclusive cells, as JSON text: [x0, y0, x1, y1].
+        auto zone = parseZone(changed["23"]);
+        if (zone && m_floor.startZone(*zone)) {
+            beginRun(Value::dict({ { "21", "" }, { "22", "" }, { "23", changed["23"] } }));
             setStatus("cleaning");
         }
     } else if (changed["1"].boolValue() && (idle || m_status == "paused")) {
         if (m_status != "paused") {
             m_floor.startRun();
-            beginRun(Value::dict({ { "21", "" }, { "22", "" } }));
+            beginRun(Value::dict({ { "21", "" }, { "22", "" }, { "23", "" } }));
         }
         setStatus("cleaning");
     } else if (changed.contains("2") && changed["2"].boolValue() && m_status == "cleaning") {
@@ -196,6 +212,36 @@ std::optional<DeviceSimRobotFloor::Point> DeviceSimRobot::parseSpot(const Value&
     if (x < 0 || y < 0 || x > 4096 || y > 4096)
         return std::nullopt;
     return DeviceSimRobotFloor::Point { int(x), int(y) };
+}
+
+std::optional<DeviceSimRobotFloor::Cells> DeviceSimRobot::parseZone(const Value& text)
+{
+    if (!text.isString())
+        return std::nullopt;
+    auto parsed = Value::fromJSON(text.stringValue());
+    if (!parsed || !parsed->isArray() || parsed->count() != 4)
+        return std::nullopt;
+    int n[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Value& v = (*parsed)[i];
+        if (!v.isNumber() || v.intValue() < 0 || v.intValue() > 4096)
+            return std::nullopt;
+        n[i] = int(v.intValue());
+    }
+    return DeviceSimRobotFloor::Cells { n[0], n[1], n[2], n[3] };
+}
+
+std::optional<std::pair<std::string, DeviceSimRobotFloor::Cells>> DeviceSimRobot::parseSplit(const Value& text)
+{
+    if (!text.isString())
+        return std::nullopt;
+    auto parsed = Value::fromJSON(text.stringValue());
+    if (!parsed || !parsed->isDictionary() || !(*parsed)["room"].isString() || !(*parsed)["line"].isArray())
+        return std::nullopt;
+    auto line = parseZone(Value((*parsed)["line"].toJSON()));
+    if (!line)
+        return std::nullopt;
+    return std::make_pair((*parsed)["room"].stringValue(), *line);
 }
 
 void DeviceSimRobot::tick()

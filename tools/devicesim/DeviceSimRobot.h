@@ -16,7 +16,10 @@
 // "8" battery (%), "11" fault bits, "20" no-go zones and virtual walls
 // (JSON text in cells; later runs drive around them), "21" clean these
 // rooms (JSON text of room names), "22" clean a spot (JSON text of a cell,
-// {"x", "y"}); a run reports "21" and "22" as what it cleans ("" for all). Faults for tests: "stuck" (stops half
+// {"x", "y"}), "23" clean a zone (JSON text of its inclusive cells,
+// [x0, y0, x1, y1]); a run reports "21", "22" and "23" as what it cleans
+// ("" for all); "24" divides a room (JSON text {"room", "line": [x0, y0,
+// x1, y1]}) and uploads the map that lists its halves. Faults for tests: "stuck" (stops half
 // way with fault 1), "low-battery" (drains fast and docks at 20 %),
 // "upload-refused" (uploads signed wrongly, so nothing is announced),
 // "voice-fail" (a voice pack ends in state -1).
@@ -83,10 +86,13 @@ public:
     static std::optional<std::pair<std::vector<DeviceSimRobotFloor::Cells>, std::vector<DeviceSimRobotFloor::Cells>>>
     parseForbidden(const Value& text);
 
-    // "21" rooms by name and "22" a spot's cell, as JSON text; nothing
-    // unreadable starts a run.
+    // "21" rooms by name, "22" a spot's cell and "23" a zone's cells, as
+    // JSON text; nothing unreadable starts a run.
     static std::optional<std::vector<std::string>> parseRooms(const Value& text);
     static std::optional<DeviceSimRobotFloor::Point> parseSpot(const Value& text);
+    static std::optional<DeviceSimRobotFloor::Cells> parseZone(const Value& text);
+    // "24" a room and the line to divide it along, as JSON text.
+    static std::optional<std::pair<std::string, DeviceSimRobotFloor::Cells>> parseSplit(const Value& text);
 
 private:
     void tick();

@@ -74,7 +74,7 @@ DeviceSimRobotFloor::DeviceSimRobotFloor(std::uint32_t seed, int width, int heig
         { "Living room", splitX + 1, splitY + 1, m_width - 2, m_height - 2 } };
     m_charger = { 2, m_height / 2 };
     m_robot = m_charger;
-    planRooms({ 0, 1, 2 });
+    planRooms(allRooms());
     see();
 }
 
@@ -125,6 +125,7 @@ void DeviceSimRobotFloor::planRooms(const std::vector<int>& rooms)
 {
     m_target.clear();
     m_travelling = false;
+    m_runZone.reset();
     // Rows three cells apart: the robot cleans the cells around it.
     for (int index : rooms) {
         const Room& room = m_rooms[std::size_t(index)];
@@ -148,6 +149,7 @@ void DeviceSimRobotFloor::planSpot(Point at)
     auto clampY = [&](int y) { return std::clamp(y, room.y0, room.y1); };
     m_target.clear();
     m_travelling = true;
+    m_runZone.reset();
     bool leftToRight = true;
     for (int dy = -3; dy <= 3; dy += 3) {
         int y = clampY(at.y + dy);
@@ -157,9 +159,64 @@ void DeviceSimRobotFloor::planSpot(Point at)
     }
 }
 
+std::vector<int> DeviceSimRobotFloor::allRooms() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < int(m_rooms.size()); ++i)
+        out.push_back(i);
+    return out;
+}
+
+std::string DeviceSimRobotFloor::freeRoomName(const std::string& base, int from) const
+{
+    for (int n = from;; ++n) {
+        std::string name = base + " " + std::to_string(n);
+        if (std::none_of(m_rooms.begin(), m_rooms.end(), [&](const Room& r) { return r.name == name; }))
+            return name;
+    }
+}
+
+bool DeviceSimRobotFloor::splitRoom(const std::string& name, Cells line)
+{
+    auto found = std::find_if(m_rooms.begin(), m_rooms.end(), [&](const Room& r) { return r.name == name; });
+    // Fifteen rooms fill the map byte's room number.
+    if (found == m_rooms.end() || m_rooms.size() >= 15)
+        return false;
+    Room room = *found;
+    Room first = room, second = room;
+    bool upright = std::abs(line.y1 - line.y0) >= std::abs(line.x1 - line.x0);
+    // Where the line crosses the room's middle row (upright) or column.
+    auto crossing = [](int a0, int b0, int a1, int b1, int middle) -> std::optional<int> {
+        if (middle < std::min(a0, a1) || middle > std::max(a0, a1))
+            return std::nullopt;
+        if (a0 == a1)
+            return b0;
+        return int(std::lround(b0 + double(b1 - b0) * (middle - a0) / (a1 - a0)));
+    };
+    if (upright) {
+        auto at = crossing(line.y0, line.x0, line.y1, line.x1, (room.y0 + room.y1) / 2);
+        if (!at || *at - room.x0 < 2 || room.x1 - *at + 1 < 2)
+            return false;
+        first.x1 = *at - 1;
+        second.x0 = *at;
+    } else {
+        auto at = crossing(line.x0, line.y0, line.x1, line.y1, (room.x0 + room.x1) / 2);
+        if (!at || *at - room.y0 < 2 || room.y1 - *at + 1 < 2)
+            return false;
+        first.y1 = *at - 1;
+        second.y0 = *at;
+    }
+    std::size_t index = std::size_t(found - m_rooms.begin());
+    first.name = freeRoomName(room.name, 1);
+    m_rooms[index] = first;
+    second.name = freeRoomName(room.name, 2);
+    m_rooms.insert(m_rooms.begin() + std::ptrdiff_t(index) + 1, second);
+    return true;
+}
+
 void DeviceSimRobotFloor::startRun()
 {
-    planRooms({ 0, 1, 2 });
+    planRooms(allRooms());
     begin();
 }
 
@@ -190,6 +247,64 @@ bool DeviceSimRobotFloor::startSpot(Point at)
     planSpot(at);
     begin();
     return true;
+}
+
+bool DeviceSimRobotFloor::startZone(Cells zone)
+{
+    Cells z { std::max(std::min(zone.x0, zone.x1), 0), std::max(std::min(zone.y0, zone.y1), 0),
+        std::min(std::max(zone.x0, zone.x1), m_width - 1), std::min(std::max(zone.y0, zone.y1), m_height - 1) };
+    // Rows a cell inside the zone's top edge and three apart: the robot
+    // cleans the cells around it. A row is swept piece by piece between
+    // what blocks it, as the way from one piece to the next may leave the
+    // zone (round a wall, through a door).
+    std::vector<Point> targets;
+    bool leftToRight = true;
+    for (int y = std::min(z.y0 + 1, z.y1); y <= z.y1; y += 3) {
+        std::vector<std::pair<Point, Point>> pieces;
+        for (int x = z.x0; x <= z.x1; ++x) {
+            if (isBlocked(x, y) || roomOf(x, y) == 0)
+                continue;
+            if (!pieces.empty() && pieces.back().second.x == x - 1)
+                pieces.back().second = { x, y };
+            else
+                pieces.push_back({ { x, y }, { x, y } });
+        }
+        if (pieces.empty())
+            continue;
+        if (!leftToRight)
+            std::reverse(pieces.begin(), pieces.end());
+        for (const auto& [from, to] : pieces) {
+            targets.push_back(leftToRight ? from : to);
+            targets.push_back(leftToRight ? to : from);
+        }
+        leftToRight = !leftToRight;
+    }
+    if (targets.empty())
+        return false;
+    m_target = std::move(targets);
+    m_travelling = true;
+    m_runZone = z;
+    m_unreachable.assign(m_truth.size(), 0);
+    begin();
+    return true;
+}
+
+bool DeviceSimRobotFloor::inRunZone(int x, int y) const
+{
+    return !m_runZone || (x >= m_runZone->x0 && x <= m_runZone->x1 && y >= m_runZone->y0 && y <= m_runZone->y1);
+}
+
+std::optional<DeviceSimRobotFloor::Point> DeviceSimRobotFloor::leftInZone() const
+{
+    if (!m_runZone)
+        return std::nullopt;
+    for (int y = m_runZone->y0; y <= m_runZone->y1; ++y)
+        for (int x = m_runZone->x0; x <= m_runZone->x1; ++x) {
+            std::size_t at = std::size_t(y * m_width + x);
+            if (!isBlocked(x, y) && roomOf(x, y) > 0 && !m_cleaned[at] && !m_unreachable[at])
+                return Point { x, y };
+        }
+    return std::nullopt;
 }
 
 void DeviceSimRobotFloor::begin()
@@ -268,15 +383,24 @@ void DeviceSimRobotFloor::see()
 bool DeviceSimRobotFloor::step()
 {
     while (m_leg.empty()) {
-        if (m_plan >= m_target.size())
-            return false;
+        if (m_plan >= m_target.size()) {
+            // The rows missed cells along walls and doors: each is visited.
+            auto left = leftInZone();
+            if (!left)
+                return false;
+            m_leg = pathTo(m_robot, *left);
+            std::reverse(m_leg.begin(), m_leg.end());
+            if (m_leg.empty())
+                m_unreachable[std::size_t(left->y * m_width + left->x)] = 1;
+            continue;
+        }
         m_leg = pathTo(m_robot, m_target[m_plan++]);
         std::reverse(m_leg.begin(), m_leg.end());
     }
     Point next = m_leg.back();
     m_leg.pop_back();
     moveTo(next);
-    // On the way to a spot the robot cleans nothing.
+    // On the way to a spot or a zone the robot cleans nothing.
     if (m_travelling) {
         m_travelling = !m_leg.empty();
         if (m_travelling)
@@ -284,7 +408,8 @@ bool DeviceSimRobotFloor::step()
     }
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (!isBlocked(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0)
+            if (!isBlocked(next.x + dx, next.y + dy) && roomOf(next.x + dx, next.y + dy) > 0
+                && inRunZone(next.x + dx, next.y + dy))
                 m_cleaned[std::size_t((next.y + dy) * m_width + next.x + dx)] = 1;
     return true;
 }

@@ -15,6 +15,7 @@
 // Thread-safety: one thread.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,27 @@ public:
 
     // Starts a new run from the charger: nothing cleaned, the route empty
     // (what was seen stays known). A run cleans every room, the rooms
-    // named (false, and nothing starts, when a name is not a room's), or a
-    // spot of about a square metre around a free cell of a room.
+    // named (false, and nothing starts, when a name is not a room's), a
+    // spot of about a square metre around a free cell of a room, or the
+    // free cells of a cleaning zone (false when none of them is a room's).
     void startRun();
     bool startRooms(const std::vector<std::string>& names);
     bool startSpot(Point at);
+    bool startZone(Cells zone);
+    // Divides a room in two along a line across it (cell ends): a line
+    // more upright than flat cuts at the column it crosses the room's
+    // middle row in, another at the row it crosses the middle column in.
+    // The halves are named "<name> 1" and "<name> 2" (further numbers when
+    // taken). False, and nothing changes, for a room not named so, a line
+    // missing the room's middle, a half under two cells wide, or a floor
+    // already of 15 rooms.
+    bool splitRoom(const std::string& name, Cells line);
     // One cell further along the run; false once every room is clean.
     bool step();
     // One cell back toward the charger; false once there.
     bool stepHome();
-    bool finished() const { return m_plan >= m_target.size(); }
+    // A zone's run also goes on while a free cell of it is left to clean.
+    bool finished() const { return m_plan >= m_target.size() && (!m_runZone || (m_leg.empty() && !leftInZone())); }
 
     // Square metres cleaned in this run, and per room (0 to 100).
     double cleanedArea() const;
@@ -90,7 +102,14 @@ private:
     int roomOf(int x, int y) const;
     void see();
     void planRooms(const std::vector<int>& rooms);
+    std::vector<int> allRooms() const;
+    std::string freeRoomName(const std::string& base, int from) const;
     void planSpot(Point at);
+    // Whether a cell may be cleaned in this run: inside the zone of a zone's run.
+    bool inRunZone(int x, int y) const;
+    // A free cell of the run's zone not cleaned yet that the robot has not
+    // given up on (one it cannot reach).
+    std::optional<Point> leftInZone() const;
     void begin();
     std::vector<Point> pathTo(Point from, Point to) const;
     void moveTo(Point next);
@@ -107,6 +126,8 @@ private:
     std::vector<Point> m_target;
     std::size_t m_plan { 0 };
     bool m_travelling { false };
+    std::optional<Cells> m_runZone;
+    std::vector<std::uint8_t> m_unreachable;
     std::vector<Point> m_leg;
     std::vector<Point> m_route;
     int m_heading { 0 };

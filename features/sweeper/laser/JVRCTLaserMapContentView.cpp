@@ -214,6 +214,10 @@ void JVRCTLaserMapContentView::handleSingleTap(CGPoint at)
         putAppointPin(at);
     if (m_mapState == 2 || m_mapState == 3)
         setEditingZone(nullptr, m_mapState);
+    // No wall is edited any more.
+    if (m_mapState == 4)
+        for (const auto& wall : m_walls)
+            wall->hideEditingHandles();
 }
 
 void JVRCTLaserMapContentView::handleDoubleTap()

@@ -127,8 +127,15 @@ public:
     // Back to the smallest zoom about the content's middle (a double tap).
     void handleDoubleTap();
     // While editing the main map: in state 1 the pin goes to the tap; in
-    // states 2 and 3 the zone being edited hides its handles.
+    // states 2 and 3 the zone being edited hides its handles, in state 4
+    // the wall being edited.
     void handleSingleTap(CGPoint at);
+    // Cleaning zones under the path at rest (above the robot while any
+    // state is edited), then no-go zones and walls, then the pin on top.
+    void sortSubViewsOrder();
+    // Log lines only: the map cells a split line from a to b (view points)
+    // crosses, with their values.
+    void calculateSpliteNode(CGPoint a, CGPoint b) const;
 
 private:
     CGAffineTransform inverseZoom() const;

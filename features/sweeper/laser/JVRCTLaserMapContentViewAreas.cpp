@@ -264,6 +264,7 @@ void JVRCTLaserMapContentView::putAppointPin(CGPoint at)
         m_appoint->setAccessibilityIdentifier("sweeper_appoint");
         m_appoint->setPictureTipAtCenter(true);
         addSubview(m_appoint);
+        sortSubViewsOrder();
     }
     // The kit's pin unless the panel names its own picture.
     auto pinPicture = jvrct_imageNamed("jv_panel_sweeper_laser_appoint");
@@ -310,6 +311,7 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
         zone->setAreaId(info.areaId);
         watchZone(*zone);
         addSubview(zone);
+        sortSubViewsOrder();
         m_zones.push_back(zone);
         if (!info.areaId.empty())
             m_areaViewMapping[info.areaId] = zone;
@@ -319,6 +321,8 @@ bool JVRCTLaserMapContentView::refreshZone(JVRCTSweeperAreaInfo& info)
     zone->setCenter(info.center);
     zone->setAngle(info.angle);
     zone->setColor(info.boxBgColor());
+    // Only a record that names its outline's colour changes it.
+    zone->setBorderColor(info.box && info.box->borderColor ? info.boxBorderColor() : nullptr);
     zone->setZoomScale(mapZoomScale() > 0 ? mapZoomScale() : 1);
     zone->setUserInteractionEnabled(m_editMap && m_mapState == info.type);
     // A record the panel adds is edited at once; a redrawn list is not.
@@ -378,6 +382,7 @@ bool JVRCTLaserMapContentView::refreshWall(JVRCTSweeperAreaInfo& info)
         wall = std::make_shared<JVRCTSweeperVWallView>(info.origin);
         watchWall(*wall);
         addSubview(wall);
+        sortSubViewsOrder();
         m_walls.push_back(wall);
         if (!info.areaId.empty())
             m_areaViewMapping[info.areaId] = wall;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "features/sweeper/laser/JVRCTLaserMapContentView.h"
+#include "foundation/log/JVLogger.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
 #include "features/sweeper/util/JVRCTSweeperStatePlan.h"
@@ -94,6 +96,7 @@ void JVRCTLaserMapContentView::updateMapStateAndEditInfo()
             rebuildAreaViews(step.type);
     refreshSplitting();
     setSweeperViewEnabled();
+    sortSubViewsOrder();
 }
 
 void JVRCTLaserMapContentView::setMapState(std::uint64_t state)
@@ -168,6 +171,7 @@ void JVRCTLaserMapContentView::setContentViewRectType(std::uint64_t type)
     watchZone(*zone);
     m_zones.push_back(zone);
     addSubview(zone);
+    sortSubViewsOrder();
     setEditingZone(zone.get(), type);
     if (didAddVAreaView)
         if (Value points = zonePoints(*zone); !points.isNil())
@@ -343,6 +347,7 @@ void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
         line->setLineWidth(2);
         m_splitLines.push_back(line);
         addSubview(line);
+        sortSubViewsOrder();
     }
     if (m_splitLines.empty())
         return;
@@ -352,6 +357,91 @@ void JVRCTLaserMapContentView::handleSplitStroke(UIPanGestureRecognizer& pan)
         line->setWidth(jvrct_CGPointGetDistance(m_splitFrom, at));
         line->setAngle(std::atan2(at.y - m_splitFrom.y, at.x - m_splitFrom.x));
         line->setZoomScale(mapZoomScale());
+    }
+    if (pan.state() == UIGestureRecognizerState::Ended)
+        calculateSpliteNode(line->startPoint(), line->endPoint());
+}
+
+void JVRCTLaserMapContentView::sortSubViewsOrder()
+{
+    for (const auto& zone : m_zones)
+        if (zone->type() == kSweepRegion && zone->superviewPointer() == this) {
+            if (m_mapState != 0)
+                insertSubview_aboveSubview(zone, m_marker.get());
+            else
+                insertSubview_belowSubview(zone, m_pathLayer.get());
+        }
+    // In their current order: a copy, since bringing one to the front reorders the list.
+    auto views = subviews();
+    for (const auto& view : views) {
+        auto* zone = dynamic_cast<JVRCTSweeperCropView*>(view.get());
+        if ((zone && zone->type() == kVirtualArea) || dynamic_cast<JVRCTSweeperVWallView*>(view.get()))
+            bringSubviewToFront(view.get());
+    }
+    if (m_appoint && m_appoint->superviewPointer() == this)
+        bringSubviewToFront(m_appoint.get());
+}
+
+void JVRCTLaserMapContentView::calculateSpliteNode(CGPoint a, CGPoint b) const
+{
+    auto text = [](CGPoint p) {
+        char out[64];
+        std::snprintf(out, sizeof out, "{%g, %g}", p.x, p.y);
+        return std::string(out);
+    };
+    CGPoint start = mapPointReScaleWithPoint(a), end = mapPointReScaleWithPoint(b);
+    CGSize size = m_mapLayer->mapSize();
+    JVLOG(0, "JVRCTLaserMapManager", "[LOG] start: %s, end: %s", text(start).c_str(), text(end).c_str());
+    JVLOG(0, "JVRCTLaserMapManager", "[LOG] size:{%g, %g}", size.width, size.height);
+    if (!finite(start) || !finite(end) || size.width <= 0 || size.height <= 0)
+        return;
+    auto inside = [&](CGPoint p) { return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height; };
+    CGPoint from = start, to = end;
+    double dx = end.x - start.x, dy = end.y - start.y;
+    if (!inside(start) || !inside(end)) {
+        // Where the line through both ends crosses the map's sides; the run
+        // lies between the first two found.
+        std::vector<CGPoint> nodes;
+        auto note = [&](const char* side, CGPoint p) {
+            if (nodes.size() < 2 && inside(p)) {
+                JVLOG(0, "JVRCTLaserMapManager", "[LOG] %s: %s", side, text(p).c_str());
+                nodes.push_back(p);
+            }
+        };
+        if (dx != 0) {
+            double k = dy / dx, c = start.y - k * start.x;
+            note("nodeLeft", { 0, c });
+            if (k != 0)
+                note("nodeTop", { -c / k, 0 });
+            note("nodeRight", { size.width, c + k * size.width });
+            if (k != 0)
+                note("nodeBottom", { (size.height - c) / k, size.height });
+        } else {
+            note("nodeTop", { start.x, 0 });
+            note("nodeBottom", { start.x, size.height });
+        }
+        if (nodes.size() < 2)
+            return;
+        from = nodes[0];
+        to = nodes[1];
+    }
+    const auto& cells = m_mapLayer->pointMapping();
+    auto logCell = [&](double x, double y) {
+        if (x < 0 || y < 0)
+            return;
+        if (auto value = cells.at(unsigned(std::lround(x)), unsigned(std::lround(y))))
+            JVLOG(0, "JVRCTLaserMapManager", "[LOG] %lld", static_cast<long long>(*value));
+    };
+    // Along the longer axis, one whole step at a time.
+    bool alongY = std::abs(to.y - from.y) > std::abs(to.x - from.x);
+    if (alongY) {
+        int lo = int(std::lround(std::min(from.y, to.y))), hi = int(std::lround(std::max(from.y, to.y)));
+        for (int i = lo; i <= hi; ++i)
+            logCell(dx == 0 ? from.x : from.x + (i - from.y) * (to.x - from.x) / (to.y - from.y), i);
+    } else {
+        int lo = int(std::lround(std::min(from.x, to.x))), hi = int(std::lround(std::max(from.x, to.x)));
+        for (int i = lo; i <= hi; ++i)
+            logCell(i, to.x == from.x ? from.y : from.y + (i - from.x) * (to.y - from.y) / (to.x - from.x));
     }
 }
 

@@ -41,6 +41,15 @@ JVRCTSweeperCropView::JVRCTSweeperCropView(const CGRect& frame, std::uint64_t ty
     , m_resize(JVRCTMakeSweeperHandle("jv_panel_sweeper_laser_resize", "sweeper_zone_resize", "Resize zone"))
 {
     setAccessibilityIdentifier("sweeper_zone");
+    // What a screen reader says of the shape: what the robot does with it.
+    if (type == 2)
+        setAccessibilityLabel("Zone to clean");
+    else if (type == 3)
+        setAccessibilityLabel("No-go area");
+    m_outline->setFillColor(nullptr);
+    m_outline->setLineCap(CGLineCap::Butt);
+    m_outline->setLineJoin(CGLineJoin::Round);
+    layer()->addSublayer(m_outline);
     setColor(UIColor::colorWithHex(0xE0533D));
     addSubview(m_close);
     addSubview(m_resize);
@@ -251,8 +260,13 @@ void JVRCTSweeperCropView::setColor(UIColorPtr color)
     if (!color)
         return;
     setBackgroundColor(color->colorWithAlphaComponent(0.25));
-    layer()->setBorderColor(color);
-    layer()->setBorderWidth(1.5 / m_zoom);
+    m_outline->setStrokeColor(color);
+}
+
+void JVRCTSweeperCropView::setBorderColor(const UIColorPtr& color)
+{
+    if (color)
+        m_outline->setStrokeColor(color);
 }
 
 std::vector<CGPoint> JVRCTSweeperCropView::corners() const
@@ -268,7 +282,6 @@ std::vector<CGPoint> JVRCTSweeperCropView::corners() const
 void JVRCTSweeperCropView::setZoomScale(double zoom)
 {
     m_zoom = zoom > 0 ? zoom : 1;
-    layer()->setBorderWidth(1.5 / m_zoom);
     setNeedsLayout();
     layoutIfNeeded();
 }
@@ -278,6 +291,11 @@ void JVRCTSweeperCropView::layoutSubviews()
     UIView::layoutSubviews();
     CGAffineTransform counter = CGAffineTransform::makeScale(1 / m_zoom, 1 / m_zoom);
     CGSize size = bounds().size;
+    // Countered like the handles: the same line and dashes on screen at any zoom.
+    m_outline->setFrame({ 0, 0, size.width, size.height });
+    m_outline->setLineWidth(1.5 / m_zoom);
+    m_outline->setLineDashPattern({ 5 / m_zoom, 2 / m_zoom });
+    m_outline->setPath(UIBezierPath::bezierPathWithRect({ 0, 0, size.width, size.height }));
     m_close->setTransform(counter);
     m_close->setCenter({ size.width, 0 });
     m_rotate->setTransform(counter);

@@ -17,6 +17,7 @@
 #include "features/sweeper/laser/JVRCTSweeperHandle.h"
 #include "features/sweeper/util/JVRCTSweeperAreaInfo.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/layer/CAShapeLayer.h"
 #include "platform/uikit/view/UIView.h"
 
 class JVRCTSweeperCropView : public UIView {
@@ -71,6 +72,10 @@ public:
     std::function<void(JVRCTSweeperCropView&)> didBeginEditing;
 
     const std::shared_ptr<UIView>& closeHandle() const { return m_close; }
+    // The dashed outline: 1.5 points, dashes of 5 and 2, at any zoom.
+    const std::shared_ptr<CAShapeLayer>& outline() const { return m_outline; }
+    // The record's own outline colour, over the fill's (none: kept).
+    void setBorderColor(const UIColorPtr& color);
     const std::shared_ptr<UIView>& resizeHandle() const { return m_resize; }
 
     void layoutSubviews() override;
@@ -89,6 +94,7 @@ private:
     double m_zoom { 1 };
     std::shared_ptr<UIView> m_close;
     std::shared_ptr<UIView> m_resize;
+    std::shared_ptr<CAShapeLayer> m_outline { std::make_shared<CAShapeLayer>() };
     std::shared_ptr<UIView> m_badge;
     std::shared_ptr<UILabel> m_contentLabel;
     std::shared_ptr<UILabel> m_factorLabel;

@@ -1,6 +1,9 @@
 #include "features/sweeper/vision/JVRCTVisionBaseLayer.h"
 
+#include "features/sweeper/util/JVRCTSweeperDrawing.h"
+#include "features/sweeper/util/JVRCTSweeperImage.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/graphics/CGContext.h"
 
 JV_REGISTER_CLASS(JVRCTVisionBaseLayer);
 
@@ -89,4 +92,45 @@ void JVRCTVisionBaseLayer::apply(std::uint64_t generation, JVRCTVisionLayerBuild
         m_didRendered = true;
     if (JVRCTVisionLayerDidRender)
         JVRCTVisionLayerDidRender(*this);
+}
+
+void JVRCTVisionBaseLayer::lock()
+{
+    std::unique_lock held(m_lockMutex);
+    m_lockFree.wait(held, [this] { return m_lockCount > 0; });
+    --m_lockCount;
+}
+
+void JVRCTVisionBaseLayer::unlock()
+{
+    {
+        std::lock_guard held(m_lockMutex);
+        ++m_lockCount;
+    }
+    m_lockFree.notify_one();
+}
+
+UIImagePtr JVRCTVisionBaseLayer::getImageFromPathData(const Value& list) const
+{
+    CGSize size = bounds().size;
+    double screen = JVRCTScreenScale() > 0 ? JVRCTScreenScale() : 1;
+    UIGraphicsBeginImageContextWithOptions(size, false, 1 / screen);
+    CGContext* context = UIGraphicsGetCurrentContext();
+    if (context && list.isArray()) {
+        for (const Value& entry : list.arrayValue()) {
+            UIColorPtr color = JVRCTColorWithHex(entry["color"]);
+            if (!color)
+                continue;
+            // One entry's own square, as the cells build draws it.
+            auto square = JVRCTVisionLayerBuild::cells(Value::array({ entry }), m_radius, m_space);
+            if (!square.path)
+                continue;
+            context->setFillColor(color);
+            context->addPath(*square.path);
+            context->fillPath();
+        }
+    }
+    UIImagePtr image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
 }

@@ -14,11 +14,14 @@
 //
 // Thread-safety: main thread only.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "features/sweeper/vision/JVRCTVisionLayerBuild.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/layer/CAShapeLayer.h"
 
 class JVRCTVisionBaseLayer : public CAShapeLayer {
@@ -54,6 +57,17 @@ public:
     // Takes the drawing away; the settings and the list stay.
     void clear();
 
+    // The layer's path lock, a counting lock of one for callers that build
+    // on their own: lock waits without a limit, unlock gives it back. The
+    // layer's own builds never take it.
+    void lock();
+    void unlock();
+
+    // Cell entries drawn as filled squares, each in its own colour, into a
+    // picture of the layer's bounds (not opaque); for callers that want
+    // the cells as one picture.
+    UIImagePtr getImageFromPathData(const Value& list) const;
+
 private:
     void setup();
     void apply(std::uint64_t generation, JVRCTVisionLayerBuild build);
@@ -66,4 +80,7 @@ private:
     std::uint64_t m_started { 0 };
     std::uint64_t m_applied { 0 };
     std::shared_ptr<int> m_inFlight { std::make_shared<int>(0) };
+    std::mutex m_lockMutex;
+    std::condition_variable m_lockFree;
+    int m_lockCount { 1 };
 };

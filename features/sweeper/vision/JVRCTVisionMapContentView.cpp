@@ -33,8 +33,9 @@ JVRCTVisionMapContentView::JVRCTVisionMapContentView()
     for (const auto& l : { m_history, m_global, m_local, m_path })
         layer()->addSublayer(l);
     addSubview(m_initial);
-    addSubview(m_marker);
+    // The robot lies above its charger, so a docked robot still shows.
     addSubview(m_pile);
+    addSubview(m_marker);
     auto doubleTap = std::make_shared<UITapGestureRecognizer>();
     doubleTap->setNumberOfTapsRequired(2);
     doubleTap->addTarget([](UIGestureRecognizer& g) {

@@ -146,7 +146,13 @@ TEST_F(LaserAreasFixture, UpdatesMergeAndKeepTheDrawnGeometry)
     EXPECT_EQ(record.box->bgColor, "#8000FF00");
     EXPECT_EQ(record.box->borderColor, "#FFFFFF");
     EXPECT_EQ(record.content->text, "Rug");
-    EXPECT_EQ(zone->layer()->borderColor()->argb(), 0x8000FF00u);
+    // The fill follows the new colour; the outline keeps the record's own,
+    // dashed 5 and 2 on a line of 1.5 points.
+    EXPECT_EQ(zone->backgroundColor()->argb() & 0x00FFFFFFu, 0x0000FF00u);
+    EXPECT_EQ(zone->outline()->strokeColor()->argb(), 0xFFFFFFFFu);
+    EXPECT_EQ(zone->outline()->lineDashPattern(), (std::vector<double> { 5, 2 }));
+    EXPECT_DOUBLE_EQ(zone->outline()->lineWidth(), 1.5);
+    EXPECT_EQ(zone->outline()->fillColor(), nullptr);
 }
 
 TEST_F(LaserAreasFixture, RemovalTakesRecordsAndViewsAndIsReported)
@@ -302,7 +308,8 @@ TEST_F(LaserAreasFixture, APanelsOwnListsReplaceTheShapesOfTheirKind)
                           [{"x":1,"y":1},{"x":2,"y":2}]])");
     content()->setAreaList(3, two);
     ASSERT_EQ(content()->zones().size(), 2u) << "a list of three corners is no zone";
-    EXPECT_EQ(content()->zones()[0]->layer()->borderColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    EXPECT_EQ(content()->zones()[0]->backgroundColor()->argb() & 0x00FFFFFFu, 0x00FF0000u) << "filled in the kind's colour";
+    EXPECT_EQ(content()->zones()[0]->outline()->strokeColor()->argb(), 0xFFFFFFFFu) << "outlined as a record without a box";
     content()->setAreaList(4, json(R"([[{"x":0,"y":-50},{"x":0,"y":50}]])"));
     EXPECT_EQ(content()->walls().size(), 1u);
     content()->setAreaList(3, json(R"([[{"x":10,"y":10},{"x":50,"y":10},{"x":50,"y":40},{"x":10,"y":40}]])"));
@@ -691,3 +698,17 @@ TEST_F(LaserAreasFixture, TheZoneAPanelCallsActiveShowsTheBadgeInItsMiddle)
 }
 
 } // namespace laserareas
+
+// A screen reader names a zone by what the robot does with it; other
+// shapes have no such name.
+TEST(LaserZoneAccessibility, AZoneIsNamedByItsKind)
+{
+    struct Case {
+        std::uint64_t type;
+        const char* label;
+    } cases[] = { { 2, "Zone to clean" }, { 3, "No-go area" }, { 1, "" }, { 5, "" } };
+    for (const auto& c : cases) {
+        auto zone = std::make_shared<JVRCTSweeperCropView>(CGRect { 0, 0, 40, 40 }, c.type);
+        EXPECT_EQ(zone->accessibilityLabel(), c.label) << c.type;
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -8,7 +10,9 @@
 #include "features/sweeper/laser/JVRCTLaserMap.h"
 #include "features/sweeper/util/JVRCTSweeperDrawing.h"
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -497,7 +501,7 @@ TEST_F(LaserMapEditingFixture, CleaningZonesStartRoundTheRobotOrTheBitmapsMiddle
     ASSERT_EQ(content()->zones().size(), 2u);
     CGPoint robot = content()->mapPointScaleWithPoint({ 10, 5 });
     EXPECT_EQ(content()->zones()[1]->center(), (robot + CGPoint { 8, 8 })) << "the second lands 8 points lower right";
-    EXPECT_EQ(content()->zones()[1]->layer()->borderColor()->argb(), 0xFF2B6CB0u) << "the panel's colour";
+    EXPECT_EQ(content()->zones()[1]->outline()->strokeColor()->argb(), 0xFF2B6CB0u) << "the panel's colour";
     EXPECT_EQ(content()->userInfo()["data"].count(), 2u);
 }
 
@@ -631,6 +635,98 @@ TEST_F(LaserMapViewFixture, AMapMadeAnewAfterTheOldOneLeftIsTheMainMapAndTakesTa
     ASSERT_TRUE(pin);
     EXPECT_FALSE(pin->isHidden());
     JVRCTSweeperMapStateManager::setSweeperMapState(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaserMapEditingFixture, ATapAwayFromTheWallsEndsWallEditing)
+{
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    CGPoint from = screenMiddle();
+    ASSERT_TRUE(UITestDriver::drag(from, { from.x + 120, from.y }, 10, 0.3));
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto wall = content()->walls()[0];
+    // On its line, clear of the handles at its ends.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ from.x + 60, from.y }));
+    clock->advance(0.5);
+    ASSERT_TRUE(wall->handlesShown()) << "a tap on the wall picks it";
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20, 20 }));
+    clock->advance(0.5);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    EXPECT_FALSE(wall->handlesShown()) << "a tap on the map away from it ends the editing";
+}
+
+TEST_F(LaserMapEditingFixture, CleaningZonesLieUnderThePathAtRestAndEveryNoGoShapeAndThePinOnTop)
+{
+    auto index = [&](const UIView* view) {
+        const auto& all = content()->subviews();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].get() == view)
+                return int(i);
+        return -1;
+    };
+    content()->setMapState(2);
+    content()->setContentViewRectType(2);
+    content()->setMapState(3);
+    content()->setContentViewRectType(3);
+    content()->setMapState(1);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(screenMiddle() + CGPoint { 0, 150 }));
+    clock->advance(0.5);
+    ASSERT_TRUE(content()->appointPin());
+    content()->setMapState(4);
+    content()->setContentViewRectType(4);
+    ASSERT_TRUE(UITestDriver::drag(screenMiddle() + CGPoint { -100, 60 }, screenMiddle() + CGPoint { -20, 60 }, 10, 0.3));
+    ASSERT_EQ(content()->zones().size(), 2u);
+    ASSERT_EQ(content()->walls().size(), 1u);
+    auto cleaning = content()->zones()[0]->type() == 2 ? content()->zones()[0] : content()->zones()[1];
+    auto noGo = cleaning == content()->zones()[0] ? content()->zones()[1] : content()->zones()[0];
+    const UIView* marker = content()->markerImage().get();
+    const UIView* path = content()->pathLayer().get();
+    // While a state is edited the cleaning zone lies over the robot.
+    content()->updateMapStateAndEditInfo();
+    EXPECT_EQ(index(cleaning.get()), index(marker) + 1);
+    EXPECT_GT(index(noGo.get()), index(cleaning.get()));
+    EXPECT_GT(index(content()->walls()[0].get()), index(cleaning.get()));
+    EXPECT_EQ(index(content()->appointPin().get()), int(content()->subviews().size()) - 1) << "the pin on top";
+    // At rest the path and the robot lie above it.
+    content()->setMapState(0);
+    content()->updateMapStateAndEditInfo();
+    EXPECT_EQ(index(cleaning.get()), index(path) - 1);
+    EXPECT_LT(index(cleaning.get()), index(marker));
+}
+
+TEST_F(LaserMapEditingFixture, ASplitLineLogsTheCellsItCrosses)
+{
+    std::vector<std::string> lines;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
+            lines.push_back(n.userInfo["message"].stringValue());
+    });
+    // Within the map, then from well outside it on the left to inside.
+    CGPoint a = content()->mapPointScaleWithPoint({ -50, 0 }), b = content()->mapPointScaleWithPoint({ 50, 0 });
+    content()->calculateSpliteNode(a, b);
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("[LOG] start: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "[LOG] size:{200, 150}");
+    // One value a cell along the longer axis: 101 cells from x 50 to 150.
+    std::size_t values = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.size() > 6 && l.rfind("[LOG] ", 0) == 0 && std::isdigit(static_cast<unsigned char>(l[6]));
+    });
+    EXPECT_EQ(values, 101u);
+    lines.clear();
+    NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification, [&](const NSNotification& n) {
+        if (n.userInfo["module"].stringValue() == "JVRCTLaserMapManager")
+            lines.push_back(n.userInfo["message"].stringValue());
+    });
+    content()->calculateSpliteNode(content()->mapPointScaleWithPoint({ -300, 0 }), content()->mapPointScaleWithPoint({ 0, 0 }));
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("[LOG] nodeLeft: {0, 75}", 0) == 0; }))
+        << "the line enters the map on its left side";
 }
 
 } // namespace

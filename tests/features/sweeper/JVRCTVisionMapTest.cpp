@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "features/sweeper/util/JVRCTSweeperMapStateManager.h"
+#include "features/sweeper/vision/JVRCTVisionBaseLayer.h"
 #include "features/sweeper/vision/JVRCTVisionMap.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -72,6 +75,45 @@ TEST(VisionLayerBuild, CellsAndPathsSitOnTheCellPitch)
     EXPECT_EQ(line.path->bounds(), (CGRect { 3, 3, 24, 12 }));
     EXPECT_EQ(JVRCTVisionLayerBuild::polyline(entries({ { 1, 1 } }), 3, 0).path->elements().size(), 1u)
         << "one entry: a start point only";
+}
+
+TEST(VisionLayerPicture, EachCellIsFilledInItsOwnColourOverAClearPicture)
+{
+    auto layer = std::make_shared<JVRCTVisionBaseLayer>();
+    layer->setBounds({ 0, 0, 60, 30 });
+    layer->setRn_radius(6);
+    Value list = Value::array({ entry(0, 0, "#FFFF0000"), entry(2, 1, "#FF0000FF"), entry(4, 0, "not a colour") });
+    auto picture = layer->getImageFromPathData(list);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (CGSize { 60, 30 }));
+    // The picture's pixels per point, whatever the screen's scale.
+    double k = double(picture->pixelWidth()) / 60;
+    ASSERT_GT(k, 0);
+    auto at = [&](double x, double y) { return picture->pixelAt(int(x * k), int(y * k)); };
+    EXPECT_EQ(at(6, 6), 0xFFFF0000u) << "cell (0, 0), red";
+    EXPECT_EQ(at(30, 18), 0xFF0000FFu) << "cell (2, 1), blue";
+    EXPECT_EQ(at(54, 6) >> 24, 0u) << "a cell without a colour is not drawn";
+    EXPECT_EQ(at(30, 6) >> 24, 0u) << "nothing between the cells";
+    EXPECT_EQ(layer->getImageFromPathData(Value::array({}))->pixelAt(int(6 * k), int(6 * k)) >> 24, 0u);
+}
+
+TEST(VisionLayerPicture, ThePathLockCountsOneAndWakesAWaiter)
+{
+    auto layer = std::make_shared<JVRCTVisionBaseLayer>();
+    layer->lock();
+    std::atomic<bool> got { false };
+    std::thread waiter([&] {
+        layer->lock();
+        got = true;
+        layer->unlock();
+    });
+    layer->unlock();
+    waiter.join();
+    EXPECT_TRUE(got);
+    // Given back twice, it is taken twice without waiting.
+    layer->unlock();
+    layer->lock();
+    layer->lock();
 }
 
 struct VisionMapFixture : ::testing::Test {
@@ -306,7 +348,7 @@ TEST_F(VisionMapFixture, ThePanelsZoneAndWallListsAreDrawnInCellsAtEachUpdate)
     // 4 × 3 cells of 6 points round the cell point (4, 3.5).
     EXPECT_EQ(noGo->bounds().size, (CGSize { 24, 18 }));
     EXPECT_EQ(noGo->center(), content()->mapPointScaleWithPoint({ 4, 3.5 }));
-    EXPECT_EQ(noGo->layer()->borderColor()->argb(), 0x80FF0000u) << "the kind's colour";
+    EXPECT_EQ(noGo->outline()->strokeColor()->argb(), 0x80FF0000u) << "the kind's colour";
     EXPECT_EQ(content()->walls()[0]->startPoint(), content()->mapPointScaleWithPoint({ 0, 0 }));
     // Editing no-go zones: they take touches and read back in cells.
     content()->setEditMap(true);
@@ -385,6 +427,23 @@ TEST_F(VisionMapFixture, ListsSentInARowShowTheLastWhicheverBuildEndsFirst)
     CGRect box = content()->globalLayer()->path()->bounds();
     EXPECT_NEAR(box.size.width, 6, 1e-6) << "one cell of radius 3";
     EXPECT_NEAR(box.size.height, 6, 1e-6);
+}
+
+} // namespace visionmap
+
+namespace visionmap {
+
+TEST_F(VisionMapFixture, ADockedRobotShowsOverItsCharger)
+{
+    showRoom();
+    map->setPathData(entries({ { 10, 10 }, { 1, 10 } }, "#FFE0533D"));
+    settle();
+    ASSERT_EQ(content()->markerImage()->center(), content()->pileImage()->center());
+    auto image = ViewRenderer::snapshot(*map, 1);
+    ASSERT_TRUE(image);
+    CGPoint p = cellOnScreen(1, 10);
+    // The robot's blue, not the charger's green.
+    EXPECT_EQ(image->pixelAt(int(p.x), int(p.y)), 0xFF2F7BEAu);
 }
 
 } // namespace visionmap

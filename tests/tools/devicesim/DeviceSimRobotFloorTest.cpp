@@ -182,4 +182,189 @@ TEST(RobotFloorChosenRuns, TheDataPointsAreReadOrRefusedWhole)
     EXPECT_EQ(*DeviceSimRobot::parseSpot(Value(R"({"x":12,"y":20})")), (DeviceSimRobotFloor::Point { 12, 20 }));
 }
 
+TEST(RobotFloorChosenRuns, AZoneRunCleansEachFreeCellOfItAndNothingOutside)
+{
+    DeviceSimRobotFloor probe(7);
+    const auto& kitchen = probe.rooms()[1];
+    const auto& living = probe.rooms()[2];
+    struct Case {
+        const char* what;
+        DeviceSimRobotFloor::Cells zone;
+    } cases[] = {
+        { "inside the kitchen", { kitchen.x0 + 2, kitchen.y0 + 1, kitchen.x0 + 9, kitchen.y0 + 6 } },
+        // Given corner to corner the other way round, and across the wall
+        // between kitchen and living room: the robot goes round by the door.
+        { "across a wall", { living.x0 + 8, living.y0 + 3, living.x0 + 2, kitchen.y1 - 2 } },
+        { "one row", { kitchen.x0 + 1, kitchen.y0 + 2, kitchen.x0 + 12, kitchen.y0 + 2 } },
+        // Rows cut by the hallway's wall: each side swept on its own.
+        { "rows across a wall", { kitchen.x0 - 6, kitchen.y0 + 2, kitchen.x0 + 6, kitchen.y0 + 9 } },
+        // Ten rows, the last beyond the reach of rows three apart, one of
+        // them along the kitchen's wall.
+        { "rows along a wall", { kitchen.x0 + 2, kitchen.y1 - 4, kitchen.x0 + 11, kitchen.y1 + 5 } },
+    };
+    for (const auto& c : cases) {
+        DeviceSimRobotFloor floor(7);
+        ASSERT_TRUE(floor.startZone(c.zone)) << c.what;
+        while (floor.step()) { }
+        int x0 = std::min(c.zone.x0, c.zone.x1), x1 = std::max(c.zone.x0, c.zone.x1);
+        int y0 = std::min(c.zone.y0, c.zone.y1), y1 = std::max(c.zone.y0, c.zone.y1);
+        Bytes cells = floor.knownCells();
+        int inside = 0, free = 0, outside = 0;
+        for (int y = 0; y < floor.height(); ++y)
+            for (int x = 0; x < floor.width(); ++x) {
+                int state = cells[std::size_t(y * floor.width() + x)] & 0x0F;
+                bool room = cells[std::size_t(y * floor.width() + x)] >> 4; // a doorway is no room's
+                bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+                if (in && room && state != DeviceSimRobotFloor::Wall)
+                    ++free;
+                if (state == DeviceSimRobotFloor::Cleaned)
+                    ++(in ? inside : outside);
+            }
+        EXPECT_EQ(outside, 0) << c.what;
+        // Every free cell of this floor can be reached, so none is left.
+        EXPECT_EQ(inside, free) << c.what;
+    }
+}
+
+TEST(RobotFloorChosenRuns, AZoneWithoutFreeFloorStartsNothing)
+{
+    DeviceSimRobotFloor floor(7);
+    floor.startRun();
+    for (int i = 0; i < 30; ++i)
+        floor.step();
+    auto before = floor.route();
+    EXPECT_FALSE(floor.startZone({ 0, 0, floor.width() - 1, 0 }));              // the outer wall
+    EXPECT_FALSE(floor.startZone({ floor.width() + 2, 2, floor.width() + 9, 5 })); // off the floor
+    floor.setForbidden({ { 2, 2, 6, 6 } }, {});
+    EXPECT_FALSE(floor.startZone({ 3, 3, 5, 5 }));                              // all no-go
+    EXPECT_EQ(floor.route(), before);
+}
+
+TEST(RobotFloorChosenRuns, TheZonePointIsReadOrRefusedWhole)
+{
+    struct Case {
+        Value text;
+        bool ok;
+    } cases[] = {
+        { Value("[3,4,10,9]"), true },
+        { Value("[10,9,3,4]"), true },
+        { Value("[3,4,10]"), false },
+        { Value("[3,4,10,9,1]"), false },
+        { Value("[3,-4,10,9]"), false },
+        { Value("[3,4,10,5000]"), false },
+        { Value(R"([3,"4",10,9])"), false },
+        { Value(R"({"x0":3})"), false },
+        { Value("[3,4"), false },
+        { Value(3), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bool(DeviceSimRobot::parseZone(c.text)), c.ok) << c.text.toJSON();
+    EXPECT_EQ(*DeviceSimRobot::parseZone(Value("[10,9,3,4]")), (DeviceSimRobotFloor::Cells { 10, 9, 3, 4 }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RobotFloorDivision, ARoomIsDividedInTwoAlongTheLineAcrossIt)
+{
+    DeviceSimRobotFloor probe(7);
+    const auto living = probe.rooms()[2];
+    int midX = (living.x0 + living.x1) / 2, midY = (living.y0 + living.y1) / 2;
+    struct Case {
+        const char* what;
+        DeviceSimRobotFloor::Cells line;
+        DeviceSimRobotFloor::Room first, second;
+    } cases[] = {
+        { "upright", { midX, living.y0 - 2, midX, living.y1 + 3 },
+            { "Living room 1", living.x0, living.y0, midX - 1, living.y1 },
+            { "Living room 2", midX, living.y0, living.x1, living.y1 } },
+        // Slanted and drawn upwards: the column where it meets the middle row.
+        { "slanted", { midX + 4, living.y1, midX - 4, living.y0 + (living.y1 - living.y0) % 2 },
+            { "Living room 1", living.x0, living.y0, midX - 1, living.y1 },
+            { "Living room 2", midX, living.y0, living.x1, living.y1 } },
+        { "flat", { living.x0 - 1, midY, living.x1 + 1, midY },
+            { "Living room 1", living.x0, living.y0, living.x1, midY - 1 },
+            { "Living room 2", living.x0, midY, living.x1, living.y1 } },
+    };
+    auto same = [](const DeviceSimRobotFloor::Room& a, const DeviceSimRobotFloor::Room& b) {
+        return a.name == b.name && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+    };
+    for (const auto& c : cases) {
+        DeviceSimRobotFloor floor(7);
+        ASSERT_TRUE(floor.splitRoom("Living room", c.line)) << c.what;
+        ASSERT_EQ(floor.rooms().size(), 4u) << c.what;
+        EXPECT_EQ(floor.rooms()[1].name, "Kitchen") << c.what;
+        EXPECT_TRUE(same(floor.rooms()[2], c.first)) << c.what << ": " << floor.rooms()[2].name << " to x "
+                                                     << floor.rooms()[2].x1 << " y " << floor.rooms()[2].y1;
+        EXPECT_TRUE(same(floor.rooms()[3], c.second)) << c.what << ": " << floor.rooms()[3].name;
+        // The layout file lists the halves, and a run cleans them both.
+        floor.startRun();
+        while (floor.step()) { }
+        auto coverage = floor.roomCoverage();
+        ASSERT_EQ(coverage.size(), 4u);
+        EXPECT_GT(coverage[2], 60) << c.what;
+        EXPECT_GT(coverage[3], 60) << c.what;
+        EXPECT_EQ(floor.layoutFile()[5], 4) << c.what;
+    }
+}
+
+TEST(RobotFloorDivision, LinesThatDoNotCrossARoomChangeNothing)
+{
+    DeviceSimRobotFloor floor(7);
+    const auto kitchen = floor.rooms()[1];
+    int midX = (kitchen.x0 + kitchen.x1) / 2, midY = (kitchen.y0 + kitchen.y1) / 2;
+    struct Case {
+        const char* what;
+        std::string room;
+        DeviceSimRobotFloor::Cells line;
+    } cases[] = {
+        { "no such room", "Attic", { midX, 0, midX, 40 } },
+        { "short of the middle row", "Kitchen", { midX, kitchen.y0, midX, midY - 1 } },
+        { "a one-column half", "Kitchen", { kitchen.x0 + 1, 0, kitchen.x0 + 1, 40 } },
+        { "off the room's end", "Kitchen", { kitchen.x1 + 1, 0, kitchen.x1 + 1, 40 } },
+        { "a one-row half", "Kitchen", { 0, kitchen.y1, 60, kitchen.y1 } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(floor.splitRoom(c.room, c.line)) << c.what;
+        EXPECT_EQ(floor.rooms().size(), 3u) << c.what;
+    }
+    // Twelve divisions fill the room numbers; the next is refused.
+    auto divideOne = [&] {
+        for (const auto& r : std::vector(floor.rooms())) {
+            int x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+            if (floor.splitRoom(r.name, { x, 0, x, 40 }) || floor.splitRoom(r.name, { 0, y, 60, y }))
+                return true;
+        }
+        return false;
+    };
+    int done = 0;
+    while (done < 20 && divideOne())
+        ++done;
+    EXPECT_EQ(done, 12);
+    EXPECT_EQ(floor.rooms().size(), 15u);
+}
+
+TEST(RobotFloorDivision, TheDivisionPointIsReadOrRefusedWhole)
+{
+    struct Case {
+        Value text;
+        bool ok;
+    } cases[] = {
+        { Value(R"({"room":"Kitchen","line":[20,0,20,15]})"), true },
+        { Value(R"({"room":"Kitchen","line":[20,0,20]})"), false },
+        { Value(R"({"room":"Kitchen","line":[20,0,20,-1]})"), false },
+        { Value(R"({"room":3,"line":[20,0,20,15]})"), false },
+        { Value(R"({"line":[20,0,20,15]})"), false },
+        { Value(R"(["Kitchen",[20,0,20,15]])"), false },
+        { Value(5), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bool(DeviceSimRobot::parseSplit(c.text)), c.ok) << c.text.toJSON();
+    auto split = DeviceSimRobot::parseSplit(Value(R"({"room":"Living room","line":[20,0,21,15]})"));
+    ASSERT_TRUE(split);
+    EXPECT_EQ(split->first, "Living room");
+    EXPECT_EQ(split->second, (DeviceSimRobotFloor::Cells { 20, 0, 21, 15 }));
+}
+
 } // namespace
