@@ -157,6 +157,61 @@ def camera(c):
     c.shade(rrect(32, 76, 64, 81, 2), rgba("#3A608C"))
 
 
+def camera_ptz(c):
+    # A pan-and-tilt camera: a dome over its lens on a round base, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E6EEF7"))
+    c.shade(rrect(22, 66, 74, 78, 6), rgba("#3A608C"))
+    c.shade(circle(48, 46, 24), rgba("#FFFFFF"))
+    c.shade(ring(48, 46, 24, 3), rgba("#3A608C"))
+    c.shade(rrect(26, 40, 70, 44, 2), rgba("#3A608C"))
+    c.shade(circle(48, 54, 9), rgba("#3A608C"))
+    c.shade(circle(51, 51, 3), rgba("#9FC3EE"))
+
+
+def camera_bell(c):
+    # A video door bell: a tall plate, the lens above and the button below, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#EEF2E6"))
+    c.shade(rrect(32, 12, 64, 84, 14), rgba("#3A4A5C"))
+    c.shade(circle(48, 32, 9), rgba("#1B2430"))
+    c.shade(circle(50, 30, 3), rgba("#9FC3EE"))
+    c.shade(circle(48, 62, 10), rgba("#FFFFFF"))
+    c.shade(ring(48, 62, 10, 2), rgba("#5FBF6A"))
+
+
+def camera_outdoor(c):
+    # An outdoor camera on batteries: a long body under a hood on a wall arm, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E6EEF7"))
+    c.shade(rrect(16, 30, 70, 56, 10), rgba("#FFFFFF"))
+    c.shade(rrect(14, 26, 72, 32, 3), rgba("#3A608C"))
+    c.shade(circle(62, 43, 8), rgba("#3A608C"))
+    c.shade(circle(64, 41, 2.5), rgba("#9FC3EE"))
+    c.shade(rrect(24, 40, 40, 46, 2), rgba("#5FBF6A"))
+    c.shade(rrect(38, 56, 44, 72, 2), rgba("#3A608C"))
+    c.shade(rrect(28, 72, 54, 78, 2), rgba("#3A608C"))
+
+
+def camera_fisheye(c):
+    # A ceiling fisheye camera: a flat disc round one wide lens, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E6EEF7"))
+    c.shade(circle(48, 48, 32), rgba("#FFFFFF"))
+    c.shade(ring(48, 48, 32, 3), rgba("#3A608C"))
+    c.shade(circle(48, 48, 17), rgba("#3A608C"))
+    c.shade(ring(48, 48, 12, 2), rgba("#5C7FA8"))
+    c.shade(circle(53, 43, 4), rgba("#9FC3EE"))
+
+
+def camera_station(c):
+    # A base station: a box with two aerials and its lights, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E6EEF7"))
+    c.shade(rrect(28, 14, 33, 46, 2), rgba("#3A608C"))
+    c.shade(rrect(63, 14, 68, 46, 2), rgba("#3A608C"))
+    c.shade(rrect(16, 42, 80, 76, 8), rgba("#3A608C"))
+    c.shade(rrect(19, 45, 77, 73, 6), rgba("#FFFFFF"))
+    c.shade(rrect(26, 56, 32, 62, 3), rgba("#5FBF6A"))
+    c.shade(rrect(38, 56, 44, 62, 3), rgba("#5FBF6A"))
+    c.shade(rrect(50, 56, 70, 62, 3), rgba("#3A608C"))
+
+
 def speech_alexa(c):
     # A voice assistant: a speech bubble with the sound it hears, 96 x 96.
     blue = rgba("#1B9BD8")
@@ -243,6 +298,12 @@ def main(folder):
     c = Canvas(96, 96)
     camera(c)
     c.save(f"{folder}/device_camera.png")
+    # One picture a kind of camera, so the tiles tell them apart.
+    for name, draw in (("ptz", camera_ptz), ("bell", camera_bell), ("outdoor", camera_outdoor),
+                       ("fisheye", camera_fisheye), ("station", camera_station)):
+        c = Canvas(96, 96)
+        draw(c)
+        c.save(f"{folder}/device_camera_{name}.png")
     c = Canvas(96, 96)
     motion(c)
     c.save(f"{folder}/device_motion.png")

@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudPanelCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -52,6 +53,23 @@ const char* panelNameOf(const std::string& kind)
     return "commonCamera2";
 }
 
+// The picture of each kind of camera (tools/art/make_cloud_pictures.py), so
+// a tile shows what sort of camera it is.
+const char* pictureOf(const std::string& kind)
+{
+    if (kind == "ptz")
+        return "device_camera_ptz.png";
+    if (kind == "doorbell" || isBatteryDoorbell(kind))
+        return "device_camera_bell.png";
+    if (kind == "battery")
+        return "device_camera_outdoor.png";
+    if (kind == "fisheye")
+        return "device_camera_fisheye.png";
+    if (kind == "station")
+        return "device_camera_station.png";
+    return "device_camera.png";
+}
+
 // A station's channels: sub-devices of the station (its "parentId", their
 // "nodeId" 1..n) that link through it as "<station>#<n>", under its key
 // and password.
@@ -65,7 +83,8 @@ Status seedChannels(LocalCloud& cloud, const std::string& stationId, int channel
         return {};
     Value schema = CloudCameraPoints::channelSchema();
     CloudCameraPoints::addEventSchema(schema, false);
-    Value channel = Value::dict({ { "id", "camsim.channel" }, { "name", "Station camera" }, { "category", "sp" },
+    Value channel = Value::dict({ { "id", "camsim.channel" }, { "name", "Station camera" },
+        { "iconUrl", CloudPictures::url(cloud, "device_camera_outdoor.png") }, { "category", "sp" },
         { "categoryCode", "sp" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
         { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", "commonCamera2" } }) },
         { "i18n", Value::dict({ { "en", CloudCameraPoints::languagePack() } }) },
@@ -160,6 +179,7 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
         if (!station)
             CloudCameraPoints::addEventSchema(schema, std::string(camera.kind) == "doorbell" || battery);
         Value record = Value::dict({ { "id", productId }, { "name", camera.name },
+            { "iconUrl", CloudPictures::url(cloud, pictureOf(camera.kind)) },
             { "category", camera.channels > 1 ? "nvr" : "sp" }, { "categoryCode", camera.channels > 1 ? "nvr" : "sp" },
             { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
             { "panel", Value::dict({ { "uiType", "NA" }, { "uiName", panelNameOf(camera.kind) } }) },
@@ -172,7 +192,8 @@ Status CloudCameraDemo::seed(LocalCloud& cloud, Ports ports)
             record.set("ipcPanelConfig", Value::dict({ { "settingPanelVersion", 1 }, { "settingTheme", "1" } }));
         if (auto product = homes.product(productId); !product || (*product)["schemaInfo"] != record["schemaInfo"]
             || (*product)["i18n"] != record["i18n"] || (*product)["conditionDps"] != record["conditionDps"]
-            || (*product)["panel"].isNil() || (*product)["ipcPanelConfig"] != record["ipcPanelConfig"])
+            || (*product)["panel"].isNil() || (*product)["ipcPanelConfig"] != record["ipcPanelConfig"]
+            || (*product)["iconUrl"] != record["iconUrl"])
             JV_TRY_STATUS(homes.putProduct(record));
         if (!store.device(camera.devId)) {
             CloudDevice device;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "platform/foundation/NSFileManager.h"
@@ -13,6 +14,7 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
+#include "tools/cloud/CloudPictures.h"
 
 namespace {
 
@@ -97,6 +99,22 @@ TEST_F(CloudCameraDemoTest, CamsimPlaysTheCamerasOfTheCameraHome)
         }
     }
     EXPECT_EQ(sleepers, 1);
+    // Each tile shows a picture of its kind of camera, one the cloud serves.
+    std::map<std::string, std::set<std::string>> picturesOfKind;
+    for (const auto& camera : first.arrayValue()) {
+        Value json = homes.deviceJSON(*cloud.store().device(camera["devId"].stringValue()));
+        std::string url = json["iconUrl"].stringValue();
+        auto at = url.find(CloudPictures::kPrefix);
+        ASSERT_NE(at, std::string::npos) << camera["devId"].stringValue() << " has no picture: " << url;
+        std::string name = url.substr(at + CloudPictures::kPrefix.size());
+        EXPECT_TRUE(CloudPictures::picture(name)) << name << " is not served";
+        picturesOfKind[camera["kind"].stringValue()].insert(name);
+    }
+    EXPECT_EQ(picturesOfKind["doorbell"].size(), 1u) << "both bells look alike";
+    std::set<std::string> distinct;
+    for (const auto& kind : { "standard", "ptz", "battery", "doorbell", "fisheye", "station" })
+        distinct.insert(*picturesOfKind[kind].begin());
+    EXPECT_EQ(distinct.size(), 6u) << "the kinds are told apart";
     EXPECT_EQ(first[0]["udpPort"].intValue(), 17200);
     EXPECT_EQ(first[1]["tcpPort"].intValue(), 17203);
 }
