@@ -68,11 +68,16 @@ TEST(PeerActivityTest, AWaitUnderAHoldSeesNoMoveOfTheClock)
 {
     auto clock = ManualClock::install();
     auto quiet = [] { return PeerActivity::runningCount(PeerLink::Lan) == 0; };
+    // At least kProbes probes, and on until the clock has moved between them
+    // a few times, so a busy machine that seldom finds the gap still tests it.
     constexpr int kProbes = 3000;
+    constexpr int kMoves = 20;
+    constexpr int kMostProbes = 300000;
+    std::atomic<int> moves { 0 };
     std::atomic<bool> probing { true };
     std::vector<double> waits;
     std::thread prober([&] {
-        for (int i = 0; i < kProbes; ++i) {
+        for (int i = 0; i < kMostProbes && (i < kProbes || moves.load() < kMoves); ++i) {
             PeerActivity::Hold waiting(PeerLink::Lan);
             Clock::current().waitWhileMoving();
             const double sentAt = Clock::current().monotonicNow();
@@ -81,10 +86,10 @@ TEST(PeerActivityTest, AWaitUnderAHoldSeesNoMoveOfTheClock)
         }
         probing = false;
     });
-    int moves = 0;
     while (probing)
-        moves += clock->advanceIf(quiet, 0.5) ? 1 : 0;
+        if (clock->advanceIf(quiet, 0.5))
+            ++moves;
     prober.join();
-    EXPECT_GT(moves, 0) << "the clock moved between probes";
+    EXPECT_GT(moves.load(), 0) << "the clock moved between probes";
     EXPECT_EQ(std::count_if(waits.begin(), waits.end(), [](double w) { return w != 0; }), 0);
 }
