@@ -316,16 +316,23 @@ std::uint16_t JarvoSmartMQTTChannel::publishMessage(const Bytes& message, const 
     // first, the acknowledgement or the time-out, answers; the other is
     // dropped.
     auto answered = std::make_shared<std::atomic<bool>>(false);
-    DispatchQueue::main()->after(kPublishAckTimeout, [answered, failure] {
-        if (!answered->exchange(true) && failure)
+    auto unanswered = m_unansweredPublishes;
+    ++*unanswered;
+    DispatchQueue::main()->after(kPublishAckTimeout, [answered, unanswered, failure] {
+        if (answered->exchange(true))
+            return;
+        --*unanswered;
+        if (failure)
             failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon,
                 "The command was not delivered: the cloud's message broker did not take it in time"));
     });
     return session->publish(message, topic, 1, false,
-        [answered, success = std::move(success), failure = std::move(failure)](const std::optional<NSError>& error) {
-            onMain([answered, error, success, failure] {
+        [answered, unanswered, success = std::move(success), failure = std::move(failure)](
+            const std::optional<NSError>& error) {
+            onMain([answered, unanswered, error, success, failure] {
                 if (answered->exchange(true))
                     return;
+                --*unanswered;
                 if (error) {
                     if (failure)
                         failure(*error);

@@ -27,6 +27,7 @@
 // incoming messages are handled on the channel's serial internal queue;
 // delegates, completions and the reconnect timer run on the main queue.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,9 @@ public:
         FailureBlock failure);
     void publishMessageWithMessageModel(const JarvoSmartPublishMessageModel& model, const std::string& topic,
         SuccessBlock success, FailureBlock failure);
+    // Publishes sent and not yet answered either way (read by diagnostics,
+    // and by tests that hold the clock and must not outrun an answer).
+    std::size_t unansweredPublishCount() const { return m_unansweredPublishes->load(); }
 
     static bool isDeviceTopic(std::string_view topic);
     static bool isGroupTopic(std::string_view topic);
@@ -189,6 +193,7 @@ private:
     std::string m_trustedCertificatesPEM;
     std::optional<HostResolver> m_hostResolver;
     SessionFactory m_sessionFactory;
+    std::shared_ptr<std::atomic<std::size_t>> m_unansweredPublishes { std::make_shared<std::atomic<std::size_t>>(0) };
     TimeInterval m_backgroundTimeAllowance { 180.0 };
     JVMQTTReplayGuard m_replayGuard;
 

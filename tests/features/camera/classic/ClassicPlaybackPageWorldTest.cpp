@@ -16,6 +16,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/features/camera/classic/ClassicWorldFixture.h"
 #include "tests/support/ReferenceImage.h"
 
@@ -176,6 +177,9 @@ TEST_F(ClassicPlaybackPageWorld, ACameraAsleepAgainIsWokenByThePageAndAWakeThatN
     NSRunLoop::runUntilIdle();
     ASSERT_TRUE(page->isAwaking());
     ASSERT_TRUE(camsim->pump([&] { return camsim->reports("wake").size() > wakes; }));
+    // The broker's acknowledgement also waits on the held clock: jumping
+    // past its limit first would read as a wake command never sent.
+    ASSERT_TRUE(until([&] { return jvDeviceKitChannel()->unansweredPublishCount() == 0; }));
     clock->advance(JVClassicWakeUp::kSingleLimit - 1);
     EXPECT_TRUE(page->isAwaking());
     clock->advance(1.5);
