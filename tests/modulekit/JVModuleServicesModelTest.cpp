@@ -93,8 +93,9 @@ TEST(JVModuleServicesModelTest, AnAccessoryGivesItsReachabilityAndTheMakersChara
         EXPECT_EQ(device->active() != nullptr, c.active);
         EXPECT_EQ(device->token() != nullptr, c.token);
         EXPECT_EQ(device->pid() != nullptr, c.pid);
-        if (device->pid())
+        if (device->pid()) {
             EXPECT_EQ(device->pid()->value(), Value(JVHomekitDevice::kPidCharacteristicType)) << "the maker's, not another service's";
+        }
     }
 
     // A second accessory without the token keeps the one found before.

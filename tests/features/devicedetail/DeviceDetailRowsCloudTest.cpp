@@ -191,8 +191,9 @@ TEST_F(DeviceDetailRowsCloudTest, AReusedGridCellShowsOnlyItsOwnItemsPicture)
         });
         ASSERT_TRUE(arrived([&] { return loaded; }));
         ASSERT_TRUE(witness->image()) << failure;
-        if (tc.nextHasPicture)
+        if (tc.nextHasPicture) {
             ASSERT_TRUE(arrived([&] { return reused->iconView()->image() != nullptr; }));
+        }
         settle();
         if (tc.nextHasPicture) {
             EXPECT_NE(reused->iconView()->image(), witness->image());

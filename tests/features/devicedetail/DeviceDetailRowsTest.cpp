@@ -250,8 +250,9 @@ TEST(DeviceDetailRowsTest, PartnerGridPadsToWholeRowsAndKeepsItsSize)
         EXPECT_EQ(grid.size(), items);
         for (std::size_t i = partners; i < grid.size(); ++i)
             EXPECT_TRUE(grid[i].name.empty() && grid[i].itemId == 0);
-        if (items > 0)
+        if (items > 0) {
             EXPECT_EQ(JVDeviceDetailRows::partnerGridHeight(grid.size()), height);
+        }
     }
 }
 

@@ -261,10 +261,12 @@ protected:
         CloudShareRelations shares(cloud->store());
         auto relation = shares.relationFor(homeId, "owner-uid", "guest-uid", false);
         ASSERT_TRUE(relation.has_value());
-        if (!devId.empty())
+        if (!devId.empty()) {
             ASSERT_TRUE(shares.shareDevice(*relation, devId));
-        if (!groupId.empty())
+        }
+        if (!groupId.empty()) {
             ASSERT_TRUE(shares.shareGroup(*relation, groupId));
+        }
     }
 
     testsupport::TempDir dir;

@@ -37,8 +37,9 @@ protected:
         settle();
         auto info = std::dynamic_pointer_cast<JVDeviceInfoViewController>(nav->topViewController());
         EXPECT_TRUE(info);
-        if (info)
+        if (info) {
             EXPECT_TRUE(arrived([&] { return info->loaded(); }));
+        }
         settle();
         return info;
     }
@@ -242,8 +243,9 @@ TEST(DeviceInfoLinesTest, SignalReportsReplaceTheLastSignalLine)
             lines = JVDeviceInfoViewController::withSignal(lines, r);
         long signals = std::count_if(lines.begin(), lines.end(), [](const Line& l) { return l.titleKey == "wifi_signal_strength"; });
         EXPECT_EQ(signals, c.last ? 1 : 0);
-        if (c.last)
+        if (c.last) {
             EXPECT_EQ(lines.back(), (Line { "wifi_signal_strength", *c.last }));
+        }
         EXPECT_EQ(lines[0], base[0]);
     }
 }

@@ -92,8 +92,9 @@ protected:
         EXPECT_TRUE(tapId("familyset_memberadd"));
         auto add = top<JVAddMemberViewController>();
         EXPECT_TRUE(add);
-        if (add)
+        if (add) {
             EXPECT_TRUE(arrived([&] { return add->ownRole().has_value(); }));
+        }
         settle();
         return add;
     }

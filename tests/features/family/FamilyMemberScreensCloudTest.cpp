@@ -90,12 +90,15 @@ TEST_F(FamilyMemberScreensCloudTest, EditableRowsFollowTheViewersRoleFromTheClou
         EXPECT_EQ(!detail->cannotEditMemberRole(), c.role) << what;
         EXPECT_EQ(showsId("member_details_remove"), c.remove) << what;
         EXPECT_EQ(showsId("member_details_rooms"), c.rights) << what;
-        if (std::string(c.viewer) == "owner-uid" && c.member == "Cy")
+        if (std::string(c.viewer) == "owner-uid" && c.member == "Cy") {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_detail_owner"));
-        if (std::string(c.viewer) == "admin-uid" && c.member == "Cy")
+        }
+        if (std::string(c.viewer) == "admin-uid" && c.member == "Cy") {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_detail_admin"));
-        if (std::string(c.viewer) == "admin-uid" && c.member == "Ada")
+        }
+        if (std::string(c.viewer) == "admin-uid" && c.member == "Ada") {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_detail_self"));
+        }
         // A role row that may not change opens no sheet.
         if (!c.role && showsId("member_details_role")) {
             EXPECT_TRUE(tapId("member_details_role"));

@@ -171,8 +171,9 @@ protected:
         EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
         auto page = top<JVFamilySettingViewController>();
         EXPECT_TRUE(page);
-        if (page)
+        if (page) {
             EXPECT_TRUE(arrived([&] { return !page->memberList().empty() && page->roomListCount() > 0; }));
+        }
         settle();
         return page;
     }

@@ -82,8 +82,9 @@ protected:
         if (!nav || nav->viewControllers().empty())
             return nullptr;
         auto page = std::dynamic_pointer_cast<JVAddGroupDeviceViewController>(nav->viewControllers().front());
-        if (page)
+        if (page) {
             EXPECT_TRUE(answered([&] { return page->entries().size() == rows; }));
+        }
         settle();
         return page;
     }
@@ -123,8 +124,9 @@ protected:
         if (!nav || nav->viewControllers().empty())
             return nullptr;
         auto page = std::dynamic_pointer_cast<JVAddGroupDeviceViewController>(nav->viewControllers().front());
-        if (page)
+        if (page) {
             EXPECT_TRUE(answered([&] { return page->entries().size() == rows; }));
+        }
         settle();
         return page;
     }
@@ -185,8 +187,9 @@ TEST_F(GroupEditorTest, ManageSwapsTheMembersInTheCloudWithTheCallsOfTheGroupsKi
         EXPECT_FALSE(lamp2->checkButton()->isSelected());
         EXPECT_EQ(lamp->titleLabel()->text(), kLamp);
         EXPECT_EQ(lamp->roomNameLabel()->text(), "Flat") << "no room: the home's name";
-        if (!c.standard)
+        if (!c.standard) {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/reference", "group_members"));
+        }
 
         ASSERT_TRUE(UITestDriver::tapView(*lamp2));
         ASSERT_TRUE(UITestDriver::tapView(*lamp));
@@ -213,8 +216,9 @@ TEST_F(GroupEditorTest, NothingCheckedOrARefusedSaveLeavesThePageAndTheCloudAsTh
     auto page = manage(*group, 2);
     ASSERT_TRUE(page);
     for (long i = 0; i < 2; ++i)
-        if (auto cell = row(*page, i); cell && cell->checkButton()->isSelected())
+        if (auto cell = row(*page, i); cell && cell->checkButton()->isSelected()) {
             ASSERT_TRUE(UITestDriver::tapView(*cell));
+        }
     cloud->clearReceived();
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
     settle();

@@ -42,8 +42,9 @@ protected:
         if (!nav || nav->viewControllers().empty())
             return nullptr;
         auto page = std::dynamic_pointer_cast<JVZigbeeAddGroupController>(nav->viewControllers().front());
-        if (page)
+        if (page) {
             EXPECT_TRUE(answered([&] { return page->onlineDevices().size() + page->offlineDevices().size() == rows; }));
+        }
         settle();
         return page;
     }

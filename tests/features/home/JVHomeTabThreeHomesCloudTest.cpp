@@ -121,8 +121,9 @@ public:
         module = std::make_shared<JVSmartHouseImpl>();
         auto home = showModuleTab();
         EXPECT_TRUE(home);
-        if (home)
+        if (home) {
             EXPECT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") && !home->isLoading(); }));
+        }
         return home;
     }
 

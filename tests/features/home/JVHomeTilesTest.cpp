@@ -227,9 +227,10 @@ TEST_F(TilesTest, AGridTilesLongNameTakesTwoLinesWhereNoRoomLineNeedsTheSpace)
         EXPECT_NEAR(name->frame().size.height / line, c.lines, 0.5);
         EXPECT_LE(name->frame().maxX(), tile->bounds().size.width - 10) << "within the tile";
         EXPECT_LE(name->frame().maxY(), tile->bounds().size.height - 6) << "above the tile's bottom";
-        if (c.lines == 2)
+        if (c.lines == 2) {
             EXPECT_GE(name->frame().size.height, name->sizeThatFits({ name->frame().size.width, 1000 }).height)
                 << "the whole name shows";
+        }
         row->removeFromSuperview();
     }
 }

@@ -419,11 +419,13 @@ TEST_F(ComponentTable, ReplacedRowsReloadAloneAndOthersAreNotLookedAt)
         EXPECT_EQ(rowView(*table, 1)->shown, c.plugShows);
         bool othersKept = rowView(*table, 0) == lamp && lamp->refreshes == lampBefore && fan->refreshes == fanBefore;
         EXPECT_EQ(othersKept, c.othersKept);
-        if (c.notShown)
+        if (c.notShown) {
             EXPECT_EQ(plug->refreshes, plugBefore);
-        if (!c.stranger)
+        }
+        if (!c.stranger) {
             EXPECT_EQ(table->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height,
                 c.notShown ? 44 : c.plugHeight);
+        }
     }
 }
 

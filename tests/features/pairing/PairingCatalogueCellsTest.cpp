@@ -93,8 +93,9 @@ TEST_F(PairingCatalogueCellsTest, TheBrowserShowsTheCloudsPicturesCapabilitiesAn
         EXPECT_EQ(cells[i]->accessibilityIdentifier(), "catalog_mode2_list");
         EXPECT_EQ(cells[i]->titleLabel()->attributedText().string(), cases[i].name);
         EXPECT_EQ(!cells[i]->capabilityLabel()->isHidden(), cases[i].capability);
-        if (cases[i].capability)
+        if (cases[i].capability) {
             EXPECT_EQ(cells[i]->capabilityLabel()->attributedText().string(), cases[i].capabilityText);
+        }
         ASSERT_TRUE(cells[i]->imageV()->image());
         EXPECT_EQ(isPlaceholder(cells[i]->imageV()->image()), !cases[i].picture);
         // A square picture inside the side margins, the name under it.

@@ -163,8 +163,9 @@ TEST_F(PairingCellularFlowTest, ScannedLabelsFillTheCodeTheWayEachModeReadsThem)
         std::size_t parses = cloud->receivedCount(CloudQRCodeCalls::kApiName);
         PairingCodeScanner::label = c.label;
         ASSERT_TRUE(tapId("activator_code_scan"));
-        if (c.mode == JVLinkModeNB)
+        if (c.mode == JVLinkModeNB) {
             ASSERT_TRUE(answered(parses));
+        }
         settle();
         EXPECT_EQ(flow()->codeView()->content(), c.code);
         EXPECT_EQ(flow()->codeView()->isNextEnabled(), *c.code != '\0');

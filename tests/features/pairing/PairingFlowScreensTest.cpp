@@ -236,8 +236,9 @@ TEST_F(PairingFlowScreensTest, RunsThatCannotStartOrGetNoTokenTellTheirError)
         ASSERT_TRUE(typeInto("activator_wifi_password", kHomePassword));
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
         ASSERT_TRUE(tapId("activator_wifi_next"));
-        if (c.member)
+        if (c.member) {
             ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
+        }
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return !wifiFlow()->wifiView()->isIndicating(); }, 20.0));
         settle();
         EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + (c.member ? 1 : 0));
@@ -573,8 +574,9 @@ TEST_F(PairingFlowScreensTest, PasswordFieldHoldsAtMost58Characters)
         ASSERT_TRUE(typeInto("activator_wifi_password", c.typed));
         EXPECT_EQ(wifiFlow()->wifiView()->password(), c.kept);
         // The refusal says what the limit counts.
-        if (c.typed != c.kept)
+        if (c.typed != c.kept) {
             EXPECT_TRUE(UITestDriver::findViewWithText("The Wi-Fi password can have at most 58 characters"));
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
     }

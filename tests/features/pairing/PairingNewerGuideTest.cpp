@@ -161,8 +161,9 @@ TEST_F(PairingNewerGuideTest, TheHomeTabsOfferAnswersOnceAndShowsTheCloudsPagesO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         switchGuide(c.switchValue);
-        if (!c.pagesStored)
+        if (!c.pagesStored) {
             ASSERT_TRUE(CloudCategoryCalls::putLeadTips(*cloud, Value::array({})));
+        }
         std::size_t before = leadCalls();
         std::vector<bool> answers;
         std::function<void(bool)> done = [&](bool shown) { answers.push_back(shown); };
@@ -183,8 +184,9 @@ TEST_F(PairingNewerGuideTest, TheHomeTabsOfferAnswersOnceAndShowsTheCloudsPagesO
         ASSERT_EQ(answers.size(), 1u) << "exactly one answer";
         EXPECT_EQ(answers.front(), c.shown);
         EXPECT_TRUE(guidesOnScreen().empty());
-        if (!c.pagesStored)
+        if (!c.pagesStored) {
             ASSERT_TRUE(CloudCategoryCalls::putLeadTips(*cloud, Value::array({ Value::dict({ { "title", "Pick your device" } }) })));
+        }
     }
 }
 

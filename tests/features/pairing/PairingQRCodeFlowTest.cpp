@@ -238,9 +238,10 @@ TEST_F(PairingQRCodeFlowTest, TheIntroductionAndTheCodeShowTheProductsOwnTextsAn
         EXPECT_TRUE(shows(c.content));
         EXPECT_TRUE(shows(c.introButton));
         ASSERT_TRUE(introPicture()) << "a picture at once, the placeholder while the cloud's loads";
-        if (c.cloudPicture)
+        if (c.cloudPicture) {
             EXPECT_TRUE(until([&] { return introPicture()->size().width != placeholder->size().width; }))
                 << "the product's picture, loaded from the cloud";
+        }
         if (c.cloudPicture) {
             settle(1);
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "qr_intro"));

@@ -70,8 +70,9 @@ TEST_F(PairingRootPageTest, TheNetworkIsAskedOnceOffTheMainQueueAndOnlyADownOneI
         ASSERT_TRUE(until([&] { return rootPage() && source->offMain.load() > 0; }));
         settle();
         EXPECT_EQ(networkAlerts(), c.alerts);
-        if (c.alerts)
+        if (c.alerts) {
             EXPECT_TRUE(shows(jv_localized("jv_alert_confirm"))) << "one button";
+        }
         EXPECT_TRUE(rootPage()->manualPage()->isViewLoaded()) << "the page is usable either way";
 
         // Back, or down: the page asks no more and says nothing new.
@@ -80,8 +81,9 @@ TEST_F(PairingRootPageTest, TheNetworkIsAskedOnceOffTheMainQueueAndOnlyADownOneI
         clock->advance(5);
         settle();
         EXPECT_EQ(networkAlerts(), c.alerts);
-        if (c.alerts)
+        if (c.alerts) {
             ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+        }
         EXPECT_EQ(networkAlerts(), 0);
         EXPECT_EQ(source->offMain.load(), asked);
         nav->popToRootViewControllerAnimated(false);
@@ -121,8 +123,9 @@ TEST_F(PairingRootPageTest, TheSearchStripFollowsTheBrandAndTheCloudsAnswer)
                 JVCustomConfig::resetSharedInstance();
             }
         } restore { !c.brandSearch };
-        if (c.languages)
+        if (c.languages) {
             ASSERT_TRUE(CloudPairingCalls::putSearchLanguages(*cloud, *Value::fromJSON(c.languages)));
+        }
         std::size_t asked = cloud->receivedCount("jarvo.m.product.nerwork.search.lang.support");
         ASSERT_TRUE(openRoot());
         EXPECT_EQ(cloud->receivedCount("jarvo.m.product.nerwork.search.lang.support"), asked + (c.asked ? 1 : 0));

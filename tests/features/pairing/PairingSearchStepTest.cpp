@@ -136,8 +136,9 @@ TEST_F(PairingSearchStep, TheStatusRowsStandCentredAsOneBlockUnderTheRing)
         EXPECT_NEAR(icons[i]->frame().origin.x, (contentWidth - widest) / 2 - 15, 0.01) << i;
         EXPECT_NEAR(labels[i]->frame().origin.x, icons[i]->frame().maxX() + 4, 0.01) << i;
         EXPECT_GT(icons[i]->frame().minY(), ring.maxY()) << "under the ring";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(icons[i]->frame().minY() - icons[i - 1]->frame().minY(), 18, 0.01);
+        }
         EXPECT_NEAR(labels[i]->frame().minY(), icons[i]->frame().minY() - 2, 0.01);
     }
     EXPECT_EQ(icons[0]->frame().origin.x, icons[2]->frame().origin.x) << "one block, whatever each text's length";

@@ -92,8 +92,9 @@ TEST_F(PairingStepCatalogueTest, StepTypesNameTheirViewsAndTheCatalogueMakesThem
         ASSERT_TRUE(view);
         EXPECT_EQ(view->className(), c.className);
         EXPECT_EQ(view->frame(), frame);
-        if (c.className == "UIView")
+        if (c.className == "UIView") {
             EXPECT_TRUE(view->subviews().empty()) << "a plain, empty view";
+        }
     }
     EXPECT_TRUE(std::dynamic_pointer_cast<JVAActivatorNewSearchDeviceView>(JVAViewTools::getStepView(14, frame)))
         << "made whole, by its own maker";

@@ -219,9 +219,10 @@ TEST_F(SettingsScreens, TheVersionPromptByLevelStoredVersionAndOffer)
         CloudSettingsCalls::setUpgradeOffer(*cloud, offer(c.offered, c.level));
         automaticCheck();
         EXPECT_EQ(shows(std::string("New version ") + c.offered), c.prompts) << label;
-        if (c.prompts && c.level == 1)
+        if (c.prompts && c.level == 1) {
             EXPECT_EQ(JVSLKVOperator::stringValueForKey(JVSettingsKeys::kLastVersion).stringValue(), c.offered)
                 << label << ": remembered once shown";
+        }
         clearAlerts();
     }
 }

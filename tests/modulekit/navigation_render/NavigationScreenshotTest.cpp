@@ -152,8 +152,9 @@ TEST_P(TitleBesideItemsTest, TheTitleKeepsClearOfTheItems)
     CGRect first = right.front()->barItemView()->convertRect_toView(right.front()->barItemView()->bounds(), nullptr);
     EXPECT_GE(t.minX(), b.maxX() + 8 - 0.01) << "clear of the back item";
     EXPECT_LE(t.maxX(), first.minX() - 8 + 0.01) << "clear of the right items";
-    if (bar.centred)
+    if (bar.centred) {
         EXPECT_NEAR(t.midX(), 187.5, 0.5);
+    }
     CGSize whole = label->sizeThatFits({ 1000, 44 });
     EXPECT_EQ(label->frame().width() < whole.width - 0.5, bar.cut) << "the text is cut only when the room is short";
     EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);

@@ -130,8 +130,9 @@ TEST_F(JVNetDiagnosisLabTest, LookupsAgreeWithDig)
         EXPECT_FALSE(result.error) << result.error->description();
         std::string dig = lab->run("client", "dig +short +time=2 +tries=1 @" + std::string(NetLab::kServer) + " " + c.host);
         for (const auto& address : c.addresses)
-            if (address != c.host)
+            if (address != c.host) {
                 EXPECT_NE(dig.find(address), std::string::npos) << dig;
+            }
     }
 }
 

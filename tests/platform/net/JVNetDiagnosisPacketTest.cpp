@@ -182,7 +182,7 @@ TEST(JVNetDiagnosisPacketTest, DnsQueryNames)
     const Bytes q = JVDnsMessage::buildQuery(0xA1B2, "a.bc.");
     const Bytes expected { 0xA1, 0xB2, 0x01, 0x00, 0, 1, 0, 0, 0, 0, 0, 0, 1, 'a', 2, 'b', 'c', 0, 0, 1, 0, 1 };
     EXPECT_EQ(q, expected);
-    for (const std::string bad : { std::string(), std::string("a..b"), std::string(64, 'x') + ".com", std::string("."),
+    for (const std::string& bad : { std::string(), std::string("a..b"), std::string(64, 'x') + ".com", std::string("."),
              std::string(254, 'a') })
         EXPECT_TRUE(JVDnsMessage::buildQuery(1, bad).empty()) << bad.size();
     EXPECT_FALSE(JVDnsMessage::buildQuery(1, std::string(63, 'x') + ".com").empty());

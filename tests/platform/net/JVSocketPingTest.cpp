@@ -99,8 +99,9 @@ TEST_F(JVSocketPingTest, AnEchoRequestCarriesIdentifierSequenceAndAValidSum)
         EXPECT_EQ((packet[6] << 8) | packet[7], ping.nextSequenceNumber());
         // A packet with its own sum in place sums to zero.
         EXPECT_EQ(JVSocketPing::checksum(packet.data(), packet.size()), 0);
-        if (payload)
+        if (payload) {
             EXPECT_TRUE(std::equal(payload->begin(), payload->end(), packet.begin() + 8));
+        }
     }
 }
 

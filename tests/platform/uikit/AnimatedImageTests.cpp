@@ -108,8 +108,9 @@ TEST(AnimatedImage, OutsideFilesThatCannotBeShownFailWithAnError)
         SCOPED_TRACE(c.name);
         auto gif = AnimatedImage::decodeGIF(c.data);
         EXPECT_EQ(bool(gif), c.decodes);
-        if (!gif)
+        if (!gif) {
             EXPECT_FALSE(gif.error().domain().empty());
+        }
     }
     auto cut = AnimatedImage::decodeGIF(Bytes(good.begin(), good.end() - 6));
     ASSERT_TRUE(cut);

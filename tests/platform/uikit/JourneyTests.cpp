@@ -620,8 +620,9 @@ TEST(JourneyFiles, TheCommandLineKeepsTheScreenOfAFailedStep)
         UIApplication::setSharedApplication(nullptr);
         unsetenv("JV_JOURNEY_FAILURE_SCREEN");
         EXPECT_EQ(std::filesystem::exists(picture), c.picture);
-        if (c.picture)
+        if (c.picture) {
             EXPECT_EQ(testsupport::readFile(picture).substr(0, 4), "\x89PNG");
+        }
     }
 }
 

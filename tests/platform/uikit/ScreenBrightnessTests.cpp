@@ -58,8 +58,9 @@ TEST_F(ScreenBrightnessTest, SetValuesAreClampedAndEachRealChangeIsToldOnce)
         screen->setBrightness(c.set);
         EXPECT_DOUBLE_EQ(screen->brightness(), c.kept);
         ASSERT_EQ(listener->heard.size(), before + (c.told ? 1 : 0));
-        if (c.told)
+        if (c.told) {
             EXPECT_DOUBLE_EQ(listener->heard.back(), c.kept) << "observers read the new value";
+        }
     }
 }
 

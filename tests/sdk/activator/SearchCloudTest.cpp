@@ -340,11 +340,13 @@ TEST_F(SearchCloud, BluetoothActivationEndsInOneReportWithItsError)
         } else {
             ASSERT_TRUE(error) << row.name;
             EXPECT_EQ(error->stringCode(), row.refusal) << row.name;
-            if (row.code)
+            if (row.code) {
                 EXPECT_EQ(error->code(), row.code) << row.name;
+            }
         }
-        if (row.kind != JVActivatorKindBle)
+        if (row.kind != JVActivatorKindBle) {
             EXPECT_EQ(entries[0]->prokey_mac, "bleu1") << row.name;
+        }
     }
     EXPECT_EQ(ble->asked[3], "bleu1:Home:correct-horse:100");
 }

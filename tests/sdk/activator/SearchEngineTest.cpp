@@ -119,8 +119,9 @@ TEST(SearchNames, EveryBitHasOneNameAndBack)
     };
     for (const auto& row : rows) {
         EXPECT_EQ(NSStringFromJVASActivator(row.value), row.name) << row.value;
-        if (*row.name)
+        if (*row.name) {
             EXPECT_EQ(JVASActivatorFromNSString(row.name), row.value);
+        }
     }
     EXPECT_EQ(JVASActivatorFromNSString("JVASActivatorLaser"), 0);
     EXPECT_EQ(JVASActivatorFromNSString(""), 0);

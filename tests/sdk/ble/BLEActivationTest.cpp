@@ -750,8 +750,9 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             onlyThePollLeft = !joining && !heard.empty() && c.delegateError == 1512;
             return log->calls > 0 || onlyThePollLeft;
         }, 60)) << "device " << (joining ? joining->device().failure() : "none");
-        if (onlyThePollLeft)
+        if (onlyThePollLeft) {
             ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return log->calls > 0; }, 0.1, 60));
+        }
         if (joining) {
             heard = joining->line();
             EXPECT_EQ(joining->heard()["ssid"].stringValue(), c.ssid);
@@ -767,8 +768,9 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             ASSERT_TRUE(log->lastDevice);
             EXPECT_EQ(cloudDevice(log->lastDevice->devId()).homeId, homeId) << "the device is in the home";
         }
-        if (c.delegateError == 3)
+        if (c.delegateError == 3) {
             EXPECT_TRUE(heard.empty()) << "a device that cannot join does not try";
+        }
         if (c.startError) {
             ASSERT_TRUE(refused->has_value());
             EXPECT_EQ((*refused)->code(), c.startError);
@@ -1289,8 +1291,9 @@ TEST_F(BLEActivationTest, ActivationsAndReconnectsLeaveTheirEventsInTheEncrypted
         EXPECT_EQ((*it)["type"].stringValue(), c.type);
         EXPECT_EQ((*it)["pid"].stringValue(), kActProduct);
         EXPECT_EQ((*it)["result"].stringValue(), std::string(c.step).empty() ? "success" : "failure");
-        if (*c.step)
+        if (*c.step) {
             EXPECT_EQ((*it)["errorMsg"].stringValue(), "JARVO_BLE_PAIR_FAILURE");
+        }
         EXPECT_GE((*it)["endTime"].intValue(), (*it)["beginTime"].intValue());
     }
     auto connections = tagged(kBLEConnectionEvent);

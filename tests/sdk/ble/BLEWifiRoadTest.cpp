@@ -140,8 +140,9 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
             return log->calls > 0 || onlyThePollLeft;
         })) << "heard: " << joining.line() << ", started " << *started << ", refused "
             << (refused->has_value() ? (*refused)->code() : 0) << ", device " << joining.device().failure();
-        if (onlyThePollLeft)
+        if (onlyThePollLeft) {
             ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return log->calls > 0; }, 0.1, 60));
+        }
         if (!joining.heard().isNil()) {
             EXPECT_EQ(joining.heard()["ssid"].stringValue(), c.ssid);
             EXPECT_EQ(joining.password(), c.password);

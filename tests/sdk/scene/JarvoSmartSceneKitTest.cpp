@@ -510,8 +510,9 @@ TEST_F(JarvoSmartSceneKit, PickerDeviceListsComeFromTheCloudAndTheirRoomsFromWha
         EXPECT_EQ(successes, 1);
         EXPECT_EQ(failures, 0);
         EXPECT_EQ(idsOf(found), c.devices);
-        if (c.kitchenShare)
+        if (c.kitchenShare) {
             EXPECT_EQ(idsOf(c.kitchenShare()), std::vector<std::string> { kPlug }) << "the kitchen holds the plug alone";
+        }
     }
     EXPECT_EQ(manager->actionData(), (std::vector<std::string> { kLamp, kPlug }));
     EXPECT_EQ(manager->conditionData(), (std::vector<std::string> { kLamp, kPlug }));

@@ -64,8 +64,9 @@ TEST_F(CloudRobotStoreUpload, ARobotStoresOnlyItsOwnSignedFiles)
     for (const auto& c : cases) {
         auto put = upload(kRobot, c.path, std::string("map: ") + c.what, c.key, c.time);
         EXPECT_EQ(put.status, c.status) << c.what << ": " << put.body;
-        if (c.status != 200)
+        if (c.status != 200) {
             EXPECT_NE(put.body.find(std::string("<Code>") + c.code + "</Code>"), std::string::npos) << c.what << ": " << put.body;
+        }
     }
     const std::string stored = "map: signed with its key";
     EXPECT_EQ(cloud->store().object(std::string("robot") + own), Bytes(stored.begin(), stored.end()));

@@ -170,8 +170,9 @@ TEST(CamSimPartsTest, TheBandCarriesTimeAndPoseWithItsSum)
         plain.draw(state);
         for (int x = 0; x < 64; ++x) {
             EXPECT_LT(plain.plane(0)[y * 64 + x], 200) << x;
-            if (!fisheye)
+            if (!fisheye) {
                 EXPECT_NEAR(plain.plane(0)[y * 64 + x], plain.plane(0)[y * 64], 4) << x;
+            }
         }
     }
     CamSimScene::setTimeCodeBand(true);

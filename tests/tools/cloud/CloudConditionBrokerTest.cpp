@@ -154,8 +154,9 @@ TEST_F(CloudConditionBrokerTest, ThePlugsRisingPowerTurnsTheLampOnOnceAMovementT
         Value change = sensor.tick(pir);
         for (const auto& [id, value] : change.dictionaryValue())
             pir.set(id, value);
-        if (!change.isEmpty())
+        if (!change.isEmpty()) {
             ASSERT_TRUE(motion->publishReport(change));
+        }
     }
     ASSERT_TRUE(eventually([&] { return lamp->commands().size() == 2; }));
     EXPECT_EQ(lamp->commands()[1].body["dps"], Value::dict({ { "1", false } }));

@@ -63,8 +63,9 @@ TEST(CloudConditionSource, EachPointTypeBecomesItsChoice)
         EXPECT_EQ(c["devId"].stringValue(), "dev-1");
         EXPECT_EQ(c["dpId"].intValue(), std::strtoll(want.subId, nullptr, 10));
         EXPECT_EQ(c["condCalExtraInfo"]["calType"].stringValue() == "duration", want.held) << want.subId;
-        if (want.held)
+        if (want.held) {
             EXPECT_EQ(c["condCalExtraInfo"]["maxSeconds"].intValue(), CloudConditionSource::kMaxHeldSeconds);
+        }
     }
     // The schema travels along: the unit and scale the picker shows, the raw mark.
     EXPECT_EQ(choices[2]["dpModel"]["property"]["unit"].stringValue(), "W");

@@ -51,8 +51,9 @@ TEST_F(CloudDemoHome, TheSensorsJoinOnceAndShowBelowEverythingElse)
     for (const auto& d : devices.arrayValue()) {
         addresses.insert(d["ip"].stringValue());
         std::string recorded = homes.deviceExtras(d["gwId"].stringValue())["ip"].stringValue();
-        if (!recorded.empty())
+        if (!recorded.empty()) {
             EXPECT_EQ(d["ip"].stringValue(), recorded) << d["gwId"].stringValue();
+        }
     }
     EXPECT_EQ(addresses.size(), devices.count()) << "each demo device has its own address";
 }

@@ -251,9 +251,10 @@ TEST_F(CloudFamilyCallsTest, NamesOfDevicesAndGroupsAreLimitedAlike)
     for (const auto& c : deviceCases) {
         SCOPED_TRACE(c.name.size());
         EXPECT_EQ(inHome("s.m.gw.name.update", "1.0", Value::dict({ { "gwId", "named-lamp" }, { "name", c.name } })), c.expected);
-        if (c.expected != "PARAM_ERROR")
+        if (c.expected != "PARAM_ERROR") {
             EXPECT_EQ(inHome("jarvo.m.device.update", "1.1", Value::dict({ { "devId", "named-lamp" }, { "name", c.name } })),
                 c.expected);
+        }
     }
     EXPECT_EQ(cloud.store().device("named-lamp")->name, fifty) << "a refused rename keeps the last name kept";
     EXPECT_EQ((*CloudHomeStore(cloud.store()).group(groupId))["name"].stringValue(), longest);
@@ -300,8 +301,9 @@ TEST_F(CloudFamilyCallsTest, RoleTwoHandsTheHomeToAJoinedMember)
             EXPECT_EQ(m["role"].intValue(), 1);
             formerNumber = m["id"].intValue();
         }
-        if (m["role"].intValue() == 2)
+        if (m["role"].intValue() == 2) {
             EXPECT_EQ(m["uid"].stringValue(), uids[FMember]);
+        }
     }
     EXPECT_EQ(owners, 1);
     EXPECT_GT(formerNumber, 0);

@@ -39,9 +39,10 @@ protected:
         CloudDevice device { .devId = devId, .homeId = homeId, .name = devId, .productId = "demo.lamp",
             .localKey = "0123456789abcdef", .online = online, .dps = Value::dict({ { "1", false } }) };
         ASSERT_TRUE(cloud.store().putDevice(device));
-        if (!parent.empty())
+        if (!parent.empty()) {
             ASSERT_TRUE(CloudHomeStore(cloud.store()).putDeviceExtras(devId,
                 Value::dict({ { "parentId", parent }, { "nodeId", node } })));
+        }
     }
 
     std::unique_ptr<DeviceSimMqttDevice> startSim(const std::string& devId,
@@ -187,8 +188,9 @@ TEST_F(CloudGroupBrokerTest, AGatewaysOwnGroupTakesOnlyThatGatewaysSubDevices)
         SCOPED_TRACE(c.name);
         Value reply = call("s.m.dev.group.relations.save", "3.0", Value::dict({ { "groupId", groupId }, { "devIds", c.devIds } }));
         EXPECT_EQ(reply["success"].boolValue(), c.accepted) << reply.toJSON();
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(reply["errorCode"].stringValue(), "PARAM_ERROR");
+        }
     }
     EXPECT_EQ((*CloudHomeStore(cloud.store()).group(groupId))["devIds"].toJSON(), R"(["grp-sub-1","grp-sub-2"])");
 }

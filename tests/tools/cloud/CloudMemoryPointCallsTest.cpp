@@ -112,8 +112,9 @@ TEST_F(CloudMemoryPointCallsTest, TheLiveCamerasCarryCamsimsPoints)
         auto device = cloud.store().device(c.devId);
         ASSERT_TRUE(device);
         Value json = homes.deviceJSON(*device);
-        if (c.live)
+        if (c.live) {
             EXPECT_EQ(json["uiName"].stringValue(), "commonCamera2");
+        }
         EXPECT_EQ(json["dps"].contains("119"), c.motor);
         Value expected = c.live ? CloudCameraPoints::initialPoints(c.motor) : Value::dict();
         // The detection and recording points camsim keeps, for the

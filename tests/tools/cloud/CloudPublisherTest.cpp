@@ -240,8 +240,9 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
         if (wait > 0) {
             auto pending = publishInBackground(Value::dict({ { "1", false } }));
             ASSERT_TRUE(eventually([&] { return publisher().waitingCommandCount() == 1; })) << c.name;
-            if (c.answered)
+            if (c.answered) {
                 ASSERT_TRUE(eventually([&] { return reports > 0; })) << c.name << ": the lamp's report came in";
+            }
             clock->advance(wait - 0.5);
             EXPECT_EQ(publisher().waitingCommandCount(), 1u) << c.name << ": still waiting before the time-out";
             clock->advance(0.5);

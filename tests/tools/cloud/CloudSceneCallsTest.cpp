@@ -258,8 +258,9 @@ TEST_F(CloudSceneCalls, MembersRunAndReadCustomMembersOnlyTheirGrantedRulesAdmin
         EXPECT_EQ(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", granted } }))["success"].boolValue(), c.runsGranted) << c.uid;
         Value keptRun = st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", kept } }));
         EXPECT_EQ(keptRun["success"].boolValue(), c.runsKept) << c.uid;
-        if (!c.runsKept)
+        if (!c.runsKept) {
             EXPECT_EQ(keptRun["errorCode"].stringValue(), "NOT_EXISTS") << c.uid;
+        }
         ASSERT_TRUE(runsSettled());
         Value renamed = st::tapToRun("Renamed", Value::array({ st::switchAction(st::kLamp, false) }));
         renamed.set("id", granted);
@@ -271,8 +272,9 @@ TEST_F(CloudSceneCalls, MembersRunAndReadCustomMembersOnlyTheirGrantedRulesAdmin
             Value removed = st::call(*client, "jarvo.m.linkage.rule.remove", "1.0", Value::dict({ { "ruleId", fresh["result"]["id"] } }));
             EXPECT_TRUE(removed["success"].boolValue());
         }
-        if (c.uid != outsider && !c.changes)
+        if (c.uid != outsider && !c.changes) {
             EXPECT_EQ(change["errorCode"].stringValue(), "PERMISSION_DENIED") << c.uid;
+        }
     }
 }
 

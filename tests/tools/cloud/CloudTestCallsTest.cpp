@@ -119,8 +119,9 @@ TEST_F(CloudTestCallsTest, TheCodesSentAreReadBackAndBadInputIsRefused)
         std::string body = c.body.isString() ? c.body.stringValue() : c.body.isNil() ? "" : c.body.toJSON();
         auto reply = client->raw(c.method, cloud.url(c.path), body, { { "Content-Type", "application/json" } });
         EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body;
-        if (*c.errorCode)
+        if (*c.errorCode) {
             EXPECT_EQ(reply.json["errorCode"].stringValue(), c.errorCode) << c.name;
+        }
     }
     EXPECT_EQ(cloud.clockSkew(), skew) << "a refused call moves nothing";
 }

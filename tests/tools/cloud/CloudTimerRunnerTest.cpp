@@ -109,8 +109,9 @@ TEST_F(CloudTimerRunnerTest, DueTimersSwitchTheLampAndAOneOffTimerRests)
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].body["dps"], Value::dict({ { "1", false } }));
     for (const auto& timer : kept().timersOf(kRunnerKLamp, "device"))
-        if (timer["id"].intValue() == once)
+        if (timer["id"].intValue() == once) {
             EXPECT_FALSE(timer["status"].boolValue()) << "a one-off timer rests once it ran";
+        }
 
     ASSERT_TRUE(advanceUntil([&] { return kept().runLog().size() == 2; }, 200));
     EXPECT_TRUE(lamp->dps()["1"].boolValue()) << "the daily timer switched it on again";

@@ -79,8 +79,9 @@ TEST_F(StatusTest, EachStatusShowsItsOwnPartsOnly)
             overlay->setStatus_text(before.status, "Connecting");
             overlay->setStatus_text(c.status, "Device offline");
             EXPECT_EQ(shown(), c.shown) << before.status << " → " << c.status;
-            if (c.buttonTitle)
+            if (c.buttonTitle) {
                 EXPECT_EQ(overlay->button()->attributedTitleForState(UIControlStateNormal)->string(), c.buttonTitle);
+            }
         }
     overlay->setStatus_text(3, "ignored");
     overlay->layoutIfNeeded();

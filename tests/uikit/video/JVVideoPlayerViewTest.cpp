@@ -296,7 +296,7 @@ TEST_F(Player, AnAddressNeitherTheCloudsNorTheAlbumsIsNeverOpened)
     // The clip exists outside the album, and one host is no cloud's.
     testsupport::TempDir elsewhere;
     std::filesystem::copy_file(clip, elsewhere / "outside.mp4");
-    for (const std::string url : { "file://" + (elsewhere / "outside.mp4").string(), (elsewhere / "outside.mp4").string(),
+    for (const std::string& url : { "file://" + (elsewhere / "outside.mp4").string(), (elsewhere / "outside.mp4").string(),
              std::string("https://media.example.test/clip.mp4"), std::string("rtsp://127.0.0.1/stream"),
              "file://" + (album / ".." / ".." / "outside.mp4").string() }) {
         SCOPED_TRACE(url);

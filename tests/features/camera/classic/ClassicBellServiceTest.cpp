@@ -70,8 +70,9 @@ TEST(ClassicBellService, OneAnswerAfterEveryWriteHasEnded)
         for (std::size_t i = 0; i < c.dps.size(); ++i)
             EXPECT_EQ(writer->writes[i].dp, c.dps[i]);
         EXPECT_EQ(writer->writes.back().value, Value(std::to_string(c.mode))) << "the type goes as text";
-        if (c.dps.size() == 2)
+        if (c.dps.size() == 2) {
             EXPECT_EQ(writer->writes[0].value, Value(12)) << "the time goes as a number";
+        }
         // The later write answers first; nothing is said until the other has.
         for (std::size_t k = writer->writes.size(); k-- > 0;) {
             NSRunLoop::runUntilIdle();

@@ -299,7 +299,7 @@ protected:
         auto renderer = video && !video->subviews().empty()
             ? std::dynamic_pointer_cast<JarvoSmartEAGLView>(video->subviews().front())
             : nullptr;
-        if (renderer)
+        if (renderer) {
             ASSERT_TRUE(until([&] {
                 auto shown = renderer->presentedImage();
                 return shown && shown->pixelAt(shown->pixelWidth() / 2, shown->pixelHeight() / 2) != 0xff000000u;
@@ -307,6 +307,7 @@ protected:
                 << renderer->queuedFrameCount() << ", views " << video->subviews().size() << ", shown "
                 << (renderer->presentedImage() ? renderer->presentedImage()->pixelWidth() : -1) << ", frames sent "
                 << camsim->reports("frame").size() << ", playing " << panel->camera()->isPlaybacking();
+        }
         settle();
         EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/camera/classic/reference",
             name, testsupport::kVideoPictureLevels));

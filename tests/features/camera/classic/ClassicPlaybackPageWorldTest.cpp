@@ -287,10 +287,12 @@ TEST_P(ClassicPlaybackPageEarlierDay, ACameraAsleepOnTheReturnIsWokenAndPlaysThe
             control(Value::dict({ { "delay", 1 } }));
     }));
     auto day = earlierRecordedDay();
-    if (road != DayPick::WhileThePushRuns)
+    if (road != DayPick::WhileThePushRuns) {
         ASSERT_TRUE(until([&] { return appeared(); }));
-    if (road == DayPick::AfterTodayPlays || road == DayPick::InTheCalendar)
+    }
+    if (road == DayPick::AfterTodayPlays || road == DayPick::InTheCalendar) {
         ASSERT_TRUE(until([&] { return playing(); })) << page->statusView()->text();
+    }
     if (road == DayPick::InTheCalendar)
         ASSERT_NO_FATAL_FAILURE(pickInTheCalendar(day));
     else

@@ -159,8 +159,9 @@ TEST_F(ClassicWakeUp, SingleRoadWaitsForTheReportWithinFifteenSeconds)
             wake->awakeReported(c.awake);
         }
         clock->advance(14.9 - c.reportAt.value_or(0));
-        if (!c.reportAt)
+        if (!c.reportAt) {
             EXPECT_EQ(recorder->events, std::vector<std::string> { "waking" });
+        }
         clock->advance(0.2);
         EXPECT_EQ(recorder->events, c.events);
         EXPECT_EQ(camera.wakes.size(), 1u) << "one command on this road";

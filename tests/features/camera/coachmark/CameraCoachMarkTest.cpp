@@ -71,8 +71,9 @@ protected:
         if (!ipcSwitch.isNil()) {
             ASSERT_TRUE(cloud->store().putDocument("clientConf", "ipcSwitch", Value::dict({ { "value", ipcSwitch } })));
         }
-        if (!ipcThreshold.isNil())
+        if (!ipcThreshold.isNil()) {
             ASSERT_TRUE(cloud->store().putDocument("clientConf", "ipcThreshold", Value::dict({ { "value", ipcThreshold } })));
+        }
     }
     // A new run's service: its making fetches the settings.
     void start()

@@ -145,8 +145,9 @@ protected:
         for (int i = 0; i < times; ++i)
             id = visit(visitor, std::uint64_t(i), from + 60 * i);
         EXPECT_TRUE(cloud->faces().confirm(homeId, id, true));
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_TRUE(cloud->faces().rename(homeId, id, name));
+        }
         return id;
     }
 

@@ -217,8 +217,9 @@ TEST(DoorbellMessages, RingsAndCallEventsReadAsTheBellSendsThem)
             continue;
         EXPECT_EQ(ring->kind, *c.kind) << c.what;
         EXPECT_EQ(ring->devId, "bell") << c.what;
-        if (ring->kind == Kind::FullScreen)
+        if (ring->kind == Kind::FullScreen) {
             EXPECT_EQ(ring->outTime, c.outTime) << c.what;
+        }
     }
     EXPECT_EQ(JVDoorbellMessages::callEvent("heartbeat", "bell").toJSON(),
         R"({"data":{"devId":"bell","event":"heartbeat"},"type":"ac_doorbell"})");

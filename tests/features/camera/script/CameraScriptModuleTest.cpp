@@ -194,8 +194,9 @@ TEST_F(CameraScriptModuleTest, RefusedPhotoAccessRejectsEveryCaptureOnce)
         ASSERT_EQ(got.count(), 1u) << got.toJSON();
         EXPECT_EQ(got[0][0].stringValue(), "err");
         EXPECT_EQ(got[0][1][0]["code"].intValue(), 1501);
-        if (*r.domain)
+        if (*r.domain) {
             EXPECT_EQ(got[0][1][0]["domain"].stringValue(), r.domain);
+        }
     }
 }
 

@@ -96,8 +96,9 @@ TEST_F(ImageDownloadModuleTest, APictureOpensIntoTheLibraryAndEveryFailureAnswer
         Value answers = save(c.url, c.key);
         ASSERT_EQ(answers.count(), 1u) << answers.toJSON();
         EXPECT_EQ(answers[0][0].stringValue(), "fail");
-        if (c.code != 0)
+        if (c.code != 0) {
             EXPECT_EQ(answers[0][1].intValue(), c.code);
+        }
         EXPECT_EQ(PHPhotoLibrary::pictureFiles().size(), 1u) << "nothing more in the library";
     }
 }

@@ -324,8 +324,9 @@ TEST_F(CameraSDPlaybackPageTest, ARecordingOfTheCardLandsInTheAlbumWhereItPlaysA
     })) << "the video plays on";
 
     // Deleted from its page (its bars back first): the album is empty and the file gone.
-    if (pager->isHideNaviBar())
+    if (pager->isHideNaviBar()) {
         ASSERT_TRUE(UITestDriver::tapView(*video->playButton()));
+    }
     ASSERT_TRUE(until([&] { return !pager->isHideNaviBar() && UITestDriver::tapView(*pager->deleteButton()).has_value(); }));
     ASSERT_TRUE(until([&] { return UITestDriver::tapViewWithText(jv_localized("jv_delete")).has_value(); }));
     ASSERT_TRUE(until([&] { return nav->topViewController() == grid; })) << "the empty pager leaves";

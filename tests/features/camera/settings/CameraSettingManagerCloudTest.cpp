@@ -120,8 +120,9 @@ TEST_F(CameraSettingManagerCloudTest, GenerationAndThemeFollowTheUiNameTheCached
         ASSERT_TRUE(callsAnswered());
         EXPECT_EQ(fetches() - before, c.fetches);
         EXPECT_EQ(config()->theme(), c.themeAfterFetch);
-        if (page)
+        if (page) {
             EXPECT_EQ(std::dynamic_pointer_cast<CameraSettingTestPage>(*page)->givenDevId, kLamp);
+        }
     }
     // The last fetches cached the cloud's answer, under the id's MD5.
     EXPECT_EQ(manager->configDict()[jv_md5String(kLamp)]["settingTheme"].stringValue(), "1");
@@ -291,7 +292,7 @@ TEST_F(CameraSettingManagerCloudTest, ThePartnerListComesFromTheCloudAndNeedsThe
         Value result;
         std::optional<NSError> error;
     };
-    for (const std::string appKey : { std::string(kAppKey), std::string() }) {
+    for (const std::string& appKey : { std::string(kAppKey), std::string() }) {
         auto got = std::make_shared<Got>();
         JarvoSmartCameraThirdPartySection::fetch("1.0.0", appKey, [got](const Value& r) { got->calls++, got->result = r; },
             [got](const NSError& e) { got->calls++, got->error = e; });

@@ -84,8 +84,9 @@ TEST_F(CameraWifiCrypto, ThePasswordIsCBCUnderTheIvTextsAsciiOrECBForOtherVersio
             std::string cipher = c.cbc ? "openssl enc -aes-128-cbc -K " + hexEncode(key) + " -iv " + ivHex
                                        : "openssl enc -aes-128-ecb -K " + hexEncode(key);
             EXPECT_EQ(*pwd, openssl(password, cipher + " | openssl base64 -A")) << password;
-            if (password.empty())
+            if (password.empty()) {
                 EXPECT_EQ(pwd->size(), 24u) << "one padding block";
+            }
         }
     }
 }

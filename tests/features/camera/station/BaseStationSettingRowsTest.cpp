@@ -77,8 +77,9 @@ TEST(BaseStationSettingRows, SectionsFollowTheStationsStateAndWhatTheDelegateAns
         EXPECT_EQ(JVBaseStationSettingRows::pageOf(headRow), c.facts.shared ? "" : "JarvoSmartCameraInfoViewController");
         for (const auto& s : sections)
             for (const auto& r : s->rowModels)
-                if (JVBaseStationSettingRows::keyOf(*r) == "firmware_info")
+                if (JVBaseStationSettingRows::keyOf(*r) == "firmware_info") {
                     EXPECT_EQ(r->reuseIdentifier(), JVBaseStationSettingRows::kBadgeCell);
+                }
     }
 }
 

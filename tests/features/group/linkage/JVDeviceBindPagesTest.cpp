@@ -123,8 +123,9 @@ protected:
         EXPECT_TRUE(action && action(context));
         settle();
         auto page = std::dynamic_pointer_cast<JVDeviceBindViewController>(nav->topViewController());
-        if (page)
+        if (page) {
             EXPECT_TRUE(until([&] { return page->loadsDone() > 0; }));
+        }
         settle();
         return page;
     }

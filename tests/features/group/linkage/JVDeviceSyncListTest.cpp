@@ -59,8 +59,9 @@ protected:
         EXPECT_TRUE(action && action(context));
         settle();
         auto list = std::dynamic_pointer_cast<JVDeviceSyncListViewController>(nav->topViewController());
-        if (list)
+        if (list) {
             EXPECT_TRUE(until([&] { return list->loaded(); }));
+        }
         settle();
         return list;
     }
@@ -71,8 +72,9 @@ protected:
         if (!presented || presented->viewControllers().empty())
             return nullptr;
         auto page = std::dynamic_pointer_cast<JVDeviceSyncSelectListViewController>(presented->viewControllers().front());
-        if (page)
+        if (page) {
             EXPECT_TRUE(until([&] { return page->loaded(); }));
+        }
         settle();
         return page;
     }

@@ -124,8 +124,9 @@ protected:
         if (!nav || nav->viewControllers().empty())
             return nullptr;
         auto page = std::dynamic_pointer_cast<JVDeviceSyncControlListController>(nav->viewControllers().front());
-        if (page)
+        if (page) {
             EXPECT_TRUE(until([&] { return page->loaded(); }));
+        }
         settle();
         return page;
     }

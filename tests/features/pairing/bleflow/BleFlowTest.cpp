@@ -91,8 +91,9 @@ TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
         EXPECT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
         // The kit hears the air on its own thread: a device it already
         // knew as the step began ends the count at once, with the list.
-        if (!JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(c.uuid))
+        if (!JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(c.uuid)) {
             EXPECT_TRUE(flow->scanDeviceView()->isCounting()) << "nothing heard yet: the scan counts";
+        }
         settle();
         std::string row = std::string("activator_bt_add_") + c.uuid;
         ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanAddDevice && showsId(row); }));

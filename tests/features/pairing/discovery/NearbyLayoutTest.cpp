@@ -163,8 +163,9 @@ TEST(NearbyLayout, AResetHandsBackOnlyWhatNobodyAdded)
         auto left = JVNearbyDeviceAddContext::getResetArr(row.record, found);
         EXPECT_EQ(left.size(), row.groupsLeft) << row.name;
         for (const auto& g : left)
-            if (g.type == 4)
+            if (g.type == 4) {
                 EXPECT_EQ(g.deviceModels.size(), row.bleLeft) << row.name;
+            }
     }
 }
 

@@ -1152,8 +1152,9 @@ TEST_F(NearbyScreens, TheAddPageReturnsToTheGatewaysPanelTheSubDeviceSearchCameF
         EXPECT_TRUE(until([&] { return nav->topViewController() == expected; }, 30))
             << (c.fromPanel ? "back on the gateway's panel" : "out of the flow");
         settle();
-        if (c.fromPanel)
+        if (c.fromPanel) {
             EXPECT_FALSE(shows(jv_localized("jv_ez_status_success")));
+        }
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         nav->popToRootViewControllerAnimated(false);
         settle(3);

@@ -260,8 +260,9 @@ TEST_F(RootPages, TheRadarsWifiButtonAsksOnItsOwnScreenAndSearchesAgainWithTheAn
             std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController())->topViewController());
         ASSERT_TRUE(screen) << "its own screen, in its own stack";
         EXPECT_TRUE(shows(kHomeSsid)) << "the phone's network";
-        if (!c.cancel)
+        if (!c.cancel) {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "wifi_password_screen"));
+        }
         if (c.cancel) {
             screen->jv_naviBackItemAction(nullptr);
         } else {

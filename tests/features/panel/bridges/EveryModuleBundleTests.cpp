@@ -195,8 +195,9 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
     for (const auto& name : modulesUsed.arrayValue())
         used.insert(name.stringValue());
     for (const auto& [name, factory] : ScriptModuleRegistry::modules())
-        if (!notPanelModules.contains(name))
+        if (!notPanelModules.contains(name)) {
             EXPECT_TRUE(used.contains(name)) << name << " is not called by the bundle";
+        }
 
     // The country picker, up from the first request, answers the choice.
     std::shared_ptr<JXSelectCountryViewController> picker;

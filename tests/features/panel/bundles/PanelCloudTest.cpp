@@ -311,8 +311,9 @@ TEST_F(PanelCloudTest, ThePreloadServiceReadiesPanelsAndAnswersOnceWhetherOrNotT
         EXPECT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(calls, 1);
-        if (c.device)
+        if (c.device) {
             EXPECT_EQ(store->rnPanelExistWithUiId(JVPanelDeviceFields::uiId(*c.device), "1.0.0", false), c.stored) << c.device->devId();
+        }
     }
     service.prependDevice(lamp(), false, nullptr); // no handler: nothing to call
     EXPECT_TRUE(NSRunLoop::runUntil([&] { return preloader->pendingCount() == 0; }, 20.0));

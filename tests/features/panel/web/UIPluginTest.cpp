@@ -113,9 +113,10 @@ TEST_F(UIPluginTest, AlertAndSheetAnswerTheTappedIndexOnce)
         auto sheet = std::dynamic_pointer_cast<UIAlertController>(container->presentedViewController());
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->preferredStyle(), UIAlertControllerStyle::ActionSheet);
-        if (count == 2)
+        if (count == 2) {
             EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), "tests/features/panel/web/reference",
                 "ui_sheet"));
+        }
         for (auto& action : sheet->actions())
             if (action->title() == c.tap)
                 sheet->performAction(action);

@@ -754,8 +754,9 @@ TEST_F(ConditionPickers, EachPointTypeMadeByTapsIsReopenedStoredAndFiredByTheDev
         ASSERT_TRUE(tap("scene_condition_0"));
         auto reopened = top<JVConditionSelectDPViewController>();
         ASSERT_TRUE(reopened && until([&] { return reopened->loaded(); }));
-        if (!c.row)
+        if (!c.row) {
             EXPECT_EQ(reopened->valueView()->labelText(), "25.3");
+        }
         ASSERT_NO_FATAL_FAILURE(choose(c.rowAfter, c.opAfter, c.shownAfter));
         ASSERT_EQ(session()->conditions.size(), 1u);
         EXPECT_EQ(session()->conditions[0]->expr.toJSON(), c.storedExpr);
@@ -1235,8 +1236,9 @@ TEST_F(ConditionPickers, TheCityListIsThePhonesCountrysElseChinas)
         auto calls = cloud->receivedCalls("jarvo.p.weather.city.info.list");
         ASSERT_EQ(calls.size(), c.requests);
         EXPECT_EQ(calls.front().params["countryCode"].stringValue(), c.askedFirst);
-        if (c.requests == 2)
+        if (c.requests == 2) {
             EXPECT_EQ(calls.back().params["countryCode"].stringValue(), "CN");
+        }
         for (std::int64_t id : c.cityIds)
             EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("city_" + std::to_string(id)));
         cloud->clearFaults();

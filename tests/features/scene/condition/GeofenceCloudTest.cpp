@@ -199,8 +199,9 @@ TEST(JVGeofenceRegions, ConditionsBecomeRegionsAndNamesSplitAtTheFirstUnderscore
         ASSERT_TRUE(c);
         auto region = JVGeofenceUtil::regionOf(*c, 7);
         EXPECT_EQ(bool(region), row.region) << row.name;
-        if (region)
+        if (region) {
             EXPECT_EQ(JVGeofenceUtil::fenceIdOfIdentifier(region->identifier), std::optional<std::string>("fence-a_b")) << row.name;
+        }
     }
     EXPECT_EQ(JVGeofenceUtil::fenceIdOfIdentifier("7"), std::nullopt);
     EXPECT_EQ(JVGeofenceUtil::fenceIdOfIdentifier("7_"), std::nullopt);

@@ -202,8 +202,9 @@ TEST(JVSceneEditRows, AWeatherConditionReopensWithItsUnits)
         Value info = JVSceneEditRows::weatherExtraInfo(condition, c.userUnit);
         EXPECT_EQ(info["tempUnit"].stringValue(), c.tempUnit);
         EXPECT_EQ(info["windSpeedUnit"].stringValue(), c.windUnit);
-        if (c.extraInfo.contains("cityName"))
+        if (c.extraInfo.contains("cityName")) {
             EXPECT_EQ(info["cityName"].stringValue(), "Berlin");
+        }
     }
 }
 

@@ -531,8 +531,9 @@ TEST(SceneEditRows, AStoredColourLightActionShowsItsColour)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(details, expected) << c.name;
         EXPECT_EQ(swatch, c.swatch) << c.name;
-        if (*c.functionCode && !c.shows.isDictionary())
+        if (*c.functionCode && !c.shows.isDictionary()) {
             EXPECT_TRUE(JVSceneEditRows::shownEntries(*action).contains("a7COLOR_KEY")) << c.name;
+        }
         EXPECT_EQ(action->actionDisplayNew, c.shows) << c.name << ": the stored texts stay as they were";
     }
 }

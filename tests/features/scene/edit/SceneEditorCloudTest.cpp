@@ -414,16 +414,18 @@ TEST_F(SceneEditorCloud, LeavingAnExistingRulesEditorBringsBackTheTabUnderTheTab
         auto editing = editor();
         ASSERT_TRUE(editing);
         EXPECT_EQ(tabs->presentedViewController(), editing->navigationController());
-        if (c.early)
+        if (c.early) {
             EXPECT_TRUE(editing->navigationController()->isBeingPresented());
+        }
         if (c.changed) {
             ASSERT_TRUE(tap("scene_action_0_delete"));
             EXPECT_TRUE(editing->isChanged());
         }
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_edit_back"));
         settle();
-        if (c.changed)
+        if (c.changed) {
             ASSERT_TRUE(tapText("Leave"));
+        }
         ASSERT_TRUE(until([&] { return editor() == nullptr && !tabs->presentedViewController(); }));
         settle();
         EXPECT_EQ(JV_TopViewController(), page);

@@ -245,10 +245,12 @@ TEST_F(Scanner, UnknownCodesOfferTheBrowserOnlyForWebAddressesAndOnlyWhenConfirm
         EXPECT_EQ(cloud->receivedCount(CloudQRCodeCalls::kApiName), before + 1);
         ASSERT_TRUE(arrived([&] { return shows(c.title); }));
         settle();
-        if (c.text == cases[0].text)
+        if (c.text == cases[0].text) {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "scan_web_address"));
-        if (c.text == cases[2].text)
+        }
+        if (c.text == cases[2].text) {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "scan_not_recognised"));
+        }
         if (c.title == jv_localized("jv_scanning_fail"))
             ASSERT_TRUE(tap(jv_localized("cancel_tip")));
         else

@@ -48,8 +48,9 @@ TEST(FFmpegLibrary, AMissingLibraryOrFunctionLoadsNothingAndSaysWhich)
         EXPECT_NE(error.find(c.named), std::string::npos) << c.what << ": " << error;
         // What a failed load brought in stays: an unload would lose the
         // blocks FFmpeg set up as it loaded (the leak checker's finding).
-        if (c.format == kFormat)
+        if (c.format == kFormat) {
             EXPECT_TRUE(codecLibraryMapped()) << c.what;
+        }
     }
 }
 

@@ -70,8 +70,9 @@ TEST_F(JarvoSmartUserSessionReplyTest, AReplyWithoutASessionSignsNobodyInAndAnno
                 EXPECT_EQ(road.error->code(), 1501);
                 EXPECT_EQ(announced.count(), 0);
                 EXPECT_EQ(JarvoUser::isLogin(), call.signedInFirst) << "what was stored stays";
-                if (call.signedInFirst)
+                if (call.signedInFirst) {
                     EXPECT_EQ(JarvoUser::sharedInstance()->sid(), before);
+                }
             }
             cloud->clearFaults();
         }

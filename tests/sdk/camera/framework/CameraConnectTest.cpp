@@ -118,8 +118,9 @@ TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
         EXPECT_EQ(future.get(), c.code);
         // Anyone who sees the clear session id could send a Challenge that
         // does not check: the connect waits for the camera's own.
-        if (c.code == JVLinkCode::kWrongPassword)
+        if (c.code == JVLinkCode::kWrongPassword) {
             EXPECT_GE(clock->monotonicNow() - started, JVLinkClient::kConnectSeconds) << "not before the deadline";
+        }
         camera->disconnect();
         auto heard = codesHeard();
         ASSERT_FALSE(heard.empty());

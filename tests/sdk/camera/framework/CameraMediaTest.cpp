@@ -192,8 +192,9 @@ TEST_F(CameraLinkTest, SdDaysSpansAndPlaybackFromATime)
     const bool thisMonth = month == utcText(now, "%Y%m");
     const int today = std::atoi(utcText(now, "%d").c_str());
     for (int d = 5; d <= 30; d += 5)
-        if (!thisMonth || d != today)
+        if (!thisMonth || d != today) {
             EXPECT_FALSE((*mask >> d) & 1) << "day " << d;
+        }
 
     std::vector<JVCamera::RecordFragment> fragments;
     int fragmentCode = 1;

@@ -74,8 +74,9 @@ TEST_F(CameraCloudManagerTest, TheStateOfEachPlanAndItsDays)
         auto manager = JarvoSmartCloudManager::initWithDeviceId(c.devId);
         EXPECT_EQ(load(*manager), c.state);
         EXPECT_EQ(manager->cloudDays() ? manager->cloudDays()->size() : 0u, c.days);
-        if (c.state != 0)
+        if (c.state != 0) {
             EXPECT_EQ(manager->encryptKey(), (*CloudCameraStorage::plan(*cloud, c.devId))["secret"].stringValue());
+        }
     }
     EXPECT_FALSE(JarvoSmartCloudManager::initWithDeviceId(""));
 }

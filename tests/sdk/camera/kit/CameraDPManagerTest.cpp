@@ -282,8 +282,9 @@ TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
         }
         ASSERT_TRUE(ended.has_value());
         EXPECT_EQ(*ended, c.ok);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(code, c.code);
+        }
         EXPECT_GE(int(progress.size()), c.progressAtLeast) << "2 s apart for up to 300 s";
         EXPECT_LE(int(progress.size()), 151);
         for (int p : progress)

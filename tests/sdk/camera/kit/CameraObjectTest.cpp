@@ -344,8 +344,9 @@ TEST_F(CameraObjectTest, FailuresAnswerAtOnceAndTheStateReturnsToIdle)
         EXPECT_FALSE(*connected.ok) << c.devId;
         EXPECT_EQ(connected.code, c.code) << c.devId;
         EXPECT_FALSE(camera->isConnecting()) << c.devId;
-        if (c.code == JarvoSmartCameraPending::kUnsupported)
+        if (c.code == JarvoSmartCameraPending::kUnsupported) {
             EXPECT_TRUE(fetched.empty()) << "no maker: not even the configuration is read";
+        }
         // Requests of a camera without a link answer too.
         Outcome talk;
         camera->startTalk(talk.success(), talk.failure());
@@ -433,7 +434,7 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
         album.absolutePath(recording.filePath) + "' > '" + out + "' 2>&1";
     ASSERT_EQ(std::system(probe.c_str()), 0);
     int probed = int(std::stod(testsupport::readFile(out)));
-    char expected[8];
+    char expected[16];
     std::snprintf(expected, sizeof expected, "%02d:%02d", probed / 60, probed % 60);
     EXPECT_EQ(recording.durationTime, expected);
     auto thumbnail = album.fetchThumbnailImage(recording);
@@ -466,8 +467,9 @@ TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
     EXPECT_NE(*thisMonth, *lastMonth) << "each query gets its own month";
     for (const auto* days : { &*thisMonth, &*lastMonth })
         for (int d : *days)
-            if (days != &*thisMonth || d != today.tm_mday)
+            if (days != &*thisMonth || d != today.tm_mday) {
                 EXPECT_NE(d % 5, 0) << d;
+            }
     int day = today.tm_mday;
     ASSERT_NE(std::find(thisMonth->begin(), thisMonth->end(), day), thisMonth->end()) << "today is recorded";
 

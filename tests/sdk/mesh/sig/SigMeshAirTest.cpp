@@ -506,8 +506,9 @@ TEST(SigMeshAirTest, QuickDevicesWithoutAnAddressFailOnceAndTheRunGoesOn)
         ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 60.0, 0.25)) << c.what;
         EXPECT_EQ(owner->failed.size(), c.failures) << c.what;
         for (auto& [mac, code] : owner->failed)
-            if (!c.failRequests)
+            if (!c.failRequests) {
                 EXPECT_EQ(code, JarvoSmartSIGMeshQuickActivator::kNoAddress) << c.what;
+            }
         for (auto& [mac, n] : owner->reports)
             EXPECT_EQ(n, 1) << c.what << " " << mac;
         EXPECT_EQ(owner->reports.size(), 3u) << c.what;

@@ -96,8 +96,9 @@ TEST_F(MeshGroupCloudRoad, TheKitTransportsCloudPublishAndItsRefusals)
             EXPECT_EQ(cloudDevice(kLamp).dps["2"], c.dps["2"]);
         } else {
             ASSERT_EQ(a.failures, 1);
-            if (!c.code.empty())
+            if (!c.code.empty()) {
                 EXPECT_EQ(a.error->stringCode(), c.code);
+            }
         }
     }
     EXPECT_EQ(cloudDevice(kLamp).dps["1"], Value(false)) << "a refused publish changes nothing";

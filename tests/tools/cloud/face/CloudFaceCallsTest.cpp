@@ -204,8 +204,9 @@ TEST_F(CloudFaceCalls, RenameMergeAndDeleteRoundTrip)
     Value people = acquaintances();
     EXPECT_EQ(idsIn(people), (std::set<std::int64_t> { ada, cleo }));
     for (const auto& person : people.arrayValue())
-        if (person["id"].intValue() == ada)
+        if (person["id"].intValue() == ada) {
             EXPECT_EQ(person["name"].stringValue(), "Bram");
+        }
     EXPECT_EQ(recordsOf(ada, 0, 30)["result"]["datas"].arrayValue().size(), 2u);
     EXPECT_TRUE(recordsOf(bram, 0, 30)["result"]["datas"].arrayValue().empty());
     // Bram's sample went with the merge: his next visit is the merged person.
