@@ -82,7 +82,7 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
 std::string JVAddDeviceService::timeZoneText()
 {
     int offset = NSTimeZone::localTimeZone().secondsFromGMTForDate(NSDate::now());
-    char text[8];
+    char text[16];
     int minutes = (offset < 0 ? -offset : offset) / 60;
     std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
     return text;

@@ -44,7 +44,7 @@ std::string storageDayText(std::int64_t localSeconds)
     std::int64_t mp = (5 * doy + 2) / 153;
     std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
     std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", (long long)(y + (m <= 2)), (long long)m, (long long)d);
     return text;
 }

@@ -565,7 +565,7 @@ void JVCameraPanelViewController::cancelBackgroundDisconnect()
 
 // --- Camera events ------------------------------------------------------------------
 
-void JVCameraPanelViewController::cameraDidDisconnected(JarvoSmartCamera& camera)
+void JVCameraPanelViewController::cameraDidDisconnected(JarvoSmartCamera&)
 {
     if (auto video = renderer())
         video->jarvo_clear();

@@ -56,7 +56,7 @@ std::string JVCameraRecordModel::durationText(const std::string& label, double s
     double span = end - start;
     // An end before the start, or junk from the camera, reads as 0.
     long long s = std::isfinite(span) && span > 0 ? (long long)std::trunc(std::min(span, 1e15)) : 0;
-    char clock[32];
+    char clock[64];
     std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", s / 3600, s / 60 - (s / 3600) * 60, s % 60);
     return label + "\uFF1A" + clock;
 }

@@ -120,7 +120,7 @@ void JVHomeIndexDeviceSimpleCellView::refreshWithData(const std::shared_ptr<JVJX
     bool roomFree = !fold && data->room.empty();
     CGFloat widest = data->isGroup ? w - 52 : w - 28;
     m_nameLabel->setNumberOfLines(roomFree ? 2 : 1);
-    CGSize name = m_nameLabel->sizeThatFits(CGSize { roomFree ? widest : 10000, roomFree ? 60 : 30 });
+    CGSize name = m_nameLabel->sizeThatFits(CGSize { roomFree ? widest : 10000, CGFloat(roomFree ? 60 : 30) });
     bool wrapped = roomFree && name.width > 0 && m_nameLabel->sizeThatFits(CGSize { 10000, 30 }).width > widest;
     CGFloat nameTop = 58 + (roomFree && !wrapped ? 18 : 8);
     CGFloat nameWidth = std::min(name.width, widest);
