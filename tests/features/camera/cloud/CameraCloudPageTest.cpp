@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "features/camera/cloud/page/JVCameraCloudViewController.h"
+#include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -207,7 +208,8 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     // Back from the shop, the plan is still expired: a new banner, and a tap
     // on it opens the shop for the camera, logged.
     std::vector<std::string> logged;
-    JarvoSmartCameraService::sharedService().setLogCallback([&](const std::string& event, const Value&) { logged.push_back(event); });
+    JarvoSmartCameraService::sharedService().setLogCallback(
+        [&](const std::string& event, const Value& info) { logged.push_back(event + " " + info["ipc_cloud_buy"].stringValue()); });
     struct Restore {
         ~Restore() { JarvoSmartCameraService::sharedService().setLogCallback(nullptr); }
     } restore;
@@ -223,7 +225,8 @@ TEST_F(CameraCloudPageTest, AnExpiredPlanPlaysWhatItHoldsUnderABannerThatGoesAft
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("ipc_live_page_cstorage_expired_txt")));
     EXPECT_EQ(shop->asked, (std::vector<std::string> { "purchase camsim-garage-01" }));
-    EXPECT_EQ(logged, (std::vector<std::string> { "ipc_buy_now" }));
+    EXPECT_EQ(logged, (std::vector<std::string> { "ipc_buy_now goto cloudstorage mall: " + jv_stringWithFormatter(NSDate::now()) }))
+        << "logged with the day and time of the tap";
 }
 
 TEST_F(CameraCloudPageTest, TheBackgroundStopsTheStreamAndTheReturnPlaysOn)
