@@ -71,7 +71,7 @@ void JVIPCBaseStationCloudDiskStateView::setServiceState(long state)
     };
     static const Look looks[] = {
         { "ipc_cloud_disk_service_unactivated", "ipc_cloud_disk_service_unactivated_hint",
-            "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_unactivated", "ipc_clouddisk_subscribe_now" },
+            "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_unactivated", "ipc_cloud_subscribe_now" },
         { "ipc_cloud_disk_service_expired", "ipc_cloud_disk_service_expired_hint",
             "JVCameraSettingModule.bundle/ipc_setting_basestation_clouddisk_expired", "ipc_cstorage_button_renew" },
     };

@@ -144,7 +144,7 @@ TEST_F(BaseStationWorldTest, TheCloudDiskFollowsThePlanAndItsChannelLimit)
     // Never bought, then expired: the full-page state with its button.
     EXPECT_FALSE(page->stateView()->isHidden());
     EXPECT_EQ(page->stateView()->serviceState(), 0);
-    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_clouddisk_subscribe_now"));
+    EXPECT_EQ(page->stateView()->button()->currentTitle(), jv_localized("ipc_cloud_subscribe_now"));
     constexpr std::int64_t kGB = 1024LL * 1024 * 1024;
     auto plan = [&](const char* status, Value open) {
         ASSERT_TRUE(CloudCloudDiskCalls::putPlan(cloud.store(), kStation,
